@@ -1,0 +1,120 @@
+#include "app/state/Settings.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include "app/state/GlobalState.h"
+
+namespace app {
+
+namespace {
+
+// INI key -> company record column of the initial profile.
+struct ProfileKey {
+    const char* key;
+    const char* column;
+    bool number;
+};
+constexpr ProfileKey kProfileKeys[] = {
+    {"KanaName", "事業所カナ名", false},
+    {"Representative", "代表者名", false},
+    {"RepresentativeTitle", "代表者役職", false},
+    {"PostCode1", "郵便番号1", false},
+    {"PostCode2", "郵便番号2", false},
+    {"Address", "所在地", false},
+    {"Phone", "電話番号", false},
+    {"Fax", "Fax番号", false},
+    {"PeriodStartYear", "決算期開始年", true},
+    {"PeriodStartMonth", "決算期開始月", true},
+    {"PeriodStartDay", "決算期開始日", true},
+    {"PeriodEndYear", "決算期終了年", true},
+    {"PeriodEndMonth", "決算期終了月", true},
+    {"PeriodEndDay", "決算期終了日", true},
+    {"Permit1", "許可番号1", false},
+    {"Permit2", "許可番号2", false},
+    {"Permit3", "許可番号3", false},
+    {"Permit4", "許可番号4", false},
+    {"Unit", "単位", true},
+};
+
+QString settingsPath(const QString& appPath) {
+    return appPath + QLatin1Char('/') + QLatin1String(kSettingsFileName);
+}
+
+}  // namespace
+
+QString defaultAppPath() {
+    const QString env = qEnvironmentVariable("DORVANE_HOME");
+    QString path = env.isEmpty()
+                       ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                             QStringLiteral("/dorvane")
+                       : env;
+    path = QDir::cleanPath(path);
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
+    return path;
+}
+
+InstallSettings readInstallSettings(const QString& appPath) {
+    QSettings ini(settingsPath(appPath), QSettings::IniFormat);
+    InstallSettings s;
+    ini.beginGroup(QStringLiteral("Install"));
+    s.mode = ini.value(QStringLiteral("Mode"), 0).toInt();
+    s.userId = ini.value(QStringLiteral("UserID")).toString();
+    s.regionCode = ini.value(QStringLiteral("RegionCode")).toString();
+    s.prefecture = ini.value(QStringLiteral("Prefecture")).toString();
+    s.officeName = ini.value(QStringLiteral("OfficeName")).toString();
+    s.legalForm = ini.value(QStringLiteral("LegalForm"), 1).toInt();
+    s.period = ini.value(QStringLiteral("Period"), 1).toInt();
+    s.customerNo = ini.value(QStringLiteral("CustomerNo"), 0).toInt();
+    ini.endGroup();
+
+    ini.beginGroup(QStringLiteral("Company"));
+    for (const ProfileKey& k : kProfileKeys) {
+        const QVariant v = ini.value(QLatin1String(k.key));
+        const QString text = v.toString();
+        if (!v.isValid() || text.isEmpty()) continue;
+        if (k.number) {
+            bool ok = false;
+            const int n = text.toInt(&ok);
+            if (ok) s.profile.emplace_back(QString::fromUtf8(k.column), n);
+        } else {
+            s.profile.emplace_back(QString::fromUtf8(k.column), text);
+        }
+    }
+    ini.endGroup();
+    return s;
+}
+
+bool writeDefaultInstallSettings(const QString& appPath) {
+    QSettings ini(settingsPath(appPath), QSettings::IniFormat);
+    ini.beginGroup(QStringLiteral("Install"));
+    ini.setValue(QStringLiteral("Mode"), 1);
+    ini.setValue(QStringLiteral("UserID"), QStringLiteral("DV000001"));
+    ini.setValue(QStringLiteral("RegionCode"), QStringLiteral("13000"));
+    ini.setValue(QStringLiteral("Prefecture"), QStringLiteral("東京都"));
+    ini.setValue(QStringLiteral("OfficeName"), QStringLiteral("ドルヴァン建設株式会社"));
+    ini.setValue(QStringLiteral("LegalForm"), 1);
+    ini.setValue(QStringLiteral("Period"), 1);
+    ini.setValue(QStringLiteral("CustomerNo"), 1);
+    ini.endGroup();
+    ini.beginGroup(QStringLiteral("Company"));
+    ini.setValue(QStringLiteral("KanaName"), QStringLiteral("ﾄﾞﾙｳﾞｧﾝｹﾝｾﾂ"));
+    ini.setValue(QStringLiteral("Unit"), 1);
+    ini.endGroup();
+    ini.sync();
+    return ini.status() == QSettings::NoError;
+}
+
+void applyInstallSettings(const InstallSettings& s) {
+    GLB.GLB_Kanrisya = static_cast<uint8_t>(s.mode);
+    GLB.GLB_UserID = s.userId;
+    GLB.GLB_TiikiCD = s.regionCode.left(2);
+    GLB.GLB_TodofukenMei = s.prefecture;
+    GLB.GLB_JimusyoMei = s.officeName;
+    GLB.GLB_HoKoKbn = s.legalForm;
+    GLB.GLB_Kessanki = static_cast<int16_t>(s.period);
+    GLB.GLB_KanriNo = s.customerNo;
+}
+
+}  // namespace app

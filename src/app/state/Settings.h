@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+// Name of the installation settings file in the application folder.
+inline constexpr char kSettingsFileName[] = "dorvane.ini";
+
+// The application folder: $DORVANE_HOME when set, else the per-user data
+// folder (~/.local/share/dorvane). Returned without a trailing separator.
+QString defaultAppPath();
+
+// What an installation is set up with; read once at start.
+struct InstallSettings {
+    int mode = 0;  // 11 = office mode
+    QString userId;
+    QString regionCode;
+    QString prefecture;
+    QString officeName;
+    int legalForm = 1;
+    int period = 1;
+    int customerNo = 0;
+    // The initial company profile: jigyo_mas column -> value, copied into
+    // the company record on the first run. Empty values stay Null.
+    std::vector<std::pair<QString, QVariant>> profile;
+};
+
+// Reads the settings file of `appPath`; a missing file or key gives the
+// defaults above.
+InstallSettings readInstallSettings(const QString& appPath);
+
+// Writes a single-company default set (used when an application folder is
+// prepared for the first time).
+bool writeDefaultInstallSettings(const QString& appPath);
+
+// Copies the installation values into the shared state (GLB_Kanrisya,
+// GLB_UserID, GLB_TiikiCD = first two characters of the region code, ...).
+void applyInstallSettings(const InstallSettings& s);
+
+}  // namespace app

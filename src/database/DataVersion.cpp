@@ -1,0 +1,167 @@
+#include "database/DataVersion.h"
+
+#include <QStringList>
+#include <vector>
+
+#include "app/state/GlobalState.h"
+#include "database/Openers.h"
+
+namespace {
+
+bool regionHokkaido() { return GLB.GLB_TiikiCD == QLatin1String("01"); }
+
+std::vector<int> periodsOfFile(db::Connection& c) {
+    std::vector<int> periods;
+    db::Statement s = c.prepare(QStringLiteral("SELECT DISTINCT 決算期 FROM Ks_Zaihyo "
+                                               "WHERE 決算期 IS NOT NULL ORDER BY 決算期;"));
+    while (s.next()) periods.push_back(s.value(0).toInt());
+    return periods;
+}
+
+void addSysInfo(db::Connection& c, int no, const QString& date, const QString& info) {
+    if (!IsPatchPending(c, no)) return;
+    c.run(QStringLiteral("INSERT INTO sys_info (Info_No, Info_Date, Info) VALUES (?, ?, ?);"),
+          {no, date, info});
+}
+
+// Mends one line in every period whose layout is among `versions`.
+void patchLineInLayouts(db::Connection& c, std::initializer_list<int> versions,
+                        const QString& update) {
+    for (int period : periodsOfFile(c)) {
+        const int v = GetDataVersion(c, period);
+        bool match = false;
+        for (int w : versions) match = match || v == w;
+        if (match) c.run(update, {period});
+    }
+}
+
+}  // namespace
+
+uint8_t GetDataVersion(db::Connection& c, int period) {
+    const db::Value line99 = c.scalar(
+        QStringLiteral("SELECT coalesce(並び順, 0) FROM Ks_Zaihyo WHERE 決算期=? AND 建設科目CD=99;"),
+        {period});
+    int version = line99.isValid() ? line99.toInt() : (regionHokkaido() ? 52 : 51);
+    if (regionHokkaido()) {
+        if (version == 2) {
+            const db::Value has552 = c.scalar(
+                QStringLiteral("SELECT 1 FROM Ks_Zaihyo WHERE 決算期=? AND 建設科目CD=552;"),
+                {period});
+            if (!has552.isValid()) version = 53;
+        }
+        if (version == 1) version = 53;
+    }
+    return static_cast<uint8_t>(version);
+}
+
+uint8_t GetDataVersion(int period) {
+    db::Connection c = db::OpenMainDatabase();
+    return GetDataVersion(c, period);
+}
+
+bool IsPatchPending(db::Connection& c, int infoNo) {
+    return !c.scalar(QStringLiteral("SELECT 1 FROM sys_info WHERE Info_No=?;"), {infoNo}).isValid();
+}
+
+void PatchSumFlag161(db::Connection& c) {
+    db::Transaction t(c);
+    patchLineInLayouts(
+        c, {5, 6},
+        QStringLiteral("UPDATE Ks_Zaihyo SET 集計識別=0 WHERE 決算期=? AND 建設科目CD=161;"));
+    addSysInfo(c, 14, QStringLiteral("2010/05/24"),
+               QStringLiteral("2010版　科目No.161 集計識別をFalse にセット"));
+    t.commit();
+}
+
+void PatchClass232(db::Connection& c) {
+    db::Transaction t(c);
+    patchLineInLayouts(
+        c, {6},
+        QStringLiteral("UPDATE Ks_Zaihyo SET 科目分類識別='Ktf' WHERE 決算期=? AND 建設科目CD=232;"));
+    addSysInfo(c, 15, QStringLiteral("2010/07/11"),
+               QStringLiteral("2010版　科目No.232 科目分類識別をKtf に修正"));
+    t.commit();
+}
+
+void AddEngineer6Columns(db::Connection& c) {
+    db::Transaction t(c);
+    // A file may already carry the columns without the record; adding them
+    // again would fail, so only the missing ones are added.
+    for (const char* col : {"技術者6", "改0技術者6", "改1技術者6", "改2技術者6", "改3技術者6"}) {
+        const QString name = QString::fromUtf8(col);
+        if (!c.hasColumn(QStringLiteral("Kandaka_Gj"), name)) {
+            c.exec(QStringLiteral("ALTER TABLE Kandaka_Gj ADD COLUMN %1 INTEGER;").arg(name));
+        }
+    }
+    addSysInfo(c, 21, QStringLiteral("2021/05/13"),
+               QStringLiteral("2021版　管理技術者補佐関連　フィールド追加"));
+    t.commit();
+}
+
+namespace {
+
+// The 32-row work-type layout had その他 at 31; the current one adds 解体
+// (31) and と・解 (32) before it.
+void patchWorkTypeRows(db::Connection& c, int k) {
+    const bool hasRows =
+        c.scalar(QStringLiteral("SELECT 1 FROM Kandaka_Gj WHERE 決算期=? LIMIT 1;"), {k}).isValid();
+    if (!hasRows) return;  // nothing to convert in a period without work-type rows
+    const bool current =
+        c.scalar(QStringLiteral("SELECT 1 FROM Kandaka_Gj WHERE 決算期=? AND 工種CD=33 "
+                                "AND 工種略='その他';"),
+                 {k})
+            .isValid();
+    if (current) return;
+    db::Transaction t(c);
+    c.run(QStringLiteral("UPDATE Kandaka_Gj SET 工種CD=33 WHERE 決算期=? AND 工種CD=31;"), {k});
+    c.run(QStringLiteral("INSERT INTO Kandaka_Gj (決算期, 工種CD, 工種略) VALUES (?, 31, '解体');"),
+          {k});
+    c.run(QStringLiteral("INSERT INTO Kandaka_Gj (決算期, 工種CD, 工種略) VALUES (?, 32, 'と・解');"),
+          {k});
+    t.commit();
+}
+
+void patchWlbElements(db::Connection& c, int k) {
+    const bool hasRows =
+        c.scalar(QStringLiteral("SELECT 1 FROM W_Yoso WHERE 決算期=? LIMIT 1;"), {k}).isValid();
+    if (!hasRows) return;
+    if (c.scalar(QStringLiteral("SELECT 1 FROM W_Yoso WHERE 決算期=? AND 要素CD=239;"), {k})
+            .isValid()) {
+        return;
+    }
+    static const char* const kNames[] = {"女性活躍推進", "次世代法",   "ユースエール",
+                                         "履歴蓄積",     "エコアクション", "WLB_点数",
+                                         "履歴蓄積_点数"};
+    db::Transaction t(c);
+    db::Statement ins = c.prepare(
+        QStringLiteral("INSERT INTO W_Yoso (決算期, 要素CD, 要素名) VALUES (?, ?, ?);"));
+    for (int i = 0; i < 7; ++i) {
+        // A period may hold some of these codes already; never duplicate one.
+        if (c.scalar(QStringLiteral("SELECT 1 FROM W_Yoso WHERE 決算期=? AND 要素CD=?;"),
+                     {k, 235 + i})
+                .isValid()) {
+            continue;
+        }
+        ins.reset();
+        ins.bindAll(k, 235 + i, QString::fromUtf8(kNames[i]));
+        ins.run();
+    }
+    t.commit();
+}
+
+}  // namespace
+
+void UpgradeTables(db::Connection& c) {
+    const int k = GLB.GLB_Kessanki;
+    const int v = GLB.GLB_DataVer;
+    if ((v == 5 || v == 6) && IsPatchPending(c, 14)) PatchSumFlag161(c);
+    if (v == 6 && IsPatchPending(c, 15)) PatchClass232(c);
+    patchWorkTypeRows(c, k);
+    if ((v == 5 || v == 6) && IsPatchPending(c, 21)) AddEngineer6Columns(c);
+    patchWlbElements(c, k);
+}
+
+void UpgradeTables() {
+    db::Connection c = db::OpenMainDatabase();
+    UpgradeTables(c);
+}

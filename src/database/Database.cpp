@@ -1,0 +1,353 @@
+#include "database/Database.h"
+
+#include <sqlite3.h>
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QPasswordDigestor>
+#include <atomic>
+
+namespace db {
+
+namespace {
+
+QByteArray g_rawKeyHex;  // "x'…'" literal, derived once
+
+QString fileLabel(const QString& path) { return QFileInfo(path).fileName(); }
+
+QString sqliteMessage(sqlite3* db) {
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+}
+
+[[noreturn]] void fail(sqlite3* db, int rc, const QString& context) {
+    QString msg = QStringLiteral("データベースの処理でエラーが発生しました。");
+    if (!context.isEmpty()) msg += QStringLiteral("\n") + context;
+    const QString detail = sqliteMessage(db);
+    if (!detail.isEmpty()) msg += QStringLiteral("\n(") + detail + QStringLiteral(")");
+    throw Error(rc, msg);
+}
+
+const QByteArray& rawKey() {
+    if (g_rawKeyHex.isEmpty()) setPassword(QString::fromLatin1(kDbPassword));
+    return g_rawKeyHex;
+}
+
+}  // namespace
+
+Error::Error(int c, const QString& message)
+    : std::runtime_error(message.toStdString()), code(c) {}
+
+void setPassword(const QString& password) {
+    // A fixed salt: the key must be the same for every file of every
+    // installation, since template files are copied between them.
+    const QByteArray key = QPasswordDigestor::deriveKeyPbkdf2(
+        QCryptographicHash::Sha256, password.toUtf8(), QByteArrayLiteral("Dorvane data file"),
+        64000, 32);
+    g_rawKeyHex = "x'" + key.toHex() + "'";
+}
+
+double toNumber(const Value& v) {
+    if (!v.isValid() || v.isNull()) return 0;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok ? d : 0;
+}
+
+bool toFlag(const Value& v) { return toNumber(v) != 0; }
+
+// ---------------------------------------------------------------- Connection
+
+Connection Connection::open(const QString& path, Mode mode) { return openWith(path, mode, true); }
+
+Connection Connection::openUnkeyed(const QString& path, Mode mode) {
+    return openWith(path, mode, false);
+}
+
+Connection Connection::openWith(const QString& path, Mode mode, bool keyed) {
+    if (mode != Mode::Create && !QFileInfo::exists(path)) {
+        throw Error(SQLITE_CANTOPEN,
+                    QStringLiteral("データファイル「%1」が見つかりません。").arg(fileLabel(path)));
+    }
+    int flags = SQLITE_OPEN_FULLMUTEX;
+    switch (mode) {
+        case Mode::ReadWrite: flags |= SQLITE_OPEN_READWRITE; break;
+        case Mode::ReadOnly: flags |= SQLITE_OPEN_READONLY; break;
+        case Mode::Create: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
+    }
+    sqlite3* handle = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
+    Connection c(handle, path);
+    if (rc != SQLITE_OK) {
+        throw Error(rc, QStringLiteral("データファイル「%1」を開けません。\n(%2)")
+                            .arg(fileLabel(path), sqliteMessage(handle)));
+    }
+    sqlite3_busy_timeout(handle, 2000);
+    if (keyed) {
+        const QByteArray& key = rawKey();
+        if (sqlite3_key(handle, key.constData(), key.size()) != SQLITE_OK) {
+            fail(handle, SQLITE_ERROR, QStringLiteral("暗号キーを設定できません。"));
+        }
+    }
+    // The first read proves the key: another key or a foreign file fails here.
+    const int check = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master;", nullptr,
+                                   nullptr, nullptr);
+    if (check != SQLITE_OK) {
+        throw Error(check, QStringLiteral("データファイル「%1」を読み込めません。"
+                                          "データファイルではないか、破損しています。")
+                               .arg(fileLabel(path)));
+    }
+    // Whole files are copied while closed; a closed file must be complete.
+    if (mode != Mode::ReadOnly) c.exec(QStringLiteral("PRAGMA journal_mode=DELETE;"));
+    return c;
+}
+
+Connection::Connection(Connection&& o) noexcept : db_(o.db_), path_(std::move(o.path_)) {
+    o.db_ = nullptr;
+}
+
+Connection& Connection::operator=(Connection&& o) noexcept {
+    if (this != &o) {
+        close();
+        db_ = o.db_;
+        path_ = std::move(o.path_);
+        o.db_ = nullptr;
+    }
+    return *this;
+}
+
+Connection::~Connection() { close(); }
+
+void Connection::close() {
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+}
+
+void Connection::exec(const QString& sql) {
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        const QString detail = err ? QString::fromUtf8(err) : QString();
+        sqlite3_free(err);
+        throw Error(rc, QStringLiteral("データベースの処理でエラーが発生しました。\n(%1)").arg(detail));
+    }
+}
+
+Statement Connection::prepare(const QString& sql) {
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(db_, text.constData(), text.size(), &stmt, nullptr);
+    if (rc != SQLITE_OK) fail(db_, rc, QString());
+    return Statement(db_, stmt);
+}
+
+int Connection::run(const QString& sql, std::initializer_list<Value> params) {
+    Statement s = prepare(sql);
+    s.bindList(params);
+    return s.run();
+}
+
+Value Connection::scalar(const QString& sql, std::initializer_list<Value> params) {
+    Statement s = prepare(sql);
+    s.bindList(params);
+    return s.next() ? s.value(0) : Value();
+}
+
+bool Connection::hasColumn(const QString& table, const QString& column) {
+    // PRAGMA arguments cannot be bound; only our own table names reach here.
+    Statement s = prepare(QStringLiteral("PRAGMA table_info(%1);").arg(table));
+    while (s.next()) {
+        if (s.value(1).toString().compare(column, Qt::CaseInsensitive) == 0) return true;
+    }
+    return false;
+}
+
+// ----------------------------------------------------------------- Statement
+
+Statement::Statement(Statement&& o) noexcept
+    : db_(o.db_), stmt_(o.stmt_), names_(std::move(o.names_)) {
+    o.stmt_ = nullptr;
+}
+
+Statement& Statement::operator=(Statement&& o) noexcept {
+    if (this != &o) {
+        sqlite3_finalize(stmt_);
+        db_ = o.db_;
+        stmt_ = o.stmt_;
+        names_ = std::move(o.names_);
+        o.stmt_ = nullptr;
+    }
+    return *this;
+}
+
+Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+Statement& Statement::bind(int i, const Value& v) {
+    int rc = SQLITE_OK;
+    if (!v.isValid() || v.isNull()) {
+        rc = sqlite3_bind_null(stmt_, i);
+    } else {
+        switch (v.typeId()) {
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int(stmt_, i, v.toBool() ? 1 : 0);
+                break;
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+            case QMetaType::UChar:
+            case QMetaType::SChar:
+            case QMetaType::Char:
+            case QMetaType::Long:
+            case QMetaType::LongLong:
+            case QMetaType::ULong:
+            case QMetaType::ULongLong:
+                rc = sqlite3_bind_int64(stmt_, i, v.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(stmt_, i, v.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_blob(stmt_, i, b.constData(), b.size(), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QByteArray t = v.toString().toUtf8();
+                rc = sqlite3_bind_text(stmt_, i, t.constData(), t.size(), SQLITE_TRANSIENT);
+                break;
+            }
+        }
+    }
+    if (rc != SQLITE_OK) fail(db_, rc, QString());
+    return *this;
+}
+
+Statement& Statement::bindList(std::initializer_list<Value> values) {
+    int i = 0;
+    for (const Value& v : values) bind(++i, v);
+    return *this;
+}
+
+bool Statement::next() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    fail(db_, rc, QString());
+}
+
+int Statement::run() {
+    while (next()) {
+    }
+    return sqlite3_changes(db_);
+}
+
+void Statement::reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
+
+QString Statement::columnName(int col) const {
+    return QString::fromUtf8(sqlite3_column_name(stmt_, col));
+}
+
+int Statement::columnIndex(const QString& name) const {
+    if (names_.empty()) {
+        for (int c = 0; c < columnCount(); ++c) names_.emplace(columnName(c).toLower(), c);
+    }
+    const auto it = names_.find(name.toLower());
+    return it == names_.end() ? -1 : it->second;
+}
+
+Value Statement::value(int col) const {
+    switch (sqlite3_column_type(stmt_, col)) {
+        case SQLITE_INTEGER: return Value(static_cast<qlonglong>(sqlite3_column_int64(stmt_, col)));
+        case SQLITE_FLOAT: return Value(sqlite3_column_double(stmt_, col));
+        case SQLITE_TEXT:
+            return Value(QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col)),
+                sqlite3_column_bytes(stmt_, col)));
+        case SQLITE_BLOB:
+            return Value(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, col)),
+                                    sqlite3_column_bytes(stmt_, col)));
+        default: return Value();
+    }
+}
+
+Value Statement::value(const QString& name) const {
+    const int c = columnIndex(name);
+    if (c < 0) throw Error(SQLITE_ERROR, QStringLiteral("列「%1」がありません。").arg(name));
+    return value(c);
+}
+
+bool Statement::isNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
+
+// --------------------------------------------------------------- Transaction
+
+Transaction::Transaction(Connection& c) : c_(c) {
+    static std::atomic<int> counter{0};
+    name_ = QStringLiteral("sp%1").arg(++counter);
+    c_.exec(QStringLiteral("SAVEPOINT %1;").arg(name_));
+}
+
+Transaction::~Transaction() {
+    if (done_ || !c_.handle()) return;
+    try {
+        c_.exec(QStringLiteral("ROLLBACK TO %1; RELEASE %1;").arg(name_));
+    } catch (const Error&) {
+        // The connection is closing with the failure that brought us here.
+    }
+}
+
+void Transaction::commit() {
+    c_.exec(QStringLiteral("RELEASE %1;").arg(name_));
+    done_ = true;
+}
+
+// -------------------------------------------------------------------- RowSet
+
+RowSet::RowSet(Connection& c, const QString& sql, std::initializer_list<Value> params,
+               const QString& keyColumn) {
+    Statement s = c.prepare(sql);
+    s.bindList(params);
+    const int n = s.columnCount();
+    for (int i = 0; i < n; ++i) columns_.push_back(s.columnName(i));
+    const int key = s.columnIndex(keyColumn);
+    while (s.next()) {
+        std::vector<Value> row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i) row.push_back(s.value(i));
+        if (key >= 0 && !row[key].isNull()) {
+            // The first row of a code wins, as a forward search would find it.
+            byCode_.emplace(row[key].toLongLong(), rows_.size());
+        }
+        rows_.push_back(std::move(row));
+    }
+}
+
+int RowSet::columnIndex(const QString& column) const {
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        if (columns_[i].compare(column, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool RowSet::contains(qint64 code) const { return byCode_.count(code) != 0; }
+
+Value RowSet::value(qint64 code, const QString& column) const {
+    const auto it = byCode_.find(code);
+    const int c = columnIndex(column);
+    if (it == byCode_.end() || c < 0) return Value();
+    return rows_[it->second][c];
+}
+
+double RowSet::number(qint64 code, const QString& column) const {
+    return toNumber(value(code, column));
+}
+
+}  // namespace db

@@ -1,0 +1,151 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db {
+
+// A column value as read or bound; an invalid QVariant is SQL NULL.
+using Value = QVariant;
+
+// Any failure of the data layer. what() is a message for the user.
+struct Error : std::runtime_error {
+    Error(int code, const QString& message);
+    int code;
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+// The one password every data file of an installation is keyed with.
+inline constexpr char kDbPassword[] = "qzmvt42";
+
+// Derives the file key from a password. The derivation is deliberately slow,
+// so it runs once per process; every open afterwards uses the raw key.
+void setPassword(const QString& password);
+
+class Statement;
+
+class Connection {
+public:
+    enum class Mode { ReadWrite, ReadOnly, Create };
+
+    // Opens a keyed data file. Without Mode::Create a missing file is an
+    // error, never a new empty file.
+    static Connection open(const QString& path, Mode mode = Mode::ReadWrite);
+    // For the template generator and tests that load plain SQL.
+    static Connection openUnkeyed(const QString& path, Mode mode = Mode::ReadWrite);
+
+    Connection(Connection&& other) noexcept;
+    Connection& operator=(Connection&& other) noexcept;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection();
+
+    // Runs one or more statements that take no parameters.
+    void exec(const QString& sql);
+    Statement prepare(const QString& sql);
+    // Shorthand: prepare, bind and run to completion; returns changed rows.
+    int run(const QString& sql, std::initializer_list<Value> params = {});
+    // Shorthand: first column of the first row, or NULL when no row.
+    Value scalar(const QString& sql, std::initializer_list<Value> params = {});
+    bool hasColumn(const QString& table, const QString& column);
+
+    const QString& path() const { return path_; }
+    sqlite3* handle() const { return db_; }
+    void close();
+
+private:
+    Connection(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {}
+    static Connection openWith(const QString& path, Mode mode, bool keyed);
+    sqlite3* db_ = nullptr;
+    QString path_;
+};
+
+class Statement {
+public:
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement();
+
+    Statement& bind(int oneBasedIndex, const Value& v);
+    template <class... A>
+    Statement& bindAll(const A&... v) {
+        int i = 0;
+        (bind(++i, Value::fromValue(v)), ...);
+        return *this;
+    }
+    Statement& bindList(std::initializer_list<Value> values);
+
+    // Steps once; true while a row is available.
+    bool next();
+    // Runs to completion; returns the number of changed rows.
+    int run();
+    // Makes the statement runnable again with new bindings.
+    void reset();
+
+    int columnCount() const;
+    QString columnName(int col) const;
+    int columnIndex(const QString& name) const;  // -1 when absent
+    Value value(int col) const;
+    Value value(const QString& columnName) const;
+    bool isNull(int col) const;
+
+private:
+    friend class Connection;
+    Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* stmt_ = nullptr;
+    mutable std::map<QString, int> names_;
+};
+
+// Groups writes; rolls back in the destructor unless commit() ran. Nested
+// guards on one connection work (each is a savepoint).
+class Transaction {
+public:
+    explicit Transaction(Connection& c);
+    ~Transaction();
+    void commit();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    Connection& c_;
+    QString name_;
+    bool done_ = false;
+};
+
+// The rows of one query, found by a code column ("建設科目CD", "要素CD",
+// "工種CD"): a missing row or a Null value reads as 0.
+class RowSet {
+public:
+    RowSet(Connection& c, const QString& sql, std::initializer_list<Value> params,
+           const QString& keyColumn);
+
+    bool contains(qint64 code) const;
+    Value value(qint64 code, const QString& column) const;
+    double number(qint64 code, const QString& column) const;
+    int size() const { return static_cast<int>(rows_.size()); }
+    // Rows in query order, for readers that go by position.
+    const std::vector<std::vector<Value>>& rows() const { return rows_; }
+    int columnIndex(const QString& column) const;
+
+private:
+    std::vector<QString> columns_;
+    std::vector<std::vector<Value>> rows_;
+    std::map<qint64, size_t> byCode_;
+};
+
+// Reads a Null as 0 the way every reader of the data files does.
+double toNumber(const Value& v);
+bool toFlag(const Value& v);
+
+}  // namespace db

@@ -1,0 +1,65 @@
+#include "database/FileOps.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+#include <cstdio>
+#include <unistd.h>
+
+namespace db {
+
+namespace {
+void setError(QString* error, const QString& text) {
+    if (error) *error = text;
+}
+}  // namespace
+
+QString temporaryPathBeside(const QString& target) {
+    const QFileInfo info(target);
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".") +
+           QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".tmp");
+}
+
+bool renameOver(const QString& temporary, const QString& target, QString* error) {
+    if (std::rename(QFile::encodeName(temporary).constData(),
+                    QFile::encodeName(target).constData()) != 0) {
+        QFile::remove(temporary);
+        setError(error, QStringLiteral("ファイル「%1」を置き換えられませんでした。")
+                            .arg(QFileInfo(target).fileName()));
+        return false;
+    }
+    return true;
+}
+
+bool copyFileAtomically(const QString& source, const QString& target, QString* error) {
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        setError(error, QStringLiteral("ファイル「%1」を読み込めません。")
+                            .arg(QFileInfo(source).fileName()));
+        return false;
+    }
+    const QString tmp = temporaryPathBeside(target);
+    QFile out(tmp);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        setError(error, QStringLiteral("ファイル「%1」を書き込めません。")
+                            .arg(QFileInfo(target).fileName()));
+        return false;
+    }
+    bool ok = true;
+    while (ok && !in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        ok = !chunk.isEmpty() || in.atEnd();
+        if (ok && out.write(chunk) != chunk.size()) ok = false;
+    }
+    ok = ok && out.flush() && ::fsync(out.handle()) == 0;
+    out.close();
+    if (!ok) {
+        QFile::remove(tmp);
+        setError(error, QStringLiteral("ファイル「%1」のコピーに失敗しました。")
+                            .arg(QFileInfo(target).fileName()));
+        return false;
+    }
+    return renameOver(tmp, target, error);
+}
+
+}  // namespace db

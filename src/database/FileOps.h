@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+
+// Whole-file replacement that never leaves a half-written target: the data
+// goes to a temporary file in the target's folder, is flushed to disk and
+// then renamed over the target. On failure the target is untouched, the
+// temporary file is removed and `error` says why (in Japanese).
+bool copyFileAtomically(const QString& source, const QString& target, QString* error = nullptr);
+
+// A fresh temporary path in the folder of `target`, for building a file in
+// place before renaming it over the target.
+QString temporaryPathBeside(const QString& target);
+
+// Renames `temporary` over `target` (atomically on one file system).
+bool renameOver(const QString& temporary, const QString& target, QString* error = nullptr);
+
+}  // namespace db

@@ -1,0 +1,17 @@
+#include "database/Openers.h"
+
+#include "app/state/GlobalState.h"
+
+namespace db {
+
+QString appFile(const QString& name) { return GLB.GLB_AppPath + QLatin1Char('/') + name; }
+
+Connection OpenMainDatabase() { return Connection::open(appFile(QLatin1String(kMainFile))); }
+Connection OpenTmpDatabase() { return Connection::open(appFile(QLatin1String(kTmpFile))); }
+Connection OpenJgmasDatabase() { return Connection::open(appFile(QLatin1String(kJgmasFile))); }
+Connection OpenOrgDatabase() { return Connection::open(appFile(QLatin1String(kOrgFile))); }
+Connection OpenKakudukeDatabase() {
+    return Connection::open(appFile(QLatin1String(kKakudukeFile)), Connection::Mode::ReadOnly);
+}
+
+}  // namespace db

@@ -1,0 +1,31 @@
+#include "platform/Fonts.h"
+
+namespace platform {
+
+namespace {
+struct Pair {
+    const char* design;
+    const char* installed;
+};
+constexpr Pair kPairs[] = {
+    {kPGothic, "IPAPGothic"},
+    {kGothic, "IPAGothic"},
+    {kPMincho, "IPAPMincho"},
+    {kMincho, "IPAMincho"},
+};
+}  // namespace
+
+QString substituteFamily(const QString& designName) {
+    for (const Pair& p : kPairs) {
+        if (designName == QString::fromUtf8(p.design)) return QString::fromUtf8(p.installed);
+    }
+    return designName;
+}
+
+void installFontSubstitutions() {
+    for (const Pair& p : kPairs) {
+        QFont::insertSubstitution(QString::fromUtf8(p.design), QString::fromUtf8(p.installed));
+    }
+}
+
+}  // namespace platform

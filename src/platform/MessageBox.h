@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace platform {
+
+enum class Icon { None, Critical, Question, Exclamation, Information };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+enum class Answer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+
+struct MessageRecord {
+    QString text;  // with line breaks as "\n"
+    QString title;
+    Icon icon = Icon::None;
+    Buttons buttons = Buttons::Ok;
+    int defaultButton = 1;  // 1-based, in the order the buttons are named
+    bool beeped = false;    // a beep went just before this box
+};
+
+// Shows a modal message box. CR and CR LF in `text` become line breaks.
+Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& title,
+              int defaultButton = 1, QWidget* parent = nullptr);
+
+// The bell that goes before most refusals.
+void beep();
+
+// The answer a box gives when nobody is asked: its default button.
+Answer defaultAnswer(Buttons buttons, int defaultButton);
+
+// Test hook: while installed, no box is shown; every box is handed to the
+// hook, which answers it. Beeps are counted instead of sounded.
+using MessageHook = std::function<Answer(const MessageRecord&)>;
+void setMessageHook(MessageHook hook);
+bool hasMessageHook();
+
+// Records every box and beep while alive and answers from a queue of
+// answers (then with the default button). For tests.
+class MessageRecorder {
+public:
+    MessageRecorder();
+    ~MessageRecorder();
+    void answer(Answer a) { answers_.push_back(a); }
+    const std::vector<MessageRecord>& boxes() const { return boxes_; }
+    int beeps() const { return beeps_; }
+    void clear() {
+        boxes_.clear();
+        beeps_ = 0;
+    }
+
+private:
+    friend void beep();
+    friend Answer msgBox(const QString&, Buttons, Icon, const QString&, int, QWidget*);
+    std::vector<MessageRecord> boxes_;
+    std::vector<Answer> answers_;
+    int beeps_ = 0;
+    bool pendingBeep_ = false;
+};
+
+// Normalises CR and CR LF to "\n".
+QString lineBreaks(QString text);
+
+}  // namespace platform

@@ -1,0 +1,121 @@
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include "TestAppFolder.h"
+#include "database/Database.h"
+#include "database/FileOps.h"
+
+class TestDatabase : public QObject {
+    Q_OBJECT
+private slots:
+    void keyedRoundTripHidesTheFile() {
+        TestAppFolder app(false);
+        const QString path = app.file(QStringLiteral("a.dat"));
+        {
+            db::Connection c = db::Connection::open(path, db::Connection::Mode::Create);
+            c.exec(QStringLiteral("CREATE TABLE t (名前 TEXT, 金額 REAL);"));
+            c.run(QStringLiteral("INSERT INTO t VALUES (?, ?);"),
+                  {QStringLiteral("ＡＢＣ建設'; DROP TABLE t;--"), 1234.5});
+        }
+        QFile raw(path);
+        QVERIFY(raw.open(QIODevice::ReadOnly));
+        QVERIFY(!raw.read(16).startsWith("SQLite format 3"));
+
+        db::Connection c = db::Connection::open(path);
+        db::Statement s = c.prepare(QStringLiteral("SELECT 名前, 金額 FROM t;"));
+        QVERIFY(s.next());
+        QCOMPARE(s.value(QStringLiteral("名前")).toString(),
+                 QStringLiteral("ＡＢＣ建設'; DROP TABLE t;--"));
+        QCOMPARE(s.value(1).toDouble(), 1234.5);
+    }
+
+    void anotherKeyOrAForeignFileIsAClearError() {
+        TestAppFolder app(false);
+        const QString path = app.file(QStringLiteral("other.dat"));
+        db::setPassword(QStringLiteral("another"));
+        db::Connection::open(path, db::Connection::Mode::Create)
+            .exec(QStringLiteral("CREATE TABLE t (a);"));
+        db::setPassword(QString::fromLatin1(db::kDbPassword));
+        QVERIFY_THROWS_EXCEPTION(db::Error, db::Connection::open(path));
+
+        const QString text = app.file(QStringLiteral("text.dat"));
+        QFile f(text);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+        f.close();
+        try {
+            db::Connection::open(text);
+            QFAIL("a text file opened as a data file");
+        } catch (const db::Error& e) {
+            QVERIFY(e.message().contains(QStringLiteral("text.dat")));
+        }
+    }
+
+    void missingFileIsAnErrorAndCreatesNothing() {
+        TestAppFolder app(false);
+        const QString path = app.file(QStringLiteral("Dorvane.dat"));
+        try {
+            db::Connection::open(path);
+            QFAIL("opened a missing file");
+        } catch (const db::Error& e) {
+            QVERIFY(e.message().contains(QStringLiteral("見つかりません")));
+        }
+        QVERIFY(!QFile::exists(path));
+    }
+
+    void transactionRollsBackUnlessCommitted() {
+        TestAppFolder app(false);
+        db::Connection c =
+            db::Connection::open(app.file(QStringLiteral("t.dat")), db::Connection::Mode::Create);
+        c.exec(QStringLiteral("CREATE TABLE t (a INTEGER);"));
+        {
+            db::Transaction t(c);
+            c.run(QStringLiteral("INSERT INTO t VALUES (1);"));
+        }
+        {
+            db::Transaction outer(c);
+            c.run(QStringLiteral("INSERT INTO t VALUES (2);"));
+            {
+                db::Transaction inner(c);
+                c.run(QStringLiteral("INSERT INTO t VALUES (3);"));
+            }
+            outer.commit();
+        }
+        QCOMPARE(c.scalar(QStringLiteral("SELECT group_concat(a) FROM t;")).toString(),
+                 QStringLiteral("2"));
+    }
+
+    void rowSetReadsMissingAndNullAsZero() {
+        TestAppFolder app(false);
+        db::Connection c =
+            db::Connection::open(app.file(QStringLiteral("r.dat")), db::Connection::Mode::Create);
+        c.exec(QStringLiteral("CREATE TABLE W_Yoso (決算期, 要素CD, 現状);"
+                              "INSERT INTO W_Yoso VALUES (1, 101, 7), (1, 102, NULL), (2, 103, 9);"));
+        // Table names are matched without regard to case.
+        db::RowSet rs(c, QStringLiteral("SELECT * FROM W_yoso WHERE 決算期=?;"), {1},
+                      QStringLiteral("要素CD"));
+        QCOMPARE(rs.number(101, QStringLiteral("現状")), 7.0);
+        QCOMPARE(rs.number(102, QStringLiteral("現状")), 0.0);
+        QCOMPARE(rs.number(103, QStringLiteral("現状")), 0.0);
+        QVERIFY(!rs.contains(103));
+    }
+
+    void atomicCopyLeavesTargetOnFailure() {
+        TestAppFolder app(false);
+        const QString target = app.file(QStringLiteral("target.dat"));
+        QFile t(target);
+        QVERIFY(t.open(QIODevice::WriteOnly));
+        t.write("old");
+        t.close();
+        QString error;
+        QVERIFY(!db::copyFileAtomically(app.file(QStringLiteral("missing.dat")), target, &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(t.open(QIODevice::ReadOnly));
+        QCOMPARE(t.readAll(), QByteArray("old"));
+        QCOMPARE(QDir(app.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "test_database.moc"

@@ -1,0 +1,130 @@
+#include <QTest>
+
+#include "TestAppFolder.h"
+#include "app/state/GlobalState.h"
+#include "database/DataVersion.h"
+#include "database/Openers.h"
+
+namespace {
+
+// Puts period `k`'s line 99 into the given state: -1 no line, -2 Null,
+// else the version; optionally drops line 552.
+void markPeriod(db::Connection& c, int k, int mark, bool with552) {
+    if (mark == -1) {
+        c.run(QStringLiteral("DELETE FROM Ks_Zaihyo WHERE 決算期=? AND 建設科目CD=99;"), {k});
+    } else {
+        c.run(QStringLiteral("UPDATE Ks_Zaihyo SET 並び順=? WHERE 決算期=? AND 建設科目CD=99;"),
+              {mark == -2 ? db::Value() : db::Value(mark), k});
+    }
+    if (!with552) {
+        c.run(QStringLiteral("DELETE FROM Ks_Zaihyo WHERE 決算期=? AND 建設科目CD=552;"), {k});
+    } else if (!c.scalar(QStringLiteral("SELECT 1 FROM Ks_Zaihyo WHERE 決算期=? AND 建設科目CD=552;"),
+                         {k})
+                    .isValid()) {
+        c.run(QStringLiteral("INSERT INTO Ks_Zaihyo (決算期, 建設科目CD) VALUES (?, 552);"), {k});
+    }
+}
+
+int count(db::Connection& c, const QString& sql, int k) { return c.scalar(sql, {k}).toInt(); }
+
+}  // namespace
+
+class TestDataVersion : public QObject {
+    Q_OBJECT
+private slots:
+    void version_data() {
+        QTest::addColumn<QString>("region");
+        QTest::addColumn<int>("mark");
+        QTest::addColumn<bool>("with552");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("national 5") << "13" << 5 << false << 5;
+        QTest::newRow("national no line") << "13" << -1 << false << 51;
+        QTest::newRow("national Null") << "13" << -2 << false << 0;
+        QTest::newRow("national 2 without 552") << "13" << 2 << false << 2;
+        QTest::newRow("national 1") << "13" << 1 << true << 1;
+        QTest::newRow("01 no line") << "01" << -1 << true << 52;
+        QTest::newRow("01 marked 2 without 552") << "01" << 2 << false << 53;
+        QTest::newRow("01 marked 2 with 552") << "01" << 2 << true << 2;
+        QTest::newRow("01 marked 1") << "01" << 1 << true << 53;
+        QTest::newRow("01 marked 6") << "01" << 6 << true << 6;
+    }
+    void version() {
+        QFETCH(QString, region);
+        QFETCH(int, mark);
+        QFETCH(bool, with552);
+        QFETCH(int, expected);
+        TestAppFolder app;
+        app.createCompany(1, 3, QStringLiteral("13"));
+        db::Connection c = db::OpenMainDatabase();
+        markPeriod(c, 3, mark, with552);
+        GLB.GLB_TiikiCD = region;
+        QCOMPARE(int(GetDataVersion(c, 3)), expected);
+    }
+
+    void upgradeTwiceEqualsOnce() {
+        TestAppFolder app;
+        app.createCompany(1, 4);
+        db::Connection c = db::OpenMainDatabase();
+        // An older file: no records, the 32-row work types, no 235-241.
+        c.exec(QStringLiteral("DELETE FROM sys_info WHERE Info_No IN (14, 15, 21);"
+                              "DELETE FROM Kandaka_Gj WHERE 決算期=4 AND 工種CD IN (31, 32);"
+                              "UPDATE Kandaka_Gj SET 工種CD=31, 完工高基準=777 WHERE 決算期=4 AND 工種CD=33;"
+                              "DELETE FROM W_Yoso WHERE 決算期=4 AND 要素CD BETWEEN 235 AND 241;"
+                              "UPDATE Ks_Zaihyo SET 集計識別=1 WHERE 建設科目CD=161;"));
+        // A second period of the same layout gets the 161 mend too.
+        c.exec(QStringLiteral("INSERT INTO Ks_Zaihyo (決算期, 建設科目CD, 並び順, 集計識別) "
+                              "VALUES (3, 99, 5, NULL), (3, 161, NULL, 1);"));
+        QCOMPARE(count(c, QStringLiteral("SELECT count(*) FROM Kandaka_Gj WHERE 決算期=?;"), 4), 32);
+
+        GLB.GLB_Kessanki = 4;
+        GLB.GLB_DataVer = GetDataVersion(c, 4);
+        UpgradeTables(c);
+        const auto snapshot = [&] {
+            return c.scalar(QStringLiteral(
+                                "SELECT (SELECT count(*) FROM Kandaka_Gj) || '/' || "
+                                "(SELECT count(*) FROM W_Yoso) || '/' || "
+                                "(SELECT group_concat(Info_No) FROM sys_info) || '/' || "
+                                "(SELECT sum(集計識別) FROM Ks_Zaihyo WHERE 建設科目CD=161);"))
+                .toString();
+        };
+        const QString once = snapshot();
+        UpgradeTables(c);
+        QCOMPARE(snapshot(), once);
+
+        QCOMPARE(count(c, QStringLiteral("SELECT count(*) FROM Kandaka_Gj WHERE 決算期=?;"), 4), 34);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT 完工高基準 FROM Kandaka_Gj WHERE 決算期=4 AND "
+                                         "工種CD=33;"))
+                     .toInt(),
+                 777);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT 工種略 FROM Kandaka_Gj WHERE 決算期=4 AND 工種CD=31;"))
+                     .toString(),
+                 QStringLiteral("解体"));
+        QCOMPARE(count(c, QStringLiteral("SELECT count(*) FROM W_Yoso WHERE 決算期=? AND 要素CD "
+                                         "BETWEEN 235 AND 241;"),
+                       4),
+                 7);
+        QCOMPARE(count(c, QStringLiteral("SELECT count(*) FROM Ks_Zaihyo WHERE 建設科目CD=161 AND "
+                                         "集計識別<>0 AND 決算期 IN (3, ?);"),
+                       4),
+                 0);
+        QVERIFY(!IsPatchPending(c, 14));
+        QVERIFY(!IsPatchPending(c, 21));
+        QVERIFY(IsPatchPending(c, 15));  // region "01" layouts only
+    }
+
+    void recordedPatchIsNotRunAgain() {
+        TestAppFolder app;
+        app.createCompany(1, 2);
+        db::Connection c = db::OpenMainDatabase();
+        c.exec(QStringLiteral("UPDATE Ks_Zaihyo SET 集計識別=1 WHERE 建設科目CD=161;"));
+        QVERIFY(!IsPatchPending(c, 14));
+        GLB.GLB_Kessanki = 2;
+        GLB.GLB_DataVer = 5;
+        UpgradeTables(c);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT 集計識別 FROM Ks_Zaihyo WHERE 建設科目CD=161;")).toInt(),
+                 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataVersion)
+#include "test_dataversion.moc"
