@@ -100,6 +100,12 @@ bool writeDefaultInstallSettings(const QString& appPath) {
     ini.endGroup();
     ini.beginGroup(QStringLiteral("Company"));
     ini.setValue(QStringLiteral("KanaName"), QStringLiteral("ﾄﾞﾙｳﾞｧﾝｹﾝｾﾂ"));
+    ini.setValue(QStringLiteral("PeriodStartYear"), 6);  // Reiwa 6 = 2024
+    ini.setValue(QStringLiteral("PeriodStartMonth"), 4);
+    ini.setValue(QStringLiteral("PeriodStartDay"), 1);
+    ini.setValue(QStringLiteral("PeriodEndYear"), 7);
+    ini.setValue(QStringLiteral("PeriodEndMonth"), 3);
+    ini.setValue(QStringLiteral("PeriodEndDay"), 31);
     ini.setValue(QStringLiteral("Unit"), 1);
     ini.endGroup();
     ini.sync();
