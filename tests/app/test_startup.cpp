@@ -43,7 +43,7 @@ private slots:
 
         db::Connection c = db::OpenMainDatabase();
         db::Statement s = c.prepare(QStringLiteral(
-            "SELECT 地域CD, 法人個人識別, 処理決算期, 単位, 決算期終了月, 決算期開始月 FROM jigyo_mas;"));
+            "SELECT 地域CD, 法人個人識別, 処理決算期, 単位, 決算期終了月, 代表者名 FROM jigyo_mas;"));
         QVERIFY(s.next());
         QCOMPARE(s.value(0).toString(), QStringLiteral("01"));
         QCOMPARE(s.value(1).toInt(), 2);

@@ -1,0 +1,32 @@
+-- Account classes of the statement lines (科目分類識別) with the name the
+-- statements print beside each line of the class. Classes Kku, Knu and Kgu
+-- belong to the region "01" layout, Kku_u and Knu_u to the other regions.
+INSERT INTO KmkBunrui (科目分類識別, 分類名) VALUES
+    ('Rds', '流動資産'),
+    ('Yks', '有形固定資産'),
+    ('Mks', '無形固定資産'),
+    ('Tst', '投資その他の資産'),
+    ('Kns', '繰延資産'),
+    ('Rdf', '流動負債'),
+    ('Ktf', '固定負債'),
+    ('Hjk', '資本金・資本剰余金'),
+    ('Rjk', '利益剰余金'),
+    ('Jsg', '自己株式'),
+    ('Hks', '評価・換算差額等'),
+    ('Skabu', '新株予約権'),
+    ('Kku_u', '完成工事高'),
+    ('Knu_u', '兼業事業売上高'),
+    ('Kku', '完成工事高'),
+    ('Knu', '兼業事業売上高'),
+    ('Kkg', '完成工事原価'),
+    ('Kgu', '経費内訳'),
+    ('KugG', '兼業事業売上原価'),
+    ('KugT', '兼業事業売上原価'),
+    ('SguH', '当期製品製造原価'),
+    ('SguT', '当期製品製造原価'),
+    ('Ipk', '販売費及び一般管理費'),
+    ('Egs', '営業外収益'),
+    ('Egh', '営業外費用'),
+    ('Tbr', '特別利益'),
+    ('Tbs', '特別損失'),
+    ('SesT', '法人税等');
