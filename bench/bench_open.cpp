@@ -28,7 +28,11 @@ int main(int argc, char** argv) {
         rows += rs.size();
     }
     const double perOpenMs = t.nsecsElapsed() / 1e6 / rounds;
+    t.restart();
+    for (int i = 0; i < rounds; ++i) db::OpenMainDatabase();
+    const double openOnlyMs = t.nsecsElapsed() / 1e6 / rounds;
     std::printf("key derivation (once per process): %.2f ms\n", deriveMs);
+    std::printf("open + close: %.3f ms\n", openOnlyMs);
     std::printf("open + read %d statement lines + close: %.3f ms\n", int(rows / rounds), perOpenMs);
     return 0;
 }

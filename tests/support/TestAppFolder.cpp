@@ -8,7 +8,9 @@
 #include "database/Database.h"
 #include "database/Openers.h"
 
-QString TestAppFolder::templateDir() { return qEnvironmentVariable("DORVANE_TEMPLATES"); }
+QString TestAppFolder::templateDir() {
+    return qEnvironmentVariable("DORVANE_TEMPLATES", QStringLiteral(DORVANE_DEFAULT_TEMPLATES));
+}
 
 TestAppFolder::TestAppFolder(bool withTemplates) {
     app::resetState();
