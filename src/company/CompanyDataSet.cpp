@@ -93,6 +93,8 @@ bool CreateCompanyDataSet(const QVariant& legalForm, int period) {
             c.run(QStringLiteral("UPDATE W_Yoso SET 決算期=?;"), {period});
             c.run(QStringLiteral("UPDATE W_Yoso SET 現状=4 WHERE 要素CD=210;"));
             c.run(QStringLiteral("UPDATE QandA SET 決算期=?;"), {period});
+            // The seed's analysis rows belong to its one period as well.
+            c.run(QStringLiteral("UPDATE XW_Yoso SET 決算期=?;"), {period});
             company::step(4);
             c.run(QStringLiteral("INSERT INTO Ks_Ki (決算期) VALUES (?);"), {period});
             t.commit();

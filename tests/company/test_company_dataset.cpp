@@ -51,7 +51,7 @@ private slots:
         QCOMPARE(c.scalar(QStringLiteral("SELECT 並び順 FROM Ks_Zaihyo WHERE 建設科目CD=99;")).toInt(),
                  version);
         QCOMPARE(c.scalar(QStringLiteral("SELECT 現状 FROM W_Yoso WHERE 要素CD=210;")).toInt(), 4);
-        for (const char* table : {"Ks_Zaihyo", "Kandaka_Gj", "W_Yoso", "QandA"}) {
+        for (const char* table : {"Ks_Zaihyo", "Kandaka_Gj", "W_Yoso", "QandA", "XW_Yoso"}) {
             QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE 決算期 IS NOT 7;")
                                   .arg(QLatin1String(table)))
                          .toInt(),

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "database/Database.h"
+
+// Previous-period lines 820-838 and two-periods-back lines 800-808 of a
+// period, filled from the statements of the earlier periods in the working
+// file. The source line of a figure follows the source period's data
+// version (codes::carryOverSourceLine). Nothing is written when the source
+// period has no statement lines; a missing or empty source line gives 0; a
+// target line the period lacks is skipped. The writes of one call are
+// committed together.
+//
+// `target` chooses the file of the target lines: 1 the statement file
+// "dorv_tmp.dat", any other value the working file (what the screens pass).
+void CarryPrevPeriodAmounts(int period, int target);
+void CarryPrev2PeriodAmounts(int period, int target);
+
+// The same with the files already open (source and target may be the same
+// connection).
+void CarryPrevPeriodAmounts(db::Connection& source, db::Connection& target, int period);
+void CarryPrev2PeriodAmounts(db::Connection& source, db::Connection& target, int period);

@@ -1,0 +1,33 @@
+#include "company/Failures.h"
+
+#include "database/Database.h"
+#include "platform/MessageBox.h"
+
+namespace company {
+
+DataFileError::DataFileError() : std::runtime_error("data file damaged") {}
+
+void showDataFileError() {
+    platform::beep();
+    platform::msgBox(
+        QStringLiteral("データファイルが異常です。\r\rユーザーサポートまでご連絡下さい。"),
+        platform::Buttons::Ok, platform::Icon::Exclamation, QStringLiteral("データ異常"));
+}
+
+void showFailure(const std::exception& e) {
+    if (dynamic_cast<const DataFileError*>(&e)) {
+        showDataFileError();
+        return;
+    }
+    QString text;
+    if (const auto* dbError = dynamic_cast<const db::Error*>(&e)) {
+        text = QStringLiteral("エラー:%1 (%2)").arg(dbError->message()).arg(dbError->code);
+    } else {
+        text = QStringLiteral("エラー:%1").arg(QString::fromUtf8(e.what()));
+    }
+    platform::beep();
+    platform::msgBox(text, platform::Buttons::Ok, platform::Icon::Critical,
+                     QStringLiteral("ドルヴァン"));
+}
+
+}  // namespace company

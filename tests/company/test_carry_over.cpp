@@ -1,0 +1,143 @@
+#include <QTest>
+
+#include "CompanyFixture.h"
+#include "company/CarryOver.h"
+#include "database/Openers.h"
+
+namespace {
+
+// Every line a source layout may be read from.
+const int kSourceLines[] = {101, 103, 106, 107, 114, 115, 177, 200, 201, 208, 209, 210, 281,
+                            298, 299, 319, 399, 436, 469, 489, 511, 536, 552, 724, 729};
+
+// Periods 1 to 3; period `source` takes the layout of `version` and holds
+// its own code as the amount of every line, so a carried amount names the
+// line it came from.
+void prepare(TestAppFolder& app, const QString& region, int source, int version) {
+    fixture::buildPeriods(app, 1, 3, 1, region);
+    db::Connection c = db::OpenMainDatabase();
+    for (int code : kSourceLines) {
+        c.run(QStringLiteral("INSERT OR IGNORE INTO Ks_Zaihyo (決算期, 建設科目CD) VALUES (?, ?);"),
+              {source, code});
+    }
+    c.run(QStringLiteral("UPDATE Ks_Zaihyo SET 金額=建設科目CD WHERE 決算期=?;"), {source});
+    if (version == 51 || version == 52) {
+        c.run(QStringLiteral("DELETE FROM Ks_Zaihyo WHERE 決算期=? AND 建設科目CD=99;"), {source});
+    } else {
+        c.run(QStringLiteral(
+                  "UPDATE Ks_Zaihyo SET 並び順=?, 金額=NULL WHERE 決算期=? AND 建設科目CD=99;"),
+              {version, source});
+    }
+    // Old figures in the target are overwritten.
+    c.run(
+        QStringLiteral("UPDATE Ks_Zaihyo SET 金額=-1, 改善後残高=-1 WHERE 決算期=3 AND "
+                       "建設科目CD BETWEEN 800 AND 838;"));
+}
+
+QList<int> carried(int first, int last) {
+    db::Connection c = db::OpenMainDatabase();
+    QList<int> out;
+    for (int line = first; line <= last; ++line) {
+        const double amount = db::toNumber(c.scalar(
+            QStringLiteral("SELECT 金額 FROM Ks_Zaihyo WHERE 決算期=3 AND 建設科目CD=?;"), {line}));
+        const double improved = db::toNumber(c.scalar(
+            QStringLiteral("SELECT 改善後残高 FROM Ks_Zaihyo WHERE 決算期=3 AND 建設科目CD=?;"),
+            {line}));
+        if (amount != improved) return {};
+        out << int(amount);
+    }
+    return out;
+}
+
+}  // namespace
+
+class TestCarryOver : public QObject {
+    Q_OBJECT
+  private slots:
+    void previousPeriod_data() {
+        QTest::addColumn<QString>("region");
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QList<int>>("sources");  // of lines 820 to 838; 0 = no source
+        // A version-6 layout keeps its allowance in 115 and its cost-report
+        // depreciation in 552 (the region "01" template has no 114 or 536).
+        QTest::newRow("6") << "01" << 6
+                           << QList<int>{101, 103, 106, 107, 115, 177, 200, 201, 210, 319,
+                                         399, 436, 469, 489, 511, 552, 724, 729, 281};
+        QTest::newRow("5") << "13" << 5
+                           << QList<int>{101, 103, 106, 107, 114, 177, 200, 201, 209, 319,
+                                         399, 436, 469, 489, 511, 536, 724, 729, 281};
+        QTest::newRow("4") << "01" << 4
+                           << QList<int>{101, 103, 106, 107, 115, 177, 200, 201, 209, 319,
+                                         399, 436, 469, 489, 511, 552, 724, 729, 281};
+        QTest::newRow("52") << "01" << 52
+                            << QList<int>{101, 103, 106, 107, 114, 177, 200, 201, 208, 298,
+                                          299, 436, 469, 489, 511, 552, 724, 0,   281};
+        QTest::newRow("51") << "13" << 51
+                            << QList<int>{101, 103, 106, 107, 114, 177, 200, 201, 208, 298,
+                                          299, 436, 469, 489, 511, 536, 724, 0,   281};
+    }
+    void previousPeriod() {
+        QFETCH(QString, region);
+        QFETCH(int, version);
+        QFETCH(QList<int>, sources);
+        TestAppFolder app;
+        prepare(app, region, 2, version);
+        CarryPrevPeriodAmounts(3, 2);
+        QCOMPARE(carried(820, 838), sources);
+    }
+
+    void twoPeriodsBack_data() {
+        QTest::addColumn<QString>("region");
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QList<int>>("sources");  // of lines 800 to 808
+        QTest::newRow("4") << "01" << 4 << QList<int>{101, 103, 106, 107, 115, 177, 200, 201, 209};
+        QTest::newRow("52") << "01" << 52
+                            << QList<int>{101, 103, 106, 107, 114, 177, 200, 201, 208};
+        QTest::newRow("6") << "01" << 6 << QList<int>{101, 103, 106, 107, 115, 177, 200, 201, 210};
+    }
+    void twoPeriodsBack() {
+        QFETCH(QString, region);
+        QFETCH(int, version);
+        QFETCH(QList<int>, sources);
+        TestAppFolder app;
+        prepare(app, region, 1, version);
+        CarryPrev2PeriodAmounts(3, 2);
+        QCOMPARE(carried(800, 808), sources);
+        // The previous-period block is not touched.
+        QCOMPARE(carried(820, 820), QList<int>{-1});
+    }
+
+    void emptySourceAmountsAndMissingLines() {
+        TestAppFolder app;
+        prepare(app, QStringLiteral("13"), 2, 5);
+        {
+            db::Connection c = db::OpenMainDatabase();
+            c.run(QStringLiteral(
+                "UPDATE Ks_Zaihyo SET 金額=NULL WHERE 決算期=2 AND 建設科目CD=101;"));
+            c.run(QStringLiteral("DELETE FROM Ks_Zaihyo WHERE 決算期=2 AND 建設科目CD=103;"));
+            c.run(QStringLiteral("DELETE FROM Ks_Zaihyo WHERE 決算期=3 AND 建設科目CD=838;"));
+        }
+        CarryPrevPeriodAmounts(3, 2);
+        const QList<int> got = carried(820, 837);
+        QCOMPARE(got.size(), 18);
+        QCOMPARE(got[0], 0);
+        QCOMPARE(got[1], 0);
+        QCOMPARE(got[2], 106);
+        db::Connection c = db::OpenMainDatabase();
+        QVERIFY(
+            !c.scalar(QStringLiteral("SELECT 1 FROM Ks_Zaihyo WHERE 決算期=3 AND 建設科目CD=838;"))
+                 .isValid());
+    }
+
+    void withoutAnEarlierPeriodNothingIsWritten() {
+        TestAppFolder app;
+        fixture::buildPeriods(app, 1, 3);
+        const QString before = fixture::dumpMain();
+        CarryPrevPeriodAmounts(1, 2);
+        CarryPrev2PeriodAmounts(2, 2);
+        QCOMPARE(fixture::dumpMain(), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCarryOver)
+#include "test_carry_over.moc"
