@@ -1,0 +1,26 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+
+#include "platform/MessageBox.h"
+
+class QWidget;
+
+namespace print {
+
+// "ﾌﾟﾘﾝﾀｴﾗｰです。" and the advice to check the printer, Retry/Cancel.
+platform::Answer askPrinterError(QWidget* parent = nullptr);
+// "ﾌﾟﾘﾝﾀｴﾗｰです。" alone, for the printer-setup dialog that cannot be shown.
+platform::Answer askPrinterErrorShort(QWidget* parent = nullptr);
+
+// Runs `step`; while it fails, asks `ask` and runs it again on Retry.
+// False when the user cancelled.
+bool retryStep(
+    const std::function<void()>& step,
+    const std::function<platform::Answer()>& ask = [] { return askPrinterError(); });
+
+// "エラー:" with the description and the number of a failure of a drawing.
+void showDrawingError(const std::exception& e, QWidget* parent = nullptr);
+
+}  // namespace print

@@ -1,0 +1,177 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QPointF>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QPaintDevice;
+
+namespace print {
+
+// Report layouts are written in millimetres; a target is measured in twips.
+// The factor is the fixed 56.7, not 1440 / 25.4, so that every position
+// lands on the same twip as in the printed forms the layouts were made for.
+inline constexpr double kTwipsPerMm = 56.7;
+inline constexpr double kTwipsPerInch = 1440.0;
+// Screen geometry and the preview page: 15 twips per pixel (96 dpi).
+inline constexpr double kTwipsPerPixel = 15.0;
+// On paper one unit of pen width is 0.1 mm, whatever the printer's
+// resolution: a width-1 rule stays visible on any printer and in a PDF, and
+// the thicker rules of a form keep their proportions.
+inline constexpr double kPenUnitMm = 0.1;
+
+// Colour written &HBBGGRR (red in the low byte). The system colour of
+// caption text (&H80000009) resolves to the palette's text-on-highlight
+// colour, white in the standard scheme.
+QColor vbColor(quint32 bgr);
+inline constexpr quint32 kWhite = 0xFFFFFF;
+inline constexpr quint32 kCaptionTextColor = 0x80000009;
+
+// The print state a drawing runs under: zoom and margins of the preview or
+// the printer, and whether the drawing goes to the printer (which keeps the
+// pen widths unhalved). Single precision as the layouts compute it.
+struct PrintState {
+    float zoom = 1.0f;
+    float offsetX = 0.0f;  // mm, added after the zoom
+    float offsetY = 0.0f;  // mm
+    bool toPrinter = false;
+
+    // GLB_PrtZoom, GLB_PrtOffsetX, GLB_PrtOffsetY and GLB_PrtToPrinter as
+    // they stand; the frame takes it once per drawing.
+    static PrintState fromGlobals();
+};
+
+// One drawing call as it reached the target, in target twips.
+struct PrintOp {
+    enum class Kind : uint8_t { Text, Line, Box, BoxFill, Circle };
+    Kind kind = Kind::Text;
+    QPointF p1;  // text: top-left of its cell; circle: centre
+    QPointF p2;  // second point of a line or box
+    float radius = 0;
+    QString text;
+    QString fontName;    // design name ("ＭＳ Ｐ明朝")
+    float fontSize = 0;  // points, zoom applied
+    int penWidth = 1;    // device pixels after the preview halving (DrawWidth)
+    int penStyle = 0;    // 0 solid .. 6 inside solid (DrawStyle)
+    QColor color;        // invalid: the target's foreground colour
+};
+
+// The drawing surface of a report, measured in twips from the top-left
+// corner of the page. It keeps the current font and pen the way a window
+// system's drawing surface does: a text call sets the font, a line or box
+// sets the pen, and a circle draws with whatever pen was left.
+class PrintTarget {
+  public:
+    explicit PrintTarget(const PrintState& state) : state_(state) {}
+    virtual ~PrintTarget() = default;
+    PrintTarget(const PrintTarget&) = delete;
+    PrintTarget& operator=(const PrintTarget&) = delete;
+
+    const PrintState& state() const { return state_; }
+
+    void setFont(const QString& name, float points);
+    // Width of a text in the current font, in twips of this target.
+    virtual float textWidth(const QString& text) = 0;
+    // The text with the top-left corner of its cell at (x, y).
+    void text(float x, float y, const QString& s);
+
+    void setPen(int width, int style);
+    void line(QPointF a, QPointF b, const QColor& color = QColor());
+    void box(QPointF a, QPointF b);
+    void boxFill(QPointF a, QPointF b, const QColor& color);
+    void circle(QPointF centre, float radius, const QColor& color);
+
+    const QString& fontName() const { return fontName_; }
+    float fontSize() const { return fontSize_; }
+    int penWidth() const { return penWidth_; }
+    int penStyle() const { return penStyle_; }
+
+    // The QFont for a design font name at a size in points.
+    static QFont makeFont(const QString& name, float points);
+
+  protected:
+    virtual void output(const PrintOp& op) = 0;
+
+  private:
+    PrintOp shape(PrintOp::Kind kind, QPointF a, QPointF b, const QColor& color) const;
+
+    PrintState state_;
+    QString fontName_;
+    float fontSize_ = 0;
+    int penWidth_ = 1;
+    int penStyle_ = 0;
+};
+
+// Keeps every call, for tests and for output that must not start before the
+// whole page is drawn. Text is measured either with the real font metrics
+// of a device or, without a device, with a fixed test metric: a half-width
+// character (Latin, digits, half-width kana) is half the font size wide, any
+// other character the full font size (20 twips per point), so tests can
+// state expected positions in round numbers independent of installed fonts.
+class RecordingTarget : public PrintTarget {
+  public:
+    explicit RecordingTarget(const PrintState& state, QPaintDevice* measureOn = nullptr);
+
+    float textWidth(const QString& text) override;
+    const std::vector<PrintOp>& ops() const { return ops_; }
+    void clear() { ops_.clear(); }
+
+    // The recorded texts equal to `s`, in drawing order.
+    std::vector<PrintOp> textOps(const QString& s) const;
+
+  protected:
+    void output(const PrintOp& op) override { ops_.push_back(op); }
+
+  private:
+    std::vector<PrintOp> ops_;
+    QPaintDevice* device_;
+    std::optional<QFontMetrics> metrics_;
+    QString metricsFont_;
+    float metricsSize_ = -1;
+};
+
+// The page of the preview: an image at the current zoom, 15 twips per
+// pixel, drawn as the calls come. The calls are kept as well, so a test can
+// read what a preview showed.
+class PreviewTarget : public RecordingTarget {
+  public:
+    // widthTwips, heightTwips: the page at this zoom (zoom × page size).
+    PreviewTarget(const PrintState& state, double widthTwips, double heightTwips,
+                  const QColor& background);
+    ~PreviewTarget() override;
+
+    // The page as drawn so far; ends the drawing.
+    QImage image();
+
+  protected:
+    void output(const PrintOp& op) override;
+
+  private:
+    QImage image_;
+    std::unique_ptr<QPainter> painter_;
+};
+
+// A page for the printer: the calls are kept, measured with the printer's
+// own font metrics, and reach the printer only when the whole page has been
+// drawn (see Printer::printPage), so a drawing that fails half-way never
+// sends a half-drawn page.
+class PrinterTarget : public RecordingTarget {
+  public:
+    PrinterTarget(const PrintState& state, QPaintDevice* printer)
+        : RecordingTarget(state, printer) {}
+};
+
+// Paints recorded calls on a painter whose device has `dpi` dots per inch;
+// one unit of pen width is `penUnit` device pixels.
+void paintOps(QPainter& painter, const std::vector<PrintOp>& ops, double dpi, double penUnit);
+void paintOp(QPainter& painter, const PrintOp& op, double dpi, double penUnit);
+
+}  // namespace print

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+#include "print/PrintTarget.h"
+
+// The drawing routines of every report. Positions and lengths are
+// millimetres of the A4 layout; a point lands on the target at
+// (zoom × mm + margin) × 56.7 twips, the margins unzoomed, with zoom,
+// margins and the printer flag taken from the target's print state. Font
+// sizes are points (scaled by the zoom), pen widths device pixels, colours
+// &HBBGGRR. Each routine leaves the font or pen it set on the target.
+
+// The text with the top-left corner of its cell at (x, y).
+void Prt_Text(const QString& text, print::PrintTarget& target, float x, float y,
+              const QString& fontName, uint8_t fontSize);
+// The text centred on x, top at y.
+void Prt_TextCenter(const QString& text, print::PrintTarget& target, float x, float y,
+                    const QString& fontName, uint8_t fontSize);
+// The text ending at x, top at y.
+void Prt_TextRight(const QString& text, print::PrintTarget& target, float x, float y,
+                   const QString& fontName, uint8_t fontSize);
+// The characters one by one, the first starting at x1 and the last at x2;
+// a single character starts half-way between them.
+void Prt_TextSpread(const QString& text, print::PrintTarget& target, float x1, float x2, float y,
+                    const QString& fontName, uint8_t fontSize);
+
+// Lines and boxes: on the preview a width other than 1 is halved (Int),
+// on the printer every width is used as given.
+void Prt_Line(print::PrintTarget& target, float x1, float y1, float x2, float y2, uint8_t width,
+              uint8_t style);
+void Prt_LineColor(print::PrintTarget& target, float x1, float y1, float x2, float y2,
+                   uint8_t width, uint8_t style, quint32 color);
+void Prt_Box(print::PrintTarget& target, float x1, float y1, float x2, float y2, uint8_t width,
+             uint8_t style);
+// Filled with the colour and outlined in it.
+void Prt_BoxFill(print::PrintTarget& target, float x1, float y1, float x2, float y2, uint8_t width,
+                 uint8_t style, quint32 color);
+// The outline of a circle, with the pen the last line or box left.
+void Prt_Circle(print::PrintTarget& target, float x, float y, float radius, quint32 color);

@@ -1,0 +1,400 @@
+#include "print/ReportFrame.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPrinter>
+#include <QScopeGuard>
+#include <QToolButton>
+
+#include "app/state/GlobalState.h"
+#include "database/Database.h"
+#include "database/Openers.h"
+#include "platform/Fonts.h"
+#include "platform/MessageBox.h"
+#include "print/Frm_PrtSET.h"
+#include "print/PrintErrors.h"
+#include "print/SystemPrinter.h"
+
+namespace print {
+
+namespace {
+
+// Twips of the window layout.
+int px(int twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
+
+constexpr int kButtonWidth = 964;
+constexpr int kButtonHeight = 386;
+constexpr int kButtonPitch = 975;
+constexpr int kPageLeft = 165;
+constexpr int kPageTop = 585;
+
+enum class Picture { PageSetup, Print, ZoomIn, ZoomOut, Close };
+
+// The picture of a frame button: a small symbol and its word.
+QIcon buttonPicture(Picture which) {
+    const QSize size(px(kButtonWidth) - 6, px(kButtonHeight) - 6);
+    QPixmap pm(size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor ink(0x20, 0x30, 0x60);
+    p.setPen(QPen(ink, 1.4));
+    const QRectF sym(2, 2, size.height() - 4, size.height() - 4);
+    auto magnifier = [&](bool plus) {
+        const QRectF lens(sym.left(), sym.top(), sym.width() * 0.7, sym.height() * 0.7);
+        p.drawEllipse(lens);
+        p.drawLine(lens.bottomRight() - QPointF(2, 2), sym.bottomRight());
+        const QPointF c = lens.center();
+        p.drawLine(c - QPointF(3, 0), c + QPointF(3, 0));
+        if (plus) p.drawLine(c - QPointF(0, 3), c + QPointF(0, 3));
+    };
+    QString word;
+    switch (which) {
+        case Picture::PageSetup:
+            p.drawRect(sym.adjusted(3, 0, -3, 0));
+            for (int i = 1; i <= 3; ++i) {
+                const double y = sym.top() + i * sym.height() / 4;
+                p.drawLine(QPointF(sym.left() + 5, y), QPointF(sym.right() - 5, y));
+            }
+            word = QStringLiteral("頁設定");
+            break;
+        case Picture::Print:
+            p.drawRect(QRectF(sym.left(), sym.top() + sym.height() * 0.35, sym.width(),
+                              sym.height() * 0.4));
+            p.drawRect(QRectF(sym.left() + 3, sym.top(), sym.width() - 6, sym.height() * 0.35));
+            p.drawRect(QRectF(sym.left() + 3, sym.top() + sym.height() * 0.75, sym.width() - 6,
+                              sym.height() * 0.25));
+            word = QStringLiteral("印刷");
+            break;
+        case Picture::ZoomIn:
+            magnifier(true);
+            word = QStringLiteral("拡大");
+            break;
+        case Picture::ZoomOut:
+            magnifier(false);
+            word = QStringLiteral("縮小");
+            break;
+        case Picture::Close:
+            p.drawRect(sym.adjusted(3, 0, -3, 0));
+            p.drawLine(sym.topLeft() + QPointF(6, 4), sym.bottomRight() - QPointF(6, 4));
+            p.drawLine(QPointF(sym.right() - 6, sym.top() + 4),
+                       QPointF(sym.left() + 6, sym.bottom() - 4));
+            word = QStringLiteral("閉じる");
+            break;
+    }
+    QFont f(QString::fromUtf8(platform::kPGothic));
+    f.setPixelSize(12);
+    p.setFont(f);
+    p.setPen(ink);
+    p.drawText(QRectF(sym.right() + 3, 0, size.width() - sym.right() - 3, size.height()),
+               Qt::AlignCenter, word);
+    p.end();
+    return QIcon(pm);
+}
+
+}  // namespace
+
+const QString ReportFrame::FontPMincho = QString::fromUtf8(platform::kPMincho);
+const QString ReportFrame::FontMincho = QString::fromUtf8(platform::kMincho);
+const QString ReportFrame::FontPGothic = QString::fromUtf8(platform::kPGothic);
+const QString ReportFrame::FontGothic = QString::fromUtf8(platform::kGothic);
+
+// ------------------------------------------------------------ PagePicture
+
+PagePicture::PagePicture(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Yousi"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setCursor(Qt::OpenHandCursor);
+}
+
+void PagePicture::setImage(const QImage& image) {
+    image_ = image;
+    resize(image_.size());
+    update();
+}
+
+void PagePicture::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawImage(0, 0, image_);
+}
+
+// ------------------------------------------------------------ ReportFrame
+
+ReportFrame::ReportFrame(int reportNo, int orientation, QWidget* parent)
+    : QDialog(parent), reportNo_(reportNo), orientation_(orientation) {
+    setWindowTitle(QStringLiteral(" 印刷プレビュー"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setAutoFillBackground(true);
+
+    Yousi = new PagePicture(this);
+    Yousi->move(px(kPageLeft), px(kPageTop));
+    Yousi->installEventFilter(this);
+
+    struct ButtonDef {
+        QToolButton** button;
+        const char* name;
+        Picture picture;
+        void (ReportFrame::*slot)();
+    };
+    const ButtonDef buttons[] = {
+        {&Pg_Set, "Pg_Set", Picture::PageSetup, &ReportFrame::Pg_Set_Click},
+        {&Prt_Exe, "Prt_Exe", Picture::Print, &ReportFrame::Prt_Exe_Click},
+        {&Kakudai, "Kakudai", Picture::ZoomIn, &ReportFrame::Kakudai_Click},
+        {&SyukuSyo, "SyukuSyo", Picture::ZoomOut, &ReportFrame::SyukuSyo_Click},
+        {&Tojiru, "Tojiru", Picture::Close, &ReportFrame::Tojiru_Click},
+    };
+    int i = 0;
+    for (const ButtonDef& s : buttons) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QLatin1String(s.name));
+        b->setGeometry(px(i * kButtonPitch), 0, px(kButtonWidth), px(kButtonHeight));
+        b->setIcon(buttonPicture(s.picture));
+        b->setIconSize(QSize(px(kButtonWidth) - 6, px(kButtonHeight) - 6));
+        b->setFocusPolicy(Qt::TabFocus);
+        connect(b, &QToolButton::clicked, this, s.slot);
+        *s.button = b;
+        ++i;
+    }
+    resize(1024, 768);
+}
+
+ReportFrame::~ReportFrame() = default;
+
+const QImage& ReportFrame::pageImage() const { return Yousi->image(); }
+
+float ReportFrame::leftShift() const { return (reportNo_ == 12 || reportNo_ == 14) ? 5.0f : 0.0f; }
+
+bool ReportFrame::writesPaperCodes() const {
+    return reportNo_ == 10 || reportNo_ == 11 || reportNo_ == 12;
+}
+
+bool ReportFrame::keepsOwnPrintFlag() const { return reportNo_ == 1; }
+
+void ReportFrame::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    openReport();
+}
+
+void ReportFrame::openReport() {
+    if (opened_) return;
+    opened_ = true;
+    dragging_ = false;
+    readSettings();
+    GLB.GLB_Copies = 1;
+    GLB.GLB_PageRangeOn = app::kFalse;
+    applyOffsets();
+
+    // From here on a failing step is passed over: the preview opens with
+    // whatever could be done (no printer installed, for instance).
+    auto tryStep = [](const std::function<void()>& step) {
+        try {
+            step();
+        } catch (const std::exception&) {
+        }
+    };
+    tryStep([this] { SystemPrinter::setPaper(orientation_); });
+    GLB.GLB_PrtZoom = 1;
+    setPrinting(false);
+    setWindowState(windowState() | Qt::WindowMaximized);
+    tryStep([this] { LoadReportData(); });
+    tryStep([this] { redraw(); });
+}
+
+void ReportFrame::readSettings() {
+    try {
+        db::Connection c = db::OpenMainDatabase();
+        const QString select = QStringLiteral(
+            "SELECT 上余白, 左余白, 用紙サイズ, 用紙向き, 用紙高, 用紙幅 FROM Report_Info "
+            "WHERE レポートNo=?;");
+        db::Statement s = c.prepare(select);
+        s.bindAll(reportNo_);
+        bool found = s.next();
+        if (!found && reportNo_ == 35) {
+            // The two result sheets of the later rules share this row and
+            // create it with A4-landscape defaults when a data file lacks it.
+            c.run(QStringLiteral("INSERT INTO Report_Info (レポートNo, 書式名称, オブジェクト名, "
+                                 "上余白, 左余白, 用紙サイズ, 用紙向き, 用紙高, 用紙幅) "
+                                 "VALUES (35, ?, ?, 2, 3, 9, 2, 11907, 16840);"),
+                  {QStringLiteral("結果通知書(2011)"), QStringLiteral("Rpt_Kekka_2011")});
+            s = c.prepare(select);
+            s.bindAll(reportNo_);
+            found = s.next();
+        }
+        if (!found) {
+            // No row: the margins and paper codes of the window before stay,
+            // the page has no size, and closing writes nothing.
+            pageHeight_ = 0;
+            pageWidth_ = 0;
+            return;
+        }
+        auto single = [&](int col) { return static_cast<float>(db::toNumber(s.value(col))); };
+        GLB.GLB_TopMargin = single(0);
+        GLB.GLB_LeftMargin = single(1);
+        GLB.GLB_PaperSize = static_cast<int16_t>(db::toNumber(s.value(2)));
+        GLB.GLB_PaperOrient = static_cast<int16_t>(db::toNumber(s.value(3)));
+        pageHeight_ = single(4);
+        pageWidth_ = single(5);
+    } catch (const std::exception& e) {
+        // An unreadable data file: the window still opens, as with a
+        // missing row, and says why its settings are not there.
+        showDrawingError(e, this);
+    }
+}
+
+void ReportFrame::writeSettings() {
+    db::Connection c = db::OpenMainDatabase();
+    if (writesPaperCodes()) {
+        c.run(QStringLiteral("UPDATE Report_Info SET 上余白=?, 左余白=?, 用紙サイズ=?, 用紙向き=? "
+                             "WHERE レポートNo=?;"),
+              {GLB.GLB_TopMargin, GLB.GLB_LeftMargin, int(GLB.GLB_PaperSize),
+               int(GLB.GLB_PaperOrient), reportNo_});
+    } else {
+        c.run(QStringLiteral("UPDATE Report_Info SET 上余白=?, 左余白=? WHERE レポートNo=?;"),
+              {GLB.GLB_TopMargin, GLB.GLB_LeftMargin, reportNo_});
+    }
+}
+
+void ReportFrame::applyOffsets() {
+    GLB.GLB_PrtOffsetY = static_cast<float>(GLB.GLB_TopMargin);
+    GLB.GLB_PrtOffsetX = static_cast<float>(GLB.GLB_LeftMargin) - leftShift();
+}
+
+void ReportFrame::setPrinting(bool on) {
+    if (keepsOwnPrintFlag()) {
+        ownPrinting_ = on;
+    } else {
+        GLB.GLB_PrtToPrinter = on ? app::kTrue : app::kFalse;
+    }
+}
+
+bool ReportFrame::runDrawing(const std::function<void()>& draw) {
+    try {
+        draw();
+        return true;
+    } catch (const std::exception& e) {
+        showDrawingError(e, this);
+    } catch (...) {
+        showDrawingError(std::runtime_error("不明なエラー"), this);
+    }
+    return false;
+}
+
+void ReportFrame::redraw() {
+    const PrintState state = PrintState::fromGlobals();
+    const float zoom = static_cast<float>(GLB.GLB_PrtZoom);
+    PreviewTarget page(state, zoom * pageWidth_, zoom * pageHeight_, previewBackground());
+    runDrawing([&] { DrawPreviewPage(page); });
+    previewOps_ = page.ops();
+    Yousi->setImage(page.image());
+}
+
+// ----------------------------------------------------------- the buttons
+
+void ReportFrame::Pg_Set_Click() {
+    {
+        Frm_PrtSET dialog(this);
+        dialog.exec();
+    }
+    // Also after a cancelled dialog: the printer is set again and the page
+    // redrawn with the margins as they are.
+    if (!retryStep([this] { SystemPrinter::setPaper(orientation_); })) return;
+    applyOffsets();
+    redraw();
+}
+
+void ReportFrame::Prt_Exe_Click() {
+    // Every way out of the print, finished or cancelled at any step, leaves
+    // the preview as it was: its zoom and the preview flag.
+    const double savedZoom = GLB.GLB_PrtZoom;
+    const auto restore = qScopeGuard([this, savedZoom] {
+        GLB.GLB_PrtZoom = savedZoom;
+        setPrinting(false);
+    });
+    if (!retryStep([this] { SystemPrinter::setPaper(orientation_); })) return;
+    setPrinting(true);
+    if (!retryStep([] { SystemPrinter::setCopies(GLB.GLB_Copies); })) return;
+    GLB.GLB_PrtZoom = 1;
+
+    const int jobs = printJobCount();
+    for (int job = 0; job < jobs; ++job) {
+        if (!retryStep([this, job] { preparePrintJob(job); })) return;
+        PrinterTarget page(PrintState::fromGlobals(), &SystemPrinter::printer());
+        // A page whose drawing failed is not sent: the job is dropped after
+        // the error message, and the next one (if any) goes on.
+        if (!runDrawing([&] { DrawReport(page); })) continue;
+        if (!retryStep([&page] { SystemPrinter::printPage(page.ops()); })) return;
+    }
+}
+
+void ReportFrame::Kakudai_Click() {
+    if (GLB.GLB_PrtZoom == 1.5) {
+        platform::beep();
+        return;
+    }
+    GLB.GLB_PrtZoom += 0.25;
+    redraw();
+}
+
+void ReportFrame::SyukuSyo_Click() {
+    if (GLB.GLB_PrtZoom == 0.25) {
+        platform::beep();
+        return;
+    }
+    GLB.GLB_PrtZoom -= 0.25;
+    redraw();
+}
+
+void ReportFrame::Tojiru_Click() {
+    // Only this button keeps the page setup: the margins (and for some
+    // reports the paper codes) go back into the report's row, if it has one.
+    try {
+        writeSettings();
+    } catch (const std::exception& e) {
+        showDrawingError(e, this);
+    }
+    releaseReportData();
+    accept();
+}
+
+// ------------------------------------------------------------- dragging
+
+bool ReportFrame::eventFilter(QObject* watched, QEvent* e) {
+    if (watched != Yousi) return QDialog::eventFilter(watched, e);
+    if (e->type() == QEvent::MouseButtonPress) {
+        auto* me = static_cast<QMouseEvent*>(e);
+        if (me->button() != Qt::LeftButton) return false;
+        if (!dragging_) {
+            dragStart_ = me->position().toPoint();
+            dragging_ = true;
+            Yousi->setCursor(Qt::ClosedHandCursor);
+        }
+        return true;
+    }
+    if (e->type() == QEvent::MouseButtonRelease) {
+        auto* me = static_cast<QMouseEvent*>(e);
+        if (me->button() != Qt::LeftButton || !dragging_) return false;
+        const QPoint pos = me->position().toPoint();
+        dropAt(Yousi->mapToParent(pos), Yousi->rect().contains(pos), pos);
+        Yousi->setCursor(Qt::OpenHandCursor);
+        return true;
+    }
+    return false;
+}
+
+void ReportFrame::dropAt(QPoint windowPos, bool onPage, QPoint pagePos) {
+    if (onPage) {
+        // Dropped on the page itself: the grabbed point follows the mouse.
+        Yousi->move(Yousi->x() - (dragStart_.x() - pagePos.x()),
+                    Yousi->y() - (dragStart_.y() - pagePos.y()));
+    } else if (rect().contains(windowPos)) {
+        // Dropped on the window beside the page: the page's corner goes
+        // there. A drop on a button moves nothing.
+        QWidget* under = childAt(windowPos);
+        if (!under || under == Yousi) Yousi->move(windowPos);
+    }
+    dragging_ = false;
+}
+
+}  // namespace print

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+#include <QPoint>
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "print/PrintTarget.h"
+
+class QToolButton;
+
+namespace print {
+
+// The page picture of a report window: shows the page image and can be
+// dragged about the window.
+class PagePicture : public QWidget {
+    Q_OBJECT
+  public:
+    explicit PagePicture(QWidget* parent);
+    void setImage(const QImage& image);
+    const QImage& image() const { return image_; }
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+
+  private:
+    QImage image_;
+};
+
+// The A4 print preview every report window is built on: the report's page
+// settings row of Report_Info, the buttons page setup, print, zoom in, zoom
+// out and close, the draggable page, the page-setup dialog, printing on A4
+// with the chosen copies, and the printer error message.
+//
+// A report window is a small subclass: it names its report number and
+// orientation, loads everything it shows into members in LoadReportData
+// (once at open), and draws the whole page from those members in
+// DrawReport, on whichever target it is given. The frame sizes and clears
+// the preview page, handles a failure of the drawing ("エラー:", title
+// "印刷エラー"), and keeps the shared print state (GLB_PrtZoom, the margins
+// and offsets, GLB_PrtToPrinter, GLB_Copies) as the report windows share it.
+class ReportFrame : public QDialog {
+    Q_OBJECT
+  public:
+    // orientation: 1 portrait, 2 landscape; fixed per window and what the
+    // printer receives.
+    ReportFrame(int reportNo, int orientation, QWidget* parent = nullptr);
+    ~ReportFrame() override;
+
+    // The opening steps: page settings, print state, data step, first
+    // drawing. Runs by itself the first time the window is shown; calling
+    // it again does nothing.
+    void openReport();
+
+    int ReportNo() const { return reportNo_; }
+    int orientation() const { return orientation_; }
+    float PageHeight() const { return pageHeight_; }
+    float PageWidth() const { return pageWidth_; }
+    bool Dragging() const { return dragging_; }
+    // The calls of the last drawing on the preview page, for tests.
+    const std::vector<PrintOp>& previewOps() const { return previewOps_; }
+    const QImage& pageImage() const;
+
+    // Font names a drawing routine draws with.
+    static const QString FontPMincho;
+    static const QString FontMincho;
+    static const QString FontPGothic;
+    static const QString FontGothic;
+
+  protected:
+    // The data step: loads everything the page shows into the window.
+    virtual void LoadReportData() = 0;
+    // Draws the whole page through the print primitives on the target.
+    virtual void DrawReport(PrintTarget& target) = 0;
+
+    // What the preview shows; the report unless a window shows something
+    // else there (a notice page).
+    virtual void DrawPreviewPage(PrintTarget& target) { DrawReport(target); }
+    virtual QColor previewBackground() const { return vbColor(kWhite); }
+    // Print jobs of one print command: one, unless a window prints its data
+    // in several jobs; before job `job` the window gets ready for it (loads
+    // that part of its data). A failure there counts as a printer failure.
+    virtual int printJobCount() const { return 1; }
+    virtual void preparePrintJob(int /*job*/) {}
+    // Lets go of the loaded data when the window closes.
+    virtual void releaseReportData() {}
+
+    // DrawPreviewPage on a fresh page picture at the current zoom.
+    void redraw();
+
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+  private slots:
+    void Pg_Set_Click();
+    void Prt_Exe_Click();
+    void Kakudai_Click();
+    void SyukuSyo_Click();
+    void Tojiru_Click();
+
+  private:
+    void readSettings();
+    void writeSettings();
+    void applyOffsets();
+    void setPrinting(bool on);
+    // Runs a drawing; a failure is reported and ends that drawing only.
+    bool runDrawing(const std::function<void()>& draw);
+    void dropAt(QPoint windowPos, bool onPage, QPoint pagePos);
+
+    // Reports 12 and 14 draw 5 mm left of their left margin.
+    float leftShift() const;
+    // Reports 10, 11 and 12 also keep their paper codes on close.
+    bool writesPaperCodes() const;
+    // The grading report keeps its print state in a flag of its own and
+    // leaves GLB_PrtToPrinter to its opener.
+    bool keepsOwnPrintFlag() const;
+
+    const int reportNo_;
+    const int orientation_;
+    float pageHeight_ = 0;
+    float pageWidth_ = 0;
+    bool opened_ = false;
+    bool dragging_ = false;
+    QPoint dragStart_;
+    bool ownPrinting_ = false;
+    std::vector<PrintOp> previewOps_;
+
+    QToolButton* Pg_Set;
+    QToolButton* Prt_Exe;
+    QToolButton* Kakudai;
+    QToolButton* SyukuSyo;
+    QToolButton* Tojiru;
+    PagePicture* Yousi;
+};
+
+}  // namespace print

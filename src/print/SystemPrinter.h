@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+#include "print/PrintTarget.h"
+
+class QPrinter;
+class QWidget;
+
+namespace print {
+
+// The printer refused a setting, a document or the setup dialog.
+struct PrinterError : std::runtime_error {
+    explicit PrinterError(const QString& what) : std::runtime_error(what.toStdString()) {}
+};
+
+// The steps at which the printer can fail, for tests that make it fail.
+enum class PrinterStep { Settings, Job, SetupDialog };
+
+// The one printer of the process, as the report windows know it: the
+// system's printer with its paper, orientation and copies, which the page
+// setup changes and every report window prints on.
+class SystemPrinter {
+  public:
+    static QPrinter& printer();
+    // A4 in the report's orientation (1 portrait, 2 landscape).
+    static void setPaper(int orientation);
+    static void setCopies(int copies);
+    // One print job of one page, times the copies. Drawing positions are
+    // twips from the corner of the printer's printable area. When the
+    // printer fails the job is abandoned and PrinterError thrown.
+    static void printPage(const std::vector<PrintOp>& page);
+    // Lets the printer follow the system's default printer and shows the
+    // printer-setup dialog; what is chosen there goes to the printer. A
+    // cancel in the dialog is no error.
+    static void showSetupDialog(QWidget* parent);
+
+  private:
+    static void failIfMadeTo(PrinterStep step);
+};
+
+// For tests: while alive, every print job goes to a PDF file of its own in
+// `folder` (job01.pdf, job02.pdf, ...), the setup dialog is counted instead
+// of shown, and failures of the printer can be made to happen.
+class PrintJobRecorder {
+  public:
+    struct Job {
+        QString file;
+        int copies = 0;       // as the printer was set
+        int orientation = 0;  // 1 portrait, 2 landscape
+        int pages = 0;        // pages in the document (copies included)
+    };
+
+    explicit PrintJobRecorder(const QString& folder);
+    ~PrintJobRecorder();
+    PrintJobRecorder(const PrintJobRecorder&) = delete;
+    PrintJobRecorder& operator=(const PrintJobRecorder&) = delete;
+
+    // After `after` attempts of `step` that succeed, the next `times` fail.
+    void failAt(PrinterStep step, int times = 1, int after = 0);
+    const std::vector<Job>& jobs() const { return jobs_; }
+    int setupDialogs() const { return setupDialogs_; }
+
+  private:
+    friend class SystemPrinter;
+    bool consumeFailure(PrinterStep step);
+    QString folder_;
+    std::vector<Job> jobs_;
+    struct Failure {
+        PrinterStep step;
+        int times;
+        int after;
+    };
+    std::vector<Failure> failures_;
+    int setupDialogs_ = 0;
+};
+
+}  // namespace print

@@ -1,0 +1,443 @@
+#include <QApplication>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+
+#include "TestAppFolder.h"
+#include "app/state/GlobalState.h"
+#include "database/Database.h"
+#include "database/Openers.h"
+#include "platform/Fonts.h"
+#include "platform/MessageBox.h"
+#include "print/Frm_PrtSET.h"
+#include "print/Prt_ModSet.h"
+#include "print/ReportFrame.h"
+#include "print/SystemPrinter.h"
+
+using platform::Answer;
+using print::PrinterStep;
+using print::PrintJobRecorder;
+using print::PrintOp;
+
+namespace {
+
+// A report that draws an anchor text at the layout origin and a rule, and
+// notes every drawing.
+class TestReport : public print::ReportFrame {
+  public:
+    explicit TestReport(int reportNo = 3, int orientation = 1)
+        : ReportFrame(reportNo, orientation) {}
+
+    struct Drawing {
+        float zoom;
+        bool toPrinter;
+    };
+    int loads = 0;
+    bool failDrawing = false;
+    std::vector<Drawing> drawings;
+
+  protected:
+    void LoadReportData() override { ++loads; }
+    void DrawReport(print::PrintTarget& t) override {
+        drawings.push_back({t.state().zoom, t.state().toPrinter});
+        Prt_Text(QStringLiteral("基準"), t, 0, 0, FontPMincho, 9);
+        Prt_Line(t, 5, 15, 190, 15, 2, 0);
+        if (failDrawing) throw db::Error(5, QStringLiteral("読めません"));
+        Prt_Text(QStringLiteral("最後"), t, 0, 250, FontPMincho, 9);
+    }
+};
+
+void click(QWidget* w, const char* name) {
+    auto* b = w->findChild<QAbstractButton*>(QLatin1String(name));
+    QVERIFY2(b, name);
+    b->click();
+}
+
+// Runs `f` on the modal dialog that the next action opens.
+void onModal(std::function<void(QWidget*)> f) {
+    QTimer::singleShot(0, [f] {
+        QWidget* w = QApplication::activeModalWidget();
+        QVERIFY(w);
+        f(w);
+    });
+}
+
+void setBox(QWidget* dialog, const char* name, const QString& text) {
+    auto* e = dialog->findChild<QLineEdit*>(QLatin1String(name));
+    QVERIFY2(e, name);
+    e->setText(text);
+}
+
+QPointF firstText(const print::ReportFrame& f, const QString& text) {
+    for (const PrintOp& op : f.previewOps()) {
+        if (op.kind == PrintOp::Kind::Text && op.text == text) return op.p1;
+    }
+    return QPointF(-1, -1);
+}
+
+QList<double> rowMargins(int reportNo) {
+    db::Connection c = db::OpenMainDatabase();
+    db::Statement s =
+        c.prepare(QStringLiteral("SELECT 上余白, 左余白 FROM Report_Info WHERE レポートNo=?;"));
+    s.bindAll(reportNo);
+    if (!s.next()) return {};
+    return {s.value(0).toDouble(), s.value(1).toDouble()};
+}
+
+bool near(double a, double b) { return qAbs(a - b) < 0.01; }
+
+int pdfPages(const QString& file) {
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {file});
+    p.waitForFinished(30000);
+    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                       .match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+int paperSizeOf(int reportNo) {
+    return db::OpenMainDatabase()
+        .scalar(QStringLiteral("SELECT 用紙サイズ FROM Report_Info WHERE レポートNo=?;"),
+                {reportNo})
+        .toInt();
+}
+
+}  // namespace
+
+class TestReportFrame : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestAppFolder> app_;
+    std::unique_ptr<QTemporaryDir> out_;
+    std::unique_ptr<PrintJobRecorder> jobs_;
+
+  private slots:
+    void initTestCase() { platform::installFontSubstitutions(); }
+    void init() {
+        app_ = std::make_unique<TestAppFolder>();
+        app_->createCompany(1, 1);
+        out_ = std::make_unique<QTemporaryDir>();
+        jobs_ = std::make_unique<PrintJobRecorder>(out_->path());
+    }
+    void cleanup() {
+        jobs_.reset();
+        out_.reset();
+        app_.reset();
+    }
+
+    void opensWithItsRowAndFreshPrintState() {
+        // Left over from a window before.
+        GLB.GLB_Copies = 3;
+        GLB.GLB_PageRangeOn = app::kTrue;
+        GLB.GLB_PrtZoom = 0.5;
+        GLB.GLB_PrtToPrinter = app::kTrue;
+        TestReport r;
+        r.openReport();
+        QCOMPARE(GLB.GLB_TopMargin, 10.0);
+        QCOMPARE(GLB.GLB_LeftMargin, 10.0);
+        QCOMPARE(GLB.GLB_PrtOffsetX, 10.0);
+        QCOMPARE(GLB.GLB_PrtOffsetY, 10.0);
+        QCOMPARE(int(GLB.GLB_PaperSize), 9);
+        QCOMPARE(int(GLB.GLB_PaperOrient), 1);
+        QCOMPARE(int(GLB.GLB_Copies), 1);
+        QCOMPARE(int(GLB.GLB_PageRangeOn), 0);
+        QCOMPARE(GLB.GLB_PrtZoom, 1.0);
+        QCOMPARE(int(GLB.GLB_PrtToPrinter), 0);
+        QCOMPARE(r.loads, 1);
+        QCOMPARE(r.drawings.size(), size_t(1));
+        // A4 portrait at zoom 1: 11907 × 16840 twips, 15 twips per pixel.
+        QCOMPARE(r.pageImage().size(), QSize(794, 1123));
+        QCOMPARE(firstText(r, QStringLiteral("基準")), QPointF(567, 567));
+    }
+
+    void zoomSteps_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<QList<double>>("zooms");
+        QTest::addColumn<int>("beeps");
+        QTest::newRow("in three times") << "Kakudai" << 3 << QList<double>{1.25, 1.5, 1.5} << 1;
+        QTest::newRow("out five times")
+            << "SyukuSyo" << 5 << QList<double>{0.75, 0.5, 0.25, 0.25, 0.25} << 2;
+    }
+    void zoomSteps() {
+        QFETCH(QString, button);
+        QFETCH(int, clicks);
+        QFETCH(QList<double>, zooms);
+        QFETCH(int, beeps);
+        platform::MessageRecorder rec;
+        TestReport r;
+        r.openReport();
+        for (int i = 0; i < clicks; ++i) {
+            click(&r, button.toLatin1().constData());
+            QCOMPARE(GLB.GLB_PrtZoom, zooms[i]);
+        }
+        QCOMPARE(rec.beeps(), beeps);
+        // A beep redraws nothing; the page follows the zoom.
+        QCOMPARE(int(r.drawings.size()), 1 + clicks - beeps);
+        const double z = zooms.last();
+        QCOMPARE(r.pageImage().size(), QSize(qRound(z * 11907 / 15), qRound(z * 16840 / 15)));
+    }
+
+    void marginsAreSavedOnlyByTheCloseButton() {
+        {
+            TestReport r;
+            r.openReport();
+            onModal([](QWidget* d) {
+                setBox(d, "Ue_Mrg", QStringLiteral("12.5"));
+                setBox(d, "Hida_Mrg", QStringLiteral("20"));
+                setBox(d, "Busu", QStringLiteral("3"));
+                click(d, "Cmd_OK");
+            });
+            click(&r, "Pg_Set");
+            QCOMPARE(GLB.GLB_TopMargin, 12.5);
+            QCOMPARE(GLB.GLB_LeftMargin, 20.0);
+            QCOMPARE(int(GLB.GLB_Copies), 3);
+            QCOMPARE(r.drawings.size(), size_t(2));
+            QCOMPARE(firstText(r, QStringLiteral("基準")), QPointF(1134, 708.75));
+            r.reject();  // closed other than with 閉じる
+        }
+        QCOMPARE(rowMargins(3), (QList<double>{10, 10}));
+        {
+            TestReport r;
+            r.openReport();
+            QCOMPARE(GLB.GLB_TopMargin, 10.0);
+            onModal([](QWidget* d) {
+                setBox(d, "Ue_Mrg", QStringLiteral("12.5"));
+                setBox(d, "Hida_Mrg", QStringLiteral("20"));
+                click(d, "Cmd_OK");
+            });
+            click(&r, "Pg_Set");
+            GLB.GLB_PaperSize = 8;  // only reports 10 to 12 keep their paper codes
+            click(&r, "Tojiru");
+            QCOMPARE(r.result(), int(QDialog::Accepted));
+        }
+        QCOMPARE(rowMargins(3), (QList<double>{12.5, 20}));
+        QCOMPARE(paperSizeOf(3), 9);
+        TestReport again;
+        again.openReport();
+        QCOMPARE(firstText(again, QStringLiteral("基準")), QPointF(1134, 708.75));
+        click(&again, "Kakudai");
+        QCOMPARE(firstText(again, QStringLiteral("基準")), QPointF(1134, 708.75));
+        QCOMPARE(int(GLB.GLB_Copies), 1);
+    }
+
+    void cancelledPageSetupStillRedraws() {
+        TestReport r;
+        r.openReport();
+        onModal([](QWidget* d) {
+            setBox(d, "Ue_Mrg", QStringLiteral("30"));
+            click(d, "Cmd_Can");
+        });
+        click(&r, "Pg_Set");
+        QCOMPARE(GLB.GLB_TopMargin, 10.0);
+        QCOMPARE(r.drawings.size(), size_t(2));
+    }
+
+    void pageSetupDialogStartsFromThePrintState() {
+        GLB.GLB_TopMargin = 12.5;
+        GLB.GLB_LeftMargin = 3;
+        GLB.GLB_Copies = 1;
+        GLB.GLB_PageRangeOn = app::kFalse;
+        print::Frm_PrtSET d;
+        QCOMPARE(d.findChild<QLineEdit*>("Ue_Mrg")->text(), QStringLiteral("12.5"));
+        QCOMPARE(d.findChild<QLineEdit*>("Hida_Mrg")->text(), QStringLiteral("3"));
+        QCOMPARE(d.findChild<QLineEdit*>("Busu")->text(), QStringLiteral("1"));
+        QVERIFY(!d.findChild<QLineEdit*>("St_Page")->isEnabled());
+        QVERIFY(!d.findChild<QLineEdit*>("Ed_Page")->isEnabled());
+    }
+
+    void marginKeys() {
+        platform::MessageRecorder rec;
+        print::Frm_PrtSET d;
+        auto* e = d.findChild<QLineEdit*>("Ue_Mrg");
+        e->clear();
+        QTest::keyClicks(e, QStringLiteral("1a2.-5"));
+        QCOMPARE(e->text(), QStringLiteral("12.5"));
+        QCOMPARE(rec.beeps(), 2);
+        QTest::keyClick(e, Qt::Key_Return);
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QCOMPARE(e->text(), QStringLiteral("12."));
+        QCOMPARE(rec.beeps(), 2);
+    }
+
+    void copiesStayPrintable_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("copies");
+        QTest::newRow("2") << "2" << 2;
+        QTest::newRow("0") << "0" << 1;
+        QTest::newRow("empty") << "" << 1;
+        QTest::newRow("300") << "300" << 255;
+    }
+    void copiesStayPrintable() {
+        QFETCH(QString, typed);
+        QFETCH(int, copies);
+        print::Frm_PrtSET d;
+        setBox(&d, "Busu", typed);
+        click(&d, "Cmd_OK");
+        QCOMPARE(int(GLB.GLB_Copies), copies);
+    }
+
+    void printerSetupThatCannotBeShown() {
+        platform::MessageRecorder rec;
+        rec.answer(Answer::Retry);
+        jobs_->failAt(PrinterStep::SetupDialog, 1);
+        print::Frm_PrtSET d;
+        click(&d, "Cmd_PrtSet");
+        QCOMPARE(rec.boxes().size(), size_t(1));
+        QCOMPARE(rec.boxes()[0].text, QStringLiteral("ﾌﾟﾘﾝﾀｴﾗｰです。"));
+        QCOMPARE(rec.boxes()[0].title, QStringLiteral("Kelbra"));
+        QCOMPARE(rec.boxes()[0].buttons, platform::Buttons::RetryCancel);
+        QCOMPARE(jobs_->setupDialogs(), 1);  // shown on the retry
+    }
+
+    void printsAtZoomOneAndKeepsThePreview() {
+        TestReport r;
+        r.openReport();
+        click(&r, "SyukuSyo");
+        click(&r, "SyukuSyo");
+        const auto previewOps = r.previewOps();
+        GLB.GLB_Copies = 2;
+        click(&r, "Prt_Exe");
+        QCOMPARE(jobs_->jobs().size(), size_t(1));
+        QCOMPARE(jobs_->jobs()[0].orientation, 1);
+        QCOMPARE(pdfPages(jobs_->jobs()[0].file), 2);  // two copies
+        QCOMPARE(r.drawings.size(), size_t(4));
+        QCOMPARE(r.drawings.back().zoom, 1.0f);
+        QVERIFY(r.drawings.back().toPrinter);
+        // The preview is neither redrawn nor changed.
+        QCOMPARE(GLB.GLB_PrtZoom, 0.5);
+        QCOMPARE(int(GLB.GLB_PrtToPrinter), 0);
+        QCOMPARE(r.previewOps().size(), previewOps.size());
+    }
+
+    void printerFailure_data() {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("printed");
+        QTest::newRow("settings, retry") << int(PrinterStep::Settings) << int(Answer::Retry) << 1;
+        QTest::newRow("settings, cancel") << int(PrinterStep::Settings) << int(Answer::Cancel) << 0;
+        QTest::newRow("job, retry") << int(PrinterStep::Job) << int(Answer::Retry) << 1;
+        QTest::newRow("job, cancel") << int(PrinterStep::Job) << int(Answer::Cancel) << 0;
+    }
+    void printerFailure() {
+        QFETCH(int, step);
+        QFETCH(int, answer);
+        QFETCH(int, printed);
+        platform::MessageRecorder rec;
+        TestReport r;
+        r.openReport();
+        click(&r, "SyukuSyo");
+        rec.answer(Answer(answer));
+        jobs_->failAt(PrinterStep(step), 1);
+        click(&r, "Prt_Exe");
+        QCOMPARE(rec.boxes().size(), size_t(1));
+        const platform::MessageRecord& box = rec.boxes()[0];
+        QCOMPARE(box.text, QStringLiteral(
+                               "ﾌﾟﾘﾝﾀｴﾗｰです。\n接続状態（電源、用紙ｻｲｽﾞ等）を確認してください。"));
+        QCOMPARE(box.title, QStringLiteral("Kelbra"));
+        QCOMPARE(box.icon, platform::Icon::Information);
+        QCOMPARE(box.buttons, platform::Buttons::RetryCancel);
+        QCOMPARE(int(jobs_->jobs().size()), printed);
+        // Whichever way the print ended, the preview state is as before.
+        QCOMPARE(GLB.GLB_PrtZoom, 0.75);
+        QCOMPARE(int(GLB.GLB_PrtToPrinter), 0);
+    }
+
+    void drawingFailureSendsNoPage() {
+        platform::MessageRecorder rec;
+        TestReport r;
+        r.openReport();
+        r.failDrawing = true;
+        click(&r, "Prt_Exe");
+        QCOMPARE(rec.boxes().size(), size_t(1));
+        QCOMPARE(rec.boxes()[0].text, QStringLiteral("エラー:読めません(5)"));
+        QCOMPARE(rec.boxes()[0].title, QStringLiteral("印刷エラー"));
+        QCOMPARE(rec.boxes()[0].icon, platform::Icon::Exclamation);
+        QCOMPARE(jobs_->jobs().size(), size_t(0));
+        QCOMPARE(GLB.GLB_PrtZoom, 1.0);
+        QCOMPARE(int(GLB.GLB_PrtToPrinter), 0);
+    }
+
+    void previewShowsWhatWasDrawnBeforeAFailure() {
+        platform::MessageRecorder rec;
+        TestReport r;
+        r.failDrawing = true;
+        r.openReport();
+        QCOMPARE(rec.boxes().size(), size_t(1));
+        QVERIFY(firstText(r, QStringLiteral("基準")).x() > 0);
+        QCOMPARE(firstText(r, QStringLiteral("最後")), QPointF(-1, -1));
+    }
+
+    void missingRowKeepsThePreviousMargins() {
+        db::OpenMainDatabase().run(QStringLiteral("DELETE FROM Report_Info WHERE レポートNo=3;"));
+        GLB.GLB_TopMargin = 7;
+        GLB.GLB_LeftMargin = 8;
+        TestReport r;
+        r.openReport();
+        QCOMPARE(GLB.GLB_PrtOffsetY, 7.0);
+        QCOMPARE(GLB.GLB_PrtOffsetX, 8.0);
+        QCOMPARE(r.PageHeight(), 0.0f);
+        QVERIFY(r.pageImage().isNull());
+        GLB.GLB_TopMargin = 1;
+        click(&r, "Tojiru");
+        QCOMPARE(rowMargins(3), QList<double>{});
+    }
+
+    void resultSheetCreatesItsRow() {
+        db::OpenMainDatabase().run(QStringLiteral("DELETE FROM Report_Info WHERE レポートNo=35;"));
+        TestReport r(35, 2);
+        r.openReport();
+        QCOMPARE(rowMargins(35), (QList<double>{2, 3}));
+        QCOMPARE(r.PageWidth(), 16840.0f);
+        QCOMPARE(r.PageHeight(), 11907.0f);
+        QCOMPARE(GLB.GLB_PrtOffsetX, 3.0);
+        db::Connection c = db::OpenMainDatabase();
+        QCOMPARE(c.scalar(QStringLiteral(
+                              "SELECT 書式名称 || '/' || オブジェクト名 || '/' || 用紙サイズ || "
+                              "'/' || 用紙向き FROM Report_Info WHERE レポートNo=35;"))
+                     .toString(),
+                 QStringLiteral("結果通知書(2011)/Rpt_Kekka_2011/9/2"));
+    }
+
+    void yComparisonDrawsFiveMillimetresLeftOfItsMargin() {
+        db::OpenMainDatabase().run(
+            QStringLiteral("UPDATE Report_Info SET 左余白=3 WHERE レポートNo=12;"));
+        TestReport r(12, 2);
+        r.openReport();
+        QCOMPARE(GLB.GLB_PrtOffsetX, -2.0);
+        QVERIFY(near(firstText(r, QStringLiteral("基準")).x(), -2 * 56.7));
+        // Closing keeps the margin, not the offset, and the paper codes.
+        GLB.GLB_PaperSize = 8;
+        click(&r, "Tojiru");
+        QCOMPARE(rowMargins(12), (QList<double>{5, 3}));
+        QCOMPARE(paperSizeOf(12), 8);
+    }
+
+    void dragging() {
+        TestReport r;
+        r.resize(1200, 1300);
+        r.openReport();
+        auto* page = r.findChild<QWidget*>("Yousi");
+        const QPoint start = page->pos();
+        // Dropped on the page: the grabbed point follows the mouse.
+        QTest::mousePress(page, Qt::LeftButton, {}, QPoint(100, 100));
+        QVERIFY(r.Dragging());
+        QTest::mouseRelease(page, Qt::LeftButton, {}, QPoint(130, 90));
+        QVERIFY(!r.Dragging());
+        QCOMPARE(page->pos(), start + QPoint(30, -10));
+        // Dropped on the window beside the page: its corner goes there.
+        page->move(-400, 200);
+        QTest::mousePress(page, Qt::LeftButton, {}, QPoint(500, 50));
+        QTest::mouseRelease(page, Qt::LeftButton, {}, QPoint(1000, 50));
+        QCOMPARE(page->pos(), QPoint(600, 250));
+    }
+};
+
+QTEST_MAIN(TestReportFrame)
+#include "test_report_frame.moc"
