@@ -2,7 +2,10 @@
 
 #include <QString>
 #include <QVariant>
+#include <array>
+#include <chrono>
 #include <cstdint>
+#include <optional>
 
 class QWidget;
 
@@ -77,6 +80,56 @@ struct GlobalState {
 
     // Further state of the subsystems, one block each.
     // -- score engine results and check-window protocol
+    // Results of the last engine run, written by the score adapter
+    // (database/ScoreGlobals.h) and read by the screens, reports and check
+    // windows at once, before any other run. Amounts are thousand yen.
+    // Work area: a Y run writes 0..13, an X2 run 0..11 and 20..22, so after
+    // X2 the cells 12 and 13 still hold the cash flows of the last Y run.
+    std::array<int32_t, 23> GLB_CalcWork{};
+    std::array<int32_t, 20> GLB_YInputs{};  // the amounts behind the cash flows
+    std::array<float, 8> GLB_YRatio{};      // x1 to x8
+    std::array<float, 8> GLB_YChartValue{};
+    float GLB_YValueA = 0;
+    int16_t GLB_YScore = 0;
+    uint8_t GLB_YScenario = 0;    // case of the last scenario run of Y, else 0
+    uint8_t GLB_YKaizenFlag = 0;  // non-zero around the comparison reports' Y runs
+    int32_t GLB_X21BaseRaw = 0;
+    int32_t GLB_X21Base = 0;
+    int32_t GLB_X22BaseRaw = 0;
+    int32_t GLB_X22Base = 0;
+    int16_t GLB_X21Score = 0;
+    int16_t GLB_X22Score = 0;
+    int16_t GLB_X2Score = 0;
+    // Row of the last lookup in each point table, for the point-table window.
+    int16_t GLB_X1Band = 0;
+    int16_t GLB_X21Band = 0;
+    int16_t GLB_X22Band = 0;
+    int16_t GLB_Z1Band = 0;
+    int16_t GLB_Z2Band = 0;
+    int16_t GLB_ZMin = 0;
+    std::array<int16_t, 2> GLB_ScoreFloor{};  // [0] X2 minimum, [1] W floor of the 2008 rules
+    float GLB_W5Value = 0;
+    int32_t GLB_W5KaikeiPoints = 0;
+    int32_t GLB_W5KansaPoints = 0;
+    std::optional<std::chrono::year_month_day> GLB_KijunDate;  // period end of the company record
+    // Check data, per work-type row 0 to 33 where an array.
+    int16_t GLB_W2Score = 0;
+    int16_t GLB_W5Score = 0;
+    int16_t GLB_WScore = 0;
+    int16_t GLB_AvgBasis = 0;  // 2 two-year, 3 three-year average
+    std::array<int16_t, 34> GLB_PByKoshu{};
+    std::array<int16_t, 34> GLB_X1ByKoshu{};
+    std::array<int16_t, 34> GLB_Z2ByKoshu{};
+    std::array<int16_t, 34> GLB_ZByKoshu{};
+    // Hand-over to the check windows and their open state.
+    int16_t GLB_CheckItem = 0;
+    int16_t GLB_W2XCheckItem = 0;
+    int16_t GLB_KoshuIndex = 0;
+    QString GLB_CheckKind;        // "P", "X", "Z", "Z1" or "Z2"
+    int16_t GLB_CalcTblType = 0;  // 1 X1, 2 X21, 3 X22, 4 Z2, 5 Z1
+    Flag GLB_CalcCheckOpen = kFalse;
+    Flag GLB_CalcTblOpen = kFalse;
+    Flag GLB_W5TableOpen = kFalse;
     // -- shell and command panel
     // -- company and fiscal periods
     // -- printing and reports

@@ -1,0 +1,303 @@
+#include "database/ScoreReaders.h"
+
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+
+#include "app/state/GlobalState.h"
+#include "database/CodeLists.h"
+#include "database/Openers.h"
+#include "database/ScoreGlobals.h"
+#include "engine/PScore.h"
+#include "engine/WScore.h"
+#include "engine/X2Score.h"
+#include "engine/YScore.h"
+
+namespace {
+
+// Columns of one calculation case in the three tables that hold them.
+struct CaseColumns {
+    const char* statement;  // Ks_Zaihyo
+    const char* element;    // W_Yoso
+    const char* workType;   // prefix of the Kandaka_Gj columns
+};
+
+constexpr std::array<CaseColumns, 5> kCases{{
+    {"金額", "現状", ""},
+    {"改善後残高", "改善後0", "改0"},
+    {"改善後残高1", "改善後1", "改1"},
+    {"改善後残高2", "改善後2", "改2"},
+    {"改善後残高3", "改善後3", "改3"},
+}};
+
+constexpr int kCurrentCase = 1;
+constexpr int kImprovementCase = 2;
+
+const CaseColumns& caseColumns(int caseCode) {
+    if (caseCode < 1 || caseCode > static_cast<int>(kCases.size())) {
+        throw std::invalid_argument("calculation case outside 1 to 5");
+    }
+    return kCases[caseCode - 1];
+}
+
+QString text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// The period GLB_KiSelect names. Carried in full width: a company past its
+// 255th period keeps reading its own rows.
+int scorePeriod() {
+    switch (GLB.GLB_KiSelect) {
+        case 1:
+            return GLB.GLB_Kessanki;
+        case 2:
+            return GLB.GLB_Kessanki - 1;
+        default:
+            return 0;
+    }
+}
+
+bool regionHokkaido() {
+    return GLB.GLB_TiikiCD == QLatin1String(codes::kRegionHokkaido.data(),
+                                            static_cast<qsizetype>(codes::kRegionHokkaido.size()));
+}
+
+bool corporation() {
+    return GLB.GLB_HoKoKbn.isValid() && !GLB.GLB_HoKoKbn.isNull() &&
+           db::toNumber(GLB.GLB_HoKoKbn) == codes::kCorporation;
+}
+
+// A stored score or setting taken as a whole number; an empty cell is 0.
+// Halves go to the even neighbour, as an assignment to a whole-number
+// variable has always rounded them here.
+int wholeNumber(const db::Value& v) { return static_cast<int>(std::nearbyint(db::toNumber(v))); }
+
+// Every statement line of a period in one query, with the one amount column
+// the run reads and the version line's 並び順.
+db::RowSet statementRows(db::Connection& c, int period, const QString& column) {
+    return db::RowSet(c,
+                      QStringLiteral("SELECT 建設科目CD, 並び順, %1 FROM Ks_Zaihyo "
+                                     "WHERE 決算期=? ORDER BY 建設科目CD;")
+                          .arg(column),
+                      {period}, QStringLiteral("建設科目CD"));
+}
+
+// One statement line in thousand yen: Fix(yen / 1000), line by line before
+// any sum. A missing line or an empty amount is 0, and so is every line of
+// a period without rows.
+class Lines {
+  public:
+    Lines(const db::RowSet& rows, QString column) : rows_(rows), column_(std::move(column)) {}
+    engine::Amount operator()(int code) const {
+        return engine::toThousandYen(rows_.number(code, column_));
+    }
+    int versionLineFormat() const {
+        return wholeNumber(rows_.value(codes::kVersionLine, QStringLiteral("並び順")));
+    }
+
+  private:
+    const db::RowSet& rows_;
+    QString column_;
+};
+
+engine::DepreciationLines currentDepreciation(const Lines& line, bool region) {
+    engine::DepreciationLines d;
+    d.sellingAndAdmin = line(436);
+    d.completedWorksCost = line(region ? 552 : 536);
+    d.sideBusinessCost = line(724);
+    d.sideBusinessCostOther = line(729);
+    return d;
+}
+
+engine::DepreciationLines previousDepreciation(const Lines& line) {
+    engine::DepreciationLines d;
+    d.sellingAndAdmin = line(831);
+    d.completedWorksCost = line(835);
+    d.sideBusinessCost = line(836);
+    d.sideBusinessCostOther = line(837);
+    return d;
+}
+
+// The nine working-capital lines of an earlier period, carried in the
+// period's own lines from `first` (820 the period before, 800 the one
+// before that) in the order receivables, inventories, allowance, payables,
+// advances received.
+engine::WorkingCapitalLines carriedWorkingCapital(const Lines& line, int first) {
+    engine::WorkingCapitalLines w;
+    w.receivableNotes = line(first + 0);
+    w.receivableWorks = line(first + 1);
+    w.inventoryWorks = line(first + 2);
+    w.inventoryMaterials = line(first + 3);
+    w.allowanceCurrent = line(first + 4);
+    w.allowanceInvestments = line(first + 5);
+    w.payableNotes = line(first + 6);
+    w.payableWorks = line(first + 7);
+    w.advancesReceived = line(first + 8);
+    return w;
+}
+
+engine::YInputs yInputs(const Lines& line, bool region, bool corp) {
+    engine::YInputs in;
+    in.fixedAssets = line(179);
+    in.currentLiabilities = line(229);
+    in.fixedLiabilities = line(248);
+    in.retainedEarnings = line(corp ? 289 : 319);
+    in.equity = line(319);
+    in.totalCapital = line(399);
+    in.totalCapitalPrevious = line(830);
+    // The regional layout has no sales total: completed works plus side
+    // business, each line converted on its own.
+    in.sales = region ? line(400) + line(410) : line(402);
+    in.grossProfit = line(419);
+    in.interestDividendsReceived = line(470);
+    in.interestPaid = line(480);
+    in.ordinaryProfit = line(489);
+    in.ordinaryProfitPrevious = line(833);
+    in.incomeTaxes = line(511);
+    in.incomeTaxesPrevious = line(834);
+    in.depreciation = currentDepreciation(line, region);
+    in.depreciationPrevious = previousDepreciation(line);
+
+    engine::WorkingCapitalLines& cur = in.current;
+    cur.receivableNotes = line(101);
+    cur.receivableWorks = line(103);
+    cur.inventoryWorks = line(106);
+    cur.inventoryMaterials = line(107);
+    cur.allowanceCurrent = line(region ? 115 : 114);
+    cur.allowanceInvestments = line(177);
+    cur.payableNotes = line(200);
+    cur.payableWorks = line(201);
+    // The statement format of the period read decides where advances
+    // received on construction stand.
+    cur.advancesReceived =
+        line(line.versionLineFormat() == codes::kDataVersion2010Region ? 210 : 209);
+    in.previous = carriedWorkingCapital(line, 820);
+    in.beforePrevious = carriedWorkingCapital(line, 800);
+    return in;
+}
+
+engine::X2Inputs x2Inputs(const Lines& line, bool region, int equityBasis) {
+    engine::X2Inputs in;
+    in.equity = line(319);
+    in.equityPrevious = line(829);
+    in.operatingProfit = line(469);
+    in.operatingProfitPrevious = line(832);
+    in.depreciation = currentDepreciation(line, region);
+    in.depreciationPrevious = previousDepreciation(line);
+    in.equityBasis = equityBasis;
+    return in;
+}
+
+// The equity basis stored for the period in the case's column; an empty
+// cell, or no element row at all, means the period alone.
+int storedEquityBasis(db::Connection& c, int period, const CaseColumns& cc) {
+    const db::Value v = c.scalar(
+        QStringLiteral("SELECT %1 FROM W_Yoso WHERE 決算期=? AND 要素CD=?;").arg(text(cc.element)),
+        {period, codes::kEquityBasis});
+    if (!v.isValid() || v.isNull() || v.toString().trimmed().isEmpty()) return 1;
+    return wholeNumber(v);
+}
+
+std::optional<int> recordPart(const db::Value& v) {
+    if (!v.isValid() || v.isNull()) return std::nullopt;
+    bool ok = false;
+    const double d = v.toString().trimmed().toDouble(&ok);
+    if (!ok || d != std::trunc(d) || std::fabs(d) > 1e6) return std::nullopt;
+    return static_cast<int>(d);
+}
+
+}  // namespace
+
+void CalcYScore(db::Connection& c, uint8_t scenario) {
+    QString column;
+    if (GLB.GLB_YKaizenFlag == 0) {
+        column = text(caseColumns(scenario == 1 ? kCurrentCase : kImprovementCase).statement);
+        GLB.GLB_YScenario = 0;
+    } else {
+        column = text(caseColumns(scenario).statement);
+        GLB.GLB_YScenario = scenario;
+    }
+    const db::RowSet rows = statementRows(c, scorePeriod(), column);
+    const Lines line(rows, column);
+    storeYResult(engine::computeY(yInputs(line, regionHokkaido(), corporation())));
+}
+
+void CalcYScore(uint8_t scenario) {
+    db::Connection c = db::OpenMainDatabase();
+    CalcYScore(c, scenario);
+}
+
+void CalcX2Score(db::Connection& c, uint8_t caseCode, uint8_t equityBasis) {
+    const CaseColumns& cc = caseColumns(caseCode);
+    const int period = scorePeriod();
+    const int basis = equityBasis != 0 ? equityBasis : storedEquityBasis(c, period, cc);
+    const QString column = text(cc.statement);
+    const db::RowSet rows = statementRows(c, period, column);
+    const Lines line(rows, column);
+    storeX2Result(engine::computeX2(x2Inputs(line, regionHokkaido(), basis)));
+}
+
+void CalcX2Score(uint8_t caseCode, uint8_t equityBasis) {
+    db::Connection c = db::OpenMainDatabase();
+    CalcX2Score(c, caseCode, equityBasis);
+}
+
+int32_t CalcWScore8Items(db::Connection& c, const std::array<int16_t, 8>& items) {
+    db::Statement s = c.prepare(
+        QStringLiteral("SELECT 決算期終了年, 決算期終了月, 決算期終了日 FROM jigyo_mas LIMIT 1;"));
+    if (s.next()) {
+        GLB.GLB_KijunDate = engine::periodEndFromCompanyRecord(
+            recordPart(s.value(0)), recordPart(s.value(1)), recordPart(s.value(2)));
+    }
+    std::array<int, 8> points{};
+    for (std::size_t i = 0; i < items.size(); ++i) points[i] = items[i];
+    return engine::computeWScore8Items(points, GLB.GLB_KijunDate).w;
+}
+
+int32_t CalcWScore8Items(const std::array<int16_t, 8>& items) {
+    db::Connection c = db::OpenMainDatabase();
+    return CalcWScore8Items(c, items);
+}
+
+void RecalcPAllKoshu(db::Connection& c) {
+    const int caseCode = GLB.GLB_GenjoKaizen == 1 ? kCurrentCase : kImprovementCase;
+    const CaseColumns& cc = caseColumns(caseCode);
+    const int period = GLB.GLB_Kessanki;
+
+    CalcYScore(c, static_cast<uint8_t>(caseCode));
+    const int y = GLB.GLB_YScore;
+    CalcX2Score(c, static_cast<uint8_t>(caseCode), 0);
+    const int x2 = GLB.GLB_X2Score;
+
+    const int w = wholeNumber(c.scalar(
+        QStringLiteral("SELECT %1 FROM W_Yoso WHERE 決算期=? AND 要素CD=?;").arg(text(cc.element)),
+        {period, codes::kWTotal}));
+
+    const QString prefix = text(cc.workType);
+    const QString pColumn = prefix + QStringLiteral("総合評点P");
+    const db::RowSet rows(c,
+                          QStringLiteral("SELECT 工種CD, %1, %2評点X1, %2評点Z FROM Kandaka_Gj "
+                                         "WHERE 決算期=? ORDER BY 工種CD;")
+                              .arg(pColumn, prefix),
+                          {period}, QStringLiteral("工種CD"));
+
+    // と・解 and その他 hold no P of their own.
+    constexpr std::size_t kRowsWithP = codes::kWorkTypeTobiDemolition;
+    db::Transaction t(c);
+    db::Statement update = c.prepare(
+        QStringLiteral("UPDATE Kandaka_Gj SET %1=? WHERE 決算期=? AND 工種CD=?;").arg(pColumn));
+    for (std::size_t i = 0; i < rows.rows().size() && i < kRowsWithP; ++i) {
+        const std::vector<db::Value>& row = rows.rows()[i];
+        if (row[1].isNull()) continue;
+        const int x1 = wholeNumber(row[2]);
+        const int z = wholeNumber(row[3]);
+        const int p = engine::CalcPScore(x1, x2, y, z, w).p;
+        update.bindList({p, period, row[0]});
+        update.run();
+        update.reset();
+    }
+    t.commit();
+}
+
+void RecalcPAllKoshu() {
+    db::Connection c = db::OpenMainDatabase();
+    RecalcPAllKoshu(c);
+}

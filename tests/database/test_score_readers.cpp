@@ -1,0 +1,570 @@
+// Score runs on a company file: which rows and columns Y, X2, the W total
+// and the P recomputation read, the work area they leave behind, and the
+// stored P they rewrite. Expected figures come from the review's tables and
+// worked examples (the ratio bounds with A 6.05 / Y 1595 and A -4.72 / Y 0,
+// the X21 and X22 bands, the P examples).
+
+#include <QDate>
+#include <QtTest>
+#include <chrono>
+#include <map>
+
+#include "TestAppFolder.h"
+#include "app/state/GlobalState.h"
+#include "database/Openers.h"
+#include "database/RuleVersion.h"
+#include "database/ScoreGlobals.h"
+#include "database/ScoreReaders.h"
+
+namespace {
+
+using Ratios = std::array<float, 8>;
+using Lines = std::map<int, double>;  // 建設科目CD -> yen
+
+constexpr Ratios kBetter{-0.3f, 0.9f, 63.6f, 5.1f, 350.0f, 68.5f, 15.0f, 100.0f};
+constexpr Ratios kWorse{5.1f, 18.0f, 6.5f, -8.5f, -76.5f, -68.6f, -10.0f, -3.0f};
+// No amounts at all: sales 0 gives x1 5.1, x2 18, x4 -8.5; fixed assets 0
+// gives x5 -76.5; total capital 0 gives x6 0; x3 meets its lower bound.
+constexpr Ratios kNoAmounts{5.1f, 18.0f, 6.5f, -8.5f, -76.5f, 0.0f, 0.0f, 0.0f};
+
+// Every ratio past its better bound. The odd yen below a thousand are cut
+// line by line. Retained earnings stand in 289, equity in 319, so a reader
+// that takes a corporation's x8 from 319 gets 1.0 instead of 100.
+const Lines kBetterStatements{
+    {179, 10000999.0},     // fixed assets 10,000: x5 1000 %
+    {289, 20000000000.0},  // retained earnings 20,000,000: x8 200
+    {319, 100000500.0},    // equity 100,000: x6 100 %
+    {399, 100000000.0},    // total capital 100,000
+    {830, 100000000.0},    // total capital of the period before
+    {402, 1000000999.0},   // sales 1,000,000
+    {419, 1000000000.0},   // gross profit: x3 1000 %
+    {470, 10000000.0},     // interest received: x1 -1 %
+    {489, 100000000.0},    // ordinary profit: x4 10 %
+    {436, 2000000000.0},   // depreciation
+    {833, 2000000000.0},   // ordinary profit of the period before: x7 past 15
+};
+
+// Every ratio past its worse bound, for an individual: x8 comes from 319,
+// so a reader that takes 289 gets 50 instead of -3.
+const Lines kWorseStatements{
+    {179, 10000000.0},     // fixed assets 10,000
+    {229, 2000000000.0},   // current liabilities: x2 24 months
+    {289, 5000000000.0},   // 利益剰余金 that an individual does not use
+    {319, -1000000000.0},  // equity -1,000,000: x5, x6, x8 below their bounds
+    {399, 100000000.0},   {830, 100000000.0}, {402, 1000000000.0},  // sales 1,000,000
+    {480, 100000000.0},                                             // interest paid: x1 10 %
+    {489, -2000000000.0},                                           // x4 -200 %
+    {833, -2000000000.0},                                           // x7 -20
+};
+
+bool closeTo(float a, float b) { return std::fabs(double(a) - double(b)) < 1e-4; }
+
+QByteArray show(const Ratios& r) {
+    QByteArray s;
+    for (float v : r) s += QByteArray::number(double(v), 'g', 9) + ' ';
+    return s;
+}
+
+// A company file of periods 1 and 2: the first period as a new data set
+// builds it, the second copied from it.
+db::Connection openTwoPeriods(TestAppFolder& app, int legalForm, const QString& region) {
+    app.createCompany(legalForm, 1, region);
+    db::Connection c = db::OpenMainDatabase();
+    for (const char* table : {"Ks_Zaihyo", "W_Yoso", "Kandaka_Gj"}) {
+        c.exec(QStringLiteral("CREATE TEMP TABLE copy AS SELECT * FROM %1 WHERE 決算期=1;"
+                              "UPDATE copy SET 決算期=決算期+1;"
+                              "INSERT INTO %1 SELECT * FROM copy;"
+                              "DROP TABLE copy;")
+                   .arg(QString::fromUtf8(table)));
+    }
+    c.run(QStringLiteral("INSERT INTO Ks_Ki (決算期) VALUES (2);"));
+    GLB.GLB_Kessanki = 2;
+    GLB.GLB_KiSelect = 1;
+    GLB.GLB_GenjoKaizen = 1;
+    GLB.GLB_YKaizenFlag = 0;
+    return c;
+}
+
+void setLines(db::Connection& c, int period, const QString& column, const Lines& lines) {
+    for (const auto& [code, yen] : lines) {
+        const int changed =
+            c.run(QStringLiteral("UPDATE Ks_Zaihyo SET %1=? WHERE 決算期=? AND 建設科目CD=?;")
+                      .arg(column),
+                  {yen, period, code});
+        if (changed != 1) qFatal("statement line %d missing in period %d", code, period);
+    }
+}
+
+void setElement(db::Connection& c, int period, int code, const QString& column,
+                const db::Value& v) {
+    c.run(QStringLiteral("UPDATE W_Yoso SET %1=? WHERE 決算期=? AND 要素CD=?;").arg(column),
+          {v, period, code});
+}
+
+// P, X1 and Z of one work type in the columns of a prefix.
+void setWorkType(db::Connection& c, int position, const QString& prefix, const db::Value& p, int x1,
+                 int z) {
+    c.run(QStringLiteral("UPDATE Kandaka_Gj SET %1総合評点P=?, %1評点X1=?, %1評点Z=? "
+                         "WHERE 決算期=2 AND 工種CD=?;")
+              .arg(prefix),
+          {p, x1, z, position});
+}
+
+db::Value storedP(db::Connection& c, int position, const QString& prefix) {
+    return c.scalar(
+        QStringLiteral("SELECT %1総合評点P FROM Kandaka_Gj WHERE 決算期=2 AND 工種CD=?;")
+            .arg(prefix),
+        {position});
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Ratios)
+
+class TestScoreReaders : public QObject {
+    Q_OBJECT
+
+  private slots:
+    // ------------------------------------------------------------------ Y
+
+    void yReadsTheRunsPeriodAndColumn_data() {
+        QTest::addColumn<int>("legalForm");
+        QTest::addColumn<int>("kiSelect");
+        QTest::addColumn<int>("kaizenFlag");
+        QTest::addColumn<int>("scenario");
+        QTest::addColumn<int>("filledPeriod");
+        QTest::addColumn<QString>("filledColumn");
+        QTest::addColumn<bool>("better");
+        QTest::addColumn<Ratios>("ratios");
+        QTest::addColumn<float>("a");
+        QTest::addColumn<int>("y");
+        QTest::addColumn<int>("keptScenario");
+
+        QTest::newRow("corporation, better bounds")
+            << 1 << 1 << 0 << 1 << 2 << "金額" << true << kBetter << 6.05f << 1595 << 0;
+        QTest::newRow("individual, worse bounds")
+            << 2 << 1 << 0 << 1 << 2 << "金額" << false << kWorse << -4.72f << 0 << 0;
+        QTest::newRow("period before the current one")
+            << 1 << 2 << 0 << 1 << 1 << "金額" << true << kBetter << 6.05f << 1595 << 0;
+        QTest::newRow("scenario 4 reads 改善後残高2")
+            << 1 << 1 << 1 << 4 << 2 << "改善後残高2" << true << kBetter << 6.05f << 1595 << 4;
+        QTest::newRow("without the flag any scenario but 1 reads 改善後残高")
+            << 1 << 1 << 0 << 4 << 2 << "改善後残高" << true << kBetter << 6.05f << 1595 << 0;
+    }
+
+    void yReadsTheRunsPeriodAndColumn() {
+        QFETCH(int, legalForm);
+        QFETCH(int, kiSelect);
+        QFETCH(int, kaizenFlag);
+        QFETCH(int, scenario);
+        QFETCH(int, filledPeriod);
+        QFETCH(QString, filledColumn);
+        QFETCH(bool, better);
+        QFETCH(Ratios, ratios);
+        QFETCH(float, a);
+        QFETCH(int, y);
+        QFETCH(int, keptScenario);
+
+        TestAppFolder app;
+        db::Connection c = openTwoPeriods(app, legalForm, QStringLiteral("13"));
+        setLines(c, filledPeriod, filledColumn, better ? kBetterStatements : kWorseStatements);
+        GLB.GLB_KiSelect = static_cast<uint8_t>(kiSelect);
+        GLB.GLB_YKaizenFlag = static_cast<uint8_t>(kaizenFlag);
+        GLB.GLB_YScenario = 9;
+
+        CalcYScore(static_cast<uint8_t>(scenario));
+
+        QVERIFY2(GLB.GLB_YRatio == ratios, show(GLB.GLB_YRatio));
+        QCOMPARE(GLB.GLB_YValueA, a);
+        QCOMPARE(int(GLB.GLB_YScore), y);
+        QCOMPARE(int(GLB.GLB_YScenario), keptScenario);
+        // The chart measures the distance from the worse bound: 100 at the
+        // better bounds, 0 at the worse ones.
+        for (float v : GLB.GLB_YChartValue) QVERIFY(closeTo(v, better ? 100.0f : 0.0f));
+    }
+
+    void yWorkAreaHoldsEachLineInThousandYen() {
+        TestAppFolder app;
+        db::Connection c = openTwoPeriods(app, 1, QStringLiteral("13"));
+        setLines(c, 2, QStringLiteral("金額"), kBetterStatements);
+        // National layout: the allowance stands in 114, advances received in
+        // 209; 210 is another liability.
+        setLines(c, 2, QStringLiteral("金額"),
+                 {{114, 1000999.0}, {209, 7000000.0}, {210, 9000000.0}});
+
+        CalcYScore(c, 1);
+
+        const std::array<int32_t, 14> work{10000,  0,      0,       20000000, 100000,
+                                           100000, 100000, 1000000, 1000000,  10000,
+                                           0,      100000, 2108000, 2000000};
+        for (std::size_t i = 0; i < work.size(); ++i) QCOMPARE(GLB.GLB_CalcWork[i], work[i]);
+        QCOMPARE(GLB.GLB_YInputs[0], 2000000);  // ordinary profit of the period before
+        QCOMPARE(GLB.GLB_YInputs[2], 2000000);  // depreciation
+        QCOMPARE(GLB.GLB_YInputs[7], 1000);     // allowance
+        QCOMPARE(GLB.GLB_YInputs[19], 7000);    // advances received
+        QCOMPARE(GLB.GLB_YScore, int16_t(1595));
+    }
+
+    void regionReadsItsOwnLines() {
+        TestAppFolder app;
+        db::Connection c = openTwoPeriods(app, 1, QStringLiteral("01"));
+        // Net interest of 2,468,999 on sales of 200,000,000 (thousand yen)
+        // gives x1 1.235. Sales are 400 + 410, each cut to thousands first.
+        setLines(c, 2, QStringLiteral("金額"),
+                 {{480, 2468999999.0},
+                  {400, 150000000400.0},
+                  {410, 50000000700.0},
+                  {552, 3000999.0},
+                  {115, 4000000.0},
+                  {209, 5000000.0},
+                  {210, 8000000.0}});
+
+        CalcYScore(c, 1);
+        QCOMPARE(GLB.GLB_CalcWork[7], 200000000);
+        QCOMPARE(GLB.GLB_YRatio[0], 1.235f);
+        QCOMPARE(GLB.GLB_YInputs[2], 3000);   // depreciation from 552
+        QCOMPARE(GLB.GLB_YInputs[7], 4000);   // allowance from 115
+        QCOMPARE(GLB.GLB_YInputs[19], 8000);  // advances received from 210 in format 6
+        const int32_t cashFlow = GLB.GLB_CalcWork[12];
+        const int32_t cashFlowBefore = GLB.GLB_CalcWork[13];
+
+        // X2 takes 552 as well; its run leaves the Y cash flows in 12 and 13.
+        CalcX2Score(c, 1, 0);
+        QCOMPARE(GLB.GLB_CalcWork[6], 3000);
+        QCOMPARE(GLB.GLB_CalcWork[21], 3000);
+        QCOMPARE(GLB.GLB_CalcWork[12], cashFlow);
+        QCOMPARE(GLB.GLB_CalcWork[13], cashFlowBefore);
+    }
+
+    void periodWithoutRowsIsScoredFromZeroAmounts() {
+        TestAppFolder app;
+        db::Connection c = openTwoPeriods(app, 1, QStringLiteral("13"));
+        setLines(c, 1, QStringLiteral("金額"), kBetterStatements);
+        GLB.GLB_Kessanki = 1;
+        CalcYScore(c, 1);
+        QCOMPARE(GLB.GLB_YScore, int16_t(1595));
+
+        // The period before the first one has no rows: its ratios are those
+        // of a period without amounts, not the last run's.
+        GLB.GLB_KiSelect = 2;
+        CalcYScore(c, 1);
+        QVERIFY2(GLB.GLB_YRatio == kNoAmounts, show(GLB.GLB_YRatio));
+        QCOMPARE(GLB.GLB_YValueA, -3.24f);
+        QCOMPARE(GLB.GLB_YScore, int16_t(41));
+        for (int i = 0; i < 14; ++i) QCOMPARE(GLB.GLB_CalcWork[i], 0);
+
+        // X2 of that period: no equity and no profit give X21 361, X22 547
+        // and X2 Int(908 / 2) = 454, whatever the Y run left in the work area.
+        GLB.GLB_KiSelect = 1;
+        CalcYScore(c, 1);
+        GLB.GLB_KiSelect = 2;
+        CalcX2Score(c, 1, 0);
+        for (int i = 0; i < 12; ++i) QCOMPARE(GLB.GLB_CalcWork[i], 0);
+        QCOMPARE(GLB.GLB_X21Score, int16_t(361));
+        QCOMPARE(GLB.GLB_X22Score, int16_t(547));
+        QCOMPARE(GLB.GLB_X2Score, int16_t(454));
+    }
+
+    // ----------------------------------------------------------------- X2
+
+    void x2ReadsTheCasesLinesAndBasis_data() {
+        QTest::addColumn<int>("caseCode");
+        QTest::addColumn<int>("basisArgument");
+        QTest::addColumn<QVariant>("storedBasis");  // in the case's W_Yoso column
+        QTest::addColumn<QString>("statementColumn");
+        QTest::addColumn<int>("equity");          // yen of line 319
+        QTest::addColumn<int>("equityPrevious");  // yen of line 829
+        QTest::addColumn<bool>("withProfit");
+        QTest::addColumn<int>("basisUsed");
+        QTest::addColumn<int>("x21BaseRaw");
+        QTest::addColumn<int>("x21Base");
+        QTest::addColumn<int>("x21");
+        QTest::addColumn<int>("x22");
+        QTest::addColumn<int>("x2");
+
+        // 9,999 gives X21 583; a profit average of 9,999 gives X22 624.
+        QTest::newRow("equity of the period alone")
+            << 1 << 0 << QVariant(1) << "金額" << 9999999 << 2000000000 << true << 1 << 9999 << 9999
+            << 583 << 624 << 603;
+        // Two-year average of 100,001 and 100,000 is 100,000 (rounded down).
+        QTest::newRow("stored two-year average")
+            << 1 << 0 << QVariant(2) << "金額" << 100001000 << 100000000 << false << 2 << 100000
+            << 100000 << 715 << 547 << 631;
+        QTest::newRow("argument 2 overrides a stored 1")
+            << 1 << 2 << QVariant(1) << "金額" << 100001000 << 100000000 << false << 2 << 100000
+            << 100000 << 715 << 547 << 631;
+        QTest::newRow("empty basis counts as the period alone")
+            << 1 << 0 << QVariant() << "金額" << 100001000 << 100000000 << false << 1 << 100001
+            << 100001 << 715 << 547 << 631;
+        QTest::newRow("negative equity") << 1 << 0 << QVariant(1) << "金額" << -5000000 << 0
+                                         << false << 1 << -5000 << 0 << 361 << 547 << 454;
+        QTest::newRow("case 3 reads 改善後残高1 and 改善後1")
+            << 3 << 0 << QVariant(2) << "改善後残高1" << 100001000 << 100000000 << false << 2
+            << 100000 << 100000 << 715 << 547 << 631;
+    }
+
+    void x2ReadsTheCasesLinesAndBasis() {
+        QFETCH(int, caseCode);
+        QFETCH(int, basisArgument);
+        QFETCH(QVariant, storedBasis);
+        QFETCH(QString, statementColumn);
+        QFETCH(int, equity);
+        QFETCH(int, equityPrevious);
+        QFETCH(bool, withProfit);
+        QFETCH(int, basisUsed);
+        QFETCH(int, x21BaseRaw);
+        QFETCH(int, x21Base);
+        QFETCH(int, x21);
+        QFETCH(int, x22);
+        QFETCH(int, x2);
+
+        TestAppFolder app;
+        db::Connection c = openTwoPeriods(app, 1, QStringLiteral("13"));
+        const QString elementColumn =
+            caseCode == 1 ? QStringLiteral("現状") : QStringLiteral("改善後%1").arg(caseCode - 2);
+        // The other columns hold the opposite basis, so a run that reads the
+        // wrong one shows it.
+        for (const char* col : {"現状", "改善後0", "改善後1"}) {
+            setElement(c, 2, 1, QString::fromUtf8(col), storedBasis.toInt() == 2 ? 1 : 2);
+        }
+        setElement(c, 2, 1, elementColumn, storedBasis);
+        Lines lines{{319, double(equity)}, {829, double(equityPrevious)}};
+        if (withProfit) {
+            // Profit before interest, tax and depreciation: 10,000 in the
+            // period, 9,999 in the period before (the odd yen are cut per line).
+            lines.insert({{469, 8000000.0},
+                          {436, 1000000.0},
+                          {724, 500000.0},
+                          {729, 300000.0},
+                          {536, 200999.0},
+                          {832, 9000000.0},
+                          {831, 500000.0},
+                          {835, 300000.0},
+                          {836, 100000.0},
+                          {837, 99999.0}});
+        }
+        setLines(c, 2, statementColumn, lines);
+
+        CalcX2Score(static_cast<uint8_t>(caseCode), static_cast<uint8_t>(basisArgument));
+
+        QCOMPARE(GLB.GLB_CalcWork[20], basisUsed);
+        QCOMPARE(GLB.GLB_X21BaseRaw, x21BaseRaw);
+        QCOMPARE(GLB.GLB_X21Base, x21Base);
+        QCOMPARE(int(GLB.GLB_X21Score), x21);
+        QCOMPARE(int(GLB.GLB_X22Score), x22);
+        QCOMPARE(int(GLB.GLB_X2Score), x2);
+        QCOMPARE(GLB.GLB_ScoreFloor[0], int16_t(454));
+        if (withProfit) {
+            QCOMPARE(GLB.GLB_CalcWork[21], 10000);
+            QCOMPARE(GLB.GLB_CalcWork[22], 9999);
+            QCOMPARE(GLB.GLB_X22BaseRaw, 9999);
+            QCOMPARE(GLB.GLB_X21Band, int16_t(46));
+            QCOMPARE(GLB.GLB_X22Band, int16_t(36));
+        }
+    }
+
+    void caseOutsideOneToFiveIsRefused() {
+        TestAppFolder app;
+        db::Connection c = openTwoPeriods(app, 1, QStringLiteral("13"));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, CalcX2Score(c, 6, 0));
+        GLB.GLB_YKaizenFlag = 1;
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, CalcYScore(c, 0));
+    }
+
+    // ------------------------------------------------------------ W and P
+
+    void wTotalFollowsThePeriodEnd_data() {
+        QTest::addColumn<QVariant>("reiwaYear");
+        QTest::addColumn<QVariant>("month");
+        QTest::addColumn<QVariant>("day");
+        QTest::addColumn<int>("firstItem");  // the other seven items are 0 or 10
+        QTest::addColumn<int>("w");
+        QTest::addColumn<QDate>("periodEnd");
+
+        QTest::newRow("2023-08-14, sum 50")
+            << QVariant(5) << QVariant(8) << QVariant(14) << 10 << 437 << QDate(2023, 8, 14);
+        QTest::newRow("2023-08-13, sum 50")
+            << QVariant(5) << QVariant(8) << QVariant(13) << 10 << 475 << QDate(2023, 8, 13);
+        QTest::newRow("2024-03-31, sum -3")
+            << QVariant(6) << QVariant(3) << QVariant(31) << -3 << -26 << QDate(2024, 3, 31);
+        QTest::newRow("2023-03-31, sum -3")
+            << QVariant(5) << QVariant(3) << QVariant(31) << -3 << -28 << QDate(2023, 3, 31);
+        QTest::newRow("impossible date")
+            << QVariant(5) << QVariant(2) << QVariant(30) << 10 << 475 << QDate();
+        QTest::newRow("empty day")
+            << QVariant(5) << QVariant(8) << QVariant() << 10 << 475 << QDate();
+    }
+
+    void wTotalFollowsThePeriodEnd() {
+        QFETCH(QVariant, reiwaYear);
+        QFETCH(QVariant, month);
+        QFETCH(QVariant, day);
+        QFETCH(int, firstItem);
+        QFETCH(int, w);
+        QFETCH(QDate, periodEnd);
+
+        TestAppFolder app;
+        db::Connection c = openTwoPeriods(app, 1, QStringLiteral("13"));
+        c.run(QStringLiteral("DELETE FROM jigyo_mas;"));
+        c.run(QStringLiteral("INSERT INTO jigyo_mas (決算期終了年, 決算期終了月, 決算期終了日) "
+                             "VALUES (?, ?, ?);"),
+              {reiwaYear, month, day});
+        // An earlier date must not survive a record that forms none.
+        GLB.GLB_KijunDate = std::chrono::year{2030} / 1 / 1;
+        const int16_t first = static_cast<int16_t>(firstItem);
+        const int16_t rest = firstItem == -3 ? 0 : 10;
+
+        QCOMPARE(CalcWScore8Items({first, rest, rest, rest, rest, 0, 0, 0}), w);
+        if (periodEnd.isValid()) {
+            QVERIFY(GLB.GLB_KijunDate.has_value());
+            QCOMPARE(int(GLB.GLB_KijunDate->year()), periodEnd.year());
+            QCOMPARE(unsigned(GLB.GLB_KijunDate->month()), unsigned(periodEnd.month()));
+            QCOMPARE(unsigned(GLB.GLB_KijunDate->day()), unsigned(periodEnd.day()));
+        } else {
+            QVERIFY(!GLB.GLB_KijunDate.has_value());
+        }
+    }
+
+    void wTotalWithoutCompanyRecordKeepsTheLastDate() {
+        TestAppFolder app;
+        db::Connection c = openTwoPeriods(app, 1, QStringLiteral("13"));
+        c.run(QStringLiteral("DELETE FROM jigyo_mas;"));
+        GLB.GLB_KijunDate = std::chrono::year{2023} / 8 / 14;
+        QCOMPARE(CalcWScore8Items(c, {10, 10, 10, 10, 10, 0, 0, 0}), 437);
+        QVERIFY(GLB.GLB_KijunDate == std::chrono::year{2023} / 8 / 14);
+    }
+
+    void recalcPRewritesTheModesColumns_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("untouched");
+        QTest::addColumn<QVariantList>("expected");  // P at positions 0, 2, 6, 31, 32, 33
+
+        // Current state: Y 0 and X2 454 from the statements, W 0. X1 0 and
+        // Z 450 give 180.6, rounded 181; X1 700 and Z 750 give 430.6, 431.
+        QTest::newRow("current state") << 1 << ""
+                                       << "改0" << QVariantList{181, QVariant(), 431, 181, 7, 7};
+        // Working case: Y 1595 from the after-improvement balances, X2 852
+        // from them with the case's own two-year basis (X21 669 on 50,000,
+        // X22 1035 on 1,000,000), W 1000. X1 700 and Z 750 give 959.3, 959;
+        // X1 0 and Z 450 give 709.3, 709.
+        QTest::newRow("working improvement case")
+            << 2 << "改0"
+            << "" << QVariantList{959, QVariant(), 709, 709, 7, 7};
+    }
+
+    void recalcPRewritesTheModesColumns() {
+        QFETCH(int, mode);
+        QFETCH(QString, written);
+        QFETCH(QString, untouched);
+        QFETCH(QVariantList, expected);
+
+        TestAppFolder app;
+        db::Connection c = openTwoPeriods(app, 1, QStringLiteral("13"));
+        Lines worse = kWorseStatements;
+        worse[289] = -1000000000.0;  // a corporation's x8 below its bound
+        setLines(c, 2, QStringLiteral("金額"), worse);
+        setLines(c, 2, QStringLiteral("改善後残高"), kBetterStatements);
+        setElement(c, 2, 1, QStringLiteral("現状"), 1);
+        setElement(c, 2, 1, QStringLiteral("改善後0"), 2);
+        setElement(c, 2, 200, QStringLiteral("現状"), 0);
+        setElement(c, 2, 200, QStringLiteral("改善後0"), 1000);
+        setWorkType(c, 0, QString(), 1, 0, 450);
+        setWorkType(c, 2, QString(), QVariant(), 700, 750);
+        setWorkType(c, 6, QString(), 1, 700, 750);
+        setWorkType(c, 31, QString(), 5, 0, 450);
+        setWorkType(c, 32, QString(), 7, 700, 750);
+        setWorkType(c, 33, QString(), 7, 0, 450);
+        setWorkType(c, 0, QStringLiteral("改0"), 1, 700, 750);
+        setWorkType(c, 2, QStringLiteral("改0"), QVariant(), 700, 750);
+        setWorkType(c, 6, QStringLiteral("改0"), 1, 0, 450);
+        setWorkType(c, 31, QStringLiteral("改0"), 5, 0, 450);
+        setWorkType(c, 32, QStringLiteral("改0"), 7, 700, 750);
+        setWorkType(c, 33, QStringLiteral("改0"), 7, 0, 450);
+        GLB.GLB_GenjoKaizen = static_cast<uint8_t>(mode);
+
+        RecalcPAllKoshu();
+
+        const std::array<int, 6> positions{0, 2, 6, 31, 32, 33};
+        const QVariantList seeded{1, QVariant(), 1, 5, 7, 7};
+        for (std::size_t i = 0; i < positions.size(); ++i) {
+            const db::Value p = storedP(c, positions[i], written);
+            QVERIFY2(p.isNull() == expected[int(i)].isNull(),
+                     qPrintable(QString::number(positions[i])));
+            if (!p.isNull()) QCOMPARE(p.toInt(), expected[int(i)].toInt());
+            const db::Value other = storedP(c, positions[i], untouched);
+            QCOMPARE(other.isNull(), seeded[int(i)].isNull());
+            if (!other.isNull()) QCOMPARE(other.toInt(), seeded[int(i)].toInt());
+        }
+    }
+
+    // ----------------------------------------------------- rule version
+
+    void ruleVersionOfAPeriod_data() {
+        QTest::addColumn<bool>("hasRow");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<int>("rule");
+        QTest::addColumn<bool>("rule2015");
+        QTest::newRow("no row") << false << QVariant() << 1 << false;
+        QTest::newRow("empty value") << true << QVariant() << 1 << false;
+        QTest::newRow("2012 rules") << true << QVariant(3) << 3 << false;
+        QTest::newRow("2015 rules") << true << QVariant(4) << 4 << true;
+    }
+
+    void ruleVersionOfAPeriod() {
+        QFETCH(bool, hasRow);
+        QFETCH(QVariant, stored);
+        QFETCH(int, rule);
+        QFETCH(bool, rule2015);
+        TestAppFolder app;
+        db::Connection c = openTwoPeriods(app, 1, QStringLiteral("13"));
+        if (!hasRow) {
+            c.run(QStringLiteral("DELETE FROM W_Yoso WHERE 決算期=2 AND 要素CD=210;"));
+        } else {
+            setElement(c, 2, 210, QStringLiteral("現状"), stored);
+        }
+        QCOMPARE(GetRuleVersion(c, 2), rule);
+        QCOMPARE(IsRuleVersion2015(c, 2), rule2015);
+    }
+
+    // ------------------------------------------------ result variables
+
+    void lookupsMoveTheirBandOnlyWhenMatched() {
+        app::resetState();
+        QCOMPARE(CalcX1Score2011(0), int16_t(397));
+        QCOMPARE(GLB.GLB_X1Band, int16_t(41));
+        QCOMPARE(CalcX1Score2011(-1), int16_t(0));
+        QCOMPARE(GLB.GLB_X1Band, int16_t(41));
+
+        QCOMPARE(CalcZ2Score2008(100000000), int16_t(2491));
+        QCOMPARE(GLB.GLB_Z2Band, int16_t(0));
+        QCOMPARE(CalcZ1Score({0, 0, 0, 0, 4, 0}), 559);
+        QCOMPARE(GLB.GLB_Z1Band, int16_t(29));
+        QCOMPARE(CalcX21Score(10000), int16_t(584));
+        QCOMPARE(GLB.GLB_X21Band, int16_t(45));
+        QCOMPARE(CalcX22Score(10000), int16_t(625));
+        QCOMPARE(CalcX22Score(-5), int16_t(0));
+        QCOMPARE(GLB.GLB_X22Band, int16_t(35));
+
+        QCOMPARE(CalcZScore(510, 210), int16_t(450));
+        QCOMPARE(GLB.GLB_ZMin, int16_t(450));
+    }
+
+    void wItemsLeaveTheirParts() {
+        app::resetState();
+        GLB.GLB_ScoreFloor[1] = 99;
+        QCOMPARE(CalcWScore2008({-3, 0, 0, 0, 0, 0}), int16_t(0));
+        QCOMPARE(GLB.GLB_ScoreFloor[1], int16_t(0));
+        QCOMPARE(CalcWScore2008({10, 10, 10, 10, 0, 0}), int16_t(400));
+
+        // 500,000 of average completed amounts with one accountant: 8 points,
+        // and the auditor adds 20.
+        QCOMPARE(CalcW5Score(3, 500000, 1, 0), int16_t(28));
+        QCOMPARE(GLB.GLB_W5Value, 1.0f);
+        QCOMPARE(GLB.GLB_W5KaikeiPoints, 8);
+        QCOMPARE(GLB.GLB_W5KansaPoints, 20);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestScoreReaders)
+#include "test_score_readers.moc"
