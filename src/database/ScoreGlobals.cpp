@@ -1,28 +1,12 @@
 #include "database/ScoreGlobals.h"
 
-#include <stdexcept>
-
 #include "app/state/GlobalState.h"
 #include "engine/WScore.h"
 
-namespace {
-
-// The result variables hold amounts as 32-bit whole numbers, as the screens
-// and reports read them. An amount beyond that range cannot be shown as a
-// score input; it stops the run instead of turning into another number.
-int32_t toLong(engine::Amount v) {
-    if (v > INT32_MAX || v < INT32_MIN) {
-        throw std::overflow_error("score input beyond the 32-bit range of the work area");
-    }
-    return static_cast<int32_t>(v);
-}
-
-}  // namespace
-
 void storeYResult(const engine::YResult& r) {
-    for (std::size_t i = 0; i < r.calcWork.size(); ++i) GLB.GLB_CalcWork[i] = toLong(r.calcWork[i]);
+    for (std::size_t i = 0; i < r.calcWork.size(); ++i) GLB.GLB_CalcWork[i] = (r.calcWork[i]);
     for (std::size_t i = 0; i < r.cashFlowItems.size(); ++i) {
-        GLB.GLB_YInputs[i] = toLong(r.cashFlowItems[i]);
+        GLB.GLB_YInputs[i] = (r.cashFlowItems[i]);
     }
     GLB.GLB_YRatio = r.ratioValues();
     GLB.GLB_YChartValue = r.chart;
@@ -31,14 +15,14 @@ void storeYResult(const engine::YResult& r) {
 }
 
 void storeX2Result(const engine::X2Result& r) {
-    for (std::size_t i = 0; i < r.calcWork.size(); ++i) GLB.GLB_CalcWork[i] = toLong(r.calcWork[i]);
+    for (std::size_t i = 0; i < r.calcWork.size(); ++i) GLB.GLB_CalcWork[i] = (r.calcWork[i]);
     GLB.GLB_CalcWork[20] = r.equityBasis;
-    GLB.GLB_CalcWork[21] = toLong(r.profitCurrent);
-    GLB.GLB_CalcWork[22] = toLong(r.profitPrevious);
-    GLB.GLB_X21BaseRaw = toLong(r.x21BaseRaw);
-    GLB.GLB_X21Base = toLong(r.x21Base);
-    GLB.GLB_X22BaseRaw = toLong(r.x22BaseRaw);
-    GLB.GLB_X22Base = toLong(r.x22Base);
+    GLB.GLB_CalcWork[21] = (r.profitCurrent);
+    GLB.GLB_CalcWork[22] = (r.profitPrevious);
+    GLB.GLB_X21BaseRaw = (r.x21BaseRaw);
+    GLB.GLB_X21Base = (r.x21Base);
+    GLB.GLB_X22BaseRaw = (r.x22BaseRaw);
+    GLB.GLB_X22Base = (r.x22Base);
     GLB.GLB_X21Score = static_cast<int16_t>(r.x21.points);
     GLB.GLB_X22Score = static_cast<int16_t>(r.x22.points);
     storeBand(GLB.GLB_X21Band, r.x21);
