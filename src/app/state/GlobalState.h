@@ -85,18 +85,19 @@ struct GlobalState {
     // windows at once, before any other run. Amounts are thousand yen.
     // Work area: a Y run writes 0..13, an X2 run 0..11 and 20..22, so after
     // X2 the cells 12 and 13 still hold the cash flows of the last Y run.
-    std::array<int32_t, 23> GLB_CalcWork{};
-    std::array<int32_t, 20> GLB_YInputs{};  // the amounts behind the cash flows
+    // 64-bit: the total capital of a large contractor passes 2^31 thousand yen.
+    std::array<int64_t, 23> GLB_CalcWork{};
+    std::array<int64_t, 20> GLB_YInputs{};  // the amounts behind the cash flows
     std::array<float, 8> GLB_YRatio{};      // x1 to x8
     std::array<float, 8> GLB_YChartValue{};
     float GLB_YValueA = 0;
     int16_t GLB_YScore = 0;
     uint8_t GLB_YScenario = 0;    // case of the last scenario run of Y, else 0
     uint8_t GLB_YKaizenFlag = 0;  // non-zero around the comparison reports' Y runs
-    int32_t GLB_X21BaseRaw = 0;
-    int32_t GLB_X21Base = 0;
-    int32_t GLB_X22BaseRaw = 0;
-    int32_t GLB_X22Base = 0;
+    int64_t GLB_X21BaseRaw = 0;
+    int64_t GLB_X21Base = 0;
+    int64_t GLB_X22BaseRaw = 0;
+    int64_t GLB_X22Base = 0;
     int16_t GLB_X21Score = 0;
     int16_t GLB_X22Score = 0;
     int16_t GLB_X2Score = 0;
