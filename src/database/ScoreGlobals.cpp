@@ -1,13 +1,13 @@
 #include "database/ScoreGlobals.h"
 
+#include <algorithm>
+
 #include "app/state/GlobalState.h"
 #include "engine/WScore.h"
 
 void storeYResult(const engine::YResult& r) {
-    for (std::size_t i = 0; i < r.calcWork.size(); ++i) GLB.GLB_CalcWork[i] = (r.calcWork[i]);
-    for (std::size_t i = 0; i < r.cashFlowItems.size(); ++i) {
-        GLB.GLB_YInputs[i] = (r.cashFlowItems[i]);
-    }
+    std::copy(r.calcWork.begin(), r.calcWork.end(), GLB.GLB_CalcWork.begin());
+    GLB.GLB_YInputs = r.cashFlowItems;
     GLB.GLB_YRatio = r.ratioValues();
     GLB.GLB_YChartValue = r.chart;
     GLB.GLB_YValueA = r.valueA.a;
@@ -15,14 +15,14 @@ void storeYResult(const engine::YResult& r) {
 }
 
 void storeX2Result(const engine::X2Result& r) {
-    for (std::size_t i = 0; i < r.calcWork.size(); ++i) GLB.GLB_CalcWork[i] = (r.calcWork[i]);
+    std::copy(r.calcWork.begin(), r.calcWork.end(), GLB.GLB_CalcWork.begin());
     GLB.GLB_CalcWork[20] = r.equityBasis;
-    GLB.GLB_CalcWork[21] = (r.profitCurrent);
-    GLB.GLB_CalcWork[22] = (r.profitPrevious);
-    GLB.GLB_X21BaseRaw = (r.x21BaseRaw);
-    GLB.GLB_X21Base = (r.x21Base);
-    GLB.GLB_X22BaseRaw = (r.x22BaseRaw);
-    GLB.GLB_X22Base = (r.x22Base);
+    GLB.GLB_CalcWork[21] = r.profitCurrent;
+    GLB.GLB_CalcWork[22] = r.profitPrevious;
+    GLB.GLB_X21BaseRaw = r.x21BaseRaw;
+    GLB.GLB_X21Base = r.x21Base;
+    GLB.GLB_X22BaseRaw = r.x22BaseRaw;
+    GLB.GLB_X22Base = r.x22Base;
     GLB.GLB_X21Score = static_cast<int16_t>(r.x21.points);
     GLB.GLB_X22Score = static_cast<int16_t>(r.x22.points);
     storeBand(GLB.GLB_X21Band, r.x21);
