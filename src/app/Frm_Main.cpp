@@ -1,19 +1,266 @@
 #include "app/Frm_Main.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
 
+#include "app/DataConversion.h"
+#include "app/Frm_Command.h"
+#include "app/Startup.h"
+#include "app/StartupFiles.h"
 #include "app/state/GlobalState.h"
+#include "app/state/Settings.h"
+#include "company/CompanyDataSet.h"
+#include "database/DataVersion.h"
+#include "database/Openers.h"
+#include "database/RuleVersion.h"
+#include "platform/Help.h"
+#include "platform/MessageBox.h"
+#include "platform/Process.h"
+#include "platform/Screens.h"
+#include "platform/WorkScreen.h"
 
 namespace app {
+
+namespace {
+using platform::screens::Modality;
+constexpr int kMainHelpTopic = 916002;
+}  // namespace
 
 Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(this)) {
     setObjectName(QStringLiteral("Frm_Main"));
     mdi_->setObjectName(QStringLiteral("MdiArea"));
     mdi_->setBackground(QColor(0x80, 0x80, 0x80));
     setCentralWidget(mdi_);
-    setWindowTitle(GLB.GLB_Kanrisya == 11 ? QStringLiteral("ドルヴァンPlus")
-                                          : QStringLiteral("ドルヴァン"));
+    platform::screens::setHost(mdi_);
+    setWindowTitle(QStringLiteral("ドルヴァン"));
     resize(1280, 900);
+
+    // In menu-bar order; all but the first are entries without items.
+    QMenuBar* bar = menuBar();
+    Disp_Version = bar->addMenu(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+    Disp_Version->setObjectName(QStringLiteral("Disp_Version"));
+    Disp_Version->menuAction()->setObjectName(QStringLiteral("Disp_Version"));
+    Help_Dsp = Disp_Version->addAction(QStringLiteral("ﾍﾙﾌﾟ"));
+    Help_Dsp->setObjectName(QStringLiteral("Help_Dsp"));
+    Dentaku = bar->addAction(QStringLiteral("電卓"));
+    Dentaku->setObjectName(QStringLiteral("Dentaku"));
+    Mnu_Toi = bar->addAction(QStringLiteral("問い合わせ"));
+    Mnu_Toi->setObjectName(QStringLiteral("Mnu_Toi"));
+    Mnu_HPAccess = bar->addAction(QStringLiteral("「ドルヴァン」HPｱｸｾｽ"));
+    Mnu_HPAccess->setObjectName(QStringLiteral("Mnu_HPAccess"));
+    Mnu_JgSitei = bar->addAction(QStringLiteral("事業所登録・指定"));
+    Mnu_JgSitei->setObjectName(QStringLiteral("Mnu_JgSitei"));
+    Mnu_JgSitei->setVisible(false);
+    Mnu_Dt2015 = bar->addAction(QStringLiteral("データ変換（2012→2015）"));
+    Mnu_Dt2015->setObjectName(QStringLiteral("Mnu_Dt2015"));
+
+    // Opening the entry shows the version dialog first, before its one
+    // item can be chosen.
+    connect(Disp_Version, &QMenu::aboutToShow, this, [this] { Disp_Version_Click(); });
+    connect(Help_Dsp, &QAction::triggered, this, [this] { Help_Dsp_Click(); });
+    connect(Dentaku, &QAction::triggered, this, [this] { Dentaku_Click(); });
+    connect(Mnu_Toi, &QAction::triggered, this, [this] { Mnu_Toi_Click(); });
+    connect(Mnu_HPAccess, &QAction::triggered, this, [this] { Mnu_HPAccess_Click(); });
+    connect(Mnu_JgSitei, &QAction::triggered, this, [this] { Mnu_JgSitei_Click(); });
+    connect(Mnu_Dt2015, &QAction::triggered, this, [this] { Mnu_Dt2015_Click(); });
 }
+
+Frm_Main::~Frm_Main() {
+    if (platform::screens::host() == mdi_) platform::screens::setHost(nullptr);
+}
+
+bool Frm_Main::Form_Load() {
+    GLB.GLB_KiSelect = 1;
+    GLB.GLB_AppPath = defaultAppPath();
+    const InstallSettings settings = readInstallSettings(GLB.GLB_AppPath);
+    applyInstallSettings(settings);
+    GLB.GLB_KingakuTani = 1;
+    const bool office = GLB.GLB_Kanrisya == 11;
+
+    // The help topics are the pages of the manual; the window's own topic
+    // answers F1 where no screen is in front.
+    setProperty(platform::kHelpTopicProperty, kMainHelpTopic);
+
+    swapUpdater(QCoreApplication::applicationDirPath());
+
+    bool firstRun = false;
+    {
+        db::Connection c = db::OpenMainDatabase();
+        db::Statement s = c.prepare(
+            QStringLiteral("SELECT 管理No, 事業所名, 法人個人識別, 処理決算期 FROM jigyo_mas;"));
+        if (s.next()) {
+            GLB.GLB_KanriNo = s.value(0).toInt();
+            GLB.GLB_JigyoMei = s.value(1).toString();
+            GLB.GLB_HoKoKbn = s.value(2);
+            GLB.GLB_KingakuTani = 1;
+            GLB.GLB_Kessanki = static_cast<int16_t>(s.value(3).toInt());
+        } else {
+            firstRun = true;
+        }
+    }
+    if (firstRun) {
+        platform::beep();
+        platform::msgBox(QStringLiteral("『ドルヴァン』のご利用ありがとうございます。"
+                                        "末永くご愛顧の程よろしくお願い申し上げます。"),
+                         platform::Buttons::Ok, platform::Icon::Information,
+                         QStringLiteral("ご利用のご挨拶"));
+        if (!office && !CreateCompanyDataSet(GLB.GLB_HoKoKbn, GLB.GLB_Kessanki)) return false;
+        createCompanyRecord(settings);
+    }
+
+    if (office) {
+        setWindowTitle(QStringLiteral("ドルヴァンPlus"));
+        Mnu_JgSitei->setVisible(true);
+        Frm_Command* panel = Frm_Command::instance();
+        panel->JimusyoMei->setVisible(true);
+        panel->TiikiMei->move(panel->TiikiMei->x(), platform::tw(9255));
+
+        const KidouEntry kidou = readKidou(GLB.GLB_AppPath);
+        // A missing or unreadable file names no client company.
+        if (!kidou.valid || kidou.code == kNormalEndCode || kidou.code == 0) {
+            GLB.GLB_KanriNo = 0;
+            GLB.GLB_JigyoMei.clear();
+            platform::screens::show(QStringLiteral("Frm_Command"), 0, 0, Modality::Modeless);
+            return true;
+        }
+        platform::beep();
+        platform::msgBox(QStringLiteral("前回の処理時に異常終了したようです。\r\r"
+                                        "前回処理中の事業所を指定した状態で起動します。"),
+                         platform::Buttons::Ok, platform::Icon::Information,
+                         QStringLiteral("前回の異常終了を確認"));
+        // The working file still holds that company's latest state.
+        GLB.GLB_KanriNo = kidou.code;
+        GLB.GLB_JigyoMei = kidou.name;
+        RefreshCompanyState();
+    } else {
+        setWindowTitle(QStringLiteral("ドルヴァン"));
+        Mnu_JgSitei->setVisible(false);
+        bool incomplete = false;
+        {
+            db::Connection c = db::OpenMainDatabase();
+            db::Statement s = c.prepare(QStringLiteral(
+                "SELECT 決算期開始年, 決算期開始月, 決算期開始日, 決算期終了年, 決算期終了月, "
+                "決算期終了日 FROM jigyo_mas;"));
+            if (s.next()) {
+                for (int i = 0; i < 6; ++i) incomplete = incomplete || s.isNull(i);
+            }
+        }
+        if (incomplete) {
+            platform::beep();
+            platform::msgBox(QStringLiteral("決算期情報が不完全です。\r\r"
+                                            "自社情報の編集画面を開きますので入力して下さい。"),
+                             platform::Buttons::Ok, platform::Icon::Information,
+                             QStringLiteral("決算期情報未入力確認"));
+            platform::screens::show(QStringLiteral("Frm_Jgmas"), 2000, 2000, Modality::Modal);
+        }
+        GLB.GLB_DataVer = GetDataVersion(GLB.GLB_Kessanki);
+        UpgradeTables();
+    }
+
+    GLB.GLB_RuleVersion = static_cast<uint8_t>(GetRuleVersion(GLB.GLB_Kessanki));
+    if (GLB.GLB_DataVer < 3) {
+        platform::beep();
+        platform::msgBox(QStringLiteral("データが2008年より古いため、起動できません。"),
+                         platform::Buttons::Ok, platform::Icon::Information,
+                         QStringLiteral("データ異常エラー"));
+        platform::screens::unloadAll();
+        return false;
+    }
+    platform::screens::show(QStringLiteral("Frm_Command"), 0, 0, Modality::Modeless);
+    return true;
+}
+
+// --- closing --------------------------------------------------------------
+
+bool Frm_Main::QueryUnload() {
+    if (GLB.GLB_Editing == kTrue) {
+        platform::beep();
+        platform::msgBox(QStringLiteral("編集中の画面を閉じてから終了して下さい。"),
+                         platform::Buttons::Ok, platform::Icon::Information,
+                         QStringLiteral("終了エラー"));
+        return false;
+    }
+    return true;
+}
+
+bool Frm_Main::Form_Unload() {
+    if (GLB.GLB_Kanrisya != 11) return true;
+    const KidouEntry kidou = readKidou(GLB.GLB_AppPath);
+    if (!kidou.valid || kidou.code == kNormalEndCode || kidou.code == 0) return true;
+    platform::msgBox(QStringLiteral("指定中の事業所のデータが保存されていません。"
+                                    "[終了]ボタンより終了してください。"),
+                     platform::Buttons::Ok, platform::Icon::Information,
+                     QStringLiteral("終了エラー"));
+    GLB.GLB_KanriNo = kidou.code;
+    GLB.GLB_JigyoMei = kidou.name;
+    RefreshCompanyState();
+    platform::screens::show(QStringLiteral("Frm_Command"), 0, 0, Modality::Modeless);
+    return false;
+}
+
+void Frm_Main::closeEvent(QCloseEvent* event) {
+    if (!QueryUnload()) {
+        event->ignore();
+        return;
+    }
+    // The child windows go first; each work screen saves as it unloads.
+    platform::screens::unloadAll();
+    if (!Form_Unload()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+// --- menus ---------------------------------------------------------------
+
+void Frm_Main::Disp_Version_Click() {
+    platform::screens::show(QStringLiteral("Frm_Ver"), 2200, 2441, Modality::Modal);
+}
+
+void Frm_Main::Help_Dsp_Click() { platform::showHelpOfActiveWindow(); }
+
+QStringList Frm_Main::calculatorCommands() {
+    QSettings ini(GLB.GLB_AppPath + QLatin1Char('/') + QLatin1String(kSettingsFileName),
+                  QSettings::IniFormat);
+    const QStringList configured = ini.value(QStringLiteral("Programs/Calculator")).toStringList();
+    if (!configured.isEmpty()) return configured;
+    return {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),
+            QStringLiteral("mate-calc"),        QStringLiteral("galculator"),
+            QStringLiteral("qalculate-gtk"),    QStringLiteral("xcalc")};
+}
+
+void Frm_Main::Dentaku_Click() {
+    QString error;
+    if (platform::startFirstAvailable(calculatorCommands(), &error)) return;
+    platform::msgBox(error, platform::Buttons::Ok, platform::Icon::Information,
+                     QStringLiteral("Windowsの電卓プログラムがありません。"));
+}
+
+void Frm_Main::Mnu_Toi_Click() {
+    platform::screens::show(QStringLiteral("Frm_ToiSend"), 1500, 2441, Modality::Modal);
+}
+
+void Frm_Main::Mnu_HPAccess_Click() {
+    platform::screens::show(QStringLiteral("Frm_HpOpen"), 1500, 2441, Modality::Modal);
+}
+
+void Frm_Main::Mnu_JgSitei_Click() {
+    if (GLB.GLB_Editing == kTrue) {
+        platform::beep();
+        platform::msgBox(QStringLiteral("編集中の画面を閉じてから実行して下さい。"),
+                         platform::Buttons::Ok, platform::Icon::Information,
+                         QStringLiteral("事業所登録・指定エラー"));
+        return;
+    }
+    platform::screens::show(QStringLiteral("Frm_JGSitei"), 1500, 2441, Modality::Modeless);
+}
+
+void Frm_Main::Mnu_Dt2015_Click() { ConvertData2012To2015(); }
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include "app/state/Settings.h"
 #include "database/FileOps.h"
 #include "database/Openers.h"
+#include "platform/WorkScreen.h"
 
 namespace app {
 
@@ -42,12 +43,26 @@ KidouEntry readKidou(const QString& appPath) {
     if (!f.open(QIODevice::ReadOnly)) return e;
     QStringDecoder dec(kCodePage);
     QString line = dec.decode(f.readLine());
-    line = line.trimmed();
-    const int blank = line.indexOf(QLatin1Char(' '));
+    while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    // The code: leading blanks skipped, up to the first blank or comma.
+    int i = 0;
+    while (i < line.size() && line.at(i) == QLatin1Char(' ')) ++i;
+    int end = i;
+    while (end < line.size() && line.at(end) != QLatin1Char(' ') &&
+           line.at(end) != QLatin1Char(','))
+        ++end;
     bool ok = false;
-    e.code = (blank < 0 ? line : line.left(blank)).toInt(&ok);
-    e.name = blank < 0 ? QString() : line.mid(blank + 1).trimmed();
+    e.code = line.mid(i, end - i).toInt(&ok);
     e.valid = ok;
+    // The name: after the separating blanks (or the comma), up to the end
+    // of the line or the first comma.
+    if (end < line.size() && line.at(end) == QLatin1Char(',')) ++end;
+    while (end < line.size() && line.at(end) == QLatin1Char(' ')) ++end;
+    QString name = line.mid(end);
+    const int comma = name.indexOf(QLatin1Char(','));
+    if (comma >= 0) name.truncate(comma);
+    while (name.endsWith(QLatin1Char(' '))) name.chop(1);
+    e.name = name;
     return e;
 }
 
@@ -62,7 +77,9 @@ bool prepareAppFolder(const QString& appPath, const QString& templateDir, QStrin
         if (error) *error = QStringLiteral("設定ファイルを書き込めません。");
         return false;
     }
-    for (const char* name : {db::kSetFile, db::kOrgFile, db::kTmpFile, db::kJgmasFile}) {
+    for (const char* name :
+         {db::kSetFile, db::kOrgFile, db::kTmpFile, db::kJgmasFile, platform::kCmtY,
+          platform::kCmtN, platform::kMnuOpn, platform::kMnuCls}) {
         const QString target = appPath + QLatin1Char('/') + QLatin1String(name);
         if (QFileInfo::exists(target)) continue;
         if (!db::copyFileAtomically(templateDir + QLatin1Char('/') + QLatin1String(name), target,

@@ -18,12 +18,16 @@ struct KidouEntry {
 };
 
 bool writeKidou(const QString& appPath, int code, const QString& name, QString* error = nullptr);
+// Reads the code (up to the first blank or comma) and the name (up to the
+// end of the line or the first comma). `valid` is false when the file is
+// missing or does not start with a number.
 KidouEntry readKidou(const QString& appPath);
 
 // Prepares an application folder for a first start: default installation
-// settings, the template files, the working file (a copy of the seed, so
-// the first start creates the company), the folder "data" and "kidou.ini"
-// with the normal-end mark. Files that exist are left alone.
+// settings, the template files, the bitmaps of the screens, the working
+// file (a copy of the seed, so the first start creates the company), the
+// folder "data" and "kidou.ini" with the normal-end mark. Files that exist
+// are left alone.
 bool prepareAppFolder(const QString& appPath, const QString& templateDir, QString* error);
 
 }  // namespace app

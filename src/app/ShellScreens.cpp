@@ -1,0 +1,126 @@
+#include "app/ShellScreens.h"
+
+#include <QLabel>
+#include <QString>
+
+#include "app/Frm_Command.h"
+#include "app/Frm_QandA.h"
+#include "app/Frm_Ver.h"
+#include "app/Startup.h"
+#include "company/Frm_Jgmas.h"
+#include "company/Frm_KsSitei.h"
+#include "platform/Screens.h"
+#include "statements/Frm_PrKSZaiSti.h"
+
+namespace app {
+
+namespace {
+
+// Windows of other subsystems, with the title their placeholder shows. An
+// empty title: the window takes its title from GLB_GamenTitle.
+struct Pending {
+    const char* name;
+    const char* title;
+};
+
+constexpr Pending kPending[] = {
+    // Company and fiscal periods.
+    {"Frm_JGSitei", "事業所登録・事業所指定"},
+    {"Frm_JgNew", "事業所情報"},
+    // Backup and restore.
+    {"Frm_DtHosyu", "データ保守"},
+    // Statements.
+    {"Frm_KsZaihyo", ""},
+    {"Frm_KsZaihyoKJ", ""},
+    {"Frm_KsHendo", "変動計算書"},
+    {"Frm_KsZenki", "前期･前々期データ"},
+    {"Frm_KsZenkiKJ", "前期･前々期データ"},
+    // Current state and analysis.
+    {"Frm_Keiei", ""},
+    {"Frm_Syokuta", ""},
+    {"Frm_Syokuta_2011", ""},
+    {"Frm_Syokuta_2012", ""},
+    {"Frm_Kanko", ""},
+    {"Frm_Kanko2", ""},
+    {"Frm_Gekihen", ""},
+    {"Frm_Ychart", ""},
+    // Calculation checks.
+    {"Frm_Calc_Tbl", "計算チェック"},
+    {"Frm_W1_Calc_Check", "計算チェック"},
+    {"Frm_W1_Calc_Check2012", "計算チェック"},
+    {"Frm_W2_Calc_Check", "計算チェック"},
+    {"Frm_W2_Calc_Table", "計算チェック"},
+    {"Frm_X2_Calc_Check", "計算チェック"},
+    {"Frm_XZP_Calc_Check", "計算チェック"},
+    {"Frm_Y1_Calc_Check", "計算チェック"},
+    // Improvement simulation.
+    {"Frm_KsZaiUP", "財務改善"},
+    {"Frm_KsZaiUPKJ", "財務改善"},
+    {"Frm_KeieiKz", ""},
+    {"Frm_Syokutakaiz", ""},
+    {"Frm_Syokutakaiz_2011", ""},
+    {"Frm_Syokutakaiz_2012", ""},
+    {"Frm_KankoKaiz", ""},
+    {"Frm_KankoKaiz2", ""},
+    {"Frm_KankoKaiz3", ""},
+    {"Frm_KzCopy", "改善後複写 保存･呼出"},
+    // Previous-period comparison.
+    {"Frm_SyokutaHKzen", ""},
+    {"Frm_SyokutaHKzen_2011", ""},
+    {"Frm_SyokutaHKzen_2012", ""},
+    {"Frm_KankoKaizzen", ""},
+    // Grading, data exchange.
+    {"Frm_Kakuduke", "格付シミュレーション"},
+    {"Frm_MlSend", "チェック依頼"},
+    {"Frm_DtSend", "データ送信"},
+    {"Frm_DtRec", "データ受信"},
+    {"Frm_ToiSend", "問い合わせ"},
+    {"Frm_HpOpen", "「ドルヴァン」HPｱｸｾｽ"},
+};
+
+void showPeriod(int period) {
+    Frm_Command::instance()->KsKi_Dsp->setText(QStringLiteral("第%1期").arg(period));
+}
+
+// The company windows tell the panel what they changed; when they close
+// having changed the company or the period, the shared refresh follows.
+QWidget* makeJgmas() {
+    auto* w = new Frm_Jgmas;
+    QObject::connect(w, &Frm_Jgmas::periodChanged, w, &showPeriod);
+    QObject::connect(w, &Frm_Jgmas::companyNameChanged, w,
+                     [](const QString& name) { Frm_Command::instance()->Syamei->setText(name); });
+    QObject::connect(w, &QDialog::finished, w, [w] {
+        if (w->changed()) RefreshCompanyState();
+    });
+    return w;
+}
+
+QWidget* makeKsSitei() {
+    auto* w = new Frm_KsSitei;
+    QObject::connect(w, &Frm_KsSitei::periodChanged, w, &showPeriod);
+    QObject::connect(w, &QDialog::finished, w, [w] {
+        if (w->outcome() != Frm_KsSitei::Outcome::None) RefreshCompanyState();
+    });
+    return w;
+}
+
+}  // namespace
+
+void registerAllScreens() {
+    namespace screens = platform::screens;
+    screens::registerFactory(QStringLiteral("Frm_Command"), [] { return new Frm_Command; });
+    screens::registerFactory(QStringLiteral("Frm_QandA"), [] { return new Frm_QandA; });
+    screens::registerFactory(QStringLiteral("Frm_Ver"), [] { return new Frm_Ver; });
+    screens::registerFactory(QStringLiteral("Frm_Jgmas"), &makeJgmas);
+    screens::registerFactory(QStringLiteral("Frm_KsSitei"), &makeKsSitei);
+    screens::registerFactory(QStringLiteral("Frm_PrKSZaiSti"),
+                             [] { return new statements::Frm_PrKSZaiSti; });
+    for (const Pending& p : kPending) {
+        const QString name = QString::fromUtf8(p.name);
+        if (!screens::hasRealFactory(name)) {
+            screens::registerPlaceholder(name, QString::fromUtf8(p.title));
+        }
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QPushButton>
+
+namespace platform {
+
+// A command button as the screens are designed with: its caption wraps onto
+// several lines within the button (the captions carry the blanks that
+// place their words), and its face has a colour of its own (&HBBGGRR).
+class CommandButton : public QPushButton {
+    Q_OBJECT
+  public:
+    explicit CommandButton(const QString& caption, QWidget* parent = nullptr);
+
+    void setFaceColor(unsigned bgr);
+    unsigned faceColor() const { return face_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    unsigned face_ = 0xE0E0E0;
+};
+
+}  // namespace platform

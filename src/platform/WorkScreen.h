@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+class QAbstractButton;
+
+namespace platform {
+
+// Screen geometry is designed in twips, 15 to a pixel.
+constexpr int tw(int twips) { return (twips + 7) / 15; }
+
+// Colours are written as &HBBGGRR (blue in the high byte).
+inline QColor vbColor(unsigned bgr) {
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+inline unsigned toVbColor(const QColor& c) {
+    return unsigned(c.red()) | (unsigned(c.green()) << 8) | (unsigned(c.blue()) << 16);
+}
+
+// Name of the dynamic property that carries a window's help topic; F1 and
+// the "？" buttons look for it from the focused widget upwards.
+inline constexpr char kHelpTopicProperty[] = "helpTopic";
+
+// Base of the work screens. A screen is a single instance reached by its
+// name (its objectName) through platform::screens: created on first use,
+// destroyed when unloaded. Whoever unloads it, its save step runs first, so
+// the rows it holds reach the data file.
+//
+// Control arrays of a screen are indexed vectors of widgets whose
+// objectNames carry the index after an underscore: element 2 of `Cmd_KsT`
+// is the widget "Cmd_KsT_2".
+class WorkScreen : public QWidget {
+    Q_OBJECT
+  public:
+    explicit WorkScreen(const QString& name, QWidget* parent = nullptr);
+
+    QString screenName() const { return objectName(); }
+
+    void setHelpTopic(int topic);
+    int helpTopic() const;
+
+    // Writes what the screen holds back to the data file. Runs on every
+    // unload, before the screen is destroyed.
+    virtual void saveStep() {}
+
+    // Size of the client area, in twips; also the size the screen asks for.
+    void setClientSizeTwips(int width, int height);
+    QSize sizeHint() const override;
+
+    // The button that Escape presses (the screen's cancel button); nullptr
+    // for none.
+    void setCancelButton(QAbstractButton* button);
+    QAbstractButton* cancelButton() const { return cancel_; }
+
+    // The screen's own 閉じる: unload it.
+    void unloadSelf();
+
+    // The question-and-advice dialog for this screen: the dialog shows and
+    // edits the row of GLB_Kessanki and GLB_QNo and, when saved, sets the
+    // picture of this screen's button "Cmd_QandA".
+    void openQandA();
+
+  protected:
+    // Closing the window (its close box) unloads the screen.
+    void closeEvent(QCloseEvent* event) override;
+    // Escape presses the cancel button.
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    QAbstractButton* cancel_ = nullptr;
+    QSize clientSize_;
+};
+
+// File name of a bitmap of the application folder.
+inline constexpr char kCmtY[] = "Cmt_Y.bmp";  // the screen has a question or an answer
+inline constexpr char kCmtN[] = "Cmt_N.bmp";  // it has neither
+inline constexpr char kMnuOpn[] = "Mnu_Opn.bmp";
+inline constexpr char kMnuCls[] = "Mnu_Cls.bmp";
+
+// GLB_AppPath & "\" & name.
+QString appBitmap(const char* name);
+
+// Gives a picture button the bitmap at `path`; a missing file leaves the
+// button without a picture. The path is kept in the button's property
+// "picture" so that the choice can be read back.
+void setButtonPicture(QAbstractButton* button, const QString& path);
+
+// The picture of the question-and-advice button "Cmd_QandA" of `owner`:
+// "Cmt_Y.bmp" when the screen's row holds a question or an answer
+// (QandA_Exists), else "Cmt_N.bmp".
+void setQandAPicture(QWidget* owner, bool exists);
+
+}  // namespace platform

@@ -1,0 +1,315 @@
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include "ShellTestSupport.h"
+#include "TestAppFolder.h"
+#include "app/Frm_Main.h"
+#include "app/Frm_Ver.h"
+#include "app/ShellScreens.h"
+#include "app/state/GlobalState.h"
+#include "database/Openers.h"
+#include "platform/Help.h"
+#include "platform/MessageBox.h"
+#include "platform/Process.h"
+#include "platform/Shell.h"
+#include "platform/WorkScreen.h"
+
+namespace {
+
+struct StartHook {
+    QStringList tried;
+    QStringList working;
+    StartHook() {
+        platform::setStartHook([this](const QString& c) {
+            tried << c;
+            return working.contains(c);
+        });
+    }
+    ~StartHook() { platform::setStartHook(nullptr); }
+};
+
+struct OpenHook {
+    QStringList opened;
+    OpenHook() {
+        platform::setOpenHook([this](const QString& t) { opened << t; });
+    }
+    ~OpenHook() { platform::setOpenHook(nullptr); }
+};
+
+QStringList wYosoCodes(int period) {
+    db::Connection c = db::OpenMainDatabase();
+    db::Statement s = c.prepare(QStringLiteral(
+        "SELECT 要素CD, 要素名, 現状 FROM W_Yoso WHERE 決算期=? AND 要素CD BETWEEN 221 AND 227 "
+        "ORDER BY 要素CD;"));
+    s.bindAll(period);
+    QStringList rows;
+    while (s.next()) {
+        rows << QStringLiteral("%1 %2 %3")
+                    .arg(s.value(0).toInt())
+                    .arg(s.value(1).toString(),
+                         s.isNull(2) ? QStringLiteral("-") : s.value(2).toString());
+    }
+    return rows;
+}
+
+}  // namespace
+
+class TestShellMenus : public QObject {
+    Q_OBJECT
+  private slots:
+    void init() { app::registerAllScreens(); }
+
+    void menuBarInOrder() {
+        TestAppFolder app(false);
+        app::Frm_Main main;
+        QStringList captions;
+        for (QAction* a : main.menuBar()->actions()) captions << a->text();
+        QCOMPARE(captions,
+                 (QStringList{QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"), QStringLiteral("電卓"),
+                              QStringLiteral("問い合わせ"), QStringLiteral("「ドルヴァン」HPｱｸｾｽ"),
+                              QStringLiteral("事業所登録・指定"),
+                              QStringLiteral("データ変換（2012→2015）")}));
+        QCOMPARE(main.Help_Dsp->text(), QStringLiteral("ﾍﾙﾌﾟ"));
+        QVERIFY(main.Mnu_Dt2015->isVisible());
+    }
+
+    void menusOpenTheirWindows_data() {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<bool>("modal");
+        QTest::newRow("version") << "Disp_Version"
+                                 << "Frm_Ver" << 2200 << true;
+        QTest::newRow("inquiry") << "Mnu_Toi"
+                                 << "Frm_ToiSend" << 1500 << true;
+        QTest::newRow("web") << "Mnu_HPAccess"
+                             << "Frm_HpOpen" << 1500 << true;
+        QTest::newRow("clients") << "Mnu_JgSitei"
+                                 << "Frm_JGSitei" << 1500 << false;
+    }
+    void menusOpenTheirWindows() {
+        QFETCH(QString, menu);
+        QFETCH(QString, window);
+        QFETCH(int, top);
+        QFETCH(bool, modal);
+        TestAppFolder app(false);
+        app::Frm_Main main;
+        ScreenLog log;
+        if (menu == QLatin1String("Disp_Version")) {
+            main.Disp_Version_Click();
+        } else {
+            main.findChild<QAction*>(menu)->trigger();
+        }
+        const auto show = log.firstShow();
+        QVERIFY(show);
+        QCOMPARE(show->name, window);
+        QCOMPARE(show->top, top);
+        QCOMPARE(show->left, 2441);
+        QCOMPARE(show->modality == platform::screens::Modality::Modal, modal);
+    }
+
+    void clientListIsRefusedWhileEditing() {
+        TestAppFolder app(false);
+        app::Frm_Main main;
+        ScreenLog log;
+        platform::MessageRecorder boxes;
+        GLB.GLB_Editing = app::kTrue;
+        main.Mnu_JgSitei->trigger();
+        QVERIFY(log.events.empty());
+        QCOMPARE(boxes.boxes().size(), size_t(1));
+        QCOMPARE(boxes.boxes()[0].text, QStringLiteral("編集中の画面を閉じてから実行して下さい。"));
+        QCOMPARE(boxes.boxes()[0].title, QStringLiteral("事業所登録・指定エラー"));
+        QVERIFY(boxes.boxes()[0].beeped);
+    }
+
+    void versionDialogNamesTheUser_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("user");
+        QTest::newRow("office") << 11 << "利 用 者：山田会計事務所";
+        QTest::newRow("single company") << 1 << "利 用 者：テスト建設";
+    }
+    void versionDialogNamesTheUser() {
+        QFETCH(int, mode);
+        QFETCH(QString, user);
+        TestAppFolder app(false);
+        GLB.GLB_Kanrisya = static_cast<uint8_t>(mode);
+        GLB.GLB_JimusyoMei = QStringLiteral("山田会計事務所");
+        GLB.GLB_JigyoMei = QStringLiteral("テスト建設");
+        GLB.GLB_UserID = QStringLiteral("DV000123");
+        app::Frm_Ver ver;
+        QCOMPARE(ver.windowTitle(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+        QCOMPARE(ver.lblTitle->text(), QStringLiteral("ドルヴァン Ver.2023J  2024.07.24"));
+        QCOMPARE(ver.Lbl_User->text(), user);
+        QCOMPARE(ver.Lbl_UserID->text(), QStringLiteral("ユーザーID：DV000123"));
+    }
+
+    void versionDialogClosesWithEnterAndEscape_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("enter") << int(Qt::Key_Return);
+        QTest::newRow("escape") << int(Qt::Key_Escape);
+    }
+    void versionDialogClosesWithEnterAndEscape() {
+        QFETCH(int, key);
+        TestAppFolder app(false);
+        ScreenLog log;
+        log.onModal = [key](QWidget* w) {
+            QTest::keyClick(w, Qt::Key(key));
+            QVERIFY(!platform::screens::isLoaded(QStringLiteral("Frm_Ver")));
+        };
+        platform::screens::show(QStringLiteral("Frm_Ver"), 2200, 2441,
+                                platform::screens::Modality::Modal);
+        QCOMPARE(log.unloads(), QStringList{QStringLiteral("Frm_Ver")});
+    }
+
+    void systemInformationTool() {
+        TestAppFolder app(false);
+        writeSettings(app.path(),
+                      {{QStringLiteral("Programs/SystemInfo"),
+                        QStringList{QStringLiteral("mysysinfo --all"), QStringLiteral("other")}}});
+        StartHook starts;
+        platform::MessageRecorder boxes;
+        app::Frm_Ver::StartSysInfo();
+        QCOMPARE(starts.tried,
+                 (QStringList{QStringLiteral("mysysinfo --all"), QStringLiteral("other")}));
+        QCOMPARE(boxes.boxes().size(), size_t(1));
+        QCOMPARE(boxes.boxes()[0].text, QStringLiteral("現時点ではｼｽﾃﾑ情報を使用できません"));
+        QCOMPARE(boxes.boxes()[0].icon, platform::Icon::None);
+        QCOMPARE(boxes.boxes()[0].title, QStringLiteral("ドルヴァン"));
+        starts.working << QStringLiteral("other");
+        boxes.clear();
+        app::Frm_Ver::StartSysInfo();
+        QVERIFY(boxes.boxes().empty());
+    }
+
+    void calculatorStartsTheFirstAvailable() {
+        TestAppFolder app(false);
+        writeSettings(app.path(), {{QStringLiteral("Programs/Calculator"),
+                                    QStringList{QStringLiteral("calc-a"), QStringLiteral("calc-b"),
+                                                QStringLiteral("calc-c")}}});
+        app::Frm_Main main;
+        StartHook starts;
+        starts.working << QStringLiteral("calc-b") << QStringLiteral("calc-c");
+        platform::MessageRecorder boxes;
+        main.Dentaku->trigger();
+        QCOMPARE(starts.tried, (QStringList{QStringLiteral("calc-a"), QStringLiteral("calc-b")}));
+        QVERIFY(boxes.boxes().empty());
+
+        starts.working.clear();
+        main.Dentaku->trigger();
+        QCOMPARE(boxes.boxes().size(), size_t(1));
+        QCOMPARE(boxes.boxes()[0].title, QStringLiteral("Windowsの電卓プログラムがありません。"));
+        QCOMPARE(boxes.boxes()[0].icon, platform::Icon::Information);
+        QVERIFY(boxes.boxes()[0].text.contains(QStringLiteral("calc-c")));
+    }
+
+    void helpOpensTheTopicsPage() {
+        TestAppFolder app(false);
+        OpenHook opens;
+        platform::MessageRecorder boxes;
+        platform::showHelp(750);
+        QVERIFY(opens.opened.isEmpty());
+        QCOMPARE(boxes.boxes().size(), size_t(1));
+        QCOMPARE(boxes.boxes()[0].title, QStringLiteral("ヘルプ"));
+        QVERIFY(boxes.boxes()[0].text.contains(app.path() + QStringLiteral("/manual/750.htm")));
+
+        QVERIFY(QDir(app.path()).mkdir(QStringLiteral("manual")));
+        QFile page(app.file(QStringLiteral("manual/750.htm")));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.close();
+        // F1 in a control of a screen opens the screen's topic.
+        platform::installHelpKey(qApp);
+        platform::WorkScreen screen(QStringLiteral("Frm_Jgmas"));
+        screen.setHelpTopic(750);
+        auto* field = new QPushButton(&screen);
+        screen.show();
+        field->setFocus();
+        QApplication::setActiveWindow(&screen);
+        QTest::keyClick(field, Qt::Key_F1);
+        QCOMPARE(opens.opened, QStringList{app.path() + QStringLiteral("/manual/750.htm")});
+        QCOMPARE(platform::helpTopicOf(field), 750);
+    }
+
+    void conversionRefusals_data() {
+        QTest::addColumn<int>("dataVersion");
+        QTest::addColumn<int>("ruleVersion");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("2008 layout")
+            << 4 << 3
+            << "現在のデータは、2008年改正以前のデータです。変換はできません。\n\n"
+               "このメニューで変換できるデータは、2012年のデータのみです。";
+        QTest::newRow("already 2015")
+            << 5 << 4 << "現在のデータは既に、2015年改正後データです。\n\n変換の必要はありません。";
+    }
+    void conversionRefusals() {
+        QFETCH(int, dataVersion);
+        QFETCH(int, ruleVersion);
+        QFETCH(QString, text);
+        TestAppFolder app;
+        app.createCompany(1, 1);
+        {
+            db::Connection c = db::OpenMainDatabase();
+            c.run(QStringLiteral("UPDATE W_Yoso SET 現状=? WHERE 要素CD=210;"), {ruleVersion});
+        }
+        GLB.GLB_DataVer = static_cast<uint8_t>(dataVersion);
+        app::Frm_Main main;
+        platform::MessageRecorder boxes;
+        main.Mnu_Dt2015->trigger();
+        QCOMPARE(boxes.boxes().size(), size_t(1));
+        QCOMPARE(boxes.boxes()[0].text, text);
+        QCOMPARE(boxes.boxes()[0].title, QStringLiteral("データ変換メッセージ"));
+        QCOMPARE(boxes.boxes()[0].icon, platform::Icon::Information);
+    }
+
+    void conversionAddsTheMissingElementsOnce() {
+        TestAppFolder app;
+        app.createCompany(1, 1);
+        {
+            db::Connection c = db::OpenMainDatabase();
+            c.run(QStringLiteral("UPDATE W_Yoso SET 現状=3 WHERE 要素CD=210;"));
+            c.run(QStringLiteral("DELETE FROM W_Yoso WHERE 要素CD BETWEEN 221 AND 227;"));
+            // Kept from an earlier time under the 2015 rules.
+            c.run(
+                QStringLiteral("INSERT INTO W_Yoso (決算期, 要素CD, 要素名, 現状) VALUES (1, 222, "
+                               "'若年数_継続', 3);"));
+        }
+        GLB.GLB_DataVer = 5;
+        GLB.GLB_RuleVersion = 3;
+        app::Frm_Main main;
+        platform::MessageRecorder boxes;
+
+        main.Mnu_Dt2015->trigger();  // unanswered: No
+        QCOMPARE(boxes.boxes().size(), size_t(1));
+        QCOMPARE(boxes.boxes()[0].text,
+                 QStringLiteral("2012年のデータを、2015年改正対応のデータに変換します。\n\n"
+                                "一旦変換すると元に戻せません。よろしいですか？"));
+        QCOMPARE(boxes.boxes()[0].title, QStringLiteral("2015年版へのデータ変換確認"));
+        QCOMPARE(boxes.boxes()[0].icon, platform::Icon::Exclamation);
+        QCOMPARE(boxes.boxes()[0].defaultButton, 2);
+        QVERIFY(boxes.boxes()[0].beeped);
+        QCOMPARE(wYosoCodes(1).size(), 1);
+
+        boxes.answer(platform::Answer::Yes);
+        main.Mnu_Dt2015->trigger();
+        QCOMPARE(
+            wYosoCodes(1),
+            (QStringList{
+                QStringLiteral("221 技術職員数all -"), QStringLiteral("222 若年数_継続 3"),
+                QStringLiteral("223 若年数_継続_割合 -"), QStringLiteral("224 若年数_継続_点数 -"),
+                QStringLiteral("225 若年数_新規 -"), QStringLiteral("226 若年数_新規_割合 -"),
+                QStringLiteral("227 若年数_新規_点数 -")}));
+        db::Connection c = db::OpenMainDatabase();
+        QCOMPARE(c.scalar(QStringLiteral("SELECT 現状 FROM W_Yoso WHERE 決算期=1 AND 要素CD=210;"))
+                     .toInt(),
+                 4);
+        // The screens keep the 2012 rules until the period is read again.
+        QCOMPARE(int(GLB.GLB_RuleVersion), 3);
+        QCOMPARE(boxes.boxes().size(), size_t(2));
+    }
+};
+
+QTEST_MAIN(TestShellMenus)
+#include "test_shell_menus.moc"
