@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "app/state/GlobalState.h"
+#include "company/StatementTemplate.h"
 #include "database/Database.h"
 #include "database/FileOps.h"
 #include "database/Openers.h"
@@ -35,38 +36,13 @@ void showDamaged() {
 
 struct Damaged {};
 
-// Copies every template line into Ks_Zaihyo, worded for the legal form.
+// Fills the seed's empty Ks_Zaihyo from the template of the data version.
 void CreateKsZaihyoFromTemplate(db::Connection& target, bool corporation, int dataVersion) {
-    db::Connection org = db::OpenOrgDatabase();
-    const QString table = dataVersion == 5 ? QStringLiteral("Ks_Zaihyo_Zk_new")
-                                           : QStringLiteral("Ks_Zaihyo_Hk_new");
-    const bool targetHasRows =
-        target.scalar(QStringLiteral("SELECT 1 FROM Ks_Zaihyo LIMIT 1;")).isValid();
-    db::Statement src = org.prepare(
-        QStringLiteral("SELECT 建設科目CD, 科目分類No, 科目分類識別, 正負識別, 内部処理正負, 集計識別, "
-                       "科目編集識別, 金額編集識別, 貸借正負, 個人科目名, 個人非表示識別, "
-                       "個人非印刷識別, 法人科目名, 法人非表示識別, 法人非印刷識別 FROM %1 "
-                       "ORDER BY 建設科目CD;")
-            .arg(table));
-    db::Statement ins = target.prepare(QStringLiteral(
-        "INSERT INTO Ks_Zaihyo (建設科目CD, 科目分類No, 科目分類識別, 正負識別, 内部処理正負, 集計識別, "
-        "科目編集識別, 金額編集識別, 貸借正負, 個人科目名, 個人非表示識別, 個人非印刷識別, "
-        "法人科目名, 法人非表示識別, 法人非印刷識別, 建設科目名, 非表示識別, 非印刷識別, 並び順) "
-        "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?);"));
-    int lines = 0;
-    while (src.next()) {
-        if (targetHasRows) throw Damaged{};
-        ins.reset();
-        for (int i = 0; i < 15; ++i) ins.bind(i + 1, src.value(i));
-        const int off = corporation ? 12 : 9;  // 法人 or 個人 name and flags
-        ins.bind(16, src.value(off));
-        ins.bind(17, src.value(off + 1));
-        ins.bind(18, src.value(off + 2));
-        ins.bind(19, src.value(0).toInt() == 99 ? db::Value(dataVersion) : db::Value());
-        ins.run();
-        ++lines;
+    if (target.scalar(QStringLiteral("SELECT 1 FROM Ks_Zaihyo LIMIT 1;")).isValid()) throw Damaged{};
+    const QString table = company::statementTemplateTable(dataVersion != 5);
+    if (company::copyStatementTemplate(target, table, corporation, dataVersion, db::Value()) == 0) {
+        throw Damaged{};
     }
-    if (lines == 0) throw Damaged{};
 }
 
 }  // namespace
