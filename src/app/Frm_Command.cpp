@@ -9,6 +9,7 @@
 #include "app/ShellServices.h"
 #include "app/StartupFiles.h"
 #include "app/state/GlobalState.h"
+#include "database/CodeLists.h"
 #include "database/FileOps.h"
 #include "database/Openers.h"
 #include "database/ScoreReaders.h"
@@ -435,6 +436,19 @@ void Frm_Command::setSheetRange(int from, int to) {
     GLB.GLB_KamokuLastRow = QString::number(CountSheetRows(from, to) - 1);
 }
 
+void Frm_Command::openStatementSheet(platform::CommandButton* button, codes::Sheet sheet) {
+    const codes::StatementSheet& s = codes::statementSheet(sheet);
+    GLB.GLB_QNo = static_cast<uint8_t>(s.entryQNo);
+    makeHighlighted(button);
+    // The open sheet saves its rows before the new range is set.
+    unload({SheetForm, kPrintSelection});
+    setSheetRange(s.entry.from, s.entry.to);
+    const std::string_view title = codes::entrySheetTitle(
+        sheet, isCorporation() ? codes::kCorporation : codes::kIndividual, GLB.GLB_DataVer);
+    GLB.GLB_GamenTitle = QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
+    ShowWorkScreen(button, SheetForm, 0, 3150);
+}
+
 void Frm_Command::refuse(const QString& text, const QString& title) {
     platform::beep();
     platform::msgBox(text, platform::Buttons::Ok, platform::Icon::Information, title);
@@ -486,46 +500,9 @@ void Frm_Command::Cmd_KsT_Click(int index) {
     GLB.GLB_TableName = QStringLiteral("Ks_Zaihyo");
     SheetForm = isCorporation() ? QStringLiteral("Frm_KsZaihyo") : QStringLiteral("Frm_KsZaihyoKJ");
     CommandButton* button = Cmd_KsT[index];
-    struct Sheet {
-        int qno, from, to;
-    };
-    static constexpr Sheet kSheets[] = {
-        {41, 100, 129}, {42, 130, 149}, {43, 150, 199}, {44, 200, 249}, {45, 250, 399}};
     if (index <= 4) {
         GLB.GLB_Editing = kTrue;
-        GLB.GLB_QNo = static_cast<uint8_t>(kSheets[index].qno);
-        makeHighlighted(button);
-        // The open sheet saves its rows before the new range is set.
-        unload({SheetForm, kPrintSelection});
-        setSheetRange(kSheets[index].from, kSheets[index].to);
-        QString title;
-        switch (index) {
-            case 0:
-                title = QStringLiteral("貸借対照表－流動資産");
-                break;
-            case 1:
-                title = QStringLiteral("貸借対照表－有形固定資産、減価償却累計額");
-                break;
-            case 2:
-                title = isCorporation()
-                            ? QStringLiteral("貸借対照表－無形固定資産、投資等、繰延資産")
-                            : QStringLiteral("貸借対照表－無形固定資産、投資等");
-                break;
-            case 3:
-                title = QStringLiteral("貸借対照表－流動負債、固定負債");
-                break;
-            case 4:
-                if (!isCorporation()) {
-                    title = QStringLiteral("貸借対照表－期首資本金、事業主勘定");
-                } else if (GLB.GLB_DataVer == 1 || GLB.GLB_DataVer == 2) {
-                    title = QStringLiteral("貸借対照表－資本金、利益剰余金、評価・換算差額等");
-                } else {
-                    title = QStringLiteral("貸借対照表－資本金、法定準備金、剰余金");
-                }
-                break;
-        }
-        GLB.GLB_GamenTitle = title;
-        ShowWorkScreen(button, SheetForm, 0, 3150);
+        openStatementSheet(button, static_cast<codes::Sheet>(index));
     } else if (index == 5) {
         GLB.GLB_Editing = kTrue;
         makeHighlighted(button);
@@ -545,26 +522,10 @@ void Frm_Command::Cmd_KsS_Click(int index) {
     GLB.GLB_TableName = QStringLiteral("Ks_Zaihyo");
     SheetForm = isCorporation() ? QStringLiteral("Frm_KsZaihyo") : QStringLiteral("Frm_KsZaihyoKJ");
     CommandButton* button = Cmd_KsS[index];
-    struct Sheet {
-        int qno, from, to;
-        const char* title;
-    };
-    static constexpr Sheet kSheets[] = {
-        {46, 400, 419, "損益計算書－売上高"},
-        {47, 420, 469, "損益計算書－販売費・一般管理費"},
-        {48, 470, 489, "損益計算書－営業外損益"},
-        {49, 490, 529, "損益計算書－特別損益、損益処分"},
-        {50, 530, 579, "損益計算書－完成工事原価報告書"},
-        {51, 700, 729, "損益計算書－兼業事業売上原価報告書"},
-    };
     if (index <= 5) {
         // Not marked as editing here: the entry sheet sets the flag as it loads.
-        GLB.GLB_QNo = static_cast<uint8_t>(kSheets[index].qno);
-        makeHighlighted(button);
-        unload({SheetForm, kPrintSelection});
-        setSheetRange(kSheets[index].from, kSheets[index].to);
-        GLB.GLB_GamenTitle = QString::fromUtf8(kSheets[index].title);
-        ShowWorkScreen(button, SheetForm, 0, 3150);
+        openStatementSheet(
+            button, static_cast<codes::Sheet>(static_cast<int>(codes::Sheet::Sales) + index));
     } else if (index == 6) {
         makeHighlighted(button);
         unload({SheetForm});

@@ -3,6 +3,7 @@
 #include <QString>
 #include <vector>
 
+#include "database/CodeLists.h"
 #include "platform/WorkScreen.h"
 
 class QFrame;
@@ -146,6 +147,8 @@ class Frm_Command : public platform::WorkScreen {
     void unloadCheckWindows();
     void resetCheckWindowFlags();
     void setSheetRange(int from, int to);
+    // Shows the entry sheet of the legal form for one statement sheet.
+    void openStatementSheet(platform::CommandButton* button, codes::Sheet sheet);
     void refuse(const QString& text, const QString& title);
 
     int dispatching_ = 0;  // while a click runs, activations of the panel are its own doing
