@@ -496,46 +496,37 @@ void Frm_Command::ChooseRuleVersionTwins() {
 // --- statement sub-panels ------------------------------------------------
 
 void Frm_Command::Cmd_KsT_Click(int index) {
-    Busy busy(dispatching_);
-    GLB.GLB_TableName = QStringLiteral("Ks_Zaihyo");
-    SheetForm = isCorporation() ? QStringLiteral("Frm_KsZaihyo") : QStringLiteral("Frm_KsZaihyoKJ");
-    CommandButton* button = Cmd_KsT[index];
-    if (index <= 4) {
-        GLB.GLB_Editing = kTrue;
-        openStatementSheet(button, static_cast<codes::Sheet>(index));
-    } else if (index == 5) {
-        GLB.GLB_Editing = kTrue;
-        makeHighlighted(button);
-        unload({SheetForm});
-        button->setFaceColor(kInUse);
-        platform::screens::show(kPrintSelection, 2000, 3200, Modality::Modeless, 4000, 6375);
-    } else {
-        if (shellServices().CalcKaizenZaihyo) shellServices().CalcKaizenZaihyo();
-        restoreHighlight();
-        unload({SheetForm, kPrintSelection});
-        CloseSubPanel(Cmd_KsZ1, Mnu_KsZTais, MLine2[0]);
-    }
+    StatementPanelClick(Cmd_KsT, index, codes::Sheet::CurrentAssets, 5, true, Cmd_KsZ1, Mnu_KsZTais,
+                        MLine2[0]);
 }
 
 void Frm_Command::Cmd_KsS_Click(int index) {
+    StatementPanelClick(Cmd_KsS, index, codes::Sheet::Sales, 6, false, Cmd_KsZ2, Mnu_KsZSon,
+                        MLine2[1]);
+}
+
+void Frm_Command::StatementPanelClick(const std::vector<CommandButton*>& buttons, int index,
+                                      codes::Sheet first, int sheets, bool balanceSheet,
+                                      CommandButton* opener, QFrame* subPanel, QFrame* line) {
     Busy busy(dispatching_);
     GLB.GLB_TableName = QStringLiteral("Ks_Zaihyo");
     SheetForm = isCorporation() ? QStringLiteral("Frm_KsZaihyo") : QStringLiteral("Frm_KsZaihyoKJ");
-    CommandButton* button = Cmd_KsS[index];
-    if (index <= 5) {
-        // Not marked as editing here: the entry sheet sets the flag as it loads.
-        openStatementSheet(
-            button, static_cast<codes::Sheet>(static_cast<int>(codes::Sheet::Sales) + index));
-    } else if (index == 6) {
+    CommandButton* button = buttons[index];
+    // The balance-sheet panel marks editing itself; the profit-and-loss
+    // sheets set the flag as they load.
+    if (balanceSheet && index <= sheets) GLB.GLB_Editing = kTrue;
+    if (index < sheets) {
+        openStatementSheet(button, static_cast<codes::Sheet>(static_cast<int>(first) + index));
+    } else if (index == sheets) {  // 印刷
         makeHighlighted(button);
         unload({SheetForm});
         button->setFaceColor(kInUse);
         platform::screens::show(kPrintSelection, 2000, 3200, Modality::Modeless, 4000, 6375);
-    } else {
+    } else {  // 閉じる
         if (shellServices().CalcKaizenZaihyo) shellServices().CalcKaizenZaihyo();
         restoreHighlight();
         unload({SheetForm, kPrintSelection});
-        CloseSubPanel(Cmd_KsZ2, Mnu_KsZSon, MLine2[1]);
+        CloseSubPanel(opener, subPanel, line);
     }
 }
 

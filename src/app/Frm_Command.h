@@ -137,6 +137,11 @@ class Frm_Command : public platform::WorkScreen {
     void OpenSubPanel(platform::CommandButton* opener, QFrame* subPanel, QFrame* line,
                       platform::CommandButton* firstItem, platform::CommandButton* cancel);
     void CloseSubPanel(platform::CommandButton* opener, QFrame* subPanel, QFrame* line);
+    // A statement sub-panel: `sheets` sheet buttons from `first`, then 印刷,
+    // then 閉じる.
+    void StatementPanelClick(const std::vector<platform::CommandButton*>& buttons, int index,
+                             codes::Sheet first, int sheets, bool balanceSheet,
+                             platform::CommandButton* opener, QFrame* subPanel, QFrame* line);
     void ShowWorkScreen(platform::CommandButton* button, const QString& window, int top, int left);
     void ShowPanelDialog(platform::CommandButton* button, const QString& window, int top, int left);
     void showModalDirect(const QString& window, int top, int left, int width = -1, int height = -1);
