@@ -7,8 +7,8 @@
 #include <QFileInfo>
 #include <cstdio>
 
-#include "app/state/Settings.h"
 #include "app/StartupFiles.h"
+#include "app/state/Settings.h"
 #include "database/FileOps.h"
 
 int main(int argc, char** argv) {

@@ -29,16 +29,17 @@ bool isCorporation(const QVariant& legalForm) {
 
 void showDamaged() {
     platform::beep();
-    platform::msgBox(QStringLiteral("データファイルが異常です。\r\rユーザーサポートまでご連絡下さい。"),
-                     platform::Buttons::Ok, platform::Icon::Exclamation,
-                     QStringLiteral("データ異常"));
+    platform::msgBox(
+        QStringLiteral("データファイルが異常です。\r\rユーザーサポートまでご連絡下さい。"),
+        platform::Buttons::Ok, platform::Icon::Exclamation, QStringLiteral("データ異常"));
 }
 
 struct Damaged {};
 
 // Fills the seed's empty Ks_Zaihyo from the template of the data version.
 void CreateKsZaihyoFromTemplate(db::Connection& target, bool corporation, int dataVersion) {
-    if (target.scalar(QStringLiteral("SELECT 1 FROM Ks_Zaihyo LIMIT 1;")).isValid()) throw Damaged{};
+    if (target.scalar(QStringLiteral("SELECT 1 FROM Ks_Zaihyo LIMIT 1;")).isValid())
+        throw Damaged{};
     const QString table = company::statementTemplateTable(dataVersion != 5);
     if (company::copyStatementTemplate(target, table, corporation, dataVersion, db::Value()) == 0) {
         throw Damaged{};

@@ -25,7 +25,8 @@ QString numberText(const QVariant& v) {
             }
             return QString::number(static_cast<double>(f), 'g', 7);
         }
-        default: return v.toString();
+        default:
+            return v.toString();
     }
 }
 
@@ -45,8 +46,8 @@ QString FormatComma(const QVariant& value) {
 }
 
 app::Flag QandA_Exists(db::Connection& c, uint8_t qno) {
-    db::Statement s = c.prepare(
-        QStringLiteral("SELECT 質問, アドバイス FROM QandA WHERE 決算期=? AND QNo=?;"));
+    db::Statement s =
+        c.prepare(QStringLiteral("SELECT 質問, アドバイス FROM QandA WHERE 決算期=? AND QNo=?;"));
     s.bindAll(int(GLB.GLB_Kessanki), int(qno));
     if (!s.next()) return app::kFalse;
     return (s.isNull(0) && s.isNull(1)) ? app::kFalse : app::kTrue;
@@ -58,12 +59,14 @@ app::Flag QandA_Exists(uint8_t qno) {
 }
 
 double GetKamokuAmount(db::Connection& c, int period, int code) {
-    return db::toNumber(c.scalar(
-        QStringLiteral("SELECT 金額 FROM Ks_Zaihyo WHERE 決算期=? AND 建設科目CD=?;"), {period, code}));
+    return db::toNumber(
+        c.scalar(QStringLiteral("SELECT 金額 FROM Ks_Zaihyo WHERE 決算期=? AND 建設科目CD=?;"),
+                 {period, code}));
 }
 
 void SetKamokuAmount(db::Connection& c, int period, int code, double amount) {
-    c.run(QStringLiteral("UPDATE Ks_Zaihyo SET 金額=?, 改善後残高=? WHERE 決算期=? AND 建設科目CD=?;"),
+    c.run(QStringLiteral(
+              "UPDATE Ks_Zaihyo SET 金額=?, 改善後残高=? WHERE 決算期=? AND 建設科目CD=?;"),
           {amount, amount, period, code});
 }
 
@@ -72,15 +75,18 @@ void OpenDocument(const QString& target) { platform::openDocument(target); }
 QString CheckInternet() {
     QSettings ini(GLB.GLB_AppPath + QLatin1Char('/') + QLatin1String(app::kSettingsFileName),
                   QSettings::IniFormat);
-    const QString host = ini.value(QStringLiteral("Network/CheckHost"),
-                                   QStringLiteral("www.mlit.go.jp"))
-                             .toString();
-    const quint16 port = static_cast<quint16>(ini.value(QStringLiteral("Network/CheckPort"), 443).toUInt());
+    const QString host =
+        ini.value(QStringLiteral("Network/CheckHost"), QStringLiteral("www.mlit.go.jp")).toString();
+    const quint16 port =
+        static_cast<quint16>(ini.value(QStringLiteral("Network/CheckPort"), 443).toUInt());
     if (host.isEmpty()) return QString();
     switch (platform::probeHost(host, port, 3000)) {
-        case platform::Reach::Reachable: return QStringLiteral("1");
-        case platform::Reach::TimedOut: return QStringLiteral("-1");
-        case platform::Reach::Failed: break;
+        case platform::Reach::Reachable:
+            return QStringLiteral("1");
+        case platform::Reach::TimedOut:
+            return QStringLiteral("-1");
+        case platform::Reach::Failed:
+            break;
     }
     return QStringLiteral("-100");
 }

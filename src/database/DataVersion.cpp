@@ -12,8 +12,9 @@ bool regionHokkaido() { return GLB.GLB_TiikiCD == QLatin1String("01"); }
 
 std::vector<int> periodsOfFile(db::Connection& c) {
     std::vector<int> periods;
-    db::Statement s = c.prepare(QStringLiteral("SELECT DISTINCT 決算期 FROM Ks_Zaihyo "
-                                               "WHERE 決算期 IS NOT NULL ORDER BY 決算期;"));
+    db::Statement s =
+        c.prepare(QStringLiteral("SELECT DISTINCT 決算期 FROM Ks_Zaihyo "
+                                 "WHERE 決算期 IS NOT NULL ORDER BY 決算期;"));
     while (s.next()) periods.push_back(s.value(0).toInt());
     return periods;
 }
@@ -38,9 +39,10 @@ void patchLineInLayouts(db::Connection& c, std::initializer_list<int> versions,
 }  // namespace
 
 uint8_t GetDataVersion(db::Connection& c, int period) {
-    const db::Value line99 = c.scalar(
-        QStringLiteral("SELECT coalesce(並び順, 0) FROM Ks_Zaihyo WHERE 決算期=? AND 建設科目CD=99;"),
-        {period});
+    const db::Value line99 =
+        c.scalar(QStringLiteral(
+                     "SELECT coalesce(並び順, 0) FROM Ks_Zaihyo WHERE 決算期=? AND 建設科目CD=99;"),
+                 {period});
     int version = line99.isValid() ? line99.toInt() : (regionHokkaido() ? 52 : 51);
     if (regionHokkaido()) {
         if (version == 2) {
@@ -77,7 +79,8 @@ void PatchClass232(db::Connection& c) {
     db::Transaction t(c);
     patchLineInLayouts(
         c, {6},
-        QStringLiteral("UPDATE Ks_Zaihyo SET 科目分類識別='Ktf' WHERE 決算期=? AND 建設科目CD=232;"));
+        QStringLiteral(
+            "UPDATE Ks_Zaihyo SET 科目分類識別='Ktf' WHERE 決算期=? AND 建設科目CD=232;"));
     addSysInfo(c, 15, QStringLiteral("2010/07/11"),
                QStringLiteral("2010版　科目No.232 科目分類識別をKtf に修正"));
     t.commit();
@@ -116,8 +119,9 @@ void patchWorkTypeRows(db::Connection& c, int k) {
     c.run(QStringLiteral("UPDATE Kandaka_Gj SET 工種CD=33 WHERE 決算期=? AND 工種CD=31;"), {k});
     c.run(QStringLiteral("INSERT INTO Kandaka_Gj (決算期, 工種CD, 工種略) VALUES (?, 31, '解体');"),
           {k});
-    c.run(QStringLiteral("INSERT INTO Kandaka_Gj (決算期, 工種CD, 工種略) VALUES (?, 32, 'と・解');"),
-          {k});
+    c.run(
+        QStringLiteral("INSERT INTO Kandaka_Gj (決算期, 工種CD, 工種略) VALUES (?, 32, 'と・解');"),
+        {k});
     t.commit();
 }
 
@@ -129,12 +133,11 @@ void patchWlbElements(db::Connection& c, int k) {
             .isValid()) {
         return;
     }
-    static const char* const kNames[] = {"女性活躍推進", "次世代法",   "ユースエール",
-                                         "履歴蓄積",     "エコアクション", "WLB_点数",
-                                         "履歴蓄積_点数"};
+    static const char* const kNames[] = {"女性活躍推進",   "次世代法", "ユースエール", "履歴蓄積",
+                                         "エコアクション", "WLB_点数", "履歴蓄積_点数"};
     db::Transaction t(c);
-    db::Statement ins = c.prepare(
-        QStringLiteral("INSERT INTO W_Yoso (決算期, 要素CD, 要素名) VALUES (?, ?, ?);"));
+    db::Statement ins =
+        c.prepare(QStringLiteral("INSERT INTO W_Yoso (決算期, 要素CD, 要素名) VALUES (?, ?, ?);"));
     for (int i = 0; i < 7; ++i) {
         // A period may hold some of these codes already; never duplicate one.
         if (c.scalar(QStringLiteral("SELECT 1 FROM W_Yoso WHERE 決算期=? AND 要素CD=?;"),

@@ -35,15 +35,14 @@ const QByteArray& rawKey() {
 
 }  // namespace
 
-Error::Error(int c, const QString& message)
-    : std::runtime_error(message.toStdString()), code(c) {}
+Error::Error(int c, const QString& message) : std::runtime_error(message.toStdString()), code(c) {}
 
 void setPassword(const QString& password) {
     // A fixed salt: the key must be the same for every file of every
     // installation, since template files are copied between them.
-    const QByteArray key = QPasswordDigestor::deriveKeyPbkdf2(
-        QCryptographicHash::Sha256, password.toUtf8(), QByteArrayLiteral("Dorvane data file"),
-        64000, 32);
+    const QByteArray key =
+        QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(),
+                                           QByteArrayLiteral("Dorvane data file"), 64000, 32);
     g_rawKeyHex = "x'" + key.toHex() + "'";
 }
 
@@ -71,9 +70,15 @@ Connection Connection::openWith(const QString& path, Mode mode, bool keyed) {
     }
     int flags = SQLITE_OPEN_FULLMUTEX;
     switch (mode) {
-        case Mode::ReadWrite: flags |= SQLITE_OPEN_READWRITE; break;
-        case Mode::ReadOnly: flags |= SQLITE_OPEN_READONLY; break;
-        case Mode::Create: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
+        case Mode::ReadWrite:
+            flags |= SQLITE_OPEN_READWRITE;
+            break;
+        case Mode::ReadOnly:
+            flags |= SQLITE_OPEN_READONLY;
+            break;
+        case Mode::Create:
+            flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+            break;
     }
     sqlite3* handle = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
@@ -90,8 +95,8 @@ Connection Connection::openWith(const QString& path, Mode mode, bool keyed) {
         }
     }
     // The first read proves the key: another key or a foreign file fails here.
-    const int check = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master;", nullptr,
-                                   nullptr, nullptr);
+    const int check =
+        sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
     if (check != SQLITE_OK) {
         throw Error(check, QStringLiteral("データファイル「%1」を読み込めません。"
                                           "データファイルではないか、破損しています。")
@@ -131,7 +136,8 @@ void Connection::exec(const QString& sql) {
     if (rc != SQLITE_OK) {
         const QString detail = err ? QString::fromUtf8(err) : QString();
         sqlite3_free(err);
-        throw Error(rc, QStringLiteral("データベースの処理でエラーが発生しました。\n(%1)").arg(detail));
+        throw Error(rc,
+                    QStringLiteral("データベースの処理でエラーが発生しました。\n(%1)").arg(detail));
     }
 }
 
@@ -266,16 +272,19 @@ int Statement::columnIndex(const QString& name) const {
 
 Value Statement::value(int col) const {
     switch (sqlite3_column_type(stmt_, col)) {
-        case SQLITE_INTEGER: return Value(static_cast<qlonglong>(sqlite3_column_int64(stmt_, col)));
-        case SQLITE_FLOAT: return Value(sqlite3_column_double(stmt_, col));
+        case SQLITE_INTEGER:
+            return Value(static_cast<qlonglong>(sqlite3_column_int64(stmt_, col)));
+        case SQLITE_FLOAT:
+            return Value(sqlite3_column_double(stmt_, col));
         case SQLITE_TEXT:
-            return Value(QString::fromUtf8(
-                reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col)),
-                sqlite3_column_bytes(stmt_, col)));
+            return Value(
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col)),
+                                  sqlite3_column_bytes(stmt_, col)));
         case SQLITE_BLOB:
             return Value(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, col)),
                                     sqlite3_column_bytes(stmt_, col)));
-        default: return Value();
+        default:
+            return Value();
     }
 }
 

@@ -33,7 +33,7 @@ void setPassword(const QString& password);
 class Statement;
 
 class Connection {
-public:
+  public:
     enum class Mode { ReadWrite, ReadOnly, Create };
 
     // Opens a keyed data file. Without Mode::Create a missing file is an
@@ -61,7 +61,7 @@ public:
     sqlite3* handle() const { return db_; }
     void close();
 
-private:
+  private:
     Connection(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {}
     static Connection openWith(const QString& path, Mode mode, bool keyed);
     sqlite3* db_ = nullptr;
@@ -69,7 +69,7 @@ private:
 };
 
 class Statement {
-public:
+  public:
     Statement(Statement&& other) noexcept;
     Statement& operator=(Statement&& other) noexcept;
     Statement(const Statement&) = delete;
@@ -99,7 +99,7 @@ public:
     Value value(const QString& columnName) const;
     bool isNull(int col) const;
 
-private:
+  private:
     friend class Connection;
     Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
     sqlite3* db_ = nullptr;
@@ -110,14 +110,14 @@ private:
 // Groups writes; rolls back in the destructor unless commit() ran. Nested
 // guards on one connection work (each is a savepoint).
 class Transaction {
-public:
+  public:
     explicit Transaction(Connection& c);
     ~Transaction();
     void commit();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
-private:
+  private:
     Connection& c_;
     QString name_;
     bool done_ = false;
@@ -126,7 +126,7 @@ private:
 // The rows of one query, found by a code column ("建設科目CD", "要素CD",
 // "工種CD"): a missing row or a Null value reads as 0.
 class RowSet {
-public:
+  public:
     RowSet(Connection& c, const QString& sql, std::initializer_list<Value> params,
            const QString& keyColumn);
 
@@ -138,7 +138,7 @@ public:
     const std::vector<std::vector<Value>>& rows() const { return rows_; }
     int columnIndex(const QString& column) const;
 
-private:
+  private:
     std::vector<QString> columns_;
     std::vector<std::vector<Value>> rows_;
     std::map<qint64, size_t> byCode_;

@@ -1,10 +1,11 @@
 #include "database/FileOps.h"
 
+#include <unistd.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
 #include <cstdio>
-#include <unistd.h>
 
 namespace db {
 
@@ -34,15 +35,17 @@ bool renameOver(const QString& temporary, const QString& target, QString* error)
 bool copyFileAtomically(const QString& source, const QString& target, QString* error) {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
-        setError(error, QStringLiteral("ファイル「%1」を読み込めません。")
-                            .arg(QFileInfo(source).fileName()));
+        setError(
+            error,
+            QStringLiteral("ファイル「%1」を読み込めません。").arg(QFileInfo(source).fileName()));
         return false;
     }
     const QString tmp = temporaryPathBeside(target);
     QFile out(tmp);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        setError(error, QStringLiteral("ファイル「%1」を書き込めません。")
-                            .arg(QFileInfo(target).fileName()));
+        setError(
+            error,
+            QStringLiteral("ファイル「%1」を書き込めません。").arg(QFileInfo(target).fileName()));
         return false;
     }
     bool ok = true;

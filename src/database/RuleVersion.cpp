@@ -3,8 +3,8 @@
 #include "database/Openers.h"
 
 int GetRuleVersion(db::Connection& c, int period) {
-    const db::Value v =
-        c.scalar(QStringLiteral("SELECT 現状 FROM W_Yoso WHERE 決算期=? AND 要素CD=210;"), {period});
+    const db::Value v = c.scalar(
+        QStringLiteral("SELECT 現状 FROM W_Yoso WHERE 決算期=? AND 要素CD=210;"), {period});
     if (!v.isValid() || v.isNull() || v.toString().trimmed().isEmpty()) return 1;
     return v.toInt();
 }
@@ -15,8 +15,8 @@ int GetRuleVersion(int period) {
 }
 
 bool IsRuleVersion2015(db::Connection& c, int period) {
-    const db::Value v =
-        c.scalar(QStringLiteral("SELECT 現状 FROM W_Yoso WHERE 決算期=? AND 要素CD=210;"), {period});
+    const db::Value v = c.scalar(
+        QStringLiteral("SELECT 現状 FROM W_Yoso WHERE 決算期=? AND 要素CD=210;"), {period});
     return v.isValid() && !v.isNull() && db::toNumber(v) == 4;
 }
 

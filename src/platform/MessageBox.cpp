@@ -19,7 +19,8 @@ struct ButtonSpec {
 
 std::vector<ButtonSpec> buttonSpecs(Buttons b) {
     switch (b) {
-        case Buttons::Ok: return {{QMessageBox::AcceptRole, Answer::Ok, "OK"}};
+        case Buttons::Ok:
+            return {{QMessageBox::AcceptRole, Answer::Ok, "OK"}};
         case Buttons::OkCancel:
             return {{QMessageBox::AcceptRole, Answer::Ok, "OK"},
                     {QMessageBox::RejectRole, Answer::Cancel, "キャンセル"}};
@@ -43,11 +44,16 @@ std::vector<ButtonSpec> buttonSpecs(Buttons b) {
 
 QMessageBox::Icon qtIcon(Icon i) {
     switch (i) {
-        case Icon::Critical: return QMessageBox::Critical;
-        case Icon::Question: return QMessageBox::Question;
-        case Icon::Exclamation: return QMessageBox::Warning;
-        case Icon::Information: return QMessageBox::Information;
-        case Icon::None: break;
+        case Icon::Critical:
+            return QMessageBox::Critical;
+        case Icon::Question:
+            return QMessageBox::Question;
+        case Icon::Exclamation:
+            return QMessageBox::Warning;
+        case Icon::Information:
+            return QMessageBox::Information;
+        case Icon::None:
+            break;
     }
     return QMessageBox::NoIcon;
 }
@@ -93,7 +99,8 @@ Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& ti
     QMessageBox box(qtIcon(icon), title, rec.text, QMessageBox::NoButton, parent);
     const auto specs = buttonSpecs(buttons);
     std::vector<QPushButton*> made;
-    for (const ButtonSpec& s : specs) made.push_back(box.addButton(QString::fromUtf8(s.text), s.role));
+    for (const ButtonSpec& s : specs)
+        made.push_back(box.addButton(QString::fromUtf8(s.text), s.role));
     const int d = (defaultButton >= 1 && defaultButton <= static_cast<int>(made.size()))
                       ? defaultButton - 1
                       : 0;

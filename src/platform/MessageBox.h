@@ -40,7 +40,7 @@ bool hasMessageHook();
 // Records every box and beep while alive and answers from a queue of
 // answers (then with the default button). For tests.
 class MessageRecorder {
-public:
+  public:
     MessageRecorder();
     ~MessageRecorder();
     void answer(Answer a) { answers_.push_back(a); }
@@ -51,7 +51,7 @@ public:
         beeps_ = 0;
     }
 
-private:
+  private:
     friend void beep();
     friend Answer msgBox(const QString&, Buttons, Icon, const QString&, int, QWidget*);
     std::vector<MessageRecord> boxes_;

@@ -19,15 +19,15 @@ QByteArray digest(const QString& path) {
 
 class TestCompanyDataSet : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void create_data() {
         QTest::addColumn<QVariant>("legalForm");
         QTest::addColumn<QString>("region");
         QTest::addColumn<int>("version");
         QTest::addColumn<QString>("nameColumn");
         QTest::newRow("corporation") << QVariant(1) << "13" << 5 << "法人科目名";
-        QTest::newRow("corporation as text") << QVariant(QStringLiteral("1")) << "" << 5
-                                             << "法人科目名";
+        QTest::newRow("corporation as text")
+            << QVariant(QStringLiteral("1")) << "" << 5 << "法人科目名";
         QTest::newRow("individual") << QVariant(2) << "13" << 5 << "個人科目名";
         QTest::newRow("region 01 individual") << QVariant(2) << "01" << 6 << "個人科目名";
     }
@@ -48,8 +48,9 @@ private slots:
         db::Connection c = db::OpenMainDatabase();
         QCOMPARE(c.scalar(QStringLiteral("SELECT group_concat(決算期) FROM Ks_Ki;")).toString(),
                  QStringLiteral("7"));
-        QCOMPARE(c.scalar(QStringLiteral("SELECT 並び順 FROM Ks_Zaihyo WHERE 建設科目CD=99;")).toInt(),
-                 version);
+        QCOMPARE(
+            c.scalar(QStringLiteral("SELECT 並び順 FROM Ks_Zaihyo WHERE 建設科目CD=99;")).toInt(),
+            version);
         QCOMPARE(c.scalar(QStringLiteral("SELECT 現状 FROM W_Yoso WHERE 要素CD=210;")).toInt(), 4);
         for (const char* table : {"Ks_Zaihyo", "Kandaka_Gj", "W_Yoso", "QandA", "XW_Yoso"}) {
             QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE 決算期 IS NOT 7;")
@@ -59,10 +60,11 @@ private slots:
         }
         QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM Kandaka_Gj;")).toInt(), 34);
         // Names and flags follow the legal form; both wordings travel with the row.
-        QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM Ks_Zaihyo WHERE 建設科目名 IS NOT %1;")
-                              .arg(nameColumn))
-                     .toInt(),
-                 0);
+        QCOMPARE(
+            c.scalar(QStringLiteral("SELECT count(*) FROM Ks_Zaihyo WHERE 建設科目名 IS NOT %1;")
+                         .arg(nameColumn))
+                .toInt(),
+            0);
         QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM Ks_Zaihyo WHERE 法人科目名 IS NULL "
                                          "AND 個人科目名 IS NULL AND 建設科目CD<>99;"))
                      .toInt(),
@@ -74,7 +76,8 @@ private slots:
 
     void failureLeavesThePreviousFileByteIdentical_data() {
         QTest::addColumn<int>("failingStep");
-        for (int step = 1; step <= 5; ++step) QTest::newRow(qPrintable(QString::number(step))) << step;
+        for (int step = 1; step <= 5; ++step)
+            QTest::newRow(qPrintable(QString::number(step))) << step;
     }
     void failureLeavesThePreviousFileByteIdentical() {
         QFETCH(int, failingStep);
@@ -96,7 +99,9 @@ private slots:
         QCOMPARE(boxes.boxes()[0].title, QStringLiteral("データ異常"));
         QVERIFY(boxes.boxes()[0].beeped);
         // No temporary file is left behind.
-        QCOMPARE(QDir(app.path()).entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden).size(),
+        QCOMPARE(QDir(app.path())
+                     .entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden)
+                     .size(),
                  0);
     }
 

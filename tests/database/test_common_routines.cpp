@@ -9,7 +9,7 @@
 
 class TestCommonRoutines : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void formatComma_data() {
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("expected");
@@ -69,7 +69,8 @@ private slots:
                                          "建設科目CD=101;"))
                      .toDouble(),
                  1500000.0);
-        QVERIFY(!c.scalar(QStringLiteral("SELECT 1 FROM Ks_Zaihyo WHERE 建設科目CD=98;")).isValid());
+        QVERIFY(
+            !c.scalar(QStringLiteral("SELECT 1 FROM Ks_Zaihyo WHERE 建設科目CD=98;")).isValid());
     }
 
     void ruleVersion() {

@@ -8,7 +8,7 @@
 
 class TestDatabase : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void keyedRoundTripHidesTheFile() {
         TestAppFolder app(false);
         const QString path = app.file(QStringLiteral("a.dat"));
@@ -90,8 +90,9 @@ private slots:
         TestAppFolder app(false);
         db::Connection c =
             db::Connection::open(app.file(QStringLiteral("r.dat")), db::Connection::Mode::Create);
-        c.exec(QStringLiteral("CREATE TABLE W_Yoso (決算期, 要素CD, 現状);"
-                              "INSERT INTO W_Yoso VALUES (1, 101, 7), (1, 102, NULL), (2, 103, 9);"));
+        c.exec(
+            QStringLiteral("CREATE TABLE W_Yoso (決算期, 要素CD, 現状);"
+                           "INSERT INTO W_Yoso VALUES (1, 101, 7), (1, 102, NULL), (2, 103, 9);"));
         // Table names are matched without regard to case.
         db::RowSet rs(c, QStringLiteral("SELECT * FROM W_yoso WHERE 決算期=?;"), {1},
                       QStringLiteral("要素CD"));

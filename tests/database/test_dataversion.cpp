@@ -18,8 +18,9 @@ void markPeriod(db::Connection& c, int k, int mark, bool with552) {
     }
     if (!with552) {
         c.run(QStringLiteral("DELETE FROM Ks_Zaihyo WHERE 決算期=? AND 建設科目CD=552;"), {k});
-    } else if (!c.scalar(QStringLiteral("SELECT 1 FROM Ks_Zaihyo WHERE 決算期=? AND 建設科目CD=552;"),
-                         {k})
+    } else if (!c.scalar(
+                     QStringLiteral("SELECT 1 FROM Ks_Zaihyo WHERE 決算期=? AND 建設科目CD=552;"),
+                     {k})
                     .isValid()) {
         c.run(QStringLiteral("INSERT INTO Ks_Zaihyo (決算期, 建設科目CD) VALUES (?, 552);"), {k});
     }
@@ -31,7 +32,7 @@ int count(db::Connection& c, const QString& sql, int k) { return c.scalar(sql, {
 
 class TestDataVersion : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void version_data() {
         QTest::addColumn<QString>("region");
         QTest::addColumn<int>("mark");
@@ -66,45 +67,53 @@ private slots:
         app.createCompany(1, 4);
         db::Connection c = db::OpenMainDatabase();
         // An older file: no records, the 32-row work types, no 235-241.
-        c.exec(QStringLiteral("DELETE FROM sys_info WHERE Info_No IN (14, 15, 21);"
-                              "DELETE FROM Kandaka_Gj WHERE 決算期=4 AND 工種CD IN (31, 32);"
-                              "UPDATE Kandaka_Gj SET 工種CD=31, 完工高基準=777 WHERE 決算期=4 AND 工種CD=33;"
-                              "DELETE FROM W_Yoso WHERE 決算期=4 AND 要素CD BETWEEN 235 AND 241;"
-                              "UPDATE Ks_Zaihyo SET 集計識別=1 WHERE 建設科目CD=161;"));
+        c.exec(QStringLiteral(
+            "DELETE FROM sys_info WHERE Info_No IN (14, 15, 21);"
+            "DELETE FROM Kandaka_Gj WHERE 決算期=4 AND 工種CD IN (31, 32);"
+            "UPDATE Kandaka_Gj SET 工種CD=31, 完工高基準=777 WHERE 決算期=4 AND 工種CD=33;"
+            "DELETE FROM W_Yoso WHERE 決算期=4 AND 要素CD BETWEEN 235 AND 241;"
+            "UPDATE Ks_Zaihyo SET 集計識別=1 WHERE 建設科目CD=161;"));
         // A second period of the same layout gets the 161 mend too.
-        c.exec(QStringLiteral("INSERT INTO Ks_Zaihyo (決算期, 建設科目CD, 並び順, 集計識別) "
-                              "VALUES (3, 99, 5, NULL), (3, 161, NULL, 1);"));
-        QCOMPARE(count(c, QStringLiteral("SELECT count(*) FROM Kandaka_Gj WHERE 決算期=?;"), 4), 32);
+        c.exec(
+            QStringLiteral("INSERT INTO Ks_Zaihyo (決算期, 建設科目CD, 並び順, 集計識別) "
+                           "VALUES (3, 99, 5, NULL), (3, 161, NULL, 1);"));
+        QCOMPARE(count(c, QStringLiteral("SELECT count(*) FROM Kandaka_Gj WHERE 決算期=?;"), 4),
+                 32);
 
         GLB.GLB_Kessanki = 4;
         GLB.GLB_DataVer = GetDataVersion(c, 4);
         UpgradeTables(c);
         const auto snapshot = [&] {
-            return c.scalar(QStringLiteral(
-                                "SELECT (SELECT count(*) FROM Kandaka_Gj) || '/' || "
-                                "(SELECT count(*) FROM W_Yoso) || '/' || "
-                                "(SELECT group_concat(Info_No) FROM sys_info) || '/' || "
-                                "(SELECT sum(集計識別) FROM Ks_Zaihyo WHERE 建設科目CD=161);"))
+            return c
+                .scalar(
+                    QStringLiteral("SELECT (SELECT count(*) FROM Kandaka_Gj) || '/' || "
+                                   "(SELECT count(*) FROM W_Yoso) || '/' || "
+                                   "(SELECT group_concat(Info_No) FROM sys_info) || '/' || "
+                                   "(SELECT sum(集計識別) FROM Ks_Zaihyo WHERE 建設科目CD=161);"))
                 .toString();
         };
         const QString once = snapshot();
         UpgradeTables(c);
         QCOMPARE(snapshot(), once);
 
-        QCOMPARE(count(c, QStringLiteral("SELECT count(*) FROM Kandaka_Gj WHERE 決算期=?;"), 4), 34);
+        QCOMPARE(count(c, QStringLiteral("SELECT count(*) FROM Kandaka_Gj WHERE 決算期=?;"), 4),
+                 34);
         QCOMPARE(c.scalar(QStringLiteral("SELECT 完工高基準 FROM Kandaka_Gj WHERE 決算期=4 AND "
                                          "工種CD=33;"))
                      .toInt(),
                  777);
-        QCOMPARE(c.scalar(QStringLiteral("SELECT 工種略 FROM Kandaka_Gj WHERE 決算期=4 AND 工種CD=31;"))
-                     .toString(),
-                 QStringLiteral("解体"));
-        QCOMPARE(count(c, QStringLiteral("SELECT count(*) FROM W_Yoso WHERE 決算期=? AND 要素CD "
-                                         "BETWEEN 235 AND 241;"),
+        QCOMPARE(
+            c.scalar(QStringLiteral("SELECT 工種略 FROM Kandaka_Gj WHERE 決算期=4 AND 工種CD=31;"))
+                .toString(),
+            QStringLiteral("解体"));
+        QCOMPARE(count(c,
+                       QStringLiteral("SELECT count(*) FROM W_Yoso WHERE 決算期=? AND 要素CD "
+                                      "BETWEEN 235 AND 241;"),
                        4),
                  7);
-        QCOMPARE(count(c, QStringLiteral("SELECT count(*) FROM Ks_Zaihyo WHERE 建設科目CD=161 AND "
-                                         "集計識別<>0 AND 決算期 IN (3, ?);"),
+        QCOMPARE(count(c,
+                       QStringLiteral("SELECT count(*) FROM Ks_Zaihyo WHERE 建設科目CD=161 AND "
+                                      "集計識別<>0 AND 決算期 IN (3, ?);"),
                        4),
                  0);
         QVERIFY(!IsPatchPending(c, 14));
@@ -121,7 +130,8 @@ private slots:
         GLB.GLB_Kessanki = 2;
         GLB.GLB_DataVer = 5;
         UpgradeTables(c);
-        QCOMPARE(c.scalar(QStringLiteral("SELECT 集計識別 FROM Ks_Zaihyo WHERE 建設科目CD=161;")).toInt(),
+        QCOMPARE(c.scalar(QStringLiteral("SELECT 集計識別 FROM Ks_Zaihyo WHERE 建設科目CD=161;"))
+                     .toInt(),
                  1);
     }
 };

@@ -7,15 +7,15 @@
 
 class TestPlatform : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void recorderAnswersAndRecords() {
         platform::MessageRecorder rec;
         rec.answer(platform::Answer::Yes);
         platform::beep();
-        QCOMPARE(platform::msgBox(QStringLiteral("一行目\r\r二行目\r\n三行目"),
-                                  platform::Buttons::YesNo, platform::Icon::Exclamation,
-                                  QStringLiteral("確認"), 2),
-                 platform::Answer::Yes);
+        QCOMPARE(
+            platform::msgBox(QStringLiteral("一行目\r\r二行目\r\n三行目"), platform::Buttons::YesNo,
+                             platform::Icon::Exclamation, QStringLiteral("確認"), 2),
+            platform::Answer::Yes);
         // Unanswered: the default button (No here).
         QCOMPARE(platform::msgBox(QStringLiteral("消去しますか？"), platform::Buttons::YesNo,
                                   platform::Icon::Exclamation, QStringLiteral("確認"), 2),

@@ -7,7 +7,7 @@
 // GLB_AppPath and DORVANE_HOME point at a temporary folder, and the
 // generated template files are copied in.
 class TestAppFolder {
-public:
+  public:
     explicit TestAppFolder(bool withTemplates = true);
     ~TestAppFolder();
 
@@ -16,10 +16,11 @@ public:
 
     // A working file with one company period, built the way a first start
     // builds it: region "13" (national layout) unless given.
-    void createCompany(int legalForm = 1, int period = 1, const QString& region = QStringLiteral("13"));
+    void createCompany(int legalForm = 1, int period = 1,
+                       const QString& region = QStringLiteral("13"));
 
     static QString templateDir();
 
-private:
+  private:
     QTemporaryDir dir_;
 };
