@@ -95,7 +95,7 @@ QLabel* fieldLabel(QWidget* parent, const QString& text, const QRect& r) {
     l->setGeometry(r);
     l->setAutoFillBackground(true);
     QPalette p = l->palette();
-    p.setColor(QPalette::Window, company::bgr(kLabelColour));
+    p.setColor(QPalette::Window, company::vbColor(kLabelColour));
     l->setPalette(p);
     l->setAlignment(Qt::AlignCenter);
     return l;
@@ -141,21 +141,14 @@ void Frm_Jgmas::buildLayout() {
     title->setFont(f);
 
     auto button = [this](const char* name, const QString& caption, const QRect& r) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(r);
-        b->setAutoDefault(false);
-        return b;
+        return company::makeButton(this, name, caption, r);
     };
     excute_ = button("Cmd_Excute", QStringLiteral("保存終了"), twRect(5040, 120, 1260, 375));
     cancel_ = button("Cmd_Cancel", QStringLiteral("キャンセル"), twRect(6360, 120, 1140, 375));
     help_ = button("Cmd_help", QStringLiteral("？"), twRect(7560, 120, 390, 375));
     connect(excute_, &QPushButton::clicked, this, &Frm_Jgmas::save);
     connect(cancel_, &QPushButton::clicked, this, &Frm_Jgmas::cancel);
-    connect(help_, &QPushButton::clicked, this, [this] {
-        QCoreApplication::postEvent(this,
-                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier));
-    });
+    connect(help_, &QPushButton::clicked, this, [this] { company::sendHelpKey(this); });
 
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("Panel"));
@@ -180,7 +173,7 @@ void Frm_Jgmas::buildLayout() {
     syamei->setMaxLength(20);
     syamei->setFocusPolicy(Qt::ClickFocus);
     QPalette p = syamei->palette();
-    p.setColor(QPalette::Base, company::bgr(kLabelColour));
+    p.setColor(QPalette::Base, company::vbColor(kLabelColour));
     syamei->setPalette(p);
 
     fieldLabel(panel, QStringLiteral("郵便番号"), twRect(120, rowTop(1), labelW, h));

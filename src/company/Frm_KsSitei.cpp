@@ -138,11 +138,7 @@ void Frm_KsSitei::buildLayout() {
     ksMes_ = note("Ks_Mes", QString(), 4560);
 
     auto button = [this](const char* name, const QString& caption, const QRect& r) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(r);
-        b->setAutoDefault(false);
-        return b;
+        return company::makeButton(this, name, caption, r);
     };
     del_ = button("Cmd_Del", QStringLiteral("決算期削除"), twRect(120, 5160, 1440, 375));
     excute_ = button("Cmd_Excute", QStringLiteral("決算期指定"), twRect(1620, 5160, 1440, 375));
@@ -151,10 +147,7 @@ void Frm_KsSitei::buildLayout() {
     connect(del_, &QPushButton::clicked, this, &Frm_KsSitei::deletePeriod);
     connect(excute_, &QPushButton::clicked, this, &Frm_KsSitei::execute);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help_, &QPushButton::clicked, this, [this] {
-        QCoreApplication::postEvent(this,
-                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier));
-    });
+    connect(help_, &QPushButton::clicked, this, [this] { company::sendHelpKey(this); });
 }
 
 void Frm_KsSitei::load() {

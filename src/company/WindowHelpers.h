@@ -1,21 +1,37 @@
 #pragma once
 
-#include <QColor>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QRect>
+
+#include "platform/WorkScreen.h"
 
 // Small helpers shared by the company windows.
 namespace company {
 
-// Screen geometry is designed in twips; 15 twips make one pixel.
-constexpr int tw(int twips) { return twips / 15; }
+using platform::tw;
+using platform::vbColor;
+
 inline QRect twRect(int left, int top, int width, int height) {
     return QRect(tw(left), tw(top), tw(width), tw(height));
 }
 
-// Colours are given as &HBBGGRR.
-inline QColor bgr(unsigned value) {
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+// A command button placed in twips; Enter never presses it by default.
+inline QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption,
+                               const QRect& r) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(r);
+    b->setAutoDefault(false);
+    return b;
+}
+
+// The "？" button sends F1 to its window, which opens the window's topic.
+inline void sendHelpKey(QWidget* window) {
+    QCoreApplication::postEvent(window,
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier));
 }
 
 // Hourglass pointer for the length of an operation.

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/state/GlobalState.h"
+#include "platform/WorkScreen.h"
 
 namespace print {
 
@@ -56,7 +57,7 @@ QColor vbColor(quint32 bgr) {
     if (bgr == kCaptionTextColor) {
         return QGuiApplication::palette().color(QPalette::HighlightedText);
     }
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+    return platform::vbColor(bgr);
 }
 
 PrintState PrintState::fromGlobals() {
