@@ -25,7 +25,7 @@ constexpr Bounds kX1{5.1f, -0.3f, 5.1f};
 constexpr Bounds kX2{18.0f, 0.9f, 18.0f};
 constexpr Bounds kX3{63.6f, 6.5f, 0.0f};  // its denominator is at least 30,000
 constexpr Bounds kX4{5.1f, -8.5f, -8.5f};
-constexpr Bounds kX5{350.0f, -76.5f, -76.5f};
+constexpr Bounds kX5{350.0f, -76.5f, -76.5f};  // zero denominator: see CalcYRatioX5
 constexpr Bounds kX6{68.5f, -68.6f, 0.0f};
 constexpr Bounds kX7{15.0f, -10.0f, 0.0f};  // no denominator
 constexpr Bounds kX8{100.0f, -3.0f, 0.0f};  // no denominator
@@ -79,6 +79,9 @@ YRatio CalcYRatioX2(Amount currentLiabilities, Amount fixedLiabilities, Amount s
 }
 
 float yAverageCapital(Amount totalCapital, Amount totalCapitalPrevious) {
+    // A company in its first period has no total capital of the period
+    // before: it is measured on its own capital rather than half of it.
+    if (totalCapitalPrevious == 0) return static_cast<float>(d(totalCapital));
     return static_cast<float>(d(totalCapital + totalCapitalPrevious) / 2);
 }
 
@@ -96,7 +99,11 @@ YRatio CalcYRatioX4(Amount ordinaryProfit, Amount sales) {
 }
 
 YRatio CalcYRatioX5(Amount equity, Amount fixedAssets) {
-    return quotientRatio(d(equity), d(fixedAssets), kX5, roundPercent);
+    // Without fixed assets, positive equity covers them without limit and
+    // takes the upper bound; none or negative equity takes the lower one.
+    Bounds b = kX5;
+    b.zeroDenominator = equity > 0 ? kX5.upper : kX5.lower;
+    return quotientRatio(d(equity), d(fixedAssets), b, roundPercent);
 }
 
 YRatio CalcYRatioX6(Amount equity, Amount totalCapital) {

@@ -91,7 +91,8 @@ struct YResult {
     // 4 法人税等（当期）, then 貸倒引当金, 売掛債権, 仕入債務, 棚卸資産 and
     // 受入金, each as 前々期, 前期, 当期 (5..19).
     std::array<Amount, 20> cashFlowItems{};
-    float averageCapital = 0;      // x3: (総資本（当期） + 総資本（前期）) / 2
+    float averageCapital = 0;      // x3: (総資本（当期） + 総資本（前期）) / 2, or
+                                   // 総資本（当期） alone when 総資本（前期） is 0
     float averageCapitalUsed = 0;  // x3: the same, at least 30,000
     float averageCashFlow = 0;     // x7: the two-period average
     std::array<YRatio, 8> ratios{};
@@ -107,13 +108,16 @@ YRatio CalcYRatioX1(Amount interestPaid, Amount interestDividendsReceived, Amoun
 YRatio CalcYRatioX2(Amount currentLiabilities, Amount fixedLiabilities, Amount sales);
 YRatio CalcYRatioX3(Amount totalCapital, Amount totalCapitalPrevious, Amount grossProfit);
 YRatio CalcYRatioX4(Amount ordinaryProfit, Amount sales);
+// x5 with fixed assets 0: 350 when equity is above 0, else -76.5.
 YRatio CalcYRatioX5(Amount equity, Amount fixedAssets);
 YRatio CalcYRatioX6(Amount equity, Amount totalCapital);
 YRatio CalcYRatioX7(Amount cashFlowPrevious, Amount cashFlowCurrent);
 YRatio CalcYRatioX8(Amount retainedEarnings);
 
 // x3: the average total capital as a single value, and the one used (at
-// least 30,000: an average of 30,000 or less counts as 30,000).
+// least 30,000: an average of 30,000 or less counts as 30,000). Without a
+// total capital of the period before (0: a first period) the period's own
+// total capital stands in for the average, floored all the same.
 float yAverageCapital(Amount totalCapital, Amount totalCapitalPrevious);
 float yAverageCapitalUsed(float averageCapital);
 // x7: the average of the two cash flows as a single value.

@@ -236,6 +236,31 @@ class TestScoreReaders : public QObject {
         QCOMPARE(GLB.GLB_CalcWork[13], cashFlowBefore);
     }
 
+    void firstPeriodMeasuresX3OnItsOwnCapital_data() {
+        QTest::addColumn<QVariant>("capitalBefore");  // line 830, yen
+        QTest::addColumn<float>("x3");
+        // Gross profit 6,000 on total capital 40,000 (thousand yen): 15 %
+        // on the period's own capital, where half of it would floor to
+        // 30,000 and give 20 %.
+        QTest::newRow("line 830 empty") << QVariant() << 15.0f;
+        QTest::newRow("line 830 0") << QVariant(0.0) << 15.0f;
+        QTest::newRow("line 830 of 80,000: the average 60,000") << QVariant(80000000.0) << 10.0f;
+    }
+
+    void firstPeriodMeasuresX3OnItsOwnCapital() {
+        QFETCH(QVariant, capitalBefore);
+        QFETCH(float, x3);
+        TestAppFolder app;
+        db::Connection c = openTwoPeriods(app, 1, QStringLiteral("13"));
+        setLines(c, 2, QStringLiteral("金額"), {{399, 40000000.0}, {419, 6000000.0}});
+        c.run(QStringLiteral("UPDATE Ks_Zaihyo SET 金額=? WHERE 決算期=2 AND 建設科目CD=830;"),
+              {capitalBefore});
+
+        CalcYScore(c, 1);
+        QCOMPARE(GLB.GLB_CalcWork[5], 40000);
+        QCOMPARE(GLB.GLB_YRatio[2], x3);
+    }
+
     void periodWithoutRowsIsScoredFromZeroAmounts() {
         TestAppFolder app;
         db::Connection c = openTwoPeriods(app, 1, QStringLiteral("13"));

@@ -116,7 +116,7 @@ class TestEngineY : public QObject {
         QVERIFY(sameFloat(engine::CalcYRatioX1(5000, 10, 0).bounded, 5.1f));
         QVERIFY(sameFloat(engine::CalcYRatioX2(7000, 8000, 0).bounded, 18.0f));
         QVERIFY(sameFloat(engine::CalcYRatioX4(300, 0).bounded, -8.5f));
-        QVERIFY(sameFloat(engine::CalcYRatioX5(300, 0).bounded, -76.5f));
+        QVERIFY(sameFloat(engine::CalcYRatioX5(-300, 0).bounded, -76.5f));
         // Total capital 0 gives 0, not the lower bound −68.6.
         QVERIFY(sameFloat(engine::CalcYRatioX6(-300, 0).bounded, 0.0f));
     }
@@ -125,16 +125,24 @@ class TestEngineY : public QObject {
         QTest::addColumn<qint64>("capital");
         QTest::addColumn<qint64>("capitalPrevious");
         QTest::addColumn<float>("averageUsed");
-        QTest::newRow("20,000 both") << 20000LL << 20000LL << 30000.0f;
-        QTest::newRow("exactly 30,000") << 30000LL << 30000LL << 30000.0f;
-        QTest::newRow("0 both") << 0LL << 0LL << 30000.0f;
-        QTest::newRow("above the floor") << 30001LL << 30001LL << 30001.0f;
+        QTest::addColumn<float>("x3");  // gross profit 3,000
+        QTest::newRow("20,000 both") << 20000LL << 20000LL << 30000.0f << 10.0f;
+        QTest::newRow("exactly 30,000") << 30000LL << 30000LL << 30000.0f << 10.0f;
+        QTest::newRow("0 both") << 0LL << 0LL << 30000.0f << 10.0f;
+        QTest::newRow("above the floor") << 30001LL << 30001LL << 30001.0f << 10.0f;
+        // A first period (line 830 empty) is measured on its own capital,
+        // not on half of it, and still on at least 30,000.
+        QTest::newRow("no capital before: own 40,000") << 40000LL << 0LL << 40000.0f << 7.5f;
+        QTest::newRow("no capital before: own 20,000 floored")
+            << 20000LL << 0LL << 30000.0f << 10.0f;
+        QTest::newRow("no capital now: still the average") << 0LL << 80000LL << 40000.0f << 7.5f;
     }
 
     void x3AverageCapitalFloor() {
         QFETCH(qint64, capital);
         QFETCH(qint64, capitalPrevious);
         QFETCH(float, averageUsed);
+        QFETCH(float, x3);
         engine::YInputs in;
         in.totalCapital = capital;
         in.totalCapitalPrevious = capitalPrevious;
@@ -142,9 +150,28 @@ class TestEngineY : public QObject {
         const engine::YResult r = engine::computeY(in);
         QVERIFY(sameFloat(r.averageCapitalUsed, averageUsed));
         QVERIFY(sameFloat(float(r.ratios[2].denominator), averageUsed));
-        if (averageUsed == 30000.0f) {
-            QVERIFY(sameFloat(r.ratios[2].bounded, 10.0f));  // 3,000 / 30,000
-        }
+        QVERIFY2(sameFloat(r.ratios[2].bounded, x3),
+                 QByteArray::number(double(r.ratios[2].bounded), 'g', 9));
+    }
+
+    void x5WithoutFixedAssetsFollowsTheEquity_data() {
+        QTest::addColumn<qint64>("equity");
+        QTest::addColumn<float>("x5");
+        QTest::newRow("equity 1: upper bound") << 1LL << 350.0f;
+        QTest::newRow("equity 0: lower bound") << 0LL << -76.5f;
+    }
+
+    void x5WithoutFixedAssetsFollowsTheEquity() {
+        QFETCH(qint64, equity);
+        QFETCH(float, x5);
+        engine::YInputs in;
+        in.equity = equity;
+        const engine::YResult r = engine::computeY(in);
+        QVERIFY(r.ratios[4].zeroDenominator);
+        QVERIFY2(sameFloat(r.ratios[4].bounded, x5),
+                 QByteArray::number(double(r.ratios[4].bounded), 'g', 9));
+        // Equity over no total capital is still the fixed 0 of x6.
+        QVERIFY(sameFloat(r.ratios[5].bounded, 0.0f));
     }
 
     void valueAAndY_data() {
