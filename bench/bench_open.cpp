@@ -1,6 +1,7 @@
 // Cost of one operation's connection to the working file: open, read one
-// period's statement lines, close. Compare with the key derivation that is
-// paid once per process.
+// period's statement lines, close. Compare with setting the built-in
+// password, paid once per process, and with a derivation at run time, which
+// only a password other than the built-in one still pays.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <cstdio>
@@ -14,6 +15,9 @@ int main(int argc, char** argv) {
     QElapsedTimer t;
     t.start();
     db::setPassword(QString::fromLatin1(db::kDbPassword));
+    const double setPasswordMs = t.nsecsElapsed() / 1e6;
+    t.restart();
+    db::deriveKey(QString::fromLatin1(db::kDbPassword));
     const double deriveMs = t.nsecsElapsed() / 1e6;
 
     TestAppFolder folder;
@@ -31,7 +35,8 @@ int main(int argc, char** argv) {
     t.restart();
     for (int i = 0; i < rounds; ++i) db::OpenMainDatabase();
     const double openOnlyMs = t.nsecsElapsed() / 1e6 / rounds;
-    std::printf("key derivation (once per process): %.2f ms\n", deriveMs);
+    std::printf("setPassword(built-in password, once per process): %.3f ms\n", setPasswordMs);
+    std::printf("key derivation at run time (another password): %.2f ms\n", deriveMs);
     std::printf("open + close: %.3f ms\n", openOnlyMs);
     std::printf("open + read %d statement lines + close: %.3f ms\n", int(rows / rounds), perOpenMs);
     return 0;

@@ -7,8 +7,15 @@
 #include <QFileInfo>
 #include <QPasswordDigestor>
 #include <atomic>
+#include <string_view>
+
+#include "database/BuiltInKey.h"
 
 namespace db {
+
+// The build derives the key from this header's password; a stale key would
+// leave every file unreadable, so refuse to build with one.
+static_assert(std::string_view(kDbPassword) == std::string_view(kBuiltInKeyPassword));
 
 namespace {
 
@@ -37,12 +44,20 @@ const QByteArray& rawKey() {
 
 Error::Error(int c, const QString& message) : std::runtime_error(message.toStdString()), code(c) {}
 
+QByteArray deriveKey(const QString& password) {
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(),
+                                              QByteArray(kDbKeySalt), kDbKeyRounds, kDbKeyLength);
+}
+
+QByteArray builtInKey() {
+    return QByteArray(reinterpret_cast<const char*>(kBuiltInKey), sizeof kBuiltInKey);
+}
+
 void setPassword(const QString& password) {
-    // A fixed salt: the key must be the same for every file of every
-    // installation, since template files are copied between them.
+    // Every start sets the built-in password; deriving its key here would
+    // cost a tenth of a second each time for a result that never changes.
     const QByteArray key =
-        QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(),
-                                           QByteArrayLiteral("Dorvane data file"), 64000, 32);
+        password == QLatin1String(kDbPassword) ? builtInKey() : deriveKey(password);
     g_rawKeyHex = "x'" + key.toHex() + "'";
 }
 

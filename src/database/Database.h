@@ -26,9 +26,23 @@ struct Error : std::runtime_error {
 // The one password every data file of an installation is keyed with.
 inline constexpr char kDbPassword[] = "qzmvt42";
 
-// Derives the file key from a password. The derivation is deliberately slow,
-// so it runs once per process; every open afterwards uses the raw key.
+// The derivation of a file key from a password: PBKDF2-SHA256 with a fixed
+// salt, since the key must be the same for every file of every installation
+// (template files are copied between them). The build derives the key of
+// kDbPassword with these same figures (tools/mkkey.cpp).
+inline constexpr char kDbKeySalt[] = "Dorvane data file";
+inline constexpr int kDbKeyRounds = 64000;
+inline constexpr int kDbKeyLength = 32;
+
+// Sets the file key of every later open. The key of kDbPassword was derived
+// when the program was built; any other password is derived here, which is
+// deliberately slow, so it runs once per process and every open afterwards
+// uses the raw key.
 void setPassword(const QString& password);
+// The raw key of a password, derived on every call.
+QByteArray deriveKey(const QString& password);
+// The raw key of kDbPassword as the build derived it.
+QByteArray builtInKey();
 
 class Statement;
 

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "TestAppFolder.h"
@@ -50,6 +51,36 @@ class TestDatabase : public QObject {
         } catch (const db::Error& e) {
             QVERIFY(e.message().contains(QStringLiteral("text.dat")));
         }
+    }
+
+    void builtInKeyIsTheKeyOfEveryDataFile() {
+        // PBKDF2-SHA256 of the built-in password, worked out with another
+        // implementation: every data file already written is keyed with it.
+        const QByteArray expected =
+            QByteArray::fromHex("b0adfbe6dc72134bd871941708a965c133c58578b4393d0e840aa779979b4bc6");
+        QCOMPARE(db::builtInKey(), expected);
+        QCOMPARE(db::deriveKey(QString::fromLatin1(db::kDbPassword)), expected);
+    }
+
+    void anotherPasswordIsDerivedAndKeysItsOwnFiles() {
+        const auto restore =
+            qScopeGuard([] { db::setPassword(QString::fromLatin1(db::kDbPassword)); });
+        QVERIFY(db::deriveKey(QStringLiteral("another")) != db::builtInKey());
+        TestAppFolder app(false);
+        const QString builtIn = app.file(QStringLiteral("builtin.dat"));
+        db::setPassword(QString::fromLatin1(db::kDbPassword));
+        db::Connection::open(builtIn, db::Connection::Mode::Create)
+            .exec(QStringLiteral("CREATE TABLE t (a);"));
+
+        const QString other = app.file(QStringLiteral("other.dat"));
+        db::setPassword(QStringLiteral("another"));
+        db::Connection::open(other, db::Connection::Mode::Create)
+            .exec(QStringLiteral("CREATE TABLE t (a);"));
+        QVERIFY(db::Connection::open(other).hasColumn(QStringLiteral("t"), QStringLiteral("a")));
+        QVERIFY_THROWS_EXCEPTION(db::Error, db::Connection::open(builtIn));
+
+        db::setPassword(QString::fromLatin1(db::kDbPassword));
+        QVERIFY(db::Connection::open(builtIn).hasColumn(QStringLiteral("t"), QStringLiteral("a")));
     }
 
     void missingFileIsAnErrorAndCreatesNothing() {
