@@ -1,8 +1,7 @@
-#include <QApplication>
-
+#include "app/Application.h"
 #include "app/Startup.h"
 
 int main(int argc, char** argv) {
-    QApplication qapp(argc, argv);
+    app::Application qapp(argc, argv);
     return app::runProgram();
 }

@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
+#include "app/Frm_Main.h"
 #include "app/ShellServices.h"
 #include "app/StartupFiles.h"
 #include "app/state/GlobalState.h"
@@ -818,21 +819,25 @@ void Frm_Command::Cmd_End_Click() {
     platform::screens::unloadAll({QStringLiteral("Frm_Command")});
     GLB.GLB_Editing = kFalse;
     if (officeMode() && GLB.GLB_KanriNo != 0) {
-        const QString clientFile =
-            GLB.GLB_AppPath + QLatin1Char('/') + QLatin1String(db::kClientFolder) +
-            QLatin1Char('/') +
-            QStringLiteral("%1.dat").arg(GLB.GLB_KanriNo, 6, 10, QLatin1Char('0'));
         QString error;
         // The normal-end mark says the client's file is up to date: it is
-        // written only once the copy is in place.
-        if (!db::copyFileAtomically(db::appFile(QLatin1String(db::kMainFile)), clientFile,
-                                    &error) ||
+        // written only once the copy is in place. The copy itself refuses a
+        // working file that holds another company or is damaged, since it
+        // would replace the client's good file.
+        if (!company::copyWorkingFileToClient(GLB.GLB_AppPath, GLB.GLB_KanriNo, &error) ||
             !writeKidou(GLB.GLB_AppPath, kNormalEndCode, QString::fromUtf8(kNormalEndText),
                         &error)) {
             platform::beep();
-            platform::msgBox(QStringLiteral("エラー:%1").arg(error), platform::Buttons::Ok,
-                             platform::Icon::Critical, QStringLiteral("終了エラー"));
-            return;
+            const platform::Answer a = platform::msgBox(
+                QStringLiteral("事業所のデータを保存できませんでした。\r\r%1\r\r"
+                               "保存せずに終了しますか？\r"
+                               "（作業中のデータはそのまま残り、次回は同じ事業所を"
+                               "指定した状態で起動します。）")
+                    .arg(error),
+                platform::Buttons::YesNo, platform::Icon::Exclamation,
+                QStringLiteral("終了エラー"), 2);
+            if (a != platform::Answer::Yes) return;
+            Frm_Main::closeWithoutClientSave();
         }
     }
     HighlightedButton = nullptr;

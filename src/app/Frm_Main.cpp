@@ -1,7 +1,10 @@
 #include "app/Frm_Main.h"
 
+#include <unistd.h>
+
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -74,10 +77,65 @@ Frm_Main::~Frm_Main() {
     if (platform::screens::host() == mdi_) platform::screens::setHost(nullptr);
 }
 
+namespace {
+
+bool g_closeWithoutClientSave = false;
+
+void refuseStart(const QString& text, const QString& title) {
+    platform::beep();
+    platform::msgBox(text, platform::Buttons::Ok, platform::Icon::Information, title);
+}
+
+// What keeps the working file from being used, said so that the user can
+// act on it; empty when it can be opened for work. A missing file is left to
+// the first open, whose message names it.
+QString workingFileProblem() {
+    const QString name = QLatin1String(db::kMainFile);
+    const QFileInfo info(db::appFile(name));
+    if (!info.exists()) return QString();
+    if (info.size() == 0) {
+        return QStringLiteral(
+                   "データファイル「%1」が空です（0バイト）。\r\r"
+                   "バックアップから復元するか、ユーザーサポートまでご連絡下さい。")
+            .arg(name);
+    }
+    // Found out now rather than at the first save, when the user's input
+    // would be lost.
+    if (::access(QFile::encodeName(info.filePath()).constData(), W_OK) != 0 ||
+        !(info.permissions() & QFileDevice::WriteOwner)) {
+        return QStringLiteral(
+                   "データファイル「%1」が読み取り専用のため、データを保存できません。"
+                   "\r\rファイルの読み取り専用を解除してから起動して下さい。")
+            .arg(name);
+    }
+    return QString();
+}
+
+// The templates a new company data set is made from.
+QString missingTemplates() {
+    QStringList missing;
+    for (const char* name : {db::kSetFile, db::kOrgFile}) {
+        if (!QFileInfo::exists(db::appFile(QLatin1String(name)))) missing << QLatin1String(name);
+    }
+    if (missing.isEmpty()) return QString();
+    return QStringLiteral(
+               "テンプレートファイル「%1」が見つからないため、会社データを作成できません。")
+        .arg(missing.join(QStringLiteral("」「")));
+}
+
+}  // namespace
+
+void Frm_Main::closeWithoutClientSave() { g_closeWithoutClientSave = true; }
+
 bool Frm_Main::Form_Load() {
+    g_closeWithoutClientSave = false;
     GLB.GLB_KiSelect = 1;
     GLB.GLB_AppPath = defaultAppPath();
     const InstallSettings settings = readInstallSettings(GLB.GLB_AppPath);
+    if (!settings.problem.isEmpty()) {
+        refuseStart(settings.problem, QStringLiteral("設定エラー"));
+        return false;
+    }
     applyInstallSettings(settings);
     GLB.GLB_KingakuTani = 1;
     const bool office = GLB.GLB_Kanrisya == 11;
@@ -88,6 +146,10 @@ bool Frm_Main::Form_Load() {
 
     swapUpdater(QCoreApplication::applicationDirPath());
 
+    if (const QString problem = workingFileProblem(); !problem.isEmpty()) {
+        refuseStart(problem, QStringLiteral("起動エラー"));
+        return false;
+    }
     bool firstRun = false;
     {
         db::Connection c = db::OpenMainDatabase();
@@ -99,11 +161,26 @@ bool Frm_Main::Form_Load() {
             GLB.GLB_HoKoKbn = s.value(2);
             GLB.GLB_KingakuTani = 1;
             GLB.GLB_Kessanki = static_cast<int16_t>(s.value(3).toInt());
+        } else if (c.scalar(QStringLiteral("SELECT 1 FROM Ks_Ki LIMIT 1;")).isValid()) {
+            // Periods without a company record: a damaged file, never a new
+            // one. Rebuilding it would throw the periods away.
+            refuseStart(QStringLiteral("データファイルが異常です。\r\r"
+                                       "会社情報がありませんが、決算期のデータが残っています。"
+                                       "データファイルはそのままにして終了します。"
+                                       "ユーザーサポートまでご連絡下さい。"),
+                        QStringLiteral("データ異常"));
+            return false;
         } else {
             firstRun = true;
         }
     }
     if (firstRun) {
+        if (!office) {
+            if (const QString missing = missingTemplates(); !missing.isEmpty()) {
+                refuseStart(missing, QStringLiteral("起動エラー"));
+                return false;
+            }
+        }
         platform::beep();
         platform::msgBox(QStringLiteral("『ドルヴァン』のご利用ありがとうございます。"
                                         "末永くご愛顧の程よろしくお願い申し上げます。"),
@@ -189,7 +266,7 @@ bool Frm_Main::QueryUnload() {
 }
 
 bool Frm_Main::Form_Unload() {
-    if (GLB.GLB_Kanrisya != 11) return true;
+    if (GLB.GLB_Kanrisya != 11 || g_closeWithoutClientSave) return true;
     const KidouEntry kidou = readKidou(GLB.GLB_AppPath);
     if (!kidou.valid || kidou.code == kNormalEndCode || kidou.code == 0) return true;
     platform::msgBox(QStringLiteral("指定中の事業所のデータが保存されていません。"

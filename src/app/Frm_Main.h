@@ -34,6 +34,11 @@ class Frm_Main : public QMainWindow {
     void Mnu_JgSitei_Click();
     void Mnu_Dt2015_Click();
 
+    // The end button could not save the client company and the user chose
+    // to end anyway: the close lets go although "kidou.ini" still names the
+    // client (its data stay in the working file for the next start).
+    static void closeWithoutClientSave();
+
     // The calculators tried in turn: [Programs] Calculator of the
     // installation settings, else a default list of desktop calculators.
     static QStringList calculatorCommands();

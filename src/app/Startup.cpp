@@ -1,15 +1,21 @@
 #include "app/Startup.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLockFile>
+#include <QSysInfo>
+#include <cerrno>
 
 #include "app/Frm_Command.h"
 #include "app/Frm_Main.h"
 #include "app/ShellScreens.h"
+#include "app/StartupFiles.h"
 #include "app/state/GlobalState.h"
 #include "app/state/Settings.h"
 #include "database/DataVersion.h"
@@ -22,7 +28,10 @@
 
 namespace app {
 
-int runProgram() {
+RunningProgram::RunningProgram() = default;
+RunningProgram::~RunningProgram() = default;
+
+std::unique_ptr<RunningProgram> startProgram() {
     platform::installFontSubstitutions();
     QApplication::setFont(QFont(QString::fromUtf8(platform::kPGothic), 9));
     platform::installHelpKey(qApp);
@@ -30,39 +39,171 @@ int runProgram() {
     GLB.GLB_DbPassword = QString::fromLatin1(db::kDbPassword);
     db::setPassword(GLB.GLB_DbPassword);
     const QString appPath = defaultAppPath();
-    const std::unique_ptr<QLockFile> lock = acquireInstanceLock(appPath);
-    if (!lock) return 1;
+    if (!prepareEmptyAppFolder(appPath)) return nullptr;
+    auto program = std::make_unique<RunningProgram>();
+    program->lock = acquireInstanceLock(appPath);
+    if (!program->lock) return nullptr;
     GLB.GLB_AppPath = appPath;
     registerAllScreens();
 
-    Frm_Main main;
+    program->main = std::make_unique<Frm_Main>();
     try {
-        if (!main.Form_Load()) return 1;
+        if (!program->main->Form_Load()) return nullptr;
     } catch (const db::Error& e) {
-        platform::msgBox(QStringLiteral("エラー:%1 (%2)").arg(e.message()).arg(e.code),
+        platform::msgBox(QStringLiteral("エラー:%1(%2)").arg(e.message()).arg(e.code),
                          platform::Buttons::Ok, platform::Icon::Critical,
-                         QStringLiteral("ドルヴァン"));
-        return 1;
+                         QStringLiteral("起動エラー"));
+        return nullptr;
     }
-    main.show();
+    program->main->show();
+    return program;
+}
+
+int runProgram() {
+    const std::unique_ptr<RunningProgram> program = startProgram();
+    if (!program) return 1;
     return QApplication::exec();
 }
 
+namespace {
+
+constexpr char kLockFileName[] = "Dorvane.lock";
+
+void startRefused(const QString& text, const QString& title) {
+    platform::beep();
+    platform::msgBox(text, platform::Buttons::Ok, platform::Icon::Information, title);
+}
+
+// Writable for this program's purposes: the system lets us write and the
+// folder is not marked read-only (which the system would ignore for an
+// administrator).
+bool folderWritable(const QString& path) {
+    const QFileInfo info(path);
+    return info.isDir() && ::access(QFile::encodeName(path).constData(), W_OK) == 0 &&
+           (info.permissions() & QFileDevice::WriteOwner);
+}
+
+bool processRuns(qint64 pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM); }
+
+// The program file a process runs, by name ("" when it cannot be told).
+QString processProgramName(qint64 pid) {
+    const QFileInfo exe(QStringLiteral("/proc/%1/exe").arg(pid));
+    const QString target = exe.symLinkTarget();
+    return target.isEmpty() ? QString() : QFileInfo(target).fileName();
+}
+
+// Why a lock file that we could not take cannot belong to a running copy of
+// this program; empty when it may well do so.
+QString lockFileProblem(const QLockFile& lock) {
+    const QString file = QString::fromLatin1(kLockFileName);
+    if (lock.error() == QLockFile::PermissionError) {
+        return QStringLiteral("ロックファイル「%1」を読み書きできません。").arg(file);
+    }
+    qint64 pid = 0;
+    QString host;
+    QString appName;
+    if (!lock.getLockInfo(&pid, &host, &appName)) {
+        return QStringLiteral("ロックファイル「%1」の内容を読み取れません（空か、壊れています）。")
+            .arg(file);
+    }
+    if (!host.isEmpty() && host != QSysInfo::machineHostName()) {
+        return QStringLiteral(
+                   "ロックファイル「%1」は別のコンピュータ「%2」で作成されたものです。"
+                   "\rそのコンピュータで「ドルヴァン」を使用中でないことを確認して下さい。")
+            .arg(file, host);
+    }
+    if (!processRuns(pid)) {
+        return QStringLiteral(
+                   "ロックファイル「%1」を作成したプログラム（プロセス番号 %2）は"
+                   "既に終了しています。")
+            .arg(file)
+            .arg(pid);
+    }
+    const QString running = processProgramName(pid);
+    const QString ours = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    if (!running.isEmpty() && !ours.isEmpty() && running != ours) {
+        return QStringLiteral(
+                   "ロックファイル「%1」のプロセス番号 %2 は「ドルヴァン」ではなく"
+                   "「%3」です。")
+            .arg(file)
+            .arg(pid)
+            .arg(running);
+    }
+    return QString();
+}
+
+}  // namespace
+
 std::unique_ptr<QLockFile> acquireInstanceLock(const QString& appPath) {
-    QDir().mkpath(appPath);
-    auto lock = std::make_unique<QLockFile>(appPath + QStringLiteral("/Dorvane.lock"));
-    // Only a running program holds the lock; the lock of one that died is
-    // taken over, however recent.
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) {
-        platform::beep();
-        platform::msgBox(
-            QStringLiteral(
-                "すでに「ドルヴァン」が起動されています。複数起動することはできません。"),
-            platform::Buttons::Ok, platform::Icon::Information, QStringLiteral("複数起動エラー"));
+    if (!QDir().mkpath(appPath) || !folderWritable(appPath)) {
+        startRefused(QStringLiteral("アプリケーションフォルダ「%1」に書き込めないため、"
+                                    "起動できません。\r\rフォルダの書き込み権限を確認して下さい。")
+                         .arg(appPath),
+                     QStringLiteral("起動エラー"));
         return nullptr;
     }
-    return lock;
+    const QString path = appPath + QLatin1Char('/') + QLatin1String(kLockFileName);
+    auto lock = std::make_unique<QLockFile>(path);
+    // Only a running program holds the lock; the lock of one that died on
+    // this computer is taken over, however recent.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) return lock;
+    if (lock->error() == QLockFile::UnknownError) {
+        startRefused(QStringLiteral("ロックファイル「%1」を作成できないため、起動できません。")
+                         .arg(QLatin1String(kLockFileName)),
+                     QStringLiteral("起動エラー"));
+        return nullptr;
+    }
+    const QString problem = lockFileProblem(*lock);
+    if (problem.isEmpty()) {
+        startRefused(QStringLiteral(
+                         "すでに「ドルヴァン」が起動されています。複数起動することはできません。"),
+                     QStringLiteral("複数起動エラー"));
+        return nullptr;
+    }
+    platform::beep();
+    const platform::Answer a = platform::msgBox(
+        problem + QStringLiteral("\r\r「ドルヴァン」が起動中でなければ、このロックファイル"
+                                 "を削除して起動できます。\r"
+                                 "ロックファイルを削除して起動しますか？"),
+        platform::Buttons::YesNo, platform::Icon::Exclamation, QStringLiteral("起動確認"), 2);
+    if (a != platform::Answer::Yes) return nullptr;
+    // The forced removal still fails while a live program holds the file.
+    if (!lock->removeStaleLockFile()) QFile::remove(path);
+    if (lock->tryLock(0)) return lock;
+    startRefused(QStringLiteral("ロックファイル「%1」を削除できないため、起動できません。")
+                     .arg(QLatin1String(kLockFileName)),
+                 QStringLiteral("起動エラー"));
+    return nullptr;
+}
+
+QString installedTemplateDir() {
+    const QString bin = QCoreApplication::applicationDirPath();
+    for (const QString& rel :
+         {QStringLiteral("/../share/dorvane"), QStringLiteral("/../appdata")}) {
+        const QString dir = QDir::cleanPath(bin + rel);
+        if (QFileInfo::exists(dir + QLatin1Char('/') + QLatin1String(db::kSetFile))) return dir;
+    }
+    return QString();
+}
+
+bool prepareEmptyAppFolder(const QString& appPath) {
+    const QDir dir(appPath);
+    if (dir.exists(QLatin1String(db::kMainFile)) || dir.exists(QLatin1String(kSettingsFileName)))
+        return true;
+    const QString templates = installedTemplateDir();
+    QString error;
+    if (templates.isEmpty()) {
+        error = QStringLiteral("テンプレートファイル「%1」が見つかりません。")
+                    .arg(QLatin1String(db::kSetFile));
+    } else if (prepareAppFolder(appPath, templates, &error)) {
+        return true;
+    }
+    startRefused(QStringLiteral("アプリケーションフォルダ「%1」を準備できないため、"
+                                "起動できません。\r\r%2")
+                     .arg(appPath, error),
+                 QStringLiteral("起動エラー"));
+    return false;
 }
 
 void swapUpdater(const QString& folder) {

@@ -9,15 +9,42 @@ namespace app {
 
 struct InstallSettings;
 
-// The whole program: fonts, F1, the database key, the single-instance
-// lock, the screens, the main window with its load sequence and the event
-// loop. Returns the exit code.
+class Frm_Main;
+
+// A started program: its instance lock and its main window.
+struct RunningProgram {
+    std::unique_ptr<QLockFile> lock;
+    std::unique_ptr<Frm_Main> main;
+    RunningProgram();
+    ~RunningProgram();
+};
+
+// Everything up to the command panel shown: fonts, F1, the database key,
+// an empty application folder prepared, the single-instance lock, the
+// screens, the main window with its load sequence. nullptr (after the
+// message that says why) when the program must not go on.
+std::unique_ptr<RunningProgram> startProgram();
+
+// The whole program: startProgram() and the event loop. Returns the exit
+// code.
 int runProgram();
 
 // The lock that keeps a second copy of the program from running on the
-// application folder. nullptr, after the refusal message, when another
-// copy holds it.
+// application folder. nullptr, after the message that says why, when the
+// folder cannot be written or another copy holds it. A lock file that
+// cannot belong to a running copy (unreadable, of another computer, of a
+// process that is gone) is explained and removed if the user agrees.
 std::unique_ptr<QLockFile> acquireInstanceLock(const QString& appPath);
+
+// The folder of the template files installed with the program: beside the
+// executable in the build tree ("../appdata"), or the data folder of an
+// installation ("../share/dorvane"). Empty when none is found.
+QString installedTemplateDir();
+
+// An application folder with neither a working file nor installation
+// settings is prepared from the installed templates (as a first
+// installation would); false, after a message, when that fails.
+bool prepareEmptyAppFolder(const QString& appPath);
 
 // A delivered updater "ProvexUP.exe" in `folder` takes the place of
 // "Provex.exe" there, renamed over it in one step.

@@ -1,5 +1,6 @@
 #include "database/FileOps.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -12,6 +13,14 @@ namespace db {
 namespace {
 void setError(QString* error, const QString& text) {
     if (error) *error = text;
+}
+
+// A rename is durable only once the folder that holds the name is on disk.
+void syncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
 }
 }  // namespace
 
@@ -29,7 +38,26 @@ bool renameOver(const QString& temporary, const QString& target, QString* error)
                             .arg(QFileInfo(target).fileName()));
         return false;
     }
+    // The new contents are in place either way; a folder that cannot be
+    // flushed (some network shares) only loses the durability guarantee.
+    syncFolder(QFileInfo(target).absolutePath());
     return true;
+}
+
+bool writeFileAtomically(const QString& target, const QByteArray& bytes, QString* error) {
+    const QString tmp = temporaryPathBeside(target);
+    QFile out(tmp);
+    bool ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    ok = ok && out.write(bytes) == bytes.size() && out.flush() && ::fsync(out.handle()) == 0;
+    out.close();
+    if (!ok) {
+        QFile::remove(tmp);
+        setError(
+            error,
+            QStringLiteral("ファイル「%1」を書き込めません。").arg(QFileInfo(target).fileName()));
+        return false;
+    }
+    return renameOver(tmp, target, error);
 }
 
 bool copyFileAtomically(const QString& source, const QString& target, QString* error) {

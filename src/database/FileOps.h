@@ -14,7 +14,11 @@ bool copyFileAtomically(const QString& source, const QString& target, QString* e
 // place before renaming it over the target.
 QString temporaryPathBeside(const QString& target);
 
-// Renames `temporary` over `target` (atomically on one file system).
+// Renames `temporary` over `target` (atomically on one file system) and
+// flushes the folder, so the new name survives a power cut.
 bool renameOver(const QString& temporary, const QString& target, QString* error = nullptr);
+
+// Replaces `target` by `bytes` the same way: temporary file, flush, rename.
+bool writeFileAtomically(const QString& target, const QByteArray& bytes, QString* error = nullptr);
 
 }  // namespace db

@@ -1,10 +1,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLockFile>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QProcess>
 #include <QSettings>
 #include <QTest>
 
@@ -28,6 +30,11 @@ namespace {
 QString readAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {
@@ -404,6 +411,243 @@ class TestStartup : public QObject {
         QCOMPARE(f.readAll(), before);
     }
 
+    // Before the end button replaces a client's file, the working file must
+    // hold that very client and be intact; otherwise nothing is copied.
+    void endButtonRefusesToOverwriteAClientWithoutCause_data() {
+        QTest::addColumn<QByteArray>("kidou");
+        QTest::addColumn<bool>("damage");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("another company")
+            << QByteArray(" 7 x\r\n") << false
+            << QStringLiteral("（7）と作業中のデータファイルの事業所番号（1）");
+        QTest::newRow("negative code") << QByteArray(" -5\r\n") << false
+                                       << QStringLiteral("事業所番号（-5）が正しくありません");
+        QTest::newRow("damaged working file")
+            << QByteArray("\xEF\xBB\xBF 1 \xE3\x83\x86\r\n") << true << QStringLiteral("破損");
+    }
+    void endButtonRefusesToOverwriteAClientWithoutCause() {
+        QFETCH(QByteArray, kidou);
+        QFETCH(bool, damage);
+        QFETCH(QString, reason);
+        TestAppFolder app;
+        app.createCompany(1, 1);
+        addCompanyRecord(1, QStringLiteral("テスト建設"), 1, 1);
+        QVERIFY(QDir(app.path()).mkdir(QStringLiteral("data")));
+        writeSettings(app.path(), {{QStringLiteral("Install/Mode"), 11}});
+        writeFile(app.file(QStringLiteral("data/000001.dat")), "client one");
+        writeFile(app.file(QStringLiteral("data/000007.dat")), "client seven");
+        writeFile(app.file(QStringLiteral("kidou.ini")), kidou);
+        platform::MessageRecorder boxes;
+        app::Frm_Main main;
+        QVERIFY(main.Form_Load());
+        main.show();
+        if (damage) {
+            // Pages of the working file overwritten behind the program's back.
+            QFile f(app.file(QStringLiteral("Dorvane.dat")));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            for (qint64 at = 4096; at + 64 < f.size(); at += 4096) {
+                f.seek(at + 16);
+                f.write(QByteArray(32, '\x5a'));
+            }
+        }
+        boxes.clear();
+        app::Frm_Command::instance()->Cmd_End->click();
+        QCOMPARE(boxes.boxes().size(), size_t(1));
+        QVERIFY2(boxes.boxes()[0].text.contains(reason), qPrintable(boxes.boxes()[0].text));
+        QCOMPARE(boxes.boxes()[0].title, QStringLiteral("終了エラー"));
+        QCOMPARE(boxes.boxes()[0].buttons, platform::Buttons::YesNo);
+        QCOMPARE(boxes.boxes()[0].defaultButton, 2);
+        QVERIFY(main.isVisible());
+        QCOMPARE(readAll(app.file(QStringLiteral("data/000001.dat"))),
+                 QStringLiteral("client one"));
+        QCOMPARE(readAll(app.file(QStringLiteral("data/000007.dat"))),
+                 QStringLiteral("client seven"));
+        QCOMPARE(QDir(app.file(QStringLiteral("data"))).entryList(QDir::Files).size(), 2);
+        QFile k(app.file(QStringLiteral("kidou.ini")));
+        QVERIFY(k.open(QIODevice::ReadOnly));
+        QCOMPARE(k.readAll(), kidou);
+        k.close();
+
+        // Ending without saving: the program goes, the client's file and the
+        // mark stay as they were, so the next start finds the same company.
+        boxes.answer(platform::Answer::Yes);
+        app::Frm_Command::instance()->Cmd_End->click();
+        QVERIFY(!main.isVisible());
+        QCOMPARE(readAll(app.file(QStringLiteral("data/000007.dat"))),
+                 QStringLiteral("client seven"));
+        QVERIFY(k.open(QIODevice::ReadOnly));
+        QCOMPARE(k.readAll(), kidou);
+    }
+
+    void officeModeFirstStartMakesOnlyTheCompanyRecord() {
+        TestAppFolder app;
+        QVERIFY(QFile::copy(app.file(QStringLiteral("dorv_set.dat")),
+                            app.file(QStringLiteral("Dorvane.dat"))));
+        writeSettings(app.path(),
+                      {{QStringLiteral("Install/Mode"), 11},
+                       {QStringLiteral("Install/CustomerNo"), 77},
+                       {QStringLiteral("Install/OfficeName"), QStringLiteral("山田会計事務所")}});
+        QVERIFY(app::writeKidou(app.path(), app::kNormalEndCode,
+                                QString::fromUtf8(app::kNormalEndText)));
+        platform::MessageRecorder boxes;
+        app::Frm_Main main;
+        QVERIFY(main.Form_Load());
+        QCOMPARE(boxes.boxes().size(), size_t(1));
+        QCOMPARE(boxes.boxes()[0].title, QStringLiteral("ご利用のご挨拶"));
+        db::Connection c = db::OpenMainDatabase();
+        QCOMPARE(c.scalar(QStringLiteral("SELECT 管理No FROM jigyo_mas;")).toInt(), 77);
+        // No company data set: the office chooses its client companies.
+        QVERIFY(!c.scalar(QStringLiteral("SELECT 1 FROM Ks_Ki;")).isValid());
+        QCOMPARE(GLB.GLB_KanriNo, 0);
+        QCOMPARE(app::Frm_Command::instance()->Syamei->text(),
+                 QStringLiteral("事業所が指定されていません！"));
+    }
+
+    void periodsWithoutACompanyRecordAreNeverRebuilt() {
+        TestAppFolder app;
+        app.createCompany(1, 4);
+        const QByteArray before = readBytes(app.file(QStringLiteral("Dorvane.dat")));
+        platform::MessageRecorder boxes;
+        app::Frm_Main main;
+        QVERIFY(!main.Form_Load());
+        QCOMPARE(boxes.boxes().size(), size_t(1));
+        QVERIFY(boxes.boxes()[0].text.startsWith(QStringLiteral("データファイルが異常です。")));
+        QCOMPARE(readBytes(app.file(QStringLiteral("Dorvane.dat"))), before);
+    }
+
+    // Each start that cannot go on says which file or setting is at fault
+    // and leaves the working file as it was.
+    void startRefusalsNameTheCause_data() {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QStringList>("named");
+        QTest::newRow("period out of range") << "Install/Period" << QVariant(70000) << ""
+                                             << QStringList{"Period", "70000", "1～9999"};
+        QTest::newRow("period not a number")
+            << "Install/Period" << QVariant("abc") << "" << QStringList{"Period", "abc"};
+        QTest::newRow("legal form 3")
+            << "Install/LegalForm" << QVariant(3) << "" << QStringList{"LegalForm", "「3」"};
+        QTest::newRow("mode 5") << "Install/Mode" << QVariant(5) << ""
+                                << QStringList{"Mode", "「5」"};
+        QTest::newRow("zero-byte working file")
+            << "" << QVariant() << "empty" << QStringList{"Dorvane.dat", "0バイト"};
+        QTest::newRow("read-only working file")
+            << "" << QVariant() << "read-only" << QStringList{"Dorvane.dat", "読み取り専用"};
+        QTest::newRow("template missing at the first start")
+            << "" << QVariant() << "no template" << QStringList{"dorv_org.dat"};
+    }
+    void startRefusalsNameTheCause() {
+        QFETCH(QString, setting);
+        QFETCH(QVariant, value);
+        QFETCH(QString, damage);
+        QFETCH(QStringList, named);
+        TestAppFolder app;
+        const QString working = app.file(QStringLiteral("Dorvane.dat"));
+        if (damage == QLatin1String("no template")) {
+            QVERIFY(QFile::copy(app.file(QStringLiteral("dorv_set.dat")), working));
+            QVERIFY(QFile::remove(app.file(QStringLiteral("dorv_org.dat"))));
+        } else {
+            app.createCompany(1, 3);
+            addCompanyRecord(1, QStringLiteral("テスト建設"), 1, 3);
+        }
+        if (!setting.isEmpty()) writeSettings(app.path(), {{setting, value}});
+        if (damage == QLatin1String("empty")) writeFile(working, QByteArray());
+        if (damage == QLatin1String("read-only"))
+            QVERIFY(QFile::setPermissions(working, QFile::ReadOwner | QFile::ReadGroup));
+        const QByteArray before = readBytes(working);
+        platform::MessageRecorder boxes;
+        app::Frm_Main main;
+        QVERIFY(!main.Form_Load());
+        QCOMPARE(boxes.boxes().size(), size_t(1));
+        for (const QString& part : named) {
+            QVERIFY2(boxes.boxes()[0].text.contains(part), qPrintable(boxes.boxes()[0].text));
+        }
+        QVERIFY(!platform::screens::isLoaded(QStringLiteral("Frm_Command")));
+        QFile::setPermissions(working, QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(readBytes(working), before);
+    }
+
+    // A lock file that no running copy can hold is explained; the user may
+    // remove it (default: no).
+    void aLockNoRunningCopyCanHoldIsOfferedForRemoval_data() {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("empty") << QByteArray() << QStringLiteral("読み取れません");
+        QTest::newRow("another computer")
+            << QByteArray("4242\ndorvane\nother-pc\n") << QStringLiteral("「other-pc」");
+    }
+    void aLockNoRunningCopyCanHoldIsOfferedForRemoval() {
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, named);
+        TestAppFolder app(false);
+        const QString lockPath = app.file(QStringLiteral("Dorvane.lock"));
+        writeFile(lockPath, contents);
+        platform::MessageRecorder boxes;
+        QVERIFY(!app::acquireInstanceLock(app.path()));
+        QCOMPARE(boxes.boxes().size(), size_t(1));
+        QVERIFY2(boxes.boxes()[0].text.contains(named), qPrintable(boxes.boxes()[0].text));
+        QCOMPARE(boxes.boxes()[0].buttons, platform::Buttons::YesNo);
+        QCOMPARE(boxes.boxes()[0].defaultButton, 2);
+        QVERIFY(QFile::exists(lockPath));
+
+        boxes.answer(platform::Answer::Yes);
+        auto lock = app::acquireInstanceLock(app.path());
+        QVERIFY(lock);
+        QVERIFY(lock->isLocked());
+    }
+
+    void aFolderThatCannotBeWrittenSaysSo_data() {
+        QTest::addColumn<bool>("underAFile");
+        QTest::newRow("read-only folder") << false;
+        QTest::newRow("a file where the folder should be") << true;
+    }
+    void aFolderThatCannotBeWrittenSaysSo() {
+        QFETCH(bool, underAFile);
+        TestAppFolder app(false);
+        QString folder = app.file(QStringLiteral("app"));
+        if (underAFile) {
+            writeFile(folder, "x");
+            folder += QStringLiteral("/inner");
+        } else {
+            QVERIFY(QDir().mkdir(folder));
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        }
+        platform::MessageRecorder boxes;
+        QVERIFY(!app::acquireInstanceLock(folder));
+        QCOMPARE(boxes.boxes().size(), size_t(1));
+        QVERIFY(boxes.boxes()[0].text.contains(QStringLiteral("書き込めない")));
+        QVERIFY(!boxes.boxes()[0].text.contains(QStringLiteral("すでに")));
+        if (!underAFile) {
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+    }
+
+    // The program alone, started on an empty folder, prepares it from the
+    // templates installed beside it and greets the user.
+    void theProgramPreparesAnEmptyFolder() {
+        TestAppFolder app(false);
+        const QString home = app.file(QStringLiteral("new"));
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DORVANE_HOME"), home);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(DORVANE_BINARY), {});
+        QVERIFY(p.waitForStarted());
+        // The greeting waits for the user; by then the folder is ready.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home + QStringLiteral("/kidou.ini")), 20000);
+        QTest::qWait(300);
+        QCOMPARE(p.state(), QProcess::Running);
+        p.kill();
+        p.waitForFinished();
+        for (const char* name :
+             {"Dorvane.dat", "dorvane.ini", "dorv_set.dat", "dorv_org.dat", "Cmt_Y.bmp"}) {
+            QVERIFY2(QFile::exists(home + QLatin1Char('/') + QLatin1String(name)), name);
+        }
+        QVERIFY(QFileInfo(home + QStringLiteral("/data")).isDir());
+    }
+
     void updaterIsSwappedInItsFolder() {
         TestAppFolder app(false);
         writeFile(app.file(QStringLiteral("Provex.exe")), "old");
@@ -442,6 +686,12 @@ class TestStartup : public QObject {
         QTest::newRow("name with comma") << QByteArray(" 42 ABC,Ltd\r\n") << 42 << "ABC" << true;
         QTest::newRow("comma after code") << QByteArray("7,Kyoto\r\n") << 7 << "Kyoto" << true;
         QTest::newRow("empty file") << QByteArray() << 0 << "" << false;
+        QTest::newRow("saved by an editor with a BOM")
+            << QByteArray("\xEF\xBB\xBF 42 \xEF\xBC\xA1\r\n") << 42 << "Ａ" << true;
+        QTest::newRow("blanks and tabs around")
+            << QByteArray("\t 7 \t x  \r\n") << 7 << "x" << true;
+        QTest::newRow("negative code") << QByteArray(" -5\r\n") << -5 << "" << true;
+        QTest::newRow("code with letters") << QByteArray(" 7x name\r\n") << 0 << "" << false;
     }
     void kidouIsReadUpToAComma() {
         QFETCH(QByteArray, line);

@@ -59,14 +59,42 @@ InstallSettings readInstallSettings(const QString& appPath) {
     QSettings ini(settingsPath(appPath), QSettings::IniFormat);
     InstallSettings s;
     ini.beginGroup(QStringLiteral("Install"));
-    s.mode = ini.value(QStringLiteral("Mode"), 0).toInt();
+    // A whole number within its range, else the setting is named to the
+    // user: a value that silently wraps or reads as 0 would store a period
+    // or a legal form that nothing else can handle.
+    auto whole = [&](const char* key, const char* label, int fallback, auto accepts,
+                     const QString& expected) {
+        const QVariant v = ini.value(QLatin1String(key));
+        if (!v.isValid()) return fallback;
+        bool ok = false;
+        const qlonglong n = v.toString().trimmed().toLongLong(&ok);
+        if (ok && accepts(n)) return static_cast<int>(n);
+        if (s.problem.isEmpty()) {
+            s.problem = QStringLiteral(
+                            "設定ファイル「%1」の %2（%3）の値「%4」が正しくありません。"
+                            "\r\r%5を指定して下さい。")
+                            .arg(QLatin1String(kSettingsFileName), QLatin1String(key),
+                                 QString::fromUtf8(label), v.toString(), expected);
+        }
+        return fallback;
+    };
+    s.mode = whole(
+        "Mode", "運用形態", kSingleCompanyMode,
+        [](qlonglong n) { return n == kSingleCompanyMode || n == kOfficeMode; },
+        QStringLiteral("%1（単独）または%2（事務所）").arg(kSingleCompanyMode).arg(kOfficeMode));
     s.userId = ini.value(QStringLiteral("UserID")).toString();
     s.regionCode = ini.value(QStringLiteral("RegionCode")).toString();
     s.prefecture = ini.value(QStringLiteral("Prefecture")).toString();
     s.officeName = ini.value(QStringLiteral("OfficeName")).toString();
-    s.legalForm = ini.value(QStringLiteral("LegalForm"), 1).toInt();
-    s.period = ini.value(QStringLiteral("Period"), 1).toInt();
-    s.customerNo = ini.value(QStringLiteral("CustomerNo"), 0).toInt();
+    s.legalForm = whole(
+        "LegalForm", "法人個人区分", 1, [](qlonglong n) { return n == 1 || n == 2; },
+        QStringLiteral("1（法人）または2（個人）"));
+    s.period = whole(
+        "Period", "処理決算期", 1, [](qlonglong n) { return n >= 1 && n <= 9999; },
+        QStringLiteral("1～9999の整数"));
+    s.customerNo = whole(
+        "CustomerNo", "お客様番号", 0, [](qlonglong n) { return n >= 0 && n <= 2147483647; },
+        QStringLiteral("0以上の整数"));
     ini.endGroup();
 
     ini.beginGroup(QStringLiteral("Company"));

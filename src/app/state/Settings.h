@@ -27,10 +27,17 @@ struct InstallSettings {
     // The initial company profile: jigyo_mas column -> value, copied into
     // the company record on the first run. Empty values stay Null.
     std::vector<std::pair<QString, QVariant>> profile;
+    // Empty when every setting is usable; otherwise a message for the user
+    // naming the first setting that is out of range.
+    QString problem;
 };
 
+// The operating modes an installation may be set to.
+inline constexpr int kSingleCompanyMode = 1;
+inline constexpr int kOfficeMode = 11;
+
 // Reads the settings file of `appPath`; a missing file or key gives the
-// defaults above.
+// defaults above. A value out of range is named in `problem`.
 InstallSettings readInstallSettings(const QString& appPath);
 
 // Writes a single-company default set (used when an application folder is

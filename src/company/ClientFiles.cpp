@@ -1,0 +1,112 @@
+#include "company/ClientFiles.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include "database/Database.h"
+#include "database/FileOps.h"
+#include "database/Openers.h"
+
+namespace company {
+
+namespace {
+constexpr char kCodePage[] = "Windows-31J";
+
+QString kidouPath(const QString& appPath) {
+    return appPath + QLatin1Char('/') + QLatin1String(kKidouFileName);
+}
+
+bool isBlank(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QChar(0x3000);
+}
+
+QString trimmedBlanks(QString s) {
+    int from = 0;
+    while (from < s.size() && isBlank(s.at(from))) ++from;
+    int to = s.size();
+    while (to > from && isBlank(s.at(to - 1))) --to;
+    return s.mid(from, to - from);
+}
+}  // namespace
+
+bool writeKidou(const QString& appPath, int code, const QString& name, QString* error) {
+    QStringEncoder enc(kCodePage);
+    const QByteArray bytes = enc.encode(QStringLiteral(" %1 %2\r\n").arg(code).arg(name));
+    return db::writeFileAtomically(kidouPath(appPath), bytes, error);
+}
+
+KidouEntry readKidou(const QString& appPath) {
+    KidouEntry e;
+    QFile f(kidouPath(appPath));
+    if (!f.open(QIODevice::ReadOnly)) return e;
+    QByteArray raw = f.readLine();
+    // A file saved by a text editor may be UTF-8 with a byte-order mark.
+    QString line;
+    if (raw.startsWith("\xEF\xBB\xBF")) {
+        line = QString::fromUtf8(raw.mid(3));
+    } else {
+        QStringDecoder dec(kCodePage);
+        line = dec.decode(raw);
+    }
+    while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    // The code: leading blanks skipped, up to the first blank or comma.
+    int i = 0;
+    while (i < line.size() && isBlank(line.at(i))) ++i;
+    int end = i;
+    while (end < line.size() && !isBlank(line.at(end)) && line.at(end) != QLatin1Char(',')) ++end;
+    bool ok = false;
+    e.code = line.mid(i, end - i).toInt(&ok);
+    e.valid = ok;
+    // The name: after the separating blanks (or the comma), up to the end
+    // of the line or the first comma.
+    if (end < line.size() && line.at(end) == QLatin1Char(',')) ++end;
+    QString name = line.mid(end);
+    const int comma = name.indexOf(QLatin1Char(','));
+    if (comma >= 0) name.truncate(comma);
+    e.name = trimmedBlanks(name);
+    return e;
+}
+
+QString clientFilePath(const QString& appPath, int code) {
+    return appPath + QLatin1Char('/') + QLatin1String(db::kClientFolder) + QLatin1Char('/') +
+           QStringLiteral("%1.dat").arg(code, 6, 10, QLatin1Char('0'));
+}
+
+bool copyWorkingFileToClient(const QString& appPath, int code, QString* error) {
+    auto refuse = [error](const QString& text) {
+        if (error) *error = text;
+        return false;
+    };
+    if (!isClientCode(code)) {
+        return refuse(QStringLiteral("処理中の事業所番号（%1）が正しくありません。"
+                                     "事業所番号は%2～%3の整数です。")
+                          .arg(code)
+                          .arg(kFirstClientCode)
+                          .arg(kLastClientCode));
+    }
+    const QString working = appPath + QLatin1Char('/') + QLatin1String(db::kMainFile);
+    try {
+        db::Connection c = db::Connection::open(working, db::Connection::Mode::ReadOnly);
+        const QString check = c.scalar(QStringLiteral("PRAGMA quick_check;")).toString();
+        if (check != QLatin1String("ok")) {
+            return refuse(QStringLiteral("作業中のデータファイル「%1」が破損しています。"
+                                         "事業所のデータファイルは上書きしません。")
+                              .arg(QLatin1String(db::kMainFile)));
+        }
+        const db::Value held = c.scalar(QStringLiteral("SELECT 管理No FROM jigyo_mas;"));
+        if (held.isNull() || held.toLongLong() != code) {
+            return refuse(
+                QStringLiteral("処理中の事業所番号（%1）と作業中のデータファイルの事業所番号"
+                               "（%2）が一致しません。事業所のデータファイルは上書きしません。")
+                    .arg(code)
+                    .arg(held.isNull() ? QStringLiteral("なし") : held.toString()));
+        }
+    } catch (const db::Error& e) {
+        return refuse(QStringLiteral("作業中のデータファイル「%1」を確認できません。%2")
+                          .arg(QLatin1String(db::kMainFile), e.message()));
+    }
+    return db::copyFileAtomically(working, clientFilePath(appPath, code), error);
+}
+
+}  // namespace company

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+namespace company {
+
+// "kidou.ini": the client company whose data the working file holds, or the
+// normal-end mark. One line in CP932: a blank, the code, a blank, the name,
+// CR LF.
+inline constexpr char kKidouFileName[] = "kidou.ini";
+inline constexpr int kNormalEndCode = 999999;
+inline constexpr char kNormalEndText[] = "正常終了";
+
+// Client codes that can name a file in the client folder; 0 means "none
+// selected" and 999999 is the normal-end mark.
+inline constexpr int kFirstClientCode = 1;
+inline constexpr int kLastClientCode = 999998;
+inline bool isClientCode(qint64 code) {
+    return code >= kFirstClientCode && code <= kLastClientCode;
+}
+
+struct KidouEntry {
+    int code = 0;
+    QString name;
+    bool valid = false;
+};
+
+// Writes the line to a temporary file beside "kidou.ini", flushes it to disk
+// and renames it into place, so a crash leaves the old line or the new one.
+bool writeKidou(const QString& appPath, int code, const QString& name, QString* error = nullptr);
+
+// Reads the code (a whole number up to the first blank or comma) and the
+// name (up to the end of the line or the first comma). Blanks around either
+// and a byte-order mark are passed over (a file saved by a text editor).
+// `valid` is false when the file is missing or does not start with a whole
+// number.
+KidouEntry readKidou(const QString& appPath);
+
+// Path of a client company's file: "data/" + the code as six digits + ".dat".
+QString clientFilePath(const QString& appPath, int code);
+
+// Saves the working file over the file of client `code`, after checking
+// that the code can name a client file, that the working file holds that
+// very company (jigyo_mas.管理No) and that it passes an integrity check. A
+// refusal copies nothing and says why in `error`.
+bool copyWorkingFileToClient(const QString& appPath, int code, QString* error);
+
+}  // namespace company
