@@ -23,6 +23,42 @@ bool allowed(KeyFilter filter, QChar ch) {
     return false;
 }
 
+// Text put into a box by any route (the clipboard, a drop, the input
+// method) loses its line breaks before the pattern is checked, so that it
+// ends up as typing it would have: Enter never reaches a box. An empty
+// pattern takes any text.
+class OneLineValidator : public QRegularExpressionValidator {
+  public:
+    using QRegularExpressionValidator::QRegularExpressionValidator;
+
+    State validate(QString& input, int& pos) const override {
+        for (qsizetype i = input.size() - 1; i >= 0; --i) {
+            if (input.at(i) != QLatin1Char('\r') && input.at(i) != QLatin1Char('\n')) continue;
+            input.remove(i, 1);
+            if (i < pos) --pos;
+        }
+        return QRegularExpressionValidator::validate(input, pos);
+    }
+};
+
+QString pattern(KeyFilter filter) {
+    switch (filter) {
+        case KeyFilter::Any:
+            break;
+        case KeyFilter::Digits:
+            return QStringLiteral("[0-9]*");
+        case KeyFilter::LegalForm:
+            return QStringLiteral("[12]?");
+    }
+    return QString();
+}
+
+// The focus moved between widgets of the window, not away from the window
+// and back.
+bool withinWindow(Qt::FocusReason reason) {
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
 void paint(QLineEdit* box, const QColor& colour) {
     QPalette p = box->palette();
     p.setColor(QPalette::Base, colour);
@@ -47,13 +83,7 @@ void EntryFields::add(QLineEdit* box, KeyFilter filter, bool inputMethod) {
         box->setAttribute(Qt::WA_InputMethodEnabled, false);
         box->setInputMethodHints(filter == KeyFilter::Any ? Qt::ImhPreferLatin : Qt::ImhDigitsOnly);
     }
-    if (filter == KeyFilter::Digits) {
-        box->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
-    } else if (filter == KeyFilter::LegalForm) {
-        box->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[12]?")), box));
-    }
+    box->setValidator(new OneLineValidator(QRegularExpression(pattern(filter)), box));
 }
 
 QLineEdit* EntryFields::find(const char* name) const {
@@ -119,17 +149,14 @@ bool EntryFields::eventFilter(QObject* watched, QEvent* event) {
             return filterKey(box, it->second, static_cast<QKeyEvent*>(event));
         case QEvent::FocusIn:
             paint(box, focusColour());
-            emit entered(box);
+            if (withinWindow(static_cast<QFocusEvent*>(event)->reason())) emit entered(box);
             break;
-        case QEvent::FocusOut: {
+        case QEvent::FocusOut:
             paint(box, Qt::white);
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-                window_->isVisible()) {
+            if (withinWindow(static_cast<QFocusEvent*>(event)->reason()) && window_->isVisible()) {
                 emit left(box);
             }
             break;
-        }
         default:
             break;
     }

@@ -24,9 +24,11 @@ struct NavigationRow {
 
 // The one event filter behind a window's text boxes: Enter and Down move to
 // the next box of the order, Up to the previous one; the key filter drops
-// other characters with a beep (Enter silently) and a validator refuses
-// pasted text the filter would not have let through; a focused box is
-// light yellow, else white. Number and code boxes get no input method.
+// other characters with a beep (Enter silently). Every box is one line:
+// line breaks in pasted or dropped text are dropped as a typed Enter is, and
+// a validator refuses the rest of such text when the key filter would not
+// have let it through. A focused box is light yellow, else white. Number
+// and code boxes get no input method.
 class EntryFields : public QObject {
     Q_OBJECT
   public:
@@ -42,6 +44,9 @@ class EntryFields : public QObject {
     static const QColor& focusColour();
 
   signals:
+    // A box got the focus from another widget of its window. Getting it back
+    // when the window is activated again (after a message box, another
+    // window, a popup menu) is not entering it: the box was never left.
     void entered(QLineEdit* box);
     // A box lost the focus to another widget of its window (not to another
     // window, a message box or a closing window).

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -146,8 +147,17 @@ void Frm_Jgmas::buildLayout() {
     excute_ = button("Cmd_Excute", QStringLiteral("保存終了"), twRect(5040, 120, 1260, 375));
     cancel_ = button("Cmd_Cancel", QStringLiteral("キャンセル"), twRect(6360, 120, 1140, 375));
     help_ = button("Cmd_help", QStringLiteral("？"), twRect(7560, 120, 390, 375));
-    connect(excute_, &QPushButton::clicked, this, &Frm_Jgmas::save);
-    connect(cancel_, &QPushButton::clicked, this, &Frm_Jgmas::cancel);
+    // A click on a button leaves the focus where it is, so that a click that
+    // leaves the period field can ask about the renumbering first and then go
+    // on with its own step; a question shown while the button is still being
+    // pressed would swallow the click. Tab still reaches the buttons.
+    for (QPushButton* b : {excute_, cancel_, help_}) b->setFocusPolicy(Qt::TabFocus);
+    connect(excute_, &QPushButton::clicked, this, [this] {
+        if (leavePeriodField()) save();
+    });
+    connect(cancel_, &QPushButton::clicked, this, [this] {
+        if (leavePeriodField()) cancel();
+    });
     connect(help_, &QPushButton::clicked, this, [this] { company::sendHelpKey(this); });
 
     auto* panel = new QFrame(this);
@@ -314,6 +324,9 @@ void Frm_Jgmas::load() {
     hyaku_->setChecked(unit == QLatin1String("3"));
     loadedLegalFormText_ = text("法人個人識別");
     loadedLegalForm_ = loadedLegalFormText_.toInt();
+    // The number the periods carry now, also when the field first gets the
+    // focus by an activation of the window rather than from another box.
+    periodOnEntry_ = text("処理決算期").toInt();
 }
 
 void Frm_Jgmas::unitTicked(QCheckBox* ticked) {
@@ -352,8 +365,10 @@ bool Frm_Jgmas::SaveJigyoMas(db::Connection& c) {
 
 void Frm_Jgmas::periodEntered() { periodOnEntry_ = box("Ks_ki")->text().toInt(); }
 
-void Frm_Jgmas::periodLeft() {
-    if (inPeriodCheck_ || closing_) return;
+bool Frm_Jgmas::leavePeriodField() { return focusWidget() != box("Ks_ki") || periodLeft(); }
+
+bool Frm_Jgmas::periodLeft() {
+    if (inPeriodCheck_ || closing_) return false;
     inPeriodCheck_ = true;
     struct Reset {
         bool& flag;
@@ -372,18 +387,26 @@ void Frm_Jgmas::periodLeft() {
                          platform::Buttons::Ok, platform::Icon::Exclamation,
                          QStringLiteral("決算期入力確認"));
         restore();
-        return;
+        return false;
     }
     const int typed = ki->text().toInt();
-    if (typed == periodOnEntry_) return;
+    if (typed == periodOnEntry_) return true;
     try {
         db::Connection c = db::OpenMainDatabase();
         // The renumbering and the record that names the new period are
         // written together or not at all.
         db::Transaction t(c);
-        if (RenumberPeriods(c, periodOnEntry_, typed) != company::RenumberOutcome::Renumbered) {
-            restore();
-            return;
+        switch (RenumberPeriods(c, periodOnEntry_, typed)) {
+            case company::RenumberOutcome::Renumbered:
+                break;
+            case company::RenumberOutcome::Declined:
+                // The question was answered: a click that left the field
+                // goes on, with the number the periods still carry.
+                restore();
+                return true;
+            case company::RenumberOutcome::Refused:
+                restore();
+                return false;
         }
         platform::beep();
         platform::msgBox(QStringLiteral("編集中のデータを一旦保存します。"), platform::Buttons::Ok,
@@ -393,11 +416,15 @@ void Frm_Jgmas::periodLeft() {
     } catch (const std::exception& e) {
         company::showFailure(e);
         restore();
-        return;
+        return false;
     }
+    // A click on a button keeps the focus in the field, so the field is not
+    // entered anew: the new number is the one the periods carry from now on.
+    periodOnEntry_ = typed;
     GLB.GLB_Kessanki = static_cast<int16_t>(typed);
     renumbered_ = true;
     emit periodChanged(typed);
+    return true;
 }
 
 bool Frm_Jgmas::refuse(const QString& text, const QString& title) {
@@ -429,6 +456,23 @@ void Frm_Jgmas::save() {
         refuse(QStringLiteral(
                    "処理単位が（円、千円、百万円）が指定されていません。\r\r指定してください。"),
                QStringLiteral("処理単位指定確認"));
+        return;
+    }
+    // The record must name a period the file holds: a current period without
+    // its Ks_Ki row opens as an empty period on the next start.
+    const int period = box("Ks_ki")->text().toInt();
+    try {
+        db::Connection c = db::OpenMainDatabase();
+        const std::vector<int> listed = company::periodList(c);
+        if (std::find(listed.begin(), listed.end(), period) == listed.end()) {
+            refuse(QStringLiteral("第%1期は登録されている決算期ではありません。\r\r"
+                                  "決算期を確認してください。")
+                       .arg(period),
+                   QStringLiteral("決算期入力エラー"));
+            return;
+        }
+    } catch (const std::exception& e) {
+        company::showFailure(e);
         return;
     }
     const int form = box("HoKo")->text().toInt();

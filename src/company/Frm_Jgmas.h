@@ -50,7 +50,12 @@ class Frm_Jgmas : public QDialog {
     void buildLayout();
     void load();
     void periodEntered();
-    void periodLeft();
+    // The period field was left: renumbers when the number changed. False
+    // when the field kept the focus after a refusal, so that the step that
+    // left it stops.
+    bool periodLeft();
+    // Before a button's step: the field still holding the focus is left now.
+    bool leavePeriodField();
     void unitTicked(QCheckBox* box);
     void save();
     void cancel();

@@ -28,6 +28,16 @@ void showActive(QWidget& w) {
     if (!QTest::qWaitForWindowActive(&w)) qFatal("window not active");
 }
 
+// What a message box or another window does to the window beneath it: the
+// activation goes away and comes back, the focus leaving the window's box
+// and returning to it with Qt::ActiveWindowFocusReason.
+void activationRoundTrip(QWidget& w) {
+    QLineEdit other;
+    showActive(other);
+    if (w.isAncestorOf(QApplication::focusWidget())) qFatal("focus stayed in the window");
+    showActive(w);
+}
+
 void focus(QLineEdit* e) {
     e->setFocus(Qt::OtherFocusReason);
     QCOMPARE(QApplication::focusWidget(), e);
@@ -110,23 +120,36 @@ class TestFrmJgmas : public QObject {
         QVERIFY(boxes.boxes().empty());
     }
 
-    void pastedNonDigitsAreRefused_data() {
+    // Pasted text meets the key filter's rules: digits boxes refuse what has
+    // other characters, and line breaks go as a typed Enter would.
+    void pastedText_data() {
+        QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("clipboard");
         QTest::addColumn<QString>("text");
-        QTest::newRow("digits") << "123"
+        QTest::newRow("digits") << "Yu1"
+                                << "123"
                                 << "123";
-        QTest::newRow("with a letter") << "12a"
+        QTest::newRow("with a letter") << "Yu1"
+                                       << "12a"
                                        << "";
-        QTest::newRow("full-width") << "１２"
+        QTest::newRow("full-width") << "Yu1"
+                                    << "１２"
                                     << "";
+        QTest::newRow("number with CR LF") << "Yu1"
+                                           << "12\r\n"
+                                           << "12";
+        QTest::newRow("name with CR LF") << "Daihyo"
+                                         << "山田\r\n太郎"
+                                         << "山田太郎";
     }
-    void pastedNonDigitsAreRefused() {
+    void pastedText() {
+        QFETCH(QString, field);
         QFETCH(QString, clipboard);
         QFETCH(QString, text);
         TestAppFolder app;
         fixture::buildPeriods(app, 5, 5);
         Frm_Jgmas w;
-        QLineEdit* e = box(w, QStringLiteral("Yu1"));
+        QLineEdit* e = box(w, field);
         QApplication::clipboard()->setText(clipboard);
         platform::MessageRecorder boxes;
         QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
@@ -167,29 +190,42 @@ class TestFrmJgmas : public QObject {
     }
 
     void saveRefusals_data() {
-        QTest::addColumn<QString>("emptied");  // a box, or "units"
+        QTest::addColumn<QString>("changed");  // a box, or "units"
+        QTest::addColumn<QString>("text");     // what the box is given; empty clears it
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("title");
         QTest::newRow("period")
             << "Ks_ki"
+            << ""
             << "決算期が入力されていません。必須項目です。\n\n入力してください。"
             << "決算期入力確認";
         QTest::newRow("legal form")
             << "HoKo"
+            << ""
             << "法人・個人識別が入力されていません。必須項目です。\n\n入力してください。"
             << "法人・個人識別入力確認";
         QTest::newRow("end month")
             << "KsTuki_Ed"
+            << ""
             << "決算期間の終了年月が入力されていません。Ｘ１の加点修正識別に必要です。"
                "\n\n入力してください。"
             << "決算期間終了入力確認";
         QTest::newRow("no unit")
             << "units"
+            << ""
             << "処理単位が（円、千円、百万円）が指定されていません。\n\n指定してください。"
             << "処理単位指定確認";
+        // A number the periods do not carry, put there without the field ever
+        // being left (as a record written by an earlier fault opens).
+        QTest::newRow("period without its row")
+            << "Ks_ki"
+            << "8"
+            << "第8期は登録されている決算期ではありません。\n\n決算期を確認してください。"
+            << "決算期入力エラー";
     }
     void saveRefusals() {
-        QFETCH(QString, emptied);
+        QFETCH(QString, changed);
+        QFETCH(QString, text);
         QFETCH(QString, message);
         QFETCH(QString, title);
         TestAppFolder app;
@@ -197,10 +233,10 @@ class TestFrmJgmas : public QObject {
         Frm_Jgmas w;
         showActive(w);
         box(w, QStringLiteral("Syozai"))->setText(QStringLiteral("札幌市"));
-        if (emptied == QLatin1String("units")) {
+        if (changed == QLatin1String("units")) {
             w.findChild<QCheckBox*>(QStringLiteral("En"))->setChecked(false);
         } else {
-            box(w, emptied)->clear();
+            box(w, changed)->setText(text);
         }
         const QString before = fixture::dumpMain();
         platform::MessageRecorder boxes;
@@ -317,6 +353,61 @@ class TestFrmJgmas : public QObject {
         QCOMPARE(fixture::dumpMain(), before);
         QCOMPARE(int(GLB.GLB_Kessanki), 5);
         QVERIFY(!w.changed());
+    }
+
+    // A message box or another window taking the activation away and giving
+    // it back does not enter the period field anew: the number typed before
+    // stays a change, the field is still left with the question, and the
+    // record never names a period that Ks_Ki does not list.
+    void periodSurvivesAnActivationRoundTrip_data() {
+        QTest::addColumn<QString>("route");  // how the field is left
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("Enter, confirmed") << "Enter" << true;
+        QTest::newRow("Tab, confirmed") << "Tab" << true;
+        QTest::newRow("click on a box, declined") << "click" << false;
+        QTest::newRow("保存終了, confirmed") << "保存終了" << true;
+        QTest::newRow("保存終了, declined") << "保存終了" << false;
+    }
+    void periodSurvivesAnActivationRoundTrip() {
+        QFETCH(QString, route);
+        QFETCH(bool, yes);
+        TestAppFolder app;
+        fixture::buildPeriods(app, 3, 5);
+        Frm_Jgmas w;
+        showActive(w);
+        QLineEdit* ki = box(w, QStringLiteral("Ks_ki"));
+        focus(ki);
+        ki->selectAll();
+        platform::MessageRecorder boxes;
+        QTest::keyClicks(ki, QStringLiteral("7"));
+        boxes.answer(Answer::No);
+        QTest::keyClick(ki, Qt::Key_Escape);
+        QCOMPARE(boxes.boxes().size(), size_t(1));
+        QCOMPARE(boxes.boxes()[0].title, QStringLiteral("編集破棄確認"));
+        activationRoundTrip(w);
+        QCOMPARE(QApplication::focusWidget(), ki);
+        QCOMPARE(ki->text(), QStringLiteral("7"));
+
+        boxes.clear();
+        boxes.answer(yes ? Answer::Yes : Answer::No);
+        if (route == QLatin1String("Enter")) {
+            QTest::keyClick(ki, Qt::Key_Return);
+        } else if (route == QLatin1String("Tab")) {
+            QTest::keyClick(ki, Qt::Key_Tab);
+        } else if (route == QLatin1String("click")) {
+            QTest::mouseClick(box(w, QStringLiteral("Tanto")), Qt::LeftButton);
+        }
+        // The click that left the field goes on once the question is
+        // answered; after the other routes the user saves.
+        QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("Cmd_Excute")), Qt::LeftButton);
+        QVERIFY(!boxes.boxes().empty());
+        QCOMPARE(boxes.boxes()[0].title, QStringLiteral("決算期変更確認"));
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        QCOMPARE(record(QStringLiteral("処理決算期")).toInt(), yes ? 7 : 5);
+        QCOMPARE(int(GLB.GLB_Kessanki), yes ? 7 : 5);
+        db::Connection c = db::OpenMainDatabase();
+        QCOMPARE(fixture::periodsOf(c, QStringLiteral("Ks_Ki")),
+                 yes ? QStringLiteral("5,6,7") : QStringLiteral("3,4,5"));
     }
 
     void sameNumberStartsNothing() {
