@@ -97,7 +97,7 @@ void Frm_Command::buildLayout() {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, platform::vbColor(kBack));
     setPalette(pal);
-    setFont(QFont(QString::fromUtf8(platform::kPGothic), 9));
+    setFont(QFont(platform::substituteFamily(QString::fromUtf8(platform::kPGothic)), 9));
 
     makeBox(this, "Shape2", 30, 15, 3030, 960);
     auto* image = makeLabel(this, "Image1", QStringLiteral("ドルヴァン"), 90, 135, 1305, 480,
@@ -828,14 +828,14 @@ void Frm_Command::Cmd_End_Click() {
             !writeKidou(GLB.GLB_AppPath, kNormalEndCode, QString::fromUtf8(kNormalEndText),
                         &error)) {
             platform::beep();
-            const platform::Answer a = platform::msgBox(
-                QStringLiteral("事業所のデータを保存できませんでした。\r\r%1\r\r"
-                               "保存せずに終了しますか？\r"
-                               "（作業中のデータはそのまま残り、次回は同じ事業所を"
-                               "指定した状態で起動します。）")
-                    .arg(error),
-                platform::Buttons::YesNo, platform::Icon::Exclamation,
-                QStringLiteral("終了エラー"), 2);
+            const platform::Answer a =
+                platform::msgBox(QStringLiteral("事業所のデータを保存できませんでした。\r\r%1\r\r"
+                                                "保存せずに終了しますか？\r"
+                                                "（作業中のデータはそのまま残り、次回は同じ事業所を"
+                                                "指定した状態で起動します。）")
+                                     .arg(error),
+                                 platform::Buttons::YesNo, platform::Icon::Exclamation,
+                                 QStringLiteral("終了エラー"), 2);
             if (a != platform::Answer::Yes) return;
             Frm_Main::closeWithoutClientSave();
         }

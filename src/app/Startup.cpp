@@ -33,7 +33,10 @@ RunningProgram::~RunningProgram() = default;
 
 std::unique_ptr<RunningProgram> startProgram() {
     platform::installFontSubstitutions();
-    QApplication::setFont(QFont(QString::fromUtf8(platform::kPGothic), 9));
+    // The installed family by name: resolving the design name through the
+    // substitution table costs every start a few milliseconds.
+    QApplication::setFont(
+        QFont(platform::substituteFamily(QString::fromUtf8(platform::kPGothic)), 9));
     platform::installHelpKey(qApp);
 
     GLB.GLB_DbPassword = QString::fromLatin1(db::kDbPassword);

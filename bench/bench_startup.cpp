@@ -1,0 +1,116 @@
+// How much the program's start costs over the bare window system, as the
+// user sees it: from starting the process to the window shown. The bench
+// starts itself in turns as a bare main window with an MDI area and as the
+// whole program (fonts, key, lock, settings, working file, data version,
+// schema patches, rule version) up to the command panel shown, on a
+// prepared application folder; it prints the medians and their ratio.
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "app/Application.h"
+#include "app/Frm_Main.h"
+#include "app/Startup.h"
+#include "app/StartupFiles.h"
+#include "app/state/GlobalState.h"
+#include "platform/MessageBox.h"
+#include "platform/Screens.h"
+
+namespace {
+
+void waitExposed(QWidget& w) {
+    while (!w.windowHandle() || !w.windowHandle()->isExposed()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    QCoreApplication::processEvents();
+}
+
+// The two kinds of start, each ending the process as soon as its window is
+// up (the teardown is no part of what the user waits for).
+int bareChild(int argc, char** argv) {
+    QApplication qapp(argc, argv);
+    QMainWindow w;
+    w.setCentralWidget(new QMdiArea(&w));
+    w.resize(1280, 900);
+    w.show();
+    waitExposed(w);
+    ::_exit(0);
+}
+
+int programChild(int argc, char** argv) {
+    app::Application qapp(argc, argv);
+    platform::MessageRecorder boxes;
+    std::unique_ptr<app::RunningProgram> p = app::startProgram();
+    if (!p || !boxes.boxes().empty()) ::_exit(1);
+    waitExposed(*p->main);
+    ::_exit(0);
+}
+
+double timeChild(const QString& mode) {
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer t;
+    t.start();
+    child.start(QCoreApplication::applicationFilePath(), {mode});
+    if (!child.waitForFinished(60000) || child.exitCode() != 0) {
+        std::fprintf(stderr, "bench_startup: the %s start failed\n", qPrintable(mode));
+        std::exit(1);
+    }
+    return t.nsecsElapsed() / 1e6;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_LOGGING_RULES", "*.warning=false");
+    if (argc > 1 && qstrcmp(argv[1], "--bare") == 0) return bareChild(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "--program") == 0) return programChild(argc, argv);
+
+    QTemporaryDir home;
+    qputenv("DORVANE_HOME", home.path().toUtf8());
+    app::Application qapp(argc, argv);
+    {
+        // The first start builds the company; every start measured is a
+        // normal one.
+        QString error;
+        if (!app::prepareAppFolder(home.path(), QStringLiteral(DORVANE_TEMPLATE_DIR), &error)) {
+            std::fprintf(stderr, "bench_startup: %s\n", qPrintable(error));
+            return 1;
+        }
+        platform::MessageRecorder boxes;
+        std::unique_ptr<app::RunningProgram> p = app::startProgram();
+        if (!p) return 1;
+        platform::screens::unloadAll();
+        // The lock goes with `p`: the measured starts take it in turn.
+    }
+
+    constexpr int kPairs = 7;
+    std::vector<double> bare, program;
+    timeChild(QStringLiteral("--bare"));  // caches of the file system warm
+    timeChild(QStringLiteral("--program"));
+    for (int i = 0; i < kPairs; ++i) {
+        bare.push_back(timeChild(QStringLiteral("--bare")));
+        program.push_back(timeChild(QStringLiteral("--program")));
+    }
+    const double b = median(bare);
+    const double p = median(program);
+    std::printf("bare main window + MDI area shown: %8.2f ms (median of %d)\n", b, kPairs);
+    std::printf("start to the command panel shown:  %8.2f ms (median of %d)\n", p, kPairs);
+    std::printf("ratio: %.2f (goal: at most 1.5)\n", p / b);
+    return 0;
+}
