@@ -1,7 +1,8 @@
 #include "platform/Controls.h"
 
-#include <QStyleOptionButton>
-#include <QStylePainter>
+#include <qdrawutil.h>
+
+#include <QPainter>
 
 #include "platform/WorkScreen.h"
 
@@ -20,21 +21,48 @@ void CommandButton::setFaceColor(unsigned bgr) {
     update();
 }
 
+// The face is painted flat in its own colour: the styles shade a button's
+// face with a gradient of their own that leaves only a faint tint of it,
+// and the screens tell the button in use by that colour alone. The bevel
+// keeps the look of a button (raised at rest, sunken while pressed).
 void CommandButton::paintEvent(QPaintEvent*) {
-    QStylePainter p(this);
-    QStyleOptionButton opt;
-    initStyleOption(&opt);
-    const QString caption = opt.text;
-    opt.text.clear();
-    p.drawControl(QStyle::CE_PushButtonBevel, opt);
-    if (!opt.icon.isNull()) {
-        p.drawControl(QStyle::CE_PushButtonLabel, opt);
-        if (caption.isEmpty()) return;
+    QPainter p(this);
+    const QPalette& pal = palette();
+    const bool sunken = isDown() || isChecked();
+    const QBrush face(vbColor(face_));
+    QRect r = rect();
+    // The default button carries a dark outline, as Enter presses it.
+    if (isDefault() && isEnabled()) {
+        p.setPen(pal.color(QPalette::Shadow));
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+        r.adjust(1, 1, -1, -1);
     }
-    const QRect r = rect().adjusted(3, 2, -3, -2);
-    p.setPen(
-        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-    p.drawText(r, Qt::AlignCenter | Qt::TextWordWrap, caption);
+    qDrawWinButton(&p, r, pal, sunken, &face);
+
+    const QRect inner = r.adjusted(2, 2, -2, -2);
+    const QPoint shift = sunken ? QPoint(1, 1) : QPoint();
+    if (!icon().isNull()) {
+        const QSize size = iconSize();
+        const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
+        QRect at(QPoint(), size);
+        at.moveCenter(inner.center() + shift);
+        icon().paint(&p, at, Qt::AlignCenter, mode);
+    }
+    if (!text().isEmpty()) {
+        p.setPen(
+            pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        p.drawText(inner.adjusted(1, 0, -1, 0).translated(shift),
+                   Qt::AlignCenter | Qt::TextWordWrap, text());
+    }
+    // A dotted focus rectangle drawn here rather than by the style: the
+    // styles show focus only after keyboard use, and some tint the face with
+    // it, while the screens move the focus themselves (a sub-panel to its
+    // first item) and the face colour has to stay as given.
+    if (hasFocus()) {
+        p.setPen(QPen(pal.color(QPalette::ButtonText), 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(inner.adjusted(1, 1, -2, -2).translated(shift));
+    }
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 #include <QFontInfo>
 #include <QTest>
 
+#include "platform/Controls.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 
@@ -40,6 +41,34 @@ class TestPlatform : public QObject {
         QFETCH(QString, installed);
         platform::installFontSubstitutions();
         QCOMPARE(QFontInfo(QFont(design, 12)).family(), installed);
+    }
+
+    // The face shows its colour as given (&HBBGGRR), at rest and pressed,
+    // inside a border that stands apart from it.
+    void commandButtonFaceShowsItsColour_data() {
+        QTest::addColumn<uint>("face");
+        QTest::addColumn<bool>("down");
+        QTest::addColumn<QColor>("rgb");
+        QTest::newRow("in use") << 0xFFC0C0u << false << QColor(192, 192, 255);
+        QTest::newRow("at rest") << 0xE0E0E0u << false << QColor(224, 224, 224);
+        QTest::newRow("in use, pressed") << 0xFFC0C0u << true << QColor(192, 192, 255);
+    }
+    void commandButtonFaceShowsItsColour() {
+        QFETCH(uint, face);
+        QFETCH(bool, down);
+        QFETCH(QColor, rgb);
+        platform::CommandButton b(QStringLiteral("閉じる"));
+        b.resize(90, 32);
+        b.setFaceColor(face);
+        b.setDown(down);
+        const QImage image = b.grab().toImage();
+        QCOMPARE(image.size(), QSize(90, 32));
+        // Clear of the caption in the middle and of the bevel at the edges.
+        for (const QPoint at : {QPoint(5, 5), QPoint(84, 26), QPoint(5, 16), QPoint(84, 5)}) {
+            QCOMPARE(QColor(image.pixel(at)), rgb);
+        }
+        QVERIFY(QColor(image.pixel(0, 0)) != rgb);
+        QVERIFY(QColor(image.pixel(89, 31)) != rgb);
     }
 };
 
