@@ -525,10 +525,8 @@ inline constexpr int kEquityBasis = 1;  // setting: 1 the base period, 2 the two
 inline constexpr int kLayoutFirstCode = 100;
 
 inline constexpr int kW1Score = 100;
-// Welfare items 101 to 106. Rules 1-2 use 101-105: 雇用保険, 健保及び厚生年金,
-// 建設業退職金共済, 退職一時金もしくは企業年金, 法定外労働災害補償.
-// Rules 3-4 use 101-106: 雇用保険, 健康保険, 厚生年金保険, 建設業退職金共済,
-// 退職一時金もしくは企業年金, 法定外労働災害補償.
+// Welfare items 101 to 106: rules 1-2 use 101-105, rules 3-4 101-106, and
+// the meaning of 102 to 105 moves with the rules (welfareLabel below).
 inline constexpr int kWelfareFirst = 101;
 inline constexpr int kEmploymentInsurance = 101;
 inline constexpr int kHealthInsurance = 102;
@@ -621,6 +619,123 @@ inline constexpr std::array<ElementName, 7> kWorkLifeElements{{
     {240, "WLB_点数"},
     {241, "履歴蓄積_点数"},
 }};
+
+// Texts of the element values, one spelling for the screens and the
+// reports that show them.
+struct ElementOption {
+    int value;
+    std::string_view text;
+};
+
+inline constexpr std::array<ElementOption, 2> kNoYesOptions{{{0, "無"}, {1, "有"}}};
+// The insurance items that an employer may be exempt from.
+inline constexpr std::array<ElementOption, 3> kInsuranceOptions{{
+    {0, "無"},
+    {1, "有"},
+    {2, "適用外"},
+}};
+inline constexpr std::array<ElementOption, 3> kLawComplianceOptions{{
+    {0, "無"},
+    {1, "指示を受けた場合"},
+    {2, "営業の全部もしくは一部の停止を命ぜられた場合"},
+}};
+inline constexpr std::array<ElementOption, 4> kAuditOptions{{
+    {0, "無"},
+    {1, "経理処理の適正を確認した旨の書類の提出"},
+    {2, "会計参与の設置"},
+    {3, "会計監査人の設置"},
+}};
+// The certifications start at 1; the element holds no text for "none".
+inline constexpr std::array<ElementOption, 4> kWomenAdvancementOptions{{
+    {1, "ﾌﾟﾗﾁﾅえるぼし"},
+    {2, "えるぼし第3"},
+    {3, "第2"},
+    {4, "第1"},
+}};
+inline constexpr std::array<ElementOption, 3> kNextGenerationOptions{{
+    {1, "ﾌﾟﾗﾁﾅくるみん"},
+    {2, "くるみん"},
+    {3, "トライくるみん"},
+}};
+inline constexpr std::array<ElementOption, 1> kYouthYellOptions{{{1, "認定"}}};
+inline constexpr std::array<ElementOption, 2> kWorkHistoryOptions{{
+    {1, "全ての建設工事で実施"},
+    {2, "全ての公共工事で実施"},
+}};
+
+// Rules 3 and 4 split the health and pension insurance into two items, which
+// moves the later welfare items up by one code.
+constexpr bool hasSplitWelfareItems(int ruleVersion) {
+    return ruleVersion == kRule2012 || ruleVersion == kRule2015;
+}
+
+// The value texts of an element under a rule version; empty for an element
+// whose values are counts, amounts or points.
+constexpr std::span<const ElementOption> elementOptions(int ruleVersion, int code) {
+    switch (code) {
+        case kEmploymentInsurance:
+        case kHealthInsurance:
+            return kInsuranceOptions;
+        case kPensionInsurance:
+            if (hasSplitWelfareItems(ruleVersion)) return kInsuranceOptions;
+            return kNoYesOptions;
+        case kRetirementPension:
+        case kRetirementMutualAid:
+        case kAccidentCompensation:
+        case kDisasterAgreement:
+        case kCivilRehabilitation:
+        case kIso9001:
+        case kIso14001:
+        case kEcoAction:
+            return kNoYesOptions;
+        case kLawCompliance:
+            return kLawComplianceOptions;
+        case kAudit:
+            return kAuditOptions;
+        case kWomenAdvancement:
+            return kWomenAdvancementOptions;
+        case kNextGeneration:
+            return kNextGenerationOptions;
+        case kYouthYell:
+            return kYouthYellOptions;
+        case kWorkHistory:
+            return kWorkHistoryOptions;
+        default:
+            return {};
+    }
+}
+
+// The text of one value; empty when the element has no such value.
+constexpr std::string_view elementOptionText(int ruleVersion, int code, int value) {
+    for (const ElementOption& o : elementOptions(ruleVersion, code)) {
+        if (o.value == value) return o.text;
+    }
+    return {};
+}
+
+// What a welfare item asks, by the rules of the period.
+struct WelfareLabel {
+    int code;
+    std::string_view rules2008;  // rules 1 and 2
+    std::string_view rules2012;  // rules 3 and 4
+};
+
+inline constexpr std::array<WelfareLabel, 6> kWelfareLabels{{
+    {101, "雇用保険加入の有無", "雇用保険加入の有無"},
+    {102, "健保及び厚生年金加入の有無", "健康保険加入の有無"},
+    {103, "建設業退職金共済制度加入の有無", "厚生年金保険加入の有無"},
+    {104, "退職一時金もしくは企業年金制度導入の有無", "建設業退職金共済制度加入の有無"},
+    {105, "法定外労働災害補償制度加入の有無", "退職一時金もしくは企業年金制度導入の有無"},
+    {106, "", "法定外労働災害補償制度加入の有無"},
+}};
+
+// The label of welfare item 101 to 106; empty where the rules lack the item.
+constexpr std::string_view welfareLabel(int ruleVersion, int code) {
+    for (const WelfareLabel& l : kWelfareLabels) {
+        if (l.code == code) return hasSplitWelfareItems(ruleVersion) ? l.rules2012 : l.rules2008;
+    }
+    return {};
+}
 
 // Position layouts: the W_Yoso rows of a period with 要素CD >= 100, in code
 // order. The X2/W savers write these rows by position, so a missing or an

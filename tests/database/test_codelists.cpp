@@ -175,6 +175,41 @@ class TestCodeLists : public QObject {
         }
     }
 
+    // Value texts and welfare labels as the screens and reports spell them.
+    void elementTexts_data() {
+        QTest::addColumn<int>("rule");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("value");  // -1: the label of the item
+        QTest::addColumn<QString>("text");
+        QTest::newRow("101 exempt") << 1 << 101 << 2 << "適用外";
+        QTest::newRow("103 rules 1-2 yes or no") << 2 << 103 << 2 << "";
+        QTest::newRow("103 rules 3-4 exempt") << 3 << 103 << 2 << "適用外";
+        QTest::newRow("121 yes") << 4 << 121 << 1 << "有";
+        QTest::newRow("131 suspended")
+            << 4 << 131 << 2 << "営業の全部もしくは一部の停止を命ぜられた場合";
+        QTest::newRow("141 auditor") << 1 << 141 << 3 << "会計監査人の設置";
+        QTest::newRow("235 grade 3") << 4 << 235 << 2 << "えるぼし第3";
+        QTest::newRow("235 no none") << 4 << 235 << 0 << "";
+        QTest::newRow("236 try") << 4 << 236 << 3 << "トライくるみん";
+        QTest::newRow("238 public works") << 4 << 238 << 2 << "全ての公共工事で実施";
+        QTest::newRow("142 is a count") << 4 << 142 << 0 << "";
+        QTest::newRow("label 102 rules 1-2") << 1 << 102 << -1 << "健保及び厚生年金加入の有無";
+        QTest::newRow("label 105 rules 1-2")
+            << 2 << 105 << -1 << "法定外労働災害補償制度加入の有無";
+        QTest::newRow("label 103 rules 3-4") << 3 << 103 << -1 << "厚生年金保険加入の有無";
+        QTest::newRow("label 104 rules 3-4") << 4 << 104 << -1 << "建設業退職金共済制度加入の有無";
+        QTest::newRow("label 106 rules 1-2") << 1 << 106 << -1 << "";
+    }
+    void elementTexts() {
+        QFETCH(int, rule);
+        QFETCH(int, code);
+        QFETCH(int, value);
+        QFETCH(QString, text);
+        QCOMPARE(::text(value < 0 ? codes::welfareLabel(rule, code)
+                                  : codes::elementOptionText(rule, code, value)),
+                 text);
+    }
+
     void sheetTitles_data() {
         QTest::addColumn<int>("sheet");
         QTest::addColumn<int>("legalForm");
