@@ -11,6 +11,7 @@
 #include "company/Frm_KsSitei.h"
 #include "platform/Screens.h"
 #include "statements/Frm_PrKSZaiSti.h"
+#include "statements/Rpt_KsZai.h"
 
 namespace app {
 
@@ -115,6 +116,7 @@ void registerAllScreens() {
     screens::registerFactory(QStringLiteral("Frm_KsSitei"), &makeKsSitei);
     screens::registerFactory(QStringLiteral("Frm_PrKSZaiSti"),
                              [] { return new statements::Frm_PrKSZaiSti; });
+    screens::registerFactory(QStringLiteral("Rpt_KsZai"), [] { return new statements::Rpt_KsZai; });
     for (const Pending& p : kPending) {
         const QString name = QString::fromUtf8(p.name);
         if (!screens::hasRealFactory(name)) {

@@ -9,7 +9,7 @@
 
 #include "app/state/GlobalState.h"
 #include "platform/Fonts.h"
-#include "statements/Rpt_KsZai.h"
+#include "platform/Screens.h"
 
 namespace statements {
 
@@ -110,10 +110,9 @@ void Frm_PrKSZaiSti::Cmd_Excute_Click() {
             break;
         }
     }
-    {
-        Rpt_KsZai report(this);
-        report.exec();
-    }
+    // The report reads the selection as it loads; it is a window of the
+    // program like any other, so the panel counts it as open while it shows.
+    platform::screens::show(QStringLiteral("Rpt_KsZai"), 0, 0, platform::screens::Modality::Modal);
     unload();
 }
 

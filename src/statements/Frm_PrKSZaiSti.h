@@ -9,8 +9,8 @@ class QPushButton;
 namespace statements {
 
 // Selection of the statements print: one section or all of them. "印刷実行"
-// sets GLB_KsZaiPrtSel, shows Rpt_KsZai modally and then closes this
-// window. The window deletes itself when it closes.
+// sets GLB_KsZaiPrtSel, shows the window "Rpt_KsZai" of platform::screens
+// modally and then closes this window. The window deletes itself when it closes.
 class Frm_PrKSZaiSti : public QWidget {
     Q_OBJECT
   public:

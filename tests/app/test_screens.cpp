@@ -6,9 +6,11 @@
 #include <QTimer>
 
 #include "ShellTestSupport.h"
+#include "app/ShellScreens.h"
 #include "app/state/GlobalState.h"
 #include "platform/Screens.h"
 #include "platform/WorkScreen.h"
+#include "statements/Rpt_KsZai.h"
 
 namespace screens = platform::screens;
 
@@ -116,6 +118,14 @@ class TestScreens : public QObject {
         QVERIFY(!screens::isLoaded(QStringLiteral("Frm_Count")));
         QCOMPARE(g_saves, 1);
         screens::setHost(nullptr);
+    }
+
+    // The statements print preview is reached by its name like every window.
+    void statementsReportIsRegistered() {
+        app::registerAllScreens();
+        QVERIFY(screens::hasRealFactory(QStringLiteral("Rpt_KsZai")));
+        QVERIFY(screens::get<statements::Rpt_KsZai>(QStringLiteral("Rpt_KsZai")));
+        screens::unloadAll();
     }
 
     void otherWidgetsUnloadWhenClosed() {

@@ -16,6 +16,7 @@
 #include "database/Openers.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
+#include "platform/Screens.h"
 #include "print/SystemPrinter.h"
 #include "statements/Frm_PrKSZaiSti.h"
 #include "statements/Rpt_KsZai.h"
@@ -87,7 +88,12 @@ class TestStatementsPrint : public QObject {
     }
 
   private slots:
-    void initTestCase() { platform::installFontSubstitutions(); }
+    void initTestCase() {
+        platform::installFontSubstitutions();
+        // The selection opens the report by its name, as the program registers it.
+        platform::screens::registerFactory(QStringLiteral("Rpt_KsZai"),
+                                           [] { return new statements::Rpt_KsZai; });
+    }
     void init() {
         out_ = std::make_unique<QTemporaryDir>();
         jobs_ = std::make_unique<print::PrintJobRecorder>(out_->path());
