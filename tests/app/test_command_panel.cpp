@@ -1,5 +1,7 @@
 #include <QFrame>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 
 #include "ShellTestSupport.h"
@@ -498,6 +500,143 @@ class TestCommandPanel : public QObject {
         f.panel->Cmd_Hojyo1->click();
         f.panel->Form_Activate();
         QCOMPARE(f.panel->Cmd_Hojyo1->faceColor(), app::Frm_Command::kInUse);
+    }
+
+    // Only one sub-panel button shows its window in use: the next one used
+    // and the close button both give the previous one its colour back.
+    void buttonInUseColourMovesOn_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("secondInUse");
+        QTest::newRow("next sheet") << "Cmd_KsT_0"
+                                    << "Cmd_KsT_3" << true;
+        QTest::newRow("print after a sheet") << "Cmd_KsT_0"
+                                             << "Cmd_KsT_5" << true;
+        QTest::newRow("next profit and loss sheet") << "Cmd_KsS_1"
+                                                    << "Cmd_KsS_4" << true;
+        QTest::newRow("next analysis screen") << "Cmd_GB_0"
+                                              << "Cmd_GB_2" << true;
+        QTest::newRow("next improvement screen") << "Cmd_UpS_1"
+                                                 << "Cmd_UpS_3" << true;
+        QTest::newRow("next comparison screen") << "Cmd_ZkH_0"
+                                                << "Cmd_ZkH_2" << true;
+        QTest::newRow("close balance sheet") << "Cmd_KsT_0"
+                                             << "Cmd_KsT_6" << false;
+        QTest::newRow("close profit and loss") << "Cmd_KsS_0"
+                                               << "Cmd_KsS_7" << false;
+        QTest::newRow("close analysis") << "Cmd_GB_2"
+                                        << "Cmd_GB_5" << false;
+        QTest::newRow("close improvement") << "Cmd_UpS_1"
+                                           << "Cmd_UpS_5" << false;
+        QTest::newRow("close comparison") << "Cmd_ZkH_0"
+                                          << "Cmd_ZkH_3" << false;
+    }
+    void buttonInUseColourMovesOn() {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(bool, secondInUse);
+        Fixture f(1, 4);
+        f.button(first)->click();
+        QCOMPARE(f.button(first)->faceColor(), app::Frm_Command::kInUse);
+        f.button(second)->click();
+        QVERIFY(f.boxes.boxes().empty());
+        QCOMPARE(f.button(first)->faceColor(), app::Frm_Command::kFace);
+        QCOMPARE(f.button(second)->faceColor(),
+                 secondInUse ? app::Frm_Command::kInUse : app::Frm_Command::kFace);
+    }
+
+    // The panel becoming the active window of the main window, as the user
+    // brings it forward, ends the editing that a work screen marked.
+    void activationClearsTheEditingFlag() {
+        Fixture f(1, 4);
+        f.panel->Cmd_GB[2]->click();
+        QCOMPARE(GLB.GLB_Editing, app::kTrue);
+        QMdiArea* area = platform::screens::host();
+        QVERIFY(area);
+        auto* screen = qobject_cast<QMdiSubWindow*>(
+            platform::screens::find(QStringLiteral("Frm_Kanko"))->parentWidget());
+        auto* panel = qobject_cast<QMdiSubWindow*>(f.panel->parentWidget());
+        QVERIFY(screen && panel);
+        QCOMPARE(area->activeSubWindow(), screen);
+        area->setActiveSubWindow(panel);
+        QCOMPARE(GLB.GLB_Editing, app::kFalse);
+        // The screen is still open, so its button stays in use.
+        QCOMPARE(f.panel->Cmd_GB[2]->faceColor(), app::Frm_Command::kInUse);
+    }
+
+    // The shared refresh enables the company buttons, Cmd_Sim3 and
+    // Cmd_Hojyo2 among them, and leaves the others as they are.
+    void refreshEnablesTheCompanyButtons() {
+        Fixture f(1, 4);
+        const auto buttons =
+            f.panel->findChildren<platform::CommandButton*>(QString(), Qt::FindDirectChildrenOnly);
+        for (auto* b : buttons) b->setEnabled(false);
+        app::RefreshCompanyState();
+        QStringList enabled;
+        for (auto* b : buttons) {
+            if (b->isEnabled()) enabled << b->objectName();
+        }
+        enabled.sort();
+        QCOMPARE(enabled.join(QLatin1Char(',')),
+                 QStringLiteral("Cmd_Hojyo1,Cmd_Hojyo2,Cmd_Hojyo4,Cmd_KsZ1,Cmd_KsZ2,Cmd_KsZ3,"
+                                "Cmd_KsZ4,Cmd_Sim1,Cmd_Sim2,Cmd_Sim3"));
+    }
+
+    // The period label as the panel loads in single-company mode.
+    void periodLabelOnLoad_data() {
+        QTest::addColumn<int>("period");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("no period") << 0 << "第   期";
+        QTest::newRow("period 12") << 12 << "第12期";
+    }
+    void periodLabelOnLoad() {
+        QFETCH(int, period);
+        QFETCH(QString, label);
+        Fixture f(1, 4);
+        platform::screens::unload(QStringLiteral("Frm_Command"));
+        GLB.GLB_Kessanki = static_cast<int16_t>(period);
+        QCOMPARE(app::Frm_Command::instance()->KsKi_Dsp->text(), label);
+    }
+
+    // Windows the panel opens at a size of its own: the outer size in twips
+    // as platform::screens sets it (the MDI frame of a modeless window).
+    void windowSizes_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("print selection, balance sheet") << "Cmd_KsT_5"
+                                                        << "Frm_PrKSZaiSti" << 4000 << 6375;
+        QTest::newRow("print selection, profit and loss") << "Cmd_KsS_6"
+                                                          << "Frm_PrKSZaiSti" << 4000 << 6375;
+        QTest::newRow("fiscal periods") << "Cmd_Hojyo1"
+                                        << "Frm_KsSitei" << 5475 << 5715;
+    }
+    void windowSizes() {
+        QFETCH(QString, button);
+        QFETCH(QString, window);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        Fixture f(1, 4);
+        ScreenLog log;
+        QSize modalSize;
+        log.onModal = [&modalSize](QWidget* w) { modalSize = w->frameGeometry().size(); };
+        f.button(button)->click();
+        const auto show = log.firstShow();
+        QVERIFY(show);
+        QCOMPARE(show->name, window);
+        QCOMPARE(show->width, width);
+        QCOMPARE(show->height, height);
+        const QSize outer(platform::tw(width), platform::tw(height));
+        if (show->modality == Modality::Modal) {
+            QCOMPARE(modalSize, outer);
+        } else {
+            QWidget* w = platform::screens::find(window);
+            QVERIFY(w);
+            auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+            QVERIFY(frame);
+            QCOMPARE(frame->size(), outer);
+        }
     }
 
     void legalFormCaptions_data() {
