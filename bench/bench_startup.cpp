@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLockFile>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QProcess>
@@ -52,6 +53,8 @@ int programChild(int argc, char** argv) {
     std::unique_ptr<app::RunningProgram> p = app::startProgram();
     if (!p || !boxes.boxes().empty()) ::_exit(1);
     waitExposed(*p->main);
+    // As a normal end would: the next start must not find a stale lock.
+    p->lock->unlock();
     ::_exit(0);
 }
 
