@@ -1,7 +1,5 @@
 #include "app/Frm_Main.h"
 
-#include <unistd.h>
-
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -19,6 +17,7 @@
 #include "app/state/Settings.h"
 #include "company/CompanyDataSet.h"
 #include "database/DataVersion.h"
+#include "database/FileOps.h"
 #include "database/Openers.h"
 #include "database/RuleVersion.h"
 #include "platform/Help.h"
@@ -101,8 +100,7 @@ QString workingFileProblem() {
     }
     // Found out now rather than at the first save, when the user's input
     // would be lost.
-    if (::access(QFile::encodeName(info.filePath()).constData(), W_OK) != 0 ||
-        !(info.permissions() & QFileDevice::WriteOwner)) {
+    if (!db::isWritable(info.filePath())) {
         return QStringLiteral(
                    "データファイル「%1」が読み取り専用のため、データを保存できません。"
                    "\r\rファイルの読み取り専用を解除してから起動して下さい。")

@@ -77,15 +77,6 @@ void startRefused(const QString& text, const QString& title) {
     platform::msgBox(text, platform::Buttons::Ok, platform::Icon::Information, title);
 }
 
-// Writable for this program's purposes: the system lets us write and the
-// folder is not marked read-only (which the system would ignore for an
-// administrator).
-bool folderWritable(const QString& path) {
-    const QFileInfo info(path);
-    return info.isDir() && ::access(QFile::encodeName(path).constData(), W_OK) == 0 &&
-           (info.permissions() & QFileDevice::WriteOwner);
-}
-
 bool processRuns(qint64 pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM); }
 
 // The program file a process runs, by name ("" when it cannot be told).
@@ -138,7 +129,7 @@ QString lockFileProblem(const QLockFile& lock) {
 }  // namespace
 
 std::unique_ptr<QLockFile> acquireInstanceLock(const QString& appPath) {
-    if (!QDir().mkpath(appPath) || !folderWritable(appPath)) {
+    if (!QDir().mkpath(appPath) || !QFileInfo(appPath).isDir() || !db::isWritable(appPath)) {
         startRefused(QStringLiteral("アプリケーションフォルダ「%1」に書き込めないため、"
                                     "起動できません。\r\rフォルダの書き込み権限を確認して下さい。")
                          .arg(appPath),

@@ -44,6 +44,11 @@ bool renameOver(const QString& temporary, const QString& target, QString* error)
     return true;
 }
 
+bool isWritable(const QString& path) {
+    return ::access(QFile::encodeName(path).constData(), W_OK) == 0 &&
+           (QFileInfo(path).permissions() & QFileDevice::WriteOwner);
+}
+
 bool writeFileAtomically(const QString& target, const QByteArray& bytes, QString* error) {
     const QString tmp = temporaryPathBeside(target);
     QFile out(tmp);

@@ -18,6 +18,11 @@ QString temporaryPathBeside(const QString& target);
 // flushes the folder, so the new name survives a power cut.
 bool renameOver(const QString& temporary, const QString& target, QString* error = nullptr);
 
+// Writable for the program's purposes: the system lets us write and the file
+// or folder is not marked read-only (a mark the system ignores for an
+// administrator, but the user set it for a reason).
+bool isWritable(const QString& path);
+
 // Replaces `target` by `bytes` the same way: temporary file, flush, rename.
 bool writeFileAtomically(const QString& target, const QByteArray& bytes, QString* error = nullptr);
 
