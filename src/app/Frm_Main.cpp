@@ -80,11 +80,6 @@ namespace {
 
 bool g_closeWithoutClientSave = false;
 
-void refuseStart(const QString& text, const QString& title) {
-    platform::beep();
-    platform::msgBox(text, platform::Buttons::Ok, platform::Icon::Information, title);
-}
-
 // What keeps the working file from being used, said so that the user can
 // act on it; empty when it can be opened for work. A missing file is left to
 // the first open, whose message names it.

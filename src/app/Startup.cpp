@@ -62,6 +62,11 @@ std::unique_ptr<RunningProgram> startProgram() {
     return program;
 }
 
+void refuseStart(const QString& text, const QString& title) {
+    platform::beep();
+    platform::msgBox(text, platform::Buttons::Ok, platform::Icon::Information, title);
+}
+
 int runProgram() {
     const std::unique_ptr<RunningProgram> program = startProgram();
     if (!program) return 1;
@@ -71,11 +76,6 @@ int runProgram() {
 namespace {
 
 constexpr char kLockFileName[] = "Dorvane.lock";
-
-void startRefused(const QString& text, const QString& title) {
-    platform::beep();
-    platform::msgBox(text, platform::Buttons::Ok, platform::Icon::Information, title);
-}
 
 bool processRuns(qint64 pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM); }
 
@@ -130,10 +130,10 @@ QString lockFileProblem(const QLockFile& lock) {
 
 std::unique_ptr<QLockFile> acquireInstanceLock(const QString& appPath) {
     if (!QDir().mkpath(appPath) || !QFileInfo(appPath).isDir() || !db::isWritable(appPath)) {
-        startRefused(QStringLiteral("アプリケーションフォルダ「%1」に書き込めないため、"
-                                    "起動できません。\r\rフォルダの書き込み権限を確認して下さい。")
-                         .arg(appPath),
-                     QStringLiteral("起動エラー"));
+        refuseStart(QStringLiteral("アプリケーションフォルダ「%1」に書き込めないため、"
+                                   "起動できません。\r\rフォルダの書き込み権限を確認して下さい。")
+                        .arg(appPath),
+                    QStringLiteral("起動エラー"));
         return nullptr;
     }
     const QString path = appPath + QLatin1Char('/') + QLatin1String(kLockFileName);
@@ -143,16 +143,16 @@ std::unique_ptr<QLockFile> acquireInstanceLock(const QString& appPath) {
     lock->setStaleLockTime(0);
     if (lock->tryLock(0)) return lock;
     if (lock->error() == QLockFile::UnknownError) {
-        startRefused(QStringLiteral("ロックファイル「%1」を作成できないため、起動できません。")
-                         .arg(QLatin1String(kLockFileName)),
-                     QStringLiteral("起動エラー"));
+        refuseStart(QStringLiteral("ロックファイル「%1」を作成できないため、起動できません。")
+                        .arg(QLatin1String(kLockFileName)),
+                    QStringLiteral("起動エラー"));
         return nullptr;
     }
     const QString problem = lockFileProblem(*lock);
     if (problem.isEmpty()) {
-        startRefused(QStringLiteral(
-                         "すでに「ドルヴァン」が起動されています。複数起動することはできません。"),
-                     QStringLiteral("複数起動エラー"));
+        refuseStart(QStringLiteral(
+                        "すでに「ドルヴァン」が起動されています。複数起動することはできません。"),
+                    QStringLiteral("複数起動エラー"));
         return nullptr;
     }
     platform::beep();
@@ -165,9 +165,9 @@ std::unique_ptr<QLockFile> acquireInstanceLock(const QString& appPath) {
     // The forced removal still fails while a live program holds the file.
     if (!lock->removeStaleLockFile()) QFile::remove(path);
     if (lock->tryLock(0)) return lock;
-    startRefused(QStringLiteral("ロックファイル「%1」を削除できないため、起動できません。")
-                     .arg(QLatin1String(kLockFileName)),
-                 QStringLiteral("起動エラー"));
+    refuseStart(QStringLiteral("ロックファイル「%1」を削除できないため、起動できません。")
+                    .arg(QLatin1String(kLockFileName)),
+                QStringLiteral("起動エラー"));
     return nullptr;
 }
 
@@ -193,10 +193,10 @@ bool prepareEmptyAppFolder(const QString& appPath) {
     } else if (prepareAppFolder(appPath, templates, &error)) {
         return true;
     }
-    startRefused(QStringLiteral("アプリケーションフォルダ「%1」を準備できないため、"
-                                "起動できません。\r\r%2")
-                     .arg(appPath, error),
-                 QStringLiteral("起動エラー"));
+    refuseStart(QStringLiteral("アプリケーションフォルダ「%1」を準備できないため、"
+                               "起動できません。\r\r%2")
+                    .arg(appPath, error),
+                QStringLiteral("起動エラー"));
     return false;
 }
 

@@ -25,6 +25,9 @@ struct RunningProgram {
 // message that says why) when the program must not go on.
 std::unique_ptr<RunningProgram> startProgram();
 
+// A start that cannot go on: beep and the message that says why.
+void refuseStart(const QString& text, const QString& title);
+
 // The whole program: startProgram() and the event loop. Returns the exit
 // code.
 int runProgram();

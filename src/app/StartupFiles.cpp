@@ -11,12 +11,6 @@
 
 namespace app {
 
-namespace {
-QString kidouPath(const QString& appPath) {
-    return appPath + QLatin1Char('/') + QLatin1String(kKidouFileName);
-}
-}  // namespace
-
 bool prepareAppFolder(const QString& appPath, const QString& templateDir, QString* error) {
     QDir dir;
     if (!dir.mkpath(appPath) || !dir.mkpath(appPath + QStringLiteral("/data"))) {
@@ -44,7 +38,7 @@ bool prepareAppFolder(const QString& appPath, const QString& templateDir, QStrin
                                 error)) {
         return false;
     }
-    if (!QFileInfo::exists(kidouPath(appPath)) &&
+    if (!QFileInfo::exists(company::kidouPath(appPath)) &&
         !writeKidou(appPath, kNormalEndCode, QString::fromUtf8(kNormalEndText), error)) {
         return false;
     }

@@ -13,10 +13,6 @@ namespace company {
 namespace {
 constexpr char kCodePage[] = "Windows-31J";
 
-QString kidouPath(const QString& appPath) {
-    return appPath + QLatin1Char('/') + QLatin1String(kKidouFileName);
-}
-
 bool isBlank(QChar c) {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QChar(0x3000);
 }
@@ -29,6 +25,10 @@ QString trimmedBlanks(QString s) {
     return s.mid(from, to - from);
 }
 }  // namespace
+
+QString kidouPath(const QString& appPath) {
+    return appPath + QLatin1Char('/') + QLatin1String(kKidouFileName);
+}
 
 bool writeKidou(const QString& appPath, int code, const QString& name, QString* error) {
     QStringEncoder enc(kCodePage);

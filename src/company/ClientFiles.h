@@ -19,6 +19,9 @@ inline bool isClientCode(qint64 code) {
     return code >= kFirstClientCode && code <= kLastClientCode;
 }
 
+// Path of "kidou.ini" in the application folder.
+QString kidouPath(const QString& appPath);
+
 struct KidouEntry {
     int code = 0;
     QString name;
