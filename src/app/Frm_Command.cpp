@@ -352,6 +352,25 @@ void Frm_Command::EnableMainButtons() {
     Cmd_KsZ3->setEnabled(company && isCorporation());
 }
 
+void Frm_Command::ShowNoCompany() {
+    KsKi_Dsp->setText(QString());
+    Syamei->setText(QStringLiteral("事業所が指定されていません！"));
+    for (CommandButton* b : {Cmd_KsZ1, Cmd_KsZ2, Cmd_KsZ3, Cmd_KsZ4, Cmd_Sim1, Cmd_Sim2, Cmd_Sim3,
+                             Cmd_Hojyo1, Cmd_Hojyo2, Cmd_Hojyo4}) {
+        b->setEnabled(false);
+    }
+}
+
+void Frm_Command::ShowSavedCompany() {
+    KsKi_Dsp->setText(QStringLiteral("第%1期").arg(GLB.GLB_Kessanki));
+    Syamei->setText(GLB.GLB_JigyoMei);
+    for (CommandButton* b :
+         {Cmd_KsZ1, Cmd_KsZ2, Cmd_KsZ4, Cmd_Sim1, Cmd_Sim2, Cmd_Hojyo1, Cmd_Hojyo2, Cmd_Hojyo4}) {
+        b->setEnabled(true);
+    }
+    ApplyLegalForm();
+}
+
 void Frm_Command::DisableMainButtons() {
     for (CommandButton* b : {Cmd_KsZ1, Cmd_KsZ2, Cmd_KsZ3, Cmd_KsZ4, Cmd_Sim1, Cmd_Sim2, Cmd_Sim3,
                              Cmd_Hojyo1, Cmd_Hojyo3, Cmd_Hojyo4, Cmd_End}) {
@@ -796,6 +815,15 @@ void Frm_Command::Cmd_Hojyo1_Click() {
 
 void Frm_Command::Cmd_Hojyo3_Click() {
     Busy busy(dispatching_);
+    // Data maintenance copies whole files; the company information window
+    // would write into them afterwards.
+    if (platform::screens::isLoaded(QStringLiteral("Frm_JgNew"))) {
+        platform::beep();
+        platform::msgBox(QStringLiteral("編集中の画面を閉じてから実行して下さい。"),
+                         platform::Buttons::Ok, platform::Icon::Information,
+                         QStringLiteral("データ保守エラー"));
+        return;
+    }
     showModalDirect(QStringLiteral("Frm_DtHosyu"), 1000, 3150);
 }
 

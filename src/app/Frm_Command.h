@@ -46,6 +46,13 @@ class Frm_Command : public platform::WorkScreen {
 
     void EnableMainButtons();
     void DisableMainButtons();
+    // Office mode, no client company: an empty period label, the notice in
+    // the company label and the company buttons off.
+    void ShowNoCompany();
+    // After the company information was saved: the period and the name of
+    // the client company, its buttons on (前期比較 keeps its state until the
+    // next company refresh) and the legal form's buttons.
+    void ShowSavedCompany();
     // True when a window besides the main window and the panel is loaded.
     static bool IsScreenOpen();
 

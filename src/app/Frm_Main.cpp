@@ -16,6 +16,7 @@
 #include "app/state/GlobalState.h"
 #include "app/state/Settings.h"
 #include "company/CompanyDataSet.h"
+#include "company/Office.h"
 #include "database/DataVersion.h"
 #include "database/FileOps.h"
 #include "database/Openers.h"
@@ -138,6 +139,9 @@ bool Frm_Main::Form_Load() {
     setProperty(platform::kHelpTopicProperty, kMainHelpTopic);
 
     swapUpdater(QCoreApplication::applicationDirPath());
+    // A whole-file swap killed halfway leaves its temporary file beside the
+    // target; the target itself is whole (old or new).
+    company::removeLeftoverTemporaries(GLB.GLB_AppPath);
 
     if (const QString problem = workingFileProblem(); !problem.isEmpty()) {
         refuseStart(problem, QStringLiteral("起動エラー"));

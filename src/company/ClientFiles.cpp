@@ -1,5 +1,6 @@
 #include "company/ClientFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -73,6 +74,15 @@ QString clientFilePath(const QString& appPath, int code) {
            QStringLiteral("%1.dat").arg(code, 6, 10, QLatin1Char('0'));
 }
 
+bool ensureClientFolder(const QString& appPath, QString* error) {
+    if (QDir().mkpath(appPath + QLatin1Char('/') + QLatin1String(db::kClientFolder))) return true;
+    if (error) {
+        *error = QStringLiteral("フォルダ「%1」を作成できません。")
+                     .arg(QLatin1String(db::kClientFolder));
+    }
+    return false;
+}
+
 bool copyWorkingFileToClient(const QString& appPath, int code, QString* error) {
     auto refuse = [error](const QString& text) {
         if (error) *error = text;
@@ -106,6 +116,9 @@ bool copyWorkingFileToClient(const QString& appPath, int code, QString* error) {
         return refuse(QStringLiteral("作業中のデータファイル「%1」を確認できません。%2")
                           .arg(QLatin1String(db::kMainFile), e.message()));
     }
+    // The folder belongs to the installation, but a client's data must not
+    // be lost because someone removed it.
+    if (!ensureClientFolder(appPath, error)) return false;
     return db::copyFileAtomically(working, clientFilePath(appPath, code), error);
 }
 

@@ -42,6 +42,9 @@ KidouEntry readKidou(const QString& appPath);
 // Path of a client company's file: "data/" + the code as six digits + ".dat".
 QString clientFilePath(const QString& appPath, int code);
 
+// Creates the folder "data" when it is missing.
+bool ensureClientFolder(const QString& appPath, QString* error = nullptr);
+
 // Saves the working file over the file of client `code`, after checking
 // that the code can name a client file, that the working file holds that
 // very company (jigyo_mas.管理No) and that it passes an integrity check. A

@@ -1,0 +1,225 @@
+#include "company/Office.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "app/state/GlobalState.h"
+#include "company/ClientFiles.h"
+#include "company/Failures.h"
+#include "company/WindowHelpers.h"
+#include "database/CompanyFileCheck.h"
+#include "database/DataVersion.h"
+#include "database/FileOps.h"
+#include "database/Openers.h"
+#include "platform/MessageBox.h"
+#include "platform/Screens.h"
+
+namespace company {
+
+namespace {
+
+QString workingFile() { return db::appFile(QString::fromLatin1(db::kMainFile)); }
+
+// "data/000042.dat", as the user finds it in the application folder.
+QString clientFileLabel(int code) {
+    return QStringLiteral("%1/%2.dat")
+        .arg(QLatin1String(db::kClientFolder))
+        .arg(code, 6, 10, QLatin1Char('0'));
+}
+
+bool fail(const QString& text, const QString& title) {
+    platform::beep();
+    platform::msgBox(QStringLiteral("エラー:%1").arg(text), platform::Buttons::Ok,
+                     platform::Icon::Exclamation, title);
+    return false;
+}
+
+bool markNormalEnd(QString* error) {
+    return writeKidou(GLB.GLB_AppPath, kNormalEndCode, QString::fromUtf8(kNormalEndText), error);
+}
+
+// The current period's data version of a client file that is not open
+// elsewhere; 0 when it cannot be read.
+int dataVersionOf(const QString& path) {
+    try {
+        db::Connection c = db::Connection::open(path, db::Connection::Mode::ReadOnly);
+        const int period = c.scalar(QStringLiteral("SELECT 処理決算期 FROM jigyo_mas;")).toInt();
+        return GetDataVersion(c, period);
+    } catch (const db::Error&) {
+        return 0;
+    }
+}
+
+}  // namespace
+
+void removeLeftoverTemporaries(const QString& appPath) {
+    // db::temporaryPathBeside names them ".<target>.<12 hex>.tmp".
+    for (const QString& folder :
+         {appPath, appPath + QLatin1Char('/') + QLatin1String(db::kClientFolder)}) {
+        QDir dir(folder);
+        const QStringList names =
+            dir.entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString& name : names) dir.remove(name);
+    }
+}
+
+void unloadWorkScreens() {
+    platform::screens::unloadAll({QStringLiteral("Frm_Command"), QStringLiteral("Frm_JGSitei"),
+                                  QStringLiteral("Frm_JgNew"), QStringLiteral("Frm_DtHosyu")});
+}
+
+bool SaveAndDeselectClient() {
+    unloadWorkScreens();
+    if (GLB.GLB_KanriNo != 0) {
+        WaitCursor wait;
+        QString error;
+        // The mark follows the copy: until the client's file holds the data,
+        // "kidou.ini" keeps naming the company whose data the working file
+        // holds.
+        if (!copyWorkingFileToClient(GLB.GLB_AppPath, GLB.GLB_KanriNo, &error) ||
+            !markNormalEnd(&error)) {
+            return fail(error, QStringLiteral("処理中の事業所保存"));
+        }
+    }
+    GLB.GLB_KanriNo = 0;
+    GLB.GLB_JigyoMei.clear();
+    return true;
+}
+
+bool SelectCompany(int code, const QString& name) {
+    const QString chosen = clientFilePath(GLB.GLB_AppPath, code);
+    // Everything about the chosen file is settled before anything is
+    // copied, so that a refusal leaves the company being processed as it is.
+    switch (db::checkCompanyFile(chosen, db::FileKind::Company)) {
+        case db::FileCheck::Ok:
+        case db::FileCheck::Pre2008:
+            break;
+        case db::FileCheck::Missing:
+            platform::beep();
+            platform::msgBox(QStringLiteral("事業所のデータファイル「%1」が見つかりません。")
+                                 .arg(clientFileLabel(code)),
+                             platform::Buttons::Ok, platform::Icon::Exclamation,
+                             QStringLiteral("データ異常"));
+            return false;
+        default:
+            showDataFileError();
+            return false;
+    }
+    if (dataVersionOf(chosen) < 3) {
+        platform::beep();
+        platform::msgBox(QStringLiteral("データが2008年より古いため、事業所指定できません。"),
+                         platform::Buttons::Ok, platform::Icon::Information,
+                         QStringLiteral("データ異常エラー"));
+        return false;
+    }
+
+    unloadWorkScreens();
+    WaitCursor wait;
+    QString error;
+    const int previous = GLB.GLB_KanriNo;
+    if (previous != 0) {
+        if (!copyWorkingFileToClient(GLB.GLB_AppPath, previous, &error) || !markNormalEnd(&error)) {
+            return fail(error, QStringLiteral("事業所指定エラー"));
+        }
+    }
+    if (!db::copyFileAtomically(chosen, workingFile(), &error)) {
+        // The working file still holds the previous company, which is also
+        // in its own file: "kidou.ini" names it again, so that it stays the
+        // one being processed.
+        if (previous != 0) writeKidou(GLB.GLB_AppPath, previous, GLB.GLB_JigyoMei);
+        return fail(error, QStringLiteral("事業所指定エラー"));
+    }
+    if (!writeKidou(GLB.GLB_AppPath, code, name, &error)) {
+        // The working file is a copy of the chosen file and "kidou.ini"
+        // holds the mark: nothing is pending, but no company is selected.
+        GLB.GLB_KanriNo = 0;
+        GLB.GLB_JigyoMei.clear();
+        return fail(error, QStringLiteral("事業所指定エラー"));
+    }
+    GLB.GLB_KanriNo = code;
+    GLB.GLB_JigyoMei = name;
+    return true;
+}
+
+bool IsCompanyCodeUsed(int code) {
+    db::Connection c = db::OpenJgmasDatabase();
+    return c.scalar(QStringLiteral("SELECT 1 FROM jgmas WHERE 事業所CD=?;"), {code}).isValid();
+}
+
+bool DeleteClient(int code) {
+    try {
+        db::Connection c = db::OpenJgmasDatabase();
+        c.run(QStringLiteral("DELETE FROM jgmas WHERE 事業所CD=?;"), {code});
+    } catch (const std::exception& e) {
+        showFailure(e);
+        return false;
+    }
+    const QString file = clientFilePath(GLB.GLB_AppPath, code);
+    if (QFileInfo::exists(file) && !QFile::remove(file)) {
+        platform::beep();
+        platform::msgBox(QStringLiteral("事業所のデータファイル「%1」を削除できませんでした。\r\r"
+                                        "事業所の一覧からは削除しました。")
+                             .arg(clientFileLabel(code)),
+                         platform::Buttons::Ok, platform::Icon::Exclamation,
+                         QStringLiteral("事業所削除エラー"));
+        return false;
+    }
+    return true;
+}
+
+bool StoreClient(int oldCode, int code, const QString& name, const QString& kana) {
+    const QString title = QStringLiteral("事業所情報保存エラー");
+    if (!isClientCode(code)) {
+        return fail(QStringLiteral("事業所番号（%1）が正しくありません。").arg(code), title);
+    }
+    WaitCursor wait;
+    QString error;
+    if (!copyWorkingFileToClient(GLB.GLB_AppPath, code, &error)) return fail(error, title);
+    const db::Value nameValue = name.isEmpty() ? db::Value() : db::Value(name);
+    const db::Value kanaValue = kana.isEmpty() ? db::Value() : db::Value(kana);
+    try {
+        if (oldCode == 0) {
+            {
+                db::Connection c = db::OpenJgmasDatabase();
+                c.run(QStringLiteral(
+                          "INSERT INTO jgmas (事業所CD, 事業所名, 事業所カナ名) VALUES (?, ?, ?);"),
+                      {code, nameValue, kanaValue});
+            }
+            if (!writeKidou(GLB.GLB_AppPath, code, name, &error)) return fail(error, title);
+        } else {
+            if (!writeKidou(GLB.GLB_AppPath, code, name, &error)) return fail(error, title);
+            db::Connection c = db::OpenJgmasDatabase();
+            db::Transaction t(c);
+            const int changed = c.run(QStringLiteral("UPDATE jgmas SET 事業所CD=?, 事業所名=?, "
+                                                     "事業所カナ名=? WHERE 事業所CD=?;"),
+                                      {code, nameValue, kanaValue, oldCode});
+            if (changed == 0) {
+                // A client without its list row (removed by hand) gets it back.
+                c.run(QStringLiteral(
+                          "INSERT INTO jgmas (事業所CD, 事業所名, 事業所カナ名) VALUES (?, ?, ?);"),
+                      {code, nameValue, kanaValue});
+            }
+            t.commit();
+        }
+    } catch (const std::exception& e) {
+        showFailure(e);
+        return false;
+    }
+    GLB.GLB_KanriNo = code;
+    GLB.GLB_JigyoMei = name;
+    if (oldCode != 0 && oldCode != code) {
+        const QString old = clientFilePath(GLB.GLB_AppPath, oldCode);
+        if (QFileInfo::exists(old) && !QFile::remove(old)) {
+            // Everything is under the new code; the old file is only a copy.
+            platform::beep();
+            platform::msgBox(QStringLiteral("以前の事業所番号のデータファイル「%1」を削除できません"
+                                            "でした。不要なファイルですので削除してください。")
+                                 .arg(clientFileLabel(oldCode)),
+                             platform::Buttons::Ok, platform::Icon::Exclamation, title);
+        }
+    }
+    return true;
+}
+
+}  // namespace company

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+
+#include "company/ClientFiles.h"
+
+// Office mode keeps each client company in a file of its own under "data"
+// and the company being processed in the working file "Dorvane.dat". The
+// steps below move data between them in an order that survives a kill at
+// any moment: every whole file is swapped by a rename, and "kidou.ini" is
+// the commit record. It holds the normal-end mark only while every change
+// is in a client file, and otherwise the code of the company that the
+// working file holds.
+//
+// Each step shows its own message when it refuses or fails (Japanese, in a
+// message box) and then returns false; true means it completed.
+namespace company {
+
+// Removes what a killed swap left behind: the temporary files of
+// db::temporaryPathBeside in the application folder and in "data".
+void removeLeftoverTemporaries(const QString& appPath);
+
+// Unloads every open window but the panel and the office windows, so that
+// each work screen saves into the working file before it is copied.
+void unloadWorkScreens();
+
+// Puts the client company being processed away: open work screens save,
+// the working file goes into the company's own file, then "kidou.ini" gets
+// the normal-end mark; GLB_KanriNo := 0 and GLB_JigyoMei := "". With no
+// client company selected only the globals are cleared. A failed save
+// shows "エラー:" and the reason, keeps the company selected and returns
+// false. The caller puts the panel into its no-company state after true.
+bool SaveAndDeselectClient();
+
+// The company switch to client `code` named `name`. The chosen file is
+// checked first (not a company file of ours, damaged, or data older than
+// 2008: its message, and nothing changes). Then the company being
+// processed is saved into its own file, the mark is written, the chosen
+// file is copied into the working file and "kidou.ini" names it;
+// GLB_KanriNo and GLB_JigyoMei follow. The caller refreshes the company
+// state and the rule version after true.
+bool SelectCompany(int code, const QString& name);
+
+// True when the client list holds `code`.
+bool IsCompanyCodeUsed(int code);
+
+// Deletes client `code`: its list row, then its file. False with a message
+// when either fails (a file that cannot be deleted is reported).
+bool DeleteClient(int code);
+
+// After the working file has been written for client `code` and committed
+// (a registration: the new data set with its company record; an edit: the
+// record with any renumbering or conversion), brings the client file, the
+// list row and "kidou.ini" in line with it, in an order a kill survives:
+// - `oldCode` 0, a registration: the working file to the new client file,
+//   a new list row, then "kidou.ini";
+// - otherwise an edit of client `oldCode`: the working file to the file of
+//   `code`, "kidou.ini", the list row (its code changed when the code
+//   changed), then the file of `oldCode` removed when the code changed.
+// Sets GLB_KanriNo and GLB_JigyoMei on success.
+bool StoreClient(int oldCode, int code, const QString& name, const QString& kana);
+
+}  // namespace company

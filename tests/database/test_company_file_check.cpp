@@ -1,0 +1,116 @@
+// What a file is before it may replace one of ours: the answer must never be
+// Ok for anything but a sound company file (or client list) of ours.
+#include <QFile>
+#include <QTest>
+
+#include "TestAppFolder.h"
+#include "company/CompanyRecord.h"
+#include "database/CompanyFileCheck.h"
+#include "database/Database.h"
+#include "database/Openers.h"
+
+Q_DECLARE_METATYPE(db::FileCheck)
+Q_DECLARE_METATYPE(db::FileKind)
+
+class TestCompanyFileCheck : public QObject {
+    Q_OBJECT
+  private slots:
+    void answers_data();
+    void answers();
+    void neverWrites();
+};
+
+namespace {
+
+QString working() { return db::appFile(QLatin1String(db::kMainFile)); }
+
+void companyFile(TestAppFolder& app) {
+    app.createCompany();
+    db::Connection c = db::OpenMainDatabase();
+    c.run(QStringLiteral("INSERT INTO jigyo_mas (管理No, 事業所名, 処理決算期) VALUES (42, 'Ａ', 1);"));
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+}  // namespace
+
+void TestCompanyFileCheck::answers_data() {
+    QTest::addColumn<QString>("make");
+    QTest::addColumn<db::FileKind>("kind");
+    QTest::addColumn<db::FileCheck>("expected");
+    using K = db::FileKind;
+    using C = db::FileCheck;
+    QTest::newRow("company file") << "company" << K::Company << C::Ok;
+    QTest::newRow("client list") << "list" << K::CompanyList << C::Ok;
+    QTest::newRow("missing") << "missing" << K::Company << C::Missing;
+    QTest::newRow("zero bytes") << "empty" << K::Company << C::NotCompanyFile;
+    QTest::newRow("zero bytes as list") << "empty" << K::CompanyList << C::NotCompanyFile;
+    QTest::newRow("text file") << "text" << K::Company << C::NotOurs;
+    QTest::newRow("unkeyed database") << "unkeyed" << K::Company << C::NotOurs;
+    QTest::newRow("another key") << "otherkey" << K::Company << C::NotOurs;
+    QTest::newRow("first half") << "half" << K::Company << C::Damaged;
+    QTest::newRow("list as company") << "list" << K::Company << C::NotCompanyFile;
+    QTest::newRow("company as list") << "company" << K::CompanyList << C::NotCompanyFile;
+    QTest::newRow("no company record") << "norecord" << K::Company << C::NotCompanyFile;
+    QTest::newRow("before 2008") << "pre2008" << K::Company << C::Pre2008;
+}
+
+void TestCompanyFileCheck::answers() {
+    QFETCH(QString, make);
+    QFETCH(db::FileKind, kind);
+    QFETCH(db::FileCheck, expected);
+    TestAppFolder app;
+    const QString path = app.file(QStringLiteral("probe.dat"));
+    if (make == QLatin1String("company") || make == QLatin1String("half") ||
+        make == QLatin1String("pre2008")) {
+        companyFile(app);
+        if (make == QLatin1String("pre2008")) {
+            db::Connection c = db::OpenMainDatabase();
+            c.run(QStringLiteral("DELETE FROM sys_info WHERE Info_No=11;"));
+        }
+        QVERIFY(QFile::copy(working(), path));
+        if (make == QLatin1String("half")) {
+            QFile f(path);
+            QVERIFY(f.resize(f.size() / 2));
+        }
+    } else if (make == QLatin1String("norecord")) {
+        app.createCompany();
+        QVERIFY(QFile::copy(working(), path));
+    } else if (make == QLatin1String("list")) {
+        QVERIFY(QFile::copy(app.file(QLatin1String(db::kJgmasFile)), path));
+    } else if (make == QLatin1String("empty")) {
+        writeBytes(path, {});
+    } else if (make == QLatin1String("text")) {
+        writeBytes(path, QByteArray("事業所一覧\r\n42,ＡＢＣ建設\r\n").repeated(200));
+    } else if (make == QLatin1String("unkeyed")) {
+        db::Connection c = db::Connection::openUnkeyed(path, db::Connection::Mode::Create);
+        c.exec(QStringLiteral("CREATE TABLE jigyo_mas (管理No INTEGER); INSERT INTO jigyo_mas "
+                              "VALUES (42);"));
+    } else if (make == QLatin1String("otherkey")) {
+        db::setPassword(QStringLiteral("another"));
+        {
+            db::Connection c = db::Connection::open(path, db::Connection::Mode::Create);
+            c.exec(QStringLiteral("CREATE TABLE jigyo_mas (管理No INTEGER);"));
+        }
+        db::setPassword(QString::fromLatin1(db::kDbPassword));
+    }
+    QCOMPARE(db::checkCompanyFile(path, kind), expected);
+}
+
+void TestCompanyFileCheck::neverWrites() {
+    TestAppFolder app;
+    const QString path = app.file(QStringLiteral("empty.dat"));
+    writeBytes(path, {});
+    QCOMPARE(db::checkCompanyFile(path, db::FileKind::Company), db::FileCheck::NotCompanyFile);
+    QCOMPARE(QFileInfo(path).size(), 0);
+    QCOMPARE(db::checkCompanyFile(app.file(QStringLiteral("none.dat")), db::FileKind::Company),
+             db::FileCheck::Missing);
+    QVERIFY(!QFileInfo::exists(app.file(QStringLiteral("none.dat"))));
+}
+
+QTEST_GUILESS_MAIN(TestCompanyFileCheck)
+#include "test_company_file_check.moc"
