@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "database/BuiltInKey.h"
+#include "database/FileOps.h"
 
 namespace db {
 
@@ -79,6 +80,7 @@ Connection Connection::openUnkeyed(const QString& path, Mode mode) {
 }
 
 Connection Connection::openWith(const QString& path, Mode mode, bool keyed) {
+    fileStep();
     if (mode != Mode::Create && !QFileInfo::exists(path)) {
         throw Error(SQLITE_CANTOPEN,
                     QStringLiteral("データファイル「%1」が見つかりません。").arg(fileLabel(path)));
@@ -261,6 +263,7 @@ bool Statement::next() {
 }
 
 int Statement::run() {
+    fileStep();
     while (next()) {
     }
     return sqlite3_changes(db_);
@@ -329,8 +332,10 @@ Transaction::~Transaction() {
 }
 
 void Transaction::commit() {
+    fileStep();
     c_.exec(QStringLiteral("RELEASE %1;").arg(name_));
     done_ = true;
+    fileStep();
 }
 
 // -------------------------------------------------------------------- RowSet

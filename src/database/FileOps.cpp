@@ -11,6 +11,11 @@
 namespace db {
 
 namespace {
+std::function<void()>& stepHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
 void setError(QString* error, const QString& text) {
     if (error) *error = text;
 }
@@ -24,6 +29,12 @@ void syncFolder(const QString& folder) {
 }
 }  // namespace
 
+void setFileStepHook(std::function<void()> hook) { stepHook() = std::move(hook); }
+
+void fileStep() {
+    if (stepHook()) stepHook()();
+}
+
 QString temporaryPathBeside(const QString& target) {
     const QFileInfo info(target);
     return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".") +
@@ -31,6 +42,7 @@ QString temporaryPathBeside(const QString& target) {
 }
 
 bool renameOver(const QString& temporary, const QString& target, QString* error) {
+    fileStep();
     if (std::rename(QFile::encodeName(temporary).constData(),
                     QFile::encodeName(target).constData()) != 0) {
         QFile::remove(temporary);
@@ -41,6 +53,7 @@ bool renameOver(const QString& temporary, const QString& target, QString* error)
     // The new contents are in place either way; a folder that cannot be
     // flushed (some network shares) only loses the durability guarantee.
     syncFolder(QFileInfo(target).absolutePath());
+    fileStep();
     return true;
 }
 
@@ -53,7 +66,10 @@ bool writeFileAtomically(const QString& target, const QByteArray& bytes, QString
     const QString tmp = temporaryPathBeside(target);
     QFile out(tmp);
     bool ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    ok = ok && out.write(bytes) == bytes.size() && out.flush() && ::fsync(out.handle()) == 0;
+    fileStep();
+    ok = ok && out.write(bytes) == bytes.size() && out.flush();
+    fileStep();
+    ok = ok && ::fsync(out.handle()) == 0;
     out.close();
     if (!ok) {
         QFile::remove(tmp);
@@ -81,13 +97,15 @@ bool copyFileAtomically(const QString& source, const QString& target, QString* e
             QStringLiteral("ファイル「%1」を書き込めません。").arg(QFileInfo(target).fileName()));
         return false;
     }
+    fileStep();
     bool ok = true;
     while (ok && !in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 20);
+        const QByteArray chunk = in.read(1 << 18);
         ok = !chunk.isEmpty() || in.atEnd();
-        if (ok && out.write(chunk) != chunk.size()) ok = false;
+        if (ok && (out.write(chunk) != chunk.size() || !out.flush())) ok = false;
+        fileStep();
     }
-    ok = ok && out.flush() && ::fsync(out.handle()) == 0;
+    ok = ok && ::fsync(out.handle()) == 0;
     out.close();
     if (!ok) {
         QFile::remove(tmp);
@@ -96,6 +114,39 @@ bool copyFileAtomically(const QString& source, const QString& target, QString* e
         return false;
     }
     return renameOver(tmp, target, error);
+}
+
+QString copyToTemporaryBeside(const QString& source, const QString& target, QString* error) {
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        setError(
+            error,
+            QStringLiteral("ファイル「%1」を読み込めません。").arg(QFileInfo(source).fileName()));
+        return QString();
+    }
+    const QString tmp = temporaryPathBeside(target);
+    QFile out(tmp);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        setError(
+            error,
+            QStringLiteral("ファイル「%1」を書き込めません。").arg(QFileInfo(target).fileName()));
+        return QString();
+    }
+    bool ok = true;
+    while (ok && !in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        ok = !chunk.isEmpty() || in.atEnd();
+        if (ok && out.write(chunk) != chunk.size()) ok = false;
+    }
+    ok = ok && in.error() == QFileDevice::NoError && out.flush() && ::fsync(out.handle()) == 0;
+    out.close();
+    if (!ok) {
+        QFile::remove(tmp);
+        setError(error, QStringLiteral("ファイル「%1」のコピーに失敗しました。")
+                            .arg(QFileInfo(target).fileName()));
+        return QString();
+    }
+    return tmp;
 }
 
 }  // namespace db

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace db {
 
@@ -18,6 +19,13 @@ QString temporaryPathBeside(const QString& target);
 // flushes the folder, so the new name survives a power cut.
 bool renameOver(const QString& temporary, const QString& target, QString* error = nullptr);
 
+// Copies `source` to a fresh temporary file beside `target` and flushes it
+// to disk, so that it can be checked before renameOver() puts it in place.
+// Returns the temporary path; "" when the copy fails (nothing is left
+// behind, `error` says why in Japanese).
+QString copyToTemporaryBeside(const QString& source, const QString& target,
+                              QString* error = nullptr);
+
 // Writable for the program's purposes: the system lets us write and the file
 // or folder is not marked read-only (a mark the system ignores for an
 // administrator, but the user set it for a reason).
@@ -25,5 +33,12 @@ bool isWritable(const QString& path);
 
 // Replaces `target` by `bytes` the same way: temporary file, flush, rename.
 bool writeFileAtomically(const QString& target, const QByteArray& bytes, QString* error = nullptr);
+
+// Test hook: called at every step that changes files (a temporary file
+// opened, each piece of a copy written, the flush, the rename; a data file
+// opened; a transaction committed), so that a test can end the process
+// between any two of them.
+void setFileStepHook(std::function<void()> hook);
+void fileStep();
 
 }  // namespace db

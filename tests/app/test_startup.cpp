@@ -369,7 +369,7 @@ class TestStartup : public QObject {
         platform::screens::registerPlaceholder(QStringLiteral("Frm_Kanko"), QString());
     }
 
-    void endButtonWithoutDataFolderKeepsTheClientNamed() {
+    void endButtonWithoutDataFolderCreatesIt() {
         TestAppFolder app;
         app.createCompany(1, 1);
         addCompanyRecord(123, QStringLiteral("ＸＹＺ工業"), 1, 1);
@@ -381,10 +381,10 @@ class TestStartup : public QObject {
         main.show();
         boxes.clear();
         app::Frm_Command::instance()->Cmd_End->click();
-        QCOMPARE(boxes.boxes().size(), size_t(1));
-        QCOMPARE(boxes.boxes()[0].title, QStringLiteral("終了エラー"));
-        QCOMPARE(app::readKidou(app.path()).code, 123);
-        QVERIFY(main.isVisible());
+        QCOMPARE(boxes.boxes().size(), size_t(0));
+        QVERIFY(QFileInfo::exists(app.file(QStringLiteral("data/000123.dat"))));
+        QCOMPARE(app::readKidou(app.path()).code, app::kNormalEndCode);
+        app::registerAllScreens();
     }
 
     void endButtonWithNoClientLeavesKidouAlone() {
