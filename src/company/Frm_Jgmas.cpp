@@ -8,10 +8,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
-#include <array>
 #include <vector>
 
 #include "app/state/GlobalState.h"
+#include "company/CompanyFields.h"
 #include "company/CompanyRecord.h"
 #include "company/EntryFields.h"
 #include "company/Failures.h"
@@ -22,85 +22,13 @@
 #include "database/Openers.h"
 #include "platform/MessageBox.h"
 
-using company::KeyFilter;
+using company::CompanyScreen;
 using company::tw;
 using company::twRect;
 
 namespace {
 
-// How each column's value is written back.
-enum class Store {
-    TextOrNull,    // empty box = Null
-    NumberOrNull,  // empty box = Null, else the number typed
-    Number,        // as typed (the save refuses an empty box)
-};
-
-struct Field {
-    const char* name;
-    const char* column;
-    int maxLength;
-    KeyFilter filter;
-    bool inputMethod;  // false: the Japanese input method is off in the box
-    bool centred;
-    Store store;
-};
-
-constexpr std::array<Field, 18> kFields{{
-    {"Yu1", "郵便番号1", 3, KeyFilter::Digits, false, true, Store::TextOrNull},
-    {"Yu2", "郵便番号2", 4, KeyFilter::Digits, false, true, Store::TextOrNull},
-    {"Syozai", "所在地", 25, KeyFilter::Any, true, false, Store::TextOrNull},
-    {"Bilmei", "ビル名", 25, KeyFilter::Any, true, false, Store::TextOrNull},
-    {"Daihyo", "代表者名", 25, KeyFilter::Any, true, false, Store::TextOrNull},
-    {"Daihyo_Yaku", "代表者役職", 25, KeyFilter::Any, true, false, Store::TextOrNull},
-    {"Tanto", "担当者名", 10, KeyFilter::Any, true, false, Store::TextOrNull},
-    {"Tel", "電話番号", 13, KeyFilter::Any, false, false, Store::TextOrNull},
-    {"Fax", "Fax番号", 13, KeyFilter::Any, false, false, Store::TextOrNull},
-    {"EMail", "EMail", 30, KeyFilter::Any, false, false, Store::TextOrNull},
-    {"Ks_ki", "処理決算期", 3, KeyFilter::Digits, false, true, Store::Number},
-    {"Ksnen_St", "決算期開始年", 2, KeyFilter::Digits, false, true, Store::NumberOrNull},
-    {"KsTuki_St", "決算期開始月", 2, KeyFilter::Digits, false, true, Store::NumberOrNull},
-    {"KsHi_St", "決算期開始日", 2, KeyFilter::Digits, false, true, Store::NumberOrNull},
-    {"Ksnen_Ed", "決算期終了年", 2, KeyFilter::Digits, false, true, Store::NumberOrNull},
-    {"KsTuki_Ed", "決算期終了月", 2, KeyFilter::Digits, false, true, Store::NumberOrNull},
-    {"KsHi_Ed", "決算期終了日", 2, KeyFilter::Digits, false, true, Store::NumberOrNull},
-    {"HoKo", "法人個人識別", 1, KeyFilter::LegalForm, false, true, Store::Number},
-}};
-
-// Enter and Down go to the next field, Up to the previous one; the list
-// wraps. Up from the end year goes to the start year.
-constexpr std::array<company::NavigationRow, 18> kOrder{{
-    {"Yu1", "Yu2", "HoKo"},
-    {"Yu2", "Syozai", "Yu1"},
-    {"Syozai", "Bilmei", "Yu2"},
-    {"Bilmei", "Daihyo", "Syozai"},
-    {"Daihyo", "Daihyo_Yaku", "Bilmei"},
-    {"Daihyo_Yaku", "Tanto", "Daihyo"},
-    {"Tanto", "Tel", "Daihyo_Yaku"},
-    {"Tel", "Fax", "Tanto"},
-    {"Fax", "EMail", "Tel"},
-    {"EMail", "Ks_ki", "Fax"},
-    {"Ks_ki", "Ksnen_St", "EMail"},
-    {"Ksnen_St", "KsTuki_St", "Ks_ki"},
-    {"KsTuki_St", "KsHi_St", "Ksnen_St"},
-    {"KsHi_St", "Ksnen_Ed", "KsTuki_St"},
-    {"Ksnen_Ed", "KsTuki_Ed", "Ksnen_St"},
-    {"KsTuki_Ed", "KsHi_Ed", "Ksnen_Ed"},
-    {"KsHi_Ed", "HoKo", "KsTuki_Ed"},
-    {"HoKo", "Yu1", "KsHi_Ed"},
-}};
-
 const unsigned kLabelColour = 0xFBEDDB;
-
-QLabel* fieldLabel(QWidget* parent, const QString& text, const QRect& r) {
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(r);
-    l->setAutoFillBackground(true);
-    QPalette p = l->palette();
-    p.setColor(QPalette::Window, company::vbColor(kLabelColour));
-    l->setPalette(p);
-    l->setAlignment(Qt::AlignCenter);
-    return l;
-}
 
 QLabel* plainLabel(QWidget* parent, const QString& text, const QRect& r) {
     auto* l = new QLabel(text, parent);
@@ -116,7 +44,7 @@ Frm_Jgmas::Frm_Jgmas(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("自社情報"));
     setProperty("helpTopic", 750);
     setFixedSize(tw(8070), tw(6675));
-    fields_ = new company::EntryFields(this, kOrder);
+    fields_ = new company::EntryFields(this, company::companyFieldOrder(CompanyScreen::Single));
     buildLayout();
     connect(fields_, &company::EntryFields::entered, this, [this](QLineEdit* b) {
         if (b == box("Ks_ki")) periodEntered();
@@ -166,64 +94,39 @@ void Frm_Jgmas::buildLayout() {
     panel->setFrameShadow(QFrame::Sunken);
     panel->setGeometry(twRect(120, 600, 7830, 5220));
 
-    const auto rowTop = [](int row) { return 120 + row * 420; };
-    const int h = 330;
-    const int labelW = 1300;
-    const int fieldX = 1500;
-    auto edit = [this, panel, h](const char* name, int x, int top, int width) {
-        auto* e = new QLineEdit(panel);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setGeometry(twRect(x, top, width, h));
-        return e;
+    company::FieldStyle style;
+    style.labelWidth = 1300;
+    style.labelColour = kLabelColour;
+    style.requiredColour = kLabelColour;
+    style.hintColour = Qt::blue;
+    company::buildCompanyFields(panel, CompanyScreen::Single, fields_, style);
+
+    // The text between and around the boxes: the postcode's "-", the period
+    // number inside "第　　 　期" with the unit frame beside it, the dates.
+    const auto at = [](const char* name) {
+        for (const company::CompanyField& f : company::companyFields()) {
+            if (qstrcmp(f.name, name) == 0) return f.single;
+        }
+        return company::FieldPlace{};
     };
+    const company::FieldPlace yu1 = at("Yu1");
+    plainLabel(panel, QStringLiteral("-"), twRect(yu1.left + 560, yu1.top, 150, yu1.height));
 
-    fieldLabel(panel, QStringLiteral("会  社  名"), twRect(120, rowTop(0), labelW, h));
-    QLineEdit* syamei = edit("Syamei", fieldX, rowTop(0), 3600);
-    syamei->setReadOnly(true);
-    syamei->setMaxLength(20);
-    syamei->setFocusPolicy(Qt::ClickFocus);
-    QPalette p = syamei->palette();
-    p.setColor(QPalette::Base, company::vbColor(kLabelColour));
-    syamei->setPalette(p);
-
-    fieldLabel(panel, QStringLiteral("郵便番号"), twRect(120, rowTop(1), labelW, h));
-    edit("Yu1", fieldX, rowTop(1), 520);
-    plainLabel(panel, QStringLiteral("-"), twRect(fieldX + 560, rowTop(1), 150, h));
-    edit("Yu2", fieldX + 740, rowTop(1), 660);
-
-    fieldLabel(panel, QStringLiteral("所  在  地"), twRect(120, rowTop(2), labelW, h));
-    edit("Syozai", fieldX, rowTop(2), 4400);
-    fieldLabel(panel, QStringLiteral("ビル名"), twRect(120, rowTop(3), labelW, h));
-    edit("Bilmei", fieldX, rowTop(3), 4400);
-    fieldLabel(panel, QStringLiteral("代表者名"), twRect(120, rowTop(4), labelW, h));
-    edit("Daihyo", fieldX, rowTop(4), 2400);
-    fieldLabel(panel, QStringLiteral("代表者役職"), twRect(4020, rowTop(4), 1300, h));
-    edit("Daihyo_Yaku", 5400, rowTop(4), 2300);
-    fieldLabel(panel, QStringLiteral("担当者名"), twRect(120, rowTop(5), labelW, h));
-    edit("Tanto", fieldX, rowTop(5), 1900);
-    fieldLabel(panel, QStringLiteral("電話番号"), twRect(120, rowTop(6), labelW, h));
-    edit("Tel", fieldX, rowTop(6), 2000);
-    fieldLabel(panel, QStringLiteral("FAX番号"), twRect(120, rowTop(7), labelW, h));
-    edit("Fax", fieldX, rowTop(7), 2000);
-    fieldLabel(panel, QStringLiteral("E-Mail"), twRect(120, rowTop(8), labelW, h));
-    edit("EMail", fieldX, rowTop(8), 4400);
-
-    // Period number inside "第　　 　期", the unit frame beside it.
-    fieldLabel(panel, QStringLiteral("決  算  期"), twRect(120, rowTop(9), labelW, h));
-    auto* lblKi =
-        plainLabel(panel, QStringLiteral("第　　 　期"), twRect(fieldX, rowTop(9), 1400, h));
+    const company::FieldPlace kiAt = at("Ks_ki");
+    auto* lblKi = plainLabel(panel, QStringLiteral("第　　 　期"),
+                             twRect(kiAt.left, kiAt.top, 1400, kiAt.height));
     lblKi->setObjectName(QStringLiteral("Lbl_Ki"));
+    lblKi->lower();
     {
         const QFontMetrics fm(lblKi->font());
-        const int x = tw(fieldX) + fm.horizontalAdvance(QStringLiteral("第")) + 1;
+        const int x = tw(kiAt.left) + fm.horizontalAdvance(QStringLiteral("第")) + 1;
         const int w = fm.horizontalAdvance(QStringLiteral("　　 　")) - 2;
-        QLineEdit* ki = edit("Ks_ki", fieldX, rowTop(9), 600);
-        ki->setGeometry(x, tw(rowTop(9)), std::max(w, tw(600)), tw(h));
+        box("Ks_ki")->setGeometry(x, tw(kiAt.top), std::max(w, tw(kiAt.width)), tw(kiAt.height));
     }
     auto* unit = new QFrame(panel);
     unit->setObjectName(QStringLiteral("Frame_Tani"));
     unit->setFrameShape(QFrame::Box);
-    unit->setGeometry(twRect(3300, rowTop(9) - 30, 3600, h + 60));
+    unit->setGeometry(twRect(3300, kiAt.top - 30, 3600, kiAt.height + 60));
     auto check = [unit](const char* name, const QString& caption, int x) {
         auto* c = new QCheckBox(caption, unit);
         c->setObjectName(QString::fromLatin1(name));
@@ -239,40 +142,18 @@ void Frm_Jgmas::buildLayout() {
         });
     }
 
-    fieldLabel(panel, QStringLiteral("決算期間"), twRect(120, rowTop(10), labelW, h));
-    {
-        int x = fieldX;
-        auto piece = [&](const QString& text, int width) {
-            plainLabel(panel, text, twRect(x, rowTop(10), width, h));
-            x += width;
-        };
-        auto date = [&](const char* name) {
-            edit(name, x, rowTop(10), 420);
-            x += 450;
-        };
-        piece(QStringLiteral("令和"), 450);
-        date("Ksnen_St");
-        piece(QStringLiteral("年"), 250);
-        date("KsTuki_St");
-        piece(QStringLiteral("月"), 250);
-        date("KsHi_St");
-        piece(QStringLiteral("日"), 300);
-        piece(QStringLiteral("～"), 300);
-        date("Ksnen_Ed");
-        piece(QStringLiteral("年"), 250);
-        date("KsTuki_Ed");
-        piece(QStringLiteral("月"), 250);
-        date("KsHi_Ed");
-        piece(QStringLiteral("日"), 250);
+    const company::FieldPlace dateAt = at("Ksnen_St");
+    struct Piece {
+        const char* text;
+        int left;
+        int width;
+    };
+    for (const Piece& p : {Piece{"令和", 1500, 450}, Piece{"年", 2400, 250}, Piece{"月", 3100, 250},
+                           Piece{"日", 3800, 300}, Piece{"～", 4100, 300}, Piece{"年", 4850, 250},
+                           Piece{"月", 5550, 250}, Piece{"日", 6250, 250}}) {
+        plainLabel(panel, QString::fromUtf8(p.text),
+                   twRect(p.left, dateAt.top, p.width, dateAt.height));
     }
-
-    fieldLabel(panel, QStringLiteral("法人・個人"), twRect(120, rowTop(11), labelW, h));
-    edit("HoKo", fieldX, rowTop(11), 360);
-    auto* hint = plainLabel(panel, QStringLiteral("・・・法人：1　個人：2　を入力してください。"),
-                            twRect(fieldX + 420, rowTop(11), 5000, h));
-    QPalette hp = hint->palette();
-    hp.setColor(QPalette::WindowText, Qt::blue);
-    hint->setPalette(hp);
 
     auto* note = new QLabel(QStringLiteral("決算期間の終了年月は必ず入力してください。"
                                            "決算期終了日により財務科目等の切替を行います。"),
@@ -284,17 +165,10 @@ void Frm_Jgmas::buildLayout() {
     np.setColor(QPalette::WindowText, Qt::red);
     note->setPalette(np);
 
-    for (const Field& fd : kFields) {
-        QLineEdit* e = box(fd.name);
-        e->setMaxLength(fd.maxLength);
-        e->setAlignment(fd.centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
-        fields_->add(e, fd.filter, fd.inputMethod);
-    }
-
     // Tab follows the same order as Enter, with the unit boxes after the
     // period number.
     QWidget* last = nullptr;
-    for (const company::NavigationRow& row : kOrder) {
+    for (const company::NavigationRow& row : company::companyFieldOrder(CompanyScreen::Single)) {
         QWidget* w = box(row.field);
         if (last) setTabOrder(last, w);
         last = w;
@@ -316,8 +190,7 @@ void Frm_Jgmas::load() {
         if (it == row->end() || !it->second.isValid() || it->second.isNull()) return QString();
         return it->second.toString();
     };
-    box("Syamei")->setText(text("事業所名"));
-    for (const Field& fd : kFields) box(fd.name)->setText(text(fd.column));
+    company::showCompanyRecord(this, CompanyScreen::Single, *row);
     const QString unit = text("単位");
     en_->setChecked(unit == QLatin1String("1"));
     sen_->setChecked(unit == QLatin1String("2"));
@@ -336,23 +209,8 @@ void Frm_Jgmas::unitTicked(QCheckBox* ticked) {
 }
 
 bool Frm_Jgmas::SaveJigyoMas(db::Connection& c) {
-    std::vector<std::pair<QString, db::Value>> values;
+    auto values = company::companyRecordValues(this, CompanyScreen::Single);
     const QString name = box("Syamei")->text();
-    values.emplace_back(QStringLiteral("事業所名"), name.isEmpty() ? db::Value() : db::Value(name));
-    for (const Field& fd : kFields) {
-        const QString t = box(fd.name)->text();
-        db::Value v;
-        switch (fd.store) {
-            case Store::TextOrNull:
-                if (!t.isEmpty()) v = t;
-                break;
-            case Store::NumberOrNull:
-            case Store::Number:
-                if (!t.isEmpty()) v = t.toInt();
-                break;
-        }
-        values.emplace_back(QString::fromUtf8(fd.column), v);
-    }
     // The unit the user ticked is kept with the record, so the window shows
     // it again next time; with none ticked the stored unit stays.
     const int unit = en_->isChecked() ? 1 : sen_->isChecked() ? 2 : hyaku_->isChecked() ? 3 : 0;
