@@ -82,38 +82,8 @@ bool writeFileAtomically(const QString& target, const QByteArray& bytes, QString
 }
 
 bool copyFileAtomically(const QString& source, const QString& target, QString* error) {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        setError(
-            error,
-            QStringLiteral("ファイル「%1」を読み込めません。").arg(QFileInfo(source).fileName()));
-        return false;
-    }
-    const QString tmp = temporaryPathBeside(target);
-    QFile out(tmp);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        setError(
-            error,
-            QStringLiteral("ファイル「%1」を書き込めません。").arg(QFileInfo(target).fileName()));
-        return false;
-    }
-    fileStep();
-    bool ok = true;
-    while (ok && !in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 18);
-        ok = !chunk.isEmpty() || in.atEnd();
-        if (ok && (out.write(chunk) != chunk.size() || !out.flush())) ok = false;
-        fileStep();
-    }
-    ok = ok && ::fsync(out.handle()) == 0;
-    out.close();
-    if (!ok) {
-        QFile::remove(tmp);
-        setError(error, QStringLiteral("ファイル「%1」のコピーに失敗しました。")
-                            .arg(QFileInfo(target).fileName()));
-        return false;
-    }
-    return renameOver(tmp, target, error);
+    const QString tmp = copyToTemporaryBeside(source, target, error);
+    return !tmp.isEmpty() && renameOver(tmp, target, error);
 }
 
 QString copyToTemporaryBeside(const QString& source, const QString& target, QString* error) {
@@ -132,14 +102,18 @@ QString copyToTemporaryBeside(const QString& source, const QString& target, QStr
             QStringLiteral("ファイル「%1」を書き込めません。").arg(QFileInfo(target).fileName()));
         return QString();
     }
+    fileStep();
     bool ok = true;
     while (ok && !in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 20);
+        // Pieces small enough that a test can stop the process mid-copy.
+        const QByteArray chunk = in.read(1 << 16);
         ok = !chunk.isEmpty() || in.atEnd();
         if (ok && out.write(chunk) != chunk.size()) ok = false;
+        fileStep();
     }
     ok = ok && in.error() == QFileDevice::NoError && out.flush() && ::fsync(out.handle()) == 0;
     out.close();
+    fileStep();
     if (!ok) {
         QFile::remove(tmp);
         setError(error, QStringLiteral("ファイル「%1」のコピーに失敗しました。")

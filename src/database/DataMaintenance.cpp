@@ -1,0 +1,266 @@
+#include "database/DataMaintenance.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "database/Database.h"
+#include "database/FileOps.h"
+#include "database/Openers.h"
+
+namespace db {
+
+namespace {
+
+QString inApp(const QString& appPath, const QString& name) {
+    return appPath + QLatin1Char('/') + name;
+}
+
+QString clientFolder(const QString& appPath) {
+    return inApp(appPath, QLatin1String(kClientFolder));
+}
+
+bool fail(MaintenanceError* error, int number, const QString& description) {
+    if (error) *error = {number, description};
+    return false;
+}
+
+QString notOursText(const QString& label) {
+    return QStringLiteral("「%1」は「ドルヴァン」のデータファイルではないか、破損しています。")
+        .arg(label);
+}
+
+bool passes(FileCheck check) { return check == FileCheck::Ok || check == FileCheck::Pre2008; }
+
+}  // namespace
+
+QString fileInFolder(const QString& folder, const QString& name) {
+    if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))) {
+        return folder + name;
+    }
+    return folder + QLatin1Char('/') + name;
+}
+
+QString clientFileName(int code) {
+    return QStringLiteral("%1.dat").arg(code, 6, 10, QLatin1Char('0'));
+}
+
+std::vector<ClientRow> readClientList(const QString& path) {
+    Connection c = Connection::open(path, Connection::Mode::ReadOnly);
+    Statement s =
+        c.prepare(QStringLiteral("SELECT 事業所CD, 事業所名 FROM jgmas ORDER BY 事業所CD;"));
+    std::vector<ClientRow> rows;
+    while (s.next()) rows.push_back({s.value(0).toInt(), s.value(1).toString()});
+    return rows;
+}
+
+// --- backup -------------------------------------------------------------
+
+bool backupData(const QString& appPath, bool officeMode, const QString& folder,
+                MaintenanceError* error) {
+    if (!QFileInfo(folder).isDir()) {
+        return fail(error, kErrPathNotFound,
+                    QStringLiteral("バックアップ先フォルダ「%1」が見つかりません。")
+                        .arg(QDir::toNativeSeparators(folder)));
+    }
+
+    struct Item {
+        QString source;
+        QString name;   // in the backup folder
+        QString label;  // as the user finds it in the application folder
+        FileKind kind;
+    };
+    std::vector<Item> items;
+    if (officeMode) {
+        const QString list = inApp(appPath, QLatin1String(kJgmasFile));
+        if (!QFileInfo(list).isFile()) {
+            return fail(error, kErrFileNotFound,
+                        QStringLiteral("ファイル「%1」が見つかりません。").arg(kJgmasFile));
+        }
+        std::vector<ClientRow> clients;
+        try {
+            clients = readClientList(list);
+        } catch (const Error& e) {
+            return fail(error, e.code, e.message());
+        }
+        for (const ClientRow& row : clients) {
+            const QString name = clientFileName(row.code);
+            items.push_back({clientFolder(appPath) + QLatin1Char('/') + name, name,
+                             QLatin1String(kClientFolder) + QLatin1Char('/') + name,
+                             FileKind::Company});
+        }
+        items.push_back(
+            {list, QLatin1String(kJgmasFile), QLatin1String(kJgmasFile), FileKind::CompanyList});
+    } else {
+        items.push_back({inApp(appPath, QLatin1String(kMainFile)), QLatin1String(kMainFile),
+                         QLatin1String(kMainFile), FileKind::Company});
+    }
+
+    // The earlier backup in the folder stays whole until every new copy is
+    // in the folder and sound.
+    std::vector<std::pair<QString, QString>> staged;  // temporary, target
+    auto discard = [&staged](size_t from) {
+        for (size_t i = from; i < staged.size(); ++i) QFile::remove(staged[i].first);
+    };
+    for (const Item& item : items) {
+        if (!QFileInfo(item.source).isFile()) {
+            discard(0);
+            return fail(error, kErrFileNotFound,
+                        QStringLiteral("ファイル「%1」が見つかりません。").arg(item.label));
+        }
+        const QString target = fileInFolder(folder, item.name);
+        QString why;
+        const QString temporary = copyToTemporaryBeside(item.source, target, &why);
+        if (temporary.isEmpty()) {
+            discard(0);
+            return fail(error, kErrFileAccess, why);
+        }
+        staged.emplace_back(temporary, target);
+        if (!passes(checkCompanyFile(temporary, item.kind))) {
+            discard(0);
+            return fail(error, kErrNotOurFile, notOursText(item.label));
+        }
+    }
+    for (size_t i = 0; i < staged.size(); ++i) {
+        QString why;
+        if (!renameOver(staged[i].first, staged[i].second, &why)) {
+            discard(i + 1);
+            return fail(error, kErrFileAccess, why);
+        }
+    }
+    return true;
+}
+
+// --- restore ------------------------------------------------------------
+
+DataRestore::DataRestore(QString appPath, bool officeMode, QString folder)
+    : appPath_(std::move(appPath)), officeMode_(officeMode), folder_(std::move(folder)) {}
+
+DataRestore::~DataRestore() { removeTemporaries(); }
+
+void DataRestore::removeTemporaries() {
+    for (const Staged& s : clientFiles_) QFile::remove(s.temporary);
+    clientFiles_.clear();
+    if (!main_.temporary.isEmpty()) QFile::remove(main_.temporary);
+    main_ = {};
+}
+
+DataRestore::Stage DataRestore::stage(const QString& source, const QString& target, FileKind kind,
+                                      Staged* staged, FileCheck* check) {
+    *check = QFileInfo(source).isFile() ? FileCheck::Ok : FileCheck::Missing;
+    if (*check == FileCheck::Missing) return Stage::Refused;
+    QString why;
+    const QString temporary = copyToTemporaryBeside(source, target, &why);
+    if (temporary.isEmpty()) {
+        error_ = {kErrFileAccess, why};
+        return Stage::Failed;
+    }
+    // The copy is what goes in, so the copy is what is checked.
+    *check = checkCompanyFile(temporary, kind);
+    if (*check == FileCheck::Ok) {
+        *staged = {temporary, target};
+        return Stage::Staged;
+    }
+    QFile::remove(temporary);
+    return *check == FileCheck::Pre2008 ? Stage::Pre2008 : Stage::Refused;
+}
+
+DataRestore::Status DataRestore::prepare() {
+    removeTemporaries();
+    refusals_.clear();
+    skipped_.clear();
+    clients_.clear();
+    error_ = {};
+
+    FileCheck check = FileCheck::Ok;
+    if (!officeMode_) {
+        const QString name = QLatin1String(kMainFile);
+        switch (stage(fileInFolder(folder_, name), inApp(appPath_, name), FileKind::Company, &main_,
+                      &check)) {
+            case Stage::Staged:
+                return status_ = Status::Ready;
+            case Stage::Pre2008:
+                return status_ = Status::Pre2008;
+            case Stage::Refused:
+                refusals_.push_back({name, QString(), check});
+                return status_ = Status::Refused;
+            case Stage::Failed:
+                break;
+        }
+        return status_ = Status::Failed;
+    }
+
+    // The restored list says which client files come back.
+    const QString listName = QLatin1String(kJgmasFile);
+    switch (stage(fileInFolder(folder_, listName), inApp(appPath_, listName), FileKind::CompanyList,
+                  &main_, &check)) {
+        case Stage::Staged:
+            break;
+        case Stage::Failed:
+            return status_ = Status::Failed;
+        default:
+            refusals_.push_back({listName, QString(), check});
+            return status_ = Status::Refused;
+    }
+    try {
+        clients_ = readClientList(main_.temporary);
+    } catch (const Error&) {
+        refusals_.push_back({listName, QString(), FileCheck::Damaged});
+        removeTemporaries();
+        return status_ = Status::Refused;
+    }
+    if (!QDir().mkpath(clientFolder(appPath_))) {
+        error_ = {
+            kErrPathNotFound,
+            QStringLiteral("フォルダ「%1」を作成できません。").arg(QLatin1String(kClientFolder))};
+        removeTemporaries();
+        return status_ = Status::Failed;
+    }
+    for (const ClientRow& row : clients_) {
+        const QString name = clientFileName(row.code);
+        Staged staged;
+        switch (stage(fileInFolder(folder_, name), clientFolder(appPath_) + QLatin1Char('/') + name,
+                      FileKind::Company, &staged, &check)) {
+            case Stage::Staged:
+                clientFiles_.push_back(staged);
+                break;
+            case Stage::Pre2008:
+                skipped_.push_back(row);
+                break;
+            case Stage::Refused:
+                refusals_.push_back({name, row.name, check});
+                break;
+            case Stage::Failed:
+                removeTemporaries();
+                return status_ = Status::Failed;
+        }
+    }
+    if (!refusals_.empty()) {
+        removeTemporaries();
+        return status_ = Status::Refused;
+    }
+    return status_ = Status::Ready;
+}
+
+bool DataRestore::commit(MaintenanceError* error) {
+    if (status_ != Status::Ready) {
+        return fail(error, kErrFileAccess, QStringLiteral("リカバリの準備ができていません。"));
+    }
+    // Client files first: until the list is replaced, the list in place
+    // names only files that are there, old or restored.
+    std::vector<Staged> order = clientFiles_;
+    order.push_back(main_);
+    clientFiles_.clear();
+    main_ = {};
+    status_ = Status::Failed;
+    for (size_t i = 0; i < order.size(); ++i) {
+        QString why;
+        if (!renameOver(order[i].temporary, order[i].target, &why)) {
+            for (size_t k = i + 1; k < order.size(); ++k) QFile::remove(order[k].temporary);
+            return fail(error, kErrFileAccess, why);
+        }
+    }
+    return true;
+}
+
+}  // namespace db

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "database/CompanyFileCheck.h"
+
+// Backup of the program's data into a folder the user picks, and its
+// restore. Single-company mode: the working file "Dorvane.dat". Office
+// mode: every listed client's file ("data/000042.dat", saved as
+// "000042.dat") and the client list "Jgmas.dat"; the working file is not
+// part of it.
+//
+// Neither ever leaves a mixed set behind: every file is first copied under
+// a temporary name beside its target and checked, and only when every
+// check passed are the copies renamed into place, the client list last.
+namespace db {
+
+// Error numbers shown after the description, "エラー:…(53)".
+inline constexpr int kErrFileNotFound = 53;
+inline constexpr int kErrPathNotFound = 76;
+inline constexpr int kErrFileAccess = 75;
+inline constexpr int kErrNotOurFile = 3049;
+
+struct MaintenanceError {
+    int number = 0;
+    QString description;
+};
+
+// A file `name` in a folder the user picked, whether or not the folder
+// ends in a separator.
+QString fileInFolder(const QString& folder, const QString& name);
+
+// A client's file name: the code as six digits, ".dat" ("000042.dat").
+QString clientFileName(int code);
+
+struct ClientRow {
+    int code = 0;
+    QString name;
+};
+
+// The rows of the client list `path`, by code. Throws db::Error.
+std::vector<ClientRow> readClientList(const QString& path);
+
+// Copies the data of `appPath` into `folder`: staged under temporary names
+// in the folder, each copy checked (data older than 2008 is backed up as
+// it is), then renamed into place with "Jgmas.dat" last. False on any
+// failure (a listed client's file missing, a folder that cannot be
+// written, a file that is not sound): the staged copies are removed and
+// whatever the folder held before is untouched.
+bool backupData(const QString& appPath, bool officeMode, const QString& folder,
+                MaintenanceError* error);
+
+// A restore in two steps. prepare() copies every file of the backup to a
+// temporary file beside the file it is to replace and checks the copy;
+// commit() renames them into place. Until commit() nothing of the
+// application folder has changed, and the temporaries not renamed are
+// removed when the object goes.
+class DataRestore {
+  public:
+    enum class Status {
+        Ready,    // every file checked; commit() may run
+        Refused,  // some backup files cannot be restored: refusals()
+        Pre2008,  // single-company mode: the backup is data older than 2008
+        Failed,   // a copy could not be made: error()
+    };
+
+    // A backup file that is missing, not a data file of ours, or damaged.
+    struct Refusal {
+        QString fileName;    // "Dorvane.dat", "Jgmas.dat", "000042.dat"
+        QString clientName;  // the client's name from the backup's list; "" for the other files
+        FileCheck check = FileCheck::Ok;
+    };
+
+    DataRestore(QString appPath, bool officeMode, QString folder);
+    ~DataRestore();
+    DataRestore(const DataRestore&) = delete;
+    DataRestore& operator=(const DataRestore&) = delete;
+
+    Status prepare();
+    Status status() const { return status_; }
+    const std::vector<Refusal>& refusals() const { return refusals_; }
+    // Office mode: clients of the backup's list whose files hold data older
+    // than 2008. They keep their current file.
+    const std::vector<ClientRow>& skippedClients() const { return skipped_; }
+    // The clients of the backup's list (office mode).
+    const std::vector<ClientRow>& clients() const { return clients_; }
+    const MaintenanceError& error() const { return error_; }
+
+    // Renames the checked copies into place: the client files, then
+    // "Jgmas.dat"; in single-company mode "Dorvane.dat". A rename that
+    // fails stops there and removes the copies not yet renamed.
+    bool commit(MaintenanceError* error);
+
+  private:
+    struct Staged {
+        QString temporary;
+        QString target;
+    };
+    // Copies `source` beside `target` and checks the copy. Staged: the copy
+    // may go in (`staged`); otherwise it is removed again and `check` says
+    // what was found. Failed: the copy could not be made (error_).
+    enum class Stage { Staged, Refused, Pre2008, Failed };
+    Stage stage(const QString& source, const QString& target, FileKind kind, Staged* staged,
+                FileCheck* check);
+    void removeTemporaries();
+
+    QString appPath_;
+    bool officeMode_;
+    QString folder_;
+    Status status_ = Status::Failed;
+    std::vector<Staged> clientFiles_;
+    Staged main_;  // "Jgmas.dat" in office mode, else "Dorvane.dat"
+    std::vector<Refusal> refusals_;
+    std::vector<ClientRow> skipped_;
+    std::vector<ClientRow> clients_;
+    MaintenanceError error_;
+};
+
+}  // namespace db

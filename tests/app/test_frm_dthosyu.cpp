@@ -1,0 +1,467 @@
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QMap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/Frm_Command.h"
+#include "app/Frm_DtHosyu.h"
+#include "company/ClientFiles.h"
+#include "company/CompanyFixture.h"
+#include "database/DataMaintenance.h"
+#include "database/Openers.h"
+#include "platform/FolderPicker.h"
+#include "platform/MessageBox.h"
+#include "platform/Screens.h"
+#include "platform/WorkScreen.h"
+
+using app::Frm_DtHosyu;
+using platform::Answer;
+using platform::Icon;
+
+namespace {
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return QByteArray("<missing>");
+    return f.readAll();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write %s", qPrintable(path));
+    f.write(bytes);
+}
+
+// Every file under `dir` (hidden ones too) with its bytes, by relative path.
+QMap<QString, QByteArray> snapshot(const QString& dir) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(dir).relativeFilePath(path), bytesOf(path));
+    }
+    return files;
+}
+
+void setCompany(const QString& path, int code, const QString& name) {
+    db::Connection c = db::Connection::open(path);
+    c.run(QStringLiteral("UPDATE jigyo_mas SET 管理No=?, 事業所名=?;"), {code, name});
+}
+
+void addClient(TestAppFolder& app, int code, const QString& name) {
+    QDir(app.path()).mkpath(QLatin1String(db::kClientFolder));
+    const QString file = company::clientFilePath(app.path(), code);
+    QFile::copy(app.file(QLatin1String(db::kMainFile)), file);
+    setCompany(file, code, name);
+    db::Connection list = db::OpenJgmasDatabase();
+    list.run(QStringLiteral("INSERT INTO jgmas (事業所CD, 事業所名) VALUES (?, ?);"), {code, name});
+}
+
+template <class T>
+T* child(QWidget& w, const QString& name) {
+    T* c = w.findChild<T*>(name);
+    if (!c) qFatal("no control %s", qPrintable(name));
+    return c;
+}
+
+void click(QWidget& w, const QString& name) { child<QAbstractButton>(w, name)->click(); }
+
+// A work screen that writes into the working file when it is unloaded.
+class SavingScreen : public platform::WorkScreen {
+  public:
+    SavingScreen() : WorkScreen(QStringLiteral("Frm_Saving")) {}
+    void saveStep() override {
+        db::Connection c = db::OpenMainDatabase();
+        c.run(QStringLiteral("UPDATE jigyo_mas SET 事業所名='画面の保存';"));
+        saved = true;
+    }
+    static inline bool saved = false;
+};
+
+// A test's application folder with the window's hooks: folders picked,
+// boxes answered and the end of the program counted.
+struct Fixture {
+    TestAppFolder app;
+    QTemporaryDir backup;
+    platform::MessageRecorder boxes;
+    int ends = 0;
+    QString picked;
+    QString pickerTitle;
+
+    explicit Fixture(bool office) {
+        GLB.GLB_Kanrisya = office ? 11 : 0;
+        app.createCompany();
+        fixture::addCompanyRecord(1, 1);
+        Frm_DtHosyu::setEndProgramHook([this] { ++ends; });
+        platform::setFolderPickerHook([this](const QString& title, const QString&) {
+            pickerTitle = title;
+            return picked;
+        });
+        platform::screens::registerFactory(QStringLiteral("Frm_Command"),
+                                           [] { return new app::Frm_Command; });
+        platform::screens::registerFactory(QStringLiteral("Frm_DtHosyu"),
+                                           [] { return new Frm_DtHosyu; });
+    }
+    ~Fixture() {
+        Frm_DtHosyu::setEndProgramHook(nullptr);
+        platform::setFolderPickerHook(nullptr);
+        platform::screens::setModalRunner(nullptr);
+        platform::screens::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Picks the backup folder in the window and chooses backup or restore.
+    void choose(Frm_DtHosyu& w, bool restore, const QString& suffix = QString()) {
+        picked = backup.path() + suffix;
+        click(w, QStringLiteral("Cmd_Sans"));
+        click(w, restore ? QStringLiteral("Opt_1") : QStringLiteral("Opt_0"));
+    }
+    QString inBackup(const QString& name) const { return backup.filePath(name); }
+};
+
+// Three clients in "data" and the list, backed up into the fixture's folder.
+void officeWithBackup(Fixture& f) {
+    addClient(f.app, 1, QStringLiteral("甲建設"));
+    addClient(f.app, 2, QStringLiteral("乙建設"));
+    addClient(f.app, 3, QStringLiteral("丙建設"));
+    if (!db::backupData(f.app.path(), true, f.backup.path(), nullptr)) qFatal("backup failed");
+}
+
+// Makes a backup file into something that must not be restored.
+void spoil(const QString& how, const QString& path, TestAppFolder& app) {
+    const QByteArray real = bytesOf(path);
+    if (how == QLatin1String("missing")) {
+        QFile::remove(path);
+    } else if (how == QLatin1String("empty")) {
+        writeBytes(path, QByteArray());
+    } else if (how == QLatin1String("text")) {
+        writeBytes(path, QStringLiteral("決算書の控え\r\n").toUtf8());
+    } else if (how == QLatin1String("unkeyed")) {
+        QFile::remove(path);
+        db::Connection c = db::Connection::openUnkeyed(path, db::Connection::Mode::Create);
+        c.exec(QStringLiteral("CREATE TABLE jigyo_mas (管理No INTEGER);"));
+    } else if (how == QLatin1String("otherKey")) {
+        db::Connection c = db::Connection::open(path);
+        c.exec(QStringLiteral("PRAGMA rekey = 'another key';"));
+    } else if (how == QLatin1String("half")) {
+        writeBytes(path, real.left(real.size() / 2));
+    } else if (how == QLatin1String("list")) {
+        writeBytes(path, bytesOf(app.file(QLatin1String(db::kJgmasFile))));
+    } else if (how == QLatin1String("pre2008")) {
+        db::Connection c = db::Connection::open(path);
+        c.run(QStringLiteral("DELETE FROM sys_info WHERE Info_No=11;"));
+    }
+    if (how != QLatin1String("missing") && how != QLatin1String("pre2008") &&
+        bytesOf(path) == real) {
+        qFatal("%s did not change %s", qPrintable(how), qPrintable(path));
+    }
+}
+
+const QString kNotOurs = QStringLiteral(
+    "「ドルヴァン」のデータファイルではないか、破損しています。リカバリすることは出来ません。");
+
+}  // namespace
+
+class TestFrmDtHosyu : public QObject {
+    Q_OBJECT
+  private slots:
+    void optionsSwitchTheTexts() {
+        Fixture f(false);
+        Frm_DtHosyu w;
+        w.show();
+        QVERIFY(child<QRadioButton>(w, QStringLiteral("Opt_0"))->isChecked());
+        QCOMPARE(child<QLabel>(w, QStringLiteral("Mes1"))->text(),
+                 QStringLiteral("入力データのバックアップ処理を行います。"));
+        QVERIFY(!child<QLabel>(w, QStringLiteral("Tyu2"))->isVisible());
+        QVERIFY(!child<QPushButton>(w, QStringLiteral("Cmd_Rika"))->isEnabled());
+        QVERIFY(child<QPushButton>(w, QStringLiteral("Cmd_BkUP"))->isEnabled());
+        QVERIFY(child<QLabel>(w, QStringLiteral("PathMei"))->text().isEmpty());
+
+        click(w, QStringLiteral("Opt_1"));
+        QCOMPARE(child<QLabel>(w, QStringLiteral("Mes2"))->text(),
+                 QStringLiteral("[参照]ボタンでバックアップされた先のドライブ、"
+                                "またはフォルダを指定してください。"));
+        QVERIFY(child<QLabel>(w, QStringLiteral("Tyu1"))->isVisible());
+        QVERIFY(child<QLabel>(w, QStringLiteral("Tyu2"))->isVisible());
+        QVERIFY(child<QPushButton>(w, QStringLiteral("Cmd_Rika"))->isEnabled());
+        QVERIFY(!child<QPushButton>(w, QStringLiteral("Cmd_BkUP"))->isEnabled());
+    }
+
+    void folderPickerFillsThePath() {
+        Fixture f(false);
+        Frm_DtHosyu w;
+        f.picked.clear();
+        click(w, QStringLiteral("Cmd_Sans"));
+        QCOMPARE(f.pickerTitle, QStringLiteral("フォルダを選択してください。"));
+        QVERIFY(child<QLabel>(w, QStringLiteral("PathMei"))->text().isEmpty());
+        f.picked = QStringLiteral("/媒体/バックアップ");
+        click(w, QStringLiteral("Cmd_Sans"));
+        QCOMPARE(child<QLabel>(w, QStringLiteral("PathMei"))->text(), f.picked);
+        f.picked.clear();
+        click(w, QStringLiteral("Cmd_Sans"));
+        QCOMPARE(child<QLabel>(w, QStringLiteral("PathMei"))->text(),
+                 QStringLiteral("/媒体/バックアップ"));
+    }
+
+    void noFolderChosen_data() {
+        QTest::addColumn<bool>("restore");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("backup") << false << "バックアップ先フォルダが指定されていません。";
+        QTest::newRow("restore") << true << "リカバリ元フォルダが指定されていません。";
+    }
+    void noFolderChosen() {
+        QFETCH(bool, restore);
+        QFETCH(QString, message);
+        Fixture f(false);
+        Frm_DtHosyu w;
+        w.show();
+        click(w, restore ? QStringLiteral("Opt_1") : QStringLiteral("Opt_0"));
+        click(w, restore ? QStringLiteral("Cmd_Rika") : QStringLiteral("Cmd_BkUP"));
+        QCOMPARE(f.boxes.boxes().size(), size_t(1));
+        QCOMPARE(f.boxes.boxes()[0].text, message);
+        QCOMPARE(f.boxes.boxes()[0].title, QStringLiteral("フォルダ未指定エラー"));
+        QCOMPARE(f.boxes.boxes()[0].icon, Icon::Exclamation);
+        QVERIFY(f.boxes.boxes()[0].beeped);
+        QVERIFY(w.isVisible());
+    }
+
+    void officeBackup_data() {
+        QTest::addColumn<bool>("clientMissing");
+        QTest::newRow("done") << false;
+        QTest::newRow("client file missing") << true;
+    }
+    void officeBackup() {
+        QFETCH(bool, clientMissing);
+        Fixture f(true);
+        addClient(f.app, 1, QStringLiteral("甲建設"));
+        addClient(f.app, 2, QStringLiteral("乙建設"));
+        if (clientMissing) QFile::remove(company::clientFilePath(f.app.path(), 2));
+        Frm_DtHosyu w;
+        w.show();
+        f.choose(w, false);
+        f.boxes.answer(Answer::Yes);
+        click(w, QStringLiteral("Cmd_BkUP"));
+        const auto& boxes = f.boxes.boxes();
+        QCOMPARE(boxes.size(), size_t(2));
+        QCOMPARE(boxes[0].text, QStringLiteral("「ドルヴァン」データのバックアップを行います。"
+                                               "よろしいですか？"));
+        QCOMPARE(boxes[0].title, QStringLiteral("データバックアップ確認"));
+        QCOMPARE(boxes[0].buttons, platform::Buttons::YesNo);
+        QCOMPARE(boxes[0].defaultButton, 2);
+        QVERIFY(boxes[0].beeped);
+        QCOMPARE(boxes[1].icon, Icon::Exclamation);
+        if (clientMissing) {
+            QCOMPARE(boxes[1].text,
+                     QStringLiteral("エラー:ファイル「data/000002.dat」が見つかりません。(53)"));
+            QCOMPARE(boxes[1].title, QStringLiteral("データバックアップエラー"));
+            QVERIFY(snapshot(f.backup.path()).isEmpty());
+            QVERIFY(w.isVisible());
+        } else {
+            QCOMPARE(boxes[1].text, QStringLiteral("データのバックアップが終了しました。"));
+            QCOMPARE(boxes[1].title, QStringLiteral("データバックアップ完了"));
+            QCOMPARE(snapshot(f.backup.path()).keys(),
+                     (QStringList{QStringLiteral("000001.dat"), QStringLiteral("000002.dat"),
+                                  QStringLiteral("Jgmas.dat")}));
+            QVERIFY(!w.isVisible());
+        }
+    }
+
+    // A backup that must not replace our data: its message, every file as
+    // it was, and the program goes on.
+    void restoreRefusals_data() {
+        QTest::addColumn<bool>("office");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("message");
+        const QString main = QStringLiteral("「Dorvane.dat」は") + kNotOurs;
+        QTest::newRow("missing") << false << "Dorvane.dat"
+                                 << "missing" << main;
+        QTest::newRow("zero bytes") << false << "Dorvane.dat"
+                                    << "empty" << main;
+        QTest::newRow("text file") << false << "Dorvane.dat"
+                                   << "text" << main;
+        QTest::newRow("unkeyed database") << false << "Dorvane.dat"
+                                          << "unkeyed" << main;
+        QTest::newRow("another key") << false << "Dorvane.dat"
+                                     << "otherKey" << main;
+        QTest::newRow("first half") << false << "Dorvane.dat"
+                                    << "half" << main;
+        QTest::newRow("client list as Dorvane.dat") << false << "Dorvane.dat"
+                                                    << "list" << main;
+        QTest::newRow("older than 2008")
+            << false << "Dorvane.dat"
+            << "pre2008"
+            << "指定のデータは、2008年より前のデータです。リカバリすることは出来ません。";
+        QTest::newRow("office: client cut short")
+            << true << "000002.dat"
+            << "half" << QStringLiteral("事業所名：乙建設 のデータファイルが") + kNotOurs;
+        QTest::newRow("office: list of another key")
+            << true << "Jgmas.dat"
+            << "otherKey" << QStringLiteral("「Jgmas.dat」は") + kNotOurs;
+    }
+    void restoreRefusals() {
+        QFETCH(bool, office);
+        QFETCH(QString, file);
+        QFETCH(QString, how);
+        QFETCH(QString, message);
+        Fixture f(office);
+        if (office) {
+            officeWithBackup(f);
+            setCompany(company::clientFilePath(f.app.path(), 1), 1, QStringLiteral("甲建設（新）"));
+        } else {
+            QVERIFY(db::backupData(f.app.path(), false, f.backup.path(), nullptr));
+            setCompany(f.app.file(QLatin1String(db::kMainFile)), 0, QStringLiteral("変更後"));
+        }
+        spoil(how, f.inBackup(file), f.app);
+        const auto app = snapshot(f.app.path());
+        const auto backup = snapshot(f.backup.path());
+
+        Frm_DtHosyu w;
+        w.show();
+        f.choose(w, true);
+        f.boxes.answer(Answer::Yes);
+        click(w, QStringLiteral("Cmd_Rika"));
+        const auto& boxes = f.boxes.boxes();
+        QCOMPARE(boxes.size(), size_t(2));
+        QCOMPARE(boxes[0].title, QStringLiteral("データリカバリ確認"));
+        QCOMPARE(boxes[0].defaultButton, 2);
+        QVERIFY(!boxes[0].beeped);
+        QCOMPARE(boxes[1].text, message);
+        QCOMPARE(boxes[1].title, QStringLiteral("リカバリデータ確認エラー"));
+        QCOMPARE(boxes[1].icon, Icon::Exclamation);
+        QVERIFY(boxes[1].beeped);
+        QCOMPARE(snapshot(f.app.path()), app);
+        QCOMPARE(snapshot(f.backup.path()), backup);
+        QCOMPARE(f.ends, 0);
+        QVERIFY(w.isVisible());
+    }
+
+    void officeRestoreSkipsAnOldClient() {
+        Fixture f(true);
+        officeWithBackup(f);
+        spoil(QStringLiteral("pre2008"), f.inBackup(QStringLiteral("000002.dat")), f.app);
+        // Since the backup: a client changed, another one added, and
+        // "kidou.ini" names a client although none is selected.
+        setCompany(company::clientFilePath(f.app.path(), 1), 1, QStringLiteral("甲建設（新）"));
+        addClient(f.app, 4, QStringLiteral("丁建設"));
+        company::writeKidou(f.app.path(), 1, QStringLiteral("甲建設"));
+        const auto before = snapshot(f.app.path());
+
+        Frm_DtHosyu w;
+        w.show();
+        f.choose(w, true, QStringLiteral("/"));
+        f.boxes.answer(Answer::Yes);
+        click(w, QStringLiteral("Cmd_Rika"));
+        const auto& boxes = f.boxes.boxes();
+        QCOMPARE(boxes.size(), size_t(3));
+        QCOMPARE(boxes[1].text,
+                 QStringLiteral("事業所名：乙建設 のデータは、2008年より前のデータです。"
+                                "リカバリすることは出来ません。"));
+        QCOMPARE(boxes[1].title, QStringLiteral("リカバリデータ確認エラー"));
+        QVERIFY(boxes[1].beeped);
+        QCOMPARE(boxes[2].text, QStringLiteral("データのリカバリが終了しました。\n"
+                                               "環境設定のため一旦「ドルヴァン」を終了します。"));
+        QCOMPARE(boxes[2].title, QStringLiteral("データリカバリ完了"));
+        QCOMPARE(boxes[2].icon, Icon::Exclamation);
+        QCOMPARE(f.ends, 1);
+
+        const auto after = snapshot(f.app.path());
+        for (const char* name : {"000001.dat", "000003.dat"}) {
+            QCOMPARE(after.value(QStringLiteral("data/") + QLatin1String(name)),
+                     bytesOf(f.inBackup(QLatin1String(name))));
+        }
+        QCOMPARE(after.value(QStringLiteral("Jgmas.dat")), bytesOf(f.inBackup("Jgmas.dat")));
+        for (const char* kept : {"data/000002.dat", "data/000004.dat", "Dorvane.dat"}) {
+            QCOMPARE(after.value(QLatin1String(kept)), before.value(QLatin1String(kept)));
+        }
+        QCOMPARE(company::readKidou(f.app.path()).code, company::kNormalEndCode);
+        QCOMPARE(after.keys(), before.keys());  // no temporary files left
+    }
+
+    // The working file is replaced after the open work screens saved into
+    // it, so the restored file is exactly the backup.
+    void singleRestoreReplacesTheWorkingFile() {
+        Fixture f(false);
+        QVERIFY(db::backupData(f.app.path(), false, f.backup.path(), nullptr));
+        setCompany(f.app.file(QLatin1String(db::kMainFile)), 0, QStringLiteral("変更後"));
+        platform::screens::registerFactory(QStringLiteral("Frm_Saving"),
+                                           [] { return new SavingScreen; });
+        SavingScreen::saved = false;
+        platform::screens::get(QStringLiteral("Frm_Saving"));
+
+        Frm_DtHosyu w;
+        w.show();
+        f.choose(w, true);
+        f.boxes.answer(Answer::Yes);
+        click(w, QStringLiteral("Cmd_Rika"));
+        QCOMPARE(f.boxes.boxes().size(), size_t(2));
+        QCOMPARE(f.boxes.boxes()[1].title, QStringLiteral("データリカバリ完了"));
+        QVERIFY(SavingScreen::saved);
+        QVERIFY(!platform::screens::isLoaded(QStringLiteral("Frm_Saving")));
+        QCOMPARE(bytesOf(f.app.file(QLatin1String(db::kMainFile))),
+                 bytesOf(f.inBackup(QStringLiteral("Dorvane.dat"))));
+        QCOMPARE(f.ends, 1);
+    }
+
+    // Opened in office mode with client 42: it is saved into its own file
+    // and the panel shows no company. When the save fails the window does
+    // not open and the client stays selected.
+    void openingPutsTheClientAway_data() {
+        QTest::addColumn<bool>("saves");
+        QTest::newRow("saved") << true;
+        QTest::newRow("save refused") << false;
+    }
+    void openingPutsTheClientAway() {
+        QFETCH(bool, saves);
+        Fixture f(true);
+        // The working file holds client 42, or (refused) a company whose
+        // number does not match the selection.
+        setCompany(f.app.file(QLatin1String(db::kMainFile)), saves ? 42 : 43,
+                   QStringLiteral("テスト建設"));
+        QDir(f.app.path()).mkpath(QLatin1String(db::kClientFolder));
+        GLB.GLB_KanriNo = 42;
+        GLB.GLB_JigyoMei = QStringLiteral("テスト建設");
+        company::writeKidou(f.app.path(), 42, GLB.GLB_JigyoMei);
+        app::Frm_Command* panel = app::Frm_Command::instance();
+        panel->Syamei->setText(GLB.GLB_JigyoMei);
+
+        bool shown = false;
+        platform::screens::setModalRunner([&shown](QWidget* w) {
+            w->show();
+            shown = w->isVisible();
+            w->hide();
+        });
+        platform::screens::show(QStringLiteral("Frm_DtHosyu"), 1000, 3150,
+                                platform::screens::Modality::Modal);
+        const auto& boxes = f.boxes.boxes();
+        QVERIFY(!boxes.empty());
+        QCOMPARE(boxes[0].text, QStringLiteral("処理中の事業所データを一旦保存します。"));
+        QCOMPARE(boxes[0].title, QStringLiteral("処理中の事業所保存"));
+        QCOMPARE(boxes[0].icon, Icon::Information);
+        QCOMPARE(shown, saves);
+        const QString clientFile = company::clientFilePath(f.app.path(), 42);
+        if (saves) {
+            QCOMPARE(boxes.size(), size_t(1));
+            QCOMPARE(bytesOf(clientFile), bytesOf(f.app.file(QLatin1String(db::kMainFile))));
+            QCOMPARE(panel->Syamei->text(), QStringLiteral("事業所が指定されていません！"));
+            QCOMPARE(GLB.GLB_KanriNo, 0);
+            QCOMPARE(company::readKidou(f.app.path()).code, company::kNormalEndCode);
+        } else {
+            QCOMPARE(boxes.size(), size_t(2));
+            QVERIFY(!QFile::exists(clientFile));
+            QCOMPARE(panel->Syamei->text(), QStringLiteral("テスト建設"));
+            QCOMPARE(GLB.GLB_KanriNo, 42);
+            QCOMPARE(company::readKidou(f.app.path()).code, 42);
+        }
+        QVERIFY(!platform::screens::isLoaded(QStringLiteral("Frm_DtHosyu")));
+    }
+};
+
+QTEST_MAIN(TestFrmDtHosyu)
+#include "test_frm_dthosyu.moc"

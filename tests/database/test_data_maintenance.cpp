@@ -1,0 +1,178 @@
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "company/CompanyFixture.h"
+#include "database/DataMaintenance.h"
+#include "database/Openers.h"
+
+namespace {
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return QByteArray("<missing>");
+    return f.readAll();
+}
+
+// Every file under `dir` (hidden ones too) with its bytes, by relative path.
+QMap<QString, QByteArray> snapshot(const QString& dir) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(dir).relativeFilePath(path), bytesOf(path));
+    }
+    return files;
+}
+
+void setCompany(const QString& path, int code, const QString& name) {
+    db::Connection c = db::Connection::open(path);
+    c.run(QStringLiteral("UPDATE jigyo_mas SET 管理No=?, 事業所名=?;"), {code, name});
+}
+
+// Office mode with the given clients: each a company file of its own in
+// "data" and a row of the list.
+void makeClients(TestAppFolder& app, const std::vector<db::ClientRow>& clients) {
+    app.createCompany();
+    fixture::addCompanyRecord(1, 1);
+    QDir(app.path()).mkpath(QLatin1String(db::kClientFolder));
+    db::Connection list = db::OpenJgmasDatabase();
+    for (const db::ClientRow& row : clients) {
+        const QString file = app.file(QStringLiteral("data/") + db::clientFileName(row.code));
+        QFile::copy(app.file(QLatin1String(db::kMainFile)), file);
+        setCompany(file, row.code, row.name);
+        list.run(QStringLiteral("INSERT INTO jgmas (事業所CD, 事業所名) VALUES (?, ?);"),
+                 {row.code, row.name});
+    }
+}
+
+const std::vector<db::ClientRow> kThree = {
+    {3, QStringLiteral("丙建設")}, {1, QStringLiteral("甲建設")}, {2, QStringLiteral("乙建設")}};
+
+}  // namespace
+
+class TestDataMaintenance : public QObject {
+    Q_OBJECT
+  private slots:
+    void officeBackupHoldsTheClientsAndTheList() {
+        TestAppFolder app;
+        makeClients(app, kThree);
+        QTemporaryDir backup;
+        db::MaintenanceError error;
+        QVERIFY(db::backupData(app.path(), true, backup.path(), &error));
+        const auto files = snapshot(backup.path());
+        QCOMPARE(files.keys(),
+                 (QStringList{QStringLiteral("000001.dat"), QStringLiteral("000002.dat"),
+                              QStringLiteral("000003.dat"), QStringLiteral("Jgmas.dat")}));
+        for (const QString& name : files.keys()) {
+            const QString source =
+                name == QLatin1String("Jgmas.dat") ? app.file(name) : app.file("data/" + name);
+            QCOMPARE(files[name], bytesOf(source));
+        }
+    }
+
+    // A backup that cannot complete leaves the folder's earlier backup as
+    // it was, with no copies of its own left behind.
+    void failedBackupKeepsTheEarlierOne_data() {
+        QTest::addColumn<QString>("spoil");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("client file missing")
+            << "remove" << db::kErrFileNotFound << "ファイル「data/000002.dat」が見つかりません。";
+        QTest::newRow("client file cut short")
+            << "halve" << db::kErrNotOurFile
+            << "「data/000002.dat」は「ドルヴァン」のデータファイルではないか、破損しています。";
+    }
+    void failedBackupKeepsTheEarlierOne() {
+        QFETCH(QString, spoil);
+        QFETCH(int, number);
+        QFETCH(QString, description);
+        TestAppFolder app;
+        makeClients(app, kThree);
+        QTemporaryDir backup;
+        QVERIFY(db::backupData(app.path(), true, backup.path(), nullptr));
+        const auto earlier = snapshot(backup.path());
+
+        // Newer data, one client file spoiled: the clients before it in
+        // code order would be staged when the failure is found.
+        setCompany(app.file("data/000001.dat"), 1, QStringLiteral("甲建設（新）"));
+        const QString second = app.file("data/000002.dat");
+        if (spoil == QLatin1String("remove")) {
+            QVERIFY(QFile::remove(second));
+        } else {
+            const QByteArray whole = bytesOf(second);
+            QFile f(second);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(whole.left(whole.size() / 2));
+        }
+        db::MaintenanceError error;
+        QVERIFY(!db::backupData(app.path(), true, backup.path(), &error));
+        QCOMPARE(error.number, number);
+        QCOMPARE(error.description, description);
+        QCOMPARE(snapshot(backup.path()), earlier);
+    }
+
+    void missingFolderIsReported() {
+        TestAppFolder app;
+        app.createCompany();
+        db::MaintenanceError error;
+        QVERIFY(!db::backupData(app.path(), false, app.file("nowhere"), &error));
+        QCOMPARE(error.number, db::kErrPathNotFound);
+    }
+
+    // The picked folder may or may not end in a separator.
+    void folderWithOrWithoutSeparator_data() {
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("plain") << "";
+        QTest::newRow("trailing /") << "/";
+    }
+    void folderWithOrWithoutSeparator() {
+        QFETCH(QString, suffix);
+        TestAppFolder app;
+        app.createCompany();
+        fixture::addCompanyRecord(1, 1);
+        QTemporaryDir backup;
+        QVERIFY(db::backupData(app.path(), false, backup.path() + suffix, nullptr));
+        QCOMPARE(snapshot(backup.path()).keys(), QStringList{QStringLiteral("Dorvane.dat")});
+
+        setCompany(app.file(QLatin1String(db::kMainFile)), 0, QStringLiteral("変更後"));
+        db::DataRestore restore(app.path(), false, backup.path() + suffix);
+        QCOMPARE(restore.prepare(), db::DataRestore::Status::Ready);
+        QVERIFY(restore.commit(nullptr));
+        QCOMPARE(bytesOf(app.file(QLatin1String(db::kMainFile))),
+                 bytesOf(backup.filePath(QStringLiteral("Dorvane.dat"))));
+    }
+
+    // One bad client file refuses the whole restore: nothing replaced, no
+    // copies left beside the targets.
+    void oneBadClientRefusesTheRestore() {
+        TestAppFolder app;
+        makeClients(app, kThree);
+        QTemporaryDir backup;
+        QVERIFY(db::backupData(app.path(), true, backup.path(), nullptr));
+        QFile::remove(backup.filePath(QStringLiteral("000003.dat")));
+        QFile::remove(backup.filePath(QStringLiteral("000001.dat")));
+        QVERIFY(QFile::copy(app.file(QLatin1String(db::kJgmasFile)),
+                            backup.filePath(QStringLiteral("000001.dat"))));
+        setCompany(app.file("data/000002.dat"), 2, QStringLiteral("乙建設（新）"));
+        const auto before = snapshot(app.path());
+
+        db::DataRestore restore(app.path(), true, backup.path());
+        QCOMPARE(restore.prepare(), db::DataRestore::Status::Refused);
+        QCOMPARE(restore.refusals().size(), size_t(2));
+        QCOMPARE(restore.refusals()[0].fileName, QStringLiteral("000001.dat"));
+        QCOMPARE(restore.refusals()[0].clientName, QStringLiteral("甲建設"));
+        QCOMPARE(restore.refusals()[0].check, db::FileCheck::NotCompanyFile);
+        QCOMPARE(restore.refusals()[1].fileName, QStringLiteral("000003.dat"));
+        QCOMPARE(restore.refusals()[1].check, db::FileCheck::Missing);
+        QCOMPARE(snapshot(app.path()), before);
+        QVERIFY(!restore.commit(nullptr));
+        QCOMPARE(snapshot(app.path()), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataMaintenance)
+#include "test_data_maintenance.moc"
