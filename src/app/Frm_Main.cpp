@@ -160,13 +160,18 @@ bool Frm_Main::Form_Load() {
             GLB.GLB_Kessanki = static_cast<int16_t>(s.value(3).toInt());
         } else if (c.scalar(QStringLiteral("SELECT 1 FROM Ks_Ki LIMIT 1;")).isValid()) {
             // Periods without a company record: a damaged file, never a new
-            // one. Rebuilding it would throw the periods away.
-            refuseStart(QStringLiteral("データファイルが異常です。\r\r"
-                                       "会社情報がありませんが、決算期のデータが残っています。"
-                                       "データファイルはそのままにして終了します。"
-                                       "ユーザーサポートまでご連絡下さい。"),
-                        QStringLiteral("データ異常"));
-            return false;
+            // one. Rebuilding it would throw the periods away. In office
+            // mode with every client saved, though, the working file is
+            // only scratch (a registration that ended halfway), replaced by
+            // the next company chosen.
+            if (!office || namesClient(readKidou(GLB.GLB_AppPath))) {
+                refuseStart(QStringLiteral("データファイルが異常です。\r\r"
+                                           "会社情報がありませんが、決算期のデータが残っています。"
+                                           "データファイルはそのままにして終了します。"
+                                           "ユーザーサポートまでご連絡下さい。"),
+                            QStringLiteral("データ異常"));
+                return false;
+            }
         } else {
             firstRun = true;
         }
@@ -195,8 +200,7 @@ bool Frm_Main::Form_Load() {
         panel->TiikiMei->move(panel->TiikiMei->x(), platform::tw(9255));
 
         const KidouEntry kidou = readKidou(GLB.GLB_AppPath);
-        // A missing or unreadable file names no client company.
-        if (!kidou.valid || kidou.code == kNormalEndCode || kidou.code == 0) {
+        if (!namesClient(kidou)) {
             GLB.GLB_KanriNo = 0;
             GLB.GLB_JigyoMei.clear();
             platform::screens::show(QStringLiteral("Frm_Command"), 0, 0, Modality::Modeless);
@@ -265,7 +269,7 @@ bool Frm_Main::QueryUnload() {
 bool Frm_Main::Form_Unload() {
     if (GLB.GLB_Kanrisya != 11 || g_closeWithoutClientSave) return true;
     const KidouEntry kidou = readKidou(GLB.GLB_AppPath);
-    if (!kidou.valid || kidou.code == kNormalEndCode || kidou.code == 0) return true;
+    if (!namesClient(kidou)) return true;
     platform::msgBox(QStringLiteral("指定中の事業所のデータが保存されていません。"
                                     "[終了]ボタンより終了してください。"),
                      platform::Buttons::Ok, platform::Icon::Information,

@@ -4,11 +4,16 @@
 #include <QString>
 
 #include "app/Frm_Command.h"
+#include "app/Frm_DtHosyu.h"
 #include "app/Frm_QandA.h"
 #include "app/Frm_Ver.h"
 #include "app/Startup.h"
+#include "app/state/GlobalState.h"
+#include "company/Frm_JGSitei.h"
+#include "company/Frm_JgNew.h"
 #include "company/Frm_Jgmas.h"
 #include "company/Frm_KsSitei.h"
+#include "database/RuleVersion.h"
 #include "platform/Screens.h"
 #include "statements/Frm_PrKSZaiSti.h"
 #include "statements/Rpt_KsZai.h"
@@ -25,11 +30,6 @@ struct Pending {
 };
 
 constexpr Pending kPending[] = {
-    // Company and fiscal periods.
-    {"Frm_JGSitei", "事業所登録・事業所指定"},
-    {"Frm_JgNew", "事業所情報"},
-    // Backup and restore.
-    {"Frm_DtHosyu", "データ保守"},
     // Statements.
     {"Frm_KsZaihyo", ""},
     {"Frm_KsZaihyoKJ", ""},
@@ -105,6 +105,28 @@ QWidget* makeKsSitei() {
     return w;
 }
 
+// Office mode: the client list and the company information window change
+// which company the working file holds; the panel follows.
+void showNoCompany() { Frm_Command::instance()->ShowNoCompany(); }
+
+QWidget* makeJGSitei() {
+    auto* w = new Frm_JGSitei;
+    QObject::connect(w, &Frm_JGSitei::companySelected, w, [] {
+        RefreshCompanyState();
+        GLB.GLB_RuleVersion = static_cast<uint8_t>(GetRuleVersion(GLB.GLB_Kessanki));
+    });
+    QObject::connect(w, &Frm_JGSitei::companyDeselected, w, &showNoCompany);
+    return w;
+}
+
+QWidget* makeJgNew() {
+    auto* w = new Frm_JgNew;
+    QObject::connect(w, &Frm_JgNew::companySaved, w,
+                     [] { Frm_Command::instance()->ShowSavedCompany(); });
+    QObject::connect(w, &Frm_JgNew::companyDeselected, w, &showNoCompany);
+    return w;
+}
+
 }  // namespace
 
 void registerAllScreens() {
@@ -114,6 +136,9 @@ void registerAllScreens() {
     screens::registerFactory(QStringLiteral("Frm_Ver"), [] { return new Frm_Ver; });
     screens::registerFactory(QStringLiteral("Frm_Jgmas"), &makeJgmas);
     screens::registerFactory(QStringLiteral("Frm_KsSitei"), &makeKsSitei);
+    screens::registerFactory(QStringLiteral("Frm_JGSitei"), &makeJGSitei);
+    screens::registerFactory(QStringLiteral("Frm_JgNew"), &makeJgNew);
+    screens::registerFactory(QStringLiteral("Frm_DtHosyu"), [] { return new Frm_DtHosyu; });
     screens::registerFactory(QStringLiteral("Frm_PrKSZaiSti"),
                              [] { return new statements::Frm_PrKSZaiSti; });
     screens::registerFactory(QStringLiteral("Rpt_KsZai"), [] { return new statements::Rpt_KsZai; });

@@ -12,6 +12,7 @@ using company::KidouEntry;
 using company::kKidouFileName;
 using company::kNormalEndCode;
 using company::kNormalEndText;
+using company::namesClient;
 using company::readKidou;
 using company::writeKidou;
 

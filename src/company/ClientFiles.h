@@ -39,6 +39,12 @@ bool writeKidou(const QString& appPath, int code, const QString& name, QString* 
 // number.
 KidouEntry readKidou(const QString& appPath);
 
+// The line names a client company whose data the working file holds: not
+// the normal-end mark, not 0, and not a missing or unreadable file.
+inline bool namesClient(const KidouEntry& e) {
+    return e.valid && e.code != 0 && e.code != kNormalEndCode;
+}
+
 // Path of a client company's file: "data/" + the code as six digits + ".dat".
 QString clientFilePath(const QString& appPath, int code);
 

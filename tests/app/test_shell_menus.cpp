@@ -99,6 +99,7 @@ class TestShellMenus : public QObject {
         TestAppFolder app(false);
         app::Frm_Main main;
         ScreenLog log;
+        platform::MessageRecorder boxes;  // the client list finds no list file here
         if (menu == QLatin1String("Disp_Version")) {
             main.Disp_Version_Click();
         } else {

@@ -515,6 +515,36 @@ class TestStartup : public QObject {
         QCOMPARE(readBytes(app.file(QStringLiteral("Dorvane.dat"))), before);
     }
 
+    // Office mode with every client saved: a working file left without its
+    // company record by a registration that ended halfway is scratch. The
+    // start goes on with no company and leaves it alone; with a client
+    // named, the same file is refused.
+    void officeScratchWorkingFileStartsWithNoCompany_data() {
+        QTest::addColumn<int>("kidou");
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("normal end") << app::kNormalEndCode << true;
+        QTest::newRow("client named") << 7 << false;
+    }
+    void officeScratchWorkingFileStartsWithNoCompany() {
+        QFETCH(int, kidou);
+        QFETCH(bool, starts);
+        TestAppFolder app;
+        app.createCompany(1, 4);
+        writeSettings(app.path(), {{QStringLiteral("Install/Mode"), 11}});
+        QVERIFY(app::writeKidou(app.path(), kidou, QStringLiteral("名前")));
+        const QByteArray before = readBytes(app.file(QStringLiteral("Dorvane.dat")));
+        platform::MessageRecorder boxes;
+        app::Frm_Main main;
+        QCOMPARE(main.Form_Load(), starts);
+        QCOMPARE(boxes.boxes().size(), size_t(starts ? 0 : 1));
+        if (starts) {
+            QCOMPARE(GLB.GLB_KanriNo, 0);
+            QCOMPARE(app::Frm_Command::instance()->Syamei->text(),
+                     QStringLiteral("事業所が指定されていません！"));
+        }
+        QCOMPARE(readBytes(app.file(QStringLiteral("Dorvane.dat"))), before);
+    }
+
     // Each start that cannot go on says which file or setting is at fault
     // and leaves the working file as it was.
     void startRefusalsNameTheCause_data() {
