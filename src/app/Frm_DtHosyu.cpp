@@ -153,6 +153,9 @@ void Frm_DtHosyu::buildLayout() {
 
 void Frm_DtHosyu::Form_Load() {
     Opt[0]->setChecked(true);
+    // Open work screens save now, so that what they hold goes into the
+    // backup, and nothing saves into the files after a restore.
+    company::unloadWorkScreens();
     if (!officeMode() || GLB.GLB_KanriNo == 0) return;
     platform::msgBox(QStringLiteral("処理中の事業所データを一旦保存します。"), Buttons::Ok,
                      Icon::Information, QStringLiteral("処理中の事業所保存"));

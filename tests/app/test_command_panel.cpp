@@ -13,6 +13,8 @@
 #include "app/Startup.h"
 #include "app/StartupFiles.h"
 #include "app/state/GlobalState.h"
+#include "company/Frm_JGSitei.h"
+#include "company/Frm_JgNew.h"
 #include "company/Frm_Jgmas.h"
 #include "company/Frm_KsSitei.h"
 #include "database/Openers.h"
@@ -338,6 +340,48 @@ class TestCommandPanel : public QObject {
         QCOMPARE(show->left, 2000);
         QVERIFY(show->modality == Modality::Modeless);
         QCOMPARE(f.panel->Cmd_Hojyo4->faceColor(), app::Frm_Command::kInUse);
+    }
+
+    // Data maintenance copies whole files: not while the company
+    // information window could still write into them.
+    void dataMaintenanceRefusedWhileCompanyInformationIsOpen() {
+        Fixture f(1, 4, true);
+        f.panel->Cmd_Hojyo4->click();
+        QVERIFY(platform::screens::isLoaded(QStringLiteral("Frm_JgNew")));
+        ScreenLog log;
+        f.panel->Cmd_Hojyo3->click();
+        QVERIFY(!log.firstShow());
+        QCOMPARE(f.boxes.boxes().size(), size_t(1));
+        QCOMPARE(f.boxes.boxes()[0].text,
+                 QStringLiteral("編集中の画面を閉じてから実行して下さい。"));
+        QCOMPARE(f.boxes.boxes()[0].title, QStringLiteral("データ保守エラー"));
+        platform::screens::unloadAll();
+    }
+
+    // The company information window and the client list tell the panel
+    // what became of the company.
+    void officeWindowsTellThePanel() {
+        Fixture f(1, 4, true);
+        auto* list = platform::screens::get<Frm_JGSitei>(QStringLiteral("Frm_JGSitei"));
+        emit list->companyDeselected();
+        QCOMPARE(f.panel->Syamei->text(), QStringLiteral("事業所が指定されていません！"));
+        QCOMPARE(f.panel->KsKi_Dsp->text(), QString());
+        for (auto* b :
+             {f.panel->Cmd_KsZ1, f.panel->Cmd_Sim3, f.panel->Cmd_Hojyo2, f.panel->Cmd_Hojyo4}) {
+            QVERIFY(!b->isEnabled());
+        }
+        QVERIFY(f.panel->Cmd_Hojyo3->isEnabled());
+        GLB.GLB_JigyoMei = QStringLiteral("ＡＢＣ建設");
+        GLB.GLB_Kessanki = 3;
+        GLB.GLB_HoKoKbn = 2;
+        auto* info = platform::screens::get<Frm_JgNew>(QStringLiteral("Frm_JgNew"));
+        emit info->companySaved();
+        QCOMPARE(f.panel->Syamei->text(), QStringLiteral("ＡＢＣ建設"));
+        QCOMPARE(f.panel->KsKi_Dsp->text(), QStringLiteral("第3期"));
+        QVERIFY(f.panel->Cmd_KsZ1->isEnabled());
+        QVERIFY(!f.panel->Cmd_KsZ3->isEnabled());  // an individual
+        QVERIFY(!f.panel->Cmd_Sim3->isEnabled());  // until the next company refresh
+        platform::screens::unloadAll();
     }
 
     void companyWindowsTellThePanel() {

@@ -409,6 +409,25 @@ class TestFrmDtHosyu : public QObject {
         QCOMPARE(f.ends, 1);
     }
 
+    // An open work screen saves when the window opens, so that a backup
+    // holds what the screen showed.
+    void singleBackupHoldsWhatOpenScreensSaved() {
+        Fixture f(false);
+        platform::screens::registerFactory(QStringLiteral("Frm_Saving"),
+                                           [] { return new SavingScreen; });
+        platform::screens::get(QStringLiteral("Frm_Saving"));
+        Frm_DtHosyu w;
+        QVERIFY(!platform::screens::isLoaded(QStringLiteral("Frm_Saving")));
+        w.show();
+        f.choose(w, false);
+        f.boxes.answer(Answer::Yes);
+        click(w, QStringLiteral("Cmd_BkUP"));
+        db::Connection c = db::Connection::open(f.inBackup(QStringLiteral("Dorvane.dat")),
+                                                db::Connection::Mode::ReadOnly);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT 事業所名 FROM jigyo_mas;")).toString(),
+                 QStringLiteral("画面の保存"));
+    }
+
     // Opened in office mode with client 42: it is saved into its own file
     // and the panel shows no company. When the save fails the window does
     // not open and the client stays selected.
