@@ -8,8 +8,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLockFile>
 #include <QSysInfo>
+#include <QTranslator>
 #include <cerrno>
 
 #include "app/Frm_Command.h"
@@ -38,6 +40,13 @@ std::unique_ptr<RunningProgram> startProgram() {
     QApplication::setFont(
         QFont(platform::substituteFamily(QString::fromUtf8(platform::kPGothic)), 9));
     platform::installHelpKey(qApp);
+    // Qt's own texts (the folder picker, the edit menu of a text box) in
+    // Japanese, as everything else the user reads.
+    auto* qtTexts = new QTranslator(qApp);
+    if (qtTexts->load(QStringLiteral("qtbase_ja"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(qtTexts);
+    }
 
     GLB.GLB_DbPassword = QString::fromLatin1(db::kDbPassword);
     db::setPassword(GLB.GLB_DbPassword);
