@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "TestFiles.h"
 #include "app/Frm_Command.h"
 #include "app/Frm_DtHosyu.h"
 #include "company/ClientFiles.h"
@@ -25,34 +26,11 @@ using platform::Icon;
 
 namespace {
 
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return QByteArray("<missing>");
-    return f.readAll();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        qFatal("cannot write %s", qPrintable(path));
-    f.write(bytes);
-}
-
-// Every file under `dir` (hidden ones too) with its bytes, by relative path.
-QMap<QString, QByteArray> snapshot(const QString& dir) {
-    QMap<QString, QByteArray> files;
-    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files.insert(QDir(dir).relativeFilePath(path), bytesOf(path));
-    }
-    return files;
-}
-
-void setCompany(const QString& path, int code, const QString& name) {
-    db::Connection c = db::Connection::open(path);
-    c.run(QStringLiteral("UPDATE jigyo_mas SET 管理No=?, 事業所名=?;"), {code, name});
-}
+using testfiles::bytesOf;
+using testfiles::child;
+using testfiles::setCompany;
+using testfiles::snapshot;
+using testfiles::writeBytes;
 
 void addClient(TestAppFolder& app, int code, const QString& name) {
     QDir(app.path()).mkpath(QLatin1String(db::kClientFolder));
@@ -61,13 +39,6 @@ void addClient(TestAppFolder& app, int code, const QString& name) {
     setCompany(file, code, name);
     db::Connection list = db::OpenJgmasDatabase();
     list.run(QStringLiteral("INSERT INTO jgmas (事業所CD, 事業所名) VALUES (?, ?);"), {code, name});
-}
-
-template <class T>
-T* child(QWidget& w, const QString& name) {
-    T* c = w.findChild<T*>(name);
-    if (!c) qFatal("no control %s", qPrintable(name));
-    return c;
 }
 
 void click(QWidget& w, const QString& name) { child<QAbstractButton>(w, name)->click(); }

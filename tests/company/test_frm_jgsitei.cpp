@@ -10,6 +10,7 @@
 #include <set>
 
 #include "CompanyFixture.h"
+#include "TestFiles.h"
 #include "company/ClientFiles.h"
 #include "company/Frm_JGSitei.h"
 #include "company/Office.h"
@@ -22,14 +23,9 @@ namespace screens = platform::screens;
 
 namespace {
 
-const QString kName = QStringLiteral("Frm_JGSitei");
+using testfiles::child;
 
-template <class T>
-T* child(QWidget& w, const QString& name) {
-    T* c = w.findChild<T*>(name);
-    if (!c) qFatal("no control %s", qPrintable(name));
-    return c;
-}
+const QString kName = QStringLiteral("Frm_JGSitei");
 
 void click(QWidget& w, const QString& name) {
     QTest::mouseClick(child<QAbstractButton>(w, name), Qt::LeftButton);

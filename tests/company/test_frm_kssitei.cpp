@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "CompanyFixture.h"
+#include "TestFiles.h"
 #include "company/Frm_KsSitei.h"
 #include "company/PeriodOps.h"
 #include "database/Openers.h"
@@ -17,12 +18,7 @@ using platform::Answer;
 
 namespace {
 
-template <class T>
-T* child(QWidget& w, const QString& name) {
-    T* c = w.findChild<T*>(name);
-    if (!c) qFatal("no control %s", qPrintable(name));
-    return c;
-}
+using testfiles::child;
 
 void click(QWidget& w, const QString& name) {
     QTest::mouseClick(child<QAbstractButton>(w, name), Qt::LeftButton);

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "TestAppFolder.h"
+#include "TestFiles.h"
 #include "company/CompanyRecord.h"
 #include "database/CompanyFileCheck.h"
 #include "database/Database.h"
@@ -22,18 +23,15 @@ class TestCompanyFileCheck : public QObject {
 
 namespace {
 
+using testfiles::writeBytes;
+
 QString working() { return db::appFile(QLatin1String(db::kMainFile)); }
 
 void companyFile(TestAppFolder& app) {
     app.createCompany();
     db::Connection c = db::OpenMainDatabase();
-    c.run(QStringLiteral("INSERT INTO jigyo_mas (管理No, 事業所名, 処理決算期) VALUES (42, 'Ａ', 1);"));
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
+    c.run(QStringLiteral(
+        "INSERT INTO jigyo_mas (管理No, 事業所名, 処理決算期) VALUES (42, 'Ａ', 1);"));
 }
 
 }  // namespace
@@ -88,8 +86,9 @@ void TestCompanyFileCheck::answers() {
         writeBytes(path, QByteArray("事業所一覧\r\n42,ＡＢＣ建設\r\n").repeated(200));
     } else if (make == QLatin1String("unkeyed")) {
         db::Connection c = db::Connection::openUnkeyed(path, db::Connection::Mode::Create);
-        c.exec(QStringLiteral("CREATE TABLE jigyo_mas (管理No INTEGER); INSERT INTO jigyo_mas "
-                              "VALUES (42);"));
+        c.exec(
+            QStringLiteral("CREATE TABLE jigyo_mas (管理No INTEGER); INSERT INTO jigyo_mas "
+                           "VALUES (42);"));
     } else if (make == QLatin1String("otherkey")) {
         db::setPassword(QStringLiteral("another"));
         {

@@ -5,33 +5,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "TestFiles.h"
 #include "company/CompanyFixture.h"
 #include "database/DataMaintenance.h"
 #include "database/Openers.h"
 
 namespace {
 
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return QByteArray("<missing>");
-    return f.readAll();
-}
-
-// Every file under `dir` (hidden ones too) with its bytes, by relative path.
-QMap<QString, QByteArray> snapshot(const QString& dir) {
-    QMap<QString, QByteArray> files;
-    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files.insert(QDir(dir).relativeFilePath(path), bytesOf(path));
-    }
-    return files;
-}
-
-void setCompany(const QString& path, int code, const QString& name) {
-    db::Connection c = db::Connection::open(path);
-    c.run(QStringLiteral("UPDATE jigyo_mas SET 管理No=?, 事業所名=?;"), {code, name});
-}
+using testfiles::bytesOf;
+using testfiles::setCompany;
+using testfiles::snapshot;
 
 // Office mode with the given clients: each a company file of its own in
 // "data" and a row of the list.

@@ -1,0 +1,56 @@
+#pragma once
+
+// Small helpers for tests that look at files and windows.
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QWidget>
+
+#include "database/Database.h"
+
+namespace testfiles {
+
+// The bytes of a file; "<missing>" when it cannot be read.
+inline QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return QByteArray("<missing>");
+    return f.readAll();
+}
+
+inline void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        qFatal("cannot write %s", qPrintable(path));
+    }
+    f.write(bytes);
+}
+
+// Every file under `dir` (hidden ones too) with its bytes, by relative path.
+inline QMap<QString, QByteArray> snapshot(const QString& dir) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(dir).relativeFilePath(path), bytesOf(path));
+    }
+    return files;
+}
+
+// The company number and name of a company file.
+inline void setCompany(const QString& path, int code, const QString& name) {
+    db::Connection c = db::Connection::open(path);
+    c.run(QStringLiteral("UPDATE jigyo_mas SET 管理No=?, 事業所名=?;"), {code, name});
+}
+
+// A control of a window by objectName; the test stops when it is missing.
+template <class T>
+T* child(QWidget& w, const QString& name) {
+    T* c = w.findChild<T*>(name);
+    if (!c) qFatal("no control %s", qPrintable(name));
+    return c;
+}
+
+}  // namespace testfiles
