@@ -10,6 +10,7 @@
 #include "app/ShellServices.h"
 #include "app/StartupFiles.h"
 #include "app/state/GlobalState.h"
+#include "company/Failures.h"
 #include "database/CodeLists.h"
 #include "database/FileOps.h"
 #include "database/Openers.h"
@@ -18,6 +19,7 @@
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
+#include "statements/StatementTotals.h"
 
 namespace app {
 
@@ -543,7 +545,16 @@ void Frm_Command::StatementPanelClick(const std::vector<CommandButton*>& buttons
         button->setFaceColor(kInUse);
         platform::screens::show(kPrintSelection, 2000, 3200, Modality::Modeless, 4000, 6375);
     } else {  // 閉じる
-        if (shellServices().CalcKaizenZaihyo) shellServices().CalcKaizenZaihyo();
+        if (shellServices().CalcKaizenZaihyo) {
+            shellServices().CalcKaizenZaihyo();
+        } else {
+            try {
+                statements::CalcKaizenZaihyo();
+            } catch (const std::exception& e) {
+                // Rolled back: the balances stay as the last run left them.
+                company::showFailure(e);
+            }
+        }
         restoreHighlight();
         unload({SheetForm, kPrintSelection});
         CloseSubPanel(opener, subPanel, line);

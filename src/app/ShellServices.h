@@ -14,8 +14,8 @@ struct ShellServices {
     // Unset: the score readers' CalcYScore and GLB_YScore.
     std::function<int(uint8_t scenario)> CalcYScore;
     // Brings the improvement balances of the current period in line with
-    // the amounts (closing a statement sub-panel). Unset: nothing is done;
-    // the statements subsystem fills it in.
+    // the amounts (closing a statement sub-panel). Unset: the statements'
+    // CalcKaizenZaihyo, a failure shown and rolled back.
     std::function<void()> CalcKaizenZaihyo;
 };
 

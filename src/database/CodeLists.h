@@ -259,7 +259,7 @@ inline constexpr std::array<StatementSheet, 12> kStatementSheets{{
     {Sheet::Capital,
      {250, 399},
      45,
-     {250, 299},
+     {250, 399},
      64,
      "貸借対照表－資本金、法定準備金、剰余金",
      "貸借対照表－期首資本金、事業主勘定"},
@@ -331,8 +331,7 @@ constexpr std::string_view improvementSheetTitle(Sheet sheet, int legalForm) {
 }
 
 // Section 0 to 11 of the statements print: the sheets in table order; the
-// capital and side-business sections reach 399 and 729 only for data
-// versions 1 and 2.
+// side-business section reaches 729 only for data versions 1 and 2.
 constexpr CodeRange printSectionRange(int section, int dataVersion) {
     const StatementSheet& s = kStatementSheets[section];
     return (dataVersion == 1 || dataVersion == 2) ? s.entry : s.improvement;

@@ -36,8 +36,8 @@ CodeRange KsZaiSection(int section, int dataVer) {
             return {150, 199};
         case 3:
             return {200, 249};
-        case 4:
-            return {250, older ? 399 : 299};
+        case 4:  // the corporation's capital sheet ends at 399 in every layout
+            return {250, 399};
         case 5:
             return {400, 419};
         case 6:

@@ -342,6 +342,28 @@ class TestCommandPanel : public QObject {
         QCOMPARE(f.panel->Cmd_Hojyo4->faceColor(), app::Frm_Command::kInUse);
     }
 
+    // Closing a statement sub-panel brings the improvement balances in line
+    // with what the sheets hold.
+    void statementSubPanelCloseRecomputesTheImprovementBalances() {
+        Fixture f(1, 4);
+        {
+            db::Connection c = db::OpenMainDatabase();
+            c.run(QStringLiteral("UPDATE Ks_Zaihyo SET 金額=1000, 借方=500 WHERE 決算期=2 AND "
+                                 "建設科目CD=100;"));
+        }
+        f.panel->Cmd_KsZ1->click();
+        f.panel->Cmd_KsT[6]->click();
+        db::Connection c = db::OpenMainDatabase();
+        const auto after = [&c](int code) {
+            return c.scalar(QStringLiteral("SELECT 改善後残高 FROM Ks_Zaihyo WHERE 決算期=2 AND "
+                                           "建設科目CD=?;"),
+                            {code})
+                .toDouble();
+        };
+        QCOMPARE(after(100), 1500.0);
+        QCOMPARE(after(129), 1500.0);
+    }
+
     // Data maintenance copies whole files: not while the company
     // information window could still write into them.
     void dataMaintenanceRefusedWhileCompanyInformationIsOpen() {

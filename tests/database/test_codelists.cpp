@@ -247,14 +247,15 @@ class TestCodeLists : public QObject {
                  title);
     }
 
-    // The statements print reaches 399 and 729 only for data versions 1 and 2.
+    // The statements print reaches 729 only for data versions 1 and 2; the
+    // capital section is 250-399 in every layout.
     void printSections_data() {
         QTest::addColumn<int>("section");
         QTest::addColumn<int>("version");
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("to");
         QTest::newRow("0") << 0 << 5 << 100 << 129;
-        QTest::newRow("capital 5") << 4 << 5 << 250 << 299;
+        QTest::newRow("capital 5") << 4 << 5 << 250 << 399;
         QTest::newRow("capital 2") << 4 << 2 << 250 << 399;
         QTest::newRow("side 6") << 10 << 6 << 700 << 728;
         QTest::newRow("side 1") << 10 << 1 << 700 << 729;

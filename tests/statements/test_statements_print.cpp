@@ -110,7 +110,7 @@ class TestStatementsPrint : public QObject {
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("to");
         QTest::newRow("0") << 0 << 5 << 100 << 129;
-        QTest::newRow("4, version 5") << 4 << 5 << 250 << 299;
+        QTest::newRow("4, version 5") << 4 << 5 << 250 << 399;
         QTest::newRow("4, version 2") << 4 << 2 << 250 << 399;
         QTest::newRow("9") << 9 << 5 << 530 << 579;
         QTest::newRow("10, version 6") << 10 << 6 << 700 << 728;
