@@ -117,7 +117,8 @@ class TestStatementTemplates : public QObject {
     // one more investment, three more current liabilities, two more expenses
     // and three more extraordinary lines; sales and the cost report have
     // their own regional rows. The improvement screens show the capital sheet
-    // only up to 299 and the side-business report up to 728.
+    // as the entry sheet does (250-399) and the side-business report up to
+    // 728.
     void sheetRows_data() {
         QTest::addColumn<QString>("layout");
         QTest::addColumn<QString>("form");
@@ -136,7 +137,6 @@ class TestStatementTemplates : public QObject {
         const char* capital =
             "250 251 260 268 269 270 272 274 281 289 290 291 298 "
             "300 301 302 303 310 319 399";
-        const char* capitalUP = "250 251 260 268 269 270 272 274 281 289 290 291 298";
         const char* capitalKJ = "250 251 273 281 298 299";
         const char* expensesKJ =
             "421 422 423 424 425 426 427 428 429 430 431 432 433 435 436 438 439 444 468 469";
@@ -160,7 +160,6 @@ class TestStatementTemplates : public QObject {
             "200 201 203 204 205 206 207 208 209 210 211 212 213 214 215 229 "
             "230 231 232 233 235 236 237 238 239 248 249");
         add("Zk", "法人", 250, 399, capital);
-        add("Zk", "法人", 250, 299, capitalUP);
         add("Zk", "法人", 400, 419, salesZk);
         add("Zk", "法人", 420, 469,
             "420 421 422 423 424 425 426 427 428 429 430 431 432 433 434 435 436 437 438 439 "
@@ -181,7 +180,6 @@ class TestStatementTemplates : public QObject {
             "200 201 202 203 204 205 206 207 208 209 210 211 212 213 214 215 216 217 229 "
             "230 231 232 233 235 236 237 238 239 248 249");
         add("Hk", "法人", 250, 399, capital);
-        add("Hk", "法人", 250, 299, capitalUP);
         add("Hk", "法人", 400, 419, salesHk);
         add("Hk", "法人", 420, 469,
             "420 421 422 423 424 425 426 427 428 429 430 431 432 433 434 435 436 437 438 439 "
@@ -554,7 +552,7 @@ class TestStatementTemplates : public QObject {
     // 42 lines of its page; every class has the name the print shows.
     void everyLineIsComplete() {
         const QList<std::pair<int, int>> sections{{100, 129}, {130, 149}, {150, 199}, {200, 249},
-                                                  {250, 299}, {400, 419}, {420, 469}, {470, 489},
+                                                  {250, 399}, {400, 419}, {420, 469}, {470, 489},
                                                   {490, 529}, {530, 579}, {700, 728}, {600, 639}};
         std::set<QString> classes;
         for (const QString& layout : layoutsOf(QStringLiteral("both"))) {
