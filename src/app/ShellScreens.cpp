@@ -15,6 +15,7 @@
 #include "company/Frm_KsSitei.h"
 #include "database/RuleVersion.h"
 #include "platform/Screens.h"
+#include "statements/Frm_KsZaihyo.h"
 #include "statements/Frm_PrKSZaiSti.h"
 #include "statements/Rpt_KsZai.h"
 
@@ -31,8 +32,8 @@ struct Pending {
 
 constexpr Pending kPending[] = {
     // Statements.
-    {"Frm_KsZaihyo", ""},
     {"Frm_KsZaihyoKJ", ""},
+    {"Frm_YSisan", "Ｙ点試算"},
     {"Frm_KsHendo", "変動計算書"},
     {"Frm_KsZenki", "前期･前々期データ"},
     {"Frm_KsZenkiKJ", "前期･前々期データ"},
@@ -142,6 +143,8 @@ void registerAllScreens() {
     screens::registerFactory(QStringLiteral("Frm_PrKSZaiSti"),
                              [] { return new statements::Frm_PrKSZaiSti; });
     screens::registerFactory(QStringLiteral("Rpt_KsZai"), [] { return new statements::Rpt_KsZai; });
+    screens::registerFactory(QStringLiteral("Frm_KsZaihyo"),
+                             [] { return new statements::Frm_KsZaihyo; });
     for (const Pending& p : kPending) {
         const QString name = QString::fromUtf8(p.name);
         if (!screens::hasRealFactory(name)) {

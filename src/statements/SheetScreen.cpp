@@ -1,0 +1,588 @@
+#include "statements/SheetScreen.h"
+
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <algorithm>
+
+#include "app/state/GlobalState.h"
+#include "database/CodeLists.h"
+#include "database/CommonRoutines.h"
+#include "database/Openers.h"
+#include "platform/AmountCell.h"
+#include "platform/Fonts.h"
+#include "platform/MessageBox.h"
+#include "platform/Screens.h"
+#include "statements/SheetStore.h"
+#include "statements/StatementTotals.h"
+
+namespace statements {
+
+using platform::tw;
+using platform::vbColor;
+
+namespace {
+
+QRect twRect(int left, int top, int width, int height) {
+    return QRect(tw(left), tw(top), tw(width), tw(height));
+}
+
+QString qs(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// Grid geometry, twips.
+constexpr int kGridTop = 1275;
+constexpr int kRowHeight = 255;
+constexpr int kNameLeft = 120;
+constexpr int kNameWidth = 2700;
+constexpr int kMarkLeft = 2820;
+constexpr int kMarkWidth = 300;
+constexpr int kAmountLeft = 3120;
+constexpr int kAmountWidth = 1800;
+constexpr int kPanelLeft = 3150;  // the screen's Left beside the command panel
+
+// Enter, Up, Down and the Ctrl+arrows move the focus through the grid; a
+// move past the last row in use goes round to row 0 and back.
+enum class Column { Same, Name, Amount };
+struct NavigationRule {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    Column from;
+    Column to;
+    int rows;
+};
+const NavigationRule kNavigation[] = {
+    {Qt::Key_Return, Qt::NoModifier, Column::Same, Column::Same, +1},
+    {Qt::Key_Enter, Qt::NoModifier, Column::Same, Column::Same, +1},
+    {Qt::Key_Down, Qt::NoModifier, Column::Same, Column::Same, +1},
+    {Qt::Key_Up, Qt::NoModifier, Column::Same, Column::Same, -1},
+    {Qt::Key_Right, Qt::ControlModifier, Column::Name, Column::Amount, 0},
+    {Qt::Key_Left, Qt::ControlModifier, Column::Name, Column::Amount, -1},
+    {Qt::Key_Left, Qt::ControlModifier, Column::Amount, Column::Name, 0},
+    // The row above, not the one below.
+    {Qt::Key_Right, Qt::ControlModifier, Column::Amount, Column::Name, -1},
+};
+
+// The focus moved within the window, not away from it and back (a message
+// box, another window, a popup menu): only then is a cell entered or left.
+bool withinWindow(Qt::FocusReason reason) {
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+class WaitCursor {
+  public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+const char* kRowProperty = "sheetRow";
+const char* kCellProperty = "sheetCell";
+
+}  // namespace
+
+SheetScreen::SheetScreen(const QString& name, const SheetScreenTraits& traits, QWidget* parent)
+    : platform::WorkScreen(name, parent), model_(*traits.design), traits_(traits) {
+    buildLayout();
+}
+
+SheetScreen::~SheetScreen() {
+    // Widgets losing the focus while they go recompute nothing.
+    unloading_ = true;
+}
+
+// --- layout --------------------------------------------------------------
+
+void SheetScreen::buildLayout() {
+    setClientSizeTwips(12000, 9420);
+    const QFont gridFont(platform::substituteFamily(qs(platform::kPGothic)), 9);
+
+    auto* heading = new QLabel(QStringLiteral("建設財務諸表"), this);
+    heading->setObjectName(QStringLiteral("Label1"));
+    heading->setGeometry(twRect(120, 60, 3000, 375));
+    QFont big = heading->font();
+    big.setPointSize(big.pointSize() + 4);
+    big.setBold(true);
+    heading->setFont(big);
+
+    Lbl_SubTitle = new QLabel(QStringLiteral("貸借対照表－流動資産"), this);
+    Lbl_SubTitle->setObjectName(QStringLiteral("Lbl_SubTitle"));
+    Lbl_SubTitle->setGeometry(twRect(120, 450, 4800, 300));
+    QFont bold = Lbl_SubTitle->font();
+    bold.setBold(true);
+    Lbl_SubTitle->setFont(bold);
+
+    Tani = new QLabel(this);
+    Tani->setObjectName(QStringLiteral("Tani"));
+    Tani->setGeometry(twRect(3120, 780, 1800, 240));
+    Tani->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    auto columnHead = [this](const char* name, const QString& caption, const QRect& r) {
+        auto* l = new QLabel(caption, this);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setGeometry(r);
+        l->setAlignment(Qt::AlignCenter);
+        l->setFrameShape(QFrame::Box);
+    };
+    columnHead("Label2", QStringLiteral("勘定科目名"),
+               twRect(kNameLeft, 1020, kNameWidth + kMarkWidth, 255));
+    columnHead("Label3", QStringLiteral("現状 残高"), twRect(kAmountLeft, 1020, kAmountWidth, 255));
+
+    for (int i = 0; i < kSheetRows; ++i) {
+        const int top = kGridTop + i * kRowHeight;
+        auto* name = new QLineEdit(this);
+        name->setObjectName(QStringLiteral("Kamk_%1").arg(i));
+        name->setGeometry(twRect(kNameLeft, top, kNameWidth, kRowHeight));
+        name->setFont(gridFont);
+        name->setProperty(kRowProperty, i);
+        name->setProperty(kCellProperty, int(Cell::Name));
+        name->installEventFilter(this);
+        connect(name, &QLineEdit::textChanged, this,
+                [this, i](const QString& t) { model_.lines[size_t(i)].name = t.toStdString(); });
+        Kamk[size_t(i)] = name;
+
+        auto* mark = new QLineEdit(this);
+        mark->setObjectName(QStringLiteral("sanka_%1").arg(i));
+        mark->setGeometry(twRect(kMarkLeft, top, kMarkWidth, kRowHeight));
+        mark->setFont(gridFont);
+        mark->setReadOnly(true);
+        mark->setFocusPolicy(Qt::NoFocus);
+        mark->setAlignment(Qt::AlignCenter);
+        sanka[size_t(i)] = mark;
+
+        auto* amount = new platform::AmountCell(this, traits_.negativeAllowed);
+        amount->setObjectName(QStringLiteral("Gaku_%1").arg(i));
+        amount->setGeometry(twRect(kAmountLeft, top, kAmountWidth, kRowHeight));
+        amount->setFont(gridFont);
+        amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        amount->setProperty(kRowProperty, i);
+        amount->setProperty(kCellProperty, int(Cell::Amount));
+        amount->installEventFilter(this);
+        Gaku[size_t(i)] = amount;
+
+        for (QWidget* w : {static_cast<QWidget*>(name), static_cast<QWidget*>(mark),
+                           static_cast<QWidget*>(amount)}) {
+            w->setVisible(false);
+        }
+    }
+    for (int i = 0; i + 1 < kSheetRows; ++i) {
+        setTabOrder(Kamk[size_t(i)], Gaku[size_t(i)]);
+        setTabOrder(Gaku[size_t(i)], Kamk[size_t(i + 1)]);
+    }
+
+    buildSummaryPanel();
+
+    auto button = [this](const char* name, const QString& caption, const QRect& r) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(r);
+        b->setAutoDefault(false);
+        return b;
+    };
+    Y_Disp = button("Y_Disp", QStringLiteral("Ｙ点試算"), twRect(5100, 8700, 1500, 450));
+    Tojiru = button("Tojiru", QStringLiteral("閉じる"), twRect(6720, 8700, 1200, 450));
+    Canseru = button("Canseru", QStringLiteral("ｷｬﾝｾﾙ"), twRect(8040, 8700, 1200, 450));
+    Cmd_help = button("Cmd_help", QStringLiteral("？"), twRect(9360, 8700, 450, 450));
+    Cmd_Mnu = button("Cmd_Mnu", QString(), twRect(9930, 8700, 900, 450));
+    Cmd_QandA = button("Cmd_QandA", QString(), twRect(10950, 8700, 900, 450));
+    platform::setButtonPicture(Cmd_Mnu, platform::appBitmap(platform::kMnuCls));
+
+    connect(Y_Disp, &QPushButton::clicked, this, [this] { Y_Disp_Click(); });
+    connect(Tojiru, &QPushButton::clicked, this, &SheetScreen::Tojiru_Click);
+    connect(Canseru, &QPushButton::clicked, this, &SheetScreen::Canseru_Click);
+    connect(Cmd_help, &QPushButton::clicked, this, &SheetScreen::Cmd_help_Click);
+    connect(Cmd_Mnu, &QPushButton::clicked, this, &SheetScreen::Cmd_Mnu_Click);
+    connect(Cmd_QandA, &QPushButton::clicked, this, &SheetScreen::Cmd_QandA_Click);
+}
+
+void SheetScreen::buildSummaryPanel() {
+    Tais_Dsp = new QFrame(this);
+    Tais_Dsp->setObjectName(QStringLiteral("Tais_Dsp"));
+    Tais_Dsp->setFrameShape(QFrame::Box);
+    Tais_Dsp->setGeometry(twRect(5100, 780, 6780, 7800));
+
+    Check_Gaku = new QFrame(Tais_Dsp);
+    Check_Gaku->setObjectName(QStringLiteral("Check_Gaku"));
+    Check_Gaku->setFrameShape(QFrame::Box);
+    Check_Gaku->setGeometry(twRect(3360, 3960, 3300, 3780));
+
+    Check = new QLabel(Check_Gaku);
+    Check->setObjectName(QStringLiteral("Check"));
+    Check->setGeometry(twRect(60, 60, 3180, 330));
+    Check->setAlignment(Qt::AlignCenter);
+    Check->setAutoFillBackground(true);
+    QFont checkFont = Check->font();
+    checkFont.setBold(true);
+    Check->setFont(checkFont);
+    QPalette checkPalette = Check->palette();
+    checkPalette.setColor(QPalette::Window, vbColor(0x800000));  // navy, the texts are light
+    Check->setPalette(checkPalette);
+
+    // Captions of the summary values and combined displays by control.
+    const SheetDesign& design = *traits_.design;
+    auto captionOf = [&design](const char* control) -> QString {
+        for (const SummaryEntry& e : design.summary) {
+            for (const char* c : e.controls) {
+                if (c && e.caption && qstrcmp(c, control) == 0) return qs(e.caption);
+            }
+        }
+        for (const CombinedDisplay& d : design.displays) {
+            if (qstrcmp(d.control, control) == 0) return qs(d.caption);
+        }
+        return QString();
+    };
+
+    for (const PanelItem& item : traits_.panel) {
+        QWidget* frame = item.inCheckPanel ? static_cast<QWidget*>(Check_Gaku) : Tais_Dsp;
+        const QString caption = item.caption ? qs(item.caption) : captionOf(item.control);
+        if (item.captionWidth > 0 || !item.control) {
+            auto* label = new QLabel(caption, frame);
+            label->setGeometry(twRect(item.left, item.top, std::max(item.captionWidth, 300), 255));
+            if (!item.control) {
+                QFont f = label->font();
+                f.setBold(true);
+                label->setFont(f);
+            }
+        }
+        if (!item.control) continue;
+        auto* value = new QLabel(frame);
+        value->setObjectName(qs(item.control));
+        value->setGeometry(twRect(item.left + item.captionWidth, item.top, item.valueWidth, 255));
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        value->setFrameShape(QFrame::Panel);
+        value->setFrameShadow(QFrame::Sunken);
+        displays_[value->objectName()] = value;
+    }
+}
+
+QLineEdit* SheetScreen::cellWidget(Cell cell, int row) const {
+    if (row < 0 || row >= kSheetRows) return nullptr;
+    return cell == Cell::Name ? Kamk[size_t(row)] : Gaku[size_t(row)];
+}
+
+bool SheetScreen::cellOf(QObject* o, CellRef& ref) const {
+    const QVariant row = o->property(kRowProperty);
+    if (!row.isValid()) return false;
+    ref = {Cell(o->property(kCellProperty).toInt()), row.toInt()};
+    return cellWidget(ref.cell, ref.row) == o;
+}
+
+void SheetScreen::paint(QLineEdit* box, unsigned bgr) {
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, vbColor(bgr));
+    box->setPalette(p);
+}
+
+// --- opening ------------------------------------------------------------------
+
+void SheetScreen::Form_Load() {
+    GLB.GLB_Editing = app::kTrue;
+    WaitCursor wait;
+    saveOnClose_ = true;
+    Lbl_SubTitle->setText(GLB.GLB_GamenTitle);
+
+    // The screen's own copy: a later change of the global (the previous
+    // period screens set it) must not move the wrap of an open sheet.
+    bool ok = false;
+    const int last = GLB.GLB_KamokuLastRow.toInt(&ok);
+    lastRow_ = ok ? std::clamp(last, -1, kSheetRows - 1) : -1;
+    for (int i = 0; i < kSheetRows; ++i) {
+        const bool visible = i <= lastRow_;
+        Kamk[size_t(i)]->setVisible(visible);
+        sanka[size_t(i)]->setVisible(visible);
+        Gaku[size_t(i)]->setVisible(visible);
+    }
+
+    const int unit = GLB.GLB_KingakuTani.toInt();
+    Tani->setText(unit == 1   ? QStringLiteral("単位：円")
+                  : unit == 2 ? QStringLiteral("単位：千円")
+                              : QStringLiteral("単位：百千円"));
+
+    regional_ = GLB.GLB_TiikiCD == QLatin1String(codes::kRegionHokkaido.data(),
+                                                 qsizetype(codes::kRegionHokkaido.size()));
+    model_.setSheet(GLB.GLB_KamokuFrom, regional_, GLB.GLB_DataVer);
+    bool qanda = false;
+    try {
+        db::Connection c = db::OpenMainDatabase();
+        if (traits_.totalsBeforeLoad) {
+            db::Transaction t(c);
+            CalcZaihyoTotals(c, kZaiColumnKingaku);
+            t.commit();
+        }
+        loadSheet(c);
+        qanda = QandA_Exists(c, GLB.GLB_QNo) != app::kFalse;
+    } catch (const std::exception& e) {
+        // Nothing half-read is shown, and nothing is written back on closing.
+        loaded_ = false;
+        model_.clearLines();
+        showGrid();
+        showFailure(e, QStringLiteral("データ読込エラー"));
+    }
+    platform::setQandAPicture(this, qanda);
+}
+
+void SheetScreen::loadSheet(db::Connection& c) {
+    loaded_ = false;
+    const int period = GLB.GLB_Kessanki;
+    loadSheetLines(c, period, GLB.GLB_KamokuFrom, GLB.GLB_KamokuTo, model_);
+    loadSummaryValues(c, period, regional_, model_);
+    loaded_ = true;
+    // The derived values are not recomputed here: the summary shows the
+    // stored totals with the subtotals of the open sheet applied.
+    model_.subtotals();
+    if (traits_.totalsAfterLoad) model_.totals();
+    model_.lockTriplets();
+    showGrid();
+    showLocks();
+    ShowSheetTotals();
+}
+
+void SheetScreen::showGrid() {
+    for (int i = 0; i < kSheetRows; ++i) {
+        const SheetLine& line = model_.lines[size_t(i)];
+        const QSignalBlocker block(Kamk[size_t(i)]);
+        Kamk[size_t(i)]->setText(QString::fromStdString(line.name));
+        sanka[size_t(i)]->setText(QString::fromStdString(line.mark));
+        if (i != editingRow_) Gaku[size_t(i)]->setText(QString::fromStdString(line.text[kAmount]));
+    }
+}
+
+void SheetScreen::showLocks() {
+    for (int i = 0; i < kSheetRows; ++i) {
+        const SheetLine& line = model_.lines[size_t(i)];
+        Kamk[size_t(i)]->setReadOnly(line.nameLocked);
+        paint(Kamk[size_t(i)], line.nameLocked ? kLockedColour : traits_.leftCellColour);
+        Gaku[size_t(i)]->setReadOnly(line.amountLocked);
+        paint(Gaku[size_t(i)], line.amountLocked ? kLockedColour : traits_.leftCellColour);
+    }
+}
+
+void SheetScreen::ShowSheetTotals() {
+    auto show = [this](const char* control, double v) {
+        if (!control) return;
+        const auto it = displays_.find(qs(control));
+        if (it != displays_.end()) it->second->setText(QString::fromStdString(commaText(v)));
+    };
+    const SheetDesign& design = model_.design();
+    for (const SummaryEntry& e : design.summary) {
+        for (const char* c : e.controls) show(c, model_.value(e.value));
+    }
+    for (const CombinedDisplay& d : design.displays) show(d.control, model_.display(d.expr));
+    const CheckResult r = model_.check();
+    Check->setText(qs(r.holds ? design.check.okText : design.check.noText));
+    QPalette p = Check->palette();
+    p.setColor(QPalette::WindowText,
+               vbColor(r.holds ? design.check.okColour : design.check.noColour));
+    Check->setPalette(p);
+    show(design.check.differenceControl, r.difference);
+}
+
+// --- cells ------------------------------------------------------------------
+
+bool SheetScreen::eventFilter(QObject* watched, QEvent* event) {
+    CellRef ref{};
+    if (!cellOf(watched, ref)) return platform::WorkScreen::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::KeyPress:
+            return navigate(ref, static_cast<QKeyEvent*>(event));
+        case QEvent::FocusIn:
+            enterCell(ref);
+            break;
+        case QEvent::FocusOut:
+            if (withinWindow(static_cast<QFocusEvent*>(event)->reason())) leaveCell(ref);
+            break;
+        default:
+            break;
+    }
+    return false;
+}
+
+bool SheetScreen::navigate(const CellRef& from, QKeyEvent* event) {
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const Column here = from.cell == Cell::Name ? Column::Name : Column::Amount;
+    for (const NavigationRule& rule : kNavigation) {
+        if (rule.key != event->key() || rule.modifiers != mods) continue;
+        if (rule.from != Column::Same && rule.from != here) continue;
+        if (lastRow_ < 0) return true;
+        int row = from.row + rule.rows;
+        if (row > lastRow_) row = 0;
+        if (row < 0) row = lastRow_;
+        const Column to = rule.to == Column::Same ? here : rule.to;
+        cellWidget(to == Column::Name ? Cell::Name : Cell::Amount, row)
+            ->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return false;
+}
+
+void SheetScreen::enterCell(const CellRef& ref) {
+    if (unloading_) return;
+    const SheetLine& line = model_.lines[size_t(ref.row)];
+    QLineEdit* box = cellWidget(ref.cell, ref.row);
+    if (ref.cell == Cell::Name) {
+        if (!line.nameLocked) paint(box, kFocusColour);
+        return;
+    }
+    if (line.amountLocked) return;
+    paint(box, kFocusColour);
+    if (editingRow_ == ref.row) return;
+    editingRow_ = ref.row;
+    // The user edits the bare number.
+    if (const std::optional<double> v = amountOf(box->text().toStdString())) {
+        box->setText(QString::fromStdString(plainText(*v)));
+    }
+}
+
+void SheetScreen::leaveCell(const CellRef& ref) {
+    if (unloading_) return;
+    const SheetLine& line = model_.lines[size_t(ref.row)];
+    if (ref.cell == Cell::Name) {
+        if (!line.nameLocked) paint(Kamk[size_t(ref.row)], traits_.leftCellColour);
+        return;
+    }
+    if (line.amountLocked || editingRow_ != ref.row) return;
+    leaveAmount(ref.row);
+}
+
+void SheetScreen::leaveAmount(int row) {
+    platform::AmountCell* box = Gaku[size_t(row)];
+    model_.lines[size_t(row)].text[kAmount] = box->text().toStdString();
+    editingRow_ = -1;
+    model_.leaveAmount(row);
+    paint(box, traits_.leftCellColour);
+    showGrid();
+    ShowSheetTotals();
+}
+
+void SheetScreen::commitPendingEdit() {
+    if (editingRow_ < 0) return;
+    const int row = editingRow_;
+    leaveAmount(row);
+    if (Gaku[size_t(row)]->hasFocus()) enterCell({Cell::Amount, row});
+}
+
+// --- saving and closing ------------------------------------------------------
+
+void SheetScreen::showFailure(const std::exception& e, const QString& title) {
+    QString text;
+    if (const auto* dbError = dynamic_cast<const db::Error*>(&e)) {
+        text = QStringLiteral("エラー:%1 (%2)").arg(dbError->message()).arg(dbError->code);
+    } else {
+        text = QStringLiteral("エラー:%1").arg(QString::fromUtf8(e.what()));
+    }
+    platform::beep();
+    platform::msgBox(text, platform::Buttons::Ok, platform::Icon::Critical, title);
+}
+
+bool SheetScreen::saveWithTotals() {
+    commitPendingEdit();
+    if (!loaded_) return false;
+    try {
+        db::Connection c = db::OpenMainDatabase();
+        db::Transaction t(c);
+        saveSheetLines(c, GLB.GLB_Kessanki, model_);
+        CalcZaihyoTotals(c, kZaiColumnKingaku);
+        t.commit();
+        return true;
+    } catch (const std::exception& e) {
+        showFailure(e, QStringLiteral("データ保存エラー"));
+        return false;
+    }
+}
+
+void SheetScreen::runUnloadStep(db::Connection& c) {
+    db::Transaction t(c);
+    if (saveOnClose_ && loaded_) {
+        saveSheetLines(c, GLB.GLB_Kessanki, model_);
+        CalcZaihyoTotals(c, kZaiColumnKingaku);
+    }
+    CalcKaizenZaihyo(c);
+    t.commit();
+}
+
+void SheetScreen::saveStep() {
+    if (unloadDone_) return;
+    commitPendingEdit();
+    unloading_ = true;
+    unloadDone_ = true;
+    try {
+        db::Connection c = db::OpenMainDatabase();
+        runUnloadStep(c);
+    } catch (const std::exception& e) {
+        // The screen goes whatever happened; the data file keeps what it had.
+        showFailure(e, QStringLiteral("データ保存エラー"));
+    }
+    if (traits_.closesTrialWindow) platform::screens::unload(QStringLiteral("Frm_YSisan"));
+}
+
+void SheetScreen::closeScreen() {
+    commitPendingEdit();
+    try {
+        db::Connection c = db::OpenMainDatabase();
+        runUnloadStep(c);
+    } catch (const std::exception& e) {
+        showFailure(e, QStringLiteral("データ保存エラー"));
+        return;
+    }
+    unloadDone_ = true;
+    unloading_ = true;
+    if (traits_.closesTrialWindow) platform::screens::unload(QStringLiteral("Frm_YSisan"));
+    unloadSelf();
+}
+
+void SheetScreen::Tojiru_Click() { closeScreen(); }
+
+void SheetScreen::Canseru_Click() {
+    platform::beep();
+    const platform::Answer a = platform::msgBox(
+        QStringLiteral("編集中の建設財務諸表を保存せずに終了します。"
+                       "編集内容は保存されません。よろしいですか？"),
+        platform::Buttons::YesNo, platform::Icon::Exclamation, QStringLiteral("編集破棄確認"), 2);
+    if (a == platform::Answer::No) return;
+    saveOnClose_ = false;
+    closeScreen();
+}
+
+// --- panel, question and help -----------------------------------------------
+
+namespace {
+
+// A window in the MDI area moves and hides with its frame.
+QWidget* outerOf(QWidget* w) {
+    if (!w) return nullptr;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) return sub;
+    return w;
+}
+
+}  // namespace
+
+void SheetScreen::Cmd_Mnu_Click() {
+    QWidget* panel = platform::screens::find(QStringLiteral("Frm_Command"));
+    const bool hide = panel && panel->isVisible();
+    if (hide) {
+        outerOf(panel)->hide();
+    } else if (panel) {
+        panel->show();
+        outerOf(panel)->show();
+    }
+    outerOf(this)->move(hide ? 0 : tw(kPanelLeft), 0);
+    Tojiru->setEnabled(!hide);
+    Canseru->setEnabled(!hide);
+    platform::setButtonPicture(Cmd_Mnu,
+                               platform::appBitmap(hide ? platform::kMnuOpn : platform::kMnuCls));
+    if (lastRow_ >= 0) Gaku[0]->setFocus(Qt::OtherFocusReason);
+}
+
+void SheetScreen::Cmd_QandA_Click() { openQandA(); }
+
+void SheetScreen::Cmd_help_Click() {
+    QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier));
+}
+
+}  // namespace statements

@@ -1,0 +1,283 @@
+// The statement sheets' model: the subtotal layouts as the entry screens run
+// them, the summary values they feed, and the layouts walked over the lines
+// that the templates give a new period.
+#include <QRegularExpression>
+#include <QTest>
+#include <map>
+
+#include "TestAppFolder.h"
+#include "database/CodeLists.h"
+#include "database/CommonRoutines.h"
+#include "database/DataVersion.h"
+#include "database/Openers.h"
+#include "statements/SheetModel.h"
+
+using namespace statements;
+using namespace statements::corp;
+
+namespace {
+
+// Rows "row=text" separated by blanks; "row-" marks a subtracted row.
+SheetLines grid(const QString& cells) {
+    SheetLines lines{};
+    for (const QString& cell : cells.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (cell.endsWith(QLatin1Char('-'))) {
+            lines[size_t(cell.chopped(1).toInt())].subtract = true;
+            continue;
+        }
+        const QStringList parts = cell.split(QLatin1Char('='));
+        lines[size_t(parts[0].toInt())].text[kAmount] = parts[1].toStdString();
+    }
+    return lines;
+}
+
+QString shown(const SheetLines& lines, int row) {
+    return QString::fromStdString(lines[size_t(row)].text[kAmount]);
+}
+
+SheetModel corporationSheet(int firstCode, bool regional, int dataVersion) {
+    SheetModel m(corporationDesign());
+    m.setSheet(firstCode, regional, dataVersion);
+    return m;
+}
+
+// One line of a template period, by its position on its sheet.
+struct Line {
+    int code;
+    QString cls;
+    bool counted;
+    bool subtract;
+    bool hidden;
+};
+
+}  // namespace
+
+class TestSheetLayouts : public QObject {
+    Q_OBJECT
+
+  private slots:
+    // The cells' texts are FormatComma's: a subtotal shows what a stored
+    // amount shows.
+    void numberTexts_data() {
+        QTest::addColumn<double>("value");
+        for (double v : {0.0, 7.0, 999.0, 1000.0, 1234567.0, -1234567.0, 1234.5, -0.25,
+                         12345678901.0, 99999999999999.0}) {
+            QTest::addRow("%g", v) << v;
+        }
+    }
+    void numberTexts() {
+        QFETCH(double, value);
+        const std::string text = commaText(value);
+        QCOMPARE(QString::fromStdString(text), FormatComma(value));
+        QCOMPARE(amountOf(text), std::optional<double>(value));
+        QCOMPARE(amountOf(plainText(value)), std::optional<double>(value));
+    }
+    void cellsWithoutANumber() {
+        for (const char* text : {"", "-", "12-3", "1.2.3", "abc"}) {
+            QVERIFY2(!amountOf(text), text);
+            QCOMPARE(leftCellText(text), std::string());
+        }
+        QCOMPARE(leftCellText("-1234567"), std::string("-1,234,567"));
+        QCOMPARE(leftCellText("007"), std::string("7"));
+    }
+
+    // Thirteen rows of 100, one of them subtracted: twelve added, one taken
+    // off.
+    void currentAssetsWithADeduction() {
+        SheetModel m = corporationSheet(100, false, 5);
+        m.lines =
+            grid(QStringLiteral("0=100 1=100 2=100 3=100 4=100 5=100 6=100 7=100 8=100 "
+                                "9=100 10=100 11=100 12=100 5-"));
+        m.subtotals();
+        QCOMPARE(shown(m.lines, 13), QStringLiteral("1,100"));
+        QCOMPARE(m.value(Rds), 1100.0);
+        // A row left out of sums adds nothing, whatever it holds.
+        m.lines[3].excluded = true;
+        m.subtotals();
+        QCOMPARE(shown(m.lines, 13), QStringLiteral("1,000"));
+    }
+
+    void standardSales() {
+        SheetModel m = corporationSheet(400, false, 5);
+        m.lines = grid(QStringLiteral("0=10,000 1=2,000 3=7,000 4=1,500"));
+        m.subtotals();
+        QCOMPARE(shown(m.lines, 2), QStringLiteral("12,000"));
+        QCOMPARE(shown(m.lines, 5), QStringLiteral("8,500"));
+        QCOMPARE(shown(m.lines, 6), QStringLiteral("3,000"));
+        QCOMPARE(shown(m.lines, 7), QStringLiteral("500"));
+        QCOMPARE(shown(m.lines, 8), QStringLiteral("3,500"));
+        QCOMPARE(m.value(Cost), 7000.0);
+        QCOMPARE(m.value(SideSales), 2000.0);
+    }
+
+    void regionalCostReportBreakdown() {
+        SheetModel m = corporationSheet(530, true, 6);
+        m.lines = grid(QStringLiteral("0=1000 10=5000 4=999"));
+        m.subtotals();
+        QCOMPARE(shown(m.lines, 25), QStringLiteral("5,000"));
+        QCOMPARE(shown(m.lines, 4), QStringLiteral("5,000"));
+        QCOMPARE(shown(m.lines, 5), QStringLiteral("6,000"));
+        QCOMPARE(m.value(Cost), 6000.0);
+    }
+
+    // The liabilities sheet by region and data version: where 流動負債計 and
+    // 負債合計 stand.
+    void liabilityLayouts_data() {
+        QTest::addColumn<bool>("regional");
+        QTest::addColumn<int>("dataVersion");
+        QTest::addColumn<int>("currentTotalRow");
+        QTest::addColumn<int>("totalRow");
+        QTest::newRow("standard 5") << false << 5 << 15 << 26;
+        QTest::newRow("standard 3") << false << 3 << 14 << 24;
+        QTest::newRow("standard, regional version 6") << false << 6 << 14 << 24;
+        QTest::newRow("regional 6") << true << 6 << 18 << 29;
+        QTest::newRow("regional 4") << true << 4 << 17 << 27;
+    }
+    void liabilityLayouts() {
+        QFETCH(bool, regional);
+        QFETCH(int, dataVersion);
+        QFETCH(int, currentTotalRow);
+        QFETCH(int, totalRow);
+        SheetModel m = corporationSheet(200, regional, dataVersion);
+        for (int row = 0; row < currentTotalRow; ++row) m.lines[size_t(row)].text[kAmount] = "10";
+        m.lines[size_t(currentTotalRow + 1)].text[kAmount] = "1000";
+        m.subtotals();
+        QCOMPARE(shown(m.lines, currentTotalRow), QString::number(currentTotalRow * 10));
+        QCOMPARE(m.value(FSiKei), currentTotalRow * 10 + 1000.0);
+        QCOMPARE(shown(m.lines, totalRow), QString::fromStdString(commaText(m.value(FSiKei))));
+    }
+
+    // Nothing entered: every row a layout writes shows "0", never an empty
+    // cell.
+    void emptySheetsShowZero() {
+        for (const Layout& layout : sheetLayouts()) {
+            SheetLines lines{};
+            Values values(corporationDesign().summary.size(), 0.0);
+            runSubtotals(layout.steps, lines, values, kAmount);
+            for (const Step& s : layout.steps) {
+                for (const Target& t : {s.to, s.also}) {
+                    if (t.row < 0) continue;
+                    QVERIFY2(
+                        lines[size_t(t.row)].text[kAmount] == "0",
+                        qPrintable(
+                            QStringLiteral("sheet %1 row %2").arg(layout.firstCode).arg(t.row)));
+                }
+            }
+        }
+    }
+
+    // Row 8 balances the balance sheet against the stored 資産合計 and
+    // 負債合計; a subtracted treasury stock shows positive in its display.
+    void capitalSheet() {
+        SheetModel m = corporationSheet(250, false, 5);
+        m.values[kAmount][Rds] = 4'000'000;
+        m.values[kAmount][Yks] = 6'000'000;
+        m.values[kAmount][SSKei] = 10'000'000;
+        m.values[kAmount][FSiKei] = 6'000'000;
+        m.lines = grid(QStringLiteral("0=1000000 2=500000 5=200000 10=100000 13=50000 10-"));
+        m.subtotals();
+        QCOMPARE(shown(m.lines, 8), QStringLiteral("2,350,000"));
+        QCOMPARE(shown(m.lines, 9), QStringLiteral("2,550,000"));
+        QCOMPARE(shown(m.lines, 12), QStringLiteral("3,950,000"));
+        QCOMPARE(shown(m.lines, 16), QStringLiteral("50,000"));
+        QCOMPARE(shown(m.lines, 18), QStringLiteral("4,000,000"));
+        QCOMPARE(shown(m.lines, 19), QStringLiteral("10,000,000"));
+        const CombinedDisplay& treasury = corporationDesign().displays[0];
+        QCOMPARE(QString::fromUtf8(treasury.control), QStringLiteral("BsIp_JKabu"));
+        QCOMPARE(m.display(treasury.expr), 100'000.0);
+        // The totals step keeps the balance the sheet struck.
+        m.totals();
+        QCOMPARE(m.value(Krj), 2'350'000.0);
+        QCOMPARE(m.value(FSSKei), 10'000'000.0);
+    }
+
+    // Every layout of a period the templates make, region by region: a
+    // written row holds the line the step names, and every summed range adds
+    // up what the statement totals add up for its class (or its lines).
+    void layoutWalk_data() {
+        QTest::addColumn<QString>("region");
+        QTest::newRow("13") << QStringLiteral("13");
+        QTest::newRow("01") << QStringLiteral("01");
+    }
+    void layoutWalk() {
+        QFETCH(QString, region);
+        TestAppFolder app;
+        app.createCompany(1, 1, region);
+        db::Connection c = db::OpenMainDatabase();
+        const int dataVersion = GetDataVersion(c, 1);
+        QCOMPARE(dataVersion, region == QLatin1String("01") ? 6 : 5);
+
+        std::vector<Line> all;
+        db::Statement s = c.prepare(
+            QStringLiteral("SELECT 建設科目CD, 科目分類識別, 集計識別, 内部処理正負, 非表示識別 "
+                           "FROM Ks_Zaihyo WHERE 決算期=1 ORDER BY 建設科目CD;"));
+        while (s.next()) {
+            all.push_back({s.value(0).toInt(), s.value(1).toString(), s.value(2).toInt() != 0,
+                           s.value(3).toInt() == 1, s.value(4).toInt() != 0});
+        }
+        // With every line holding its own code as amount.
+        auto classSum = [&all](const QString& cls) {
+            double sum = 0;
+            for (const Line& l : all) {
+                if (l.cls == cls && l.counted && !l.hidden) sum += l.subtract ? -l.code : l.code;
+            }
+            return sum;
+        };
+        auto expected = [&classSum](const QString& expr) {
+            double sum = 0;
+            static const QRegularExpression term(QStringLiteral("([+-]?)(\\w+)"));
+            for (auto it = term.globalMatch(expr); it.hasNext();) {
+                const auto m = it.next();
+                bool isCode = false;
+                const int code = m.captured(2).toInt(&isCode);
+                const double v = isCode ? code : classSum(m.captured(2));
+                sum += m.captured(1) == QLatin1String("-") ? -v : v;
+            }
+            return sum;
+        };
+
+        int stepsWalked = 0;
+        for (const codes::StatementSheet& sheet : codes::kStatementSheets) {
+            const Layout* layout =
+                findLayout(1, sheet.entry.from, region == QLatin1String("01"), dataVersion);
+            if (!layout) continue;
+            std::vector<Line> rows;
+            for (const Line& l : all) {
+                if (sheet.entry.contains(l.code) && !l.hidden) rows.push_back(l);
+            }
+            for (const Step& step : layout->steps) {
+                const QString where =
+                    QStringLiteral("sheet %1 step %2").arg(sheet.entry.from).arg(stepsWalked);
+                for (const Target& t : {step.to, step.also}) {
+                    if (t.row < 0) continue;
+                    QVERIFY2(t.row < int(rows.size()), qPrintable(where));
+                    QVERIFY2(rows[size_t(t.row)].code == t.line,
+                             qPrintable(where + QStringLiteral(": row %1 holds %2, not %3")
+                                                    .arg(t.row)
+                                                    .arg(rows[size_t(t.row)].code)
+                                                    .arg(t.line)));
+                }
+                for (const Term& term : step.expr.view()) {
+                    if (term.kind != Term::Range) continue;
+                    QVERIFY2(term.lines, qPrintable(where));
+                    QVERIFY2(term.b < int(rows.size()), qPrintable(where));
+                    double sum = 0;
+                    for (int i = term.a; i <= term.b; ++i) {
+                        const Line& l = rows[size_t(i)];
+                        if (l.counted) sum += l.subtract ? -l.code : l.code;
+                    }
+                    QVERIFY2(sum == expected(QString::fromUtf8(term.lines)),
+                             qPrintable(where + QStringLiteral(": rows %1-%2 against %3")
+                                                    .arg(term.a)
+                                                    .arg(term.b)
+                                                    .arg(QString::fromUtf8(term.lines))));
+                }
+                ++stepsWalked;
+            }
+        }
+        QVERIFY(stepsWalked > 40);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSheetLayouts)
+#include "test_sheet_layouts.moc"
