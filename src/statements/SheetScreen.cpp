@@ -100,7 +100,7 @@ SheetScreen::~SheetScreen() {
 // --- layout --------------------------------------------------------------
 
 void SheetScreen::buildLayout() {
-    setClientSizeTwips(12000, 9420);
+    setClientSizeTwips(12300, 9420);
     const QFont gridFont(platform::substituteFamily(qs(platform::kPGothic)), 9);
 
     auto* heading = new QLabel(QStringLiteral("建設財務諸表"), this);
@@ -205,16 +205,16 @@ void SheetScreen::buildSummaryPanel() {
     Tais_Dsp = new QFrame(this);
     Tais_Dsp->setObjectName(QStringLiteral("Tais_Dsp"));
     Tais_Dsp->setFrameShape(QFrame::Box);
-    Tais_Dsp->setGeometry(twRect(5100, 780, 6780, 7800));
+    Tais_Dsp->setGeometry(twRect(5100, 780, 7080, 7800));
 
     Check_Gaku = new QFrame(Tais_Dsp);
     Check_Gaku->setObjectName(QStringLiteral("Check_Gaku"));
     Check_Gaku->setFrameShape(QFrame::Box);
-    Check_Gaku->setGeometry(twRect(3360, 3960, 3300, 3780));
+    Check_Gaku->setGeometry(twRect(3360, 3960, 3600, 3780));
 
     Check = new QLabel(Check_Gaku);
     Check->setObjectName(QStringLiteral("Check"));
-    Check->setGeometry(twRect(60, 60, 3180, 330));
+    Check->setGeometry(twRect(60, 60, 3480, 330));
     Check->setAlignment(Qt::AlignCenter);
     Check->setAutoFillBackground(true);
     QFont checkFont = Check->font();
@@ -244,11 +244,14 @@ void SheetScreen::buildSummaryPanel() {
         if (item.captionWidth > 0 || !item.control) {
             auto* label = new QLabel(caption, frame);
             label->setGeometry(twRect(item.left, item.top, std::max(item.captionWidth, 300), 255));
-            if (!item.control) {
+            // Section headings stand out; the check panel's lines do not.
+            if (!item.control && !item.inCheckPanel) {
                 QFont f = label->font();
                 f.setBold(true);
                 label->setFont(f);
             }
+            // A heading without a width takes the width of its text.
+            if (item.captionWidth == 0) label->resize(label->sizeHint().width(), label->height());
         }
         if (!item.control) continue;
         auto* value = new QLabel(frame);
@@ -325,6 +328,8 @@ void SheetScreen::Form_Load() {
         showFailure(e, QStringLiteral("データ読込エラー"));
     }
     platform::setQandAPicture(this, qanda);
+    // The user comes to enter amounts: the first amount cell takes the focus.
+    if (lastRow_ >= 0) Gaku[0]->setFocus(Qt::OtherFocusReason);
 }
 
 void SheetScreen::loadSheet(db::Connection& c) {

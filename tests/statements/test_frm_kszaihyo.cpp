@@ -169,7 +169,9 @@ class TestFrmKsZaihyo : public QObject {
             QCOMPARE(baseColour(s->Gaku[size_t(row)]), 0xF8EFC9u);
         }
         QVERIFY(!s->Gaku[0]->isReadOnly());
-        QCOMPARE(baseColour(s->Gaku[0]), 0xFFFFFFu);
+        // The first amount cell waits for the user's entry; the others are white.
+        QCOMPARE(s->focusWidget(), s->Gaku[0]);
+        QCOMPARE(baseColour(s->Gaku[2]), 0xFFFFFFu);
         QCOMPARE(baseColour(s->Kamk[0]), 0xF8EFC9u);
         QCOMPARE(s->helpTopic(), 210);
         QCOMPARE(GLB.GLB_Editing, app::kTrue);
