@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "TestAppFolder.h"
 #include "app/state/GlobalState.h"
 #include "company/ClientFiles.h"
@@ -18,36 +19,12 @@
 #include "database/Openers.h"
 #include "platform/MessageBox.h"
 
-namespace {
-
-template <class F>
-double medianMs(int rounds, F&& f) {
-    std::vector<double> times;
-    QElapsedTimer t;
-    for (int i = 0; i < rounds; ++i) {
-        t.start();
-        f();
-        times.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
     TestAppFolder app;
     GLB.GLB_Kanrisya = 11;
-    app.createCompany(1, 1);
-    {
-        db::Connection c = db::OpenMainDatabase();
-        c.run(
-            QStringLiteral("INSERT INTO jigyo_mas (管理No, 事業所名, 法人個人識別, 処理決算期) "
-                           "VALUES (1, '青葉建設', 1, 10);"));
-        for (int k = 2; k <= 10; ++k) CreateFiscalPeriod(c, k, k - 1, 1, 5);
-    }
+    bench::buildCompany(app, 10);
     company::ensureClientFolder(app.path());
     for (int code : {1, 2}) {
         {
@@ -74,15 +51,16 @@ int main(int argc, char** argv) {
     GLB.GLB_JigyoMei = QStringLiteral("建設会社2");
     platform::MessageRecorder boxes;
 
-    const double list = medianMs(9, [] { Frm_JGSitei w; });
+    const double list = bench::medianMs(9, [] { Frm_JGSitei w; });
     Frm_JGSitei window;
-    const double filtered = medianMs(9, [&] {
+    const double filtered = bench::medianMs(9, [&] {
         window.LoadCompanyList({QStringLiteral("ﾊ"), QStringLiteral("ﾊﾞ"), QStringLiteral("ﾊﾟ")});
     });
     const QString file = company::clientFilePath(app.path(), 1);
-    const double check = medianMs(21, [&] { db::checkCompanyFile(file, db::FileKind::Company); });
+    const double check =
+        bench::medianMs(21, [&] { db::checkCompanyFile(file, db::FileKind::Company); });
     int turn = 0;
-    const double sw = medianMs(11, [&] {
+    const double sw = bench::medianMs(11, [&] {
         const int code = turn++ % 2 == 0 ? 1 : 2;
         if (!company::SelectCompany(code, QStringLiteral("建設会社%1").arg(code))) std::exit(1);
     });

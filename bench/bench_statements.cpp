@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "TestAppFolder.h"
 #include "app/state/GlobalState.h"
 #include "company/PeriodOps.h"
@@ -18,34 +19,13 @@
 #include "statements/SheetStore.h"
 #include "statements/StatementTotals.h"
 
-namespace {
-
-template <class F>
-double medianMs(int rounds, F&& f) {
-    std::vector<double> times;
-    QElapsedTimer t;
-    for (int i = 0; i < rounds; ++i) {
-        t.start();
-        f();
-        times.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
     TestAppFolder app;
-    app.createCompany(1, 1);
+    bench::buildCompany(app, 10);
     {
         db::Connection c = db::OpenMainDatabase();
-        c.run(
-            QStringLiteral("INSERT INTO jigyo_mas (管理No, 事業所名, 法人個人識別, 処理決算期) "
-                           "VALUES (1, '青葉建設', 1, 10);"));
-        for (int k = 2; k <= 10; ++k) CreateFiscalPeriod(c, k, k - 1, 1, 5);
         c.run(QStringLiteral("UPDATE Ks_Zaihyo SET 金額=建設科目CD*1000 WHERE 金額編集識別<>0;"));
     }
     GLB.GLB_Kessanki = 10;
@@ -69,7 +49,7 @@ int main(int argc, char** argv) {
     }
     std::sort(opens.begin(), opens.end());
     const double open = opens[opens.size() / 2];
-    const double openClose = medianMs(11, [] {
+    const double openClose = bench::medianMs(11, [] {
         platform::screens::get(QStringLiteral("Frm_KsZaihyo"));
         platform::screens::unload(QStringLiteral("Frm_KsZaihyo"));
     });
@@ -82,12 +62,12 @@ int main(int argc, char** argv) {
         statements::loadSummaryValues(c, 10, false, model);
     }
     int edits = 0;
-    const double edit = medianMs(101, [&] {
+    const double edit = bench::medianMs(101, [&] {
         model.lines[3].text[statements::kAmount] = std::to_string(1000 + edits++);
         model.leaveAmount(3);
     });
-    const double totals = medianMs(21, [] { statements::CalcZaihyoTotals(2); });
-    const double kaizen = medianMs(21, [] { statements::CalcKaizenZaihyo(); });
+    const double totals = bench::medianMs(21, [] { statements::CalcZaihyoTotals(2); });
+    const double kaizen = bench::medianMs(21, [] { statements::CalcKaizenZaihyo(); });
     if (!boxes.boxes().empty()) {
         std::fprintf(stderr, "bench_statements: %s\n", qPrintable(boxes.boxes().front().text));
         return 1;

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRect>
 
+#include "platform/Controls.h"
 #include "platform/WorkScreen.h"
 
 // Small helpers shared by the company windows.
@@ -34,13 +35,6 @@ inline void sendHelpKey(QWidget* window) {
                                 new QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier));
 }
 
-// Hourglass pointer for the length of an operation.
-class WaitCursor {
-  public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
+using platform::WaitCursor;
 
 }  // namespace company

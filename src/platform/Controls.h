@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QGuiApplication>
 #include <QPushButton>
 
 namespace platform {
@@ -21,6 +22,15 @@ class CommandButton : public QPushButton {
 
   private:
     unsigned face_ = 0xE0E0E0;
+};
+
+// Hourglass pointer for the length of an operation.
+class WaitCursor {
+  public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
 }  // namespace platform

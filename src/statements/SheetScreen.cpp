@@ -16,6 +16,7 @@
 #include "database/CommonRoutines.h"
 #include "database/Openers.h"
 #include "platform/AmountCell.h"
+#include "platform/Controls.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
@@ -73,14 +74,6 @@ const NavigationRule kNavigation[] = {
 bool withinWindow(Qt::FocusReason reason) {
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
-
-class WaitCursor {
-  public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 const char* kRowProperty = "sheetRow";
 const char* kCellProperty = "sheetCell";
@@ -286,7 +279,7 @@ void SheetScreen::paint(QLineEdit* box, unsigned bgr) {
 
 void SheetScreen::Form_Load() {
     GLB.GLB_Editing = app::kTrue;
-    WaitCursor wait;
+    platform::WaitCursor wait;
     saveOnClose_ = true;
     Lbl_SubTitle->setText(GLB.GLB_GamenTitle);
 

@@ -1,0 +1,40 @@
+#pragma once
+
+// What the benchmarks share: the median of repeated runs and a company with
+// several periods built the way the program builds them.
+
+#include <QElapsedTimer>
+#include <algorithm>
+#include <vector>
+
+#include "TestAppFolder.h"
+#include "company/PeriodOps.h"
+#include "database/Openers.h"
+
+namespace bench {
+
+template <class F>
+double medianMs(int rounds, F&& f) {
+    std::vector<double> times;
+    QElapsedTimer t;
+    for (int i = 0; i < rounds; ++i) {
+        t.start();
+        f();
+        times.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// A corporation with periods 1 to `periods` (data version 5), the company
+// record naming client `code` and the newest period as the current one.
+inline void buildCompany(TestAppFolder& app, int periods, int code = 1) {
+    app.createCompany(1, 1);
+    db::Connection c = db::OpenMainDatabase();
+    c.run(QStringLiteral("INSERT INTO jigyo_mas (管理No, 事業所名, 法人個人識別, 処理決算期) "
+                         "VALUES (?, '青葉建設', 1, ?);"),
+          {code, periods});
+    for (int k = 2; k <= periods; ++k) CreateFiscalPeriod(c, k, k - 1, 1, 5);
+}
+
+}  // namespace bench
