@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <algorithm>
 
 #include "platform/MessageBox.h"
 
@@ -31,10 +32,16 @@ bool isPasteAction(const QAction* a) {
     return !caption.isEmpty() && a->text().startsWith(caption);
 }
 
+bool isDigit(QChar ch) { return ch >= QLatin1Char('0') && ch <= QLatin1Char('9'); }
+
+bool isDigits(const QString& text) {
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), isDigit);
+}
+
 }  // namespace
 
-AmountCell::AmountCell(QWidget* parent, bool negativeAllowed)
-    : QLineEdit(parent), negativeAllowed_(negativeAllowed) {
+AmountCell::AmountCell(QWidget* parent, bool negativeAllowed, int maxLength)
+    : QLineEdit(parent), negativeAllowed_(negativeAllowed), maxLength_(maxLength) {
     setAcceptDrops(false);
     noInputMethod();
 }
@@ -63,11 +70,22 @@ QString AmountCell::textAfterInsert(const QString& insertion) const {
     return t.insert(cursorPosition(), insertion);
 }
 
+int AmountCell::lengthOf(const QString& text) const {
+    if (negativeAllowed_) return int(text.size());
+    return int(std::count_if(text.begin(), text.end(), isDigit));
+}
+
 bool AmountCell::insertChecked(const QString& insertion) {
     const QString after = textAfterInsert(insertion);
     // A longer stored amount may still be shortened, never lengthened.
-    const bool tooLong = after.size() > kMaxLength && after.size() > text().size();
-    if (!acceptable(after) || tooLong) {
+    const int length = lengthOf(after);
+    const bool tooLong = length > maxLength_ && length > lengthOf(text());
+    bool fits = acceptable(after);
+    if (!fits && !negativeAllowed_) {
+        // Digits only go in; a minus the box already held stays in front.
+        fits = isDigits(insertion) && after.startsWith(QLatin1Char('-')) && isDigits(after.mid(1));
+    }
+    if (!fits || tooLong) {
         beep();
         return false;
     }

@@ -1,18 +1,23 @@
 #include "statements/SheetLayouts.h"
 
+#include <array>
+
 #include "statements/SheetSummary.h"
 
 namespace statements {
 
 namespace {
 
-using namespace corp;
-
 constexpr int kCorp = 1;
+constexpr int kIndiv = 2;
 constexpr Versions kOther{0, 0};
 
 // Row numbers are grid rows: the n-th visible line of the sheet in account
 // code order. Each target names the line that stands on its row.
+
+namespace corporation {
+
+using namespace corp;
 
 // clang-format off
 
@@ -218,6 +223,156 @@ constexpr TripletSet kTriplets[] = {
 };
 
 // clang-format on
+
+}  // namespace corporation
+
+namespace individual {
+
+using namespace indiv;
+
+// clang-format off
+
+// Current assets: twelve lines and their total in every region.
+constexpr Step kCurrentAssets[] = {
+    {Rds, {R(0, 11, "Rds")}, {12, 129}},
+};
+
+// Tangible fixed assets; the triplets run before this step.
+constexpr Step kTangible[] = {
+    {Yks, {R(0, 15, "Yks")}, {16, 149}},
+};
+
+// Intangible assets and investments: no deferred assets for individuals.
+constexpr Step kIntangibleRegional[] = {
+    {Mks, {R(0, 2, "Mks")}, {3, 159}},
+    {Tst, {R(4, 11, "Tst")}, {12, 178}},
+    {KtsKei, {V(Yks), V(Mks), V(Tst)}, {13, 179}},
+    {SSKei, {V(Rds), V(KtsKei)}, {14, 199}},
+};
+constexpr Step kIntangible[] = {
+    {Mks, {R(0, 2, "Mks")}, {3, 159}},
+    {Tst, {R(4, 9, "Tst")}, {10, 178}},
+    {KtsKei, {V(Yks), V(Mks), V(Tst)}, {11, 179}},
+    {SSKei, {V(Rds), V(KtsKei)}, {12, 199}},
+};
+
+// Current and fixed liabilities; in region "01" whatever the data version.
+constexpr Step kLiabilitiesRegional[] = {
+    {Rdf, {R(0, 10, "Rdf")}, {11, 229}},
+    {Ktf, {R(12, 13, "Ktf")}, {14, 248}},
+    {FSiKei, {V(Rdf), V(Ktf)}, {15, 249}},
+};
+constexpr Step kLiabilities5[] = {
+    {Rdf, {R(0, 9, "Rdf")}, {10, 229}},
+    {Ktf, {R(11, 13, "Ktf")}, {14, 248}},
+    {FSiKei, {V(Rdf), V(Ktf)}, {15, 249}},
+};
+constexpr Step kLiabilitiesOld[] = {
+    {Rdf, {R(0, 11, "Rdf")}, {12, 229}},
+    {Ktf, {R(13, 15, "Ktf")}, {16, 248}},
+    {FSiKei, {V(Rdf), V(Ktf)}, {17, 249}},
+};
+
+// 期首資本金 and 事業主勘定: row 3 always receives the balancing figure.
+constexpr Step kCapital[] = {
+    {Shk, {R(0, 2, "250+251-273")}},
+    {Msr, {V(SSKei), -V(FSiKei), -V(Shk)}, {3, 281}},
+    {SHKei, {V(Shk), V(Msr)}, {4, 298}},
+    {FSSKei, {V(SHKei), V(FSiKei)}, {5, 299}},
+};
+
+// Sales: single cells, no row flags, laid out as the corporation's.
+constexpr Step kSalesRegional[] = {
+    {Sales, {C(0)}},
+    {Cost, {C(1)}},
+    {Ksr, {V(Sales), -V(Cost)}, {2, 409}},
+    {SideSales, {C(3)}},
+    {SideCost, {C(4)}},
+    {Kjr, {V(SideSales), -V(SideCost)}, {5, 418}},
+    {Usr, {V(Ksr), V(Kjr)}, {6, 419}},
+};
+constexpr Step kSales[] = {
+    {Sales, {C(0)}},
+    {Cost, {C(3)}},
+    {SideSales, {C(1)}},
+    {SideCost, {C(4)}},
+    {SalesTotal, {V(Sales), V(SideSales)}, {2, 402}},
+    {CostTotal, {V(Cost), V(SideCost)}, {5, 414}},
+    {Ksr, {V(Sales), -V(Cost)}, {6, 417}},
+    {Kjr, {V(SideSales), -V(SideCost)}, {7, 418}},
+    {Usr, {V(Ksr), V(Kjr)}, {8, 419}},
+};
+
+// Selling, general and management expenses: the same eighteen lines in
+// every region.
+constexpr Step kExpenses[] = {
+    {Hkr, {R(0, 17, "Ipk")}, {18, 468}},
+    {EgrKei, {V(Usr), -V(Hkr)}, {19, 469}},
+};
+
+// Non-operating income and expenses, ending in 事業主利益.
+constexpr Step kNonOperating[] = {
+    {Egs, {R(0, 2, "Egs")}, {3, 479}},
+    {Egh, {R(4, 6, "Egh")}, {7, 488}},
+    {KjrKei, {V(EgrKei), V(Egs), -V(Egh)}, {8, 489}},
+};
+
+// Completed-works cost report, as the corporation's.
+constexpr Step kCostReportRegional[] = {
+    {kNoValue, {R(6, 24, "Kgu")}, {25, 579}, {4, 534}},
+    {Cost, {R(0, 4, "Kkg")}, {5, 539}},
+};
+constexpr Step kCostReport[] = {
+    {Cost, {R(0, 6, "Kkg")}, {7, 539}},
+};
+
+// Side-business cost report, as the corporation's.
+constexpr Step kSideCostReport[] = {
+    {kNoValue, {R(6, 11, "SguH")}, {12, 726}},
+    {kNoValue, {C(12), -C(13)}, {14, 728}, {2, 702}},
+    {kNoValue, {R(0, 2, "KugG")}, {3, 703}},
+    {SideCost, {C(3), -C(4)}, {5, 705}},
+};
+
+// No extraordinary items for individuals: sheet 490 is never offered.
+constexpr Layout kLayouts[] = {
+    {kIndiv, 100, Region::Any, kOther, kCurrentAssets},
+    {kIndiv, 130, Region::Any, kOther, kTangible},
+    {kIndiv, 150, Region::Regional, kOther, kIntangibleRegional},
+    {kIndiv, 150, Region::Standard, kOther, kIntangible},
+    {kIndiv, 200, Region::Regional, kOther, kLiabilitiesRegional},
+    {kIndiv, 200, Region::Standard, {5, 0}, kLiabilities5},
+    {kIndiv, 200, Region::Standard, kOther, kLiabilitiesOld},
+    {kIndiv, 250, Region::Any, kOther, kCapital},
+    {kIndiv, 400, Region::Regional, kOther, kSalesRegional},
+    {kIndiv, 400, Region::Standard, kOther, kSales},
+    {kIndiv, 420, Region::Any, kOther, kExpenses},
+    {kIndiv, 470, Region::Any, kOther, kNonOperating},
+    {kIndiv, 530, Region::Regional, kOther, kCostReportRegional},
+    {kIndiv, 530, Region::Standard, kOther, kCostReport},
+    {kIndiv, 700, Region::Any, kOther, kSideCostReport},
+};
+
+constexpr Triplet kIndivTriplets[] = {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}, {13, 14, 15}};
+
+constexpr TripletSet kTriplets[] = {
+    {kIndiv, kOther, kIndivTriplets},
+};
+
+// clang-format on
+
+}  // namespace individual
+
+template <class T, size_t N, size_t M>
+constexpr std::array<T, N + M> joined(const T (&a)[N], const T (&b)[M]) {
+    std::array<T, N + M> out{};
+    for (size_t i = 0; i < N; ++i) out[i] = a[i];
+    for (size_t i = 0; i < M; ++i) out[N + i] = b[i];
+    return out;
+}
+
+constexpr auto kLayouts = joined(corporation::kLayouts, individual::kLayouts);
+constexpr auto kTriplets = joined(corporation::kTriplets, individual::kTriplets);
 
 constexpr bool regionMatches(Region r, bool regional) {
     return r == Region::Any || (r == Region::Regional) == regional;

@@ -20,6 +20,7 @@
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
+#include "platform/Shell.h"
 #include "statements/SheetStore.h"
 #include "statements/StatementTotals.h"
 
@@ -149,7 +150,8 @@ void SheetScreen::buildLayout() {
         mark->setAlignment(Qt::AlignCenter);
         sanka[size_t(i)] = mark;
 
-        auto* amount = new platform::AmountCell(this, traits_.negativeAllowed);
+        auto* amount =
+            new platform::AmountCell(this, traits_.negativeAllowed, traits_.amountLength);
         amount->setObjectName(QStringLiteral("Gaku_%1").arg(i));
         amount->setGeometry(twRect(kAmountLeft, top, kAmountWidth, kRowHeight));
         amount->setFont(gridFont);
@@ -214,7 +216,7 @@ void SheetScreen::buildSummaryPanel() {
     checkFont.setBold(true);
     Check->setFont(checkFont);
     QPalette checkPalette = Check->palette();
-    checkPalette.setColor(QPalette::Window, vbColor(0x800000));  // navy, the texts are light
+    checkPalette.setColor(QPalette::Window, vbColor(traits_.checkBackColour));
     Check->setPalette(checkPalette);
 
     // Captions of the summary values and combined displays by control.
@@ -580,6 +582,10 @@ void SheetScreen::Cmd_Mnu_Click() {
 void SheetScreen::Cmd_QandA_Click() { openQandA(); }
 
 void SheetScreen::Cmd_help_Click() {
+    if (traits_.helpPage) {
+        platform::openDocument(GLB.GLB_AppPath + QLatin1Char('/') + qs(traits_.helpPage));
+        return;
+    }
     QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier));
 }
 

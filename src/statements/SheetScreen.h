@@ -5,6 +5,7 @@
 #include <map>
 #include <span>
 
+#include "platform/AmountCell.h"
 #include "platform/WorkScreen.h"
 #include "statements/SheetModel.h"
 
@@ -15,10 +16,6 @@ class QPushButton;
 
 namespace db {
 class Connection;
-}
-
-namespace platform {
-class AmountCell;
 }
 
 namespace statements {
@@ -46,6 +43,13 @@ struct SheetScreenTraits {
     bool totalsAfterLoad;     // the totals step runs right after loading
     unsigned leftCellColour;  // an unlocked cell out of focus (&HBBGGRR)
     bool closesTrialWindow;   // the Y trial window goes with the sheet
+    // What a user may leave in an amount cell: characters, or digits where
+    // "-" is not taken (AmountCell).
+    int amountLength = platform::AmountCell::kMaxLength;
+    // "？" opens this page of the application folder; nullptr: the help of
+    // the screen's topic (F1).
+    const char* helpPage = nullptr;
+    unsigned checkBackColour = 0x800000;  // the check label's ground (navy)
 };
 
 // The work screen on which one statement sheet of the current period is
@@ -77,14 +81,15 @@ class SheetScreen : public platform::WorkScreen {
     // Opening: loads the sheet (Form_Load).
     void Form_Load();
     // The unload step: the sheet saved when it is to be, then the
-    // improvement balances, in one transaction; then Frm_YSisan unloaded.
+    // improvement balances, in one transaction; then Frm_YSisan unloaded
+    // where the trial window goes with the sheet.
     void saveStep() override;
 
     void Tojiru_Click();
     void Canseru_Click();
     void Cmd_Mnu_Click();
     void Cmd_QandA_Click();
-    // "？": the help of the screen's topic (F1).
+    // "？": the help of the screen's topic (F1), or its help page.
     virtual void Cmd_help_Click();
 
     // Control arrays, indexed by grid row.

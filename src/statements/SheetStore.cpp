@@ -58,8 +58,10 @@ bool loadSummaryValues(db::Connection& c, int period, bool regional, SheetModel&
     Values& values = model.values[size_t(column)];
     for (const SummaryEntry& e : model.design().summary) {
         const bool own = regional && e.regional[0] != 0;
+        const LoadCodes& codes = own ? e.regional : e.standard;
+        if (codes[0] == kNotLoaded) continue;
         double v = 0;
-        for (int code : own ? e.regional : e.standard) {
+        for (int code : codes) {
             if (code == 0) break;
             const double amount = rows.number(code < 0 ? -code : code, name);
             if (code < 0) {

@@ -4,9 +4,11 @@ namespace statements {
 
 namespace {
 
-using namespace corp;
-
 constexpr LoadCodes kSame{0, 0, 0};
+
+namespace corporation {
+
+using namespace corp;
 
 // clang-format off
 constexpr SummaryEntry kCorporation[] = {
@@ -89,8 +91,75 @@ const SheetDesign kCorporationDesign{
      "Chk_Sa"},
 };
 
+}  // namespace corporation
+
+namespace individual {
+
+using namespace indiv;
+
+// clang-format off
+constexpr SummaryEntry kIndividual[] = {
+    {Rds, "流動資産合計", {"BsIp_Rds"}, {129}, kSame, {}},
+    {Yks, "有形固定資産計", {"BsIp_Yks"}, {149}, kSame, {}},
+    {Mks, "無形固定資産計", {"BsIp_Mks"}, {159}, kSame, {}},
+    {Tst, "投資等計", {"BsIp_Tst"}, {178}, kSame, {}},
+    {KtsKei, "固定資産合計", {"BsIp_KtsKei"}, {179}, kSame, {V(Yks), V(Mks), V(Tst)}},
+    {SSKei, "資産合計", {"BsIp_SSKei"}, {199}, kSame, {V(Rds), V(KtsKei)}},
+    {Rdf, "流動負債計", {"BsIp_Rdf"}, {229}, kSame, {}},
+    {Ktf, "固定負債計", {"BsIp_Ktf"}, {248}, kSame, {}},
+    {FSiKei, "負債合計", {"BsIp_FSiKei"}, {229, 248}, kSame, {V(Rdf), V(Ktf)}},
+    {Shk, "期首資本金等", {"BsIp_Shk"}, {250, 251, -273}, kSame, {}},
+    // The balancing figure of the balance sheet, checked against the profit
+    // and loss statement's.
+    {Msr, "事業主利益", {"BsIp_Msr", "Chk_Tai"}, {281}, kSame,
+     {V(SSKei), -V(FSiKei), -V(Shk)}},
+    {SHKei, "資本合計", {"bsIp_SHKei"}, {298}, kSame, {V(Shk), V(Msr)}},
+    {FSSKei, "負債資本合計", {}, {299}, kSame, {V(FSiKei), V(SHKei)}},
+    {Sales, nullptr, {}, {400}, kSame, {}},
+    {Cost, nullptr, {}, {403}, {401}, {}},
+    {Ksr, "完成工事総利益", {"PLIp_Ksr"}, {417}, {409}, {V(Sales), -V(Cost)}},
+    {SideSales, nullptr, {}, {401}, {410}, {}},
+    {SideCost, nullptr, {}, {413}, {411}, {}},
+    {Kjr, "兼業事業総利益", {"PLIp_Kjr"}, {418}, kSame, {V(SideSales), -V(SideCost)}},
+    // The regional sales sheet has no such lines.
+    {SalesTotal, nullptr, {}, {402}, {kNotLoaded}, {}},
+    {CostTotal, nullptr, {}, {414}, {kNotLoaded}, {}},
+    {Usr, "売上総利益", {"PLIp_Usr"}, {419}, kSame, {V(Ksr), V(Kjr)}},
+    {Hkr, "販売・一般管理費計", {"PLIp_Hkr"}, {468}, kSame, {}},
+    {EgrKei, "営業利益", {"PLIp_EgrKei"}, {469}, kSame, {V(Usr), -V(Hkr)}},
+    {Egs, "営業外収益計", {"PLIp_Egs"}, {479}, kSame, {}},
+    {Egh, "営業外費用計", {"PLIp_Egh"}, {488}, kSame, {}},
+    {KjrKei, "事業主利益", {"PLIp_KjrKei", "Chk_Son"}, {489}, kSame,
+     {V(EgrKei), V(Egs), -V(Egh)}},
+};
+
+constexpr CombinedDisplay kIndividualDisplays[] = {
+    {"BsIp_FSSKei", "負債資本合計", {V(SHKei), V(FSiKei)}},
+};
+// clang-format on
+
+constexpr bool inOrder() {
+    for (int i = 0; i < int(std::size(kIndividual)); ++i) {
+        if (kIndividual[i].value != i) return false;
+    }
+    return std::size(kIndividual) == kCount;
+}
+static_assert(inOrder(), "the summary table lists every value once, in the order of the enum");
+
+const SheetDesign kIndividualDesign{
+    2,
+    kIndividual,
+    kIndividualDisplays,
+    // 事業主利益 of the balance sheet against that of the profit and loss
+    // statement.
+    {{V(Msr)}, {V(KjrKei)}, "チェック ⇒ ＯＫ！", 0xFF0000, "チェック ⇒ Ｎｏ？", 0x0000FF, "Chk_Sa"},
+};
+
+}  // namespace individual
+
 }  // namespace
 
-const SheetDesign& corporationDesign() { return kCorporationDesign; }
+const SheetDesign& corporationDesign() { return corporation::kCorporationDesign; }
+const SheetDesign& individualDesign() { return individual::kIndividualDesign; }
 
 }  // namespace statements

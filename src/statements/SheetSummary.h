@@ -65,9 +65,47 @@ enum Value : int {
 };
 }  // namespace corp
 
+// The individual's summary values, in the order of their table (the totals
+// step runs in this order).
+namespace indiv {
+enum Value : int {
+    Rds,         // 流動資産合計
+    Yks,         // 有形固定資産計
+    Mks,         // 無形固定資産計
+    Tst,         // 投資等計
+    KtsKei,      // 固定資産合計
+    SSKei,       // 資産合計
+    Rdf,         // 流動負債計
+    Ktf,         // 固定負債計
+    FSiKei,      // 負債合計
+    Shk,         // 期首資本金等: 期首資本金 + 事業主借 - 事業主貸
+    Msr,         // 事業主利益 of the balance sheet, its balancing figure
+    SHKei,       // 資本合計
+    FSSKei,      // 負債資本合計
+    Sales,       // 完成工事高
+    Cost,        // 完成工事原価
+    Ksr,         // 完成工事総利益
+    SideSales,   // 兼業事業売上高
+    SideCost,    // 兼業事業売上原価
+    Kjr,         // 兼業事業総利益
+    SalesTotal,  // 売上高計
+    CostTotal,   // 売上原価計
+    Usr,         // 売上総利益
+    Hkr,         // 販売・一般管理費計
+    EgrKei,      // 営業利益
+    Egs,         // 営業外収益計
+    Egh,         // 営業外費用計
+    KjrKei,      // 事業主利益 of the profit and loss statement
+    kCount
+};
+}  // namespace indiv
+
 // Account codes a value is loaded from, added; a negative code is
 // subtracted; 0 ends the list.
 using LoadCodes = std::array<int, 3>;
+// As the first code: the value is not loaded in that region and keeps what
+// it holds.
+inline constexpr int kNotLoaded = -0x7FFF;
 
 struct SummaryEntry {
     int value;                            // its position in the table
@@ -105,5 +143,6 @@ struct SheetDesign {
 };
 
 const SheetDesign& corporationDesign();
+const SheetDesign& individualDesign();
 
 }  // namespace statements

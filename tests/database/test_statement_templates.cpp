@@ -245,8 +245,7 @@ class TestStatementTemplates : public QObject {
     // The row sums of the sheet screens: rows first..last of the sheet, summed
     // with the line flags as the screens do, equal what the statement totals
     // compute for the same total from the classes, and land on the row that
-    // holds that total line. targetCode -1: the screen writes beyond the
-    // visible lines; 0: the value is shown on no row.
+    // holds that total line. targetCode 0: the value is shown on no row.
     void rowSums_data() {
         QTest::addColumn<QString>("layout");
         QTest::addColumn<QString>("form");
@@ -303,10 +302,6 @@ class TestStatementTemplates : public QObject {
             add(l, "個人", 700, 728, 0, 2, 3, 703, "KugG");
             add(l, "個人", 700, 728, 6, 11, 12, 726, "SguH");
         }
-        // The individuals' entry screen of the other regions sums rows 0-12
-        // into row 13; the total line itself stands at row 12 and is not
-        // counted, so the sum is still the class sum.
-        add("Zk", "個人", 100, 129, 0, 12, 13, -1, "Rds");
         // Completed-works cost report: one block of cost lines, or in region
         // "01" the cost lines with 経費 (row 4) fed by its breakdown.
         add("Zk", "法人", 530, 579, 0, 6, 7, 539, "Kkg");
@@ -337,8 +332,6 @@ class TestStatementTemplates : public QObject {
         if (targetCode > 0) {
             QVERIFY(target < static_cast<int>(rows.size()));
             QCOMPARE(rows[target].code, targetCode);
-        } else if (targetCode < 0) {
-            QVERIFY(target >= static_cast<int>(rows.size()));
         }
     }
 

@@ -41,6 +41,10 @@ SheetModel corporationSheet(int firstCode, bool regional, int dataVersion) {
     return m;
 }
 
+const SheetDesign& designOf(int legalForm) {
+    return legalForm == 1 ? corporationDesign() : individualDesign();
+}
+
 // One line of a template period, by its position on its sheet.
 struct Line {
     int code;
@@ -152,7 +156,7 @@ class TestSheetLayouts : public QObject {
     void emptySheetsShowZero() {
         for (const Layout& layout : sheetLayouts()) {
             SheetLines lines{};
-            Values values(corporationDesign().summary.size(), 0.0);
+            Values values(designOf(layout.legalForm).summary.size(), 0.0);
             runSubtotals(layout.steps, lines, values, kAmount);
             for (const Step& s : layout.steps) {
                 for (const Target& t : {s.to, s.also}) {
@@ -191,18 +195,118 @@ class TestSheetLayouts : public QObject {
         QCOMPARE(m.value(FSSKei), 10'000'000.0);
     }
 
-    // Every layout of a period the templates make, region by region: a
-    // written row holds the line the step names, and every summed range adds
-    // up what the statement totals add up for its class (or its lines).
+    // The individual's sheets by region and data version: cells entered,
+    // with the totals of the other sheets standing at 流動資産合計 500,
+    // 有形固定資産計 1,000, 資産合計 10,000, 負債合計 6,000, 売上総利益
+    // 2,000 and 営業利益 700; what the subtotal rows then show ("row=text").
+    void individualLayouts_data() {
+        QTest::addColumn<int>("firstCode");
+        QTest::addColumn<bool>("regional");
+        QTest::addColumn<int>("dataVersion");
+        QTest::addColumn<QString>("cells");
+        QTest::addColumn<QString>("rows");
+        auto add = [](const char* name, int firstCode, bool regional, int dataVersion,
+                      const char* cells, const char* rows) {
+            QTest::newRow(name) << firstCode << regional << dataVersion << QString::fromUtf8(cells)
+                                << QString::fromUtf8(rows);
+        };
+        // Twelve current assets, the last one subtracted, total in row 12
+        // in both regions.
+        const char* current =
+            "0=100 1=100 2=100 3=100 4=100 5=100 6=100 7=100 8=100 9=100 "
+            "10=100 11=100 11-";
+        add("100 standard", 100, false, 5, current, "12=1,000 13=");
+        add("100 regional", 100, true, 6, current, "12=1,000 13=");
+        add("130", 130, false, 5, "0=1000 2=300 2- 15=5", "16=705");
+        add("150 standard", 150, false, 5, "0=10 3=99 4=20 9=30 10=999",
+            "3=10 10=50 11=1,060 12=1,560");
+        add("150 regional", 150, true, 6, "0=10 4=20 11=30", "3=10 12=50 13=1,060 14=1,560");
+        add("200 standard 5", 200, false, 5, "0=100 9=1 11=1000 13=10", "10=101 14=1,010 15=1,111");
+        add("200 standard 3", 200, false, 3, "0=100 11=1 13=1000 15=10",
+            "12=101 16=1,010 17=1,111");
+        add("200 standard 6", 200, false, 6, "0=100 11=1 13=1000 15=10",
+            "12=101 16=1,010 17=1,111");
+        add("200 regional 6", 200, true, 6, "0=100 10=1 12=1000 13=10", "11=101 14=1,010 15=1,111");
+        add("200 regional 5", 200, true, 5, "0=100 10=1 12=1000 13=10", "11=101 14=1,010 15=1,111");
+        add("250", 250, false, 5, "0=2000 1=1500 2=500 2-", "3=1,000 4=4,000 5=10,000");
+        add("400 standard", 400, false, 5, "0=10,000 1=2,000 3=7,000 4=1,500",
+            "2=12,000 5=8,500 6=3,000 7=500 8=3,500");
+        add("400 regional", 400, true, 6, "0=10,000 1=7,000 3=2,000 4=1,500",
+            "2=3,000 5=500 6=3,500");
+        add("420 standard", 420, false, 5, "0=100 17=50", "18=150 19=1,850");
+        add("420 regional", 420, true, 6, "0=100 17=50 18=7", "18=150 19=1,850");
+        add("470 standard", 470, false, 5, "0=10 2=20 4=5 6=1", "3=30 7=6 8=724");
+        add("470 regional", 470, true, 6, "0=10 2=20 4=5 6=1", "3=30 7=6 8=724");
+        add("530 standard", 530, false, 5, "0=100 6=1", "7=101");
+        add("530 regional", 530, true, 6, "0=100 10=5000 4=999", "25=5,000 4=5,000 5=5,100");
+        add("700", 700, false, 5, "6=100 11=50 13=30 0=10 4=5", "12=150 14=120 2=120 3=130 5=125");
+    }
+    void individualLayouts() {
+        QFETCH(int, firstCode);
+        QFETCH(bool, regional);
+        QFETCH(int, dataVersion);
+        QFETCH(QString, cells);
+        QFETCH(QString, rows);
+        SheetModel m(individualDesign());
+        m.setSheet(firstCode, regional, dataVersion);
+        QVERIFY(m.layout());
+        Values& v = m.values[kAmount];
+        v[indiv::Rds] = 500;
+        v[indiv::Yks] = 1000;
+        v[indiv::SSKei] = 10'000;
+        v[indiv::FSiKei] = 6'000;
+        v[indiv::Usr] = 2'000;
+        v[indiv::EgrKei] = 700;
+        m.lines = grid(cells);
+        m.subtotals();
+        for (const QString& cell : rows.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QStringList parts = cell.split(QLatin1Char('='));
+            QCOMPARE(shown(m.lines, parts[0].toInt()), parts[1]);
+        }
+        // Sheet 490 is not the individual's.
+        QVERIFY(!findLayout(2, 490, regional, dataVersion));
+    }
+
+    // The individual's check: 事業主利益 of the balance sheet against that of
+    // the profit and loss statement, to the yen; 負債資本合計 from the totals
+    // step.
+    void individualCheck() {
+        SheetModel m(individualDesign());
+        Values& v = m.values[kAmount];
+        v[indiv::Rds] = 1'001;
+        v[indiv::Sales] = 1'000;
+        m.totals();
+        QCOMPARE(m.value(indiv::Msr), 1001.0);
+        QCOMPARE(m.value(indiv::KjrKei), 1000.0);
+        QCOMPARE(m.value(indiv::FSSKei), 1001.0);
+        CheckResult r = m.check();
+        QVERIFY(!r.holds);
+        QCOMPARE(r.difference, 1.0);
+        v[indiv::Rds] = 1'000;
+        m.totals();
+        r = m.check();
+        QVERIFY(r.holds);
+        QCOMPARE(r.difference, 0.0);
+    }
+
+    // Every layout of a period the templates make, by legal form and region:
+    // a written row holds the line the step names, and every summed range
+    // adds up what the statement totals add up for its class (or its lines).
     void layoutWalk_data() {
+        QTest::addColumn<int>("legalForm");
         QTest::addColumn<QString>("region");
-        QTest::newRow("13") << QStringLiteral("13");
-        QTest::newRow("01") << QStringLiteral("01");
+        QTest::addColumn<int>("minSteps");
+        QTest::newRow("corporation 13") << 1 << QStringLiteral("13") << 40;
+        QTest::newRow("corporation 01") << 1 << QStringLiteral("01") << 40;
+        QTest::newRow("individual 13") << 2 << QStringLiteral("13") << 30;
+        QTest::newRow("individual 01") << 2 << QStringLiteral("01") << 28;
     }
     void layoutWalk() {
+        QFETCH(int, legalForm);
         QFETCH(QString, region);
+        QFETCH(int, minSteps);
         TestAppFolder app;
-        app.createCompany(1, 1, region);
+        app.createCompany(legalForm, 1, region);
         db::Connection c = db::OpenMainDatabase();
         const int dataVersion = GetDataVersion(c, 1);
         QCOMPARE(dataVersion, region == QLatin1String("01") ? 6 : 5);
@@ -239,7 +343,7 @@ class TestSheetLayouts : public QObject {
         int stepsWalked = 0;
         for (const codes::StatementSheet& sheet : codes::kStatementSheets) {
             const Layout* layout =
-                findLayout(1, sheet.entry.from, region == QLatin1String("01"), dataVersion);
+                findLayout(legalForm, sheet.entry.from, region == QLatin1String("01"), dataVersion);
             if (!layout) continue;
             std::vector<Line> rows;
             for (const Line& l : all) {
@@ -275,7 +379,7 @@ class TestSheetLayouts : public QObject {
                 ++stepsWalked;
             }
         }
-        QVERIFY(stepsWalked > 40);
+        QVERIFY(stepsWalked > minSteps);
     }
 };
 
