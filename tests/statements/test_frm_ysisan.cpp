@@ -1,0 +1,211 @@
+// The Y trial window: what it shows of the engine's run on the stored
+// statements, and when it computes. Expected figures come from the review's
+// worked examples (the ratio bounds with A 6.05 / Y 1595 and A -4.72 / Y 0)
+// and the ratio table's values for a zero denominator.
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <map>
+
+#include "TestAppFolder.h"
+#include "app/state/GlobalState.h"
+#include "database/Openers.h"
+#include "platform/MessageBox.h"
+#include "platform/Screens.h"
+#include "statements/Frm_YSisan.h"
+
+using statements::Frm_YSisan;
+
+namespace {
+
+const QString kWindow = QStringLiteral("Frm_YSisan");
+
+using Lines = std::map<int, double>;  // 建設科目CD -> yen
+
+// Every ratio past its better bound (a corporation: x8 from 289).
+const Lines kBetterStatements{
+    {179, 10000999.0},     // fixed assets 10,000: x5 1000 %
+    {289, 20000000000.0},  // retained earnings 20,000,000: x8 200
+    {319, 100000500.0},    // equity 100,000: x6 100 %
+    {399, 100000000.0},    // total capital 100,000
+    {830, 100000000.0},    // total capital of the period before
+    {402, 1000000999.0},   // sales 1,000,000
+    {419, 1000000000.0},   // gross profit: x3 1000 %
+    {470, 10000000.0},     // interest received: x1 -1 %
+    {489, 100000000.0},    // ordinary profit: x4 10 %
+    {436, 2000000000.0},   // depreciation
+    {833, 2000000000.0},   // ordinary profit of the period before: x7 past 15
+};
+
+// Every ratio past its worse bound (an individual: x8 from 319).
+const Lines kWorseStatements{
+    {179, 10000000.0},    {229, 2000000000.0},  {289, 5000000000.0}, {319, -1000000000.0},
+    {399, 100000000.0},   {830, 100000000.0},   {402, 1000000000.0}, {480, 100000000.0},
+    {489, -2000000000.0}, {833, -2000000000.0},
+};
+
+// Fixed assets of 1,234,567 yen and retained earnings of -2,500,999 yen;
+// no sales and no total capital.
+const Lines kSmallStatements{{179, 1234567.0}, {289, -2500999.0}};
+
+// A company of period 1 with its statement amounts in 金額.
+struct Fixture {
+    TestAppFolder app;
+    platform::MessageRecorder boxes;
+
+    explicit Fixture(int legalForm, const Lines& lines) {
+        app.createCompany(legalForm, 1);
+        GLB.GLB_KiSelect = 1;
+        GLB.GLB_GenjoKaizen = 1;
+        setAmounts(lines);
+        platform::screens::registerFactory(kWindow, [] { return new Frm_YSisan; });
+    }
+    ~Fixture() {
+        platform::screens::unloadAll();
+        platform::screens::setModalRunner(nullptr);
+    }
+
+    static void setAmounts(const Lines& lines) {
+        db::Connection c = db::OpenMainDatabase();
+        for (const auto& [code, yen] : lines) {
+            if (c.run(
+                    QStringLiteral("UPDATE Ks_Zaihyo SET 金額=? WHERE 決算期=1 AND 建設科目CD=?;"),
+                    {yen, code}) != 1) {
+                qFatal("statement line %d missing", code);
+            }
+        }
+    }
+};
+
+QString shown(QWidget* w, const QString& name) {
+    auto* l = w->findChild<QLabel*>(name);
+    if (!l) qFatal("no display %s", qPrintable(name));
+    return l->text();
+}
+
+QString ratiosShown(QWidget* w) {
+    QStringList texts;
+    for (int i = 1; i <= 8; ++i) texts << shown(w, QStringLiteral("kekka%1").arg(i));
+    return texts.join(QLatin1Char(' '));
+}
+
+}  // namespace
+
+class TestFrmYSisan : public QObject {
+    Q_OBJECT
+  private slots:
+    // Thousand yen cut toward zero, with separators and the sign; the
+    // ratios of zero denominators and a small negative x8 to three places.
+    void amountsAndRatios() {
+        Fixture f(1, kSmallStatements);
+        auto* w = platform::screens::get<Frm_YSisan>(kWindow);
+        QCOMPARE(shown(w, QStringLiteral("Yoso_0")), QStringLiteral("1,234"));
+        QCOMPARE(shown(w, QStringLiteral("Yoso_3")), QStringLiteral("-2,500"));
+        QCOMPARE(shown(w, QStringLiteral("Yoso_5")), QStringLiteral("0"));
+        QCOMPARE(shown(w, QStringLiteral("Yoso_13")), QStringLiteral("0"));
+        // Sales 0: x1 5.1, x2 18, x4 -8.5; x3 at its lower bound; equity 0
+        // over fixed assets: x5 0; total capital 0: x6 0; no cash flow;
+        // x8 -2,500 thousand yen is -0.025 hundred million.
+        QCOMPARE(ratiosShown(w),
+                 QStringLiteral("5.100 18.000 6.500 -8.500 0.000 0.000 0.000 -0.025"));
+        QVERIFY(f.boxes.boxes().empty());
+    }
+
+    void boundExamples_data() {
+        QTest::addColumn<int>("legalForm");
+        QTest::addColumn<bool>("better");
+        QTest::addColumn<QString>("ratios");
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("y");
+        QTest::newRow("better bounds")
+            << 1 << true << "-0.300 0.900 63.600 5.100 350.000 68.500 15.000 100.000"
+            << "6.05"
+            << "1595";
+        QTest::newRow("worse bounds, Y floored")
+            << 2 << false << "5.100 18.000 6.500 -8.500 -76.500 -68.600 -10.000 -3.000"
+            << "-4.72"
+            << "0";
+    }
+    void boundExamples() {
+        QFETCH(int, legalForm);
+        QFETCH(bool, better);
+        QFETCH(QString, ratios);
+        QFETCH(QString, a);
+        QFETCH(QString, y);
+        Fixture f(legalForm, better ? kBetterStatements : kWorseStatements);
+        auto* w = platform::screens::get<Frm_YSisan>(kWindow);
+        QCOMPARE(ratiosShown(w), ratios);
+        QCOMPARE(w->YTen->text(), a);
+        QCOMPARE(w->Y->text(), y);
+    }
+
+    // Modal from the corporation sheet, modeless from the individual one: it
+    // computes when it opens and not again until it is unloaded.
+    void computesWhenOpened() {
+        Fixture f(1, kSmallStatements);
+        QString modalText;
+        platform::screens::setModalRunner([&](QWidget* w) {
+            modalText = shown(w, QStringLiteral("Yoso_0"));
+            w->findChild<QPushButton*>(QStringLiteral("Tojiru"))->click();
+        });
+        platform::screens::show(kWindow, 2000, 3250, platform::screens::Modality::Modal);
+        QCOMPARE(modalText, QStringLiteral("1,234"));
+        QVERIFY(!platform::screens::isLoaded(kWindow));
+
+        Fixture::setAmounts({{179, 5000000.0}});
+        platform::screens::show(kWindow, 200, 3250, platform::screens::Modality::Modeless);
+        QWidget* w = platform::screens::find(kWindow);
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(shown(w, QStringLiteral("Yoso_0")), QStringLiteral("5,000"));
+        // Open, it keeps its figures.
+        Fixture::setAmounts({{179, 7000000.0}});
+        platform::screens::show(kWindow, 200, 3250, platform::screens::Modality::Modeless);
+        QCOMPARE(platform::screens::find(kWindow), w);
+        QCOMPARE(shown(w, QStringLiteral("Yoso_0")), QStringLiteral("5,000"));
+        // Closed and opened again, it computes afresh.
+        qobject_cast<Frm_YSisan*>(w)->Tojiru->click();
+        QVERIFY(!platform::screens::isLoaded(kWindow));
+        platform::screens::show(kWindow, 200, 3250, platform::screens::Modality::Modeless);
+        QCOMPARE(shown(platform::screens::find(kWindow), QStringLiteral("Yoso_0")),
+                 QStringLiteral("7,000"));
+    }
+
+    // Three places halves away from zero, from the value as the engine
+    // holds it in single precision.
+    void ratioText_data() {
+        QTest::addColumn<float>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << 0.0f << "0.000";
+        QTest::newRow("negative zero") << -0.0f << "0.000";
+        QTest::newRow("bound") << -68.6f << "-68.600";
+        QTest::newRow("half up") << 0.0625f << "0.063";
+        QTest::newRow("negative half") << -0.0625f << "-0.063";
+        // Held just below 2.0005, which is what the engine's value reads as.
+        QTest::newRow("decimal half") << 2.0005f << "2.001";
+        QTest::newRow("carry") << 9.9996f << "10.000";
+        QTest::newRow("below half") << 1.2344f << "1.234";
+    }
+    void ratioText() {
+        QFETCH(float, value);
+        QFETCH(QString, text);
+        QCOMPARE(statements::fixedDecimals(value, 3), text);
+    }
+
+    void valueAText_data() {
+        QTest::addColumn<float>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("two places") << 6.05f << "6.05";
+        QTest::newRow("negative") << -4.72f << "-4.72";
+        QTest::newRow("one place") << 6.1f << "6.1";
+        QTest::newRow("whole") << 6.0f << "6";
+        QTest::newRow("below one") << 0.19f << "0.19";
+    }
+    void valueAText() {
+        QFETCH(float, value);
+        QFETCH(QString, text);
+        QCOMPARE(statements::valueAText(value), text);
+    }
+};
+
+QTEST_MAIN(TestFrmYSisan)
+#include "test_frm_ysisan.moc"
