@@ -11,12 +11,13 @@
 namespace {
 
 // Periods back: 1 fills 820-838 from period - 1, 2 fills 800-808 from period - 2.
-void carry(db::Connection& source, db::Connection& target, int period, int back) {
+// False when the source period has no statement lines (nothing written).
+bool carry(db::Connection& source, db::Connection& target, int period, int back) {
     const int from = period - back;
     const int version = GetDataVersion(source, from);
     if (!source.scalar(QStringLiteral("SELECT 1 FROM Ks_Zaihyo WHERE 決算期=? LIMIT 1;"), {from})
              .isValid()) {
-        return;
+        return false;
     }
     std::vector<std::pair<int, double>> amounts;
     for (const codes::CarryOverLine& line : codes::kCarryOverLines) {
@@ -29,28 +30,28 @@ void carry(db::Connection& source, db::Connection& target, int period, int back)
     db::Transaction t(target);
     for (const auto& [line, amount] : amounts) SetKamokuAmount(target, period, line, amount);
     t.commit();
+    return true;
 }
 
-void carryInto(int period, int target, int back) {
+bool carryInto(int period, int target, int back) {
     db::Connection main = db::OpenMainDatabase();
     if (target == 1) {
         db::Connection tmp = db::OpenTmpDatabase();
-        carry(main, tmp, period, back);
-    } else {
-        carry(main, main, period, back);
+        return carry(main, tmp, period, back);
     }
+    return carry(main, main, period, back);
 }
 
 }  // namespace
 
-void CarryPrevPeriodAmounts(db::Connection& source, db::Connection& target, int period) {
-    carry(source, target, period, 1);
+bool CarryPrevPeriodAmounts(db::Connection& source, db::Connection& target, int period) {
+    return carry(source, target, period, 1);
 }
 
-void CarryPrev2PeriodAmounts(db::Connection& source, db::Connection& target, int period) {
-    carry(source, target, period, 2);
+bool CarryPrev2PeriodAmounts(db::Connection& source, db::Connection& target, int period) {
+    return carry(source, target, period, 2);
 }
 
-void CarryPrevPeriodAmounts(int period, int target) { carryInto(period, target, 1); }
+bool CarryPrevPeriodAmounts(int period, int target) { return carryInto(period, target, 1); }
 
-void CarryPrev2PeriodAmounts(int period, int target) { carryInto(period, target, 2); }
+bool CarryPrev2PeriodAmounts(int period, int target) { return carryInto(period, target, 2); }

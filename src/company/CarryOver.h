@@ -10,12 +10,16 @@
 // target line the period lacks is skipped. The writes of one call are
 // committed together.
 //
+// The result tells whether the source period had statement lines: false
+// means nothing was carried, so that a screen can say so instead of
+// showing the old figures as if they had been copied.
+//
 // `target` chooses the file of the target lines: 1 the statement file
 // "dorv_tmp.dat", any other value the working file (what the screens pass).
-void CarryPrevPeriodAmounts(int period, int target);
-void CarryPrev2PeriodAmounts(int period, int target);
+bool CarryPrevPeriodAmounts(int period, int target);
+bool CarryPrev2PeriodAmounts(int period, int target);
 
 // The same with the files already open (source and target may be the same
 // connection).
-void CarryPrevPeriodAmounts(db::Connection& source, db::Connection& target, int period);
-void CarryPrev2PeriodAmounts(db::Connection& source, db::Connection& target, int period);
+bool CarryPrevPeriodAmounts(db::Connection& source, db::Connection& target, int period);
+bool CarryPrev2PeriodAmounts(db::Connection& source, db::Connection& target, int period);

@@ -82,7 +82,7 @@ class TestCarryOver : public QObject {
         QFETCH(QList<int>, sources);
         TestAppFolder app;
         prepare(app, region, 2, version);
-        CarryPrevPeriodAmounts(3, 2);
+        QVERIFY(CarryPrevPeriodAmounts(3, 2));
         QCOMPARE(carried(820, 838), sources);
     }
 
@@ -101,7 +101,7 @@ class TestCarryOver : public QObject {
         QFETCH(QList<int>, sources);
         TestAppFolder app;
         prepare(app, region, 1, version);
-        CarryPrev2PeriodAmounts(3, 2);
+        QVERIFY(CarryPrev2PeriodAmounts(3, 2));
         QCOMPARE(carried(800, 808), sources);
         // The previous-period block is not touched.
         QCOMPARE(carried(820, 820), QList<int>{-1});
@@ -133,8 +133,9 @@ class TestCarryOver : public QObject {
         TestAppFolder app;
         fixture::buildPeriods(app, 1, 3);
         const QString before = fixture::dumpMain();
-        CarryPrevPeriodAmounts(1, 2);
-        CarryPrev2PeriodAmounts(2, 2);
+        // The caller learns that there was nothing to carry.
+        QVERIFY(!CarryPrevPeriodAmounts(1, 2));
+        QVERIFY(!CarryPrev2PeriodAmounts(2, 2));
         QCOMPARE(fixture::dumpMain(), before);
     }
 };
