@@ -15,8 +15,12 @@
 #include "company/Frm_KsSitei.h"
 #include "database/RuleVersion.h"
 #include "platform/Screens.h"
+#include "statements/Frm_KsHendo.h"
 #include "statements/Frm_KsZaihyo.h"
+#include "statements/Frm_KsZaihyoKJ.h"
+#include "statements/Frm_KsZenki.h"
 #include "statements/Frm_PrKSZaiSti.h"
+#include "statements/Frm_YSisan.h"
 #include "statements/Rpt_KsZai.h"
 
 namespace app {
@@ -31,12 +35,6 @@ struct Pending {
 };
 
 constexpr Pending kPending[] = {
-    // Statements.
-    {"Frm_KsZaihyoKJ", ""},
-    {"Frm_YSisan", "Ｙ点試算"},
-    {"Frm_KsHendo", "変動計算書"},
-    {"Frm_KsZenki", "前期･前々期データ"},
-    {"Frm_KsZenkiKJ", "前期･前々期データ"},
     // Current state and analysis.
     {"Frm_Keiei", ""},
     {"Frm_Syokuta", ""},
@@ -145,6 +143,18 @@ void registerAllScreens() {
     screens::registerFactory(QStringLiteral("Rpt_KsZai"), [] { return new statements::Rpt_KsZai; });
     screens::registerFactory(QStringLiteral("Frm_KsZaihyo"),
                              [] { return new statements::Frm_KsZaihyo; });
+    screens::registerFactory(QStringLiteral("Frm_KsZaihyoKJ"),
+                             [] { return new statements::Frm_KsZaihyoKJ; });
+    screens::registerFactory(QStringLiteral("Frm_KsZenki"), [] {
+        return new statements::Frm_KsZenki(statements::Frm_KsZenki::LegalForm::Corporation);
+    });
+    screens::registerFactory(QStringLiteral("Frm_KsZenkiKJ"), [] {
+        return new statements::Frm_KsZenki(statements::Frm_KsZenki::LegalForm::Individual);
+    });
+    screens::registerFactory(QStringLiteral("Frm_KsHendo"),
+                             [] { return new statements::Frm_KsHendo; });
+    screens::registerFactory(QStringLiteral("Frm_YSisan"),
+                             [] { return new statements::Frm_YSisan; });
     for (const Pending& p : kPending) {
         const QString name = QString::fromUtf8(p.name);
         if (!screens::hasRealFactory(name)) {

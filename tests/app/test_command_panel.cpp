@@ -134,14 +134,13 @@ class TestCommandPanel : public QObject {
             99, "前", 9, true, "");
         row("KsT6 close", "Cmd_KsT_6", 1, 4, "Frm_KsZaihyo,Frm_PrKSZaiSti", "", 0, 0, false, 99,
             "前", 9, false, "");
-        // Profit and loss: the sheet marks itself as edited as it loads (the
-        // individual twin is still a placeholder here).
+        // Profit and loss: the sheet marks itself as edited as it loads.
         row("KsS0", "Cmd_KsS_0", 1, 4, "Frm_KsZaihyo,Frm_PrKSZaiSti", "Frm_KsZaihyo", 0, 3150,
             false, 46, "損益計算書－売上高", 9, true, "400-419");
         row("KsS1", "Cmd_KsS_1", 1, 4, "Frm_KsZaihyo,Frm_PrKSZaiSti", "Frm_KsZaihyo", 0, 3150,
             false, 47, "損益計算書－販売費・一般管理費", 9, true, "420-469");
         row("KsS2", "Cmd_KsS_2", 2, 4, "Frm_KsZaihyoKJ,Frm_PrKSZaiSti", "Frm_KsZaihyoKJ", 0, 3150,
-            false, 48, "損益計算書－営業外損益", 9, false, "470-489");
+            false, 48, "損益計算書－営業外損益", 9, true, "470-489");
         row("KsS3", "Cmd_KsS_3", 1, 4, "Frm_KsZaihyo,Frm_PrKSZaiSti", "Frm_KsZaihyo", 0, 3150,
             false, 49, "損益計算書－特別損益、損益処分", 9, true, "490-529");
         row("KsS4", "Cmd_KsS_4", 1, 4, "Frm_KsZaihyo,Frm_PrKSZaiSti", "Frm_KsZaihyo", 0, 3150,
