@@ -26,14 +26,14 @@ double medianMs(int rounds, F&& f) {
     return times[times.size() / 2];
 }
 
-// A corporation with periods 1 to `periods` (data version 5), the company
-// record naming client `code` and the newest period as the current one.
-inline void buildCompany(TestAppFolder& app, int periods, int code = 1) {
-    app.createCompany(1, 1);
+// A company with periods 1 to `periods` (data version 5), the company record
+// naming client `code` and the newest period as the current one.
+inline void buildCompany(TestAppFolder& app, int periods, int code = 1, int legalForm = 1) {
+    app.createCompany(legalForm, 1);
     db::Connection c = db::OpenMainDatabase();
     c.run(QStringLiteral("INSERT INTO jigyo_mas (管理No, 事業所名, 法人個人識別, 処理決算期) "
-                         "VALUES (?, '青葉建設', 1, ?);"),
-          {code, periods});
+                         "VALUES (?, '青葉建設', ?, ?);"),
+          {code, legalForm, periods});
     for (int k = 2; k <= periods; ++k) CreateFiscalPeriod(c, k, k - 1, 1, 5);
 }
 

@@ -1,6 +1,7 @@
-// The statement sheets on a company with 10 periods: opening a sheet (load,
-// subtotals, summary), one cell edit (the model's recompute, no file),
-// closing with the save and the totals, and the two total routines alone.
+// The statement screens on a company with 10 periods, for both legal forms:
+// opening a sheet (load, subtotals, summary), one cell edit (the model's
+// recompute, no file), closing with the save and the totals; the two total
+// routines alone; the previous-period screen's load and save.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <algorithm>
@@ -10,51 +11,41 @@
 #include "BenchSupport.h"
 #include "TestAppFolder.h"
 #include "app/state/GlobalState.h"
-#include "company/PeriodOps.h"
 #include "database/Openers.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
 #include "statements/Frm_KsZaihyo.h"
+#include "statements/Frm_KsZaihyoKJ.h"
+#include "statements/Frm_KsZenki.h"
 #include "statements/SheetModel.h"
 #include "statements/SheetStore.h"
 #include "statements/StatementTotals.h"
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication qapp(argc, argv);
-    TestAppFolder app;
-    bench::buildCompany(app, 10);
-    {
-        db::Connection c = db::OpenMainDatabase();
-        c.run(QStringLiteral("UPDATE Ks_Zaihyo SET 金額=建設科目CD*1000 WHERE 金額編集識別<>0;"));
-    }
-    GLB.GLB_Kessanki = 10;
-    GLB.GLB_DataVer = 5;
-    GLB.GLB_TableName = QStringLiteral("Ks_Zaihyo");
-    GLB.GLB_KamokuFrom = 100;
-    GLB.GLB_KamokuTo = 129;
-    GLB.GLB_KamokuLastRow = QStringLiteral("13");
-    GLB.GLB_QNo = 41;
-    platform::MessageRecorder boxes;
-    platform::screens::registerFactory(QStringLiteral("Frm_KsZaihyo"),
-                                       [] { return new statements::Frm_KsZaihyo; });
+namespace {
 
+namespace screens = platform::screens;
+
+// Opening alone (the median of 11), and opening with closing (save, totals,
+// improvement balances).
+std::pair<double, double> timeScreen(const QString& name) {
     std::vector<double> opens;
     for (int i = 0; i < 11; ++i) {
         QElapsedTimer t;
         t.start();
-        platform::screens::get(QStringLiteral("Frm_KsZaihyo"));
+        screens::get(name);
         opens.push_back(t.nsecsElapsed() / 1e6);
-        platform::screens::unload(QStringLiteral("Frm_KsZaihyo"));
+        screens::unload(name);
     }
     std::sort(opens.begin(), opens.end());
-    const double open = opens[opens.size() / 2];
-    const double openClose = bench::medianMs(11, [] {
-        platform::screens::get(QStringLiteral("Frm_KsZaihyo"));
-        platform::screens::unload(QStringLiteral("Frm_KsZaihyo"));
+    const double openClose = bench::medianMs(11, [&name] {
+        screens::get(name);
+        screens::unload(name);
     });
+    return {opens[opens.size() / 2], openClose};
+}
 
-    statements::SheetModel model(statements::corporationDesign());
+double timeEdit(const statements::SheetDesign& design) {
+    statements::SheetModel model(design);
     model.setSheet(100, false, 5);
     {
         db::Connection c = db::OpenMainDatabase();
@@ -62,20 +53,72 @@ int main(int argc, char** argv) {
         statements::loadSummaryValues(c, 10, false, model);
     }
     int edits = 0;
-    const double edit = bench::medianMs(101, [&] {
+    return bench::medianMs(101, [&] {
         model.lines[3].text[statements::kAmount] = std::to_string(1000 + edits++);
         model.leaveAmount(3);
     });
-    const double totals = bench::medianMs(21, [] { statements::CalcZaihyoTotals(2); });
-    const double kaizen = bench::medianMs(21, [] { statements::CalcKaizenZaihyo(); });
+}
+
+void prepare(TestAppFolder& app, int legalForm) {
+    bench::buildCompany(app, 10, 1, legalForm);
+    db::Connection c = db::OpenMainDatabase();
+    c.run(QStringLiteral("UPDATE Ks_Zaihyo SET 金額=建設科目CD*1000 WHERE 金額編集識別<>0;"));
+    GLB.GLB_Kessanki = 10;
+    GLB.GLB_DataVer = 5;
+    GLB.GLB_HoKoKbn = legalForm;
+    GLB.GLB_TableName = QStringLiteral("Ks_Zaihyo");
+    GLB.GLB_KamokuFrom = 100;
+    GLB.GLB_KamokuTo = 129;
+    GLB.GLB_KamokuLastRow = legalForm == 1 ? QStringLiteral("13") : QStringLiteral("12");
+    GLB.GLB_QNo = 41;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qapp(argc, argv);
+    platform::MessageRecorder boxes;
+    screens::registerFactory(QStringLiteral("Frm_KsZaihyo"),
+                             [] { return new statements::Frm_KsZaihyo; });
+    screens::registerFactory(QStringLiteral("Frm_KsZaihyoKJ"),
+                             [] { return new statements::Frm_KsZaihyoKJ; });
+    screens::registerFactory(QStringLiteral("Frm_KsZenki"), [] {
+        return new statements::Frm_KsZenki(statements::Frm_KsZenki::LegalForm::Corporation);
+    });
+
+    double corpOpen, corpClose, corpEdit, totals, kaizen, zenkiOpen, zenkiSave;
+    {
+        TestAppFolder app;
+        prepare(app, 1);
+        std::tie(corpOpen, corpClose) = timeScreen(QStringLiteral("Frm_KsZaihyo"));
+        corpEdit = timeEdit(statements::corporationDesign());
+        totals = bench::medianMs(21, [] { statements::CalcZaihyoTotals(2); });
+        kaizen = bench::medianMs(21, [] { statements::CalcKaizenZaihyo(); });
+        zenkiOpen = timeScreen(QStringLiteral("Frm_KsZenki")).first;
+        zenkiSave = bench::medianMs(11, [] {
+            screens::get<statements::Frm_KsZenki>(QStringLiteral("Frm_KsZenki"))->Tojiru_Click();
+        });
+    }
+    double kjOpen, kjClose, kjEdit;
+    {
+        TestAppFolder app;
+        prepare(app, 2);
+        std::tie(kjOpen, kjClose) = timeScreen(QStringLiteral("Frm_KsZaihyoKJ"));
+        kjEdit = timeEdit(statements::individualDesign());
+    }
     if (!boxes.boxes().empty()) {
         std::fprintf(stderr, "bench_statements: %s\n", qPrintable(boxes.boxes().front().text));
         return 1;
     }
-    std::printf("open a sheet (load, subtotals, summary, widgets):  %8.3f ms\n", open);
-    std::printf("open and close with save, totals, improvement:     %8.3f ms\n", openClose);
-    std::printf("one amount cell left (recompute, no file):         %8.4f ms\n", edit);
-    std::printf("CalcZaihyoTotals, 10 periods:                      %8.3f ms\n", totals);
-    std::printf("CalcKaizenZaihyo, 10 periods:                      %8.3f ms\n", kaizen);
+    std::printf("                                          corporation  individual\n");
+    std::printf("open a sheet (load, subtotals, widgets)   %8.3f ms  %8.3f ms\n", corpOpen, kjOpen);
+    std::printf("open and close (save, totals, balances)   %8.3f ms  %8.3f ms\n", corpClose,
+                kjClose);
+    std::printf("one amount cell left (no file)            %8.4f ms  %8.4f ms\n", corpEdit, kjEdit);
+    std::printf("CalcZaihyoTotals, 10 periods              %8.3f ms\n", totals);
+    std::printf("CalcKaizenZaihyo, 10 periods              %8.3f ms\n", kaizen);
+    std::printf("previous-period screen: load              %8.3f ms\n", zenkiOpen);
+    std::printf("previous-period screen: load and save     %8.3f ms\n", zenkiSave);
     return 0;
 }
