@@ -14,11 +14,7 @@ void showDataFileError() {
         platform::Buttons::Ok, platform::Icon::Exclamation, QStringLiteral("データ異常"));
 }
 
-void showFailure(const std::exception& e) {
-    if (dynamic_cast<const DataFileError*>(&e)) {
-        showDataFileError();
-        return;
-    }
+void showErrorBox(const std::exception& e, const QString& title) {
     QString text;
     if (const auto* dbError = dynamic_cast<const db::Error*>(&e)) {
         text = QStringLiteral("エラー:%1 (%2)").arg(dbError->message()).arg(dbError->code);
@@ -26,8 +22,15 @@ void showFailure(const std::exception& e) {
         text = QStringLiteral("エラー:%1").arg(QString::fromUtf8(e.what()));
     }
     platform::beep();
-    platform::msgBox(text, platform::Buttons::Ok, platform::Icon::Critical,
-                     QStringLiteral("ドルヴァン"));
+    platform::msgBox(text, platform::Buttons::Ok, platform::Icon::Critical, title);
+}
+
+void showFailure(const std::exception& e) {
+    if (dynamic_cast<const DataFileError*>(&e)) {
+        showDataFileError();
+        return;
+    }
+    showErrorBox(e, QStringLiteral("ドルヴァン"));
 }
 
 }  // namespace company

@@ -14,8 +14,12 @@ struct DataFileError : std::runtime_error {
 // Beep and "データファイルが異常です。…ユーザーサポートまでご連絡下さい。".
 void showDataFileError();
 
+// Beep and "エラー:" with the description of the failure and, for an error
+// of the data file, its number, under `title`.
+void showErrorBox(const std::exception& e, const QString& title);
+
 // Reports a failed operation after its writes were rolled back: the data
-// error above, or "エラー:" with the description and the number.
+// error above, or the error box under the program's name.
 void showFailure(const std::exception& e);
 
 }  // namespace company

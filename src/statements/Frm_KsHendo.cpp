@@ -1,33 +1,30 @@
 #include "statements/Frm_KsHendo.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "app/state/GlobalState.h"
+#include "company/Failures.h"
+#include "company/WindowHelpers.h"
 #include "database/CodeLists.h"
 #include "database/CommonRoutines.h"
 #include "database/Openers.h"
 #include "database/ScoreReaders.h"
 #include "platform/AmountCell.h"
 #include "platform/MessageBox.h"
+#include "statements/EntryCells.h"
 
 namespace statements {
 
-using platform::tw;
-using platform::vbColor;
+using company::makeButton;
+using company::twRect;
 
 namespace {
 
 constexpr int kLine = codes::kTotalChangeInEquityLine;
-
-QRect twRect(int left, int top, int width, int height) {
-    return QRect(tw(left), tw(top), tw(width), tw(height));
-}
 
 // The second sentence starts on the label's second line: 19 full-width
 // blanks carry it there.
@@ -45,23 +42,6 @@ double cellAmount(const QString& text) {
     bool ok = false;
     const double v = t.toDouble(&ok);
     return ok ? v : 0.0;
-}
-
-// The focus moved within the window, not away from it (a message box,
-// another window): only then is the cell left.
-bool withinWindow(Qt::FocusReason reason) {
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-}
-
-void showFailure(const std::exception& e, const QString& title) {
-    QString text;
-    if (const auto* dbError = dynamic_cast<const db::Error*>(&e)) {
-        text = QStringLiteral("エラー:%1 (%2)").arg(dbError->message()).arg(dbError->code);
-    } else {
-        text = QStringLiteral("エラー:%1").arg(QString::fromUtf8(e.what()));
-    }
-    platform::beep();
-    platform::msgBox(text, platform::Buttons::Ok, platform::Icon::Critical, title);
 }
 
 }  // namespace
@@ -126,15 +106,10 @@ void Frm_KsHendo::buildLayout() {
     tani->setGeometry(twRect(3180, 840, 2400, 255));
     tani->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    auto columnHead = [this](const char* name, const QString& caption, const QRect& r) {
-        auto* l = new QLabel(caption, this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setGeometry(r);
-        l->setAlignment(Qt::AlignCenter);
-        l->setFrameShape(QFrame::Box);
-    };
-    columnHead("Label2", QStringLiteral("勘定科目名"), twRect(180, 1110, 3000, 300));
-    columnHead("Label3", QStringLiteral("金　　額"), twRect(3180, 1110, 2400, 300));
+    makeColumnHead(this, QStringLiteral("Label2"), QStringLiteral("勘定科目名"),
+                   twRect(180, 1110, 3000, 300));
+    makeColumnHead(this, QStringLiteral("Label3"), QStringLiteral("金　　額"),
+                   twRect(3180, 1110, 2400, 300));
 
     Kamk = new QLineEdit(QStringLiteral("当期変動額合計"), this);
     Kamk->setObjectName(QStringLiteral("Kamk_0"));
@@ -149,18 +124,11 @@ void Frm_KsHendo::buildLayout() {
     Gaku->setGeometry(twRect(3180, 1410, 2400, 330));
     Gaku->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Gaku->installEventFilter(this);
-    paint(kCellColour);
+    paintCell(Gaku, kCellColour);
 
-    auto button = [this](const char* name, const QString& caption, const QRect& r) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(r);
-        b->setAutoDefault(false);
-        return b;
-    };
-    Tojiru = button("Tojiru", QStringLiteral("閉じる"), twRect(5460, 2040, 1200, 450));
-    Canseru = button("Canseru", QStringLiteral("ｷｬﾝｾﾙ"), twRect(6780, 2040, 1200, 450));
-    Cmd_help = button("Cmd_help", QStringLiteral("？"), twRect(8100, 2040, 600, 450));
+    Tojiru = makeButton(this, "Tojiru", QStringLiteral("閉じる"), twRect(5460, 2040, 1200, 450));
+    Canseru = makeButton(this, "Canseru", QStringLiteral("ｷｬﾝｾﾙ"), twRect(6780, 2040, 1200, 450));
+    Cmd_help = makeButton(this, "Cmd_help", QStringLiteral("？"), twRect(8100, 2040, 600, 450));
     connect(Tojiru, &QPushButton::clicked, this, &Frm_KsHendo::Tojiru_Click);
     connect(Canseru, &QPushButton::clicked, this, &Frm_KsHendo::Canseru_Click);
     connect(Cmd_help, &QPushButton::clicked, this, &Frm_KsHendo::Cmd_help_Click);
@@ -177,48 +145,32 @@ void Frm_KsHendo::load() {
         loaded_ = true;
     } catch (const std::exception& e) {
         // Nothing is written back over an amount that could not be read.
-        showFailure(e, QStringLiteral("データ読込エラー"));
+        company::showErrorBox(e, QStringLiteral("データ読込エラー"));
     }
     Gaku->setFocus(Qt::OtherFocusReason);
-}
-
-void Frm_KsHendo::paint(unsigned bgr) {
-    QPalette p = Gaku->palette();
-    p.setColor(QPalette::Base, vbColor(bgr));
-    Gaku->setPalette(p);
 }
 
 // --- the amount cell --------------------------------------------------------
 
 bool Frm_KsHendo::eventFilter(QObject* watched, QEvent* event) {
     if (watched != Gaku) return platform::WorkScreen::eventFilter(watched, event);
-    switch (event->type()) {
-        case QEvent::KeyPress: {
-            const auto* k = static_cast<QKeyEvent*>(event);
-            const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
-            if (mods == Qt::NoModifier && (k->key() == Qt::Key_Return ||
-                                           k->key() == Qt::Key_Enter || k->key() == Qt::Key_Down)) {
-                Tojiru->setFocus(Qt::TabFocusReason);
-                return true;
-            }
-            break;
+    auto key = [this](const QKeyEvent* k) {
+        const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
+        if (mods != Qt::NoModifier ||
+            (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter && k->key() != Qt::Key_Down)) {
+            return false;
         }
-        case QEvent::FocusIn:
-            // Also when the window comes up with the focus in the cell: the
-            // user types over the bare number, never into separators.
-            enterAmount();
-            break;
-        case QEvent::FocusOut:
-            if (withinWindow(static_cast<QFocusEvent*>(event)->reason())) leaveAmount();
-            break;
-        default:
-            break;
-    }
-    return false;
+        Tojiru->setFocus(Qt::TabFocusReason);
+        return true;
+    };
+    // Entered also when the window comes up with the focus in the cell: the
+    // user types over the bare number, never into separators.
+    return dispatchCellEvent(
+        event, key, [this] { enterAmount(); }, [this] { leaveAmount(); });
 }
 
 void Frm_KsHendo::enterAmount() {
-    paint(kFocusColour);
+    paintCell(Gaku, kFocusColour);
     // The user edits the bare number.
     QString t = Gaku->text();
     t.remove(QLatin1Char(','));
@@ -231,7 +183,7 @@ void Frm_KsHendo::leaveAmount() {
     // A lone minus is no amount.
     if (t == QLatin1String("-")) t.clear();
     Gaku->setText(FormatComma(t));
-    paint(kCellColour);
+    paintCell(Gaku, kCellColour);
 }
 
 // --- closing ------------------------------------------------------------------
@@ -251,7 +203,7 @@ bool Frm_KsHendo::saveAndScore() {
         CalcYScore(c, 2);
         return true;
     } catch (const std::exception& e) {
-        showFailure(e, QStringLiteral("データ保存エラー"));
+        company::showErrorBox(e, QStringLiteral("データ保存エラー"));
         return false;
     }
 }
@@ -273,9 +225,7 @@ void Frm_KsHendo::Canseru_Click() {
     unloadSelf();
 }
 
-void Frm_KsHendo::Cmd_help_Click() {
-    QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier));
-}
+void Frm_KsHendo::Cmd_help_Click() { company::sendHelpKey(this); }
 
 void Frm_KsHendo::closeEvent(QCloseEvent* event) {
     // The close box closes as 閉じる does; the window stays when that fails.

@@ -2,6 +2,7 @@
 
 #include "database/Database.h"
 #include "platform/WorkScreen.h"
+#include "statements/EntryCells.h"
 
 class QCloseEvent;
 class QLabel;
@@ -38,7 +39,7 @@ class Frm_KsHendo : public platform::WorkScreen {
     Q_OBJECT
   public:
     static constexpr int kHelpTopic = 210;
-    static constexpr unsigned kFocusColour = 0xC0FFFF;
+    static constexpr unsigned kFocusColour = kEntryFocusColour;
     static constexpr unsigned kCellColour = 0xFFFFFF;
 
     explicit Frm_KsHendo(QWidget* parent = nullptr);
@@ -67,7 +68,6 @@ class Frm_KsHendo : public platform::WorkScreen {
     void load();
     void enterAmount();
     void leaveAmount();
-    void paint(unsigned bgr);
     // Stores the cell and runs the two Y runs; false after a reported failure.
     bool saveAndScore();
 

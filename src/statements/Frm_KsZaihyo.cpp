@@ -98,24 +98,7 @@ Frm_KsZaihyo::Frm_KsZaihyo(QWidget* parent)
 }
 
 void Frm_KsZaihyo::Y_Disp_Click() {
-    commitPendingEdit();
-    // Total capital, fixed assets and sales: the trial needs all three.
-    // (Testing the gross profit instead would refuse sales equal to costs.)
-    if (model_.value(FSSKei) == 0 || model_.value(KtsKei) == 0 ||
-        model_.value(Sales) + model_.value(SideSales) == 0) {
-        platform::beep();
-        platform::msgBox(QStringLiteral("建設財務データが不完全です。"
-                                        "最低でも総資本、固定資産、売上高は必要です。"),
-                         platform::Buttons::Ok, platform::Icon::Information,
-                         QStringLiteral("財務データエラー"));
-        return;
-    }
-    platform::beep();
-    const platform::Answer a = platform::msgBox(
-        QStringLiteral("編集中の財務諸表を一旦保存します。よろしいですか？"),
-        platform::Buttons::YesNo, platform::Icon::Exclamation, QStringLiteral("編集保存確認"), 2);
-    if (a == platform::Answer::No) return;
-    if (!saveWithTotals()) return;
+    if (!saveForTrial(FSSKei, KtsKei, Sales, SideSales)) return;
     if (!model_.check().holds) {
         platform::beep();
         platform::msgBox(QStringLiteral("バランスが不合のため、計算できません。"),

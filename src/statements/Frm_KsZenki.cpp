@@ -1,7 +1,6 @@
 #include "statements/Frm_KsZenki.h"
 
 #include <QCloseEvent>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +16,7 @@
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
+#include "statements/EntryCells.h"
 #include "statements/SheetModel.h"
 
 namespace statements {
@@ -97,18 +97,6 @@ const char* kColumnProperty = "zenkiColumn";
 
 QString qs(const char* utf8) { return QString::fromUtf8(utf8); }
 
-// The focus moved within the window, not away from it and back (a message
-// box, another window): only then is a cell left.
-bool withinWindow(Qt::FocusReason reason) {
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-}
-
-void paint(QLineEdit* box, unsigned bgr) {
-    QPalette p = box->palette();
-    p.setColor(QPalette::Base, vbColor(bgr));
-    box->setPalette(p);
-}
-
 void setTextColour(QWidget* w, unsigned bgr) {
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, vbColor(bgr));
@@ -122,28 +110,6 @@ QFont sized(const QFont& base, double points, bool bold) {
     f.setBold(bold);
     return f;
 }
-
-// Enter, Up, Down and the Ctrl+arrows move the focus within one grid; a move
-// past the grid's last row goes round to row 0 and back. Columns: 0 either
-// (from) or the same (to), 1 the name, 2 the amount.
-struct NavigationRule {
-    int key;
-    Qt::KeyboardModifiers modifiers;
-    int from;
-    int to;
-    int rows;
-};
-constexpr NavigationRule kNavigation[] = {
-    {Qt::Key_Return, Qt::NoModifier, 0, 0, +1},
-    {Qt::Key_Enter, Qt::NoModifier, 0, 0, +1},
-    {Qt::Key_Down, Qt::NoModifier, 0, 0, +1},
-    {Qt::Key_Up, Qt::NoModifier, 0, 0, -1},
-    {Qt::Key_Right, Qt::ControlModifier, 1, 2, 0},
-    {Qt::Key_Left, Qt::ControlModifier, 1, 2, -1},
-    {Qt::Key_Left, Qt::ControlModifier, 2, 1, 0},
-    // The row above, not the one below.
-    {Qt::Key_Right, Qt::ControlModifier, 2, 1, -1},
-};
 
 void showFailure(const std::exception& e, const QString& title) {
     platform::beep();
@@ -219,10 +185,9 @@ void Frm_KsZenki::buildLayout() {
     const char* headings[] = {"勘定科目名", "前期残高", "勘定科目名", "前々期残高"};
     const int widths[] = {kNameWidth, kAmountWidth, kNameWidth, kAmountWidth};
     for (int i = 0; i < 4; ++i) {
-        QLabel* h = label(QStringLiteral("Label%1").arg(3 + i), qs(headings[i]),
-                          twRect(l.columns[size_t(i)], l.headingTop, widths[i], kCellHeight));
-        h->setAlignment(Qt::AlignCenter);
-        h->setFrameShape(QFrame::Box);
+        QLabel* h =
+            makeColumnHead(this, QStringLiteral("Label%1").arg(3 + i), qs(headings[i]),
+                           twRect(l.columns[size_t(i)], l.headingTop, widths[i], kCellHeight));
         h->setAutoFillBackground(true);
         QPalette p = h->palette();
         p.setColor(QPalette::Window, vbColor(kHeadingColour));
@@ -286,13 +251,13 @@ void Frm_KsZenki::buildGrid(Grid grid, int rows, int nameLeft, int amountLeft, i
         name->setReadOnly(true);
         // Reached by the arrows of the grid, never by Tab.
         name->setFocusPolicy(Qt::ClickFocus);
-        paint(name, kNameColour);
+        paintCell(name, kNameColour);
 
         auto* amount = new platform::AmountCell(this, true, platform::AmountCell::kMaxExactDigits);
         amount->setObjectName(prefix + QStringLiteral("Gaku_%1").arg(i));
         amount->setGeometry(twRect(amountLeft, y, kAmountWidth, kCellHeight));
         amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        paint(amount, kWhite);
+        paintCell(amount, kWhite);
 
         for (QLineEdit* cell : {name, static_cast<QLineEdit*>(amount)}) {
             cell->setFont(cellFont);
@@ -378,12 +343,12 @@ void Frm_KsZenki::loadGrid(db::Connection& c, Grid grid) {
         amount->setText(amounts[size_t(i)]);
         // A row without a line has nowhere to keep an amount.
         amount->setReadOnly(!line);
-        paint(amount, !line ? kNameColour : amount == editing_ ? kFocusColour : kWhite);
+        paintCell(amount, !line ? kNameColour : amount == editing_ ? kFocusColour : kWhite);
         if (amount != editing_) continue;
         if (!line) {
             editing_ = nullptr;
-        } else if (const std::optional<double> v = amountOf(amount->text().toStdString())) {
-            amount->setText(QString::fromStdString(plainText(*v)));
+        } else {
+            showBareNumber(amount);
         }
     }
 }
@@ -395,7 +360,7 @@ void Frm_KsZenki::clearGrid(Grid grid) {
         nameCell(grid, i)->clear();
         amount->clear();
         amount->setReadOnly(true);
-        paint(amount, kNameColour);
+        paintCell(amount, kNameColour);
         if (amount == editing_) editing_ = nullptr;
     }
 }
@@ -416,54 +381,32 @@ bool Frm_KsZenki::cellOf(QObject* o, CellRef& ref) const {
 bool Frm_KsZenki::eventFilter(QObject* watched, QEvent* event) {
     CellRef ref{};
     if (!cellOf(watched, ref)) return platform::WorkScreen::eventFilter(watched, event);
-    if (ref.column == Column::Name) {
-        if (event->type() == QEvent::KeyPress) return navigate(ref, static_cast<QKeyEvent*>(event));
-        return false;
-    }
+    auto key = [&](const QKeyEvent* k) { return navigate(ref, k); };
+    // A name cell only moves the focus on.
+    if (ref.column == Column::Name) return dispatchCellEvent(event, key, nullptr, nullptr);
     auto* cell = amountCell(ref.grid, ref.row);
-    switch (event->type()) {
-        case QEvent::KeyPress:
-            return navigate(ref, static_cast<QKeyEvent*>(event));
-        case QEvent::FocusIn:
-            enterAmount(cell);
-            break;
-        case QEvent::FocusOut:
-            if (withinWindow(static_cast<QFocusEvent*>(event)->reason())) leaveAmount(cell);
-            break;
-        default:
-            break;
-    }
-    return false;
+    return dispatchCellEvent(
+        event, key, [&] { enterAmount(cell); }, [&] { leaveAmount(cell); });
 }
 
 bool Frm_KsZenki::navigate(const CellRef& from, const QKeyEvent* event) {
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    const int here = from.column == Column::Name ? 1 : 2;
-    const int lastRow = rowCount(from.grid) - 1;
-    for (const NavigationRule& rule : kNavigation) {
-        if (rule.key != event->key() || rule.modifiers != mods) continue;
-        if (rule.from != 0 && rule.from != here) continue;
-        int row = from.row + rule.rows;
-        if (row > lastRow) row = 0;
-        if (row < 0) row = lastRow;
-        const int to = rule.to == 0 ? here : rule.to;
-        QWidget* target =
-            to == 1 ? static_cast<QWidget*>(nameCell(from.grid, row)) : amountCell(from.grid, row);
-        target->setFocus(Qt::OtherFocusReason);
-        return true;
-    }
-    return false;
+    // Within one grid.
+    const GridColumn here = from.column == Column::Name ? GridColumn::Name : GridColumn::Amount;
+    const std::optional<GridMove> move = gridMove(event, here, from.row, rowCount(from.grid) - 1);
+    if (!move) return false;
+    QWidget* target = move->column == GridColumn::Name
+                          ? static_cast<QWidget*>(nameCell(from.grid, move->row))
+                          : amountCell(from.grid, move->row);
+    target->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void Frm_KsZenki::enterAmount(platform::AmountCell* cell) {
     if (closing_ || cell->isReadOnly() || editing_ == cell) return;
     if (editing_) leaveAmount(editing_);
     editing_ = cell;
-    paint(cell, kFocusColour);
-    // The user edits the bare number.
-    if (const std::optional<double> v = amountOf(cell->text().toStdString())) {
-        cell->setText(QString::fromStdString(plainText(*v)));
-    }
+    paintCell(cell, kFocusColour);
+    showBareNumber(cell);
 }
 
 void Frm_KsZenki::leaveAmount(platform::AmountCell* cell) {
@@ -471,7 +414,7 @@ void Frm_KsZenki::leaveAmount(platform::AmountCell* cell) {
     editing_ = nullptr;
     // A lone "-" reads as no amount and goes.
     cell->setText(QString::fromStdString(leftCellText(cell->text().toStdString())));
-    paint(cell, kWhite);
+    paintCell(cell, kWhite);
 }
 
 // --- saving and closing ---------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/WorkScreen.h"
+#include "statements/EntryCells.h"
 
 class QKeyEvent;
 class QLabel;
@@ -47,7 +48,7 @@ class Frm_KsZenki : public platform::WorkScreen {
     static constexpr int kHelpTopic = 240;
     static constexpr uint8_t kQNo = 40;
     static constexpr unsigned kNameColour = 0xFFFFF0;
-    static constexpr unsigned kFocusColour = 0xC0FFFF;
+    static constexpr unsigned kFocusColour = kEntryFocusColour;
     static constexpr unsigned kTextColour = 0x800000;
 
     explicit Frm_KsZenki(LegalForm form, QWidget* parent = nullptr);

@@ -8,21 +8,17 @@
 #include <cmath>
 
 #include "app/state/GlobalState.h"
+#include "company/Failures.h"
+#include "company/WindowHelpers.h"
 #include "database/CommonRoutines.h"
-#include "database/Database.h"
 #include "database/Openers.h"
 #include "database/ScoreReaders.h"
-#include "platform/MessageBox.h"
 
 namespace statements {
 
-using platform::tw;
+using company::twRect;
 
 namespace {
-
-QRect twRect(int left, int top, int width, int height) {
-    return QRect(tw(left), tw(top), tw(width), tw(height));
-}
 
 // The statement amounts the eight ratios use, by work-area index.
 const char* const kElementCaptions[Frm_YSisan::kElements] = {
@@ -151,15 +147,7 @@ Frm_YSisan::Frm_YSisan(QWidget* parent)
         CalcYScore(c, 1);
     } catch (const std::exception& e) {
         // No figures rather than another run's figures.
-        QString text;
-        if (const auto* dbError = dynamic_cast<const db::Error*>(&e)) {
-            text = QStringLiteral("エラー:%1 (%2)").arg(dbError->message()).arg(dbError->code);
-        } else {
-            text = QStringLiteral("エラー:%1").arg(QString::fromUtf8(e.what()));
-        }
-        platform::beep();
-        platform::msgBox(text, platform::Buttons::Ok, platform::Icon::Critical,
-                         QStringLiteral("データ読込エラー"));
+        company::showErrorBox(e, QStringLiteral("データ読込エラー"));
         return;
     }
     ShowYTrialValues();
@@ -237,10 +225,8 @@ void Frm_YSisan::buildLayout() {
     YTen = display(results, QStringLiteral("YTen"), twRect(2880, 120, 1500, 300));
     Y = display(results, QStringLiteral("Y"), twRect(2880, 480, 1500, 300));
 
-    Tojiru = new QPushButton(QStringLiteral("閉じる"), this);
-    Tojiru->setObjectName(QStringLiteral("Tojiru"));
-    Tojiru->setGeometry(twRect(8580, 5340, 1200, 450));
-    Tojiru->setAutoDefault(false);
+    Tojiru = company::makeButton(this, "Tojiru", QStringLiteral("閉じる"),
+                                 twRect(8580, 5340, 1200, 450));
     connect(Tojiru, &QPushButton::clicked, this, &Frm_YSisan::Tojiru_Click);
 }
 

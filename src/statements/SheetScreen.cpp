@@ -1,7 +1,5 @@
 #include "statements/SheetScreen.h"
 
-#include <QCoreApplication>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -12,6 +10,8 @@
 #include <algorithm>
 
 #include "app/state/GlobalState.h"
+#include "company/Failures.h"
+#include "company/WindowHelpers.h"
 #include "database/CodeLists.h"
 #include "database/CommonRoutines.h"
 #include "database/Openers.h"
@@ -21,19 +21,18 @@
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
 #include "platform/Shell.h"
+#include "statements/EntryCells.h"
 #include "statements/SheetStore.h"
 #include "statements/StatementTotals.h"
 
 namespace statements {
 
+using company::makeButton;
+using company::twRect;
 using platform::tw;
 using platform::vbColor;
 
 namespace {
-
-QRect twRect(int left, int top, int width, int height) {
-    return QRect(tw(left), tw(top), tw(width), tw(height));
-}
 
 QString qs(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -47,34 +46,6 @@ constexpr int kMarkWidth = 300;
 constexpr int kAmountLeft = 3120;
 constexpr int kAmountWidth = 1800;
 constexpr int kPanelLeft = 3150;  // the screen's Left beside the command panel
-
-// Enter, Up, Down and the Ctrl+arrows move the focus through the grid; a
-// move past the last row in use goes round to row 0 and back.
-enum class Column { Same, Name, Amount };
-struct NavigationRule {
-    int key;
-    Qt::KeyboardModifiers modifiers;
-    Column from;
-    Column to;
-    int rows;
-};
-const NavigationRule kNavigation[] = {
-    {Qt::Key_Return, Qt::NoModifier, Column::Same, Column::Same, +1},
-    {Qt::Key_Enter, Qt::NoModifier, Column::Same, Column::Same, +1},
-    {Qt::Key_Down, Qt::NoModifier, Column::Same, Column::Same, +1},
-    {Qt::Key_Up, Qt::NoModifier, Column::Same, Column::Same, -1},
-    {Qt::Key_Right, Qt::ControlModifier, Column::Name, Column::Amount, 0},
-    {Qt::Key_Left, Qt::ControlModifier, Column::Name, Column::Amount, -1},
-    {Qt::Key_Left, Qt::ControlModifier, Column::Amount, Column::Name, 0},
-    // The row above, not the one below.
-    {Qt::Key_Right, Qt::ControlModifier, Column::Amount, Column::Name, -1},
-};
-
-// The focus moved within the window, not away from it and back (a message
-// box, another window, a popup menu): only then is a cell entered or left.
-bool withinWindow(Qt::FocusReason reason) {
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-}
 
 const char* kRowProperty = "sheetRow";
 const char* kCellProperty = "sheetCell";
@@ -117,16 +88,10 @@ void SheetScreen::buildLayout() {
     Tani->setGeometry(twRect(3120, 780, 1800, 240));
     Tani->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    auto columnHead = [this](const char* name, const QString& caption, const QRect& r) {
-        auto* l = new QLabel(caption, this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setGeometry(r);
-        l->setAlignment(Qt::AlignCenter);
-        l->setFrameShape(QFrame::Box);
-    };
-    columnHead("Label2", QStringLiteral("勘定科目名"),
-               twRect(kNameLeft, 1020, kNameWidth + kMarkWidth, 255));
-    columnHead("Label3", QStringLiteral("現状 残高"), twRect(kAmountLeft, 1020, kAmountWidth, 255));
+    makeColumnHead(this, QStringLiteral("Label2"), QStringLiteral("勘定科目名"),
+                   twRect(kNameLeft, 1020, kNameWidth + kMarkWidth, 255));
+    makeColumnHead(this, QStringLiteral("Label3"), QStringLiteral("現状 残高"),
+                   twRect(kAmountLeft, 1020, kAmountWidth, 255));
 
     for (int i = 0; i < kSheetRows; ++i) {
         const int top = kGridTop + i * kRowHeight;
@@ -173,19 +138,12 @@ void SheetScreen::buildLayout() {
 
     buildSummaryPanel();
 
-    auto button = [this](const char* name, const QString& caption, const QRect& r) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(r);
-        b->setAutoDefault(false);
-        return b;
-    };
-    Y_Disp = button("Y_Disp", QStringLiteral("Ｙ点試算"), twRect(5100, 8700, 1500, 450));
-    Tojiru = button("Tojiru", QStringLiteral("閉じる"), twRect(6720, 8700, 1200, 450));
-    Canseru = button("Canseru", QStringLiteral("ｷｬﾝｾﾙ"), twRect(8040, 8700, 1200, 450));
-    Cmd_help = button("Cmd_help", QStringLiteral("？"), twRect(9360, 8700, 450, 450));
-    Cmd_Mnu = button("Cmd_Mnu", QString(), twRect(9930, 8700, 900, 450));
-    Cmd_QandA = button("Cmd_QandA", QString(), twRect(10950, 8700, 900, 450));
+    Y_Disp = makeButton(this, "Y_Disp", QStringLiteral("Ｙ点試算"), twRect(5100, 8700, 1500, 450));
+    Tojiru = makeButton(this, "Tojiru", QStringLiteral("閉じる"), twRect(6720, 8700, 1200, 450));
+    Canseru = makeButton(this, "Canseru", QStringLiteral("ｷｬﾝｾﾙ"), twRect(8040, 8700, 1200, 450));
+    Cmd_help = makeButton(this, "Cmd_help", QStringLiteral("？"), twRect(9360, 8700, 450, 450));
+    Cmd_Mnu = makeButton(this, "Cmd_Mnu", QString(), twRect(9930, 8700, 900, 450));
+    Cmd_QandA = makeButton(this, "Cmd_QandA", QString(), twRect(10950, 8700, 900, 450));
     platform::setButtonPicture(Cmd_Mnu, platform::appBitmap(platform::kMnuCls));
 
     connect(Y_Disp, &QPushButton::clicked, this, [this] { Y_Disp_Click(); });
@@ -271,12 +229,6 @@ bool SheetScreen::cellOf(QObject* o, CellRef& ref) const {
     return cellWidget(ref.cell, ref.row) == o;
 }
 
-void SheetScreen::paint(QLineEdit* box, unsigned bgr) {
-    QPalette p = box->palette();
-    p.setColor(QPalette::Base, vbColor(bgr));
-    box->setPalette(p);
-}
-
 // --- opening ------------------------------------------------------------------
 
 void SheetScreen::Form_Load() {
@@ -320,7 +272,7 @@ void SheetScreen::Form_Load() {
         loaded_ = false;
         model_.clearLines();
         showGrid();
-        showFailure(e, QStringLiteral("データ読込エラー"));
+        company::showErrorBox(e, QStringLiteral("データ読込エラー"));
     }
     platform::setQandAPicture(this, qanda);
     // The user comes to enter amounts: the first amount cell takes the focus.
@@ -357,9 +309,9 @@ void SheetScreen::showLocks() {
     for (int i = 0; i < kSheetRows; ++i) {
         const SheetLine& line = model_.lines[size_t(i)];
         Kamk[size_t(i)]->setReadOnly(line.nameLocked);
-        paint(Kamk[size_t(i)], line.nameLocked ? kLockedColour : traits_.leftCellColour);
+        paintCell(Kamk[size_t(i)], line.nameLocked ? kLockedColour : traits_.leftCellColour);
         Gaku[size_t(i)]->setReadOnly(line.amountLocked);
-        paint(Gaku[size_t(i)], line.amountLocked ? kLockedColour : traits_.leftCellColour);
+        paintCell(Gaku[size_t(i)], line.amountLocked ? kLockedColour : traits_.leftCellColour);
     }
 }
 
@@ -388,37 +340,20 @@ void SheetScreen::ShowSheetTotals() {
 bool SheetScreen::eventFilter(QObject* watched, QEvent* event) {
     CellRef ref{};
     if (!cellOf(watched, ref)) return platform::WorkScreen::eventFilter(watched, event);
-    switch (event->type()) {
-        case QEvent::KeyPress:
-            return navigate(ref, static_cast<QKeyEvent*>(event));
-        case QEvent::FocusIn:
-            enterCell(ref);
-            break;
-        case QEvent::FocusOut:
-            if (withinWindow(static_cast<QFocusEvent*>(event)->reason())) leaveCell(ref);
-            break;
-        default:
-            break;
-    }
-    return false;
+    return dispatchCellEvent(
+        event, [&](const QKeyEvent* key) { return navigate(ref, key); }, [&] { enterCell(ref); },
+        [&] { leaveCell(ref); });
 }
 
-bool SheetScreen::navigate(const CellRef& from, QKeyEvent* event) {
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    const Column here = from.cell == Cell::Name ? Column::Name : Column::Amount;
-    for (const NavigationRule& rule : kNavigation) {
-        if (rule.key != event->key() || rule.modifiers != mods) continue;
-        if (rule.from != Column::Same && rule.from != here) continue;
-        if (lastRow_ < 0) return true;
-        int row = from.row + rule.rows;
-        if (row > lastRow_) row = 0;
-        if (row < 0) row = lastRow_;
-        const Column to = rule.to == Column::Same ? here : rule.to;
-        cellWidget(to == Column::Name ? Cell::Name : Cell::Amount, row)
-            ->setFocus(Qt::OtherFocusReason);
-        return true;
-    }
-    return false;
+bool SheetScreen::navigate(const CellRef& from, const QKeyEvent* event) {
+    const GridColumn here = from.cell == Cell::Name ? GridColumn::Name : GridColumn::Amount;
+    const std::optional<GridMove> move = gridMove(event, here, from.row, lastRow_);
+    if (!move) return false;
+    // No row in use: the key goes nowhere.
+    if (lastRow_ < 0) return true;
+    cellWidget(move->column == GridColumn::Name ? Cell::Name : Cell::Amount, move->row)
+        ->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void SheetScreen::enterCell(const CellRef& ref) {
@@ -426,24 +361,21 @@ void SheetScreen::enterCell(const CellRef& ref) {
     const SheetLine& line = model_.lines[size_t(ref.row)];
     QLineEdit* box = cellWidget(ref.cell, ref.row);
     if (ref.cell == Cell::Name) {
-        if (!line.nameLocked) paint(box, kFocusColour);
+        if (!line.nameLocked) paintCell(box, kFocusColour);
         return;
     }
     if (line.amountLocked) return;
-    paint(box, kFocusColour);
+    paintCell(box, kFocusColour);
     if (editingRow_ == ref.row) return;
     editingRow_ = ref.row;
-    // The user edits the bare number.
-    if (const std::optional<double> v = amountOf(box->text().toStdString())) {
-        box->setText(QString::fromStdString(plainText(*v)));
-    }
+    showBareNumber(box);
 }
 
 void SheetScreen::leaveCell(const CellRef& ref) {
     if (unloading_) return;
     const SheetLine& line = model_.lines[size_t(ref.row)];
     if (ref.cell == Cell::Name) {
-        if (!line.nameLocked) paint(Kamk[size_t(ref.row)], traits_.leftCellColour);
+        if (!line.nameLocked) paintCell(Kamk[size_t(ref.row)], traits_.leftCellColour);
         return;
     }
     if (line.amountLocked || editingRow_ != ref.row) return;
@@ -455,7 +387,7 @@ void SheetScreen::leaveAmount(int row) {
     model_.lines[size_t(row)].text[kAmount] = box->text().toStdString();
     editingRow_ = -1;
     model_.leaveAmount(row);
-    paint(box, traits_.leftCellColour);
+    paintCell(box, traits_.leftCellColour);
     showGrid();
     ShowSheetTotals();
 }
@@ -469,17 +401,6 @@ void SheetScreen::commitPendingEdit() {
 
 // --- saving and closing ------------------------------------------------------
 
-void SheetScreen::showFailure(const std::exception& e, const QString& title) {
-    QString text;
-    if (const auto* dbError = dynamic_cast<const db::Error*>(&e)) {
-        text = QStringLiteral("エラー:%1 (%2)").arg(dbError->message()).arg(dbError->code);
-    } else {
-        text = QStringLiteral("エラー:%1").arg(QString::fromUtf8(e.what()));
-    }
-    platform::beep();
-    platform::msgBox(text, platform::Buttons::Ok, platform::Icon::Critical, title);
-}
-
 bool SheetScreen::saveWithTotals() {
     commitPendingEdit();
     if (!loaded_) return false;
@@ -491,9 +412,31 @@ bool SheetScreen::saveWithTotals() {
         t.commit();
         return true;
     } catch (const std::exception& e) {
-        showFailure(e, QStringLiteral("データ保存エラー"));
+        company::showErrorBox(e, QStringLiteral("データ保存エラー"));
         return false;
     }
+}
+
+bool SheetScreen::saveForTrial(int totalCapital, int fixedAssets, int sales, int sideSales) {
+    commitPendingEdit();
+    // Total capital, fixed assets and sales, as the message asks for.
+    // (Testing the gross profit instead would refuse sales equal to costs
+    // and pass costs without any sales.)
+    if (model_.value(totalCapital) == 0 || model_.value(fixedAssets) == 0 ||
+        model_.value(sales) + model_.value(sideSales) == 0) {
+        platform::beep();
+        platform::msgBox(QStringLiteral("建設財務データが不完全です。"
+                                        "最低でも総資本、固定資産、売上高は必要です。"),
+                         platform::Buttons::Ok, platform::Icon::Information,
+                         QStringLiteral("財務データエラー"));
+        return false;
+    }
+    platform::beep();
+    const platform::Answer a = platform::msgBox(
+        QStringLiteral("編集中の財務諸表を一旦保存します。よろしいですか？"),
+        platform::Buttons::YesNo, platform::Icon::Exclamation, QStringLiteral("編集保存確認"), 2);
+    if (a == platform::Answer::No) return false;
+    return saveWithTotals();
 }
 
 void SheetScreen::runUnloadStep(db::Connection& c) {
@@ -516,7 +459,7 @@ void SheetScreen::saveStep() {
         runUnloadStep(c);
     } catch (const std::exception& e) {
         // The screen goes whatever happened; the data file keeps what it had.
-        showFailure(e, QStringLiteral("データ保存エラー"));
+        company::showErrorBox(e, QStringLiteral("データ保存エラー"));
     }
     if (traits_.closesTrialWindow) platform::screens::unload(QStringLiteral("Frm_YSisan"));
 }
@@ -527,7 +470,7 @@ void SheetScreen::closeScreen() {
         db::Connection c = db::OpenMainDatabase();
         runUnloadStep(c);
     } catch (const std::exception& e) {
-        showFailure(e, QStringLiteral("データ保存エラー"));
+        company::showErrorBox(e, QStringLiteral("データ保存エラー"));
         return;
     }
     unloadDone_ = true;
@@ -586,7 +529,7 @@ void SheetScreen::Cmd_help_Click() {
         platform::openDocument(GLB.GLB_AppPath + QLatin1Char('/') + qs(traits_.helpPage));
         return;
     }
-    QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier));
+    company::sendHelpKey(this);
 }
 
 }  // namespace statements

@@ -7,6 +7,7 @@
 
 #include "platform/AmountCell.h"
 #include "platform/WorkScreen.h"
+#include "statements/EntryCells.h"
 #include "statements/SheetModel.h"
 
 class QFrame;
@@ -69,7 +70,7 @@ class SheetScreen : public platform::WorkScreen {
     Q_OBJECT
   public:
     static constexpr unsigned kLockedColour = 0xF8EFC9;
-    static constexpr unsigned kFocusColour = 0xC0FFFF;
+    static constexpr unsigned kFocusColour = kEntryFocusColour;
 
     SheetScreen(const QString& name, const SheetScreenTraits& traits, QWidget* parent = nullptr);
     ~SheetScreen() override;
@@ -121,8 +122,11 @@ class SheetScreen : public platform::WorkScreen {
     // SaveZaihyoSheet: the rows and the stored totals in one transaction;
     // false after a failure (reported, rolled back).
     bool saveWithTotals();
-    // Reports a failure of the data file.
-    static void showFailure(const std::exception& e, const QString& title);
+    // The Y trial's first steps (Y_Disp): the pending edit applied; total
+    // capital, fixed assets and sales with the side business's (values of
+    // the legal form's summary) not 0; the user's yes to saving; the save
+    // with the totals. False where one of them stops the trial.
+    bool saveForTrial(int totalCapital, int fixedAssets, int sales, int sideSales);
 
     SheetModel model_;
 
@@ -137,7 +141,7 @@ class SheetScreen : public platform::WorkScreen {
     void buildSummaryPanel();
     QLineEdit* cellWidget(Cell cell, int row) const;
     bool cellOf(QObject* o, CellRef& ref) const;
-    bool navigate(const CellRef& from, QKeyEvent* event);
+    bool navigate(const CellRef& from, const QKeyEvent* event);
     void enterCell(const CellRef& ref);
     void leaveCell(const CellRef& ref);
     void leaveAmount(int row);
@@ -152,7 +156,6 @@ class SheetScreen : public platform::WorkScreen {
     void showGrid();
     void showLocks();
     void ShowSheetTotals();
-    void paint(QLineEdit* box, unsigned bgr);
 
     SheetScreenTraits traits_;
     int lastRow_ = -1;

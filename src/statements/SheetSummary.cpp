@@ -6,6 +6,16 @@ namespace {
 
 constexpr LoadCodes kSame{0, 0, 0};
 
+// The totals step runs in the order of the table: it lists every value of
+// its enum once, in the enum's order.
+template <std::size_t N>
+constexpr bool inOrder(const SummaryEntry (&table)[N], int count) {
+    for (int i = 0; i < int(N); ++i) {
+        if (table[i].value != i) return false;
+    }
+    return int(N) == count;
+}
+
 namespace corporation {
 
 using namespace corp;
@@ -69,13 +79,7 @@ constexpr CombinedDisplay kCorporationDisplays[] = {
 };
 // clang-format on
 
-constexpr bool inOrder() {
-    for (int i = 0; i < int(std::size(kCorporation)); ++i) {
-        if (kCorporation[i].value != i) return false;
-    }
-    return std::size(kCorporation) == kCount;
-}
-static_assert(inOrder(), "the summary table lists every value once, in the order of the enum");
+static_assert(inOrder(kCorporation, kCount), "the corporation's summary table is out of order");
 
 const SheetDesign kCorporationDesign{
     1,
@@ -138,13 +142,7 @@ constexpr CombinedDisplay kIndividualDisplays[] = {
 };
 // clang-format on
 
-constexpr bool inOrder() {
-    for (int i = 0; i < int(std::size(kIndividual)); ++i) {
-        if (kIndividual[i].value != i) return false;
-    }
-    return std::size(kIndividual) == kCount;
-}
-static_assert(inOrder(), "the summary table lists every value once, in the order of the enum");
+static_assert(inOrder(kIndividual, kCount), "the individual's summary table is out of order");
 
 const SheetDesign kIndividualDesign{
     2,

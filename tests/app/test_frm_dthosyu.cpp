@@ -8,11 +8,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "CompanyFixture.h"
 #include "TestFiles.h"
 #include "app/Frm_Command.h"
 #include "app/Frm_DtHosyu.h"
 #include "company/ClientFiles.h"
-#include "company/CompanyFixture.h"
 #include "database/DataMaintenance.h"
 #include "database/Openers.h"
 #include "platform/FolderPicker.h"

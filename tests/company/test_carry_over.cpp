@@ -6,28 +6,13 @@
 
 namespace {
 
-// Every line a source layout may be read from.
-const int kSourceLines[] = {101, 103, 106, 107, 114, 115, 177, 200, 201, 208, 209, 210, 281,
-                            298, 299, 319, 399, 436, 469, 489, 511, 536, 552, 724, 729};
-
 // Periods 1 to 3; period `source` takes the layout of `version` and holds
 // its own code as the amount of every line, so a carried amount names the
 // line it came from.
 void prepare(TestAppFolder& app, const QString& region, int source, int version) {
     fixture::buildPeriods(app, 1, 3, 1, region);
     db::Connection c = db::OpenMainDatabase();
-    for (int code : kSourceLines) {
-        c.run(QStringLiteral("INSERT OR IGNORE INTO Ks_Zaihyo (決算期, 建設科目CD) VALUES (?, ?);"),
-              {source, code});
-    }
-    c.run(QStringLiteral("UPDATE Ks_Zaihyo SET 金額=建設科目CD WHERE 決算期=?;"), {source});
-    if (version == 51 || version == 52) {
-        c.run(QStringLiteral("DELETE FROM Ks_Zaihyo WHERE 決算期=? AND 建設科目CD=99;"), {source});
-    } else {
-        c.run(QStringLiteral(
-                  "UPDATE Ks_Zaihyo SET 並び順=?, 金額=NULL WHERE 決算期=? AND 建設科目CD=99;"),
-              {version, source});
-    }
+    fixture::fillSourcePeriod(c, source, version);
     // Old figures in the target are overwritten.
     c.run(
         QStringLiteral("UPDATE Ks_Zaihyo SET 金額=-1, 改善後残高=-1 WHERE 決算期=3 AND "

@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "CompanyFixture.h"
 #include "TestFiles.h"
-#include "company/CompanyFixture.h"
 #include "database/DataMaintenance.h"
 #include "database/Openers.h"
 

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <map>
 
+#include "BoundStatements.h"
 #include "TestAppFolder.h"
 #include "app/state/GlobalState.h"
 #include "database/Openers.h"
@@ -18,44 +19,17 @@
 
 namespace {
 
+using bounds::kBetterStatements;
+using bounds::kWorseStatements;
+using bounds::Lines;
+using bounds::setLines;
 using Ratios = std::array<float, 8>;
-using Lines = std::map<int, double>;  // 建設科目CD -> yen
 
 constexpr Ratios kBetter{-0.3f, 0.9f, 63.6f, 5.1f, 350.0f, 68.5f, 15.0f, 100.0f};
 constexpr Ratios kWorse{5.1f, 18.0f, 6.5f, -8.5f, -76.5f, -68.6f, -10.0f, -3.0f};
 // No amounts at all: sales 0 gives x1 5.1, x2 18, x4 -8.5; fixed assets 0
 // gives x5 -76.5; total capital 0 gives x6 0; x3 meets its lower bound.
 constexpr Ratios kNoAmounts{5.1f, 18.0f, 6.5f, -8.5f, -76.5f, 0.0f, 0.0f, 0.0f};
-
-// Every ratio past its better bound. The odd yen below a thousand are cut
-// line by line. Retained earnings stand in 289, equity in 319, so a reader
-// that takes a corporation's x8 from 319 gets 1.0 instead of 100.
-const Lines kBetterStatements{
-    {179, 10000999.0},     // fixed assets 10,000: x5 1000 %
-    {289, 20000000000.0},  // retained earnings 20,000,000: x8 200
-    {319, 100000500.0},    // equity 100,000: x6 100 %
-    {399, 100000000.0},    // total capital 100,000
-    {830, 100000000.0},    // total capital of the period before
-    {402, 1000000999.0},   // sales 1,000,000
-    {419, 1000000000.0},   // gross profit: x3 1000 %
-    {470, 10000000.0},     // interest received: x1 -1 %
-    {489, 100000000.0},    // ordinary profit: x4 10 %
-    {436, 2000000000.0},   // depreciation
-    {833, 2000000000.0},   // ordinary profit of the period before: x7 past 15
-};
-
-// Every ratio past its worse bound, for an individual: x8 comes from 319,
-// so a reader that takes 289 gets 50 instead of -3.
-const Lines kWorseStatements{
-    {179, 10000000.0},     // fixed assets 10,000
-    {229, 2000000000.0},   // current liabilities: x2 24 months
-    {289, 5000000000.0},   // 利益剰余金 that an individual does not use
-    {319, -1000000000.0},  // equity -1,000,000: x5, x6, x8 below their bounds
-    {399, 100000000.0},   {830, 100000000.0}, {402, 1000000000.0},  // sales 1,000,000
-    {480, 100000000.0},                                             // interest paid: x1 10 %
-    {489, -2000000000.0},                                           // x4 -200 %
-    {833, -2000000000.0},                                           // x7 -20
-};
 
 bool closeTo(float a, float b) { return std::fabs(double(a) - double(b)) < 1e-4; }
 
@@ -83,16 +57,6 @@ db::Connection openTwoPeriods(TestAppFolder& app, int legalForm, const QString& 
     GLB.GLB_GenjoKaizen = 1;
     GLB.GLB_YKaizenFlag = 0;
     return c;
-}
-
-void setLines(db::Connection& c, int period, const QString& column, const Lines& lines) {
-    for (const auto& [code, yen] : lines) {
-        const int changed =
-            c.run(QStringLiteral("UPDATE Ks_Zaihyo SET %1=? WHERE 決算期=? AND 建設科目CD=?;")
-                      .arg(column),
-                  {yen, period, code});
-        if (changed != 1) qFatal("statement line %d missing in period %d", code, period);
-    }
 }
 
 void setElement(db::Connection& c, int period, int code, const QString& column,

@@ -7,21 +7,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <map>
 
-#include "TestAppFolder.h"
-#include "app/Frm_Command.h"
-#include "app/Frm_Main.h"
-#include "app/ShellScreens.h"
-#include "app/ShellTestSupport.h"
+#include "BoundStatements.h"
+#include "StatementTestSupport.h"
 #include "app/state/GlobalState.h"
-#include "database/Openers.h"
 #include "database/ScoreReaders.h"
-#include "platform/AmountCell.h"
 #include "platform/Controls.h"
 #include "platform/Help.h"
-#include "platform/MessageBox.h"
-#include "platform/Screens.h"
 #include "platform/Shell.h"
 #include "statements/Frm_KsHendo.h"
 
@@ -29,18 +21,15 @@ using platform::Answer;
 using platform::Buttons;
 using platform::Icon;
 using statements::Frm_KsHendo;
+using statementtest::run;
+using steps::baseColour;
+using steps::enter;
+using steps::shown;
 
 namespace {
 
 const QString kWindow = QStringLiteral("Frm_KsHendo");
-
-// Every ratio past its better bound in 金額 (A 6.05, Y 1595); the improvement
-// balances stay empty, so a run on them gives other figures.
-const std::map<int, double> kBetterStatements{
-    {179, 10000999.0},  {289, 20000000000.0}, {319, 100000500.0},  {399, 100000000.0},
-    {830, 100000000.0}, {402, 1000000999.0},  {419, 1000000000.0}, {470, 10000000.0},
-    {489, 100000000.0}, {436, 2000000000.0},  {833, 2000000000.0},
-};
+constexpr int kLine = 901;
 
 // The score results of the last Y run.
 struct YResults {
@@ -54,12 +43,8 @@ struct YResults {
     bool operator==(const YResults&) const = default;
 };
 
-QVariant stored(const QString& column) {
-    db::Connection c = db::OpenMainDatabase();
-    return c.scalar(
-        QStringLiteral("SELECT %1 FROM Ks_Zaihyo WHERE 決算期=1 AND 建設科目CD=901;").arg(column),
-        {});
-}
+// A column of line 901 of the period.
+QVariant stored(const QString& column) { return statementtest::stored(kLine, column); }
 
 bool lineExists() {
     db::Connection c = db::OpenMainDatabase();
@@ -68,48 +53,18 @@ bool lineExists() {
                .toInt() == 1;
 }
 
-void setLine(const QString& sql, std::initializer_list<db::Value> params = {}) {
-    db::Connection c = db::OpenMainDatabase();
-    c.run(sql, params);
-}
-
-// A corporation in period 1 with the better-bound statements, started as the
-// program starts, with the window registered as the shell registers it.
-struct Fixture {
-    TestAppFolder app;
-    platform::MessageRecorder boxes;
-    ScreenLog log;
-    std::unique_ptr<app::Frm_Main> main;
-    app::Frm_Command* panel = nullptr;
-
-    explicit Fixture(const std::function<void(db::Connection&)>& prepare = {}) {
-        app.createCompany(1, 1);
-        addCompanyRecord(1, QStringLiteral("テスト建設"), 1, 1);
-        writeSettings(app.path(),
-                      {{QStringLiteral("Install/RegionCode"), QStringLiteral("13000")}});
-        {
-            db::Connection c = db::OpenMainDatabase();
-            for (const auto& [code, yen] : kBetterStatements) {
-                c.run(QStringLiteral("UPDATE Ks_Zaihyo SET 金額=? WHERE 決算期=1 AND "
-                                     "建設科目CD=?;"),
-                      {yen, code});
-            }
-            if (prepare) prepare(c);
-        }
-        app::registerAllScreens();
-        platform::screens::registerFactory(kWindow, [] { return new Frm_KsHendo; });
-        main = std::make_unique<app::Frm_Main>();
-        if (!main->Form_Load()) qFatal("the fixture company did not start");
-        main->show();
-        QApplication::setActiveWindow(main.get());
-        if (!QTest::qWaitForWindowActive(main.get())) qFatal("main window not active");
-        panel = app::Frm_Command::instance();
-        boxes.clear();
-        log.clear();
-    }
-    ~Fixture() {
-        platform::screens::unloadAll();
-        main.reset();
+// A corporation in period 1 with every ratio past its better bound in 金額,
+// started as the program starts, with the window registered as the shell
+// registers it.
+struct Fixture : statementtest::StartedCompany {
+    explicit Fixture(const std::function<void(db::Connection&)>& prepare = {})
+        : StartedCompany(
+              1, QStringLiteral("13"),
+              [&prepare](db::Connection& c) {
+                  bounds::setLines(c, 1, QStringLiteral("金額"), bounds::kBetterStatements);
+                  if (prepare) prepare(c);
+              },
+              [] { platform::screens::registerFactory(kWindow, [] { return new Frm_KsHendo; }); }) {
     }
 
     // Presses 変動計算書 on the panel; `act` works the window while the panel
@@ -130,26 +85,6 @@ struct Fixture {
         if (!opened) qFatal("変動計算書 opened nothing");
     }
 };
-
-// Types over the cell and leaves it with `leaveKey`.
-void type(Frm_KsHendo* h, const QString& text, Qt::Key leaveKey = Qt::Key_Return) {
-    h->Gaku->setFocus(Qt::OtherFocusReason);
-    h->Gaku->selectAll();
-    if (text.isEmpty()) {
-        QTest::keyClick(h->Gaku, Qt::Key_Backspace);
-    } else {
-        QTest::keyClicks(h->Gaku, text);
-    }
-    QTest::keyClick(h->Gaku, leaveKey);
-}
-
-unsigned baseColour(QWidget* w) { return platform::toVbColor(w->palette().color(QPalette::Base)); }
-
-QString labelText(QWidget* w, const char* name) {
-    auto* l = w->findChild<QLabel*>(QString::fromLatin1(name));
-    if (!l) qFatal("no label %s", name);
-    return l->text();
-}
 
 }  // namespace
 
@@ -183,14 +118,14 @@ class TestFrmKsHendo : public QObject {
         f.boxes.answer(Answer::Yes);
         f.open([&](Frm_KsHendo* h) {
             QCOMPARE(h->windowTitle(), QStringLiteral("変動計算書"));
-            QCOMPARE(labelText(h, "Label1"),
+            QCOMPARE(shown(h, QStringLiteral("Label1")),
                      QStringLiteral("資本等変動計算書の当期変動額合計を入力してください。"
                                     "財務データ入力画面のチェック欄に転記されます。"
                                     "　　　　　　　　　　　　　　　　　　　"
                                     "（この金額は、点数計算には関係しません。）"));
-            QCOMPARE(labelText(h, "Label2"), QStringLiteral("勘定科目名"));
-            QCOMPARE(labelText(h, "Label3"), QStringLiteral("金　　額"));
-            QCOMPARE(labelText(h, "Label4"), QStringLiteral("単位：円"));
+            QCOMPARE(shown(h, QStringLiteral("Label2")), QStringLiteral("勘定科目名"));
+            QCOMPARE(shown(h, QStringLiteral("Label3")), QStringLiteral("金　　額"));
+            QCOMPARE(shown(h, QStringLiteral("Label4")), QStringLiteral("単位：円"));
             QCOMPARE(h->Kamk->text(), QStringLiteral("当期変動額合計"));
             QCOMPARE(h->helpTopic(), 210);
             // The cell has the focus and shows the bare number to type over.
@@ -238,7 +173,7 @@ class TestFrmKsHendo : public QObject {
         QFETCH(int, beeps);
         Fixture f;
         f.open([&](Frm_KsHendo* h) {
-            type(h, typed, Qt::Key(key));
+            enter(h->Gaku, typed, Qt::Key(key));
             QCOMPARE(QApplication::focusWidget(), h->Tojiru);
             QCOMPARE(h->Gaku->text(), shown);
             QCOMPARE(baseColour(h->Gaku), 0xFFFFFFu);
@@ -277,7 +212,7 @@ class TestFrmKsHendo : public QObject {
         GLB.GLB_YScore = -1;
 
         f.open([&](Frm_KsHendo* h) {
-            type(h, typed);
+            enter(h->Gaku, typed);
             if (closeBox) {
                 h->close();
             } else {
@@ -309,7 +244,7 @@ class TestFrmKsHendo : public QObject {
         f.boxes.answer(Answer(answer));
         bool stayed = false;
         f.open([&](Frm_KsHendo* h) {
-            type(h, QStringLiteral("5000"));
+            enter(h->Gaku, QStringLiteral("5000"));
             h->Canseru->click();
             stayed = platform::screens::isLoaded(kWindow);
             if (stayed) h->Tojiru->click();
@@ -332,7 +267,7 @@ class TestFrmKsHendo : public QObject {
     void escapeDoesNothing() {
         Fixture f;
         f.open([&](Frm_KsHendo* h) {
-            type(h, QStringLiteral("4000"));
+            enter(h->Gaku, QStringLiteral("4000"));
             QTest::keyClick(h->Tojiru, Qt::Key_Escape);
             h->Gaku->setFocus(Qt::OtherFocusReason);
             QTest::keyClick(h->Gaku, Qt::Key_Escape);
@@ -361,7 +296,7 @@ class TestFrmKsHendo : public QObject {
                 "WHEN NEW.建設科目CD = 901 BEGIN SELECT RAISE(ABORT, 'ディスク障害'); END;"));
         });
         f.open([&](Frm_KsHendo* h) {
-            type(h, QStringLiteral("-250"));
+            enter(h->Gaku, QStringLiteral("-250"));
             if (closeBox) {
                 h->close();
             } else {
@@ -370,15 +305,11 @@ class TestFrmKsHendo : public QObject {
             QVERIFY(platform::screens::isLoaded(kWindow));
             QVERIFY(h->isVisible());
             QCOMPARE(h->Gaku->text(), QStringLiteral("-250"));
-            QCOMPARE(f.boxes.boxes().size(), size_t(1));
-            const platform::MessageRecord& b = f.boxes.boxes()[0];
-            QCOMPARE(b.title, QStringLiteral("データ保存エラー"));
-            QVERIFY2(b.text.startsWith(QStringLiteral("エラー:")) &&
-                         b.text.contains(QStringLiteral("ディスク障害")),
-                     qPrintable(b.text));
+            statementtest::compareSaveFailureBox(f.boxes);
+            if (QTest::currentTestFailed()) return;
             QCOMPARE(stored(QStringLiteral("金額")).toDouble(), 777.0);
 
-            setLine(QStringLiteral("DROP TRIGGER refuse;"));
+            run(QStringLiteral("DROP TRIGGER refuse;"));
             h->Tojiru->click();
             QVERIFY(!platform::screens::isLoaded(kWindow));
         });

@@ -1,29 +1,27 @@
 // The corporation's statement sheet screen, opened from the command panel
 // the way the user opens it.
 #include <QApplication>
-#include <QClipboard>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 
-#include "TestAppFolder.h"
-#include "app/Frm_Command.h"
-#include "app/Frm_Main.h"
-#include "app/ShellScreens.h"
-#include "app/ShellTestSupport.h"
+#include "StatementTestSupport.h"
 #include "app/state/GlobalState.h"
 #include "database/CodeLists.h"
-#include "database/Openers.h"
-#include "platform/AmountCell.h"
-#include "platform/MessageBox.h"
-#include "platform/Screens.h"
 #include "statements/Frm_KsZaihyo.h"
 
 using platform::Answer;
-using platform::Buttons;
 using platform::Icon;
 using statements::Frm_KsZaihyo;
+using statementtest::enter;
+using statementtest::setAmounts;
+using statementtest::stored;
+using statementtest::storedAmount;
+using steps::baseColour;
+using steps::findBox;
+using steps::focus;
+using steps::shown;
 
 namespace {
 
@@ -31,89 +29,16 @@ const QString kSheet = QStringLiteral("Frm_KsZaihyo");
 
 // A corporation in period 1 of a region, started as the program starts, with
 // the statement screen registered by name as the shell registers it.
-struct Fixture {
-    TestAppFolder app;
-    platform::MessageRecorder boxes;
-    ScreenLog log;
-    std::unique_ptr<app::Frm_Main> main;
-    app::Frm_Command* panel = nullptr;
-
+struct Fixture : statementtest::StartedCompany {
     explicit Fixture(const QString& region = QStringLiteral("13"),
-                     const std::function<void(db::Connection&)>& prepare = {}) {
-        app.createCompany(1, 1, region);
-        addCompanyRecord(1, QStringLiteral("テスト建設"), 1, 1);
-        writeSettings(app.path(), {{QStringLiteral("Install/RegionCode"), region + "000"}});
-        if (prepare) {
-            db::Connection c = db::OpenMainDatabase();
-            prepare(c);
-        }
-        app::registerAllScreens();
-        platform::screens::registerFactory(kSheet, [] { return new Frm_KsZaihyo; });
-        main = std::make_unique<app::Frm_Main>();
-        if (!main->Form_Load()) qFatal("the fixture company did not start");
-        main->show();
-        QApplication::setActiveWindow(main.get());
-        if (!QTest::qWaitForWindowActive(main.get())) qFatal("main window not active");
-        panel = app::Frm_Command::instance();
-        boxes.clear();
-        log.clear();
-    }
-    ~Fixture() {
-        platform::screens::unloadAll();
-        main.reset();
-    }
+                     const std::function<void(db::Connection&)>& prepare = {})
+        : StartedCompany(1, region, prepare, [] {
+              platform::screens::registerFactory(kSheet, [] { return new Frm_KsZaihyo; });
+          }) {}
 
     // Presses a sheet button of the panel and returns the sheet it opened.
-    Frm_KsZaihyo* open(const QString& button) {
-        auto* b = panel->findChild<QPushButton*>(button);
-        if (!b) qFatal("no button %s", qPrintable(button));
-        b->click();
-        auto* s = qobject_cast<Frm_KsZaihyo*>(platform::screens::find(kSheet));
-        if (!s) qFatal("%s opened no sheet", qPrintable(button));
-        return s;
-    }
+    Frm_KsZaihyo* open(const QString& button) { return press<Frm_KsZaihyo>(button, kSheet); }
 };
-
-void focus(QWidget* w) {
-    w->setFocus(Qt::OtherFocusReason);
-    if (QApplication::focusWidget() != w) qFatal("no focus on %s", qPrintable(w->objectName()));
-}
-
-// Types an amount into a row as the user does: into the cell, over what it
-// shows, then Enter to the next row.
-void enter(Frm_KsZaihyo* s, int row, const QString& text) {
-    platform::AmountCell* cell = s->Gaku[size_t(row)];
-    focus(cell);
-    cell->selectAll();
-    if (text.isEmpty()) {
-        QTest::keyClick(cell, Qt::Key_Backspace);
-    } else {
-        QTest::keyClicks(cell, text);
-    }
-    QTest::keyClick(cell, Qt::Key_Return);
-}
-
-QString shown(QWidget* screen, const QString& control) {
-    auto* l = screen->findChild<QLabel*>(control);
-    if (!l) qFatal("no display %s", qPrintable(control));
-    return l->text();
-}
-
-QVariant stored(int code, const QString& column = QStringLiteral("金額")) {
-    db::Connection c = db::OpenMainDatabase();
-    return c.scalar(
-        QStringLiteral("SELECT %1 FROM Ks_Zaihyo WHERE 決算期=1 AND 建設科目CD=?;").arg(column),
-        {code});
-}
-
-double storedAmount(int code) { return db::toNumber(stored(code)); }
-
-void setAmounts(db::Connection& c, std::initializer_list<std::pair<int, double>> amounts) {
-    for (auto [code, amount] : amounts) {
-        c.run(QStringLiteral("UPDATE Ks_Zaihyo SET 金額=? WHERE 決算期=1 AND 建設科目CD=?;"),
-              {amount, code});
-    }
-}
 
 // Name, 金額 and (with `after`) 改善後残高 of every line, to see that nothing
 // was written.
@@ -129,15 +54,6 @@ QStringList amountsSnapshot(bool after = true) {
                          after ? s.value(3).toString() : QString());
     }
     return rows;
-}
-
-unsigned baseColour(QWidget* w) { return platform::toVbColor(w->palette().color(QPalette::Base)); }
-
-const platform::MessageRecord* findBox(const platform::MessageRecorder& r, const QString& title) {
-    for (const platform::MessageRecord& b : r.boxes()) {
-        if (b.title == title) return &b;
-    }
-    return nullptr;
 }
 
 // Statements that pass the Y trial's guard: current assets 1,000 and land
@@ -214,11 +130,7 @@ class TestFrmKsZaihyo : public QObject {
         Frm_KsZaihyo* s = f.open(QStringLiteral("Cmd_KsT_0"));
         platform::AmountCell* cell = s->Gaku[0];
         focus(cell);
-        QTest::keyClicks(cell, typed);
-        if (!pasted.isEmpty()) {
-            QApplication::clipboard()->setText(pasted);
-            QTest::keyClick(cell, Qt::Key_V, Qt::ControlModifier);
-        }
+        steps::typeAndPaste(cell, typed, pasted);
         QCOMPARE(cell->text(), text);
         QCOMPARE(f.boxes.beeps(), beeps);
         QVERIFY(!cell->testAttribute(Qt::WA_InputMethodEnabled));
@@ -257,10 +169,7 @@ class TestFrmKsZaihyo : public QObject {
         Frm_KsZaihyo* s = f.open(QStringLiteral("Cmd_KsT_0"));
         // The wrap is the sheet's own: the global may change meanwhile.
         GLB.GLB_KamokuLastRow = QStringLiteral("5");
-        QWidget* start = s->findChild<QWidget*>(from);
-        focus(start);
-        QTest::keyClick(start, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(QApplication::focusWidget()->objectName(), to);
+        QCOMPARE(steps::focusAfterKey(s, from, key, modifiers), to);
         QCOMPARE(f.boxes.beeps(), 0);
     }
 
@@ -345,12 +254,7 @@ class TestFrmKsZaihyo : public QObject {
             setAmounts(c, {{838, previous}});
         });
         Frm_KsZaihyo* s = f.open(QStringLiteral("Cmd_KsT_0"));
-        focus(s->Gaku[1]);
-        QTest::keyClicks(s->Gaku[1], QStringLiteral("200"));
-        f.boxes.answer(Answer(answer));
-        f.log.clear();
-        GLB.GLB_GenjoKaizen = 4;
-        s->Y_Disp->click();
+        statementtest::pressTrial(f, s, Answer(answer));
 
         QStringList seen;
         for (const platform::MessageRecord& b : f.boxes.boxes()) {
@@ -358,18 +262,8 @@ class TestFrmKsZaihyo : public QObject {
             QVERIFY(b.beeped);
         }
         QCOMPARE(seen.join(QLatin1Char(',')), titles);
-        if (const platform::MessageRecord* b =
-                findBox(f.boxes, QStringLiteral("財務データエラー"))) {
-            QCOMPARE(b->text, QStringLiteral("建設財務データが不完全です。"
-                                             "最低でも総資本、固定資産、売上高は必要です。"));
-            QCOMPARE(b->icon, Icon::Information);
-        }
-        if (const platform::MessageRecord* b = findBox(f.boxes, QStringLiteral("編集保存確認"))) {
-            QCOMPARE(b->text, QStringLiteral("編集中の財務諸表を一旦保存します。よろしいですか？"));
-            QCOMPARE(b->buttons, Buttons::YesNo);
-            QCOMPARE(b->defaultButton, 2);
-            QCOMPARE(b->icon, Icon::Exclamation);
-        }
+        statementtest::compareTrialBoxes(f.boxes);
+        if (QTest::currentTestFailed()) return;
         if (const platform::MessageRecord* b =
                 findBox(f.boxes, QStringLiteral("バランス不合エラー"))) {
             QCOMPARE(b->text, QStringLiteral("バランスが不合のため、計算できません。"));
@@ -473,12 +367,8 @@ class TestFrmKsZaihyo : public QObject {
         s->Tojiru->click();
         QCOMPARE(amountsSnapshot(), before);
         QVERIFY(platform::screens::isLoaded(kSheet));
-        QCOMPARE(f.boxes.boxes().size(), size_t(1));
-        const platform::MessageRecord& b = f.boxes.boxes()[0];
-        QCOMPARE(b.title, QStringLiteral("データ保存エラー"));
-        QVERIFY2(b.text.startsWith(QStringLiteral("エラー:")) &&
-                     b.text.contains(QStringLiteral("ディスク障害")),
-                 qPrintable(b.text));
+        statementtest::compareSaveFailureBox(f.boxes);
+        if (QTest::currentTestFailed()) return;
         QCOMPARE(s->Gaku[0]->text(), QStringLiteral("777"));
 
         {
@@ -569,17 +459,7 @@ class TestFrmKsZaihyo : public QObject {
         const QStringList sheets{"Cmd_KsT_0", "Cmd_KsT_1", "Cmd_KsT_2", "Cmd_KsT_3",
                                  "Cmd_KsT_4", "Cmd_KsS_0", "Cmd_KsS_1", "Cmd_KsS_2",
                                  "Cmd_KsS_3", "Cmd_KsS_4", "Cmd_KsS_5"};
-        int typed = 0;
-        for (const QString& button : sheets) {
-            Frm_KsZaihyo* s = f.open(button);
-            for (int row = 0; row <= s->lastRow(); ++row) {
-                if (s->Gaku[size_t(row)]->isReadOnly()) continue;
-                const int code = s->model().lines[size_t(row)].code;
-                enter(s, row, QString::number(code * 1000 + 3 * row + 1));
-                ++typed;
-            }
-        }
-        QVERIFY(typed > 120);
+        QVERIFY(statementtest::typeEveryLine(f, sheets) > 120);
 
         const bool regional = region == QLatin1String("01");
         const std::pair<const char*, const char*> displays[] = {
@@ -603,29 +483,15 @@ class TestFrmKsZaihyo : public QObject {
         };
         for (const QString& button : sheets) {
             Frm_KsZaihyo* s = f.open(button);
-            const statements::Layout* layout = s->model().layout();
-            QVERIFY(layout);
-            for (const statements::Step& step : layout->steps) {
-                for (const statements::Target& t : {step.to, step.also}) {
-                    if (t.row < 0) continue;
-                    QCOMPARE(s->model().lines[size_t(t.row)].code, t.line);
-                    QCOMPARE(s->Gaku[size_t(t.row)]->text(),
-                             QString::fromStdString(statements::commaText(storedAmount(t.line))));
-                }
-            }
+            statementtest::compareSubtotalRows(s);
+            if (QTest::currentTestFailed()) return;
             // Leaving a cell runs the totals step over the whole summary.
             int row = 0;
             while (s->Gaku[size_t(row)]->isReadOnly()) ++row;
             focus(s->Gaku[size_t(row)]);
             QTest::keyClick(s->Gaku[size_t(row)], Qt::Key_Return);
-            for (auto [control, lines] : displays) {
-                double expected = 0;
-                for (const QString& code : QString::fromLatin1(lines).split(QLatin1Char('+'))) {
-                    expected += storedAmount(code.toInt());
-                }
-                QCOMPARE(shown(s, QLatin1String(control)),
-                         QString::fromStdString(statements::commaText(expected)));
-            }
+            statementtest::compareDisplays(s, displays);
+            if (QTest::currentTestFailed()) return;
         }
         QCOMPARE(f.boxes.boxes().size(), size_t(0));
     }

@@ -1,29 +1,25 @@
 // The individual business's statement sheet screen, opened from the command
 // panel the way the user opens it.
 #include <QApplication>
-#include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
-#include "TestAppFolder.h"
-#include "app/Frm_Command.h"
-#include "app/Frm_Main.h"
-#include "app/ShellScreens.h"
-#include "app/ShellTestSupport.h"
+#include "StatementTestSupport.h"
 #include "app/state/GlobalState.h"
-#include "database/Openers.h"
-#include "platform/AmountCell.h"
-#include "platform/MessageBox.h"
-#include "platform/Screens.h"
 #include "platform/Shell.h"
 #include "platform/WorkScreen.h"
 #include "statements/Frm_KsZaihyoKJ.h"
 
 using platform::Answer;
-using platform::Buttons;
-using platform::Icon;
 using statements::Frm_KsZaihyoKJ;
+using statementtest::enter;
+using statementtest::setAmounts;
+using statementtest::stored;
+using statementtest::storedAmount;
+using steps::baseColour;
+using steps::focus;
+using steps::shown;
 
 namespace {
 
@@ -34,48 +30,17 @@ const QString kTrial = QStringLiteral("Frm_YSisan");
 // starts, with the statement screen registered by name as the shell
 // registers it. The Y trial window is a plain stand-in: what is tested here
 // is when the sheet opens it.
-struct Fixture {
-    TestAppFolder app;
-    platform::MessageRecorder boxes;
-    ScreenLog log;
-    std::unique_ptr<app::Frm_Main> main;
-    app::Frm_Command* panel = nullptr;
-
+struct Fixture : statementtest::StartedCompany {
     explicit Fixture(const QString& region = QStringLiteral("13"),
-                     const std::function<void(db::Connection&)>& prepare = {}) {
-        app.createCompany(2, 1, region);
-        addCompanyRecord(1, QStringLiteral("テスト工務店"), 2, 1);
-        writeSettings(app.path(), {{QStringLiteral("Install/RegionCode"), region + "000"}});
-        if (prepare) {
-            db::Connection c = db::OpenMainDatabase();
-            prepare(c);
-        }
-        app::registerAllScreens();
-        platform::screens::registerFactory(kSheet, [] { return new Frm_KsZaihyoKJ; });
-        platform::screens::registerFactory(kTrial, [] { return new platform::WorkScreen(kTrial); });
-        main = std::make_unique<app::Frm_Main>();
-        if (!main->Form_Load()) qFatal("the fixture company did not start");
-        main->show();
-        QApplication::setActiveWindow(main.get());
-        if (!QTest::qWaitForWindowActive(main.get())) qFatal("main window not active");
-        panel = app::Frm_Command::instance();
-        boxes.clear();
-        log.clear();
-    }
-    ~Fixture() {
-        platform::screens::unloadAll();
-        main.reset();
-    }
+                     const std::function<void(db::Connection&)>& prepare = {})
+        : StartedCompany(2, region, prepare, [] {
+              platform::screens::registerFactory(kSheet, [] { return new Frm_KsZaihyoKJ; });
+              platform::screens::registerFactory(kTrial,
+                                                 [] { return new platform::WorkScreen(kTrial); });
+          }) {}
 
     // Presses a sheet button of the panel and returns the sheet it opened.
-    Frm_KsZaihyoKJ* open(const QString& button) {
-        auto* b = panel->findChild<QPushButton*>(button);
-        if (!b) qFatal("no button %s", qPrintable(button));
-        b->click();
-        auto* s = qobject_cast<Frm_KsZaihyoKJ*>(platform::screens::find(kSheet));
-        if (!s) qFatal("%s opened no sheet", qPrintable(button));
-        return s;
-    }
+    Frm_KsZaihyoKJ* open(const QString& button) { return press<Frm_KsZaihyoKJ>(button, kSheet); }
 
     // Load and show events of a window, in order: "Load", "Show", "Unload"
     // (an unload of a loaded window).
@@ -92,48 +57,6 @@ struct Fixture {
     }
 };
 
-void focus(QWidget* w) {
-    w->setFocus(Qt::OtherFocusReason);
-    if (QApplication::focusWidget() != w) qFatal("no focus on %s", qPrintable(w->objectName()));
-}
-
-// Types an amount into a row as the user does: into the cell, over what it
-// shows, then Enter to the next row.
-void enter(Frm_KsZaihyoKJ* s, int row, const QString& text) {
-    platform::AmountCell* cell = s->Gaku[size_t(row)];
-    focus(cell);
-    cell->selectAll();
-    if (text.isEmpty()) {
-        QTest::keyClick(cell, Qt::Key_Backspace);
-    } else {
-        QTest::keyClicks(cell, text);
-    }
-    QTest::keyClick(cell, Qt::Key_Return);
-}
-
-QString shown(QWidget* screen, const QString& control) {
-    auto* l = screen->findChild<QLabel*>(control);
-    if (!l) qFatal("no display %s", qPrintable(control));
-    return l->text();
-}
-
-QVariant stored(int code, const QString& column = QStringLiteral("金額")) {
-    db::Connection c = db::OpenMainDatabase();
-    return c.scalar(
-        QStringLiteral("SELECT %1 FROM Ks_Zaihyo WHERE 決算期=1 AND 建設科目CD=?;").arg(column),
-        {code});
-}
-
-double storedAmount(int code) { return db::toNumber(stored(code)); }
-
-void setAmounts(db::Connection& c, std::initializer_list<std::pair<int, double>> amounts) {
-    for (auto [code, amount] : amounts) {
-        c.run(QStringLiteral("UPDATE Ks_Zaihyo SET 金額=? WHERE 決算期=1 AND 建設科目CD=?;"),
-              {amount, code});
-    }
-}
-
-unsigned baseColour(QWidget* w) { return platform::toVbColor(w->palette().color(QPalette::Base)); }
 unsigned textColour(QLabel* l) {
     return platform::toVbColor(l->palette().color(QPalette::WindowText));
 }
@@ -222,11 +145,7 @@ class TestFrmKsZaihyoKJ : public QObject {
         platform::AmountCell* cell = s->Gaku[0];
         focus(cell);
         cell->end(false);
-        QTest::keyClicks(cell, typed);
-        if (!pasted.isEmpty()) {
-            QApplication::clipboard()->setText(pasted);
-            QTest::keyClick(cell, Qt::Key_V, Qt::ControlModifier);
-        }
+        steps::typeAndPaste(cell, typed, pasted);
         QCOMPARE(cell->text(), text);
         QCOMPARE(f.boxes.beeps(), beeps);
     }
@@ -351,27 +270,14 @@ class TestFrmKsZaihyoKJ : public QObject {
             setAmounts(c, {{100, cash}, {149, tangible}, {400, sales}, {530, 500}, {403, 500}});
         });
         Frm_KsZaihyoKJ* s = f.open(QStringLiteral("Cmd_KsT_0"));
-        focus(s->Gaku[1]);
-        QTest::keyClicks(s->Gaku[1], QStringLiteral("200"));
-        f.boxes.answer(Answer(answer));
-        f.log.clear();
-        GLB.GLB_GenjoKaizen = 4;
-        s->Y_Disp->click();
+        statementtest::pressTrial(f, s, Answer(answer));
 
         QCOMPARE(f.boxes.boxes().size(), size_t(1));
         const platform::MessageRecord& b = f.boxes.boxes()[0];
         QCOMPARE(b.title, title);
         QVERIFY(b.beeped);
-        if (title == QStringLiteral("財務データエラー")) {
-            QCOMPARE(b.text, QStringLiteral("建設財務データが不完全です。"
-                                            "最低でも総資本、固定資産、売上高は必要です。"));
-            QCOMPARE(b.icon, Icon::Information);
-        } else {
-            QCOMPARE(b.text, QStringLiteral("編集中の財務諸表を一旦保存します。よろしいですか？"));
-            QCOMPARE(b.buttons, Buttons::YesNo);
-            QCOMPARE(b.defaultButton, 2);
-            QCOMPARE(b.icon, Icon::Exclamation);
-        }
+        statementtest::compareTrialBoxes(f.boxes);
+        if (QTest::currentTestFailed()) return;
         QCOMPARE(stored(101), trial ? QVariant(200.0) : QVariant());
         // The totals went with the rows.
         if (trial) QCOMPARE(storedAmount(199), cash + 200);
@@ -453,17 +359,7 @@ class TestFrmKsZaihyoKJ : public QObject {
         Fixture f(region);
         const QStringList sheets{"Cmd_KsT_0", "Cmd_KsT_1", "Cmd_KsT_2", "Cmd_KsT_3", "Cmd_KsT_4",
                                  "Cmd_KsS_0", "Cmd_KsS_1", "Cmd_KsS_2", "Cmd_KsS_4", "Cmd_KsS_5"};
-        int typed = 0;
-        for (const QString& button : sheets) {
-            Frm_KsZaihyoKJ* s = f.open(button);
-            for (int row = 0; row <= s->lastRow(); ++row) {
-                if (s->Gaku[size_t(row)]->isReadOnly()) continue;
-                const int code = s->model().lines[size_t(row)].code;
-                enter(s, row, QString::number(code * 1000 + 3 * row + 1));
-                ++typed;
-            }
-        }
-        QVERIFY(typed > 90);
+        QVERIFY(statementtest::typeEveryLine(f, sheets) > 90);
 
         const bool regional = region == QLatin1String("01");
         const std::pair<const char*, const char*> displays[] = {
@@ -482,27 +378,10 @@ class TestFrmKsZaihyoKJ : public QObject {
         };
         for (const QString& button : sheets) {
             Frm_KsZaihyoKJ* s = f.open(button);
-            const statements::Layout* layout = s->model().layout();
-            QVERIFY(layout);
-            for (const statements::Step& step : layout->steps) {
-                for (const statements::Target& t : {step.to, step.also}) {
-                    if (t.row < 0) continue;
-                    QCOMPARE(s->model().lines[size_t(t.row)].code, t.line);
-                    QCOMPARE(s->Gaku[size_t(t.row)]->text(),
-                             QString::fromStdString(statements::commaText(storedAmount(t.line))));
-                }
-            }
-            for (auto [control, lines] : displays) {
-                double expected = 0;
-                for (const QString& term : QString::fromLatin1(lines)
-                                               .replace(QLatin1Char('-'), QLatin1String("+-"))
-                                               .split(QLatin1Char('+'))) {
-                    const double v = storedAmount(std::abs(term.toInt()));
-                    expected += term.startsWith(QLatin1Char('-')) ? -v : v;
-                }
-                QCOMPARE(shown(s, QLatin1String(control)),
-                         QString::fromStdString(statements::commaText(expected)));
-            }
+            statementtest::compareSubtotalRows(s);
+            if (QTest::currentTestFailed()) return;
+            statementtest::compareDisplays(s, displays);
+            if (QTest::currentTestFailed()) return;
         }
         QCOMPARE(f.boxes.boxes().size(), size_t(0));
     }

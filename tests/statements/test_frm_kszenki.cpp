@@ -5,18 +5,18 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "CompanyFixture.h"
+#include "StatementTestSupport.h"
 #include "app/Frm_QandA.h"
-#include "app/ShellScreens.h"
-#include "app/ShellTestSupport.h"
-#include "company/CompanyFixture.h"
-#include "platform/AmountCell.h"
 #include "platform/Help.h"
-#include "platform/MessageBox.h"
-#include "platform/Screens.h"
 #include "statements/Frm_KsZenki.h"
 
 using platform::Answer;
 using statements::Frm_KsZenki;
+using statementtest::run;
+using steps::enter;
+using steps::findBox;
+using steps::focus;
 
 namespace {
 
@@ -57,16 +57,9 @@ struct Fixture {
     bool isOpen() const { return platform::screens::isLoaded(nameOf(legalForm)); }
 };
 
-void run(const QString& sql, std::initializer_list<db::Value> params = {}) {
-    db::Connection c = db::OpenMainDatabase();
-    c.run(sql, params);
-}
-
-QVariant stored(int code, const QString& column = QStringLiteral("金額"), int period = 3) {
-    db::Connection c = db::OpenMainDatabase();
-    return c.scalar(
-        QStringLiteral("SELECT %1 FROM Ks_Zaihyo WHERE 決算期=? AND 建設科目CD=?;").arg(column),
-        {period, code});
+// A column of a line of the current period, 3.
+QVariant stored(int code, const QString& column = QStringLiteral("金額")) {
+    return statementtest::stored(code, column, 3);
 }
 
 void setAmount(int code, const QVariant& amount, int period = 3) {
@@ -75,56 +68,17 @@ void setAmount(int code, const QVariant& amount, int period = 3) {
         {amount, amount, period, code});
 }
 
-void focus(QWidget* w) {
-    w->setFocus(Qt::OtherFocusReason);
-    if (QApplication::focusWidget() != w) qFatal("no focus on %s", qPrintable(w->objectName()));
-}
-
-// Types over what a cell holds (nothing for an empty text), then Enter.
-void enter(platform::AmountCell* cell, const QString& text) {
-    focus(cell);
-    cell->selectAll();
-    if (text.isEmpty()) {
-        QTest::keyClick(cell, Qt::Key_Backspace);
-    } else {
-        QTest::keyClicks(cell, text);
-    }
-    QTest::keyClick(cell, Qt::Key_Return);
-}
-
 QStringList texts(const std::vector<platform::AmountCell*>& cells) {
     QStringList out;
     for (const platform::AmountCell* c : cells) out << c->text();
     return out;
 }
 
-// Every line a source layout may be read from.
-const int kSourceLines[] = {101, 103, 106, 107, 114, 115, 177, 200, 201, 208, 209, 210, 281,
-                            298, 299, 319, 399, 436, 469, 489, 511, 536, 552, 724, 729};
-
 // The source period takes the layout of `version` and holds its own code as
 // the amount of every line, so that a copied amount names its line.
 void prepareSource(int source, int version) {
     db::Connection c = db::OpenMainDatabase();
-    for (int code : kSourceLines) {
-        c.run(QStringLiteral("INSERT OR IGNORE INTO Ks_Zaihyo (決算期, 建設科目CD) VALUES (?, ?);"),
-              {source, code});
-    }
-    c.run(QStringLiteral("UPDATE Ks_Zaihyo SET 金額=建設科目CD WHERE 決算期=?;"), {source});
-    if (version == 51 || version == 52) {
-        c.run(QStringLiteral("DELETE FROM Ks_Zaihyo WHERE 決算期=? AND 建設科目CD=99;"), {source});
-    } else {
-        c.run(QStringLiteral(
-                  "UPDATE Ks_Zaihyo SET 並び順=?, 金額=NULL WHERE 決算期=? AND 建設科目CD=99;"),
-              {version, source});
-    }
-}
-
-const platform::MessageRecord* findBox(const platform::MessageRecorder& r, const QString& title) {
-    for (const platform::MessageRecord& b : r.boxes()) {
-        if (b.title == title) return &b;
-    }
-    return nullptr;
+    fixture::fillSourcePeriod(c, source, version);
 }
 
 }  // namespace
@@ -242,10 +196,7 @@ class TestFrmKsZenki : public QObject {
         QFETCH(QString, to);
         Fixture f(legalForm);
         Frm_KsZenki* w = f.open();
-        auto* start = w->findChild<QWidget*>(from);
-        focus(start);
-        QTest::keyClick(start, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(QApplication::focusWidget()->objectName(), to);
+        QCOMPARE(steps::focusAfterKey(w, from, key, modifiers), to);
         QCOMPARE(f.boxes.beeps(), 0);
     }
 
@@ -459,12 +410,8 @@ class TestFrmKsZenki : public QObject {
         w->Tojiru->click();
         QCOMPARE(fixture::dumpMain(), before);
         QVERIFY(f.isOpen());
-        QCOMPARE(f.boxes.boxes().size(), size_t(1));
-        const platform::MessageRecord& b = f.boxes.boxes()[0];
-        QCOMPARE(b.title, QStringLiteral("データ保存エラー"));
-        QVERIFY2(b.text.startsWith(QStringLiteral("エラー:")) &&
-                     b.text.contains(QStringLiteral("ディスク障害")),
-                 qPrintable(b.text));
+        statementtest::compareSaveFailureBox(f.boxes);
+        if (QTest::currentTestFailed()) return;
         QCOMPARE(w->Gaku[0]->text(), QStringLiteral("777"));
 
         w->close();

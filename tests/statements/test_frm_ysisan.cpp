@@ -7,6 +7,8 @@
 #include <QTest>
 #include <map>
 
+#include "BoundStatements.h"
+#include "ScreenSteps.h"
 #include "TestAppFolder.h"
 #include "app/state/GlobalState.h"
 #include "database/Openers.h"
@@ -14,35 +16,15 @@
 #include "platform/Screens.h"
 #include "statements/Frm_YSisan.h"
 
+using bounds::kBetterStatements;
+using bounds::kWorseStatements;
+using bounds::Lines;
 using statements::Frm_YSisan;
+using steps::shown;
 
 namespace {
 
 const QString kWindow = QStringLiteral("Frm_YSisan");
-
-using Lines = std::map<int, double>;  // 建設科目CD -> yen
-
-// Every ratio past its better bound (a corporation: x8 from 289).
-const Lines kBetterStatements{
-    {179, 10000999.0},     // fixed assets 10,000: x5 1000 %
-    {289, 20000000000.0},  // retained earnings 20,000,000: x8 200
-    {319, 100000500.0},    // equity 100,000: x6 100 %
-    {399, 100000000.0},    // total capital 100,000
-    {830, 100000000.0},    // total capital of the period before
-    {402, 1000000999.0},   // sales 1,000,000
-    {419, 1000000000.0},   // gross profit: x3 1000 %
-    {470, 10000000.0},     // interest received: x1 -1 %
-    {489, 100000000.0},    // ordinary profit: x4 10 %
-    {436, 2000000000.0},   // depreciation
-    {833, 2000000000.0},   // ordinary profit of the period before: x7 past 15
-};
-
-// Every ratio past its worse bound (an individual: x8 from 319).
-const Lines kWorseStatements{
-    {179, 10000000.0},    {229, 2000000000.0},  {289, 5000000000.0}, {319, -1000000000.0},
-    {399, 100000000.0},   {830, 100000000.0},   {402, 1000000000.0}, {480, 100000000.0},
-    {489, -2000000000.0}, {833, -2000000000.0},
-};
 
 // Fixed assets of 1,234,567 yen and retained earnings of -2,500,999 yen;
 // no sales and no total capital.
@@ -67,21 +49,9 @@ struct Fixture {
 
     static void setAmounts(const Lines& lines) {
         db::Connection c = db::OpenMainDatabase();
-        for (const auto& [code, yen] : lines) {
-            if (c.run(
-                    QStringLiteral("UPDATE Ks_Zaihyo SET 金額=? WHERE 決算期=1 AND 建設科目CD=?;"),
-                    {yen, code}) != 1) {
-                qFatal("statement line %d missing", code);
-            }
-        }
+        bounds::setLines(c, 1, QStringLiteral("金額"), lines);
     }
 };
-
-QString shown(QWidget* w, const QString& name) {
-    auto* l = w->findChild<QLabel*>(name);
-    if (!l) qFatal("no display %s", qPrintable(name));
-    return l->text();
-}
 
 QString ratiosShown(QWidget* w) {
     QStringList texts;

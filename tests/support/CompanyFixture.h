@@ -1,6 +1,6 @@
 #pragma once
 
-// Builders for company files with several periods, shared by the company tests.
+// Builders for company files with several periods, shared by the tests.
 
 #include <QStringList>
 #include <QTest>
@@ -37,6 +37,26 @@ inline void buildPeriods(TestAppFolder& app, int first, int last, int legalForm 
     GLB.GLB_Kessanki = static_cast<int16_t>(last);
     GLB.GLB_DataVer = static_cast<uint8_t>(version);
     GLB.GLB_RuleVersion = 4;
+}
+
+// Period `source` takes the layout of `version` and holds its own code as
+// the amount of every line a source layout may be read from, so that an
+// amount carried from it names the line it came from.
+inline void fillSourcePeriod(db::Connection& c, int source, int version) {
+    const int lines[] = {101, 103, 106, 107, 114, 115, 177, 200, 201, 208, 209, 210, 281,
+                         298, 299, 319, 399, 436, 469, 489, 511, 536, 552, 724, 729};
+    for (int code : lines) {
+        c.run(QStringLiteral("INSERT OR IGNORE INTO Ks_Zaihyo (決算期, 建設科目CD) VALUES (?, ?);"),
+              {source, code});
+    }
+    c.run(QStringLiteral("UPDATE Ks_Zaihyo SET 金額=建設科目CD WHERE 決算期=?;"), {source});
+    if (version == 51 || version == 52) {
+        c.run(QStringLiteral("DELETE FROM Ks_Zaihyo WHERE 決算期=? AND 建設科目CD=99;"), {source});
+    } else {
+        c.run(QStringLiteral(
+                  "UPDATE Ks_Zaihyo SET 並び順=?, 金額=NULL WHERE 決算期=? AND 建設科目CD=99;"),
+              {version, source});
+    }
 }
 
 // Every row of every table, in a fixed order: equal dumps, equal files.
