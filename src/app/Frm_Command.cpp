@@ -15,6 +15,7 @@
 #include "database/FileOps.h"
 #include "database/Openers.h"
 #include "database/ScoreReaders.h"
+#include "engine/checks/CheckProtocol.h"
 #include "platform/Controls.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
@@ -30,14 +31,6 @@ using platform::screens::Modality;
 namespace {
 
 const QString kPrintSelection = QStringLiteral("Frm_PrKSZaiSti");
-
-// The calculation-check windows the 現状分析 buttons close, in this order.
-const QStringList kCheckWindows = {
-    QStringLiteral("Frm_Calc_Tbl"),          QStringLiteral("Frm_W1_Calc_Check"),
-    QStringLiteral("Frm_W1_Calc_Check2012"), QStringLiteral("Frm_W2_Calc_Check"),
-    QStringLiteral("Frm_W2_Calc_Table"),     QStringLiteral("Frm_X2_Calc_Check"),
-    QStringLiteral("Frm_XZP_Calc_Check"),    QStringLiteral("Frm_Y1_Calc_Check"),
-};
 
 bool officeMode() { return GLB.GLB_Kanrisya == 11; }
 bool isCorporation() { return GLB.GLB_HoKoKbn.toDouble() == 1; }
@@ -441,17 +434,6 @@ void Frm_Command::unload(std::initializer_list<QString> windows) {
     for (const QString& w : windows) platform::screens::unload(w);
 }
 
-void Frm_Command::unloadCheckWindows() {
-    for (const QString& w : kCheckWindows) platform::screens::unload(w);
-}
-
-void Frm_Command::resetCheckWindowFlags() {
-    GLB.GLB_CalcCheckOpen = kFalse;
-    GLB.GLB_CalcTblOpen = kFalse;
-    GLB.GLB_W5TableOpen = kFalse;
-    GLB.GLB_CheckKind.clear();
-}
-
 void Frm_Command::setSheetRange(int from, int to) {
     GLB.GLB_KamokuFrom = static_cast<int16_t>(from);
     GLB.GLB_KamokuTo = static_cast<int16_t>(to);
@@ -575,8 +557,7 @@ void Frm_Command::Cmd_GB_Click(int index) {
     if (index == 5) {
         restoreHighlight();
         unload({keiei, WForm, kanko, kanko2, gekihen, ychart});
-        unloadCheckWindows();
-        resetCheckWindowFlags();
+        checks::CloseAllCheckWindows();
         CloseSubPanel(Cmd_Sim1, Mnu_GBun, MLine3[0]);
         return;
     }
@@ -648,8 +629,7 @@ void Frm_Command::Cmd_GB_Click(int index) {
             title = QStringLiteral("現状分析－点数アップコンサル");
             break;
     }
-    unloadCheckWindows();
-    resetCheckWindowFlags();
+    checks::CloseAllCheckWindows();
     GLB.GLB_GamenTitle = title;
     ShowWorkScreen(button, target, top, left);
 }

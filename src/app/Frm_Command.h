@@ -156,8 +156,6 @@ class Frm_Command : public platform::WorkScreen {
     void restoreHighlight();
     void makeHighlighted(platform::CommandButton* button);
     void unload(std::initializer_list<QString> windows);
-    void unloadCheckWindows();
-    void resetCheckWindowFlags();
     void setSheetRange(int from, int to);
     // Shows the entry sheet of the legal form for one statement sheet.
     void openStatementSheet(platform::CommandButton* button, codes::Sheet sheet);

@@ -14,6 +14,7 @@
 #include "company/Frm_Jgmas.h"
 #include "company/Frm_KsSitei.h"
 #include "database/RuleVersion.h"
+#include "engine/checks/CheckRegistry.h"
 #include "platform/Screens.h"
 #include "statements/Frm_KsHendo.h"
 #include "statements/Frm_KsZaihyo.h"
@@ -44,15 +45,6 @@ constexpr Pending kPending[] = {
     {"Frm_Kanko2", ""},
     {"Frm_Gekihen", ""},
     {"Frm_Ychart", ""},
-    // Calculation checks.
-    {"Frm_Calc_Tbl", "計算チェック"},
-    {"Frm_W1_Calc_Check", "計算チェック"},
-    {"Frm_W1_Calc_Check2012", "計算チェック"},
-    {"Frm_W2_Calc_Check", "計算チェック"},
-    {"Frm_W2_Calc_Table", "計算チェック"},
-    {"Frm_X2_Calc_Check", "計算チェック"},
-    {"Frm_XZP_Calc_Check", "計算チェック"},
-    {"Frm_Y1_Calc_Check", "計算チェック"},
     // Improvement simulation.
     {"Frm_KsZaiUP", "財務改善"},
     {"Frm_KsZaiUPKJ", "財務改善"},
@@ -130,6 +122,7 @@ QWidget* makeJgNew() {
 
 void registerAllScreens() {
     namespace screens = platform::screens;
+    checks::registerCheckWindows();
     screens::registerFactory(QStringLiteral("Frm_Command"), [] { return new Frm_Command; });
     screens::registerFactory(QStringLiteral("Frm_QandA"), [] { return new Frm_QandA; });
     screens::registerFactory(QStringLiteral("Frm_Ver"), [] { return new Frm_Ver; });

@@ -5,7 +5,16 @@
 #include "app/state/GlobalState.h"
 #include "engine/WScore.h"
 
+namespace {
+
+engine::YResult lastY;
+
+}  // namespace
+
+const engine::YResult& lastYResult() { return lastY; }
+
 void storeYResult(const engine::YResult& r) {
+    lastY = r;
     std::copy(r.calcWork.begin(), r.calcWork.end(), GLB.GLB_CalcWork.begin());
     GLB.GLB_YInputs = r.cashFlowItems;
     GLB.GLB_YRatio = r.ratioValues();

@@ -19,8 +19,12 @@
 #include "engine/YScore.h"
 
 // Copies a Y run into GLB_CalcWork 0..13, GLB_YInputs, GLB_YRatio,
-// GLB_YChartValue, GLB_YValueA and GLB_YScore.
+// GLB_YChartValue, GLB_YValueA and GLB_YScore, and keeps the run itself for
+// the Y check window: an X2 run overwrites GLB_CalcWork 0..11 in between.
 void storeYResult(const engine::YResult& r);
+
+// The last Y run that storeYResult copied; all zeros before the first run.
+const engine::YResult& lastYResult();
 
 // Copies an X2 run into GLB_CalcWork 0..11 and 20..22 (12 and 13 keep the
 // last Y run's cash flows), the X21/X22 bases, scores and bands,

@@ -1,5 +1,6 @@
 #include "database/ScoreReaders.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
@@ -206,7 +207,9 @@ std::optional<int> recordPart(const db::Value& v) {
 
 }  // namespace
 
-void CalcYScore(db::Connection& c, uint8_t scenario) {
+void CalcYScore(db::Connection& c, uint8_t scenario) { CalcYScoreResult(c, scenario); }
+
+engine::YResult CalcYScoreResult(db::Connection& c, uint8_t scenario) {
     QString column;
     if (GLB.GLB_YKaizenFlag == 0) {
         column = text(caseColumns(scenario == 1 ? kCurrentCase : kImprovementCase).statement);
@@ -217,7 +220,9 @@ void CalcYScore(db::Connection& c, uint8_t scenario) {
     }
     const db::RowSet rows = statementRows(c, scorePeriod(), column);
     const Lines line(rows, column);
-    storeYResult(engine::computeY(yInputs(line, regionHokkaido(), corporation())));
+    engine::YResult r = engine::computeY(yInputs(line, regionHokkaido(), corporation()));
+    storeYResult(r);
+    return r;
 }
 
 void CalcYScore(uint8_t scenario) {
@@ -226,13 +231,19 @@ void CalcYScore(uint8_t scenario) {
 }
 
 void CalcX2Score(db::Connection& c, uint8_t caseCode, uint8_t equityBasis) {
+    CalcX2ScoreResult(c, caseCode, equityBasis);
+}
+
+engine::X2Result CalcX2ScoreResult(db::Connection& c, uint8_t caseCode, uint8_t equityBasis) {
     const CaseColumns& cc = caseColumns(caseCode);
     const int period = scorePeriod();
     const int basis = equityBasis != 0 ? equityBasis : storedEquityBasis(c, period, cc);
     const QString column = text(cc.statement);
     const db::RowSet rows = statementRows(c, period, column);
     const Lines line(rows, column);
-    storeX2Result(engine::computeX2(x2Inputs(line, regionHokkaido(), basis)));
+    engine::X2Result r = engine::computeX2(x2Inputs(line, regionHokkaido(), basis));
+    storeX2Result(r);
+    return r;
 }
 
 void CalcX2Score(uint8_t caseCode, uint8_t equityBasis) {
@@ -240,13 +251,22 @@ void CalcX2Score(uint8_t caseCode, uint8_t equityBasis) {
     CalcX2Score(c, caseCode, equityBasis);
 }
 
-int32_t CalcWScore8Items(db::Connection& c, const std::array<int16_t, 8>& items) {
+int16_t StoredZ1(const db::Value& stored) {
+    const double v = std::nearbyint(db::toNumber(stored));
+    return static_cast<int16_t>(std::clamp(v, -32768.0, 32767.0));
+}
+
+void ReadPeriodEnd(db::Connection& c, std::optional<std::chrono::year_month_day>& periodEnd) {
     db::Statement s = c.prepare(
         QStringLiteral("SELECT 決算期終了年, 決算期終了月, 決算期終了日 FROM jigyo_mas LIMIT 1;"));
     if (s.next()) {
-        GLB.GLB_KijunDate = engine::periodEndFromCompanyRecord(
+        periodEnd = engine::periodEndFromCompanyRecord(
             recordPart(s.value(0)), recordPart(s.value(1)), recordPart(s.value(2)));
     }
+}
+
+int32_t CalcWScore8Items(db::Connection& c, const std::array<int16_t, 8>& items) {
+    ReadPeriodEnd(c, GLB.GLB_KijunDate);
     std::array<int, 8> points{};
     for (std::size_t i = 0; i < items.size(); ++i) points[i] = items[i];
     return engine::computeWScore8Items(points, GLB.GLB_KijunDate).w;

@@ -20,9 +20,13 @@
 // errors are not caught here; they reach the caller as db::Error.
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <optional>
 
 #include "database/Database.h"
+#include "engine/X2Score.h"
+#include "engine/YScore.h"
 
 // Management-state score Y. With GLB_YKaizenFlag 0, scenario 1 reads 金額
 // and any other value 改善後残高, and GLB_YScenario becomes 0. With the flag
@@ -30,12 +34,21 @@
 // kept in GLB_YScenario.
 void CalcYScore(db::Connection& c, uint8_t scenario);
 void CalcYScore(uint8_t scenario);
+// The same run, also handing back the engine's result (the check windows
+// explain it step by step); the globals are written as above.
+engine::YResult CalcYScoreResult(db::Connection& c, uint8_t scenario);
 
 // Equity and profit score X2 of a calculation case. An equity basis of 0 is
 // read from W_Yoso element 1 of the period in the case's column (empty or
 // missing: 1, the period alone); any other value is used as given.
 void CalcX2Score(db::Connection& c, uint8_t caseCode, uint8_t equityBasis);
 void CalcX2Score(uint8_t caseCode, uint8_t equityBasis);
+engine::X2Result CalcX2ScoreResult(db::Connection& c, uint8_t caseCode, uint8_t equityBasis);
+
+// Z1 of a work-type row as the completed-amount screen and the check data of
+// its P take it: the stored 評点z1 (Null 0), never recomputed from the staff
+// counts, so that the P explained is the P shown.
+int16_t StoredZ1(const db::Value& stored);
 
 // W total of the 2011 rules and later from the eight item points W1 to W8.
 // The period end of the company record decides the factor (175 / 200 from
@@ -44,6 +57,10 @@ void CalcX2Score(uint8_t caseCode, uint8_t equityBasis);
 // or impossible leaves GLB_KijunDate empty, which takes 190 / 200.
 int32_t CalcWScore8Items(db::Connection& c, const std::array<int16_t, 8>& items);
 int32_t CalcWScore8Items(const std::array<int16_t, 8>& items);
+// The period end the W total of the later rules goes by, as CalcWScore8Items
+// reads it: the company record's date (empty when incomplete or impossible)
+// replaces `periodEnd`; without a company record it is left as it was.
+void ReadPeriodEnd(db::Connection& c, std::optional<std::chrono::year_month_day>& periodEnd);
 
 // Rewrites the stored P of every work type 0 to 31 of GLB_Kessanki that
 // holds one, from its stored X1 and Z, the W total (element 200) and a fresh

@@ -218,17 +218,34 @@ void show(const QString& name, int top, int left, Modality modality, int width, 
             return;
         }
         QMdiSubWindow* sub = subWindowOf(w);
+        const bool fixedBorder = w->property(kMdiFixedBorder).toBool();
         if (!sub) {
-            const bool frameless = w->property("mdiFrameless").toBool();
+            const bool frameless = w->property(kMdiFrameless).toBool();
             w->setWindowModality(Qt::NonModal);
-            sub = area->addSubWindow(w, frameless ? Qt::FramelessWindowHint : Qt::WindowFlags());
+            Qt::WindowFlags flags;
+            if (frameless) {
+                flags = Qt::FramelessWindowHint;
+            } else if (fixedBorder) {
+                // Caption only: no system menu, no close, minimise or
+                // maximise button; the window's own button closes it.
+                flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+            }
+            sub = area->addSubWindow(w, flags);
             sub->setAttribute(Qt::WA_DeleteOnClose, false);
+            if (fixedBorder) sub->setSystemMenu(nullptr);
             // A window that deletes itself takes its frame along.
             QObject::connect(w, &QObject::destroyed, sub, &QObject::deleteLater);
             sub->adjustSize();
+            if (fixedBorder) sub->setFixedSize(sub->size());
         }
         sub->move(tw(left), tw(top));
-        if (width >= 0 && height >= 0) sub->resize(tw(width), tw(height));
+        if (width >= 0 && height >= 0) {
+            if (fixedBorder) {
+                sub->setFixedSize(tw(width), tw(height));
+            } else {
+                sub->resize(tw(width), tw(height));
+            }
+        }
         w->show();
         sub->show();
         sub->raise();

@@ -52,6 +52,13 @@ void unload(const QString& name);
 // Unloads every loaded window but those named in `keep`, newest first.
 void unloadAll(const QStringList& keep = {});
 
+// Window properties read when a modeless window first enters the MDI area:
+// kMdiFrameless (bool) gives it no frame at all; kMdiFixedBorder (bool) a
+// fixed single border with the caption only, without system menu, close,
+// minimise or maximise button, at the size the window asks for.
+inline constexpr char kMdiFrameless[] = "mdiFrameless";
+inline constexpr char kMdiFixedBorder[] = "mdiFixedBorder";
+
 // Places and shows the window, loading it first when needed. A modeless
 // window already shown is only moved and brought forward. A modal window
 // blocks until it is hidden or unloaded; a modal window that is hidden

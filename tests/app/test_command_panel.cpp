@@ -18,6 +18,7 @@
 #include "company/Frm_Jgmas.h"
 #include "company/Frm_KsSitei.h"
 #include "database/Openers.h"
+#include "engine/checks/CheckProtocol.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
@@ -26,9 +27,8 @@ using platform::screens::Modality;
 
 namespace {
 
-const QString kChecks = QStringLiteral(
-    "Frm_Calc_Tbl,Frm_W1_Calc_Check,Frm_W1_Calc_Check2012,Frm_W2_Calc_Check,Frm_W2_Calc_Table,"
-    "Frm_X2_Calc_Check,Frm_XZP_Calc_Check,Frm_Y1_Calc_Check");
+// Every check window and point table, as the current-state buttons close them.
+const QString kChecks = checks::checkWindowNames().join(QLatin1Char(','));
 
 // A company in period 2 with period 1 before it, statement rows, the
 // completed-amount totals, a Y score and both W totals: every pre-check
@@ -348,16 +348,18 @@ class TestCommandPanel : public QObject {
         Fixture f(1, 4);
         {
             db::Connection c = db::OpenMainDatabase();
-            c.run(QStringLiteral("UPDATE Ks_Zaihyo SET 金額=1000, 借方=500 WHERE 決算期=2 AND "
-                                 "建設科目CD=100;"));
+            c.run(
+                QStringLiteral("UPDATE Ks_Zaihyo SET 金額=1000, 借方=500 WHERE 決算期=2 AND "
+                               "建設科目CD=100;"));
         }
         f.panel->Cmd_KsZ1->click();
         f.panel->Cmd_KsT[6]->click();
         db::Connection c = db::OpenMainDatabase();
         const auto after = [&c](int code) {
-            return c.scalar(QStringLiteral("SELECT 改善後残高 FROM Ks_Zaihyo WHERE 決算期=2 AND "
-                                           "建設科目CD=?;"),
-                            {code})
+            return c
+                .scalar(QStringLiteral("SELECT 改善後残高 FROM Ks_Zaihyo WHERE 決算期=2 AND "
+                                       "建設科目CD=?;"),
+                        {code})
                 .toDouble();
         };
         QCOMPARE(after(100), 1500.0);

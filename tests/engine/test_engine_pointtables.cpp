@@ -8,7 +8,7 @@
 #include <QtTest>
 #include <span>
 
-#include "BandTexts.h"
+#include "engine/BandTexts.h"
 #include "engine/PointTables.h"
 
 namespace {

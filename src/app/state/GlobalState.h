@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <array>
 #include <chrono>
@@ -122,6 +123,51 @@ struct GlobalState {
     std::array<int16_t, 34> GLB_X1ByKoshu{};
     std::array<int16_t, 34> GLB_Z2ByKoshu{};
     std::array<int16_t, 34> GLB_ZByKoshu{};
+    // Per-work-type check data of the X1, Z and P windows. The amount arrays
+    // hold the completed amounts after the X/P path and the prime-contract
+    // amounts after the Z path; 64-bit like the engine's amounts.
+    std::array<QString, 34> GLB_KoshuName;
+    QString GLB_YosoColumn;  // W_Yoso column of the X/P path: 現状 or 改善後0
+    int16_t GLB_CheckYScore = 0;
+    int16_t GLB_CheckX2Score = 0;
+    std::array<int64_t, 34> GLB_ZenzenkiByKoshu{};
+    std::array<int64_t, 34> GLB_ZenkiByKoshu{};
+    std::array<int64_t, 34> GLB_KijunByKoshu{};
+    std::array<Flag, 34> GLB_ZenzenkiSet{};
+    std::array<Flag, 34> GLB_ZenkiSet{};
+    std::array<Flag, 34> GLB_KijunSet{};
+    std::array<int64_t, 34> GLB_MaeHeikinByKoshu{};
+    std::array<int64_t, 34> GLB_Heikin2ByKoshu{};
+    std::array<int64_t, 34> GLB_Heikin3ByKoshu{};
+    std::array<int64_t, 34> GLB_HeikinByKoshu{};
+    int64_t GLB_Heikin2Total = 0;
+    int64_t GLB_Heikin3Total = 0;
+    std::array<int64_t, 34> GLB_GenukeZenzenkiByKoshu{};
+    std::array<int64_t, 34> GLB_GenukeZenkiByKoshu{};
+    std::array<int64_t, 34> GLB_GenukeKijunByKoshu{};
+    std::array<int64_t, 34> GLB_GenukeHeikinByKoshu{};
+    // Staff counts [k - 1] for 技術者k, k = 1 to 6.
+    std::array<std::array<int16_t, 34>, 6> GLB_GijutsushaByKoshu{};
+    std::array<std::array<Flag, 34>, 6> GLB_GijutsushaSet{};
+    std::array<std::array<QString, 34>, 6> GLB_GijutsushaText;
+    std::array<int16_t, 34> GLB_Z1ByKoshu{};
+    std::array<QString, 34> GLB_ZenzenkiText;
+    std::array<QString, 34> GLB_ZenkiText;
+    std::array<QString, 34> GLB_MaeHeikinText;
+    std::array<QString, 34> GLB_KijunText;
+    std::array<QString, 34> GLB_HeikinText;
+    std::array<QString, 34> GLB_X1Text;
+    std::array<QString, 34> GLB_Z1Text;
+    std::array<QString, 34> GLB_Z2Text;
+    std::array<QString, 34> GLB_ZText;
+    std::array<QString, 34> GLB_PText;
+    // W items of the check data, shared with the X2 and W check data.
+    int16_t GLB_W1Score = 0;
+    int16_t GLB_W3Score = 0;
+    int16_t GLB_W4Score = 0;
+    int16_t GLB_W6Score = 0;
+    int16_t GLB_KansaCode = 0;                  // 監査: 0 無 to 3 会計監査人
+    std::array<int16_t, 2> GLB_KeiriCounts{};  // 公認会計士等数, 二級登録経理試験合格者数
     // Hand-over to the check windows and their open state.
     int16_t GLB_CheckItem = 0;
     int16_t GLB_W2XCheckItem = 0;
@@ -131,6 +177,10 @@ struct GlobalState {
     Flag GLB_CalcCheckOpen = kFalse;
     Flag GLB_CalcTblOpen = kFalse;
     Flag GLB_W5TableOpen = kFalse;
+    // The point table built last (band and formula texts of the window).
+    QStringList GLB_TblBandText;     // bound texts 0 .. n - 1
+    QStringList GLB_TblFormulaText;  // formula texts 0 .. n
+    int16_t GLB_TblBandCount = 0;    // n; 0 before any build
     // -- shell and command panel
     // -- company and fiscal periods
     // -- printing and reports

@@ -140,6 +140,13 @@ bool writeDefaultInstallSettings(const QString& appPath) {
     return ini.status() == QSettings::NoError;
 }
 
+QString readKaisetuHost(const QString& appPath) {
+    QSettings ini(settingsPath(appPath), QSettings::IniFormat);
+    QString host = ini.value(QStringLiteral("Network/KaisetuHost")).toString().trimmed();
+    while (host.endsWith(QLatin1Char('/'))) host.chop(1);
+    return host.isEmpty() ? QString::fromLatin1(kDefaultKaisetuHost) : host;
+}
+
 void applyInstallSettings(const InstallSettings& s) {
     GLB.GLB_Kanrisya = static_cast<uint8_t>(s.mode);
     GLB.GLB_UserID = s.userId;

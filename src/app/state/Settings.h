@@ -44,6 +44,13 @@ InstallSettings readInstallSettings(const QString& appPath);
 // prepared for the first time).
 bool writeDefaultInstallSettings(const QString& appPath);
 
+// The web host of the explanation pages of the calculation checks:
+// [Network] KaisetuHost of the settings file, else this default. Read at
+// each use, like the reachability host beside it.
+inline constexpr char kDefaultKaisetuHost[] = "https://www.dorvane.jp";
+// The host without a trailing "/"; the default when missing or empty.
+QString readKaisetuHost(const QString& appPath);
+
 // Copies the installation values into the shared state (GLB_Kanrisya,
 // GLB_UserID, GLB_TiikiCD = first two characters of the region code, ...).
 void applyInstallSettings(const InstallSettings& s);

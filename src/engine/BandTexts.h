@@ -3,8 +3,9 @@
 // The band texts of the point-table window, exactly as the window shows them:
 // for every row the lower-bound text (nullptr for the lowest row, which starts
 // at 0) and the formula text; X1 and Z2 have one formula per rule family.
-// Kept apart from the engine so that the test can hold the numeric tables
-// against an independent transcription of the printed tables.
+// Written down apart from the numeric tables of PointTables.h, as printed:
+// the engine test holds the two against each other row for row, and the
+// point-table and check windows show these texts.
 
 #include <array>
 
