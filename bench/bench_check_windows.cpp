@@ -57,6 +57,7 @@ void openAndClose(const Row& row) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
     TestAppFolder app;
     bench::buildCompany(app, kPeriods);
