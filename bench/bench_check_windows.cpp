@@ -38,6 +38,8 @@ const Row kRows[] = {
          GLB.GLB_KoshuIndex = 0;
      }},
     {"Y X7", "Frm_Y1_Calc_Check", Kind::Check, [] { GLB.GLB_CheckItem = 6; }},
+    {"X2 item 1", "Frm_X2_Calc_Check", Kind::Check, [] { GLB.GLB_W2XCheckItem = 1; }},
+    {"W total (2011-)", "Frm_W_Calc_Check_2011", Kind::Check, [] { GLB.GLB_W2XCheckItem = 9; }},
 };
 
 void openAndClose(const Row& row) {

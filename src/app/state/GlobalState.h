@@ -166,8 +166,41 @@ struct GlobalState {
     int16_t GLB_W3Score = 0;
     int16_t GLB_W4Score = 0;
     int16_t GLB_W6Score = 0;
-    int16_t GLB_KansaCode = 0;                  // 監査: 0 無 to 3 会計監査人
+    int16_t GLB_KansaCode = 0;                 // 監査: 0 無 to 3 会計監査人
     std::array<int16_t, 2> GLB_KeiriCounts{};  // 公認会計士等数, 二級登録経理試験合格者数
+    // X2 and W check data (engine/checks/X2WCheckData.h). Amount texts carry
+    // separators; GLB_X2ScoreText is plain digits. GLB_W2Score there is the
+    // years points before the deduction, GLB_W2StoredScore the stored W2.
+    std::array<QString, 3> GLB_X21Texts;  // previous equity, current equity, X21 base
+    QString GLB_X21ScoreText;
+    std::array<QString, 3> GLB_X22Texts;  // previous, current profit, X22 base
+    QString GLB_X22ScoreText;
+    QString GLB_X2ScoreText;
+    std::array<QString, 2> GLB_EigyoRiekiTexts;     // previous, current
+    std::array<QString, 2> GLB_GenkaShokyakuTexts;  // previous, current
+    std::array<uint8_t, 6> GLB_W1Flags{};
+    int32_t GLB_W1JoinCount = 0;
+    int32_t GLB_W1NotJoinCount = 0;
+    int16_t GLB_EigyoNensu = 0;
+    int16_t GLB_W2StoredScore = 0;
+    int16_t GLB_BousaiFlag = 0;
+    int16_t GLB_HoureiCode = 0;
+    int64_t GLB_AvgKandakaTotal = 0;        // thousand yen; 64-bit like every amount sum
+    std::array<int64_t, 2> GLB_KenkyuHi{};  // previous, current
+    int16_t GLB_SaiseiFlag = 0;
+    int16_t GLB_KikaiCount = 0;
+    int16_t GLB_W7Score = 0;
+    std::array<int16_t, 2> GLB_IsoFlags{};  // ISO9001, ISO14001
+    int16_t GLB_W8Score = 0;
+    std::array<int16_t, 2> GLB_JyakunenKeizoku{};  // young (continuing), all staff
+    int16_t GLB_JyakunenKeizokuRitu = 0;
+    int16_t GLB_JyakunenKeizokuTen = 0;
+    std::array<int16_t, 2> GLB_JyakunenShinki{};  // new young, all staff
+    int16_t GLB_JyakunenShinkiRitu = 0;
+    int16_t GLB_JyakunenShinkiTen = 0;
+    std::array<int16_t, 2> GLB_CpdCounts{};   // CPD units, technicians
+    std::array<int16_t, 3> GLB_GinoCounts{};  // level improvers, skilled workers, to deduct
+    int16_t GLB_W10Score = 0;
     // Hand-over to the check windows and their open state.
     int16_t GLB_CheckItem = 0;
     int16_t GLB_W2XCheckItem = 0;
