@@ -15,14 +15,9 @@ void showDataFileError() {
 }
 
 void showErrorBox(const std::exception& e, const QString& title) {
-    QString text;
-    if (const auto* dbError = dynamic_cast<const db::Error*>(&e)) {
-        text = QStringLiteral("エラー:%1 (%2)").arg(dbError->message()).arg(dbError->code);
-    } else {
-        text = QStringLiteral("エラー:%1").arg(QString::fromUtf8(e.what()));
-    }
-    platform::beep();
-    platform::msgBox(text, platform::Buttons::Ok, platform::Icon::Critical, title);
+    const auto* dbError = dynamic_cast<const db::Error*>(&e);
+    platform::showErrorBox(QString::fromUtf8(e.what()),
+                           dbError ? std::optional<int>(dbError->code) : std::nullopt, title);
 }
 
 void showFailure(const std::exception& e) {

@@ -60,6 +60,13 @@ QMessageBox::Icon qtIcon(Icon i) {
 
 }  // namespace
 
+void showErrorBox(const QString& description, std::optional<int> number, const QString& title) {
+    const QString text = number ? QStringLiteral("エラー:%1 (%2)").arg(description).arg(*number)
+                                : QStringLiteral("エラー:%1").arg(description);
+    beep();
+    msgBox(text, Buttons::Ok, Icon::Critical, title);
+}
+
 QString lineBreaks(QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -27,6 +28,10 @@ Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& ti
 
 // The bell that goes before most refusals.
 void beep();
+
+// A failed operation: beep and "エラー:" with the description and, when
+// given (a data file's error), its number, critical icon, under `title`.
+void showErrorBox(const QString& description, std::optional<int> number, const QString& title);
 
 // The answer a box gives when nobody is asked: its default button.
 Answer defaultAnswer(Buttons buttons, int defaultButton);

@@ -6,12 +6,12 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 
 #include "app/state/GlobalState.h"
 #include "database/Database.h"
+#include "engine/checks/CheckControls.h"
 #include "engine/checks/CheckProtocol.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
@@ -24,40 +24,19 @@ using platform::vbColor;
 
 namespace {
 
-// The check window whose load set GLB_CalcCheckOpen. Only that window
-// clears it again when it goes, so a window destroyed late (after the panel
-// closed it and a new one opened) cannot clear the new one's flag.
-QPointer<CheckWindow>& flagOwner() {
-    static QPointer<CheckWindow> owner;
-    return owner;
+// The check window whose load set GLB_CalcCheckOpen.
+OpenFlag& openFlag() {
+    static OpenFlag flag(&app::GlobalState::GLB_CalcCheckOpen);
+    return flag;
 }
 
-void paint(QWidget* w, unsigned back) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, vbColor(back));
-    pal.setColor(QPalette::Base, vbColor(back));
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-}
-
-void setTextColor(QWidget* w, unsigned color) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, vbColor(color));
-    pal.setColor(QPalette::Text, vbColor(color));
-    w->setPalette(pal);
-}
-
-QFont designFont(int pixels, bool bold = false) {
-    QFont f(QString::fromUtf8(platform::kPGothic));
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
+// Whatever stands on the check window's colour takes it as its base too.
+void paintCheck(QWidget* w, unsigned back) { paint(w, back, true); }
 
 QLabel* makeLabel(QWidget* parent, const QString& name) {
     auto* l = new QLabel(parent);
     l->setObjectName(name);
-    l->setFont(designFont(12));
+    l->setFont(checkFont(12, false));
     l->hide();
     return l;
 }
@@ -121,15 +100,10 @@ QStringList arrayNames(const QString& prefix, int count) {
 }
 
 void showLoadError(const std::exception& e) {
-    QString text;
-    if (const auto* dbError = dynamic_cast<const db::Error*>(&e)) {
-        text = QStringLiteral("エラー:%1 (%2)").arg(dbError->message()).arg(dbError->code);
-    } else {
-        text = QStringLiteral("エラー:%1").arg(QString::fromUtf8(e.what()));
-    }
-    platform::beep();
-    platform::msgBox(text, platform::Buttons::Ok, platform::Icon::Critical,
-                     QStringLiteral("ドルヴァン"));
+    const auto* dbError = dynamic_cast<const db::Error*>(&e);
+    platform::showErrorBox(QString::fromUtf8(e.what()),
+                           dbError ? std::optional<int>(dbError->code) : std::nullopt,
+                           QStringLiteral("ドルヴァン"));
 }
 
 // --- CheckChild ---------------------------------------------------------
@@ -170,7 +144,7 @@ void CheckChild::closeEvent(QCloseEvent* event) {
 
 CheckWindow::CheckWindow(CheckDesign design, QWidget* parent)
     : CheckChild(design.name, parent), design_(std::move(design)) {
-    paint(this, kCheckBackColor);
+    paintCheck(this, kCheckBackColor);
     Cmd_Tbl = makeButton(this, "Cmd_Tbl", QStringLiteral("別表"));
     Cmd_Kaisetu = makeButton(this, "Cmd_Kaisetu", QStringLiteral("解説"));
     Cmd_Tbl->hide();
@@ -181,17 +155,17 @@ CheckWindow::CheckWindow(CheckDesign design, QWidget* parent)
 
     for (const QString& n : design_.subtitleNames) {
         QLabel* l = makeLabel(this, n);
-        l->setFont(designFont(14, true));
+        l->setFont(checkFont(14, true));
         subtitles.push_back(l);
     }
     heading = makeLabel(this, design_.headingName);
     heading->setText(design_.headingText);
     heading->setAlignment(Qt::AlignCenter);
-    paint(heading, 0xC0FFC0);
+    paintCheck(heading, 0xC0FFC0);
     setTextColor(heading, 0x800000);
     for (const QString& n : design_.elementNameNames) {
         QLabel* l = makeLabel(this, n);
-        paint(l, kNameColor);
+        paintCheck(l, kNameColor);
         elementNames.push_back(l);
     }
     for (const QString& n : design_.elementValueNames) {
@@ -199,9 +173,9 @@ CheckWindow::CheckWindow(CheckDesign design, QWidget* parent)
         e->setObjectName(n);
         e->setReadOnly(true);
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        e->setFont(designFont(12));
+        e->setFont(checkFont(12, false));
         e->setFocusPolicy(Qt::ClickFocus);
-        paint(e, 0xFFFFF0);
+        paintCheck(e, 0xFFFFF0);
         setTextColor(e, 0x800000);
         e->hide();
         elementValues.push_back(e);
@@ -214,22 +188,22 @@ CheckWindow::CheckWindow(CheckDesign design, QWidget* parent)
     Picture1->hide();
     Frame1 = new QGroupBox(Picture1);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setFont(designFont(13, true));
-    paint(Frame1, kFormulaColor);
+    Frame1->setFont(checkFont(13, true));
+    paintCheck(Frame1, kFormulaColor);
     Frame1->hide();
     Frame2 = new QFrame(Frame1);
     Frame2->setObjectName(QStringLiteral("Frame2"));
-    paint(Frame2, kFormulaColor);
+    paintCheck(Frame2, kFormulaColor);
     Frame2->hide();
     Frame3 = new QFrame(Frame1);
     Frame3->setObjectName(QStringLiteral("Frame3"));
-    paint(Frame3, kFormulaColor);
+    paintCheck(Frame3, kFormulaColor);
     Frame3->hide();
 
     for (const QString& n : design_.formulaNames) formulaLines.push_back(makeLabel(this, n));
     for (const QString& n : design_.numberNames) {
         QLabel* l = makeLabel(this, n);
-        l->setFont(designFont(12, true));
+        l->setFont(checkFont(12, true));
         setTextColor(l, kNumberTextColor);
         numbers.push_back(l);
     }
@@ -239,12 +213,7 @@ CheckWindow::CheckWindow(CheckDesign design, QWidget* parent)
 
 CheckWindow::~CheckWindow() { releaseOpenFlag(); }
 
-void CheckWindow::releaseOpenFlag() {
-    if (flagOwner() == this) {
-        GLB.GLB_CalcCheckOpen = app::kFalse;
-        flagOwner() = nullptr;
-    }
-}
+void CheckWindow::releaseOpenFlag() { openFlag().release(this); }
 
 void CheckWindow::saveStep() {
     // However the window goes (its 閉じる, the panel, a company switch), no
@@ -258,10 +227,9 @@ void CheckWindow::loadContent() {
         GLB.GLB_CalcTblType = static_cast<int16_t>(view.layout.tableType);
     view_ = std::move(view);
     ArrangeCheckForm(view_.layout);
-    paint(Picture1, view_.layout.areaColor);
+    paintCheck(Picture1, view_.layout.areaColor);
     ShowCheckTexts(view_.texts);
-    GLB.GLB_CalcCheckOpen = app::kTrue;
-    flagOwner() = this;
+    openFlag().raise(this);
 }
 
 QWidget* CheckWindow::container(In in) {
@@ -323,7 +291,7 @@ void CheckWindow::ArrangeCheckForm(const CheckLayout& l) {
     // Formula lines, numbers and notes that are shown are yellow.
     auto placeYellow = [this](QLabel* label, const Place& p) {
         place(label, p);
-        if (p.shown) paint(label, kFormulaColor);
+        if (p.shown) paintCheck(label, kFormulaColor);
     };
     for (std::size_t i = 0; i < formulaLines.size(); ++i)
         placeYellow(formulaLines[i], i < l.formulaLines.size() ? l.formulaLines[i] : Place{});

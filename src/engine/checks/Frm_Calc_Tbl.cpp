@@ -1,12 +1,12 @@
 #include "engine/checks/Frm_Calc_Tbl.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <span>
 
 #include "app/state/GlobalState.h"
 #include "engine/BandTexts.h"
+#include "engine/checks/CheckControls.h"
 #include "platform/Fonts.h"
 
 namespace checks {
@@ -56,27 +56,10 @@ const TableHeading* headingOf(int type) {
     return type >= 1 && type <= 5 ? &kHeadings[type - 1] : nullptr;
 }
 
-QPointer<Frm_Calc_Tbl>& flagOwner() {
-    static QPointer<Frm_Calc_Tbl> owner;
-    return owner;
-}
-
-void paint(QWidget* w, unsigned back) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, vbColor(back));
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-}
-
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int left, int top,
-                  int width, int height, int pixels = 12) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    QFont f(QString::fromUtf8(platform::kPGothic));
-    f.setPixelSize(pixels);
-    l->setFont(f);
-    l->setGeometry(tw(left), tw(top), tw(width), tw(height));
-    return l;
+// The table whose load set GLB_CalcTblOpen.
+OpenFlag& openFlag() {
+    static OpenFlag flag(&app::GlobalState::GLB_CalcTblOpen);
+    return flag;
 }
 
 }  // namespace
@@ -120,40 +103,41 @@ Frm_Calc_Tbl::Frm_Calc_Tbl(QWidget* parent) : CheckChild(QStringLiteral("Frm_Cal
     paint(this, kTblBackColor);
     Tojiru->setGeometry(tw(45), tw(15), tw(915), tw(375));
     Lbl_SubTitle =
-        makeLabel(this, QStringLiteral("Lbl_SubTitle"), QString(), 1185, 315, 4200, 330, 16);
+        fixedLabel(this, QStringLiteral("Lbl_SubTitle"), QString(), 1185, 315, 4200, 330, 16);
     QFont bold = Lbl_SubTitle->font();
     bold.setBold(true);
     Lbl_SubTitle->setFont(bold);
     QPalette white = Lbl_SubTitle->palette();
     white.setColor(QPalette::WindowText, Qt::white);
     Lbl_SubTitle->setPalette(white);
-    Label13 = makeLabel(this, QStringLiteral("Label13"), QString(), 5490, 315, 735, 255);
+    Label13 = fixedLabel(this, QStringLiteral("Label13"), QString(), 5490, 315, 735, 255);
     paint(Label13, kTblUsedColor);
-    Label14 = makeLabel(this, QStringLiteral("Label14"),
-                        QStringLiteral("：使用される式を表します。"), 6270, 360, 2700, 255);
+    Label14 = fixedLabel(this, QStringLiteral("Label14"),
+                         QStringLiteral("：使用される式を表します。"), 6270, 360, 2700, 255);
     Label14->setPalette(white);
-    Label39 = makeLabel(this, QStringLiteral("Label39"), QString(), 795, 780, 3585, 480);
+    Label39 = fixedLabel(this, QStringLiteral("Label39"), QString(), 795, 780, 3585, 480);
     paint(Label39, kTblBoundColor);
-    Label56 = makeLabel(this, QStringLiteral("Label56"), QString(), 1005, 825, 3270, 405);
+    Label56 = fixedLabel(this, QStringLiteral("Label56"), QString(), 1005, 825, 3270, 405);
     Label56->setWordWrap(true);
     Label56->setAlignment(Qt::AlignCenter);
-    Label4 = makeLabel(this, QStringLiteral("Label4"), QString(), 4365, 780, 4155, 480);
+    Label4 = fixedLabel(this, QStringLiteral("Label4"), QString(), 4365, 780, 4155, 480);
     paint(Label4, kTblBoundColor);
-    Label3 = makeLabel(this, QStringLiteral("Label3"), QStringLiteral("評点"), 6300, 930, 600, 225);
+    Label3 =
+        fixedLabel(this, QStringLiteral("Label3"), QStringLiteral("評点"), 6300, 930, 600, 225);
 
     for (int i = 0; i < 2 * kTblMaxRows; ++i) {
         const int row = i / 2;
         const int left = i % 2 == 1 ? 795 : 2580;
-        QLabel* cell = makeLabel(this, QStringLiteral("lbl_Gak_%1").arg(i), QString(), left,
-                                 kTblFirstRowTop + kTblRowStep * row, 1800, 195, 11);
+        QLabel* cell = fixedLabel(this, QStringLiteral("lbl_Gak_%1").arg(i), QString(), left,
+                                  kTblFirstRowTop + kTblRowStep * row, 1800, 195, 11);
         cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         paint(cell, kTblBoundColor);
         cell->hide();
         lbl_Gak.push_back(cell);
     }
     for (int r = 0; r < kTblMaxRows; ++r) {
-        QLabel* cell = makeLabel(this, QStringLiteral("lbl_HyouTen_%1").arg(r), QString(), 4365,
-                                 kTblFirstRowTop + kTblRowStep * r, 4155, 195, 11);
+        QLabel* cell = fixedLabel(this, QStringLiteral("lbl_HyouTen_%1").arg(r), QString(), 4365,
+                                  kTblFirstRowTop + kTblRowStep * r, 4155, 195, 11);
         paint(cell, kTblCellColor);
         cell->hide();
         lbl_HyouTen.push_back(cell);
@@ -165,12 +149,7 @@ Frm_Calc_Tbl::Frm_Calc_Tbl(QWidget* parent) : CheckChild(QStringLiteral("Frm_Cal
 
 Frm_Calc_Tbl::~Frm_Calc_Tbl() { releaseOpenFlag(); }
 
-void Frm_Calc_Tbl::releaseOpenFlag() {
-    if (flagOwner() == this) {
-        GLB.GLB_CalcTblOpen = app::kFalse;
-        flagOwner() = nullptr;
-    }
-}
+void Frm_Calc_Tbl::releaseOpenFlag() { openFlag().release(this); }
 
 void Frm_Calc_Tbl::saveStep() {
     // Gone by whatever route, the table no longer holds its check window.
@@ -178,8 +157,7 @@ void Frm_Calc_Tbl::saveStep() {
 }
 
 void Frm_Calc_Tbl::loadContent() {
-    GLB.GLB_CalcTblOpen = app::kTrue;
-    flagOwner() = this;
+    openFlag().raise(this);
     BuildCalcTblBands();
     BuildCalcTblFormulas();
     SelectTblBand();

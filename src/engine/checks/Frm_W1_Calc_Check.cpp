@@ -7,6 +7,7 @@
 #include "app/state/GlobalState.h"
 #include "database/CommonRoutines.h"
 #include "engine/WScore.h"
+#include "engine/checks/CheckControls.h"
 #include "engine/checks/WCheckTables.h"
 #include "platform/Fonts.h"
 
@@ -22,8 +23,6 @@ QString num(long long v) { return QString::number(v); }
 
 constexpr unsigned kTableBack = kCheckBackColor;
 constexpr unsigned kCellColor = 0xFFFFFF;
-constexpr unsigned kHeadColor = 0xE0E0E0;
-constexpr unsigned kUsedColor = 0xC0C0FF;
 
 // --- layout ----------------------------------------------------------------
 
@@ -323,28 +322,6 @@ CheckDesign wItemDesign(bool rules2012) {
 
 namespace {
 
-void paint(QWidget* w, unsigned back) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, vbColor(back));
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-}
-
-QLabel* cell(QWidget* parent, const QString& name, const QString& text, int left, int top,
-             int width, int height, unsigned back, Qt::Alignment align = Qt::AlignCenter) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    QFont f(QString::fromUtf8(platform::kPGothic));
-    f.setPixelSize(11);
-    l->setFont(f);
-    l->setAlignment(align | Qt::AlignVCenter);
-    l->setFrameShape(QFrame::Box);
-    l->setWordWrap(true);
-    l->setGeometry(tw(left), tw(top), tw(width), tw(height));
-    paint(l, back);
-    return l;
-}
-
 QWidget* tablePanel(QWidget* parent, const char* name, const TablePlace& p) {
     auto* w = new QWidget(parent);
     w->setObjectName(QLatin1String(name));
@@ -373,9 +350,7 @@ Frm_W1_Calc_Check::Frm_W1_Calc_Check(bool rules2012, QWidget* parent)
     for (int k = 0; k < 6; ++k) {
         auto* l = new QLabel(this);
         l->setObjectName(QStringLiteral("lbl_tmpYoso_%1").arg(k));
-        QFont f(QString::fromUtf8(platform::kPGothic));
-        f.setPixelSize(12);
-        l->setFont(f);
+        l->setFont(checkFont(12));
         l->hide();
         lbl_tmpYoso.push_back(l);
     }
@@ -392,10 +367,10 @@ void Frm_W1_Calc_Check::buildTables() {
     Picture3 = tablePanel(this, "Picture3", kYearsPlace);
     for (int pair = 0; pair < 2; ++pair) {
         const int x = kMargin + pair * 1980;
-        cell(Picture3, QStringLiteral("lbl_EinenHead_%1").arg(pair), u("営業年数"), x, kMargin,
-             1200, kHeadHeight, kHeadColor);
-        cell(Picture3, QStringLiteral("lbl_EinenTenHead_%1").arg(pair), u("点数"), x + 1200,
-             kMargin, 700, kHeadHeight, kHeadColor);
+        tableCell(Picture3, QStringLiteral("lbl_EinenHead_%1").arg(pair), u("営業年数"), x, kMargin,
+                  1200, kHeadHeight, kHeadColor);
+        tableCell(Picture3, QStringLiteral("lbl_EinenTenHead_%1").arg(pair), u("点数"), x + 1200,
+                  kMargin, 700, kHeadHeight, kHeadColor);
     }
     for (std::size_t i = 0; i < kYears.size(); ++i) {
         const int r = int(i);
@@ -403,43 +378,43 @@ void Frm_W1_Calc_Check::buildTables() {
         const int row = pair == 0 ? r : r - wtables::kYearsLeftRows;
         const int x = kMargin + pair * 1980;
         const int y = kMargin + kHeadHeight + row * kCellHeight;
-        lbl_Einen.push_back(cell(Picture3, QStringLiteral("lbl_Einen_%1").arg(r), u(kYears[i].text),
-                                 x, y, 1200, kCellHeight, kCellColor));
-        lbl_EiNen_Ten.push_back(cell(Picture3, QStringLiteral("lbl_EiNen_Ten_%1").arg(r),
-                                     num(kYears[i].points), x + 1200, y, 700, kCellHeight,
-                                     kCellColor));
+        lbl_Einen.push_back(tableCell(Picture3, QStringLiteral("lbl_Einen_%1").arg(r),
+                                      u(kYears[i].text), x, y, 1200, kCellHeight, kCellColor));
+        lbl_EiNen_Ten.push_back(tableCell(Picture3, QStringLiteral("lbl_EiNen_Ten_%1").arg(r),
+                                          num(kYears[i].points), x + 1200, y, 700, kCellHeight,
+                                          kCellColor));
     }
 
     // W3.
     Picture5 = tablePanel(this, "Picture5", kBousaiPlace);
-    cell(Picture5, QStringLiteral("lbl_BousaiHead"), u("防災協定"), kMargin, kMargin, 2500,
-         kHeadHeight, kHeadColor);
-    cell(Picture5, QStringLiteral("lbl_BousaiTenHead"), u("点数"), kMargin + 2500, kMargin, 800,
-         kHeadHeight, kHeadColor);
+    tableCell(Picture5, QStringLiteral("lbl_BousaiHead"), u("防災協定"), kMargin, kMargin, 2500,
+              kHeadHeight, kHeadColor);
+    tableCell(Picture5, QStringLiteral("lbl_BousaiTenHead"), u("点数"), kMargin + 2500, kMargin,
+              800, kHeadHeight, kHeadColor);
     for (std::size_t i = 0; i < kBousai.size(); ++i) {
         const int y = kMargin + kHeadHeight + int(i) * kCellHeight;
-        lbl_BousaiUmu_Dai.push_back(cell(Picture5, QStringLiteral("lbl_BousaiUmu_Dai_%1").arg(i),
-                                         u(kBousai[i].text), kMargin, y, 2500, kCellHeight,
-                                         kCellColor, Qt::AlignLeft));
-        lbl_BousaiUmu_Ten.push_back(cell(Picture5, QStringLiteral("lbl_BousaiUmu_Ten_%1").arg(i),
-                                         num(kBousai[i].points), kMargin + 2500, y, 800,
-                                         kCellHeight, kCellColor));
+        lbl_BousaiUmu_Dai.push_back(
+            tableCell(Picture5, QStringLiteral("lbl_BousaiUmu_Dai_%1").arg(i), u(kBousai[i].text),
+                      kMargin, y, 2500, kCellHeight, kCellColor, Qt::AlignLeft));
+        lbl_BousaiUmu_Ten.push_back(
+            tableCell(Picture5, QStringLiteral("lbl_BousaiUmu_Ten_%1").arg(i),
+                      num(kBousai[i].points), kMargin + 2500, y, 800, kCellHeight, kCellColor));
     }
 
     // W4.
     Picture4 = tablePanel(this, "Picture4", kHoreiPlace);
-    cell(Picture4, QStringLiteral("lbl_UmuHead"), u("法令遵守の状況"), kMargin, kMargin, 4240,
-         kHeadHeight, kHeadColor);
-    cell(Picture4, QStringLiteral("lbl_UmuTenHead"), u("点数"), kMargin + 4240, kMargin, 800,
-         kHeadHeight, kHeadColor);
+    tableCell(Picture4, QStringLiteral("lbl_UmuHead"), u("法令遵守の状況"), kMargin, kMargin, 4240,
+              kHeadHeight, kHeadColor);
+    tableCell(Picture4, QStringLiteral("lbl_UmuTenHead"), u("点数"), kMargin + 4240, kMargin, 800,
+              kHeadHeight, kHeadColor);
     for (std::size_t i = 0; i < kHorei.size(); ++i) {
         const int y = kMargin + kHeadHeight + int(i) * kCellHeight;
-        lbl_Umu_Dai.push_back(cell(Picture4, QStringLiteral("lbl_Umu_Dai_%1").arg(i),
-                                   u(kHorei[i].text), kMargin, y, 4240, kCellHeight, kCellColor,
-                                   Qt::AlignLeft));
-        lbl_Umu_Ten.push_back(cell(Picture4, QStringLiteral("lbl_Umu_Ten_%1").arg(i),
-                                   num(kHorei[i].points), kMargin + 4240, y, 800, kCellHeight,
-                                   kCellColor));
+        lbl_Umu_Dai.push_back(tableCell(Picture4, QStringLiteral("lbl_Umu_Dai_%1").arg(i),
+                                        u(kHorei[i].text), kMargin, y, 4240, kCellHeight,
+                                        kCellColor, Qt::AlignLeft));
+        lbl_Umu_Ten.push_back(tableCell(Picture4, QStringLiteral("lbl_Umu_Ten_%1").arg(i),
+                                        num(kHorei[i].points), kMargin + 4240, y, 800, kCellHeight,
+                                        kCellColor));
     }
 
     // W6: two column pairs of 13 rows; the lower bound stands left of the
@@ -450,10 +425,10 @@ void Frm_W1_Calc_Check::buildTables() {
     constexpr int kPairWidth = 2 * kBoundWidth + kPointWidth + 120;
     for (int pair = 0; pair < 2; ++pair) {
         const int x = kMargin + pair * (kPairWidth + 60);
-        cell(Picture2, QStringLiteral("lbl_GakHead_%1").arg(pair), u("平均研究開発費の額"), x,
-             kMargin, 2 * kBoundWidth, kHeadHeight, kHeadColor);
-        cell(Picture2, QStringLiteral("lbl_HyouTenHead_%1").arg(pair), u("点数"),
-             x + 2 * kBoundWidth, kMargin, kPointWidth, kHeadHeight, kHeadColor);
+        tableCell(Picture2, QStringLiteral("lbl_GakHead_%1").arg(pair), u("平均研究開発費の額"), x,
+                  kMargin, 2 * kBoundWidth, kHeadHeight, kHeadColor);
+        tableCell(Picture2, QStringLiteral("lbl_HyouTenHead_%1").arg(pair), u("点数"),
+                  x + 2 * kBoundWidth, kMargin, kPointWidth, kHeadHeight, kHeadColor);
     }
     lbl_Gak.resize(2 * kKenkyu.size());
     for (std::size_t i = 0; i < kKenkyu.size(); ++i) {
@@ -463,14 +438,14 @@ void Frm_W1_Calc_Check::buildTables() {
         const int x = kMargin + pair * (kPairWidth + 60);
         const int y = kMargin + kHeadHeight + row * kCellHeight;
         lbl_Gak[2 * i + 1] =
-            cell(Picture2, QStringLiteral("lbl_Gak_%1").arg(2 * r + 1), u(kKenkyu[i].lower), x, y,
-                 kBoundWidth, kCellHeight, kCellColor, Qt::AlignRight);
+            tableCell(Picture2, QStringLiteral("lbl_Gak_%1").arg(2 * r + 1), u(kKenkyu[i].lower), x,
+                      y, kBoundWidth, kCellHeight, kCellColor, Qt::AlignRight);
         lbl_Gak[2 * i] =
-            cell(Picture2, QStringLiteral("lbl_Gak_%1").arg(2 * r), u(kKenkyu[i].upper),
-                 x + kBoundWidth, y, kBoundWidth, kCellHeight, kCellColor, Qt::AlignRight);
-        lbl_HyouTen.push_back(cell(Picture2, QStringLiteral("lbl_HyouTen_%1").arg(r),
-                                   num(kKenkyu[i].points), x + 2 * kBoundWidth, y, kPointWidth,
-                                   kCellHeight, kCellColor));
+            tableCell(Picture2, QStringLiteral("lbl_Gak_%1").arg(2 * r), u(kKenkyu[i].upper),
+                      x + kBoundWidth, y, kBoundWidth, kCellHeight, kCellColor, Qt::AlignRight);
+        lbl_HyouTen.push_back(tableCell(Picture2, QStringLiteral("lbl_HyouTen_%1").arg(r),
+                                        num(kKenkyu[i].points), x + 2 * kBoundWidth, y, kPointWidth,
+                                        kCellHeight, kCellColor));
     }
 
     Label28 = new QLabel(this);
@@ -480,9 +455,7 @@ void Frm_W1_Calc_Check::buildTables() {
     Label28->hide();
     Label30 = new QLabel(u("：使用される値を表します。"), this);
     Label30->setObjectName(QStringLiteral("Label30"));
-    QFont f(QString::fromUtf8(platform::kPGothic));
-    f.setPixelSize(12);
-    Label30->setFont(f);
+    Label30->setFont(checkFont(12));
     Label30->hide();
 }
 
@@ -526,9 +499,7 @@ void Frm_W1_Calc_Check::showTable(WTable table, int marked) {
         case WTable::None:
             break;
     }
-    const std::vector<QLabel*>& cells = pointCells(table);
-    for (std::size_t i = 0; i < cells.size(); ++i)
-        paint(cells[i], int(i) == marked ? kUsedColor : kCellColor);
+    markCells(pointCells(table), marked, kCellColor);
     Label28->setVisible(place != nullptr);
     Label30->setVisible(place != nullptr);
     if (place) {

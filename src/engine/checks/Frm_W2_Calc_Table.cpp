@@ -1,11 +1,11 @@
 #include "engine/checks/Frm_W2_Calc_Table.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <stdexcept>
 
 #include "app/state/GlobalState.h"
+#include "engine/checks/CheckControls.h"
 #include "engine/checks/Frm_W2_Calc_Check.h"
 #include "engine/checks/WCheckTables.h"
 #include "platform/Fonts.h"
@@ -25,41 +25,18 @@ constexpr int kClientHeight = 5370;
 constexpr unsigned kPanelColor = 0x808000;  // teal
 constexpr unsigned kTitleColor = 0x00FFFF;  // yellow
 constexpr unsigned kCellColor = 0xFFFFFF;
-constexpr unsigned kHeadColor = 0xE0E0E0;
-constexpr unsigned kUsedColor = 0xC0C0FF;
 
-QPointer<Frm_W2_Calc_Table>& flagOwner() {
-    static QPointer<Frm_W2_Calc_Table> owner;
-    return owner;
-}
-
-void paint(QWidget* w, unsigned back) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, vbColor(back));
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
+// The table whose load set GLB_W5TableOpen.
+OpenFlag& openFlag() {
+    static OpenFlag flag(&app::GlobalState::GLB_W5TableOpen);
+    return flag;
 }
 
 QLabel* label(QWidget* parent, const QString& name, const QString& text, int left, int top,
               int width, int height, int pixels = 11) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    QFont f(QString::fromUtf8(platform::kPGothic));
-    f.setPixelSize(pixels);
-    l->setFont(f);
+    QLabel* l = fixedLabel(parent, name, text, left, top, width, height, pixels);
     l->setAlignment(Qt::AlignCenter);
     l->setWordWrap(true);
-    l->setGeometry(tw(left), tw(top), tw(width), tw(height));
-    return l;
-}
-
-// A boxed cell; `back` 0 leaves it transparent (the column head behind it
-// shows through).
-QLabel* cell(QWidget* parent, const QString& name, const QString& text, int left, int top,
-             int width, int height, unsigned back) {
-    QLabel* l = label(parent, name, text, left, top, width, height);
-    l->setFrameShape(QFrame::Box);
-    if (back != 0) paint(l, back);
     return l;
 }
 
@@ -107,19 +84,19 @@ Frm_W2_Calc_Table::Frm_W2_Calc_Table(QWidget* parent)
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setGeometry(tw(kP1Left), tw(kP1Top), tw(kP1Width), tw(p1Height));
     paint(Picture1, kPanelColor);
-    cell(Picture1, QStringLiteral("lbl_UmuHead"), u("監査の受審状況"), kMargin, kMargin,
-         kAuditTextWidth, kP1RowHeight, kHeadColor);
-    cell(Picture1, QStringLiteral("lbl_UmuTenHead"), u("点数"), kMargin + kAuditTextWidth, kMargin,
-         kAuditPointWidth, kP1RowHeight, kHeadColor);
+    tableCell(Picture1, QStringLiteral("lbl_UmuHead"), u("監査の受審状況"), kMargin, kMargin,
+              kAuditTextWidth, kP1RowHeight, kHeadColor);
+    tableCell(Picture1, QStringLiteral("lbl_UmuTenHead"), u("点数"), kMargin + kAuditTextWidth,
+              kMargin, kAuditPointWidth, kP1RowHeight, kHeadColor);
     for (std::size_t i = 0; i < wtables::kKansa.size(); ++i) {
         const int y = kMargin + kP1RowHeight * (int(i) + 1);
-        lbl_Umu_Dai.push_back(cell(Picture1, QStringLiteral("lbl_Umu_Dai_%1").arg(i),
-                                   u(wtables::kKansa[i].text), kMargin, y, kAuditTextWidth,
-                                   kP1RowHeight, kCellColor));
-        lbl_Umu_Ten.push_back(cell(Picture1, QStringLiteral("lbl_Umu_Ten_%1").arg(i),
-                                   QString::number(wtables::kKansa[i].points),
-                                   kMargin + kAuditTextWidth, y, kAuditPointWidth, kP1RowHeight,
-                                   kCellColor));
+        lbl_Umu_Dai.push_back(tableCell(Picture1, QStringLiteral("lbl_Umu_Dai_%1").arg(i),
+                                        u(wtables::kKansa[i].text), kMargin, y, kAuditTextWidth,
+                                        kP1RowHeight, kCellColor));
+        lbl_Umu_Ten.push_back(tableCell(Picture1, QStringLiteral("lbl_Umu_Ten_%1").arg(i),
+                                        QString::number(wtables::kKansa[i].points),
+                                        kMargin + kAuditTextWidth, y, kAuditPointWidth,
+                                        kP1RowHeight, kCellColor));
     }
     title(Picture1, QStringLiteral("lbl_Title1"), u("【別表１】"), kMargin + kP1RowHeight * 5 + 60,
           kP1Width);
@@ -144,19 +121,19 @@ Frm_W2_Calc_Table::Frm_W2_Calc_Table(QWidget* parent)
     Picture2->setGeometry(tw(kP2Left), tw(kP2Top), tw(kP2Width), tw(p2Height));
     paint(Picture2, kPanelColor);
     const int columnsLeft = kMargin + kAmountWidth;
-    cell(Picture2, QStringLiteral("lbl_KoumokuHead"), u("項目"), kMargin, kMargin, kAmountWidth,
-         kHead1Height, kHeadColor);
-    cell(Picture2, QStringLiteral("lbl_SuchiHead"), u("公認会計士等数値"), columnsLeft, kMargin,
-         kColumnWidth * 6, kHead1Height, kHeadColor);
+    tableCell(Picture2, QStringLiteral("lbl_KoumokuHead"), u("項目"), kMargin, kMargin,
+              kAmountWidth, kHead1Height, kHeadColor);
+    tableCell(Picture2, QStringLiteral("lbl_SuchiHead"), u("公認会計士等数値"), columnsLeft,
+              kMargin, kColumnWidth * 6, kHead1Height, kHeadColor);
     const int head2Top = kMargin + kHead1Height;
-    cell(Picture2, QStringLiteral("lbl_KandakaHead"), u("年間平均\n完成工事高"), kMargin, head2Top,
-         kAmountWidth - 450, kHead2Height, kHeadColor);
-    cell(Picture2, QStringLiteral("lbl_TensuHead"), u("点数"), kMargin + kAmountWidth - 450,
-         head2Top, 450, kHead2Height, kHeadColor);
+    tableCell(Picture2, QStringLiteral("lbl_KandakaHead"), u("年間平均\n完成工事高"), kMargin,
+              head2Top, kAmountWidth - 450, kHead2Height, kHeadColor);
+    tableCell(Picture2, QStringLiteral("lbl_TensuHead"), u("点数"), kMargin + kAmountWidth - 450,
+              head2Top, 450, kHead2Height, kHeadColor);
     for (std::size_t c = 0; c < wtables::kW5ColumnPoints.size(); ++c) {
         const int x = columnsLeft + kColumnWidth * int(c);
-        QLabel* head = cell(Picture2, QStringLiteral("lbl_Ten_%1").arg(c), QString(), x, head2Top,
-                            kColumnWidth, kHead2Height + gridHeight, kCellColor);
+        QLabel* head = tableCell(Picture2, QStringLiteral("lbl_Ten_%1").arg(c), QString(), x,
+                                 head2Top, kColumnWidth, kHead2Height + gridHeight, kCellColor);
         lbl_Ten.push_back(head);
         lbl_TenSu.push_back(label(Picture2, QStringLiteral("lbl_TenSu_%1").arg(c),
                                   QString::number(wtables::kW5ColumnPoints[c]), x, head2Top,
@@ -168,13 +145,13 @@ Frm_W2_Calc_Table::Frm_W2_Calc_Table(QWidget* parent)
         QStringList band;
         if (*row.amount.lower) band << u(row.amount.lower);
         if (*row.amount.upper) band << u(row.amount.upper);
-        lbl_Kandaka.push_back(cell(Picture2, QStringLiteral("lbl_Kandaka_%1").arg(r),
-                                   band.join(QLatin1Char('\n')), kMargin, y, kAmountWidth,
-                                   kGridRowHeight, kCellColor));
+        lbl_Kandaka.push_back(tableCell(Picture2, QStringLiteral("lbl_Kandaka_%1").arg(r),
+                                        band.join(QLatin1Char('\n')), kMargin, y, kAmountWidth,
+                                        kGridRowHeight, kCellColor));
         for (std::size_t c = 0; c < row.cells.size(); ++c) {
-            lbl_HyouTen.push_back(cell(Picture2, QStringLiteral("lbl_HyouTen_%1").arg(r * 6 + c),
-                                       u(row.cells[c]), columnsLeft + kColumnWidth * int(c), y,
-                                       kColumnWidth, kGridRowHeight, 0));
+            lbl_HyouTen.push_back(tableCell(
+                Picture2, QStringLiteral("lbl_HyouTen_%1").arg(r * 6 + c), u(row.cells[c]),
+                columnsLeft + kColumnWidth * int(c), y, kColumnWidth, kGridRowHeight, 0));
         }
     }
     title(Picture2, QStringLiteral("lbl_Title2"), u("【別表２】"), gridTop + gridHeight + 60,
@@ -183,12 +160,7 @@ Frm_W2_Calc_Table::Frm_W2_Calc_Table(QWidget* parent)
 
 Frm_W2_Calc_Table::~Frm_W2_Calc_Table() { releaseOpenFlag(); }
 
-void Frm_W2_Calc_Table::releaseOpenFlag() {
-    if (flagOwner() == this) {
-        GLB.GLB_W5TableOpen = app::kFalse;
-        flagOwner() = nullptr;
-    }
-}
+void Frm_W2_Calc_Table::releaseOpenFlag() { openFlag().release(this); }
 
 void Frm_W2_Calc_Table::saveStep() {
     // However the table goes, it no longer holds the W5 window open.
@@ -199,8 +171,7 @@ void Frm_W2_Calc_Table::loadContent() {
     auto* check = qobject_cast<Frm_W2_Calc_Check*>(
         platform::screens::find(QString::fromLatin1(kW5CheckName)));
     if (!check) throw std::runtime_error("経理に関する状況の計算チェック画面が開かれていません。");
-    GLB.GLB_W5TableOpen = app::kTrue;
-    flagOwner() = this;
+    openFlag().raise(this);
     setClientSizeTwips(kClientWidth, kClientHeight);
     setFixedSize(tw(kClientWidth), tw(kClientHeight));
     mark(w5TableMarks(check->w5()));
@@ -208,13 +179,9 @@ void Frm_W2_Calc_Table::loadContent() {
 
 void Frm_W2_Calc_Table::mark(const W5TableMarks& m) {
     marks_ = m;
-    for (std::size_t i = 0; i < lbl_Umu_Ten.size(); ++i) {
-        const unsigned back = int(i) == m.auditRow ? kUsedColor : kCellColor;
-        paint(lbl_Umu_Dai[i], back);
-        paint(lbl_Umu_Ten[i], back);
-    }
-    for (std::size_t c = 0; c < lbl_Ten.size(); ++c)
-        paint(lbl_Ten[c], int(c) == m.column ? kUsedColor : kCellColor);
+    markCells(lbl_Umu_Dai, m.auditRow, kCellColor);
+    markCells(lbl_Umu_Ten, m.auditRow, kCellColor);
+    markCells(lbl_Ten, m.column, kCellColor);
 }
 
 bool Frm_W2_Calc_Table::Tojiru_Click() {

@@ -8,6 +8,7 @@
 
 #include "app/state/GlobalState.h"
 #include "engine/WScore.h"
+#include "engine/checks/CheckControls.h"
 #include "platform/Fonts.h"
 
 namespace checks {
@@ -22,8 +23,6 @@ QString num(int v) { return QString::number(v); }
 
 constexpr unsigned kWhite = 0xFFFFFF;
 constexpr unsigned kPointsBoxColor = 0xF8EEC9;
-constexpr unsigned kHeadColor = 0xE0E0E0;
-constexpr unsigned kUsedColor = 0xC0C0FF;
 
 constexpr int kRowTop = 1230;
 constexpr int kRowStep = 300;
@@ -34,20 +33,11 @@ constexpr int kMinNumberWidth = 600;
 // The hint on the codes of a yes/no element.
 const char* const kYesNoHint = "( 0無 1有 )　";
 
-void paint(QWidget* w, unsigned back) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, vbColor(back));
-    pal.setColor(QPalette::Base, vbColor(back));
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-}
+// These windows stand on the check window's colour: what they paint takes
+// the colour as its base too.
+void paintCheck(QWidget* w, unsigned back) { paint(w, back, true); }
 
-QFont pGothic(int pixels, bool bold = false) {
-    QFont f(QString::fromUtf8(platform::kPGothic));
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
+QFont pGothic(int pixels) { return checkFont(pixels, false); }
 
 // The formulas of the W total and W10 windows are long; they are drawn a
 // little larger so that each number has room under its term.
@@ -465,7 +455,7 @@ WSingleCheck2011::WSingleCheck2011(WSingle kind, QWidget* parent)
     for (QLineEdit* e : elementValues) {
         const bool points = e->objectName().endsWith(QLatin1String("_Ten")) ||
                             e->objectName().endsWith(QLatin1String("_ten"));
-        paint(e, points ? kPointsBoxColor : kWhite);
+        paintCheck(e, points ? kPointsBoxColor : kWhite);
     }
     buildFixedTexts();
     buildTable();
@@ -473,11 +463,7 @@ WSingleCheck2011::WSingleCheck2011(WSingle kind, QWidget* parent)
 
 QLabel* WSingleCheck2011::fixedLabel(QWidget* parent, const QString& name, const QString& text,
                                      int left, int top, int width, int height) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setFont(pGothic(12));
-    l->setGeometry(tw(left), tw(top), tw(width), tw(height));
-    return l;
+    return checks::fixedLabel(parent, name, text, left, top, width, height, pGothic(12));
 }
 
 // The texts of the design that no value slot carries: the code hints, the
@@ -501,7 +487,7 @@ void WSingleCheck2011::buildFixedTexts() {
             for (int r = 0; r < 2; ++r) {
                 QLabel* head = fixedLabel(this, QStringLiteral("lbl_RowName_%1").arg(r), u(rows[r]),
                                           225, rowTop(r), 3180, kRowHeight);
-                paint(head, kNameColor);
+                paintCheck(head, kNameColor);
                 fixedLabel(this, QStringLiteral("lbl_Per_%1").arg(r), u("％"),
                            kW9ValueLefts[2] + kW9ValueWidth + 30, rowTop(r), 300, kRowHeight);
             }
@@ -509,14 +495,14 @@ void WSingleCheck2011::buildFixedTexts() {
             auto* frame = new QGroupBox(u("新規若年技術職員の育成及び確保"), Picture1);
             frame->setObjectName(QStringLiteral("Frame4"));
             frame->setFont(Frame1->font());
-            paint(frame, kFormulaColor);
+            paintCheck(frame, kFormulaColor);
             frame->setGeometry(tw(90), tw(1230), tw(9045), tw(1050));
             QLabel* line =
                 fixedLabel(frame, QStringLiteral("lbl_San_1"),
                            u("新規若年技術職員数／全技術職員数が、１％以上の場合　⇒　１点加算"),
                            240, 420, 8600, 300);
             line->setFont(formulaFontOf(kind_));
-            paint(line, kFormulaColor);
+            paintCheck(line, kFormulaColor);
             break;
         }
         case WSingle::W10: {
@@ -559,7 +545,7 @@ void WSingleCheck2011::buildTable() {
     Picture3 = new QWidget(this);
     Picture3->setObjectName(QStringLiteral("Picture3"));
     Picture3->setGeometry(tw(kTableLeft), tw(top), tw(width), tw(height));
-    paint(Picture3, kCheckBackColor);
+    paintCheck(Picture3, kCheckBackColor);
 
     auto cell = [this](const QString& name, const QString& text, int left, int y, int w, int h,
                        unsigned back) {
@@ -567,7 +553,7 @@ void WSingleCheck2011::buildTable() {
         l->setFont(pGothic(11));
         l->setAlignment(Qt::AlignCenter);
         l->setFrameShape(QFrame::Box);
-        paint(l, back);
+        paintCheck(l, back);
         return l;
     };
     for (int pair = 0; pair < 2; ++pair) {
@@ -594,7 +580,7 @@ void WSingleCheck2011::buildTable() {
     Label28->setObjectName(QStringLiteral("Label28"));
     Label28->setFrameShape(QFrame::Box);
     Label28->setGeometry(tw(legendLeft), tw(top + kMargin), tw(375), tw(255));
-    paint(Label28, kUsedColor);
+    paintCheck(Label28, kUsedColor);
     Label30 = fixedLabel(this, QStringLiteral("Label30"), u("：使用される値を表します。"),
                          legendLeft + 435, top + kMargin, 3000, 255);
 }
@@ -604,7 +590,7 @@ CheckView WSingleCheck2011::loadView() {
     WSingleView v = wSingleView(kind_, data_);
     marked_ = v.marked;
     for (std::size_t i = 0; i < pointCells_.size(); ++i)
-        paint(pointCells_[i], int(i) == marked_ ? kUsedColor : kWhite);
+        paintCheck(pointCells_[i], int(i) == marked_ ? kUsedColor : kWhite);
     CheckView view;
     view.layout = wSingleLayout(kind_, formulaFontOf(kind_));
     view.texts = std::move(v.texts);
@@ -615,7 +601,7 @@ void WSingleCheck2011::resetSelector() { GLB.GLB_W2XCheckItem = 0; }
 
 void WSingleCheck2011::showEvent(QShowEvent* event) {
     // These windows write their figures in blue on white under the terms.
-    for (QLabel* n : numbers) paint(n, kWhite);
+    for (QLabel* n : numbers) paintCheck(n, kWhite);
     CheckWindow::showEvent(event);
 }
 

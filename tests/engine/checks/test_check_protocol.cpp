@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QTest>
 
+#include "CompanyFixture.h"
 #include "TestAppFolder.h"
 #include "TestFiles.h"
 #include "app/state/GlobalState.h"
@@ -26,7 +27,6 @@
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
 #include "platform/Shell.h"
-#include "CompanyFixture.h"
 
 using checks::at;
 using checks::In;

@@ -3,75 +3,35 @@
 // factor of each window, the points cell each table marks, the W6 average,
 // the W total, 解説 keys, 閉じる, and that nothing is written.
 
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTest>
-
-#include "CompanyFixture.h"
-#include "TestFiles.h"
-#include "app/state/GlobalState.h"
-#include "database/Openers.h"
-#include "engine/checks/CheckProtocol.h"
-#include "engine/checks/CheckRegistry.h"
+#include "CheckTestSupport.h"
 #include "engine/checks/Frm_W1_Calc_Check.h"
-#include "platform/MessageBox.h"
-#include "platform/Screens.h"
 
 using checks::Frm_W1_Calc_Check;
 using checks::WTable;
 using testfiles::child;
 namespace screens = platform::screens;
 
+using checktest::s;
+using checktest::settle;
+using checktest::shownTexts;
+
 namespace {
 
 const QString kW1 = QStringLiteral("Frm_W1_Calc_Check");
 const QString kW12012 = QStringLiteral("Frm_W1_Calc_Check2012");
 
-QString s(const char* utf8) { return QString::fromUtf8(utf8); }
-
-void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
 // Period 2 of a two-period company, current-state analysis, under `rule`.
-struct Company {
-    TestAppFolder app;
-    explicit Company(int rule) {
-        fixture::buildPeriods(app, 1, 2);
-        GLB.GLB_RuleVersion = static_cast<uint8_t>(rule);
-        GLB.GLB_GenjoKaizen = 1;
-        GLB.GLB_KiSelect = 1;
-        checks::registerCheckWindows();
-    }
-    ~Company() {
-        checks::CloseAllCheckWindows();
-        settle();
-    }
+struct Company : checktest::WCompany {
+    using WCompany::WCompany;
     // The W item `code` of period 2 as the X2/W screen saves it.
-    void set(int code, double value) {
-        db::Connection c = db::OpenMainDatabase();
-        if (c.run(QStringLiteral("UPDATE W_Yoso SET 現状=? WHERE 決算期=2 AND 要素CD=?;"),
-                  {value, code}) == 0) {
-            c.run(QStringLiteral("INSERT INTO W_Yoso (決算期, 要素CD, 現状) VALUES (2, ?, ?);"),
-                  {code, value});
-        }
-    }
+    void set(int code, double value) { WCompany::set(code, value); }
 };
 
 Frm_W1_Calc_Check* open(const QString& name, int item) {
-    if (!checks::OpenCheckWindow(name, [item] { GLB.GLB_W2XCheckItem = int16_t(item); }))
-        qFatal("%s did not open", qPrintable(name));
-    return qobject_cast<Frm_W1_Calc_Check*>(screens::find(name));
-}
-
-// The texts of the shown labels or boxes of an array, in index order.
-template <class T>
-QStringList shownTexts(QWidget& w, const std::vector<T*>& controls) {
-    QStringList out;
-    for (T* c : controls) {
-        if (c->isVisibleTo(&w)) out << c->text();
-    }
-    return out;
+    auto* w = checktest::openCheck<Frm_W1_Calc_Check>(
+        name, [item] { GLB.GLB_W2XCheckItem = int16_t(item); });
+    if (!w) qFatal("%s did not open", qPrintable(name));
+    return w;
 }
 
 // The one points cell painted in the colour of the value in use; -1 for

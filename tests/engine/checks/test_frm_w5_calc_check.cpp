@@ -3,59 +3,27 @@
 // accountant value the engine gives for them, the row and column the table
 // marks, the closing order, and that nothing is written.
 
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTest>
-
-#include "CompanyFixture.h"
-#include "TestFiles.h"
-#include "app/state/GlobalState.h"
-#include "database/Openers.h"
-#include "engine/checks/CheckProtocol.h"
-#include "engine/checks/CheckRegistry.h"
+#include "CheckTestSupport.h"
 #include "engine/checks/Frm_W2_Calc_Check.h"
 #include "engine/checks/Frm_W2_Calc_Table.h"
-#include "platform/MessageBox.h"
-#include "platform/Screens.h"
 
 using checks::Frm_W2_Calc_Check;
 using checks::Frm_W2_Calc_Table;
 using testfiles::child;
 namespace screens = platform::screens;
 
+using checktest::s;
+using checktest::settle;
+using checktest::shownTexts;
+
 namespace {
 
 const QString kCheck = QStringLiteral("Frm_W2_Calc_Check");
 const QString kTable = QStringLiteral("Frm_W2_Calc_Table");
 
-QString s(const char* utf8) { return QString::fromUtf8(utf8); }
-
-void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-struct Company {
-    TestAppFolder app;
-    explicit Company(int rule = 4) {
-        fixture::buildPeriods(app, 1, 2);
-        GLB.GLB_RuleVersion = static_cast<uint8_t>(rule);
-        GLB.GLB_GenjoKaizen = 1;
-        GLB.GLB_KiSelect = 1;
-        checks::registerCheckWindows();
-    }
-    ~Company() {
-        checks::CloseAllCheckWindows();
-        settle();
-    }
-    // The W item `code` of period 2; empty for Null.
-    void set(int code, const QVariant& value) {
-        db::Connection c = db::OpenMainDatabase();
-        if (c.run(QStringLiteral("UPDATE W_Yoso SET 現状=? WHERE 決算期=2 AND 要素CD=?;"),
-                  {value, code}) == 0) {
-            c.run(QStringLiteral("INSERT INTO W_Yoso (決算期, 要素CD, 現状) VALUES (2, ?, ?);"),
-                  {code, value});
-        }
-    }
+// The W items are set through `set` (an empty value for Null).
+struct Company : checktest::WCompany {
+    using WCompany::WCompany;
     // Audit code, average basis (empty: unset), the two averages, the two
     // counts and the stored W5.
     void w5(int audit, const QVariant& basis, int avg2, int avg3, int count142, int count143,
@@ -71,22 +39,12 @@ struct Company {
 };
 
 Frm_W2_Calc_Check* open() {
-    if (!checks::OpenCheckWindow(kCheck, [] { GLB.GLB_W2XCheckItem = 7; })) return nullptr;
-    return qobject_cast<Frm_W2_Calc_Check*>(screens::find(kCheck));
+    return checktest::openCheck<Frm_W2_Calc_Check>(kCheck, [] { GLB.GLB_W2XCheckItem = 7; });
 }
 
 Frm_W2_Calc_Table* openTable(Frm_W2_Calc_Check& w) {
     QTest::mouseClick(w.Cmd_Tbl, Qt::LeftButton);
     return qobject_cast<Frm_W2_Calc_Table*>(screens::find(kTable));
-}
-
-template <class T>
-QStringList shownTexts(QWidget& w, const std::vector<T*>& controls) {
-    QStringList out;
-    for (T* c : controls) {
-        if (c->isVisibleTo(&w)) out << c->text();
-    }
-    return out;
 }
 
 bool isMarked(QLabel* l) {

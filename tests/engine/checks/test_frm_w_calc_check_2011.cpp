@@ -5,23 +5,9 @@
 // figures of W10 stand, size, place and 解説 key, 閉じる, a failed load, and
 // that nothing is written.
 
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTest>
-
-#include "CompanyFixture.h"
-#include "TestFiles.h"
-#include "app/state/GlobalState.h"
+#include "CheckTestSupport.h"
 #include "database/CodeLists.h"
-#include "database/Openers.h"
-#include "engine/checks/CheckProtocol.h"
-#include "engine/checks/CheckRegistry.h"
 #include "engine/checks/WSingleCheck2011.h"
-#include "platform/MessageBox.h"
-#include "platform/Screens.h"
-#include "platform/Shell.h"
 
 using checks::WSingle;
 using checks::WSingleCheck2011;
@@ -30,11 +16,11 @@ namespace screens = platform::screens;
 
 Q_DECLARE_METATYPE(checks::WSingle)
 
+using checktest::s;
+using checktest::settle;
+using checktest::textOf;
+
 namespace {
-
-QString s(const char* utf8) { return QString::fromUtf8(utf8); }
-
-void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 // The item of GLB_W2XCheckItem that opens each window.
 int itemOf(WSingle kind) {
@@ -57,14 +43,8 @@ int itemOf(WSingle kind) {
 
 // Period 2 of a two-period company, current-state analysis, under `rule`,
 // with the W items as the X2/W screen saved them.
-struct Company {
-    TestAppFolder app;
-    explicit Company(int rule = 4) {
-        fixture::buildPeriods(app, 1, 2);
-        GLB.GLB_RuleVersion = static_cast<uint8_t>(rule);
-        GLB.GLB_GenjoKaizen = 1;
-        GLB.GLB_KiSelect = 1;
-        checks::registerCheckWindows();
+struct Company : checktest::WCompany {
+    explicit Company(int rule = 4) : WCompany(rule) {
         set(codes::kRuleVersion, rule);
         // W1: every insurance and system joined (45 points); the stored W1
         // is not what the window shows.
@@ -104,35 +84,15 @@ struct Company {
         set(codes::kSkillImprovementPoints, 8);
         set(codes::kWTotal, 1234);
     }
-    ~Company() {
-        checks::CloseAllCheckWindows();
-        settle();
-    }
     // The W item `code` of period 2 as the X2/W screen saves it.
-    void set(int code, double value) {
-        db::Connection c = db::OpenMainDatabase();
-        if (c.run(QStringLiteral("UPDATE W_Yoso SET 現状=? WHERE 決算期=2 AND 要素CD=?;"),
-                  {value, code}) == 0) {
-            c.run(QStringLiteral("INSERT INTO W_Yoso (決算期, 要素CD, 現状) VALUES (2, ?, ?);"),
-                  {code, value});
-        }
-    }
+    void set(int code, double value) { WCompany::set(code, value); }
 };
 
 WSingleCheck2011* open(WSingle kind) {
     const QString name = checks::wSingleName(kind);
     const int item = itemOf(kind);
-    if (!checks::OpenCheckWindow(name, [item] { GLB.GLB_W2XCheckItem = int16_t(item); }))
-        return nullptr;
-    return qobject_cast<WSingleCheck2011*>(screens::find(name));
-}
-
-QString textOf(QWidget& w, const QString& name) {
-    QWidget* c = w.findChild<QWidget*>(name);
-    if (auto* l = qobject_cast<QLabel*>(c)) return l->text();
-    if (auto* e = qobject_cast<QLineEdit*>(c)) return e->text();
-    if (auto* g = qobject_cast<QGroupBox*>(c)) return g->title();
-    qFatal("no text control %s", qPrintable(name));
+    return checktest::openCheck<WSingleCheck2011>(name,
+                                                  [item] { GLB.GLB_W2XCheckItem = int16_t(item); });
 }
 
 // The points cells painted in the colour of the row in use.
@@ -341,14 +301,7 @@ class TestFrmWCalcCheck2011 : public QObject {
         QCOMPARE(shows[0].top, 0);
         QCOMPARE(shows[0].left, 3150);
 
-        QStringList opened;
-        platform::setProbeHook([](const QString&, quint16) { return platform::Reach::Reachable; });
-        platform::setOpenHook([&opened](const QString& t) { opened << t; });
-        platform::MessageRecorder boxes;
-        boxes.answer(platform::Answer::Ok);
-        QTest::mouseClick(w->Cmd_Kaisetu, Qt::LeftButton);
-        platform::setProbeHook(nullptr);
-        platform::setOpenHook(nullptr);
+        const QStringList opened = checktest::clickKaisetu(w->Cmd_Kaisetu);
         QCOMPARE(opened.size(), 1);
         QVERIFY2(opened[0].endsWith(QStringLiteral("/kaisei08/dorv_kaisetu.php?") + key),
                  qPrintable(opened[0]));

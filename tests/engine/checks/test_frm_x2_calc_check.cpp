@@ -4,45 +4,24 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTest>
 
-#include "CompanyFixture.h"
-#include "TestFiles.h"
-#include "app/state/GlobalState.h"
-#include "database/Openers.h"
-#include "engine/checks/CheckProtocol.h"
-#include "engine/checks/CheckRegistry.h"
+#include "CheckTestSupport.h"
 #include "engine/checks/Frm_Calc_Tbl.h"
 #include "engine/checks/Frm_X2_Calc_Check.h"
 #include "engine/checks/W2XDispatch.h"
-#include "platform/MessageBox.h"
-#include "platform/Screens.h"
 
 using checks::W2XScreen;
 using testfiles::child;
 namespace screens = platform::screens;
 
+using checktest::label;
+using checktest::makeCompany;
+using checktest::settle;
+
 namespace {
 
 const QString kX2 = QStringLiteral("Frm_X2_Calc_Check");
 const QString kTable = QStringLiteral("Frm_Calc_Tbl");
-
-// A company whose current period 2 holds `sql`, in the current-state
-// analysis under the rules from 2015 on.
-void makeCompany(TestAppFolder& app, const QString& sql = QString()) {
-    fixture::buildPeriods(app, 1, 2);
-    if (!sql.isEmpty()) {
-        db::Connection c = db::OpenMainDatabase();
-        c.exec(sql);
-    }
-    GLB.GLB_GenjoKaizen = 1;
-    GLB.GLB_KiSelect = 1;
-    checks::registerCheckWindows();
-}
 
 // Statement line `code` of period 2 in yen, and the equity basis.
 QString amount(int code, qint64 yen) {
@@ -60,8 +39,6 @@ checks::Frm_X2_Calc_Check* open(int item) {
     return qobject_cast<checks::Frm_X2_Calc_Check*>(screens::find(kX2));
 }
 
-QString label(QWidget& w, const QString& name) { return child<QLabel>(w, name)->text(); }
-
 QStringList labels(QWidget& w, const QString& prefix, int from, int to) {
     QStringList out;
     for (int i = from; i <= to; ++i) out << label(w, QStringLiteral("%1_%2").arg(prefix).arg(i));
@@ -74,8 +51,6 @@ QStringList values(QWidget& w, int count) {
         out << child<QLineEdit>(w, QStringLiteral("Yoso_%1").arg(i))->text();
     return out;
 }
-
-void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 }  // namespace
 

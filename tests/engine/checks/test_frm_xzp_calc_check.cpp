@@ -2,44 +2,22 @@
 // data, and the windows as a score screen opens them on a company file.
 
 #include <QApplication>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTest>
 
-#include "TestFiles.h"
-#include "app/state/GlobalState.h"
-#include "database/Openers.h"
-#include "engine/checks/CheckProtocol.h"
-#include "engine/checks/CheckRegistry.h"
+#include "CheckTestSupport.h"
 #include "engine/checks/Frm_Calc_Tbl.h"
 #include "engine/checks/Frm_XZP_Calc_Check.h"
 #include "engine/checks/Frm_Z1_Calc_Check.h"
-#include "platform/MessageBox.h"
-#include "platform/Screens.h"
-#include "CompanyFixture.h"
 
 using checks::XzpInputs;
 using checks::XzpPath;
 using testfiles::child;
 
+using checktest::label;
+using checktest::makeCompany;
+
 namespace {
 
 const QString kXzp = QStringLiteral("Frm_XZP_Calc_Check");
-
-// A company whose current period 2 holds `sql` (run on the file), in the
-// current-state analysis.
-void makeCompany(TestAppFolder& app, const QString& sql = QString()) {
-    fixture::buildPeriods(app, 1, 2);
-    if (!sql.isEmpty()) {
-        db::Connection c = db::OpenMainDatabase();
-        c.exec(sql);
-    }
-    GLB.GLB_GenjoKaizen = 1;
-    GLB.GLB_KiSelect = 1;
-    checks::registerCheckWindows();
-}
 
 QString windowName(const QString& kind) {
     return kind == QLatin1String("Z1") ? checks::z1CheckName() : kXzp;
@@ -62,8 +40,6 @@ QStringList shownNumbers(checks::CheckWindow& w) {
     }
     return out;
 }
-
-QString label(QWidget& w, const QString& name) { return child<QLabel>(w, name)->text(); }
 
 }  // namespace
 

@@ -3,33 +3,19 @@
 // item, hides the amount unit for A and Y, leads 解説 to the item's key,
 // puts the item back on 閉じる and leaves the company file as it was.
 
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTest>
-
-#include "TestAppFolder.h"
-#include "TestFiles.h"
-#include "app/state/GlobalState.h"
-#include "database/Openers.h"
+#include "CheckTestSupport.h"
 #include "database/ScoreReaders.h"
-#include "engine/checks/CheckProtocol.h"
-#include "engine/checks/CheckRegistry.h"
 #include "engine/checks/Frm_Y1_Calc_Check.h"
-#include "platform/MessageBox.h"
-#include "platform/Screens.h"
-#include "platform/Shell.h"
-#include "CompanyFixture.h"
 
 using testfiles::child;
 namespace screens = platform::screens;
 
+using checktest::settle;
+using checktest::textOf;
+
 namespace {
 
 const QString kName = QStringLiteral("Frm_Y1_Calc_Check");
-
-void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 // Period 2 of a two-period company: no sales, 流動負債 5,000, retained
 // earnings 12,345, ordinary profit 1,001 before and 2,000 now (thousand yen).
@@ -61,17 +47,8 @@ struct Company {
 };
 
 checks::Frm_Y1_Calc_Check* open(int item) {
-    if (!checks::OpenCheckWindow(kName, [item] { GLB.GLB_CheckItem = int16_t(item); }))
-        return nullptr;
-    return qobject_cast<checks::Frm_Y1_Calc_Check*>(screens::find(kName));
-}
-
-QString textOf(QWidget& w, const QString& name) {
-    QWidget* c = w.findChild<QWidget*>(name);
-    if (auto* l = qobject_cast<QLabel*>(c)) return l->text();
-    if (auto* e = qobject_cast<QLineEdit*>(c)) return e->text();
-    if (auto* g = qobject_cast<QGroupBox*>(c)) return g->title();
-    qFatal("no text control %s", qPrintable(name));
+    return checktest::openCheck<checks::Frm_Y1_Calc_Check>(
+        kName, [item] { GLB.GLB_CheckItem = int16_t(item); });
 }
 
 bool shown(QWidget& w, const QString& name) { return child<QWidget>(w, name)->isVisibleTo(&w); }
@@ -200,14 +177,7 @@ class TestFrmY1CalcCheck : public QObject {
         Company co;
         checks::Frm_Y1_Calc_Check* w = open(item);
         QVERIFY(w);
-        QStringList opened;
-        platform::setProbeHook([](const QString&, quint16) { return platform::Reach::Reachable; });
-        platform::setOpenHook([&opened](const QString& t) { opened << t; });
-        platform::MessageRecorder boxes;
-        boxes.answer(platform::Answer::Ok);
-        QTest::mouseClick(w->Cmd_Kaisetu, Qt::LeftButton);
-        platform::setProbeHook(nullptr);
-        platform::setOpenHook(nullptr);
+        const QStringList opened = checktest::clickKaisetu(w->Cmd_Kaisetu);
         QCOMPARE(opened.size(), 1);
         QVERIFY2(opened[0].endsWith(QStringLiteral("/kaisei08/dorv_kaisetu.php") + query),
                  qPrintable(opened[0]));

@@ -4,10 +4,10 @@
 #include <QtTest>
 #include <optional>
 
+#include "CompanyFixture.h"
 #include "app/state/GlobalState.h"
 #include "database/Openers.h"
 #include "engine/checks/XzpCheckData.h"
-#include "CompanyFixture.h"
 
 using checks::XzpInputs;
 using checks::XzpPath;
