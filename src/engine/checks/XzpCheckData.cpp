@@ -13,30 +13,8 @@ namespace checks {
 
 namespace {
 
-QString text(const char* utf8) { return QString::fromUtf8(utf8); }
-
 QString amountText(engine::Amount v) { return FormatComma(QVariant::fromValue<qlonglong>(v)); }
 QString pointsText(int v) { return FormatComma(QVariant(v)); }
-
-bool present(const db::Value& v) { return v.isValid() && !v.isNull(); }
-
-// A stored whole number; halves go to the even neighbour as every reader of
-// the scores takes them.
-double wholeNumber(const db::Value& v) { return std::nearbyint(db::toNumber(v)); }
-
-int storedInt(const db::Value& v) {
-    return static_cast<int>(std::clamp(wholeNumber(v), -2147483648.0, 2147483647.0));
-}
-
-std::optional<engine::Amount> storedAmount(const db::Value& v) {
-    if (!present(v)) return std::nullopt;
-    return static_cast<engine::Amount>(std::clamp(wholeNumber(v), -9.0e18, 9.0e18));
-}
-
-std::optional<int> storedCount(const db::Value& v) {
-    if (!present(v)) return std::nullopt;
-    return storedInt(v);
-}
 
 engine::PointLookup x1Lookup(int ruleVersion, engine::Amount average) {
     return engine::usesRules2011(ruleVersion) ? engine::CalcX1Score2011(average)
@@ -53,10 +31,6 @@ engine::PointLookup z2Lookup(int ruleVersion, engine::Amount average) {
 void followBand(std::optional<int>& band, const engine::PointLookup& lookup, int r, int pressed) {
     if (r <= pressed && lookup.matched()) band = lookup.band;
 }
-
-const std::array<const char*, 3> kCompletedColumns{"完工高前々期", "完工高前期", "完工高基準"};
-const std::array<const char*, 3> kPrimeColumns{"元請完工高前々期", "元請完工高前期",
-                                               "元請完工高基準"};
 
 void buildXpRow(const XzpInputs& in, int basis, int r, XzpRow& row, XzpCheckData& d) {
     const XzpRowInput& src = in.rows[static_cast<std::size_t>(r)];
@@ -148,26 +122,13 @@ void formatZTexts(XzpRow& row) {
 }
 
 void buildWTotal(const XzpInputs& in, XzpCheckData& d) {
-    const XzpWItems& w = d.w;
     const engine::Amount total = d.avgBasis == 2 ? d.heikin2Total : d.heikin3Total;
-    d.w5 = engine::CalcW5Score(w.auditCode, total, w.count142, w.count143);
-    if (!engine::usesRules2011(in.ruleVersion)) {
-        d.w2 = engine::W2Result{};
-        d.w2.points = w.w2;
-        d.wTotal2008 = engine::CalcWScore2008({w.w1, w.w2, w.w3, w.w4, d.w5.points, w.w6});
-        d.wTotal = d.wTotal2008->w;
-    } else {
-        d.w2 = engine::CalcW2Score2011(w.years, w.rehabilitation);
-        d.wTotal8Items = engine::computeWScore8Items(
-            {w.w1, d.w2.points, w.w3, w.w4, d.w5.points, w.w6, w.w7, w.w8}, in.periodEnd);
-        d.wTotal = d.wTotal8Items->w;
-    }
-}
-
-// A value of one W_Yoso row: empty when the row or the column is missing or
-// the cell is Null.
-db::Value element(const db::RowSet& rows, int code, const QString& column) {
-    return rows.value(code, column);
+    const scores::WTotalResult t = scores::ComputeWTotal(d.w, in.ruleVersion, total, in.periodEnd);
+    d.w5 = t.w5;
+    d.w2 = t.w2;
+    d.wTotal2008 = t.total2008;
+    d.wTotal8Items = t.total8Items;
+    d.wTotal = t.w;
 }
 
 int16_t to16(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
@@ -175,10 +136,6 @@ int16_t to16(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767));
 app::Flag flag(bool b) { return b ? app::kTrue : app::kFalse; }
 
 }  // namespace
-
-int adoptedBasis(std::optional<int> storedBasis) {
-    return (!storedBasis || *storedBasis == 0) ? 2 : *storedBasis;
-}
 
 const XzpRow& XzpCheckData::row(int r) const {
     static const XzpRow kEmpty;
@@ -226,44 +183,13 @@ XzpInputs ReadXzpInputs(db::Connection& c, XzpPath path) {
     // layout's copy of the rows; the Z path always reads the current rows.
     const bool currentRows = path == XzpPath::Z || GLB.GLB_GenjoKaizen == 1;
     const QString table = currentRows ? QStringLiteral("Kandaka_Gj") : QStringLiteral("Kandaka_Kz");
-    {
-        const db::RowSet rows(
-            c, QStringLiteral("SELECT * FROM %1 WHERE 決算期=? ORDER BY 工種CD;").arg(table),
-            {period}, QStringLiteral("工種CD"));
-        for (int r = 0; r < kKoshuRows; ++r) {
-            XzpRowInput& row = in.rows[static_cast<std::size_t>(r)];
-            for (std::size_t i = 0; i < 3; ++i) {
-                row.completed[i] = storedAmount(rows.value(r, text(kCompletedColumns[i])));
-                row.prime[i] = storedAmount(rows.value(r, text(kPrimeColumns[i])));
-            }
-            for (std::size_t k = 0; k < row.staff.size(); ++k) {
-                row.staff[k] = storedCount(rows.value(r, QStringLiteral("技術者%1").arg(k + 1)));
-            }
-            row.storedX1 = storedInt(rows.value(r, QStringLiteral("評点x1")));
-            row.storedZ1 = StoredZ1(rows.value(r, QStringLiteral("評点z1")));
-        }
-    }
+    in.rows = scores::ReadWorkTypeRows(c, table, period);
 
-    const db::RowSet elements(c, QStringLiteral("SELECT * FROM W_Yoso WHERE 決算期=?;"), {period},
-                              QStringLiteral("要素CD"));
     if (path == XzpPath::XP) {
         const QString column = GLB.GLB_YosoColumn;
-        const auto item = [&](int code) { return storedInt(element(elements, code, column)); };
-        in.storedBasis = item(codes::kAverageBasis);
-        XzpWItems& w = in.w;
-        w.w1 = item(codes::kW1Score);
-        w.w2 = item(codes::kW2Score);
-        w.w3 = item(codes::kW3Score);
-        w.w4 = item(codes::kW4Score);
-        w.auditCode = item(codes::kAudit);
-        w.count142 = item(codes::kAccountantsGrade1);
-        w.count143 = item(codes::kAccountantsGrade2);
-        w.w6 = item(codes::kW6Score);
+        in.storedBasis = scores::ReadAverageBasis(c, period, column).value_or(0);
+        in.w = scores::ReadWItemInputs(c, period, column, in.ruleVersion);
         if (engine::usesRules2011(in.ruleVersion)) {
-            w.years = item(codes::kYearsInBusiness);
-            w.rehabilitation = item(codes::kCivilRehabilitation);
-            w.w7 = item(codes::kW7Score);
-            w.w8 = item(codes::kW8Score);
             in.periodEnd = GLB.GLB_KijunDate;
             ReadPeriodEnd(c, in.periodEnd);
         }
@@ -278,9 +204,7 @@ XzpInputs ReadXzpInputs(db::Connection& c, XzpPath path) {
         } else if (GLB.GLB_GenjoKaizen == 2) {
             column = QStringLiteral("改善後");
         }
-        const db::Value v =
-            column.isEmpty() ? db::Value() : element(elements, codes::kAverageBasis, column);
-        if (present(v)) in.storedBasis = storedInt(v);
+        if (!column.isEmpty()) in.storedBasis = scores::ReadAverageBasis(c, period, column);
     }
     return in;
 }

@@ -25,6 +25,7 @@
 
 #include "database/CodeLists.h"
 #include "database/Database.h"
+#include "database/WorkTypeInputs.h"
 #include "engine/PScore.h"
 #include "engine/PointTables.h"
 #include "engine/WScore.h"
@@ -39,34 +40,10 @@ enum class XzpPath {
     Z,   // Zﾛ, Z and Z1 windows
 };
 
-// One work-type row as stored. An empty value is a Null column, a column the
-// table does not have, or a row the period lacks.
-struct XzpRowInput {
-    // 完工高前々期, 完工高前期, 完工高基準
-    std::array<std::optional<engine::Amount>, 3> completed;
-    // 元請完工高前々期, 元請完工高前期, 元請完工高基準
-    std::array<std::optional<engine::Amount>, 3> prime;
-    std::array<std::optional<int>, 6> staff;  // 技術者1 to 技術者6
-    int storedX1 = 0;                         // 評点x1, Null 0
-    int storedZ1 = 0;                         // 評点z1, Null 0
-};
-
-// The W_Yoso items of the X/P path; Null or a missing row reads as 0. The
-// last four are read under the 2011 rules and later only.
-struct XzpWItems {
-    int w1 = 0;              // 100
-    int w2 = 0;              // 110, the stored W2 that the 2008 rules add
-    int w3 = 0;              // 120
-    int w4 = 0;              // 130
-    int auditCode = 0;       // 141 監査: 0 無, 1 書類提出, 2 会計参与, 3 会計監査人
-    int count142 = 0;        // 公認会計士等数
-    int count143 = 0;        // 二級登録経理試験合格者数
-    int w6 = 0;              // 150
-    int years = 0;           // 111 営業年数
-    int rehabilitation = 0;  // 211 民事再生/会社更生
-    int w7 = 0;              // 213
-    int w8 = 0;              // 216
-};
+// One work-type row as stored, and the W_Yoso items of the X/P path (both
+// read as the work-type screens read them).
+using XzpRowInput = scores::WorkTypeRowInput;
+using XzpWItems = scores::WItemInputs;
 
 struct XzpInputs {
     XzpPath path = XzpPath::XP;
@@ -148,7 +125,7 @@ struct XzpCheckData {
 };
 
 // The average basis as the scores use it: empty or 0 gives 2.
-int adoptedBasis(std::optional<int> storedBasis);
+using scores::adoptedBasis;
 
 XzpCheckData BuildXzpCheckData(const XzpInputs& in);
 

@@ -1,0 +1,138 @@
+#pragma once
+
+// The current-state work-type grid behind both of its halves: the completed
+// amounts with X1 (first half) and the staff counts and prime-contract
+// amounts with Z (second half), with P, the column totals, W5 and W.
+//
+// The model holds the 34 Kandaka_Gj rows of GLB_Kessanki, each addressed by
+// its 工種CD. Lines 0 to 32 are shown and written; position 33 has no line,
+// is never written, and counts only in the completed-amount totals, W5 and W.
+// Editing changes the model only; recompute() runs every score again and
+// save() writes the rows (and, for the first half, the W_Yoso settings and
+// totals) in one transaction.
+
+#include <array>
+#include <chrono>
+#include <optional>
+
+#include "database/CodeLists.h"
+#include "database/Database.h"
+#include "database/WorkTypeInputs.h"
+#include "engine/Rounding.h"
+#include "engine/WScore.h"
+#include "engine/X1Z.h"
+
+namespace analysis {
+
+inline constexpr int kKankoPositions = codes::kWorkTypeCount;  // 34
+inline constexpr int kKankoLines = 33;                         // positions 0 to 32
+
+// The three amounts of a line in their column order.
+enum AmountColumn { kZenzenki = 0, kZenki = 1, kKijun = 2 };
+
+struct KankoLine {
+    // Inputs; an empty value is a blank cell (Null in the file).
+    std::array<std::optional<engine::Amount>, 3> completed;  // 完工高前々期, 前期, 基準
+    std::array<std::optional<engine::Amount>, 3> prime;  // 元請完工高前々期, 前期, 基準
+    std::array<std::optional<int>, 6> staff;             // 技術者1 to 技術者6
+    bool stored = false;                                 // the period's file holds the row
+
+    // Derived by recompute().
+    engine::KandakaAverage completedAverage;  // .average 年平均, .prevPart 前平均
+    int x1 = 0;
+    engine::KandakaAverage primeAverage;
+    engine::Z1Result z1;  // from the six counts
+    int z2 = 0;
+    int z = 0;
+    int p = 0;
+
+    // The completed group: one of the three completed amounts is entered.
+    bool completedInUse() const;
+    // The staff and prime-contract group: one of the six counts (管理補佐
+    // included) or of the three prime-contract amounts is entered.
+    bool staffPrimeInUse() const;
+};
+
+struct KankoTotals {
+    engine::Amount zenzenki = 0;
+    engine::Amount zenki = 0;
+    engine::Amount maeHeikin = 0;
+    engine::Amount kijun = 0;
+    engine::Amount heikin = 0;  // the averages the basis adopts
+};
+
+// What the grid reads at opening besides the rows.
+struct KankoSettings {
+    int ruleVersion = 1;
+    std::optional<int> storedBasis;  // W_Yoso 201; empty or 0 means 2
+    int y = 0;                       // Y of the current state, taken once
+    int x2 = 0;                      // X2 of the current state, taken once
+    scores::WItemInputs w;
+    std::optional<std::chrono::year_month_day> periodEnd;  // for the later rules' W
+};
+
+class KankoModel {
+  public:
+    enum class Half { Completed, StaffPrime };
+
+    KankoModel() = default;
+    KankoModel(int period, const scores::WorkTypeRowInputs& rows, const KankoSettings& settings);
+
+    // Reads GLB_Kessanki under GLB_RuleVersion: the rows, the W_Yoso items,
+    // the period end, and Y and X2 by CalcYScore(1) and CalcX2Score(1, 0).
+    // Recomputes before it returns.
+    static KankoModel load(db::Connection& c);
+    static KankoModel load();
+
+    int period() const { return period_; }
+    int ruleVersion() const { return settings_.ruleVersion; }
+    int basis() const { return basis_; }
+    int y() const { return settings_.y; }
+    int x2() const { return settings_.x2; }
+    const scores::WItemInputs& wItems() const { return settings_.w; }
+
+    const KankoLine& line(int position) const;
+    const std::array<KankoLine, kKankoPositions>& lines() const { return lines_; }
+
+    // Edits; the caller runs recompute() after them (as a cell does when it
+    // is left). A position outside 0 to 32 is ignored: 33 has no line.
+    void setCompleted(int position, AmountColumn column, std::optional<engine::Amount> v);
+    void setPrime(int position, AmountColumn column, std::optional<engine::Amount> v);
+    void setStaff(int position, int staffClass, std::optional<int> v);  // class 0..5
+    // 2 the two-year average, 3 the three-year average; any other value 2.
+    void setBasis(int basis);
+
+    void recompute();
+
+    // First half: lines 0 to 32 and position 33, without the sub-types.
+    const KankoTotals& completedTotals() const { return completedTotals_; }
+    engine::Amount twoYearTotal() const { return twoYearTotal_; }
+    engine::Amount threeYearTotal() const { return threeYearTotal_; }
+    // Second half: the prime-contract amounts of lines 0 to 32, without the
+    // sub-types.
+    const KankoTotals& primeTotals() const { return primeTotals_; }
+
+    const scores::WTotalResult& wTotal() const { return wTotal_; }
+    int w5() const { return wTotal_.w5.points; }
+    int w() const { return wTotal_.w; }
+
+    // Writes lines 0 to 32 in one transaction; the first half also writes
+    // W_Yoso 201 (basis), 202, 203 (totals of the averages), 140 (W5) and
+    // 200 (W). A missing row or element is added. A failure rolls back and
+    // reaches the caller as db::Error. Runs recompute() first.
+    void save(db::Connection& c, Half half);
+    void save(Half half);
+
+  private:
+    int period_ = 0;
+    KankoSettings settings_;
+    int basis_ = 2;
+    std::array<KankoLine, kKankoPositions> lines_{};
+    KankoTotals completedTotals_;
+    engine::Amount twoYearTotal_ = 0;
+    engine::Amount threeYearTotal_ = 0;
+    KankoTotals primeTotals_;
+    scores::WTotalResult wTotal_;
+};
+
+}  // namespace analysis
