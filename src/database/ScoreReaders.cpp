@@ -304,9 +304,10 @@ void RecalcPAllKoshu(db::Connection& c) {
     db::Transaction t(c);
     db::Statement update = c.prepare(
         QStringLiteral("UPDATE Kandaka_Gj SET %1=? WHERE 決算期=? AND 工種CD=?;").arg(pColumn));
-    for (std::size_t i = 0; i < rows.rows().size() && i < kRowsWithP; ++i) {
-        const std::vector<db::Value>& row = rows.rows()[i];
-        if (row[1].isNull()) continue;
+    for (const std::vector<db::Value>& row : rows.rows()) {
+        // By the row's own code: a period missing a row must not let と・解
+        // or その他 slip into the first rows.
+        if (row[0].toLongLong() >= static_cast<qlonglong>(kRowsWithP) || row[1].isNull()) continue;
         const int x1 = wholeNumber(row[2]);
         const int z = wholeNumber(row[3]);
         const int p = engine::CalcPScore(x1, x2, y, z, w).p;

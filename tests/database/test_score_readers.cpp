@@ -487,6 +487,21 @@ class TestScoreReaders : public QObject {
         }
     }
 
+    // A period missing a row: と・解 (32) keeps its stored figure; P is
+    // only ever written for the rows that hold one, found by their code.
+    void recalcPLeavesTheLastRowsAloneWhenARowIsMissing() {
+        TestAppFolder app;
+        db::Connection c = openTwoPeriods(app, 1, QStringLiteral("13"));
+        setLines(c, 2, QStringLiteral("金額"), kBetterStatements);
+        setWorkType(c, 31, QString(), 5, 0, 450);
+        setWorkType(c, 32, QString(), 7, 700, 750);
+        c.run(QStringLiteral("DELETE FROM Kandaka_Gj WHERE 決算期=2 AND 工種CD=5;"));
+        GLB.GLB_GenjoKaizen = 1;
+        RecalcPAllKoshu();
+        QCOMPARE(storedP(c, 32, QString()).toInt(), 7);
+        QVERIFY(storedP(c, 31, QString()).toInt() != 5);
+    }
+
     // ----------------------------------------------------- rule version
 
     void ruleVersionOfAPeriod_data() {
