@@ -11,7 +11,8 @@ namespace company {
 
 namespace {
 
-using K = KeyFilter;
+using K = platform::KeyFilter;
+using platform::NavigationRow;
 
 // 自社情報: twelve rows 420 twips apart, boxes from 1500.
 constexpr int sRow(int row) { return 120 + row * 420; }
@@ -449,13 +450,13 @@ void fillBackground(QLabel* l, unsigned colour) {
 
 std::span<const CompanyField> companyFields() { return kFields; }
 
-std::span<const NavigationRow> companyFieldOrder(CompanyScreen s) {
+std::span<const platform::NavigationRow> companyFieldOrder(CompanyScreen s) {
     static const std::vector<NavigationRow> single = makeOrder(CompanyScreen::Single);
     static const std::vector<NavigationRow> office = makeOrder(CompanyScreen::Office);
     return s == CompanyScreen::Single ? single : office;
 }
 
-void buildCompanyFields(QWidget* panel, CompanyScreen s, EntryFields* entry,
+void buildCompanyFields(QWidget* panel, CompanyScreen s, platform::EntryFields* entry,
                         const FieldStyle& style) {
     for (const CompanyField& f : kFields) {
         if (!f.isOn(s)) continue;

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "company/EntryFields.h"
 #include "database/Database.h"
+#include "platform/EntryFields.h"
 
 class QLineEdit;
 class QWidget;
@@ -50,7 +50,7 @@ struct FieldPlace {
 struct CompanyField {
     const char* name;    // objectName of the box
     const char* column;  // column of jigyo_mas
-    KeyFilter filter;
+    platform::KeyFilter filter;
     bool inputMethod;  // false: no Japanese input method in the box
     bool centred;
     bool period;  // the period number and the six date boxes
@@ -67,7 +67,7 @@ struct CompanyField {
 std::span<const CompanyField> companyFields();
 
 // Enter/Down and Up between the editable boxes of a window, wrapping.
-std::span<const NavigationRow> companyFieldOrder(CompanyScreen s);
+std::span<const platform::NavigationRow> companyFieldOrder(CompanyScreen s);
 
 // Colours and sizes of the labels, which differ between the windows.
 struct FieldStyle {
@@ -80,7 +80,7 @@ struct FieldStyle {
 
 // Creates the window's boxes with their labels and hints in `panel` and
 // hands the editable ones to `entry` (key filter, input method, colours).
-void buildCompanyFields(QWidget* panel, CompanyScreen s, EntryFields* entry,
+void buildCompanyFields(QWidget* panel, CompanyScreen s, platform::EntryFields* entry,
                         const FieldStyle& style);
 
 // The box of a field in `window`; nullptr when the window has none.

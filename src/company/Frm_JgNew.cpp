@@ -13,7 +13,6 @@
 #include "company/CompanyDataSet.h"
 #include "company/CompanyFields.h"
 #include "company/CompanyRecord.h"
-#include "company/EntryFields.h"
 #include "company/Failures.h"
 #include "company/KanaText.h"
 #include "company/LegalFormConversion.h"
@@ -23,6 +22,7 @@
 #include "database/CodeLists.h"
 #include "database/Openers.h"
 #include "database/RuleVersion.h"
+#include "platform/EntryFields.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
@@ -82,9 +82,9 @@ Frm_JgNew::Frm_JgNew(QWidget* parent) : platform::WorkScreen(QStringLiteral("Frm
     f.setPointSizeF(9.75);
     setFont(f);
     newMode_ = GLB.GLB_JgNewMode != app::kFalse;
-    fields_ = new company::EntryFields(this, company::companyFieldOrder(CompanyScreen::Office));
+    fields_ = new platform::EntryFields(this, company::companyFieldOrder(CompanyScreen::Office));
     buildLayout();
-    connect(fields_, &company::EntryFields::left, this, [this](QLineEdit* b) {
+    connect(fields_, &platform::EntryFields::left, this, [this](QLineEdit* b) {
         if (b == box("SyaKana")) kanaLeft();
     });
     if (!newMode_) LoadCompanyInfo();
@@ -166,8 +166,8 @@ void Frm_JgNew::buildLayout() {
     note->setPalette(np);
 
     QWidget* last = nullptr;
-    for (const company::NavigationRow& row : company::companyFieldOrder(CompanyScreen::Office)) {
-        QWidget* w = box(row.field);
+    for (const platform::NavigationRow& row : company::companyFieldOrder(CompanyScreen::Office)) {
+        QWidget* w = findChild<QLineEdit*>(row.field);
         if (last) setTabOrder(last, w);
         last = w;
     }

@@ -8,7 +8,7 @@
 class QLineEdit;
 class QPushButton;
 
-namespace company {
+namespace platform {
 class EntryFields;
 }
 
@@ -60,7 +60,7 @@ class Frm_JgNew : public platform::WorkScreen {
     void finish();
     QLineEdit* box(const char* name) const;
 
-    company::EntryFields* fields_ = nullptr;
+    platform::EntryFields* fields_ = nullptr;
     QPushButton* excute_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* help_ = nullptr;

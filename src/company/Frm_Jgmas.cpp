@@ -13,13 +13,13 @@
 #include "app/state/GlobalState.h"
 #include "company/CompanyFields.h"
 #include "company/CompanyRecord.h"
-#include "company/EntryFields.h"
 #include "company/Failures.h"
 #include "company/LegalFormConversion.h"
 #include "company/PeriodOps.h"
 #include "company/WindowHelpers.h"
 #include "database/CodeLists.h"
 #include "database/Openers.h"
+#include "platform/EntryFields.h"
 #include "platform/MessageBox.h"
 
 using company::CompanyScreen;
@@ -44,12 +44,12 @@ Frm_Jgmas::Frm_Jgmas(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("自社情報"));
     setProperty("helpTopic", 750);
     setFixedSize(tw(8070), tw(6675));
-    fields_ = new company::EntryFields(this, company::companyFieldOrder(CompanyScreen::Single));
+    fields_ = new platform::EntryFields(this, company::companyFieldOrder(CompanyScreen::Single));
     buildLayout();
-    connect(fields_, &company::EntryFields::entered, this, [this](QLineEdit* b) {
+    connect(fields_, &platform::EntryFields::entered, this, [this](QLineEdit* b) {
         if (b == box("Ks_ki")) periodEntered();
     });
-    connect(fields_, &company::EntryFields::left, this, [this](QLineEdit* b) {
+    connect(fields_, &platform::EntryFields::left, this, [this](QLineEdit* b) {
         if (b == box("Ks_ki")) periodLeft();
     });
     load();
@@ -168,11 +168,11 @@ void Frm_Jgmas::buildLayout() {
     // Tab follows the same order as Enter, with the unit boxes after the
     // period number.
     QWidget* last = nullptr;
-    for (const company::NavigationRow& row : company::companyFieldOrder(CompanyScreen::Single)) {
-        QWidget* w = box(row.field);
+    for (const platform::NavigationRow& row : company::companyFieldOrder(CompanyScreen::Single)) {
+        QWidget* w = findChild<QLineEdit*>(row.field);
         if (last) setTabOrder(last, w);
         last = w;
-        if (QLatin1String(row.field) == QLatin1String("Ks_ki")) {
+        if (row.field == QLatin1String("Ks_ki")) {
             for (QCheckBox* c : {en_, sen_, hyaku_}) {
                 setTabOrder(last, c);
                 last = c;

@@ -9,7 +9,7 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
-namespace company {
+namespace platform {
 class EntryFields;
 }
 
@@ -62,7 +62,7 @@ class Frm_Jgmas : public QDialog {
     bool refuse(const QString& text, const QString& title);
     QLineEdit* box(const char* name) const;
 
-    company::EntryFields* fields_ = nullptr;
+    platform::EntryFields* fields_ = nullptr;
     QCheckBox* en_ = nullptr;
     QCheckBox* sen_ = nullptr;
     QCheckBox* hyaku_ = nullptr;

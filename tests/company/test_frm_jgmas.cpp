@@ -7,9 +7,9 @@
 #include <QTest>
 
 #include "CompanyFixture.h"
-#include "company/EntryFields.h"
 #include "company/Frm_Jgmas.h"
 #include "database/Openers.h"
+#include "platform/EntryFields.h"
 #include "platform/MessageBox.h"
 
 using platform::Answer;
@@ -180,7 +180,7 @@ class TestFrmJgmas : public QObject {
         QCOMPARE(QApplication::focusWidget(), box(w, QStringLiteral("Yu1")));
         focus(box(w, from));
         QCOMPARE(box(w, from)->palette().color(QPalette::Base),
-                 company::EntryFields::focusColour());
+                 platform::EntryFields::focusColour());
         platform::MessageRecorder boxes;
         QTest::keyClick(box(w, from), Qt::Key(key));
         QCOMPARE(QApplication::focusWidget(), box(w, to));

@@ -1,0 +1,264 @@
+#include "platform/EntryFields.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <limits>
+
+#include "platform/MessageBox.h"
+
+namespace platform {
+
+namespace {
+
+bool allowed(KeyFilter filter, const QString& codes, QChar ch) {
+    switch (filter) {
+        case KeyFilter::Any:
+            return true;
+        case KeyFilter::Digits:
+        case KeyFilter::Count:
+        case KeyFilter::Amount:
+            return ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+        case KeyFilter::LegalForm:
+            return ch == QLatin1Char('1') || ch == QLatin1Char('2');
+        case KeyFilter::Code:
+            return ch >= QLatin1Char('0') && ch <= QLatin1Char('9') && codes.contains(ch);
+    }
+    return false;
+}
+
+bool numberFilter(KeyFilter filter) {
+    return filter == KeyFilter::Count || filter == KeyFilter::Amount || filter == KeyFilter::Code;
+}
+
+// The largest value a box of the filter may hold; 0: no limit beyond the
+// pattern.
+qint64 largest(KeyFilter filter) {
+    switch (filter) {
+        case KeyFilter::Count:
+            return EntryFields::kMaxCount;
+        case KeyFilter::Amount:
+            return std::numeric_limits<qint32>::max();
+        default:
+            return 0;
+    }
+}
+
+// Text put into a box by any route (the clipboard, a drop, the input
+// method) loses its line breaks before the pattern is checked, so that it
+// ends up as typing it would have: Enter never reaches a box. An empty
+// pattern takes any text. Count and amount boxes also refuse a value the
+// stored column cannot hold; those and code boxes beep when they refuse
+// what the user put into the focused box.
+class OneLineValidator : public QRegularExpressionValidator {
+  public:
+    OneLineValidator(const QString& pattern, QLineEdit* box, qint64 largest, bool beeps)
+        : QRegularExpressionValidator(QRegularExpression(pattern), box),
+          box_(box),
+          largest_(largest),
+          beeps_(beeps) {}
+
+    State validate(QString& input, int& pos) const override {
+        for (qsizetype i = input.size() - 1; i >= 0; --i) {
+            if (input.at(i) != QLatin1Char('\r') && input.at(i) != QLatin1Char('\n')) continue;
+            input.remove(i, 1);
+            if (i < pos) --pos;
+        }
+        State state = QRegularExpressionValidator::validate(input, pos);
+        if (state == Acceptable && largest_ > 0 && !input.isEmpty()) {
+            bool ok = false;
+            const qint64 value = input.toLongLong(&ok);
+            if (!ok || value > largest_) state = Invalid;
+        }
+        // The box checks its text also when it loses the focus; only an
+        // edit in the focused box is the user's.
+        if (state == Invalid && beeps_ && box_->hasFocus()) beep();
+        return state;
+    }
+
+  private:
+    QLineEdit* box_;
+    qint64 largest_;
+    bool beeps_;
+};
+
+QString pattern(KeyFilter filter, const QString& codes) {
+    switch (filter) {
+        case KeyFilter::Any:
+            break;
+        case KeyFilter::Digits:
+        case KeyFilter::Count:
+            return QStringLiteral("[0-9]*");
+        case KeyFilter::Amount:
+            return QStringLiteral("[0-9]{0,%1}").arg(EntryFields::kAmountDigits);
+        case KeyFilter::LegalForm:
+            return QStringLiteral("[12]?");
+        case KeyFilter::Code:
+            return QStringLiteral("[%1]?").arg(QRegularExpression::escape(codes));
+    }
+    return QString();
+}
+
+// The focus moved between widgets of the window, not away from the window
+// and back.
+bool withinWindow(Qt::FocusReason reason) {
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+void paint(QLineEdit* box, const QColor& colour) {
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, colour);
+    box->setPalette(p);
+}
+
+}  // namespace
+
+QString gridCellName(const QString& column, int line) {
+    return column + QLatin1Char('_') + QString::number(line);
+}
+
+std::vector<NavigationRow> gridNavigation(std::span<const QString> columns, int lines) {
+    std::vector<NavigationRow> rows;
+    const int n = int(columns.size());
+    if (n == 0 || lines <= 0) return rows;
+    rows.reserve(size_t(n) * size_t(lines));
+    for (int line = 0; line < lines; ++line) {
+        const int nextLine = (line + 1) % lines;
+        const int previousLine = (line + lines - 1) % lines;
+        for (int c = 0; c < n; ++c) {
+            const QString& column = columns[size_t(c)];
+            const QString right = gridCellName(columns[size_t((c + 1) % n)], line);
+            rows.push_back({
+                .field = gridCellName(column, line),
+                .next = c + 1 < n ? right : gridCellName(columns[0], nextLine),
+                .previous = gridCellName(column, previousLine),
+                .down = gridCellName(column, nextLine),
+                .ctrlRight = right,
+                .ctrlLeft = gridCellName(columns[size_t((c + n - 1) % n)], line),
+            });
+        }
+    }
+    return rows;
+}
+
+const QColor& EntryFields::focusColour() {
+    static const QColor yellow(0xFF, 0xFF, 0xC0);  // &HC0FFFF
+    return yellow;
+}
+
+EntryFields::EntryFields(QWidget* window, std::span<const NavigationRow> order)
+    : QObject(window), window_(window) {
+    // The first row of a box counts, as when the order was walked.
+    for (const NavigationRow& row : order) order_.emplace(row.field, row);
+}
+
+void EntryFields::add(QLineEdit* box, KeyFilter filter, bool inputMethod) {
+    boxes_[box] = Box{filter, QString()};
+    box->installEventFilter(this);
+    paint(box, Qt::white);
+    if (!inputMethod || numberFilter(filter)) {
+        box->setAttribute(Qt::WA_InputMethodEnabled, false);
+        box->setInputMethodHints(filter == KeyFilter::Any ? Qt::ImhPreferLatin : Qt::ImhDigitsOnly);
+    }
+    box->setValidator(new OneLineValidator(pattern(filter, QString()), box, largest(filter),
+                                           numberFilter(filter)));
+}
+
+void EntryFields::addCode(QLineEdit* box, const QString& codes) {
+    add(box, KeyFilter::Code, false);
+    boxes_[box].codes = codes;
+    box->setValidator(new OneLineValidator(pattern(KeyFilter::Code, codes), box, 0, true));
+}
+
+QLineEdit* EntryFields::find(const QString& name) const {
+    if (name.isEmpty()) return nullptr;
+    return window_->findChild<QLineEdit*>(name);
+}
+
+QLineEdit* EntryFields::target(QLineEdit* box, QString NavigationRow::*key) const {
+    const auto it = order_.find(box->objectName());
+    return it == order_.end() ? nullptr : find(it->second.*key);
+}
+
+QLineEdit* EntryFields::next(QLineEdit* box) const { return target(box, &NavigationRow::next); }
+
+QLineEdit* EntryFields::previous(QLineEdit* box) const {
+    return target(box, &NavigationRow::previous);
+}
+
+bool EntryFields::filterKey(QLineEdit* box, const Box& cell, QKeyEvent* event) {
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    QLineEdit* to = nullptr;
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            to = next(box);
+            break;
+        case Qt::Key_Down:
+            to = target(box, &NavigationRow::down);
+            if (!to) to = next(box);
+            break;
+        case Qt::Key_Up:
+            to = previous(box);
+            break;
+        case Qt::Key_Right:
+            if (ctrl) to = target(box, &NavigationRow::ctrlRight);
+            break;
+        case Qt::Key_Left:
+            if (ctrl) to = target(box, &NavigationRow::ctrlLeft);
+            break;
+        default:
+            break;
+    }
+    if (to) {
+        to->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return true;
+    if (cell.filter == KeyFilter::Any) return false;
+    const QString text = event->text();
+    // Keys without a character (arrows, Delete), control characters
+    // (Backspace, Tab) and shortcuts (the clipboard) pass; pasted text meets
+    // the validator instead.
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    if (text.isEmpty() || text.at(0).unicode() < 0x20 || text.at(0).unicode() == 0x7F) return false;
+    for (QChar ch : text) {
+        if (!allowed(cell.filter, cell.codes, ch)) {
+            beep();
+            return true;
+        }
+    }
+    // A code box holds one code: the digit typed replaces whatever it held.
+    if (cell.filter == KeyFilter::Code) {
+        box->setText(text.right(1));
+        return true;
+    }
+    return false;
+}
+
+bool EntryFields::eventFilter(QObject* watched, QEvent* event) {
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    const auto it = box ? boxes_.find(box) : boxes_.end();
+    if (it == boxes_.end()) return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::KeyPress:
+            return filterKey(box, it->second, static_cast<QKeyEvent*>(event));
+        case QEvent::FocusIn:
+            paint(box, focusColour());
+            if (withinWindow(static_cast<QFocusEvent*>(event)->reason())) emit entered(box);
+            break;
+        case QEvent::FocusOut:
+            paint(box, Qt::white);
+            if (withinWindow(static_cast<QFocusEvent*>(event)->reason()) && window_->isVisible()) {
+                emit left(box);
+            }
+            break;
+        default:
+            break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace platform

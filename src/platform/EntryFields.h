@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <map>
+#include <span>
+#include <vector>
+
+class QKeyEvent;
+class QLineEdit;
+class QWidget;
+
+namespace platform {
+
+// Which characters a box lets through besides Backspace and control keys.
+enum class KeyFilter {
+    Any,
+    Digits,
+    LegalForm,  // "1" or "2"
+    Count,      // digits, a value up to 32767
+    Amount,     // digits, at most kAmountDigits of them, a value up to 2147483647
+    Code,       // one of the box's code digits, which replaces the whole text
+};
+
+// One row of a window's key moves, by objectName. An empty target leaves
+// the key to the box (Ctrl+Left and Ctrl+Right then move the caret).
+struct NavigationRow {
+    QString field;
+    QString next;       // Enter, and Down unless `down` names another box
+    QString previous;   // Up
+    QString down = {};  // Down, where it does not go where Enter goes
+    QString ctrlRight = {};
+    QString ctrlLeft = {};
+};
+
+// The objectName of a grid cell: the column's name and the line index,
+// "Zzki_0".
+QString gridCellName(const QString& column, int line);
+
+// The moves of a grid of `columns` × `lines` cells named by gridCellName.
+// Enter and Ctrl+Right go to the next column of the line, Ctrl+Left to the
+// previous one, wrapping inside the line, except that Enter in the last
+// column goes on to the first column of the next line; Down and Up keep the
+// column. Line indices wrap from the last line to line 0 and back.
+std::vector<NavigationRow> gridNavigation(std::span<const QString> columns, int lines);
+
+// The one event filter behind a window's text boxes: Enter and Down move to
+// the next box of the order, Up to the previous one, Ctrl+Left/Right where
+// the row says; the key filter drops other characters with a beep (Enter
+// silently). Every box is one line: line breaks in pasted or dropped text
+// are dropped as a typed Enter is, and a validator refuses the rest of such
+// text when the key filter would not have let it through (count, amount and
+// code boxes with a beep). A focused box is light yellow, else white. Number
+// and code boxes get no input method.
+class EntryFields : public QObject {
+    Q_OBJECT
+  public:
+    static constexpr int kMaxCount = 32767;
+    static constexpr int kAmountDigits = 10;
+
+    EntryFields(QWidget* window, std::span<const NavigationRow> order);
+
+    // `inputMethod` false switches the Japanese input method off for the box;
+    // count, amount and code boxes never have it.
+    void add(QLineEdit* box, KeyFilter filter, bool inputMethod);
+    // A code box: a typed digit of `codes` replaces the whole text.
+    void addCode(QLineEdit* box, const QString& codes);
+
+    // The box that Enter or Up would move to; nullptr when not in the order.
+    QLineEdit* next(QLineEdit* box) const;
+    QLineEdit* previous(QLineEdit* box) const;
+
+    static const QColor& focusColour();
+
+  signals:
+    // A box got the focus from another widget of its window. Getting it back
+    // when the window is activated again (after a message box, another
+    // window, a popup menu) is not entering it: the box was never left.
+    void entered(QLineEdit* box);
+    // A box lost the focus to another widget of its window (not to another
+    // window, a message box or a closing window).
+    void left(QLineEdit* box);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    struct Box {
+        KeyFilter filter;
+        QString codes;
+    };
+
+    QLineEdit* find(const QString& name) const;
+    QLineEdit* target(QLineEdit* box, QString NavigationRow::*key) const;
+    bool filterKey(QLineEdit* box, const Box& cell, QKeyEvent* event);
+
+    QWidget* window_;
+    std::map<QString, NavigationRow> order_;
+    std::map<QLineEdit*, Box> boxes_;
+};
+
+}  // namespace platform

@@ -1,0 +1,255 @@
+// The key moves and key filters of a window's entry cells, on a window of
+// three columns by three lines and a one-digit code box above them.
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <array>
+#include <memory>
+
+#include "platform/EntryFields.h"
+#include "platform/MessageBox.h"
+
+using platform::EntryFields;
+using platform::KeyFilter;
+
+namespace {
+
+const std::array<QString, 3> kColumns{QStringLiteral("Z1"), QStringLiteral("Zzki"),
+                                      QStringLiteral("Kijun")};
+constexpr int kLines = 3;
+
+// Z1 holds counts, Zzki and Kijun amounts; Enter in the code box "Avg" goes
+// to the first cell.
+struct GridWindow {
+    QWidget window;
+    std::vector<platform::NavigationRow> order;
+    EntryFields* fields = nullptr;
+
+    GridWindow() {
+        order = platform::gridNavigation(kColumns, kLines);
+        order.push_back({.field = QStringLiteral("Avg"),
+                         .next = QStringLiteral("Z1_0"),
+                         .previous = QString()});
+        fields = new EntryFields(&window, order);
+        auto* avg = new QLineEdit(&window);
+        avg->setObjectName(QStringLiteral("Avg"));
+        fields->addCode(avg, QStringLiteral("23"));
+        for (int line = 0; line < kLines; ++line) {
+            for (const QString& column : kColumns) {
+                auto* e = new QLineEdit(&window);
+                e->setObjectName(platform::gridCellName(column, line));
+                e->setGeometry(10 + 100 * int(&column - kColumns.data()), 40 + 30 * line, 90, 24);
+                fields->add(e, column == kColumns[0] ? KeyFilter::Count : KeyFilter::Amount, false);
+            }
+        }
+        window.resize(400, 200);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        if (!QTest::qWaitForWindowActive(&window)) qFatal("window not active");
+    }
+
+    QLineEdit* box(const QString& name) {
+        QLineEdit* e = window.findChild<QLineEdit*>(name);
+        if (!e) qFatal("no box %s", qPrintable(name));
+        return e;
+    }
+
+    QLineEdit* focusOn(const QString& name, const QString& text = QString()) {
+        QLineEdit* e = box(name);
+        e->setText(text);
+        e->setFocus(Qt::OtherFocusReason);
+        if (QApplication::focusWidget() != e) qFatal("no focus on %s", qPrintable(name));
+        return e;
+    }
+};
+
+}  // namespace
+
+class TestEntryFields : public QObject {
+    Q_OBJECT
+  private slots:
+    void moves_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("ctrl");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("Enter: next column") << "Z1_0" << int(Qt::Key_Return) << false << "Zzki_0";
+        QTest::newRow("Enter: last column to next line")
+            << "Kijun_0" << int(Qt::Key_Enter) << false << "Z1_1";
+        QTest::newRow("Enter: last cell to line 0")
+            << "Kijun_2" << int(Qt::Key_Return) << false << "Z1_0";
+        QTest::newRow("Down: same column") << "Zzki_1" << int(Qt::Key_Down) << false << "Zzki_2";
+        QTest::newRow("Down: last line to line 0")
+            << "Zzki_2" << int(Qt::Key_Down) << false << "Zzki_0";
+        QTest::newRow("Up: line 0 to last line") << "Z1_0" << int(Qt::Key_Up) << false << "Z1_2";
+        QTest::newRow("Ctrl+Up as Up") << "Kijun_1" << int(Qt::Key_Up) << true << "Kijun_0";
+        QTest::newRow("Ctrl+Right") << "Zzki_1" << int(Qt::Key_Right) << true << "Kijun_1";
+        QTest::newRow("Ctrl+Right wraps in the line")
+            << "Kijun_1" << int(Qt::Key_Right) << true << "Z1_1";
+        QTest::newRow("Ctrl+Left") << "Zzki_0" << int(Qt::Key_Left) << true << "Z1_0";
+        QTest::newRow("Ctrl+Left wraps in the line")
+            << "Z1_2" << int(Qt::Key_Left) << true << "Kijun_2";
+        QTest::newRow("Left without Ctrl stays")
+            << "Zzki_1" << int(Qt::Key_Left) << false << "Zzki_1";
+        QTest::newRow("code box Enter") << "Avg" << int(Qt::Key_Return) << false << "Z1_0";
+        QTest::newRow("code box Down as Enter") << "Avg" << int(Qt::Key_Down) << false << "Z1_0";
+    }
+    void moves() {
+        QFETCH(QString, from);
+        QFETCH(int, key);
+        QFETCH(bool, ctrl);
+        QFETCH(QString, to);
+        GridWindow w;
+        QLineEdit* e = w.focusOn(from, QStringLiteral("12"));
+        QCOMPARE(e->palette().color(QPalette::Base), EntryFields::focusColour());
+        platform::MessageRecorder boxes;
+        QTest::keyClick(e, Qt::Key(key), ctrl ? Qt::ControlModifier : Qt::NoModifier);
+        QCOMPARE(QApplication::focusWidget(), w.box(to));
+        QCOMPARE(boxes.beeps(), 0);
+    }
+
+    // Typed keys and pasted text, into a box that holds `before` with the
+    // caret at its end.
+    void filters_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("beeps");
+        QTest::newRow("count 32767") << "Z1_0"
+                                     << ""
+                                     << "32767"
+                                     << ""
+                                     << "32767" << 0;
+        QTest::newRow("count over 32767") << "Z1_0"
+                                          << ""
+                                          << "32768"
+                                          << ""
+                                          << "3276" << 1;
+        QTest::newRow("count letter") << "Z1_0"
+                                      << ""
+                                      << "1a"
+                                      << ""
+                                      << "1" << 1;
+        QTest::newRow("count pasted") << "Z1_0"
+                                      << "1"
+                                      << ""
+                                      << "234"
+                                      << "1234" << 0;
+        QTest::newRow("count pasted over 32767") << "Z1_0"
+                                                 << ""
+                                                 << ""
+                                                 << "40000"
+                                                 << "" << 1;
+        QTest::newRow("count pasted with CR LF") << "Z1_0"
+                                                 << ""
+                                                 << ""
+                                                 << "12\r\n"
+                                                 << "12" << 0;
+        QTest::newRow("count pasted with separator") << "Z1_0"
+                                                     << ""
+                                                     << ""
+                                                     << "1,000"
+                                                     << "" << 1;
+        QTest::newRow("amount largest") << "Zzki_1"
+                                        << ""
+                                        << "2147483647"
+                                        << ""
+                                        << "2147483647" << 0;
+        QTest::newRow("amount over 32 bits") << "Zzki_1"
+                                             << ""
+                                             << "2147483648"
+                                             << ""
+                                             << "214748364" << 1;
+        QTest::newRow("amount minus") << "Kijun_2"
+                                      << ""
+                                      << "-5"
+                                      << ""
+                                      << "5" << 1;
+        QTest::newRow("amount pasted ten digits too large") << "Kijun_2"
+                                                            << ""
+                                                            << ""
+                                                            << "9999999999"
+                                                            << "" << 1;
+        QTest::newRow("amount pasted eleven digits") << "Kijun_2"
+                                                     << ""
+                                                     << ""
+                                                     << "00000000001"
+                                                     << "" << 1;
+        QTest::newRow("amount pasted full-width") << "Kijun_2"
+                                                  << ""
+                                                  << ""
+                                                  << "１２"
+                                                  << "" << 1;
+        QTest::newRow("code replaces") << "Avg"
+                                       << "2"
+                                       << "3"
+                                       << ""
+                                       << "3" << 0;
+        QTest::newRow("code not listed") << "Avg"
+                                         << "2"
+                                         << "4"
+                                         << ""
+                                         << "2" << 1;
+        QTest::newRow("code pasted") << "Avg"
+                                     << ""
+                                     << ""
+                                     << "3"
+                                     << "3" << 0;
+        QTest::newRow("code pasted not listed") << "Avg"
+                                                << ""
+                                                << ""
+                                                << "5"
+                                                << "" << 1;
+        QTest::newRow("code pasted behind a code") << "Avg"
+                                                   << "2"
+                                                   << ""
+                                                   << "3"
+                                                   << "2" << 1;
+    }
+    void filters() {
+        QFETCH(QString, field);
+        QFETCH(QString, before);
+        QFETCH(QString, typed);
+        QFETCH(QString, pasted);
+        QFETCH(QString, after);
+        QFETCH(int, beeps);
+        GridWindow w;
+        QLineEdit* e = w.focusOn(field, before);
+        QVERIFY(!e->testAttribute(Qt::WA_InputMethodEnabled));
+        platform::MessageRecorder boxes;
+        for (QChar ch : typed) {
+            QKeyEvent press(QEvent::KeyPress,
+                            ch.unicode() < 0x80 ? Qt::Key(ch.toUpper().unicode()) : Qt::Key_unknown,
+                            Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(e, &press);
+        }
+        if (!pasted.isEmpty()) {
+            QApplication::clipboard()->setText(pasted);
+            QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        }
+        QCOMPARE(e->text(), after);
+        QCOMPARE(boxes.beeps(), beeps);
+    }
+
+    // Leaving a box for another of the window says so once; the screens
+    // format and recompute on it.
+    void leavingSignals() {
+        GridWindow w;
+        QLineEdit* from = w.focusOn(QStringLiteral("Zzki_0"), QStringLiteral("1234"));
+        QSignalSpy left(w.fields, &EntryFields::left);
+        QSignalSpy entered(w.fields, &EntryFields::entered);
+        QTest::keyClick(from, Qt::Key_Return);
+        QCOMPARE(left.size(), 1);
+        QCOMPARE(left.at(0).at(0).value<QLineEdit*>(), from);
+        QCOMPARE(entered.size(), 1);
+        QCOMPARE(entered.at(0).at(0).value<QLineEdit*>(), w.box(QStringLiteral("Kijun_0")));
+        QCOMPARE(from->palette().color(QPalette::Base), QColor(Qt::white));
+    }
+};
+
+QTEST_MAIN(TestEntryFields)
+#include "test_entry_fields.moc"
