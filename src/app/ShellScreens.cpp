@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QString>
 
+#include "analysis/Frm_Kanko.h"
 #include "app/Frm_Command.h"
 #include "app/Frm_DtHosyu.h"
 #include "app/Frm_QandA.h"
@@ -41,7 +42,6 @@ constexpr Pending kPending[] = {
     {"Frm_Syokuta", ""},
     {"Frm_Syokuta_2011", ""},
     {"Frm_Syokuta_2012", ""},
-    {"Frm_Kanko", ""},
     {"Frm_Kanko2", ""},
     {"Frm_Gekihen", ""},
     {"Frm_Ychart", ""},
@@ -134,6 +134,7 @@ void registerAllScreens() {
     screens::registerFactory(QStringLiteral("Frm_PrKSZaiSti"),
                              [] { return new statements::Frm_PrKSZaiSti; });
     screens::registerFactory(QStringLiteral("Rpt_KsZai"), [] { return new statements::Rpt_KsZai; });
+    screens::registerFactory(QStringLiteral("Frm_Kanko"), [] { return new analysis::Frm_Kanko; });
     screens::registerFactory(QStringLiteral("Frm_KsZaihyo"),
                              [] { return new statements::Frm_KsZaihyo; });
     screens::registerFactory(QStringLiteral("Frm_KsZaihyoKJ"),

@@ -1,0 +1,91 @@
+// The completed-amount half of the work-type grid on a company with 10
+// periods: opening the screen (rows, Y, X2, 33 lines of widgets), opening
+// with closing (the save of rows and W_Yoso), and one amount cell taken as
+// it is left (model, recompute, redraw of the changed texts; no file).
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "TestAppFolder.h"
+#include "analysis/Frm_Kanko.h"
+#include "app/state/GlobalState.h"
+#include "database/Openers.h"
+#include "platform/MessageBox.h"
+#include "platform/Screens.h"
+
+namespace {
+
+namespace screens = platform::screens;
+const QString kScreen = QStringLiteral("Frm_Kanko");
+
+void prepare(TestAppFolder& app) {
+    bench::buildCompany(app, 10);
+    db::Connection c = db::OpenMainDatabase();
+    c.run(
+        QStringLiteral("UPDATE Kandaka_Gj SET 完工高前々期=1000+工種CD, 完工高前期=2000+工種CD, "
+                       "完工高基準=3000+工種CD WHERE 工種CD % 3 = 0;"));
+    GLB.GLB_Kessanki = 10;
+    GLB.GLB_DataVer = 5;
+    GLB.GLB_RuleVersion = 4;
+    GLB.GLB_GenjoKaizen = 1;
+    GLB.GLB_KiSelect = 1;
+    GLB.GLB_QNo = 55;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qapp(argc, argv);
+    platform::MessageRecorder boxes;
+    screens::registerFactory(kScreen, [] { return new analysis::Frm_Kanko; });
+
+    TestAppFolder app;
+    prepare(app);
+    std::vector<double> opens;
+    for (int i = 0; i < 11; ++i) {
+        QElapsedTimer t;
+        t.start();
+        screens::get(kScreen);
+        opens.push_back(t.nsecsElapsed() / 1e6);
+        screens::unload(kScreen);
+    }
+    std::sort(opens.begin(), opens.end());
+    const double open = opens[opens.size() / 2];
+    const double openClose = bench::medianMs(11, [] {
+        screens::get(kScreen);
+        screens::unload(kScreen);
+    });
+
+    auto* k = screens::get<analysis::Frm_Kanko>(kScreen);
+    k->show();
+    QApplication::setActiveWindow(k);
+    for (int i = 0; i < 100 && QApplication::focusWidget() != k->Kijun[4]; ++i) {
+        k->Kijun[4]->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+    }
+    if (QApplication::focusWidget() != k->Kijun[4]) {
+        std::fprintf(stderr, "bench_kanko: no focus on the cell\n");
+        return 1;
+    }
+    int edits = 0;
+    const double edit = bench::medianMs(101, [&] {
+        k->Kijun[4]->setText(QString::number(5000 + edits++));
+        k->commitPendingEdit();
+    });
+    screens::unloadAll();
+
+    if (!boxes.boxes().empty()) {
+        std::fprintf(stderr, "bench_kanko: %s\n", qPrintable(boxes.boxes().front().text));
+        return 1;
+    }
+    std::printf("Frm_Kanko, 10 periods\n");
+    std::printf("open (rows, Y, X2, widgets, first draw)   %8.3f ms\n", open);
+    std::printf("open and close (save rows and W_Yoso)     %8.3f ms\n", openClose);
+    std::printf("one amount cell left (recompute, redraw)  %8.4f ms\n", edit);
+    return 0;
+}

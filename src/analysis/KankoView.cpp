@@ -1,0 +1,326 @@
+#include "analysis/KankoView.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <array>
+
+#include "app/state/GlobalState.h"
+#include "company/Failures.h"
+#include "company/WindowHelpers.h"
+#include "database/CommonRoutines.h"
+#include "database/Openers.h"
+#include "engine/checks/CheckProtocol.h"
+#include "platform/MessageBox.h"
+#include "platform/Screens.h"
+
+namespace analysis {
+
+namespace {
+
+constexpr int kFirstLineTop = 1530;
+constexpr int kOtherLineTop = 9225;  // "その他" sits a little apart
+
+constexpr std::array<KankoLineCaption, kKankoLines> kCaptions{{
+    {"010", " 010  土木一式"},     {"011", " 011　ﾌﾟﾚｽﾄﾚｽﾄｺﾝｸﾘｰﾄ"},
+    {"020", " 020　建築一式"},     {"030", " 030　大工"},
+    {"040", " 040　左官"},         {"050", " 050　とび･土工･ｺﾝｸﾘｰﾄ"},
+    {"051", " 051　法面処理"},     {"060", " 060　石"},
+    {"070", " 070　屋根"},         {"080", " 080　電気"},
+    {"090", " 090　管"},           {"100", " 100　ﾀｲﾙ･れんが･ﾌﾞﾛｯｸ"},
+    {"110", " 110　鋼構造物"},     {"111", " 111　鋼橋上部"},
+    {"120", " 120　鉄筋"},         {"130", " 130　ほ装"},
+    {"140", " 140　しゅんせつ"},   {"150", " 150　板金"},
+    {"160", " 160　ガラス"},       {"170", " 170　塗装"},
+    {"180", " 180　防水"},         {"190", " 190　内装仕上"},
+    {"200", " 200　機械器具設置"}, {"210", " 210　熱絶縁"},
+    {"220", " 220　電気通信"},     {"230", " 230　造園"},
+    {"240", " 240　さく井"},       {"250", " 250　建具"},
+    {"260", " 260　水道施設"},     {"270", " 270　消防施設"},
+    {"280", " 280　清掃施設"},     {"290", " 290  解体"},
+    {"", "        その他"},
+}};
+
+void paintBase(QWidget* w, unsigned bgr) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, platform::vbColor(bgr));
+    p.setColor(QPalette::Window, platform::vbColor(bgr));
+    w->setPalette(p);
+}
+
+// A window in the MDI area moves and hides with its frame.
+QWidget* outerOf(QWidget* w) {
+    if (!w) return nullptr;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) return sub;
+    return w;
+}
+
+const QString kCommandPanel = QStringLiteral("Frm_Command");
+
+}  // namespace
+
+int kankoLineTop(int line) {
+    return line >= kKankoLines - 1 ? kOtherLineTop : kFirstLineTop + kKankoLineHeight * line;
+}
+
+QRect kankoRect(int left, int top, int width, int height) {
+    return company::twRect(left, top, width, height);
+}
+
+std::span<const KankoLineCaption> kankoLineCaptions() { return kCaptions; }
+
+void setTextIfChanged(QLineEdit* box, const QString& text) {
+    if (box->text() != text) box->setText(text);
+}
+
+void setTextIfChanged(QLabel* label, const QString& text) {
+    if (label->text() != text) label->setText(text);
+}
+
+QString kankoNumber(std::optional<qint64> v) { return v ? FormatComma(QVariant(*v)) : QString(); }
+
+std::optional<qint64> kankoValue(const QString& text) {
+    QString digits = text;
+    digits.remove(QLatin1Char(','));
+    digits = digits.trimmed();
+    if (digits.isEmpty()) return std::nullopt;
+    bool ok = false;
+    const qint64 v = digits.toLongLong(&ok);
+    // The cells let only digits through; anything else counts as blank
+    // rather than as a number nobody typed.
+    if (!ok || v < 0) return std::nullopt;
+    return v;
+}
+
+// --- the screen ----------------------------------------------------------
+
+KankoScreen::KankoScreen(const QString& name, KankoModel::Half half, QWidget* parent)
+    : platform::WorkScreen(name, parent), half_(half) {}
+
+KankoScreen::~KankoScreen() {
+    // Cells losing the focus while the window goes apply nothing.
+    unloading_ = true;
+    if (fields_) fields_->blockSignals(true);
+}
+
+void KankoScreen::loadModel() {
+    bool qanda = false;
+    try {
+        db::Connection c = db::OpenMainDatabase();
+        model_ = KankoModel::load(c);
+        loaded_ = true;
+        qanda = QandA_Exists(c, GLB.GLB_QNo) != app::kFalse;
+    } catch (const std::exception& e) {
+        // Nothing half-read is shown, and nothing is written back.
+        loaded_ = false;
+        model_ = KankoModel();
+        company::showErrorBox(e, QStringLiteral("データ読込エラー"));
+    }
+    platform::setQandAPicture(this, qanda);
+    redraw();
+}
+
+std::vector<QLineEdit*> KankoScreen::addColumn(const KankoColumn& column) {
+    std::vector<QLineEdit*> cells;
+    cells.reserve(size_t(column.lines));
+    for (int i = 0; i < column.lines; ++i) {
+        auto* box = new QLineEdit(this);
+        box->setObjectName(platform::gridCellName(QString::fromLatin1(column.name), i));
+        box->setGeometry(kankoRect(column.left, kankoLineTop(i), column.width, kKankoLineHeight));
+        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (column.kind == KankoCell::Shown) {
+            box->setReadOnly(true);
+            box->setFocusPolicy(Qt::NoFocus);
+            paintBase(box, kKankoLockedColour);
+        } else {
+            inputs_.emplace_back(box, column.kind);
+        }
+        cells.push_back(box);
+    }
+    return cells;
+}
+
+QLineEdit* KankoScreen::addShownBox(const QString& name, const QRect& twips) {
+    auto* box = new QLineEdit(this);
+    box->setObjectName(name);
+    box->setGeometry(twips);
+    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    paintBase(box, kKankoLockedColour);
+    return box;
+}
+
+QLabel* KankoScreen::addLabel(const QString& name, const QString& caption, const QRect& twips,
+                              std::optional<unsigned> background) {
+    auto* label = new QLabel(caption, this);
+    label->setObjectName(name);
+    label->setGeometry(twips);
+    if (background) {
+        label->setAutoFillBackground(true);
+        paintBase(label, *background);
+    }
+    return label;
+}
+
+void KankoScreen::addCommonButtons(int tojiruLeft, int helpLeft, int mnuLeft, int qandaLeft) {
+    Tojiru = company::makeButton(this, "Tojiru", QStringLiteral("閉じる"),
+                                 kankoRect(tojiruLeft, 30, 900, 375));
+    Cmd_help = company::makeButton(this, "Cmd_help", QStringLiteral("？"),
+                                   kankoRect(helpLeft, 30, 375, 375));
+    Cmd_help->setAutoFillBackground(true);
+    {
+        QPalette p = Cmd_help->palette();
+        p.setColor(QPalette::Button, platform::vbColor(kKankoHelpColour));
+        Cmd_help->setPalette(p);
+    }
+    Cmd_Mnu = company::makeButton(this, "Cmd_Mnu", QString(), kankoRect(mnuLeft, 30, 480, 375));
+    Cmd_QandA =
+        company::makeButton(this, "Cmd_QandA", QString(), kankoRect(qandaLeft, 30, 480, 375));
+    platform::setButtonPicture(Cmd_Mnu, platform::appBitmap(platform::kMnuCls));
+    connect(Tojiru, &QPushButton::clicked, this, &KankoScreen::closeOwn);
+    connect(Cmd_help, &QPushButton::clicked, this, [this] { company::sendHelpKey(this); });
+    connect(Cmd_Mnu, &QPushButton::clicked, this, &KankoScreen::toggleCommandPanel);
+    connect(Cmd_QandA, &QPushButton::clicked, this, [this] { openQandA(); });
+}
+
+platform::EntryFields* KankoScreen::setupEntry(std::span<const platform::NavigationRow> order) {
+    fields_ = new platform::EntryFields(this, order);
+    for (const auto& [box, kind] : inputs_) {
+        fields_->add(
+            box,
+            kind == KankoCell::Amount ? platform::KeyFilter::Amount : platform::KeyFilter::Count,
+            false);
+    }
+    connect(fields_, &platform::EntryFields::entered, this, [this](QLineEdit* box) {
+        if (!unloading_) enterCell(box);
+    });
+    connect(fields_, &platform::EntryFields::left, this, [this](QLineEdit* box) {
+        if (!unloading_) leaveCell(box);
+    });
+    return fields_;
+}
+
+bool KankoScreen::isNumberCell(QLineEdit* box) const {
+    for (const auto& input : inputs_) {
+        if (input.first == box) return true;
+    }
+    return false;
+}
+
+void KankoScreen::enterCell(QLineEdit* box) {
+    if (!isNumberCell(box)) return;
+    const std::optional<qint64> v = kankoValue(box->text());
+    setTextIfChanged(box, v ? QString::number(*v) : QString());
+}
+
+void KankoScreen::leaveCell(QLineEdit* box) {
+    if (isNumberCell(box)) takeCell(box, false);
+}
+
+void KankoScreen::takeCell(QLineEdit* box, bool keepFocusText) {
+    const std::optional<qint64> v = kankoValue(box->text());
+    applyCell(box, v);
+    model_.recompute();
+    redraw();
+    // A cell that keeps the focus goes on showing its plain number.
+    if (keepFocusText && box->hasFocus())
+        setTextIfChanged(box, v ? QString::number(*v) : QString());
+}
+
+void KankoScreen::commitPendingEdit() {
+    auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!box || unloading_ || !isAncestorOf(box)) return;
+    if (isNumberCell(box)) {
+        takeCell(box, true);
+    } else {
+        commitOther(box);
+    }
+}
+
+void KankoScreen::commitOther(QLineEdit*) {}
+
+bool KankoScreen::saveNow() {
+    if (!loaded_) return true;
+    try {
+        model_.save(half_);
+        return true;
+    } catch (const std::exception& e) {
+        company::showErrorBox(e, QStringLiteral("データ保存エラー"));
+        return false;
+    }
+}
+
+bool KankoScreen::save() {
+    commitPendingEdit();
+    return saveNow();
+}
+
+void KankoScreen::saveStep() {
+    if (saved_) return;
+    commitPendingEdit();
+    unloading_ = true;
+    saved_ = true;
+    if (fields_) fields_->blockSignals(true);
+    saveNow();
+}
+
+void KankoScreen::closeOwn() {
+    if (checks::RefuseCloseWhileCheckOpen()) return;
+    if (!save()) return;
+    saved_ = true;
+    unloading_ = true;
+    if (fields_) fields_->blockSignals(true);
+    unloadSelf();
+}
+
+void KankoScreen::switchTo(const QString& other) {
+    if (!save()) return;
+    saved_ = true;
+    unloading_ = true;
+    if (fields_) fields_->blockSignals(true);
+    QWidget* panel = platform::screens::find(kCommandPanel);
+    const bool panelHidden = panel && !panel->isVisible();
+    platform::screens::unload(objectName());
+    platform::screens::show(other, 0, panelHidden ? 0 : kKankoPanelLeft,
+                            platform::screens::Modality::Modeless);
+    if (auto* next = qobject_cast<KankoScreen*>(platform::screens::find(other))) {
+        next->applyPanelState(panelHidden);
+    }
+}
+
+void KankoScreen::applyPanelState(bool panelHidden) {
+    outerOf(this)->move(panelHidden ? 0 : platform::tw(kKankoPanelLeft), 0);
+    if (Tojiru) Tojiru->setEnabled(!panelHidden);
+    if (Cmd_Mnu) {
+        platform::setButtonPicture(
+            Cmd_Mnu, platform::appBitmap(panelHidden ? platform::kMnuOpn : platform::kMnuCls));
+    }
+}
+
+void KankoScreen::toggleCommandPanel() {
+    QWidget* panel = platform::screens::find(kCommandPanel);
+    const bool hide = panel && panel->isVisible();
+    if (hide) {
+        outerOf(panel)->hide();
+    } else if (panel) {
+        panel->show();
+        outerOf(panel)->show();
+    }
+    applyPanelState(hide);
+}
+
+void KankoScreen::openCheck(const QString& window, const QString& kind, int line) {
+    checks::OpenCheckWindow(window, [&] {
+        commitPendingEdit();
+        // The check window reads the saved rows; a failure here reaches the
+        // opener's error box and opens nothing.
+        if (loaded_) model_.save(half_);
+        GLB.GLB_CheckKind = kind;
+        GLB.GLB_KoshuIndex = static_cast<int16_t>(line);
+    });
+}
+
+}  // namespace analysis

@@ -1,0 +1,185 @@
+#pragma once
+
+// What both halves of the current-state work-type grid share as windows:
+// the cells built from a column table, the focus and leave handling of the
+// number cells, the redraw that sets only changed texts, the save points,
+// the switch between the halves and the command-panel toggle. Each half is
+// a view of one KankoModel; no score is computed here.
+
+#include <QRect>
+#include <QString>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "analysis/KankoModel.h"
+#include "platform/EntryFields.h"
+#include "platform/WorkScreen.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace analysis {
+
+// Colours (&HBBGGRR).
+inline constexpr unsigned kKankoLockedColour = 0xF8EEC9;   // locked cells and totals
+inline constexpr unsigned kKankoCaptionColour = 0xE0E0E0;  // work-type captions
+inline constexpr unsigned kKankoFocusColour = 0xC0FFFF;    // the focused input cell
+inline constexpr unsigned kKankoHelpColour = 0x80FFFF;     // "？"
+
+// Where a half sits beside the command panel, and without it (twips).
+inline constexpr int kKankoPanelLeft = 3150;
+
+// Geometry of the grid, twips.
+inline constexpr int kKankoLineHeight = 240;
+inline constexpr int kKankoTotalsTop = 9525;
+// Top of line 0..32: lines 0 to 31 one under the other, "その他" set apart.
+int kankoLineTop(int line);
+
+QRect kankoRect(int left, int top, int width, int height);
+
+// The kinds of cell of a column.
+enum class KankoCell {
+    Amount,  // input, thousand yen, at most ten digits
+    Count,   // input, a staff count up to 32767
+    Shown,   // locked, a derived value
+};
+
+// One control array of the grid: cells `name`_0 .. `name`_(lines-1).
+struct KankoColumn {
+    const char* name;
+    int left;
+    int width;
+    KankoCell kind;
+    int lines = kKankoLines;
+};
+
+// The caption and the two digits of 工種CD of a line ("" for "その他").
+struct KankoLineCaption {
+    const char* code;
+    const char* caption;
+};
+// The captions of lines 0 to 32, in line order.
+std::span<const KankoLineCaption> kankoLineCaptions();
+
+// Sets the text of a box or label only when it differs, so that a redraw
+// of the whole grid touches only what changed.
+void setTextIfChanged(QLineEdit* box, const QString& text);
+void setTextIfChanged(QLabel* label, const QString& text);
+
+// FormatComma of an optional amount: "" for an empty value.
+QString kankoNumber(std::optional<qint64> v);
+// The value of a cell's text, the separators of FormatComma ignored; empty
+// for an empty text.
+std::optional<qint64> kankoValue(const QString& text);
+
+// Base of Frm_Kanko and Frm_Kanko2. The subclass builds its controls with
+// the helpers below, passes its key table to setupEntry() and implements
+// applyCell() (a cell's value into the model) and redraw() (the model onto
+// the controls, through setTextIfChanged).
+class KankoScreen : public platform::WorkScreen {
+    Q_OBJECT
+  public:
+    KankoScreen(const QString& name, KankoModel::Half half, QWidget* parent = nullptr);
+    ~KankoScreen() override;
+
+    KankoModel& model() { return model_; }
+    const KankoModel& model() const { return model_; }
+    KankoModel::Half half() const { return half_; }
+    // The rows came from the data file; a half that failed to load writes
+    // nothing back.
+    bool loaded() const { return loaded_; }
+
+    // The save of the half, after the focused cell's text is taken as if it
+    // were left. False after a failure, which is shown ("エラー:" with the
+    // cause) and leaves the data file as it was.
+    bool save();
+
+    // Every unload saves, whoever unloads the screen; a failure is shown
+    // and the screen goes (the data file keeps what it had).
+    void saveStep() override;
+
+    // The screen's own 閉じる: refused while a check window is open, else
+    // saves and unloads; after a failed save the screen stays open.
+    void closeOwn();
+
+    // Switches to the other half: this one saves and unloads (and stays
+    // when the save fails), the other shows at Top 0 and beside the panel,
+    // or at Left 0 with 閉じる disabled while the panel is hidden.
+    void switchTo(const QString& other);
+
+    // Cmd_Mnu: hides or shows the command panel and moves the screen.
+    void toggleCommandPanel();
+    // The screen's place and buttons for the panel's state.
+    void applyPanelState(bool panelHidden);
+
+    // A check button: refused while a check window is open; otherwise the
+    // half saves, GLB_CheckKind := kind, GLB_KoshuIndex := line, and the
+    // window opens modeless.
+    void openCheck(const QString& window, const QString& kind, int line);
+
+    // Applies the focused cell's text to the model as leaving it would,
+    // then recomputes and redraws; the cell keeps the focus.
+    void commitPendingEdit();
+
+    QLabel* Title = nullptr;
+    QPushButton* Tojiru = nullptr;
+    QPushButton* Cmd_help = nullptr;
+    QPushButton* Cmd_Mnu = nullptr;
+    QPushButton* Cmd_QandA = nullptr;
+
+  protected:
+    // Reads the model of GLB_Kessanki; a failure is shown and leaves an
+    // empty grid that is never written back.
+    void loadModel();
+
+    // Builds a column of cells; input cells join the entry fields when
+    // setupEntry() runs.
+    std::vector<QLineEdit*> addColumn(const KankoColumn& column);
+    // A locked box that is not part of a column (totals, frames).
+    QLineEdit* addShownBox(const QString& name, const QRect& twips);
+    QLabel* addLabel(const QString& name, const QString& caption, const QRect& twips,
+                     std::optional<unsigned> background = std::nullopt);
+    // The buttons the halves have at the same place: 閉じる, "？", Cmd_Mnu
+    // and Cmd_QandA, with their handlers.
+    void addCommonButtons(int tojiruLeft, int helpLeft, int mnuLeft, int qandaLeft);
+
+    // Creates the entry fields over the input cells built so far with the
+    // key table `order`; the subclass adds other boxes (a code box) to the
+    // fields it returns.
+    platform::EntryFields* setupEntry(std::span<const platform::NavigationRow> order);
+    platform::EntryFields* fields() const { return fields_; }
+
+    // The value of an input cell into the model (no recompute).
+    virtual void applyCell(QLineEdit* box, std::optional<qint64> value) = 0;
+    // The model onto the controls.
+    virtual void redraw() = 0;
+
+    // Entering and leaving a cell. The defaults: a number cell shows its
+    // plain number while focused; leaving rewrites it with FormatComma,
+    // applies it, recomputes and redraws.
+    virtual void enterCell(QLineEdit* box);
+    virtual void leaveCell(QLineEdit* box);
+
+    // Applies the pending text of a focused box that is not a number cell
+    // (the basis box); the default does nothing.
+    virtual void commitOther(QLineEdit* box);
+
+    // Whether `box` is one of the grid's number input cells.
+    bool isNumberCell(QLineEdit* box) const;
+
+  private:
+    void takeCell(QLineEdit* box, bool keepFocusText);
+    bool saveNow();
+
+    KankoModel::Half half_;
+    KankoModel model_;
+    platform::EntryFields* fields_ = nullptr;
+    std::vector<std::pair<QLineEdit*, KankoCell>> inputs_;
+    bool loaded_ = false;
+    bool unloading_ = false;
+    bool saved_ = false;  // saved for the unload already
+};
+
+}  // namespace analysis
