@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <array>
 
@@ -48,13 +47,6 @@ void paintBase(QWidget* w, unsigned bgr) {
     p.setColor(QPalette::Base, platform::vbColor(bgr));
     p.setColor(QPalette::Window, platform::vbColor(bgr));
     w->setPalette(p);
-}
-
-// A window in the MDI area moves and hides with its frame.
-QWidget* outerOf(QWidget* w) {
-    if (!w) return nullptr;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) return sub;
-    return w;
 }
 
 const QString kCommandPanel = QStringLiteral("Frm_Command");
@@ -292,7 +284,7 @@ void KankoScreen::switchTo(const QString& other) {
 }
 
 void KankoScreen::applyPanelState(bool panelHidden) {
-    outerOf(this)->move(panelHidden ? 0 : platform::tw(kKankoPanelLeft), 0);
+    platform::screens::outerWindow(this)->move(panelHidden ? 0 : platform::tw(kKankoPanelLeft), 0);
     if (Tojiru) Tojiru->setEnabled(!panelHidden);
     if (Cmd_Mnu) {
         platform::setButtonPicture(
@@ -301,15 +293,7 @@ void KankoScreen::applyPanelState(bool panelHidden) {
 }
 
 void KankoScreen::toggleCommandPanel() {
-    QWidget* panel = platform::screens::find(kCommandPanel);
-    const bool hide = panel && panel->isVisible();
-    if (hide) {
-        outerOf(panel)->hide();
-    } else if (panel) {
-        panel->show();
-        outerOf(panel)->show();
-    }
-    applyPanelState(hide);
+    applyPanelState(platform::screens::toggleShown(kCommandPanel));
 }
 
 void KankoScreen::openCheck(const QString& window, const QString& kind, int line) {

@@ -277,4 +277,22 @@ void show(const QString& name, int top, int left, Modality modality, int width, 
 void setEventHook(std::function<void(const Event&)> hook) { reg().eventHook = std::move(hook); }
 void setModalRunner(std::function<void(QWidget*)> runner) { reg().modalRunner = std::move(runner); }
 
+QWidget* outerWindow(QWidget* w) {
+    if (QMdiSubWindow* sub = subWindowOf(w)) return sub;
+    return w;
+}
+
+bool toggleShown(const QString& name) {
+    QWidget* w = find(name);
+    if (!w) return false;
+    const bool hide = w->isVisible();
+    if (hide) {
+        outerWindow(w)->hide();
+    } else {
+        w->show();
+        outerWindow(w)->show();
+    }
+    return hide;
+}
+
 }  // namespace platform::screens

@@ -67,6 +67,15 @@ inline constexpr char kMdiFixedBorder[] = "mdiFixedBorder";
 void show(const QString& name, int top, int left, Modality modality, int width = -1,
           int height = -1);
 
+// The frame a window moves and hides with: its MDI sub-window, or the
+// window itself.
+QWidget* outerWindow(QWidget* w);
+
+// Hides the loaded window `name` when it is shown and shows it when it is
+// hidden (the command panel's own button on a work screen). True when the
+// window is hidden now; false also when it is not loaded.
+bool toggleShown(const QString& name);
+
 // Test hooks. Every load, unload request (also of a window that is not
 // loaded) and show is reported; the modal runner replaces the blocking
 // loop of a modal show (it receives the prepared, not yet shown window).

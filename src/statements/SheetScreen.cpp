@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <algorithm>
 
@@ -494,27 +493,11 @@ void SheetScreen::Canseru_Click() {
 
 // --- panel, question and help -----------------------------------------------
 
-namespace {
-
-// A window in the MDI area moves and hides with its frame.
-QWidget* outerOf(QWidget* w) {
-    if (!w) return nullptr;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) return sub;
-    return w;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void SheetScreen::Cmd_Mnu_Click() {
-    QWidget* panel = platform::screens::find(QStringLiteral("Frm_Command"));
-    const bool hide = panel && panel->isVisible();
-    if (hide) {
-        outerOf(panel)->hide();
-    } else if (panel) {
-        panel->show();
-        outerOf(panel)->show();
-    }
-    outerOf(this)->move(hide ? 0 : tw(kPanelLeft), 0);
+    const bool hide = platform::screens::toggleShown(QStringLiteral("Frm_Command"));
+    platform::screens::outerWindow(this)->move(hide ? 0 : tw(kPanelLeft), 0);
     Tojiru->setEnabled(!hide);
     Canseru->setEnabled(!hide);
     platform::setButtonPicture(Cmd_Mnu,
