@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "analysis/Frm_Kanko.h"
+#include "analysis/Frm_Kanko2.h"
 #include "app/Frm_Command.h"
 #include "app/Frm_DtHosyu.h"
 #include "app/Frm_QandA.h"
@@ -42,7 +43,6 @@ constexpr Pending kPending[] = {
     {"Frm_Syokuta", ""},
     {"Frm_Syokuta_2011", ""},
     {"Frm_Syokuta_2012", ""},
-    {"Frm_Kanko2", ""},
     {"Frm_Gekihen", ""},
     {"Frm_Ychart", ""},
     // Improvement simulation.
@@ -135,6 +135,7 @@ void registerAllScreens() {
                              [] { return new statements::Frm_PrKSZaiSti; });
     screens::registerFactory(QStringLiteral("Rpt_KsZai"), [] { return new statements::Rpt_KsZai; });
     screens::registerFactory(QStringLiteral("Frm_Kanko"), [] { return new analysis::Frm_Kanko; });
+    screens::registerFactory(QStringLiteral("Frm_Kanko2"), [] { return new analysis::Frm_Kanko2; });
     screens::registerFactory(QStringLiteral("Frm_KsZaihyo"),
                              [] { return new statements::Frm_KsZaihyo; });
     screens::registerFactory(QStringLiteral("Frm_KsZaihyoKJ"),
