@@ -12,6 +12,7 @@
 #include "BenchSupport.h"
 #include "TestAppFolder.h"
 #include "analysis/Frm_Kanko.h"
+#include "analysis/Frm_Kanko2.h"
 #include "app/state/GlobalState.h"
 #include "database/Openers.h"
 #include "platform/MessageBox.h"
@@ -21,6 +22,7 @@ namespace {
 
 namespace screens = platform::screens;
 const QString kScreen = QStringLiteral("Frm_Kanko");
+const QString kScreen2 = QStringLiteral("Frm_Kanko2");
 
 void prepare(TestAppFolder& app) {
     bench::buildCompany(app, 10);
@@ -43,23 +45,29 @@ int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
     platform::MessageRecorder boxes;
     screens::registerFactory(kScreen, [] { return new analysis::Frm_Kanko; });
+    screens::registerFactory(kScreen2, [] { return new analysis::Frm_Kanko2; });
 
     TestAppFolder app;
     prepare(app);
-    std::vector<double> opens;
-    for (int i = 0; i < 11; ++i) {
-        QElapsedTimer t;
-        t.start();
-        screens::get(kScreen);
-        opens.push_back(t.nsecsElapsed() / 1e6);
-        screens::unload(kScreen);
-    }
-    std::sort(opens.begin(), opens.end());
-    const double open = opens[opens.size() / 2];
-    const double openClose = bench::medianMs(11, [] {
-        screens::get(kScreen);
-        screens::unload(kScreen);
-    });
+    // Opening alone (median of 11), and opening with closing (the save).
+    const auto timeScreen = [](const QString& name) {
+        std::vector<double> opens;
+        for (int i = 0; i < 11; ++i) {
+            QElapsedTimer t;
+            t.start();
+            screens::get(name);
+            opens.push_back(t.nsecsElapsed() / 1e6);
+            screens::unload(name);
+        }
+        std::sort(opens.begin(), opens.end());
+        const double openClose = bench::medianMs(11, [&name] {
+            screens::get(name);
+            screens::unload(name);
+        });
+        return std::pair{opens[opens.size() / 2], openClose};
+    };
+    const auto [open, openClose] = timeScreen(kScreen);
+    const auto [open2, openClose2] = timeScreen(kScreen2);
 
     auto* k = screens::get<analysis::Frm_Kanko>(kScreen);
     k->show();
@@ -87,5 +95,8 @@ int main(int argc, char** argv) {
     std::printf("open (rows, Y, X2, widgets, first draw)   %8.3f ms\n", open);
     std::printf("open and close (save rows and W_Yoso)     %8.3f ms\n", openClose);
     std::printf("one amount cell left (recompute, redraw)  %8.4f ms\n", edit);
+    std::printf("Frm_Kanko2, 10 periods\n");
+    std::printf("open (rows, Y, X2, widgets, first draw)   %8.3f ms\n", open2);
+    std::printf("open and close (save rows)                %8.3f ms\n", openClose2);
     return 0;
 }
