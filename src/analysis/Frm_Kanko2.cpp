@@ -187,24 +187,14 @@ void Frm_Kanko2::buildLayout() {
     }
 
     // The totals row, over its empty frames.
-    addLabel(QStringLiteral("Lbl_Kei"), QStringLiteral("元請工事高合計"),
-             kankoRect(kCaptionLeft, kKankoTotalsTop, kCaptionWidth, kKankoLineHeight),
-             kKankoCaptionColour);
-    const QRect row = kankoRect(0, kKankoTotalsTop, 0, kKankoLineHeight);
-    auto at = [&row](int left, int width) {
-        return QRect(platform::tw(left), row.y(), platform::tw(width), row.height());
-    };
-    addShownBox(QStringLiteral("sougou_32"), at(kPLeft, 495));
-    addShownBox(QStringLiteral("Zzki_waku_32"), at(kZzkiLeft, kAmountWidth));
-    addShownBox(QStringLiteral("Zki_waku_32"), at(kZkiLeft, kAmountWidth));
-    addShownBox(QStringLiteral("Zheikin_waku_32"), at(kZheikinLeft, kAmountWidth));
-    addShownBox(QStringLiteral("Kijun_waku_32"), at(kKijunLeft, kAmountWidth));
-    addShownBox(QStringLiteral("Nheikin_waku_32"), at(kNheikinLeft, kAmountWidth));
-    Zzki_Kei = addShownBox(QStringLiteral("Zzki_Kei"), at(kZzkiLeft, kAmountWidth));
-    Zki_Kei = addShownBox(QStringLiteral("Zki_Kei"), at(kZkiLeft, kAmountWidth));
-    Zheikin_Kei = addShownBox(QStringLiteral("Zheikin_Kei"), at(kZheikinLeft, kAmountWidth));
-    Kijun_Kei = addShownBox(QStringLiteral("Kijun_Kei"), at(kKijunLeft, kAmountWidth));
-    Nheikin_Kei = addShownBox(QStringLiteral("Nheikin_Kei"), at(kNheikinLeft, kAmountWidth));
+    const TotalsRow totals =
+        addTotalsRow(QStringLiteral("元請工事高合計"), kCaptionLeft, kCaptionWidth, kPLeft, 495,
+                     {kZzkiLeft, kZkiLeft, kZheikinLeft, kKijunLeft, kNheikinLeft, kAmountWidth});
+    Zzki_Kei = totals.zzki;
+    Zki_Kei = totals.zki;
+    Zheikin_Kei = totals.zheikin;
+    Kijun_Kei = totals.kijun;
+    Nheikin_Kei = totals.nheikin;
 
     // Keys: the nine input columns as one grid, locked cells skipped.
     static const std::array<QString, 9> columns{

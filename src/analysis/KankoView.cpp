@@ -134,6 +134,28 @@ std::vector<QLineEdit*> KankoScreen::addColumn(const KankoColumn& column) {
     return cells;
 }
 
+KankoScreen::TotalsRow KankoScreen::addTotalsRow(const QString& caption, int captionLeft,
+                                                 int captionWidth, int pLeft, int pWidth,
+                                                 const AmountColumns& c) {
+    addLabel(QStringLiteral("Lbl_Kei"), caption,
+             kankoRect(captionLeft, kKankoTotalsTop, captionWidth, kKankoLineHeight),
+             kKankoCaptionColour);
+    auto at = [](int left, int width) {
+        return kankoRect(left, kKankoTotalsTop, width, kKankoLineHeight);
+    };
+    addShownBox(QStringLiteral("sougou_32"), at(pLeft, pWidth));
+    addShownBox(QStringLiteral("Zzki_waku_32"), at(c.zzki, c.width));
+    addShownBox(QStringLiteral("Zki_waku_32"), at(c.zki, c.width));
+    addShownBox(QStringLiteral("Zheikin_waku_32"), at(c.zheikin, c.width));
+    addShownBox(QStringLiteral("Kijun_waku_32"), at(c.kijun, c.width));
+    addShownBox(QStringLiteral("Nheikin_waku_32"), at(c.nheikin, c.width));
+    return {addShownBox(QStringLiteral("Zzki_Kei"), at(c.zzki, c.width)),
+            addShownBox(QStringLiteral("Zki_Kei"), at(c.zki, c.width)),
+            addShownBox(QStringLiteral("Zheikin_Kei"), at(c.zheikin, c.width)),
+            addShownBox(QStringLiteral("Kijun_Kei"), at(c.kijun, c.width)),
+            addShownBox(QStringLiteral("Nheikin_Kei"), at(c.nheikin, c.width))};
+}
+
 QLineEdit* KankoScreen::addShownBox(const QString& name, const QRect& twips) {
     auto* box = new QLineEdit(this);
     box->setObjectName(name);

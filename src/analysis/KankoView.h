@@ -139,6 +139,18 @@ class KankoScreen : public platform::WorkScreen {
     std::vector<QLineEdit*> addColumn(const KankoColumn& column);
     // A locked box that is not part of a column (totals, frames).
     QLineEdit* addShownBox(const QString& name, const QRect& twips);
+
+    // The five completed-amount columns of a half, left edges in twips.
+    struct AmountColumns {
+        int zzki, zki, zheikin, kijun, nheikin, width;
+    };
+    struct TotalsRow {
+        QLineEdit *zzki, *zki, *zheikin, *kijun, *nheikin;
+    };
+    // The totals row under the lines: its caption, the empty frames of the
+    // P column and of line 32's amounts, and the five total boxes.
+    TotalsRow addTotalsRow(const QString& caption, int captionLeft, int captionWidth, int pLeft,
+                           int pWidth, const AmountColumns& at);
     QLabel* addLabel(const QString& name, const QString& caption, const QRect& twips,
                      std::optional<unsigned> background = std::nullopt);
     // The buttons the halves have at the same place: 閉じる, "？", Cmd_Mnu
