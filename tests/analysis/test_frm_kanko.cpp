@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "CompanyFixture.h"
+#include "KankoTestSupport.h"
 #include "ScreenSteps.h"
 #include "analysis/Frm_Kanko.h"
 #include "app/Frm_Main.h"
@@ -25,67 +26,10 @@ using platform::screens::Event;
 
 namespace {
 
+using kankotest::Started;
+using kankotest::stored;
+
 const QString kScreen = QStringLiteral("Frm_Kanko");
-
-QVariant stored(int position, const char* column) {
-    db::Connection c = db::OpenMainDatabase();
-    return c.scalar(QStringLiteral("SELECT %1 FROM Kandaka_Gj WHERE 決算期=2 AND 工種CD=?;")
-                        .arg(QString::fromUtf8(column)),
-                    {position});
-}
-
-// Period 2 of a company under `ruleVersion`, started as the program starts,
-// with the screen registered as the shell will register it.
-struct Started {
-    TestAppFolder app;
-    platform::MessageRecorder boxes;
-    ScreenLog log;
-    std::unique_ptr<app::Frm_Main> main;
-
-    explicit Started(int ruleVersion = 4, const QString& sql = QString()) {
-        fixture::buildPeriods(app, 1, 2);
-        {
-            db::Connection c = db::OpenMainDatabase();
-            c.run(QStringLiteral("UPDATE W_Yoso SET 現状=? WHERE 決算期=2 AND 要素CD=210;"),
-                  {ruleVersion});
-            if (!sql.isEmpty()) c.exec(sql);
-        }
-        app::registerAllScreens();
-        platform::screens::registerFactory(kScreen, [] { return new Frm_Kanko; });
-        main = std::make_unique<app::Frm_Main>();
-        if (!main->Form_Load()) qFatal("the fixture company did not start");
-        main->show();
-        QApplication::setActiveWindow(main.get());
-        if (!QTest::qWaitForWindowActive(main.get())) qFatal("main window not active");
-        GLB.GLB_RuleVersion = static_cast<uint8_t>(ruleVersion);
-        boxes.clear();
-        log.clear();
-    }
-    ~Started() {
-        platform::screens::unloadAll();
-        main.reset();
-    }
-
-    // As the panel opens it: current state, beside the panel.
-    Frm_Kanko* open() {
-        GLB.GLB_GenjoKaizen = 1;
-        GLB.GLB_QNo = 55;
-        GLB.GLB_GamenTitle = QStringLiteral("現状分析－完工高・技術職員数（Ｐ，Ｘ１，Ｚ）");
-        platform::screens::show(kScreen, 0, 3150, platform::screens::Modality::Modeless);
-        auto* s = qobject_cast<Frm_Kanko*>(platform::screens::find(kScreen));
-        if (!s) qFatal("no Frm_Kanko");
-        boxes.clear();
-        log.clear();
-        return s;
-    }
-
-    bool shown(const QString& name, platform::screens::Modality m) const {
-        for (const Event& e : log.events) {
-            if (e.kind == Event::Show && e.name == name && e.modality == m) return true;
-        }
-        return false;
-    }
-};
 
 int leftOf(QWidget* w) {
     auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
@@ -100,7 +44,7 @@ class TestFrmKanko : public QObject {
   private slots:
     void focusShowsThePlainNumber() {
         Started s;
-        Frm_Kanko* k = s.open();
+        Frm_Kanko* k = s.open<Frm_Kanko>(kScreen);
         steps::enter(k->Kijun[4], QStringLiteral("12345"));
         QCOMPARE(k->Kijun[4]->text(), QStringLiteral("12,345"));
         QCOMPARE(QApplication::focusWidget(), k->Zzki[5]);
@@ -116,7 +60,7 @@ class TestFrmKanko : public QObject {
     // 100/201/300: 年平均 251 under two years, 201 under three.
     void basisCodeReplacesAndMustNotBeEmpty() {
         Started s;
-        Frm_Kanko* k = s.open();
+        Frm_Kanko* k = s.open<Frm_Kanko>(kScreen);
         steps::enter(k->Zzki[2], QStringLiteral("100"));
         QTest::keyClicks(k->Zki[2], QStringLiteral("201"));
         QTest::keyClick(k->Zki[2], Qt::Key_Return);
@@ -170,14 +114,14 @@ class TestFrmKanko : public QObject {
         QFETCH(int, modifiers);
         QFETCH(QString, to);
         Started s;
-        Frm_Kanko* k = s.open();
+        Frm_Kanko* k = s.open<Frm_Kanko>(kScreen);
         QCOMPARE(steps::focusAfterKey(k, from, key, modifiers), to);
     }
 
     void checkButtonsOfEmptyLinesAreDisabled() {
         Started s(4, QStringLiteral("UPDATE Kandaka_Gj SET 完工高前期=0 WHERE 決算期=2 AND "
                                     "工種CD=3;"));
-        Frm_Kanko* k = s.open();
+        Frm_Kanko* k = s.open<Frm_Kanko>(kScreen);
         QVERIFY(k->Cmd_X[3]->isEnabled());
         QVERIFY(k->Cmd_P[3]->isEnabled());
         QCOMPARE(k->X1[3]->text().isEmpty(), false);
@@ -193,7 +137,7 @@ class TestFrmKanko : public QObject {
     void checkRefusedWhileACheckWindowIsOpen() {
         Started s(4, QStringLiteral("UPDATE Kandaka_Gj SET 完工高前期=10 WHERE 決算期=2 AND "
                                     "工種CD=0;"));
-        Frm_Kanko* k = s.open();
+        Frm_Kanko* k = s.open<Frm_Kanko>(kScreen);
         steps::focus(k->Kijun[0]);
         QTest::keyClicks(k->Kijun[0], QStringLiteral("70"));
         const QString before = fixture::dumpMain();
@@ -217,7 +161,7 @@ class TestFrmKanko : public QObject {
     void checkButtonSavesAndOpensTheWindow() {
         Started s(4, QStringLiteral("UPDATE Kandaka_Gj SET 完工高前期=10 WHERE 決算期=2 AND "
                                     "工種CD=5;"));
-        Frm_Kanko* k = s.open();
+        Frm_Kanko* k = s.open<Frm_Kanko>(kScreen);
         steps::focus(k->Kijun[5]);
         QTest::keyClicks(k->Kijun[5], QStringLiteral("4321"));
         k->Cmd_P[5]->click();
@@ -243,7 +187,7 @@ class TestFrmKanko : public QObject {
         QFETCH(int, rule);
         QFETCH(QString, sheet);
         Started s(rule);
-        Frm_Kanko* k = s.open();
+        Frm_Kanko* k = s.open<Frm_Kanko>(kScreen);
         steps::enter(k->Zki[0], QStringLiteral("800"));
         bool savedFirst = false;
         s.log.onModal = [&](QWidget*) { savedFirst = stored(0, "完工高前期").toLongLong() == 800; };
@@ -254,7 +198,7 @@ class TestFrmKanko : public QObject {
 
     void menuButtonTwiceBringsTheScreenBack() {
         Started s;
-        Frm_Kanko* k = s.open();
+        Frm_Kanko* k = s.open<Frm_Kanko>(kScreen);
         QCOMPARE(leftOf(k), platform::tw(3150));
         k->Cmd_Mnu->click();
         QCOMPARE(leftOf(k), 0);
@@ -267,7 +211,7 @@ class TestFrmKanko : public QObject {
     // The other half takes the panel's state; the one left saved first.
     void switchSavesAndKeepsThePanelState() {
         Started s;
-        Frm_Kanko* k = s.open();
+        Frm_Kanko* k = s.open<Frm_Kanko>(kScreen);
         k->Cmd_Mnu->click();
         steps::focus(k->Zzki[1]);
         QTest::keyClicks(k->Zzki[1], QStringLiteral("66"));
@@ -284,7 +228,7 @@ class TestFrmKanko : public QObject {
     // The panel unloads the screen while a number is still being typed.
     void typedNumberSurvivesThePanelsUnload() {
         Started s;
-        Frm_Kanko* k = s.open();
+        Frm_Kanko* k = s.open<Frm_Kanko>(kScreen);
         steps::focus(k->Zzki[3]);
         QTest::keyClicks(k->Zzki[3], QStringLiteral("777"));
         platform::screens::unload(kScreen);
@@ -298,7 +242,7 @@ class TestFrmKanko : public QObject {
     void failedSaveKeepsTheFileAndTheScreen() {
         Started s(4, QStringLiteral("CREATE TRIGGER fail BEFORE UPDATE ON W_Yoso "
                                     "WHEN NEW.要素CD=200 BEGIN SELECT RAISE(ABORT, 'x'); END;"));
-        Frm_Kanko* k = s.open();
+        Frm_Kanko* k = s.open<Frm_Kanko>(kScreen);
         const QString before = fixture::dumpMain();
         steps::enter(k->Kijun[0], QStringLiteral("900"));
         k->Tojiru->click();

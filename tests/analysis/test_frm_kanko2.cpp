@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "CompanyFixture.h"
+#include "KankoTestSupport.h"
 #include "ScreenSteps.h"
 #include "analysis/Frm_Kanko.h"
 #include "analysis/Frm_Kanko2.h"
@@ -26,71 +27,16 @@ using platform::screens::Event;
 
 namespace {
 
-const QString kScreen = QStringLiteral("Frm_Kanko2");
+using kankotest::Started;
+using kankotest::stored;
 
-QVariant stored(int position, const char* column) {
-    db::Connection c = db::OpenMainDatabase();
-    return c.scalar(QStringLiteral("SELECT %1 FROM Kandaka_Gj WHERE 決算期=2 AND 工種CD=?;")
-                        .arg(QString::fromUtf8(column)),
-                    {position});
-}
+const QString kScreen = QStringLiteral("Frm_Kanko2");
 
 qint64 number(const QLineEdit* box) {
     QString t = box->text();
     t.remove(QLatin1Char(','));
     return t.toLongLong();
 }
-
-// Period 2 of a company, started as the program starts, with both halves
-// registered as the shell will register them.
-struct Started {
-    TestAppFolder app;
-    platform::MessageRecorder boxes;
-    ScreenLog log;
-    std::unique_ptr<app::Frm_Main> main;
-
-    explicit Started(const QString& sql = QString()) {
-        fixture::buildPeriods(app, 1, 2);
-        if (!sql.isEmpty()) {
-            db::Connection c = db::OpenMainDatabase();
-            c.exec(sql);
-        }
-        app::registerAllScreens();
-        platform::screens::registerFactory(QStringLiteral("Frm_Kanko"),
-                                           [] { return new analysis::Frm_Kanko; });
-        platform::screens::registerFactory(kScreen, [] { return new Frm_Kanko2; });
-        main = std::make_unique<app::Frm_Main>();
-        if (!main->Form_Load()) qFatal("the fixture company did not start");
-        main->show();
-        QApplication::setActiveWindow(main.get());
-        if (!QTest::qWaitForWindowActive(main.get())) qFatal("main window not active");
-        boxes.clear();
-        log.clear();
-    }
-    ~Started() {
-        platform::screens::unloadAll();
-        main.reset();
-    }
-
-    Frm_Kanko2* open() {
-        GLB.GLB_GenjoKaizen = 1;
-        GLB.GLB_QNo = 55;
-        GLB.GLB_GamenTitle = QStringLiteral("現状分析－完工高・技術職員数（Ｐ，Ｘ１，Ｚ）");
-        platform::screens::show(kScreen, 0, 3150, platform::screens::Modality::Modeless);
-        auto* s = qobject_cast<Frm_Kanko2*>(platform::screens::find(kScreen));
-        if (!s) qFatal("no Frm_Kanko2");
-        boxes.clear();
-        log.clear();
-        return s;
-    }
-
-    bool shown(const QString& name, platform::screens::Modality m) const {
-        for (const Event& e : log.events) {
-            if (e.kind == Event::Show && e.name == name && e.modality == m) return true;
-        }
-        return false;
-    }
-};
 
 }  // namespace
 
@@ -125,16 +71,15 @@ class TestFrmKanko2 : public QObject {
         QFETCH(int, modifiers);
         QFETCH(QString, to);
         Started s;
-        Frm_Kanko2* k = s.open();
+        Frm_Kanko2* k = s.open<Frm_Kanko2>(kScreen);
         QCOMPARE(steps::focusAfterKey(k, from, key, modifiers), to);
     }
 
     // Line 3 has completed amounts from the first half only.
     void lineWithX1AloneShowsZAndP() {
-        Started s(
-            QStringLiteral("UPDATE Kandaka_Gj SET 完工高前期=50000, 完工高基準=60000 "
-                           "WHERE 決算期=2 AND 工種CD=3;"));
-        Frm_Kanko2* k = s.open();
+        Started s(4, QStringLiteral("UPDATE Kandaka_Gj SET 完工高前期=50000, 完工高基準=60000 "
+                                    "WHERE 決算期=2 AND 工種CD=3;"));
+        Frm_Kanko2* k = s.open<Frm_Kanko2>(kScreen);
         QVERIFY(number(k->X1[3]) > 0);
         QVERIFY(number(k->Z[3]) >= 450);
         QVERIFY(!k->P[3]->text().isEmpty());
@@ -152,7 +97,7 @@ class TestFrmKanko2 : public QObject {
     // 監理 1 and 管理補佐 1: staff value 10; 管理補佐 counts like any class.
     void staffCountsAndTheAssistantClass() {
         Started s;
-        Frm_Kanko2* k = s.open();
+        Frm_Kanko2* k = s.open<Frm_Kanko2>(kScreen);
         steps::enter(k->Z22[8], QStringLiteral("3"));
         QVERIFY(!k->ZA[8]->text().isEmpty());
         QVERIFY(k->Cmd_Z1[8]->isEnabled());
@@ -171,10 +116,9 @@ class TestFrmKanko2 : public QObject {
 
     // Position 33 has no line and counts in no total of this half.
     void positionThirtyThreeStaysOutOfTheTotals() {
-        Started s(
-            QStringLiteral("UPDATE Kandaka_Gj SET 完工高基準=1000, 元請完工高基準=1000 "
-                           "WHERE 決算期=2 AND 工種CD=33;"));
-        Frm_Kanko2* k = s.open();
+        Started s(4, QStringLiteral("UPDATE Kandaka_Gj SET 完工高基準=1000, 元請完工高基準=1000 "
+                                    "WHERE 決算期=2 AND 工種CD=33;"));
+        Frm_Kanko2* k = s.open<Frm_Kanko2>(kScreen);
         QCOMPARE(k->Kijun_Kei->text(), QStringLiteral("0"));
         QCOMPARE(k->Nheikin_Kei->text(), QStringLiteral("0"));
         steps::enter(k->Kijun[32], QStringLiteral("200"));
@@ -206,10 +150,9 @@ class TestFrmKanko2 : public QObject {
         QFETCH(int, button);
         QFETCH(QString, kind);
         QFETCH(QString, window);
-        Started s(
-            QStringLiteral("UPDATE Kandaka_Gj SET 技術者2=2, 元請完工高前期=10 "
-                           "WHERE 決算期=2 AND 工種CD=5;"));
-        Frm_Kanko2* k = s.open();
+        Started s(4, QStringLiteral("UPDATE Kandaka_Gj SET 技術者2=2, 元請完工高前期=10 "
+                                    "WHERE 決算期=2 AND 工種CD=5;"));
+        Frm_Kanko2* k = s.open<Frm_Kanko2>(kScreen);
         steps::focus(k->Kijun[5]);
         QTest::keyClicks(k->Kijun[5], QStringLiteral("4321"));
         const std::array<QPushButton*, 3> buttons{k->Cmd_Z1[5], k->Cmd_Z2[5], k->Cmd_Z[5]};
@@ -232,7 +175,7 @@ class TestFrmKanko2 : public QObject {
 
     void switchToTheFirstHalfSavesFirst() {
         Started s;
-        Frm_Kanko2* k = s.open();
+        Frm_Kanko2* k = s.open<Frm_Kanko2>(kScreen);
         steps::focus(k->Z3[2]);
         QTest::keyClicks(k->Z3[2], QStringLiteral("4"));
         k->edit_x1->click();

@@ -1,16 +1,23 @@
 #pragma once
 
+#include <QApplication>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QVariant>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "TestAppFolder.h"
+#include "app/Frm_Main.h"
+#include "app/ShellScreens.h"
 #include "app/state/Settings.h"
 #include "database/Openers.h"
+#include "platform/MessageBox.h"
 #include "platform/Screens.h"
 
 // Records what the screens registry does while alive and answers every
@@ -49,11 +56,46 @@ struct ScreenLog {
         }
         return names;
     }
+    // The window `name` was shown with that modality.
+    bool shown(const QString& name, platform::screens::Modality m) const {
+        for (const Event& e : events) {
+            if (e.kind == Event::Show && e.name == name && e.modality == m) return true;
+        }
+        return false;
+    }
     std::optional<Event> firstShow() const {
         for (const Event& e : events) {
             if (e.kind == Event::Show) return e;
         }
         return std::nullopt;
+    }
+};
+
+// A test's program, started as the user starts it, on the test's own
+// application folder: the fixture prepares the folder's company first, then
+// calls start(). Screens go before the folder when the test ends.
+struct StartedProgram {
+    TestAppFolder app;
+    platform::MessageRecorder boxes;
+    ScreenLog log;
+    std::unique_ptr<app::Frm_Main> main;
+
+    // Registers every window (and those of `registerScreens`), loads the
+    // main window and waits until it is active.
+    void start(const std::function<void()>& registerScreens = {}) {
+        app::registerAllScreens();
+        if (registerScreens) registerScreens();
+        main = std::make_unique<app::Frm_Main>();
+        if (!main->Form_Load()) qFatal("the fixture company did not start");
+        main->show();
+        QApplication::setActiveWindow(main.get());
+        if (!QTest::qWaitForWindowActive(main.get())) qFatal("main window not active");
+        boxes.clear();
+        log.clear();
+    }
+    ~StartedProgram() {
+        platform::screens::unloadAll();
+        main.reset();
     }
 };
 

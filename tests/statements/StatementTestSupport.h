@@ -32,11 +32,7 @@ namespace statementtest {
 // A company of the legal form in period 1 of a region, started as the
 // program starts: `prepare` runs on its working file first, and
 // `registerScreens` once the shell has registered its screens by name.
-struct StartedCompany {
-    TestAppFolder app;
-    platform::MessageRecorder boxes;
-    ScreenLog log;
-    std::unique_ptr<app::Frm_Main> main;
+struct StartedCompany : StartedProgram {
     app::Frm_Command* panel = nullptr;
 
     StartedCompany(int legalForm, const QString& region,
@@ -51,20 +47,8 @@ struct StartedCompany {
             db::Connection c = db::OpenMainDatabase();
             prepare(c);
         }
-        app::registerAllScreens();
-        registerScreens();
-        main = std::make_unique<app::Frm_Main>();
-        if (!main->Form_Load()) qFatal("the fixture company did not start");
-        main->show();
-        QApplication::setActiveWindow(main.get());
-        if (!QTest::qWaitForWindowActive(main.get())) qFatal("main window not active");
+        start(registerScreens);
         panel = app::Frm_Command::instance();
-        boxes.clear();
-        log.clear();
-    }
-    ~StartedCompany() {
-        platform::screens::unloadAll();
-        main.reset();
     }
 
     // Presses a button of the panel and returns the screen `name` it opened.
