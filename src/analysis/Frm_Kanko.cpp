@@ -49,22 +49,14 @@ QString Frm_Kanko::resultSheet(int ruleVersion) {
 
 Frm_Kanko::Frm_Kanko(QWidget* parent)
     : KankoScreen(QStringLiteral("Frm_Kanko"), KankoModel::Half::Completed, parent) {
-    setWindowTitle(QStringLiteral(" "));
     buildLayout();
-    // Opening: the title the panel left, then the rows with Y and X2.
-    Title->setText(GLB.GLB_GamenTitle);
-    platform::WaitCursor wait;
-    loadModel();
+    finishOpening();
 }
 
 void Frm_Kanko::buildLayout() {
     setClientSizeTwips(9360, 9960);
 
-    Title = addLabel(QStringLiteral("Title"), QStringLiteral("総合評点・完工高（Ｐ、Ｘ１）"),
-                     kankoRect(4560, 60, 4680, 330));
-    QFont bold = Title->font();
-    bold.setBold(true);
-    Title->setFont(bold);
+    addTitle(QStringLiteral("総合評点・完工高（Ｐ、Ｘ１）"), kankoRect(4560, 60, 4680, 330));
 
     addCommonButtons(615, 4035, 120, 4440);
     edit_z = company::makeButton(this, "edit_z", QStringLiteral("Z編集"),

@@ -51,21 +51,14 @@ const QString kCheckWindow = QStringLiteral("Frm_XZP_Calc_Check");
 
 Frm_Kanko2::Frm_Kanko2(QWidget* parent)
     : KankoScreen(QStringLiteral("Frm_Kanko2"), KankoModel::Half::StaffPrime, parent) {
-    setWindowTitle(QStringLiteral(" "));
     buildLayout();
-    Title->setText(GLB.GLB_GamenTitle);
-    platform::WaitCursor wait;
-    loadModel();
+    finishOpening();
 }
 
 void Frm_Kanko2::buildLayout() {
     setClientSizeTwips(14175, 9960);
 
-    Title = addLabel(QStringLiteral("Title"), QStringLiteral("元請完工高・技術職員数（Ｚ）"),
-                     kankoRect(60, 465, 6000, 330));
-    QFont bold = Title->font();
-    bold.setBold(true);
-    Title->setFont(bold);
+    addTitle(QStringLiteral("元請完工高・技術職員数（Ｚ）"), kankoRect(60, 465, 6000, 330));
 
     addCommonButtons(615, 2655, 75, 13470);
     Cmd_QandA->move(Cmd_QandA->x(), platform::tw(90));

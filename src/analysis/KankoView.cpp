@@ -134,6 +134,21 @@ std::vector<QLineEdit*> KankoScreen::addColumn(const KankoColumn& column) {
     return cells;
 }
 
+void KankoScreen::finishOpening() {
+    setWindowTitle(QStringLiteral(" "));
+    Title->setText(GLB.GLB_GamenTitle);
+    platform::WaitCursor wait;
+    loadModel();
+}
+
+QLabel* KankoScreen::addTitle(const QString& caption, const QRect& twips) {
+    Title = addLabel(QStringLiteral("Title"), caption, twips);
+    QFont bold = Title->font();
+    bold.setBold(true);
+    Title->setFont(bold);
+    return Title;
+}
+
 KankoScreen::TotalsRow KankoScreen::addTotalsRow(const QString& caption, int captionLeft,
                                                  int captionWidth, int pLeft, int pWidth,
                                                  const AmountColumns& c) {

@@ -133,6 +133,11 @@ class KankoScreen : public platform::WorkScreen {
     // Reads the model of GLB_Kessanki; a failure is shown and leaves an
     // empty grid that is never written back.
     void loadModel();
+    // The end of a half's opening, once its controls stand: the title the
+    // panel left, then the rows with Y and X2 under the hourglass.
+    void finishOpening();
+    // The screen's bold title label "Title" with its design caption.
+    QLabel* addTitle(const QString& caption, const QRect& twips);
 
     // Builds a column of cells; input cells join the entry fields when
     // setupEntry() runs.
