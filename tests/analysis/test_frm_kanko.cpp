@@ -239,6 +239,52 @@ class TestFrmKanko : public QObject {
                  259LL);
     }
 
+    // Saved through both halves and back, the lines keep one Z and one P.
+    void bothHalvesShowTheSameZAndP() {
+        Started s(4, QStringLiteral(
+                         "UPDATE W_Yoso SET 現状=3 WHERE 決算期=2 AND 要素CD=201; "
+                         "UPDATE Kandaka_Gj SET 完工高前々期=100, 完工高前期=201, 完工高基準=300, "
+                         "技術者1=2 WHERE 決算期=2 AND 工種CD=0; "
+                         "UPDATE Kandaka_Gj SET 技術者1=2 WHERE 決算期=2 AND 工種CD=2; "
+                         "UPDATE Kandaka_Gj SET 技術者6=3 WHERE 決算期=2 AND 工種CD=5; "
+                         "UPDATE Kandaka_Gj SET 元請完工高基準=1 WHERE 決算期=2 AND 工種CD=7;"));
+        Frm_Kanko* k = s.open<Frm_Kanko>(kScreen);
+        steps::enter(k->Kijun[9], QStringLiteral("5000"));
+        QStringList z, p;
+        for (int i = 0; i < analysis::kKankoLines; ++i) {
+            z << k->Z[size_t(i)]->text();
+            p << k->P[size_t(i)]->text();
+        }
+        QVERIFY(!z[0].isEmpty() && z[0] != z[9]);
+
+        k->edit_z->click();
+        auto* k2 = qobject_cast<analysis::Frm_Kanko2*>(
+            platform::screens::find(QStringLiteral("Frm_Kanko2")));
+        QVERIFY(k2);
+        for (int i = 0; i < analysis::kKankoLines; ++i) {
+            if (z[i].isEmpty()) continue;
+            QCOMPARE(k2->Z[size_t(i)]->text(), z[i]);
+            QCOMPARE(k2->P[size_t(i)]->text(), p[i]);
+        }
+        for (int line : {2, 5, 7}) QVERIFY(!k2->Z[size_t(line)]->text().isEmpty());
+
+        k2->edit_x1->click();
+        k = qobject_cast<Frm_Kanko*>(platform::screens::find(kScreen));
+        QVERIFY(k);
+        for (int i = 0; i < analysis::kKankoLines; ++i) {
+            QCOMPARE(k->Z[size_t(i)]->text(), z[i]);
+            QCOMPARE(k->P[size_t(i)]->text(), p[i]);
+        }
+        platform::screens::unload(kScreen);
+        for (int line : {0, 2, 5, 7, 9}) {
+            QVERIFY(!stored(line, "評点z").isNull());
+            QVERIFY(!stored(line, "総合評点p").isNull());
+        }
+        QCOMPARE(stored(5, "技術者6").toInt(), 3);
+        QCOMPARE(stored(7, "元請完工高基準").toLongLong(), 1LL);
+        QCOMPARE(stored(0, "技術者1").toInt(), 2);
+    }
+
     void failedSaveKeepsTheFileAndTheScreen() {
         Started s(4, QStringLiteral("CREATE TRIGGER fail BEFORE UPDATE ON W_Yoso "
                                     "WHEN NEW.要素CD=200 BEGIN SELECT RAISE(ABORT, 'x'); END;"));
