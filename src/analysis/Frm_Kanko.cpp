@@ -11,6 +11,7 @@
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
+#include "reports/ResultSheets.h"
 
 namespace analysis {
 
@@ -40,12 +41,6 @@ constexpr int kHeadHeight = 360;
 const QString kCheckWindow = QStringLiteral("Frm_XZP_Calc_Check");
 
 }  // namespace
-
-QString Frm_Kanko::resultSheet(int ruleVersion) {
-    if (ruleVersion <= 1) return QStringLiteral("Rpt_Kekka");
-    if (ruleVersion == 2) return QStringLiteral("Rpt_Kekka_2011");
-    return QStringLiteral("Rpt_Kekka_2012");
-}
 
 Frm_Kanko::Frm_Kanko(QWidget* parent)
     : KankoScreen(QStringLiteral("Frm_Kanko"), KankoModel::Half::Completed, parent) {
@@ -248,8 +243,7 @@ void Frm_Kanko::edit_z_Click() { switchTo(QStringLiteral("Frm_Kanko2")); }
 void Frm_Kanko::Prt_Click() {
     // The sheet draws from the saved rows.
     if (!save()) return;
-    platform::screens::show(resultSheet(GLB.GLB_RuleVersion), 0, 0,
-                            platform::screens::Modality::Modal);
+    reports::showResultSheet();
 }
 
 }  // namespace analysis

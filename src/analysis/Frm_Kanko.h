@@ -23,10 +23,6 @@ class Frm_Kanko : public KankoScreen {
 
     explicit Frm_Kanko(QWidget* parent = nullptr);
 
-    // The result sheet of a rule version: Rpt_Kekka, Rpt_Kekka_2011 or
-    // Rpt_Kekka_2012.
-    static QString resultSheet(int ruleVersion);
-
     void Cmd_X_Click(int line);
     void Cmd_P_Click(int line);
     void edit_z_Click();

@@ -1,0 +1,19 @@
+#include "reports/ResultSheets.h"
+
+#include "app/state/GlobalState.h"
+#include "platform/Screens.h"
+
+namespace reports {
+
+QString resultSheetName(int ruleVersion) {
+    if (ruleVersion >= 3) return QStringLiteral("Rpt_Kekka_2012");
+    if (ruleVersion == 2) return QStringLiteral("Rpt_Kekka_2011");
+    return QStringLiteral("Rpt_Kekka");
+}
+
+void showResultSheet() {
+    platform::screens::show(resultSheetName(GLB.GLB_RuleVersion), 0, 0,
+                            platform::screens::Modality::Modal);
+}
+
+}  // namespace reports
