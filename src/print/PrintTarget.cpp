@@ -57,6 +57,9 @@ QColor vbColor(quint32 bgr) {
     if (bgr == kCaptionTextColor) {
         return QGuiApplication::palette().color(QPalette::HighlightedText);
     }
+    if (bgr == kAppWorkspaceColor) return QGuiApplication::palette().color(QPalette::Dark);
+    if (bgr == kActiveBorderColor) return QGuiApplication::palette().color(QPalette::Mid);
+    if (bgr == kWindowTextColor) return QGuiApplication::palette().color(QPalette::WindowText);
     return platform::vbColor(bgr);
 }
 

@@ -30,10 +30,19 @@ inline constexpr double kPenUnitMm = 0.1;
 
 // Colour written &HBBGGRR (red in the low byte). The system colour of
 // caption text (&H80000009) resolves to the palette's text-on-highlight
-// colour, white in the standard scheme.
+// colour, white in the standard scheme; the system colours below resolve
+// to their palette roles.
 QColor vbColor(quint32 bgr);
 inline constexpr quint32 kWhite = 0xFFFFFF;
 inline constexpr quint32 kCaptionTextColor = 0x80000009;
+// The other system colours the forms and the chart screen name: the
+// application workspace (the background of the MDI area and of the preview
+// window, the colour of the indicator bars), the active border (the chart
+// screen's rings and axes) and the window text. They resolve to the
+// palette's Dark, Mid and WindowText roles.
+inline constexpr quint32 kAppWorkspaceColor = 0x8000000C;
+inline constexpr quint32 kActiveBorderColor = 0x8000000A;
+inline constexpr quint32 kWindowTextColor = 0x80000008;
 
 // The print state a drawing runs under: zoom and margins of the preview or
 // the printer, and whether the drawing goes to the printer (which keeps the

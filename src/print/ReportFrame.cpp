@@ -1,5 +1,6 @@
 #include "print/ReportFrame.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -8,6 +9,7 @@
 #include <QToolButton>
 
 #include "app/state/GlobalState.h"
+#include "database/CodeLists.h"
 #include "database/Database.h"
 #include "database/Openers.h"
 #include "platform/Fonts.h"
@@ -28,6 +30,22 @@ constexpr int kButtonHeight = 386;
 constexpr int kButtonPitch = 975;
 constexpr int kPageLeft = 165;
 constexpr int kPageTop = 585;
+
+// The window whose print state the shared state holds, by its number.
+quint64 gLastLender = 0;
+quint64 gNextLender = 0;
+
+// The margins of each report as the data set is made (Report_Info); a
+// window without its row uses them.
+struct SeedMargins {
+    int reportNo;
+    double top;
+    double left;
+};
+constexpr SeedMargins kSeedMargins[] = {
+    {1, 10, 10},  {3, 10, 10}, {10, 5, 5},   {11, 5, 5},   {12, 5, 10},  {14, 5, 10}, {15, 10, 10},
+    {16, 10, 10}, {17, 5, 5},  {19, 10, 10}, {20, 10, 10}, {34, 10, 10}, {35, 2, 3},
+};
 
 enum class Picture { PageSetup, Print, ZoomIn, ZoomOut, Close };
 
@@ -122,11 +140,16 @@ void PagePicture::paintEvent(QPaintEvent*) {
 // ------------------------------------------------------------ ReportFrame
 
 ReportFrame::ReportFrame(int reportNo, int orientation, QWidget* parent)
-    : QDialog(parent), reportNo_(reportNo), orientation_(orientation) {
+    : QDialog(parent), reportNo_(reportNo), orientation_(orientation), lenderId_(++gNextLender) {
     setWindowTitle(QStringLiteral(" 印刷プレビュー"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setAutoFillBackground(true);
+    {
+        QPalette p = palette();
+        p.setColor(QPalette::Window, vbColor(kAppWorkspaceColor));
+        setPalette(p);
+    }
 
     Yousi = new PagePicture(this);
     Yousi->move(px(kPageLeft), px(kPageTop));
@@ -164,6 +187,63 @@ ReportFrame::~ReportFrame() = default;
 
 const QImage& ReportFrame::pageImage() const { return Yousi->image(); }
 
+void ReportFrame::setNote(const QString& text) {
+    if (!Lbl_Note) {
+        Lbl_Note = new QLabel(this);
+        Lbl_Note->setObjectName(QStringLiteral("Lbl_Note"));
+        Lbl_Note->setGeometry(px(5 * kButtonPitch + 60), 0, px(9000), px(kButtonHeight));
+        QPalette p = Lbl_Note->palette();
+        p.setColor(QPalette::WindowText, vbColor(kWhite));
+        Lbl_Note->setPalette(p);
+    }
+    Lbl_Note->setText(text);
+    Lbl_Note->setVisible(!text.isEmpty());
+}
+
+void ReportFrame::lendPrintState() {
+    if (gLastLender == lenderId_) return;
+    GLB.GLB_PrtZoom = own_.zoom;
+    GLB.GLB_TopMargin = own_.topMargin;
+    GLB.GLB_LeftMargin = own_.leftMargin;
+    GLB.GLB_PrtOffsetX = own_.offsetX;
+    GLB.GLB_PrtOffsetY = own_.offsetY;
+    GLB.GLB_PaperSize = own_.paperSize;
+    GLB.GLB_PaperOrient = own_.paperOrient;
+    GLB.GLB_Copies = own_.copies;
+    GLB.GLB_PageRangeOn = own_.pageRangeOn ? app::kTrue : app::kFalse;
+    gLastLender = lenderId_;
+}
+
+void ReportFrame::keepPrintState() {
+    own_.zoom = GLB.GLB_PrtZoom;
+    own_.topMargin = GLB.GLB_TopMargin;
+    own_.leftMargin = GLB.GLB_LeftMargin;
+    own_.offsetX = GLB.GLB_PrtOffsetX;
+    own_.offsetY = GLB.GLB_PrtOffsetY;
+    own_.paperSize = GLB.GLB_PaperSize;
+    own_.paperOrient = GLB.GLB_PaperOrient;
+    own_.copies = GLB.GLB_Copies;
+    own_.pageRangeOn = GLB.GLB_PageRangeOn != app::kFalse;
+    gLastLender = lenderId_;
+}
+
+void ReportFrame::useSeedSettings() {
+    double top = 10, left = 10;
+    for (const SeedMargins& m : kSeedMargins) {
+        if (m.reportNo == reportNo_) {
+            top = m.top;
+            left = m.left;
+        }
+    }
+    GLB.GLB_TopMargin = top;
+    GLB.GLB_LeftMargin = left;
+    GLB.GLB_PaperSize = codes::kPaperA4;
+    GLB.GLB_PaperOrient = static_cast<int16_t>(orientation_);
+    const bool landscape = orientation_ == codes::kLandscape;
+    pageHeight_ = float(landscape ? codes::kA4ShortTwips : codes::kA4LongTwips);
+    pageWidth_ = float(landscape ? codes::kA4LongTwips : codes::kA4ShortTwips);
+}
+
 float ReportFrame::leftShift() const { return (reportNo_ == 12 || reportNo_ == 14) ? 5.0f : 0.0f; }
 
 bool ReportFrame::writesPaperCodes() const {
@@ -181,6 +261,8 @@ void ReportFrame::openReport() {
     if (opened_) return;
     opened_ = true;
     dragging_ = false;
+    // What the opening sets is this window's own from here on.
+    const auto keep = qScopeGuard([this] { keepPrintState(); });
     readSettings();
     GLB.GLB_Copies = 1;
     GLB.GLB_PageRangeOn = app::kFalse;
@@ -198,8 +280,17 @@ void ReportFrame::openReport() {
     GLB.GLB_PrtZoom = 1;
     setPrinting(false);
     setWindowState(windowState() | Qt::WindowMaximized);
-    tryStep([this] { LoadReportData(); });
-    tryStep([this] { redraw(); });
+    // A data step that fails shows why, and no page: a page of zeros would
+    // pass for the company's figures.
+    if (!loadFailed_) {
+        try {
+            LoadReportData();
+        } catch (const std::exception& e) {
+            loadFailed_ = true;
+            showDrawingError(e, this);
+        }
+    }
+    if (!loadFailed_) tryStep([this] { redraw(); });
 }
 
 void ReportFrame::readSettings() {
@@ -222,11 +313,11 @@ void ReportFrame::readSettings() {
             s.bindAll(reportNo_);
             found = s.next();
         }
+        hasRow_ = found;
         if (!found) {
-            // No row: the margins and paper codes of the window before stay,
-            // the page has no size, and closing writes nothing.
-            pageHeight_ = 0;
-            pageWidth_ = 0;
+            // No row: an A4 page with the margins the data set is made with;
+            // closing writes nothing.
+            useSeedSettings();
             return;
         }
         auto single = [&](int col) { return static_cast<float>(db::toNumber(s.value(col))); };
@@ -237,13 +328,17 @@ void ReportFrame::readSettings() {
         pageHeight_ = single(4);
         pageWidth_ = single(5);
     } catch (const std::exception& e) {
-        // An unreadable data file: the window still opens, as with a
-        // missing row, and says why its settings are not there.
+        // An unreadable data file: the window says why once and shows no
+        // page; its data step would fail on the same file.
+        hasRow_ = false;
+        useSeedSettings();
+        loadFailed_ = true;
         showDrawingError(e, this);
     }
 }
 
 void ReportFrame::writeSettings() {
+    if (!hasRow_) return;
     db::Connection c = db::OpenMainDatabase();
     if (writesPaperCodes()) {
         c.run(QStringLiteral("UPDATE Report_Info SET 上余白=?, 左余白=?, 用紙サイズ=?, 用紙向き=? "
@@ -282,6 +377,7 @@ bool ReportFrame::runDrawing(const std::function<void()>& draw) {
 }
 
 void ReportFrame::redraw() {
+    if (loadFailed_) return;
     const PrintState state = PrintState::fromGlobals();
     const float zoom = static_cast<float>(GLB.GLB_PrtZoom);
     PreviewTarget page(state, zoom * pageWidth_, zoom * pageHeight_, previewBackground());
@@ -293,6 +389,8 @@ void ReportFrame::redraw() {
 // ----------------------------------------------------------- the buttons
 
 void ReportFrame::Pg_Set_Click() {
+    lendPrintState();
+    const auto keep = qScopeGuard([this] { keepPrintState(); });
     {
         Frm_PrtSET dialog(this);
         dialog.exec();
@@ -305,6 +403,12 @@ void ReportFrame::Pg_Set_Click() {
 }
 
 void ReportFrame::Prt_Exe_Click() {
+    if (loadFailed_) {
+        platform::beep();
+        return;
+    }
+    lendPrintState();
+    const auto keep = qScopeGuard([this] { keepPrintState(); });
     // Every way out of the print, finished or cancelled at any step, leaves
     // the preview as it was: its zoom and the preview flag.
     const double savedZoom = GLB.GLB_PrtZoom;
@@ -329,6 +433,8 @@ void ReportFrame::Prt_Exe_Click() {
 }
 
 void ReportFrame::Kakudai_Click() {
+    lendPrintState();
+    const auto keep = qScopeGuard([this] { keepPrintState(); });
     if (GLB.GLB_PrtZoom == 1.5) {
         platform::beep();
         return;
@@ -338,6 +444,8 @@ void ReportFrame::Kakudai_Click() {
 }
 
 void ReportFrame::SyukuSyo_Click() {
+    lendPrintState();
+    const auto keep = qScopeGuard([this] { keepPrintState(); });
     if (GLB.GLB_PrtZoom == 0.25) {
         platform::beep();
         return;
@@ -349,6 +457,7 @@ void ReportFrame::SyukuSyo_Click() {
 void ReportFrame::Tojiru_Click() {
     // Only this button keeps the page setup: the margins (and for some
     // reports the paper codes) go back into the report's row, if it has one.
+    lendPrintState();
     try {
         writeSettings();
     } catch (const std::exception& e) {

@@ -9,6 +9,7 @@
 
 #include "print/PrintTarget.h"
 
+class QLabel;
 class QToolButton;
 
 namespace print {
@@ -41,6 +42,13 @@ class PagePicture : public QWidget {
 // the preview page, handles a failure of the drawing ("エラー:", title
 // "印刷エラー"), and keeps the shared print state (GLB_PrtZoom, the margins
 // and offsets, GLB_PrtToPrinter, GLB_Copies) as the report windows share it.
+//
+// A data step that fails (it throws) is reported in the same box; the
+// window then shows no page and prints nothing, so zeros never pass for the
+// company's figures. Several previews may be open at once (the modeless
+// ones): each keeps its own zoom, margins, offsets, paper codes and copies
+// and puts them into the shared state before each of its own steps, so
+// another preview's page setup never reaches this one's page or row.
 class ReportFrame : public QDialog {
     Q_OBJECT
   public:
@@ -62,6 +70,12 @@ class ReportFrame : public QDialog {
     // The calls of the last drawing on the preview page, for tests.
     const std::vector<PrintOp>& previewOps() const { return previewOps_; }
     const QImage& pageImage() const;
+    // The data step failed: no page is shown or printed.
+    bool loadFailed() const { return loadFailed_; }
+
+    // A line of text beside the buttons (a note on the page setup); empty
+    // hides it.
+    void setNote(const QString& text);
 
     // Font names a drawing routine draws with.
     static const QString FontPMincho;
@@ -109,6 +123,28 @@ class ReportFrame : public QDialog {
     bool runDrawing(const std::function<void()>& draw);
     void dropAt(QPoint windowPos, bool onPage, QPoint pagePos);
 
+    // The print state this window works with, and the lending of it: before
+    // a step, the shared state becomes this window's again when another
+    // window has used it since; after the step this window keeps what the
+    // step left.
+    struct PrintSettings {
+        double zoom = 1;
+        double topMargin = 0;
+        double leftMargin = 0;
+        double offsetX = 0;
+        double offsetY = 0;
+        int16_t paperSize = 0;
+        int16_t paperOrient = 0;
+        int16_t copies = 1;
+        bool pageRangeOn = false;
+    };
+    void lendPrintState();
+    void keepPrintState();
+
+    // Without a Report_Info row: A4 in the window's orientation with the
+    // margins the data set is made with.
+    void useSeedSettings();
+
     // Reports 12 and 14 draw 5 mm left of their left margin.
     float leftShift() const;
     // Reports 10, 11 and 12 also keep their paper codes on close.
@@ -123,6 +159,10 @@ class ReportFrame : public QDialog {
     float pageWidth_ = 0;
     bool opened_ = false;
     bool dragging_ = false;
+    bool loadFailed_ = false;
+    bool hasRow_ = false;
+    const quint64 lenderId_;
+    PrintSettings own_;
     QPoint dragStart_;
     bool ownPrinting_ = false;
     std::vector<PrintOp> previewOps_;
@@ -133,6 +173,7 @@ class ReportFrame : public QDialog {
     QToolButton* SyukuSyo;
     QToolButton* Tojiru;
     PagePicture* Yousi;
+    QLabel* Lbl_Note = nullptr;
 };
 
 }  // namespace print

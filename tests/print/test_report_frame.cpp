@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -41,10 +42,14 @@ class TestReport : public print::ReportFrame {
     };
     int loads = 0;
     bool failDrawing = false;
+    bool failLoading = false;
     std::vector<Drawing> drawings;
 
   protected:
-    void LoadReportData() override { ++loads; }
+    void LoadReportData() override {
+        ++loads;
+        if (failLoading) throw db::Error(26, QStringLiteral("ファイルが壊れています"));
+    }
     void DrawReport(print::PrintTarget& t) override {
         drawings.push_back({t.state().zoom, t.state().toPrinter});
         Prt_Text(QStringLiteral("基準"), t, 0, 0, FontPMincho, 9);
@@ -374,19 +379,94 @@ class TestReportFrame : public QObject {
         QCOMPARE(firstText(r, QStringLiteral("最後")), QPointF(-1, -1));
     }
 
-    void missingRowKeepsThePreviousMargins() {
-        db::OpenMainDatabase().run(QStringLiteral("DELETE FROM Report_Info WHERE レポートNo=3;"));
+    void missingRowGivesAnA4PageWithTheSeedMargins_data() {
+        QTest::addColumn<int>("reportNo");
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<double>("top");
+        QTest::addColumn<double>("left");
+        QTest::newRow("statements, portrait") << 3 << 1 << 10.0 << 10.0;
+        QTest::newRow("Y comparison, landscape") << 12 << 2 << 5.0 << 10.0;
+    }
+    void missingRowGivesAnA4PageWithTheSeedMargins() {
+        QFETCH(int, reportNo);
+        QFETCH(int, orientation);
+        QFETCH(double, top);
+        QFETCH(double, left);
+        db::OpenMainDatabase().run(QStringLiteral("DELETE FROM Report_Info WHERE レポートNo=?;"),
+                                   {reportNo});
         GLB.GLB_TopMargin = 7;
         GLB.GLB_LeftMargin = 8;
+        TestReport r(reportNo, orientation);
+        r.openReport();
+        QCOMPARE(GLB.GLB_TopMargin, top);
+        QCOMPARE(GLB.GLB_LeftMargin, left);
+        const QSize a4 = orientation == 1 ? QSize(794, 1123) : QSize(1123, 794);
+        QCOMPARE(r.pageImage().size(), a4);
+        QCOMPARE(r.drawings.size(), size_t(1));
+        click(&r, "Tojiru");
+        QCOMPARE(rowMargins(reportNo), QList<double>{});
+    }
+
+    void failedDataStepShowsNoPage() {
+        platform::MessageRecorder rec;
+        TestReport r;
+        r.failLoading = true;
+        r.openReport();
+        QCOMPARE(rec.boxes().size(), size_t(1));
+        QCOMPARE(rec.boxes()[0].text, QStringLiteral("エラー:ファイルが壊れています(26)"));
+        QCOMPARE(rec.boxes()[0].title, QStringLiteral("印刷エラー"));
+        QVERIFY(r.loadFailed());
+        QVERIFY(r.drawings.empty());
+        QVERIFY(r.pageImage().isNull());
+        click(&r, "Kakudai");
+        click(&r, "Prt_Exe");
+        QVERIFY(r.drawings.empty());
+        QCOMPARE(jobs_->jobs().size(), size_t(0));
+        QCOMPARE(rec.boxes().size(), size_t(1));
+    }
+
+    void unreadableDataFileShowsOneBoxAndNoPage() {
+        {
+            QFile f(app_->path() + QStringLiteral("/Dorvane.dat"));
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("not a data file, not at all; long enough to be read as a header .....");
+        }
+        platform::MessageRecorder rec;
         TestReport r;
         r.openReport();
-        QCOMPARE(GLB.GLB_PrtOffsetY, 7.0);
-        QCOMPARE(GLB.GLB_PrtOffsetX, 8.0);
-        QCOMPARE(r.PageHeight(), 0.0f);
+        QCOMPARE(rec.boxes().size(), size_t(1));
+        QCOMPARE(rec.boxes()[0].title, QStringLiteral("印刷エラー"));
+        QCOMPARE(r.loads, 0);
         QVERIFY(r.pageImage().isNull());
-        GLB.GLB_TopMargin = 1;
-        click(&r, "Tojiru");
-        QCOMPARE(rowMargins(3), QList<double>{});
+    }
+
+    void eachPreviewKeepsItsOwnPrintState() {
+        TestReport chart(15, 1);
+        chart.openReport();
+        click(&chart, "Kakudai");
+        click(&chart, "Kakudai");
+        QCOMPARE(firstText(chart, QStringLiteral("基準")), QPointF(567, 567));
+        {
+            // Another preview opens with its own row, is set up and closed.
+            TestReport sheet(11, 2);
+            sheet.openReport();
+            onModal([](QWidget* d) {
+                setBox(d, "Ue_Mrg", QStringLiteral("20"));
+                setBox(d, "Hida_Mrg", QStringLiteral("30"));
+                click(d, "Cmd_OK");
+            });
+            click(&sheet, "Pg_Set");
+            click(&sheet, "Tojiru");
+        }
+        QCOMPARE(rowMargins(11), (QList<double>{20, 30}));
+        click(&chart, "Kakudai");  // 1.5 already: a beep, no drawing
+        QCOMPARE(GLB.GLB_PrtZoom, 1.5);
+        click(&chart, "SyukuSyo");
+        click(&chart, "Kakudai");
+        QCOMPARE(chart.drawings.back().zoom, 1.5f);
+        QCOMPARE(firstText(chart, QStringLiteral("基準")), QPointF(567, 567));
+        click(&chart, "Tojiru");
+        QCOMPARE(rowMargins(15), (QList<double>{10, 10}));
     }
 
     void resultSheetCreatesItsRow() {
