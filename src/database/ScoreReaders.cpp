@@ -235,15 +235,19 @@ void CalcX2Score(db::Connection& c, uint8_t caseCode, uint8_t equityBasis) {
 }
 
 engine::X2Result CalcX2ScoreResult(db::Connection& c, uint8_t caseCode, uint8_t equityBasis) {
+    engine::X2Result r = ReadX2Score(c, scorePeriod(), caseCode, equityBasis);
+    storeX2Result(r);
+    return r;
+}
+
+engine::X2Result ReadX2Score(db::Connection& c, int period, uint8_t caseCode,
+                             uint8_t equityBasis) {
     const CaseColumns& cc = caseColumns(caseCode);
-    const int period = scorePeriod();
     const int basis = equityBasis != 0 ? equityBasis : storedEquityBasis(c, period, cc);
     const QString column = text(cc.statement);
     const db::RowSet rows = statementRows(c, period, column);
     const Lines line(rows, column);
-    engine::X2Result r = engine::computeX2(x2Inputs(line, regionHokkaido(), basis));
-    storeX2Result(r);
-    return r;
+    return engine::computeX2(x2Inputs(line, regionHokkaido(), basis));
 }
 
 void CalcX2Score(uint8_t caseCode, uint8_t equityBasis) {

@@ -44,6 +44,11 @@ engine::YResult CalcYScoreResult(db::Connection& c, uint8_t scenario);
 void CalcX2Score(db::Connection& c, uint8_t caseCode, uint8_t equityBasis);
 void CalcX2Score(uint8_t caseCode, uint8_t equityBasis);
 engine::X2Result CalcX2ScoreResult(db::Connection& c, uint8_t caseCode, uint8_t equityBasis);
+// The same score of a named period, as a value only: neither GLB_KiSelect
+// nor the result variables are read or written, so a report that scores two
+// periods leaves the shared state as it found it, also when a run fails.
+engine::X2Result ReadX2Score(db::Connection& c, int period, uint8_t caseCode,
+                             uint8_t equityBasis);
 
 // Z1 of a work-type row as the completed-amount screen and the check data of
 // its P take it: the stored 評点z1 (Null 0), never recomputed from the staff

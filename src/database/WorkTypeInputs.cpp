@@ -93,6 +93,23 @@ int adoptedBasis(std::optional<int> storedBasis) {
     return (!storedBasis || *storedBasis == 0) ? 2 : *storedBasis;
 }
 
+int effectiveEquityBasis(std::optional<int> storedBasis) {
+    return (!storedBasis || *storedBasis == 1) ? 1 : 2;
+}
+
+EffectiveBases ReadEffectiveBases(db::Connection& c, int period, const QString& column) {
+    const db::RowSet elements(c, QStringLiteral("SELECT * FROM W_Yoso WHERE 決算期=?;"), {period},
+                              QStringLiteral("要素CD"));
+    const auto stored = [&](int code) -> std::optional<int> {
+        const db::Value v = elements.value(code, column);
+        // A blank cell is as empty as a Null one, as the X2 run reads it.
+        if (!present(v) || v.toString().trimmed().isEmpty()) return std::nullopt;
+        return storedInt(v);
+    };
+    return {effectiveEquityBasis(stored(codes::kEquityBasis)),
+            adoptedBasis(stored(codes::kAverageBasis))};
+}
+
 WTotalResult ComputeWTotal(const WItemInputs& w, int ruleVersion,
                            engine::Amount totalAverageCompleted,
                            const std::optional<std::chrono::year_month_day>& periodEnd) {

@@ -64,6 +64,19 @@ std::optional<int> ReadAverageBasis(db::Connection& c, int period, const QString
 // The average basis as the scores use it: empty or 0 gives 2.
 int adoptedBasis(std::optional<int> storedBasis);
 
+// The equity basis of X2 as the engine takes it: empty or 1 is the base
+// period alone (1), anything else the two-period average (2).
+int effectiveEquityBasis(std::optional<int> storedBasis);
+
+// The two bases a period's scores were computed with, the only reading of
+// W_Yoso 1 and 201 that a printed label may go by: equity 1 or 2
+// (effectiveEquityBasis), average years 2 or 3 (adoptedBasis).
+struct EffectiveBases {
+    int equity = 1;
+    int years = 2;
+};
+EffectiveBases ReadEffectiveBases(db::Connection& c, int period, const QString& column);
+
 // W5 from the total of the adopted averages and the W total of the rule
 // version: 10 × (W1 .. W6) at least 0 under the 2008 rules; from the 2011
 // rules W2 recomputed from the years and the rehabilitation flag and the
