@@ -1,0 +1,90 @@
+#include <QtTest>
+
+#include "analysis/models/NumberText.h"
+
+using namespace analysis;
+
+class TestNumberText : public QObject {
+    Q_OBJECT
+  private slots:
+    void commaOrBlank_data() {
+        QTest::addColumn<qlonglong>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("zero is blank") << 0LL << "";
+        QTest::newRow("small") << 812LL << "812";
+        QTest::newRow("grouped") << 1595LL << "1,595";
+        QTest::newRow("negative") << -1234LL << "-1,234";
+        QTest::newRow("beyond 32 bits") << 3000000000LL << "3,000,000,000";
+    }
+    void commaOrBlank() {
+        QFETCH(qlonglong, value);
+        QFETCH(QString, expected);
+        QCOMPARE(analysis::commaOrBlank(value), expected);
+    }
+
+    void fixed_data() {
+        QTest::addColumn<float>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<bool>("grouped");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("bound -0.3") << -0.3f << 3 << false << "-0.300";
+        QTest::newRow("18") << 18.0f << 3 << false << "18.000";
+        QTest::newRow("half away from zero") << 12.3455f << 3 << false << "12.346";
+        QTest::newRow("negative half") << -12.3455f << 3 << false << "-12.346";
+        QTest::newRow("rounds up a digit") << 12.3456f << 3 << false << "12.346";
+        QTest::newRow("carry into integer") << 9.9996f << 3 << false << "10.000";
+        QTest::newRow("leading zero") << 0.05f << 3 << false << "0.050";
+        QTest::newRow("tiny negative is unsigned zero") << -0.0004f << 3 << false << "0.000";
+        QTest::newRow("rate 100") << 100.0f << 1 << false << "100.0";
+        QTest::newRow("rate half") << 57.15f << 1 << false << "57.2";
+        QTest::newRow("zero") << 0.0f << 1 << false << "0.0";
+        QTest::newRow("grouped") << 1234.5f << 3 << true << "1,234.500";
+        QTest::newRow("grouped negative") << -123456.5f << 3 << true << "-123,456.500";
+    }
+    void fixed() {
+        QFETCH(float, value);
+        QFETCH(int, decimals);
+        QFETCH(bool, grouped);
+        QFETCH(QString, expected);
+        QCOMPARE(fixedText(value, decimals, grouped), expected);
+    }
+
+    void percent_data() {
+        QTest::addColumn<float>("fraction");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("57.1234") << 57.1234f / 100.0f << "57.1%";
+        QTest::newRow("45.67") << 45.67f / 100.0f << "45.7%";
+        QTest::newRow("100") << 1.0f << "100.0%";
+        QTest::newRow("0") << 0.0f << "0.0%";
+        QTest::newRow("half") << 0.5715f << "57.2%";
+    }
+    void percent() {
+        QFETCH(float, fraction);
+        QFETCH(QString, expected);
+        QCOMPARE(percentText(fraction), expected);
+    }
+
+    void single_data() {
+        QTest::addColumn<float>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("0.86") << 0.86f << "0.86";
+        QTest::newRow("1.2") << 1.2f << "1.2";
+        QTest::newRow("-0.05") << -0.05f << "-0.05";
+        QTest::newRow("-0.25") << -0.25f << "-0.25";
+        QTest::newRow("6.05") << 6.05f << "6.05";
+        QTest::newRow("whole") << 2.0f << "2";
+        QTest::newRow("zero") << 0.0f << "0";
+        QTest::newRow("negative zero") << -0.0f << "0";
+        QTest::newRow("seven digits") << 1.2345678f << "1.234568";
+        QTest::newRow("large") << 123456.7f << "123456.7";
+        QTest::newRow("one third") << (1.0f / 3.0f) << "0.3333333";
+    }
+    void single() {
+        QFETCH(float, value);
+        QFETCH(QString, expected);
+        QCOMPARE(singleText(value), expected);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestNumberText)
+#include "test_number_text.moc"
