@@ -1,0 +1,267 @@
+#include "reports/ReportKit.h"
+
+#include <QDate>
+#include <QDialog>
+#include <QLocale>
+#include <array>
+#include <cmath>
+
+#include "analysis/models/NumberText.h"
+#include "analysis/models/YRun.h"
+#include "app/state/GlobalState.h"
+#include "database/CodeLists.h"
+#include "database/CommonRoutines.h"
+#include "database/ScoreReaders.h"
+#include "platform/Screens.h"
+#include "print/Prt_ModSet.h"
+#include "print/ReportFrame.h"
+
+namespace reports {
+
+// ------------------------------------------------------------------ fonts
+
+const QString& fontName(Font font) {
+    switch (font) {
+        case Font::PM:
+            return print::ReportFrame::FontPMincho;
+        case Font::M:
+            return print::ReportFrame::FontMincho;
+        case Font::PG:
+            return print::ReportFrame::FontPGothic;
+        case Font::G:
+            break;
+    }
+    return print::ReportFrame::FontGothic;
+}
+
+// ------------------------------------------------------------ number texts
+
+QString commaText(int64_t value) { return FormatComma(QVariant::fromValue<qlonglong>(value)); }
+
+QString ratioText(float value) { return analysis::fixedText(value, 3); }
+
+QString groupedRatioText(float value) { return analysis::fixedText(value, 3, true); }
+
+// ----------------------------------------------------------------- heading
+
+ReportHeader ReportHeader::load() {
+    ReportHeader h;
+    h.jigyoMei = GLB.GLB_JigyoMei;
+    h.kessanki = GLB.GLB_Kessanki;
+    h.officeMode = GLB.GLB_Kanrisya == 11;
+    h.jimusyoMei = GLB.GLB_JimusyoMei;
+    h.printDate = QLocale(QLocale::Japanese, QLocale::Japan)
+                      .toString(QDate::currentDate(), QLocale::ShortFormat);
+    return h;
+}
+
+QString ReportHeader::companyLine() const {
+    return QStringLiteral("事業所名：") + jigyoMei + QStringLiteral(" （第") +
+           QString::number(kessanki) + QStringLiteral("期決算）");
+}
+
+QString ReportHeader::dateLine() const { return QStringLiteral("印刷日：") + printDate; }
+
+void drawHeader(const ReportHeader& header, const HeaderLayout& layout, print::PrintTarget& t) {
+    if (header.officeMode) {
+        Prt_TextRight(header.jimusyoMei, t, layout.officeX, layout.officeY, fontName(Font::PM),
+                      layout.officeSize);
+    }
+    Prt_Text(header.companyLine(), t, layout.companyX, layout.companyY, fontName(Font::PM),
+             layout.companySize);
+    Prt_Text(header.dateLine(), t, layout.dateX, layout.dateY, fontName(Font::PM), layout.dateSize);
+}
+
+// --------------------------------------------------------- layouts as data
+
+void drawRules(std::span<const Rule> rules, print::PrintTarget& t, float dx) {
+    for (const Rule& r : rules) Prt_Line(t, r.x1 + dx, r.y1, r.x2 + dx, r.y2, r.width, r.style);
+}
+
+void drawBoxes(std::span<const Rule> boxes, print::PrintTarget& t, float dx) {
+    for (const Rule& b : boxes) Prt_Box(t, b.x1 + dx, b.y1, b.x2 + dx, b.y2, b.width, b.style);
+}
+
+void drawHLines(std::span<const float> ys, float x1, float x2, print::PrintTarget& t,
+                uint8_t width) {
+    for (float y : ys) Prt_Line(t, x1, y, x2, y, width, 0);
+}
+
+void drawText(const QString& text, Align align, float x, float x2, float y, Font font, uint8_t size,
+              print::PrintTarget& t) {
+    if (text.isEmpty()) return;
+    const QString& name = fontName(font);
+    switch (align) {
+        case Align::L:
+            Prt_Text(text, t, x, y, name, size);
+            break;
+        case Align::R:
+            Prt_TextRight(text, t, x, y, name, size);
+            break;
+        case Align::C:
+            Prt_TextCenter(text, t, x, y, name, size);
+            break;
+        case Align::S:
+            Prt_TextSpread(text, t, x, x2, y, name, size);
+            break;
+    }
+}
+
+void drawTexts(std::span<const TextItem> texts, print::PrintTarget& t, float dx) {
+    for (const TextItem& i : texts) {
+        drawText(QString::fromUtf8(i.text), i.align, i.x + dx, i.x2 + dx, i.y, i.font, i.size, t);
+    }
+}
+
+void drawRowLines(const RowGrid& g, print::PrintTarget& t) {
+    for (int r = 1; r < g.rows; ++r) {
+        const float y = g.top + g.pitch * static_cast<float>(r);
+        const bool sub = codes::isSubType(r);
+        Prt_Line(t, sub ? g.indentX : g.x1, y, g.x2, y, 1, 0);
+        if (sub) Prt_Line(t, g.indentX, y, g.indentX, y + g.pitch, 1, 0);
+    }
+}
+
+void drawValueRow(std::span<const float> rightEdges, std::span<const QString> texts, float y,
+                  Font font, uint8_t size, print::PrintTarget& t, float dx) {
+    const size_t n = std::min(rightEdges.size(), texts.size());
+    for (size_t i = 0; i < n; ++i) {
+        if (!texts[i].isEmpty()) {
+            Prt_TextRight(texts[i], t, rightEdges[i] + dx, y, fontName(font), size);
+        }
+    }
+}
+
+// ------------------------------------------------------- work-type captions
+
+namespace {
+
+// The names as the printed forms spell them (full-width middle dots).
+constexpr std::array<WorkTypeCaption, kCaptionCount> kCaptions{{
+    {"010", "土木一式", Font::PM, false},    {"011", "ﾌﾟﾚｽﾄﾚｽﾄｺﾝｸﾘｰﾄ", Font::PM, true},
+    {"020", "建築一式", Font::PM, false},    {"030", "大工", Font::M, false},
+    {"040", "左官", Font::M, false},         {"050", "とび・土工・ｺﾝｸﾘｰﾄ", Font::M, false},
+    {"051", "法面処理", Font::M, true},      {"060", "石", Font::M, false},
+    {"070", "屋根", Font::M, false},         {"080", "電気", Font::M, false},
+    {"090", "管", Font::M, false},           {"100", "ﾀｲﾙ・れんが・ﾌﾞﾛｯｸ", Font::M, false},
+    {"110", "鋼構造物", Font::M, false},     {"111", "鋼橋上部", Font::M, true},
+    {"120", "鉄筋", Font::M, false},         {"130", "ほ装", Font::PM, false},
+    {"140", "しゅんせつ", Font::PM, false},  {"150", "板金", Font::PM, false},
+    {"160", "ガラス", Font::PM, false},      {"170", "塗装", Font::PM, false},
+    {"180", "防水", Font::M, false},         {"190", "内装仕上", Font::M, false},
+    {"200", "機械器具設置", Font::M, false}, {"210", "熱絶縁", Font::M, false},
+    {"220", "電気通信", Font::M, false},     {"230", "造園", Font::M, false},
+    {"240", "さく井", Font::M, false},       {"250", "建具", Font::M, false},
+    {"260", "水道施設", Font::M, false},     {"270", "消防施設", Font::M, false},
+    {"280", "清掃施設", Font::M, false},     {"290", "解体", Font::M, false},
+    {"", "その他", Font::PM, false},
+}};
+
+}  // namespace
+
+const WorkTypeCaption& workTypeCaption(int row) { return kCaptions.at(static_cast<size_t>(row)); }
+
+std::span<const int, kCaptionCount> captionRowsInOrder() {
+    static const std::array<int, kCaptionCount> rows = [] {
+        std::array<int, kCaptionCount> r{};
+        for (int i = 0; i < kCaptionCount; ++i) r[size_t(i)] = i;
+        return r;
+    }();
+    return rows;
+}
+
+void drawCaptions(const CaptionLayout& layout, std::span<const int> rows, print::PrintTarget& t,
+                  std::span<const CaptionOverride> overrides, float dx) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const WorkTypeCaption& c = workTypeCaption(rows[i]);
+        const float y = layout.top + layout.pitch * static_cast<float>(i);
+        float codeY = y, nameY = y;
+        float x1 = c.subType ? layout.subNameX1 : layout.nameX1;
+        float x2 = layout.nameX2;
+        for (const CaptionOverride& o : overrides) {
+            if (o.row != static_cast<int>(i)) continue;
+            if (o.nameX1) x1 = *o.nameX1;
+            if (o.nameX2) x2 = *o.nameX2;
+            if (o.codeY) codeY = *o.codeY;
+            if (o.nameY) nameY = *o.nameY;
+        }
+        if (*c.code) {
+            Prt_Text(QString::fromUtf8(c.code), t,
+                     (c.subType ? layout.subCodeX : layout.codeX) + dx, codeY,
+                     fontName(layout.codeFont), layout.size);
+        }
+        Prt_TextSpread(QString::fromUtf8(c.name), t, x1 + dx, x2 + dx, nameY,
+                       fontName(layout.nameFont.value_or(c.sheetFont)), layout.size);
+    }
+}
+
+// -------------------------------------------------------------- W item texts
+
+PlacedText codeTextA(int value, float x, float notApplicableX) {
+    if (value == 0) return {QStringLiteral("無"), x};
+    if (value == 1) return {QStringLiteral("有"), x};
+    return {QStringLiteral("適用なし"), notApplicableX};
+}
+
+PlacedText codeTextB(int value, float x) {
+    if (value == 0) return {QStringLiteral("無"), x};
+    if (value == 1) return {QStringLiteral("有"), x};
+    return {QString(), x};
+}
+
+LawComplianceTexts lawComplianceTexts(int value) {
+    if (value == 0) return {QStringLiteral("無"), QStringLiteral("無")};
+    if (value == 1) return {QStringLiteral("無"), QStringLiteral("有")};
+    return {QStringLiteral("有"), QStringLiteral("無")};
+}
+
+PlacedText auditText(int value, float noneX) {
+    switch (value) {
+        case 0:
+            return {QStringLiteral("無"), noneX};
+        case 1:
+            return {QStringLiteral("書類提出"), 246};
+        case 2:
+            return {QStringLiteral("会計参与"), 246};
+        default:
+            return {QStringLiteral("監査人"), 249};
+    }
+}
+
+QString isoText(int value) { return value != 0 ? QStringLiteral("有") : QStringLiteral("無"); }
+
+int64_t halfSumFloor(int64_t a, int64_t b) {
+    const int64_t sum = a + b;
+    return sum >= 0 ? sum / 2 : -((-sum + 1) / 2);
+}
+
+int64_t researchAverage(int64_t previous, int64_t current) {
+    return halfSumFloor(previous, current);
+}
+
+QString equityBasisMark(int effectiveBasis) {
+    return effectiveBasis == 1 ? QStringLiteral("(基準)") : QStringLiteral("(平均)");
+}
+
+// ----------------------------------------------- scores of a period and case
+
+engine::X2Result x2Of(db::Connection& c, int period, int caseCode) {
+    return ReadX2Score(c, period, static_cast<uint8_t>(caseCode), 0);
+}
+
+analysis::YRun yOf(db::Connection& c, analysis::YPeriod period, int caseCode) {
+    return analysis::loadYRun(
+        c, period, caseCode == 1 ? analysis::YColumn::Entered : analysis::YColumn::Improved);
+}
+
+// ------------------------------------------------------ modeless previews
+
+void unloadWhenClosed(QDialog* preview) {
+    QObject::connect(preview, &QDialog::finished, preview, [preview] {
+        // The window goes with the next turn of the event loop.
+        const QString name = preview->objectName();
+        if (platform::screens::find(name) == preview) platform::screens::unload(name);
+    });
+}
+
+}  // namespace reports

@@ -1,0 +1,129 @@
+#include "reports/ResultSheetData.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "database/Database.h"
+#include "database/ScoreReaders.h"
+
+namespace reports {
+
+namespace {
+
+// A stored number as a whole number: halves to the even neighbour, as a
+// whole-number field has always taken them; wide enough for any amount.
+int64_t wholeNumber(const db::Value& v) {
+    const double d = std::nearbyint(db::toNumber(v));
+    if (!(d > -9.2e18)) return d < 0 ? INT64_MIN : 0;  // also NaN
+    if (d > 9.2e18) return INT64_MAX;
+    return static_cast<int64_t>(d);
+}
+
+// The Kandaka_Gj columns a sheet prints, in WorkTypeLine order.
+constexpr const char* kColumns[] = {
+    "総合評点P",        "評点X1",         "完工高前平均",   "完工高基準", "完工高平均",
+    "元請完工高前平均", "元請完工高基準", "元請完工高平均", "技術者1",    "技術者2",
+    "技術者3",          "技術者4",        "技術者5",        "技術者6",    "評点Z",
+};
+
+void readWorkTypes(db::Connection& c, int period, const QString& prefix, ResultSheetData& d,
+                   int positions) {
+    QStringList cols;
+    for (const char* name : kColumns) cols << prefix + QString::fromUtf8(name);
+    db::Statement s = c.prepare(
+        QStringLiteral("SELECT 工種CD, %1 FROM Kandaka_Gj WHERE 決算期=? ORDER BY 工種CD;")
+            .arg(cols.join(QStringLiteral(", "))));
+    s.bindAll(period);
+    d.workTypes.assign(static_cast<size_t>(std::max(positions, 0)), WorkTypeLine{});
+    while (s.next()) {
+        // Placed by its code: a missing row reads 0 instead of moving the
+        // rows after it under the wrong name.
+        const int64_t code = wholeNumber(s.value(0));
+        if (code < 0 || code >= positions) continue;
+        WorkTypeLine& w = d.workTypes[static_cast<size_t>(code)];
+        auto col = [&s](int i) { return wholeNumber(s.value(i + 1)); };
+        w.p = col(0);
+        w.x1 = col(1);
+        for (int i = 0; i < 3; ++i) {
+            w.completed[size_t(i)] = col(2 + i);
+            w.prime[size_t(i)] = col(5 + i);
+        }
+        for (int i = 0; i < 6; ++i) w.staff[size_t(i)] = col(8 + i);
+        w.z = col(14);
+    }
+    for (int k = 0; k < positions; ++k) {
+        if (codes::isSubType(k)) continue;
+        const WorkTypeLine& w = d.workTypes[size_t(k)];
+        for (size_t i = 0; i < 3; ++i) {
+            d.completedTotals[i] += w.completed[i];
+            d.primeTotals[i] += w.prime[i];
+        }
+    }
+}
+
+void readItems(db::Connection& c, int period, const QString& column, ResultSheetData& d,
+               const std::vector<int>& wanted) {
+    if (wanted.empty()) return;
+    db::Statement s =
+        c.prepare(QStringLiteral("SELECT 要素CD, %1 FROM W_Yoso WHERE 決算期=? ORDER BY 要素CD;")
+                      .arg(column));
+    s.bindAll(period);
+    while (s.next()) {
+        const int64_t code = wholeNumber(s.value(0));
+        if (std::find(wanted.begin(), wanted.end(), code) == wanted.end()) continue;
+        // The first row of a code counts, as a search from the top finds it.
+        d.items.try_emplace(static_cast<int>(code), wholeNumber(s.value(1)));
+    }
+}
+
+}  // namespace
+
+std::optional<ResultSheetCase> resultSheetCase(int genjoKaizen) {
+    switch (genjoKaizen) {
+        case 1:
+            return ResultSheetCase{1, QStringLiteral("改善前"), QString(), QStringLiteral("現状")};
+        case 2:
+            return ResultSheetCase{2, QStringLiteral("改善後"), QStringLiteral("改0"),
+                                   QStringLiteral("改善後0")};
+        default:
+            return std::nullopt;
+    }
+}
+
+int64_t ResultSheetData::item(int code) const {
+    const auto it = items.find(code);
+    return it == items.end() ? 0 : it->second;
+}
+
+ResultSheetData LoadStoredSheetValues(db::Connection& c, int period, const QString& prefix,
+                                      const QString& column, const ResultSheetRequest& request) {
+    ResultSheetData d;
+    readWorkTypes(c, period, prefix, d, request.positions);
+    readItems(c, period, column, d, request.codes);
+    return d;
+}
+
+ResultSheetData LoadResultSheetData(db::Connection& c, int period, const ResultSheetCase& sheetCase,
+                                    const ResultSheetRequest& request) {
+    ResultSheetData d;
+    d.sheetCase = sheetCase;
+    readWorkTypes(c, period, sheetCase.prefix, d, request.positions);
+
+    // X2 first and Y last, as the engine's work area expects them.
+    const uint8_t mode = static_cast<uint8_t>(sheetCase.mode);
+    const engine::X2Result x2 = CalcX2ScoreResult(c, mode, 0);
+    d.x21BaseRaw = x2.x21BaseRaw;
+    d.x21Score = x2.x21.points;
+    d.x22BaseRaw = x2.x22BaseRaw;
+    d.x22Score = x2.x22.points;
+    d.x2Score = x2.x2;
+    const engine::YResult y = CalcYScoreResult(c, mode);
+    d.yRatios = y.ratioValues();
+    d.yScore = y.score.y;
+    std::copy(y.calcWork.begin(), y.calcWork.end(), d.yAmounts.begin());
+
+    readItems(c, period, sheetCase.column, d, request.codes);
+    return d;
+}
+
+}  // namespace reports

@@ -1,0 +1,96 @@
+#pragma once
+
+// Reading recorded report pages in millimetres: the texts as drawn at zoom 1
+// without margins, with their right edges by the recording target's fixed
+// test metric (half-width characters half the font size, others the full).
+
+#include <QAbstractButton>
+#include <QProcess>
+#include <QString>
+#include <algorithm>
+#include <vector>
+
+#include "print/PrintTarget.h"
+#include "print/SystemPrinter.h"
+
+namespace drawn {
+
+constexpr double kTw = 56.7;
+
+struct Text {
+    QString text;
+    double left = 0;
+    double right = 0;
+    double top = 0;
+    QString font;
+    float size = 0;
+};
+
+inline double halves(const QString& s) {
+    double n = 0;
+    for (QChar c : s) {
+        const char16_t u = c.unicode();
+        n += (u < 0x100 || (u >= 0xFF61 && u <= 0xFF9F)) ? 1 : 2;
+    }
+    return n;
+}
+
+inline std::vector<Text> texts(const std::vector<print::PrintOp>& ops) {
+    std::vector<Text> out;
+    for (const print::PrintOp& op : ops) {
+        if (op.kind != print::PrintOp::Kind::Text) continue;
+        const double width = halves(op.text) * op.fontSize * 10;
+        out.push_back({op.text, op.p1.x() / kTw, (op.p1.x() + width) / kTw, op.p1.y() / kTw,
+                       op.fontName, op.fontSize});
+    }
+    return out;
+}
+
+// Positions land on whole twips: within half a twip.
+inline bool near(double a, double b, double tol = 0.01) { return qAbs(a - b) < tol; }
+
+// The texts equal to `s` whose top is at y.
+inline std::vector<Text> at(const std::vector<Text>& all, const QString& s, double y) {
+    std::vector<Text> out;
+    for (const Text& d : all) {
+        if (d.text == s && near(d.top, y)) out.push_back(d);
+    }
+    return out;
+}
+
+// Every text whose top is at y and whose left edge lies in [fromX, toX).
+inline std::vector<Text> anyAt(const std::vector<Text>& all, double y, double fromX, double toX) {
+    std::vector<Text> out;
+    for (const Text& d : all) {
+        if (near(d.top, y) && d.left >= fromX && d.left < toX) out.push_back(d);
+    }
+    return out;
+}
+
+// True when exactly one text `s` stands at (x, y), x being its left edge
+// or, with `right`, its right edge.
+inline bool one(const std::vector<Text>& all, const QString& s, double x, double y,
+                bool right = false) {
+    const auto found = at(all, s, y);
+    return std::count_if(found.begin(), found.end(),
+                         [&](const Text& d) { return near(right ? d.right : d.left, x); }) == 1;
+}
+
+inline QString run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(30000)) return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Presses the report's print button: the text of the one landscape PDF
+// page it sent, or "" when it sent anything else.
+inline QString printedText(QWidget* report, const print::PrintJobRecorder& jobs) {
+    const size_t before = jobs.jobs().size();
+    if (auto* b = report->findChild<QAbstractButton*>(QStringLiteral("Prt_Exe"))) b->click();
+    if (jobs.jobs().size() != before + 1 || jobs.jobs().back().orientation != 2) return QString();
+    return run(QStringLiteral("pdftotext"),
+               {QStringLiteral("-layout"), jobs.jobs().back().file, QStringLiteral("-")});
+}
+
+}  // namespace drawn

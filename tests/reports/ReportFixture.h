@@ -1,0 +1,57 @@
+#pragma once
+
+// Stored figures for the report tests: work-type rows, W items and
+// statement lines of a period, in the current-state and the improvement
+// columns.
+
+#include <QVariant>
+#include <array>
+
+#include "database/Database.h"
+
+namespace reportfixture {
+
+// One work-type row: P, X1, the six amounts (完工高前平均, 基準, 平均, then
+// the prime-contract ones), staff 1 to 6, Z.
+struct Row {
+    int p = 0;
+    int x1 = 0;
+    std::array<int, 6> amounts{};
+    std::array<int, 6> staff{};
+    int z = 0;
+};
+
+inline void setRow(db::Connection& c, int period, int position, const Row& r,
+                   const QString& prefix = QString()) {
+    c.run(QStringLiteral("INSERT INTO Kandaka_Gj (決算期, 工種CD) SELECT ?, ? WHERE NOT EXISTS "
+                         "(SELECT 1 FROM Kandaka_Gj WHERE 決算期=? AND 工種CD=?);"),
+          {period, position, period, position});
+    c.run(QStringLiteral(
+              "UPDATE Kandaka_Gj SET %1総合評点P=?, %1評点X1=?, %1完工高前平均=?, %1完工高基準=?, "
+              "%1完工高平均=?, %1元請完工高前平均=?, %1元請完工高基準=?, %1元請完工高平均=?, "
+              "%1技術者1=?, %1技術者2=?, %1技術者3=?, %1技術者4=?, %1技術者5=?, %1技術者6=?, "
+              "%1評点Z=? WHERE 決算期=? AND 工種CD=?;")
+              .arg(prefix),
+          {r.p, r.x1, r.amounts[0], r.amounts[1], r.amounts[2], r.amounts[3], r.amounts[4],
+           r.amounts[5], r.staff[0], r.staff[1], r.staff[2], r.staff[3], r.staff[4], r.staff[5],
+           r.z, period, position});
+}
+
+// A W_Yoso item in 現状 and 改善後0 (an invalid value stores Null).
+inline void setItem(db::Connection& c, int period, int code, const QVariant& current,
+                    const QVariant& improved = QVariant()) {
+    c.run(QStringLiteral("DELETE FROM W_Yoso WHERE 決算期=? AND 要素CD=?;"), {period, code});
+    c.run(QStringLiteral("INSERT INTO W_Yoso (決算期, 要素CD, 現状, 改善後0) VALUES (?, ?, ?, ?);"),
+          {period, code, current, improved});
+}
+
+// A statement line's 金額 and 改善後残高 (yen).
+inline void setLine(db::Connection& c, int period, int code, double amount, double improved) {
+    c.run(QStringLiteral("INSERT OR IGNORE INTO Ks_Zaihyo (決算期, 建設科目CD) VALUES (?, ?);"),
+          {period, code});
+    c.run(QStringLiteral(
+              "UPDATE Ks_Zaihyo SET 金額=?, 改善後残高=? WHERE 決算期=? AND 建設科目CD=?;"),
+          {amount, improved, period, code});
+}
+
+}  // namespace reportfixture
