@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <array>
 
+#include "analysis/PanelToggle.h"
 #include "app/state/GlobalState.h"
 #include "company/Failures.h"
 #include "company/WindowHelpers.h"
@@ -42,16 +43,16 @@ constexpr std::array<KankoLineCaption, kKankoLines> kCaptions{{
     {"", "        その他"},
 }};
 
-void paintBase(QWidget* w, unsigned bgr) {
+const QString kCommandPanel = QStringLiteral("Frm_Command");
+
+}  // namespace
+
+void paintBackground(QWidget* w, unsigned bgr) {
     QPalette p = w->palette();
     p.setColor(QPalette::Base, platform::vbColor(bgr));
     p.setColor(QPalette::Window, platform::vbColor(bgr));
     w->setPalette(p);
 }
-
-const QString kCommandPanel = QStringLiteral("Frm_Command");
-
-}  // namespace
 
 int kankoLineTop(int line) {
     return line >= kKankoLines - 1 ? kOtherLineTop : kFirstLineTop + kKankoLineHeight * line;
@@ -125,7 +126,7 @@ std::vector<QLineEdit*> KankoScreen::addColumn(const KankoColumn& column) {
         if (column.kind == KankoCell::Shown) {
             box->setReadOnly(true);
             box->setFocusPolicy(Qt::NoFocus);
-            paintBase(box, kKankoLockedColour);
+            paintBackground(box, kKankoLockedColour);
         } else {
             inputs_.emplace_back(box, column.kind);
         }
@@ -178,7 +179,7 @@ QLineEdit* KankoScreen::addShownBox(const QString& name, const QRect& twips) {
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     box->setReadOnly(true);
     box->setFocusPolicy(Qt::NoFocus);
-    paintBase(box, kKankoLockedColour);
+    paintBackground(box, kKankoLockedColour);
     return box;
 }
 
@@ -189,7 +190,7 @@ QLabel* KankoScreen::addLabel(const QString& name, const QString& caption, const
     label->setGeometry(twips);
     if (background) {
         label->setAutoFillBackground(true);
-        paintBase(label, *background);
+        paintBackground(label, *background);
     }
     return label;
 }
@@ -313,7 +314,7 @@ void KankoScreen::switchTo(const QString& other) {
     QWidget* panel = platform::screens::find(kCommandPanel);
     const bool panelHidden = panel && !panel->isVisible();
     platform::screens::unload(objectName());
-    platform::screens::show(other, 0, panelHidden ? 0 : kKankoPanelLeft,
+    platform::screens::show(other, 0, panelHidden ? 0 : kPanelLeft,
                             platform::screens::Modality::Modeless);
     if (auto* next = qobject_cast<KankoScreen*>(platform::screens::find(other))) {
         next->applyPanelState(panelHidden);
@@ -321,17 +322,10 @@ void KankoScreen::switchTo(const QString& other) {
 }
 
 void KankoScreen::applyPanelState(bool panelHidden) {
-    platform::screens::outerWindow(this)->move(panelHidden ? 0 : platform::tw(kKankoPanelLeft), 0);
-    if (Tojiru) Tojiru->setEnabled(!panelHidden);
-    if (Cmd_Mnu) {
-        platform::setButtonPicture(
-            Cmd_Mnu, platform::appBitmap(panelHidden ? platform::kMnuOpn : platform::kMnuCls));
-    }
+    analysis::applyPanelState(this, Tojiru, Cmd_Mnu, panelHidden);
 }
 
-void KankoScreen::toggleCommandPanel() {
-    applyPanelState(platform::screens::toggleShown(kCommandPanel));
-}
+void KankoScreen::toggleCommandPanel() { analysis::toggleCommandPanel(this, Tojiru, Cmd_Mnu); }
 
 void KankoScreen::openCheck(const QString& window, const QString& kind, int line) {
     checks::OpenCheckWindow(window, [&] {

@@ -29,7 +29,6 @@ inline constexpr unsigned kKankoFocusColour = 0xC0FFFF;    // the focused input 
 inline constexpr unsigned kKankoHelpColour = 0x80FFFF;     // "？"
 
 // Where a half sits beside the command panel, and without it (twips).
-inline constexpr int kKankoPanelLeft = 3150;
 
 // Geometry of the grid, twips.
 inline constexpr int kKankoLineHeight = 240;
@@ -67,6 +66,9 @@ std::span<const KankoLineCaption> kankoLineCaptions();
 // of the whole grid touches only what changed.
 void setTextIfChanged(QLineEdit* box, const QString& text);
 void setTextIfChanged(QLabel* label, const QString& text);
+
+// Paints the base and window colour (&HBBGGRR) of a box or label.
+void paintBackground(QWidget* w, unsigned bgr);
 
 // FormatComma of an optional amount: "" for an empty value.
 QString kankoNumber(std::optional<qint64> v);

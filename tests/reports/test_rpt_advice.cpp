@@ -1,0 +1,162 @@
+// The advice sheet: where each sentence is cut and printed, the heading, the
+// copy of the open screen's sentences, one PDF, and a data file that cannot
+// be read.
+#include <QAbstractButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "CompanyFixture.h"
+#include "DrawnTexts.h"
+#include "TestAppFolder.h"
+#include "analysis/models/AdviceSheet.h"
+#include "app/state/GlobalState.h"
+#include "database/Openers.h"
+#include "platform/Fonts.h"
+#include "platform/MessageBox.h"
+#include "print/SystemPrinter.h"
+#include "reports/Rpt_Advice.h"
+
+using reports::AdvicePage;
+
+namespace {
+
+AdvicePage page(int kind, bool office = false) {
+    // kind 0 上位, 1 下位, 2 no data: a value on the better or worse side.
+    std::array<std::optional<float>, 12> values{};
+    for (std::size_t i = 0; i < 12; ++i) {
+        const auto& ind = analysis::kAdviceIndicators[i];
+        const float better = ind.higherIsBetter ? ind.standard + 1 : ind.standard - 1;
+        const float worse = ind.higherIsBetter ? ind.standard - 1 : ind.standard + 1;
+        if (kind == 0) values[i] = better;
+        if (kind == 1) values[i] = worse;
+    }
+    AdvicePage p;
+    p.sheet = analysis::AdviceSheet::compose(5, values);
+    p.header.jigyoMei = QStringLiteral("ドルヴァン建設");
+    p.header.kessanki = 5;
+    p.header.officeMode = office;
+    p.header.jimusyoMei = QStringLiteral("山田会計事務所");
+    p.header.printDate = QStringLiteral("2026/12/12");
+    return p;
+}
+
+std::vector<drawn::Text> draw(const AdvicePage& p) {
+    print::RecordingTarget t{print::PrintState()};
+    reports::drawAdvicePage(p, t);
+    return drawn::texts(t.ops());
+}
+
+}  // namespace
+
+class TestRptAdvice : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestAppFolder> app_;
+    std::unique_ptr<QTemporaryDir> out_;
+    std::unique_ptr<print::PrintJobRecorder> jobs_;
+
+  private slots:
+    void initTestCase() { platform::installFontSubstitutions(); }
+    void init() {
+        app_ = std::make_unique<TestAppFolder>();
+        fixture::buildPeriods(*app_, 1, 2);
+        out_ = std::make_unique<QTemporaryDir>();
+        jobs_ = std::make_unique<print::PrintJobRecorder>(out_->path());
+    }
+    void cleanup() {
+        analysis::setOpenAdviceSheet(nullptr);
+        jobs_.reset();
+        out_.reset();
+        app_.reset();
+    }
+
+    void firstLineOfX1() {
+        const auto texts = draw(page(0));
+        const auto found = drawn::at(
+            texts,
+            QStringLiteral("売上高に対して、企業本来の営業活動の成果である営業利益がどれだけ"),
+            35.5);
+        QCOMPARE(found.size(), size_t(1));
+        QVERIFY(drawn::near(found[0].left, 83));
+        QCOMPARE(found[0].font, QStringLiteral("ＭＳ 明朝"));
+        QCOMPARE(found[0].size, 9.0f);
+    }
+
+    // For every row and each kind of sentence, the printed lines joined are
+    // the sentence: nothing cut off, nothing printed twice.
+    void linesJoinedAreTheSentence_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("上位") << 0;
+        QTest::newRow("下位") << 1;
+        QTest::newRow("no data") << 2;
+    }
+    void linesJoinedAreTheSentence() {
+        QFETCH(int, kind);
+        const AdvicePage p = page(kind);
+        const auto texts = draw(p);
+        for (int i = 0; i < 12; ++i) {
+            const reports::SentenceCut& cut = reports::adviceSentenceCut(i);
+            QString joined;
+            for (int k = 0; k < cut.count; ++k) {
+                for (const drawn::Text& t :
+                     drawn::anyAt(texts, cut.lines[size_t(k)].y, 82.9, 83.1)) {
+                    joined += t.text;
+                }
+            }
+            QCOMPARE(joined, p.sheet.sentences[size_t(i)]);
+        }
+    }
+
+    void heading_data() {
+        QTest::addColumn<bool>("office");
+        QTest::newRow("office edition") << true;
+        QTest::newRow("single company") << false;
+    }
+    void heading() {
+        QFETCH(bool, office);
+        const auto texts = draw(page(0, office));
+        QCOMPARE(drawn::one(texts, QStringLiteral("山田会計事務所"), 187, 25.5, true), office);
+        QVERIFY(
+            drawn::one(texts, QStringLiteral("事業所名：ドルヴァン建設 （第5期決算）"), 19, 30));
+        QVERIFY(drawn::one(texts, QStringLiteral("経営状況（Ｙ）アドバイス"), 74, 17));
+        // The advice with two lines: the rest indented under the first.
+        QVERIFY(drawn::one(texts, QStringLiteral("た方が経常利益は増加します。"), 32.3, 83.5));
+    }
+
+    // The sheet prints the open screen's sentences, once, on one PDF page.
+    void copiesTheScreenAndPrints() {
+        analysis::AdviceSheet sheet = page(1).sheet;
+        analysis::setOpenAdviceSheet(&sheet);
+        reports::Rpt_Advice r;
+        r.openReport();
+        sheet.sentences.fill(QString());  // later changes are not the sheet's
+        QCOMPARE(r.page().sheet.sentences[7], page(1).sheet.sentences[7]);
+        r.findChild<QAbstractButton*>(QStringLiteral("Prt_Exe"))->click();
+        QCOMPARE(jobs_->jobs().size(), size_t(1));
+        QCOMPARE(jobs_->jobs()[0].orientation, 1);
+        const QString text =
+            drawn::run(QStringLiteral("pdftotext"), {jobs_->jobs()[0].file, QStringLiteral("-")});
+        QVERIFY2(text.contains(QStringLiteral("経営状況（Ｙ）アドバイス")), qPrintable(text));
+        QVERIFY2(
+            text.contains(QStringLiteral("有利子負債（借入金・割引手形等）が月商の何倍あるかを")),
+            qPrintable(text));
+    }
+
+    // Opened without the screen and the data file fails: the failure is
+    // shown, no page is drawn and nothing is printed.
+    void loadFailure() {
+        db::OpenMainDatabase().exec(QStringLiteral("ALTER TABLE XW_Yoso RENAME TO XW_old;"));
+        platform::MessageRecorder boxes;
+        reports::Rpt_Advice r;
+        r.openReport();
+        QVERIFY(r.loadFailed());
+        QCOMPARE(boxes.boxes().size(), size_t(1));
+        QVERIFY(boxes.boxes()[0].text.startsWith(QStringLiteral("エラー:")));
+        QVERIFY(r.previewOps().empty());
+        r.findChild<QAbstractButton*>(QStringLiteral("Prt_Exe"))->click();
+        QVERIFY(jobs_->jobs().empty());
+    }
+};
+
+QTEST_MAIN(TestRptAdvice)
+#include "test_rpt_advice.moc"
