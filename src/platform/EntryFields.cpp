@@ -17,6 +17,9 @@ bool allowed(KeyFilter filter, const QString& codes, QChar ch) {
         case KeyFilter::Any:
             return true;
         case KeyFilter::Digits:
+            // A digit box may accept only some digits, typed as typed.
+            if (!codes.isEmpty() && !codes.contains(ch)) return false;
+            return ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
         case KeyFilter::Count:
         case KeyFilter::Amount:
             return ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
@@ -169,6 +172,13 @@ void EntryFields::addCode(QLineEdit* box, const QString& codes) {
     add(box, KeyFilter::Code, false);
     boxes_[box].codes = codes;
     box->setValidator(new OneLineValidator(pattern(KeyFilter::Code, codes), box, 0, true));
+}
+
+void EntryFields::addDigits(QLineEdit* box, const QString& digits) {
+    add(box, KeyFilter::Digits, false);
+    boxes_[box].codes = digits;
+    box->setValidator(new OneLineValidator(
+        QStringLiteral("[%1]*").arg(QRegularExpression::escape(digits)), box, 0, true));
 }
 
 QLineEdit* EntryFields::find(const QString& name) const {

@@ -66,6 +66,9 @@ class EntryFields : public QObject {
     void add(QLineEdit* box, KeyFilter filter, bool inputMethod);
     // A code box: a typed digit of `codes` replaces the whole text.
     void addCode(QLineEdit* box, const QString& codes);
+    // A digit box that takes only the digits of `digits`, typed as typed
+    // (the box's maxLength bounds the text); other keys beep.
+    void addDigits(QLineEdit* box, const QString& digits);
 
     // The box that Enter or Up would move to; nullptr when not in the order.
     QLineEdit* next(QLineEdit* box) const;
