@@ -12,15 +12,6 @@ namespace statements {
 
 namespace {
 
-// From: either column (nullopt) or the one named; to: the same column
-// (nullopt) or the one named.
-struct NavigationRule {
-    int key;
-    Qt::KeyboardModifiers modifiers;
-    std::optional<GridColumn> from;
-    std::optional<GridColumn> to;
-    int rows;
-};
 const NavigationRule kNavigation[] = {
     {Qt::Key_Return, Qt::NoModifier, std::nullopt, std::nullopt, +1},
     {Qt::Key_Enter, Qt::NoModifier, std::nullopt, std::nullopt, +1},
@@ -79,8 +70,13 @@ QLabel* makeColumnHead(QWidget* parent, const QString& name, const QString& capt
 }
 
 std::optional<GridMove> gridMove(const QKeyEvent* event, GridColumn from, int row, int lastRow) {
+    return gridMove(event, from, row, lastRow, kNavigation);
+}
+
+std::optional<GridMove> gridMove(const QKeyEvent* event, GridColumn from, int row, int lastRow,
+                                 std::span<const NavigationRule> rules) {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    for (const NavigationRule& rule : kNavigation) {
+    for (const NavigationRule& rule : rules) {
         if (rule.key != event->key() || rule.modifiers != mods) continue;
         if (rule.from && *rule.from != from) continue;
         int to = row + rule.rows;

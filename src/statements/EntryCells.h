@@ -6,8 +6,10 @@
 // of the keys through a grid of name and amount cells.
 
 #include <QString>
+#include <Qt>
 #include <functional>
 #include <optional>
+#include <span>
 
 class QEvent;
 class QKeyEvent;
@@ -44,12 +46,24 @@ QLabel* makeColumnHead(QWidget* parent, const QString& name, const QString& capt
 // 0 to `lastRow`, a name and an amount cell each; a move past the last row
 // goes round to row 0 and back. Ctrl+Right from an amount and Ctrl+Left
 // from a name go to the row above.
-enum class GridColumn { Name, Amount };
+enum class GridColumn { Name, Amount, Debit, Credit };
 struct GridMove {
     GridColumn column;
     int row;
 };
+// One move: a key with its modifiers, from either column (nullopt) or the
+// one named, to the same column (nullopt) or the one named, `rows` rows on.
+struct NavigationRule {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    std::optional<GridColumn> from;
+    std::optional<GridColumn> to;
+    int rows;
+};
 // Where the key moves from the cell; nullopt for a key that is no move.
 std::optional<GridMove> gridMove(const QKeyEvent* event, GridColumn from, int row, int lastRow);
+// The same by a table of moves of the screen's own.
+std::optional<GridMove> gridMove(const QKeyEvent* event, GridColumn from, int row, int lastRow,
+                                 std::span<const NavigationRule> rules);
 
 }  // namespace statements

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "statements/LayoutRun.h"
+
 namespace statements {
 
 namespace {
@@ -17,10 +19,6 @@ std::string numberText(double v) {
     char buf[40];
     std::snprintf(buf, sizeof buf, "%.15g", v);
     return buf;
-}
-
-bool hasNumber(const SheetLines& lines, int row, int column) {
-    return amountOf(lines[size_t(row)].text[size_t(column)]).has_value();
 }
 
 }  // namespace
@@ -58,61 +56,43 @@ std::string leftCellText(std::string_view text) {
     return v ? commaText(*v) : std::string();
 }
 
-double rowSum(const SheetLines& lines, int first, int last, int column) {
-    double sum = 0;
-    for (int i = std::max(first, 0); i <= last && i < kSheetRows; ++i) {
-        const SheetLine& line = lines[size_t(i)];
-        if (line.excluded) continue;
-        const std::optional<double> v = amountOf(line.text[size_t(column)]);
-        if (!v) continue;
-        if (line.subtract) {
-            sum -= *v;
-        } else {
-            sum += *v;
-        }
+namespace {
+
+// The texts of the entry grid as a grid of numbers: a written value shows
+// as FormatComma writes it.
+struct TextGrid {
+    SheetLines* lines;
+    std::optional<double> number(int row, int column) const {
+        return amountOf((*lines)[size_t(row)].text[size_t(column)]);
     }
-    return sum;
+    bool excluded(int row) const { return (*lines)[size_t(row)].excluded; }
+    bool subtract(int row) const { return (*lines)[size_t(row)].subtract; }
+    void write(int row, int column, double v) {
+        (*lines)[size_t(row)].text[size_t(column)] = commaText(v);
+    }
+    void clear(int row, int column) { (*lines)[size_t(row)].text[size_t(column)].clear(); }
+};
+
+// Reading only: the grid is not written through it.
+TextGrid reader(const SheetLines& lines) { return TextGrid{const_cast<SheetLines*>(&lines)}; }
+
+}  // namespace
+
+double rowSum(const SheetLines& lines, int first, int last, int column) {
+    return layoutrun::rangeSum(reader(lines), first, last, column);
 }
 
 double cellValue(const SheetLines& lines, int row, int column) {
-    if (row < 0 || row >= kSheetRows) return 0;
-    return amountOf(lines[size_t(row)].text[size_t(column)]).value_or(0);
+    return layoutrun::cell(reader(lines), row, column);
 }
 
 double evaluate(const Expr& expr, const SheetLines& lines, const Values& values, int column) {
-    double sum = 0;
-    for (const Term& t : expr.view()) {
-        double v = 0;
-        switch (t.kind) {
-            case Term::Range:
-                v = rowSum(lines, t.a, t.b, column);
-                break;
-            case Term::Cell:
-                v = cellValue(lines, t.a, column);
-                break;
-            case Term::Value:
-                v = values[size_t(t.a)];
-                break;
-        }
-        if (t.sign < 0) {
-            sum -= v;
-        } else {
-            sum += v;
-        }
-    }
-    return sum;
+    return layoutrun::evaluate(expr, reader(lines), values, column);
 }
 
 void runSubtotals(std::span<const Step> steps, SheetLines& lines, Values& values, int column) {
-    for (const Step& s : steps) {
-        const double v = evaluate(s.expr, lines, values, column);
-        if (s.value != kNoValue) values[size_t(s.value)] = v;
-        for (const Target& t : {s.to, s.also}) {
-            if (t.row >= 0 && t.row < kSheetRows) {
-                lines[size_t(t.row)].text[size_t(column)] = commaText(v);
-            }
-        }
-    }
+    TextGrid g{&lines};
+    layoutrun::runSteps(steps, g, values, column);
 }
 
 void runTotals(std::span<const SummaryEntry> summary, Values& values) {
@@ -130,25 +110,8 @@ CheckResult runCheck(const CheckDef& check, const Values& values) {
 }
 
 bool applyTriplet(std::span<const Triplet> triplets, SheetLines& lines, int row, int column) {
-    for (const Triplet& t : triplets) {
-        if (row != t.first && row != t.last) continue;
-        const bool first = hasNumber(lines, t.first, column);
-        const bool last = hasNumber(lines, t.last, column);
-        std::string& middle = lines[size_t(t.middle)].text[size_t(column)];
-        if (first && last) {
-            middle =
-                commaText(cellValue(lines, t.first, column) - cellValue(lines, t.last, column));
-        } else if (first) {
-            middle = commaText(cellValue(lines, t.first, column));
-        } else if (last) {
-            // The deduction alone shows as it is, not negated.
-            middle = commaText(cellValue(lines, t.last, column));
-        } else {
-            middle.clear();
-        }
-        return true;
-    }
-    return false;
+    TextGrid g{&lines};
+    return layoutrun::runTriplet(triplets, g, row, column);
 }
 
 SheetModel::SheetModel(const SheetDesign& design) : design_(&design) {

@@ -48,6 +48,12 @@ void loadSheetLines(db::Connection& c, int period, int from, int to, SheetModel&
 
 bool loadSummaryValues(db::Connection& c, int period, bool regional, SheetModel& model,
                        int column) {
+    return loadSummaryValues(c, period, regional, model.design(), model.values[size_t(column)],
+                             column);
+}
+
+bool loadSummaryValues(db::Connection& c, int period, bool regional, const SheetDesign& design,
+                       Values& values, int column) {
     db::RowSet rows(c,
                     QStringLiteral("SELECT 建設科目CD, %1 FROM Ks_Zaihyo WHERE 決算期=? ORDER BY "
                                    "建設科目CD;")
@@ -55,8 +61,7 @@ bool loadSummaryValues(db::Connection& c, int period, bool regional, SheetModel&
                     {period}, QStringLiteral("建設科目CD"));
     if (rows.size() == 0) return false;
     const QString name = valueColumnName(column);
-    Values& values = model.values[size_t(column)];
-    for (const SummaryEntry& e : model.design().summary) {
+    for (const SummaryEntry& e : design.summary) {
         const bool own = regional && e.regional[0] != 0;
         const LoadCodes& codes = own ? e.regional : e.standard;
         if (codes[0] == kNotLoaded) continue;

@@ -25,6 +25,9 @@ void loadSheetLines(db::Connection& c, int period, int from, int to, SheetModel&
 // lines leaves the values as they are; false then.
 bool loadSummaryValues(db::Connection& c, int period, bool regional, SheetModel& model,
                        int column = kAmount);
+// The same into the values of one column of a design's summary.
+bool loadSummaryValues(db::Connection& c, int period, bool regional, const SheetDesign& design,
+                       Values& values, int column);
 
 // Writes the rows back by their own account code: the amount of `column`
 // (Null when empty) and, with `names`, the line name (Null when empty).

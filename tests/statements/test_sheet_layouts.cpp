@@ -341,17 +341,26 @@ class TestSheetLayouts : public QObject {
         };
 
         int stepsWalked = 0;
+        // The entry sheets and the improvement sheets run the same layouts
+        // over their own code ranges.
+        std::vector<codes::CodeRange> ranges;
         for (const codes::StatementSheet& sheet : codes::kStatementSheets) {
+            ranges.push_back(sheet.entry);
+            ranges.push_back(sheet.improvement);
+        }
+        for (const codes::CodeRange& range : ranges) {
             const Layout* layout =
-                findLayout(legalForm, sheet.entry.from, region == QLatin1String("01"), dataVersion);
+                findLayout(legalForm, range.from, region == QLatin1String("01"), dataVersion);
             if (!layout) continue;
             std::vector<Line> rows;
             for (const Line& l : all) {
-                if (sheet.entry.contains(l.code) && !l.hidden) rows.push_back(l);
+                if (range.contains(l.code) && !l.hidden) rows.push_back(l);
             }
             for (const Step& step : layout->steps) {
-                const QString where =
-                    QStringLiteral("sheet %1 step %2").arg(sheet.entry.from).arg(stepsWalked);
+                const QString where = QStringLiteral("sheet %1-%2 step %3")
+                                          .arg(range.from)
+                                          .arg(range.to)
+                                          .arg(stepsWalked);
                 for (const Target& t : {step.to, step.also}) {
                     if (t.row < 0) continue;
                     QVERIFY2(t.row < int(rows.size()), qPrintable(where));
@@ -379,7 +388,7 @@ class TestSheetLayouts : public QObject {
                 ++stepsWalked;
             }
         }
-        QVERIFY(stepsWalked > minSteps);
+        QVERIFY(stepsWalked > 2 * minSteps);
     }
 };
 

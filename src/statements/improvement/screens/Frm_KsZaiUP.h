@@ -1,0 +1,155 @@
+#pragma once
+
+#include <QString>
+#include <array>
+
+#include "platform/WorkScreen.h"
+#include "statements/SheetLayouts.h"
+#include "statements/improvement/ImprovementSheet.h"
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace platform {
+class AmountCell;
+}
+namespace db {
+class Connection;
+}
+
+namespace statements::improvement {
+
+// What tells the corporation's window (Frm_KsZaiUP) and the individual's
+// (Frm_KsZaiUPKJ) apart; everything else is the same.
+struct ImprovementVariant {
+    const char* name;             // objectName
+    int legalForm;                // the rows' layouts: 1 corporation, 2 individual
+    bool recomputeAtLoad;         // CalcKaizenZaihyo before the first sheet is shown
+    bool captionsByLegalForm;     // buttons 2 and 4 and the enabling of 8 and 11 at load
+    bool scoreAfterSave;          // CalcYScore(2) after the save, where it is not the save's own
+    bool checkWindowByLegalForm;  // the individual check window for an individual
+    bool yRefusal;                // the Y window refused while 281 and 489 differ
+    unsigned restColour;          // input cells at rest; kSystemWindow: the system colour
+    unsigned inputTextColour;     // text of 借方 and 貸方
+    unsigned displayTextColour;   // text of the display columns
+    int subtitleLeft, subtitleTop;
+    int mnuLeft, mnuTop;
+    int qandaLeft, qandaTop;
+    int helpTopic;                // F1
+    const char* helpPage;         // nullptr: F1; else this page of the application folder
+    const char* cancelFirstLine;  // first sentence of the cancel question
+};
+
+// The system's window colour (&H80000009).
+inline constexpr unsigned kSystemWindow = 0x80000009;
+
+const ImprovementVariant& corporationVariant();
+const ImprovementVariant& individualVariant();
+
+// The financial improvement screen (財務改善): one statement sheet of the
+// current period at a time, its lines with their amount, the user's debit
+// and credit adjustments and the balance after improvement, the sheet's
+// subtotals, and the buttons of the sheets. The rows live in an
+// ImprovementSheet; the sheet shown is saved whenever it is left (another
+// sheet, print, the checks, closing), in one transaction with the
+// recomputation of the stored improvement totals. A failed save is reported
+// and the screen stays on its sheet with what was typed.
+class Frm_KsZaiUP : public platform::WorkScreen {
+    Q_OBJECT
+  public:
+    static constexpr unsigned kDisplayColour = 0xF8EEC9;
+    static constexpr unsigned kFocusColour = 0xC0FFFF;
+    static constexpr unsigned kCurrentButton = 0xFFC0C0;
+    static constexpr unsigned kOtherButton = 0xE0E0E0;
+    static constexpr int kButtons = 14;
+
+    explicit Frm_KsZaiUP(const ImprovementVariant& variant, QWidget* parent = nullptr);
+    ~Frm_KsZaiUP() override;
+
+    const ImprovementSheet& sheet() const { return sheet_; }
+    int lastRow() const { return lastRow_; }
+    int currentSheetButton() const { return current_; }
+    const ImprovementVariant& variant() const { return variant_; }
+
+    void Form_Load();
+    void saveStep() override;
+
+    void Cmd_Upz_Click(int index);
+    void BLCheck_Click();
+    void Y_Disp_Click();
+    void DtClear_Click();
+    void Cmd_QandA_Click();
+    void Cmd_help_Click();
+    void Cmd_Mnu_Click();
+    void Tojiru_Click();
+    void Canseru_Click();
+
+    // Control arrays, indexed by grid row or button.
+    std::array<QLineEdit*, kSheetRows> Kamk{};
+    std::array<QLineEdit*, kSheetRows> sanka{};
+    std::array<QLineEdit*, kSheetRows> Gaku{};
+    std::array<platform::AmountCell*, kSheetRows> Kari{};
+    std::array<platform::AmountCell*, kSheetRows> Kasi{};
+    std::array<QLineEdit*, kSheetRows> Zan{};
+    std::array<QPushButton*, kButtons> Cmd_Upz{};
+
+    QLabel* Lbl_SubTitle = nullptr;
+    QLabel* Tani = nullptr;
+    QFrame* Mnu_UpZim = nullptr;
+    QPushButton* Cmd_Mnu = nullptr;
+    QPushButton* Tojiru = nullptr;
+    QPushButton* Canseru = nullptr;
+    QPushButton* BLCheck = nullptr;
+    QPushButton* Y_Disp = nullptr;
+    QPushButton* DtClear = nullptr;
+    QPushButton* Cmd_help = nullptr;
+    QPushButton* Cmd_QandA = nullptr;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void buildLayout();
+    platform::AmountCell* inputCell(int column, int row) const;
+    bool inputOf(QObject* o, int& column, int& row) const;
+    bool navigate(int column, int row, const QKeyEvent* event);
+    void enterCell(int column, int row);
+    void leaveCell(int column, int row);
+    // Applies the edit of the focused cell as leaving it would (a button
+    // need not take the focus).
+    void commitPendingEdit();
+
+    void paintButtons(int current);
+    void selectSheet(int index);
+    void clearSheetGrid();
+    // ShowZaihyoSheet on the connection: rows, subtotals, locks.
+    void showZaihyoSheet(db::Connection& c);
+    void showRows();
+    void showLocks();
+    void paintInput(QLineEdit* cell, bool locked, bool focused);
+
+    // SaveZaihyoSheet with the recomputations, one transaction; false after
+    // a failure (reported, rolled back).
+    bool saveSheet();
+    void closeScreen(bool discard);
+    void runUnloadStep(db::Connection& c);
+
+    const ImprovementVariant& variant_;
+    ImprovementSheet sheet_;
+    int current_ = 0;
+    int lastRow_ = -1;
+    bool saveOnClose_ = true;
+    bool loaded_ = false;
+    bool unloading_ = false;
+    bool unloadDone_ = false;
+    int editingColumn_ = -1;
+    int editingRow_ = -1;
+};
+
+// Factories for platform::screens.
+QWidget* makeFrm_KsZaiUP();
+QWidget* makeFrm_KsZaiUPKJ();
+
+}  // namespace statements::improvement
