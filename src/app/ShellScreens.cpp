@@ -3,8 +3,16 @@
 #include <QLabel>
 #include <QString>
 
+#include "analysis/Frm_Advice.h"
+#include "analysis/Frm_Gekihen.h"
 #include "analysis/Frm_Kanko.h"
 #include "analysis/Frm_Kanko2.h"
+#include "analysis/Frm_Keiei.h"
+#include "analysis/Frm_KeieiKz.h"
+#include "analysis/Frm_Syokuta.h"
+#include "analysis/Frm_Syokuta_2011.h"
+#include "analysis/Frm_Syokuta_2012.h"
+#include "analysis/Frm_Ychart.h"
 #include "app/Frm_Command.h"
 #include "app/Frm_DtHosyu.h"
 #include "app/Frm_QandA.h"
@@ -18,6 +26,17 @@
 #include "database/RuleVersion.h"
 #include "engine/checks/CheckRegistry.h"
 #include "platform/Screens.h"
+#include "reports/Rpt_Advice.h"
+#include "reports/Rpt_BsekiHK.h"
+#include "reports/Rpt_Gekihen.h"
+#include "reports/Rpt_KankoHK.h"
+#include "reports/Rpt_Keiei.h"
+#include "reports/Rpt_KeieiHK.h"
+#include "reports/Rpt_Kekka.h"
+#include "reports/Rpt_Kekka_2011.h"
+#include "reports/Rpt_Kekka_2012.h"
+#include "reports/Rpt_Ychart.h"
+#include "reports/Rpt_YchartHK.h"
 #include "statements/Frm_KsHendo.h"
 #include "statements/Frm_KsZaihyo.h"
 #include "statements/Frm_KsZaihyoKJ.h"
@@ -25,6 +44,8 @@
 #include "statements/Frm_PrKSZaiSti.h"
 #include "statements/Frm_YSisan.h"
 #include "statements/Rpt_KsZai.h"
+#include "statements/improvement/screens/Frm_KsZaiUP.h"
+#include "statements/improvement/screens/Frm_UPCheck.h"
 
 namespace app {
 
@@ -38,17 +59,7 @@ struct Pending {
 };
 
 constexpr Pending kPending[] = {
-    // Current state and analysis.
-    {"Frm_Keiei", ""},
-    {"Frm_Syokuta", ""},
-    {"Frm_Syokuta_2011", ""},
-    {"Frm_Syokuta_2012", ""},
-    {"Frm_Gekihen", ""},
-    {"Frm_Ychart", ""},
     // Improvement simulation.
-    {"Frm_KsZaiUP", "財務改善"},
-    {"Frm_KsZaiUPKJ", "財務改善"},
-    {"Frm_KeieiKz", ""},
     {"Frm_Syokutakaiz", ""},
     {"Frm_Syokutakaiz_2011", ""},
     {"Frm_Syokutakaiz_2012", ""},
@@ -150,6 +161,48 @@ void registerAllScreens() {
                              [] { return new statements::Frm_KsHendo; });
     screens::registerFactory(QStringLiteral("Frm_YSisan"),
                              [] { return new statements::Frm_YSisan; });
+    // Financial improvement.
+    screens::registerFactory(QStringLiteral("Frm_KsZaiUP"),
+                             &statements::improvement::makeFrm_KsZaiUP);
+    screens::registerFactory(QStringLiteral("Frm_KsZaiUPKJ"),
+                             &statements::improvement::makeFrm_KsZaiUPKJ);
+    screens::registerFactory(QStringLiteral("Frm_UPCheck"),
+                             &statements::improvement::makeFrm_UPCheck);
+    screens::registerFactory(QStringLiteral("Frm_UPCheckKJ"),
+                             &statements::improvement::makeFrm_UPCheckKJ);
+    // Current-state analysis.
+    screens::registerFactory(QStringLiteral("Frm_Syokuta"),
+                             [] { return new analysis::Frm_Syokuta; });
+    screens::registerFactory(QStringLiteral("Frm_Syokuta_2011"),
+                             [] { return new analysis::Frm_Syokuta_2011; });
+    screens::registerFactory(QStringLiteral("Frm_Syokuta_2012"),
+                             [] { return new analysis::Frm_Syokuta_2012; });
+    screens::registerFactory(QStringLiteral("Frm_Keiei"), [] { return new analysis::Frm_Keiei; });
+    screens::registerFactory(QStringLiteral("Frm_KeieiKz"),
+                             [] { return new analysis::Frm_KeieiKz; });
+    screens::registerFactory(QStringLiteral("Frm_Gekihen"),
+                             [] { return new analysis::Frm_Gekihen; });
+    screens::registerFactory(QStringLiteral("Frm_Advice"), [] { return new analysis::Frm_Advice; });
+    screens::registerFactory(QStringLiteral("Frm_Ychart"), [] { return new analysis::Frm_Ychart; });
+    // Reports.
+    screens::registerFactory(QStringLiteral("Rpt_Kekka"), [] { return new reports::Rpt_Kekka; });
+    screens::registerFactory(QStringLiteral("Rpt_Kekka_2011"),
+                             [] { return new reports::Rpt_Kekka_2011; });
+    screens::registerFactory(QStringLiteral("Rpt_Kekka_2012"),
+                             [] { return new reports::Rpt_Kekka_2012; });
+    screens::registerFactory(QStringLiteral("Rpt_KankoHK"),
+                             [] { return new reports::Rpt_KankoHK; });
+    screens::registerFactory(QStringLiteral("Rpt_Gekihen"),
+                             [] { return new reports::Rpt_Gekihen; });
+    screens::registerFactory(QStringLiteral("Rpt_Keiei"), [] { return new reports::Rpt_Keiei; });
+    screens::registerFactory(QStringLiteral("Rpt_KeieiHK"),
+                             [] { return new reports::Rpt_KeieiHK; });
+    screens::registerFactory(QStringLiteral("Rpt_Ychart"), [] { return new reports::Rpt_Ychart; });
+    screens::registerFactory(QStringLiteral("Rpt_YchartHK"),
+                             [] { return new reports::Rpt_YchartHK; });
+    screens::registerFactory(QStringLiteral("Rpt_Advice"), [] { return new reports::Rpt_Advice; });
+    screens::registerFactory(QStringLiteral("Rpt_BsekiHK"),
+                             [] { return new reports::Rpt_BsekiHK; });
     for (const Pending& p : kPending) {
         const QString name = QString::fromUtf8(p.name);
         if (!screens::hasRealFactory(name)) {

@@ -147,6 +147,12 @@ QStringList loaded() {
 
 QWidget* get(const QString& name) {
     if (QWidget* w = find(name)) return w;
+    // Reported before the window's own load step runs, so that a hook sees
+    // the hand-over state exactly as the window finds it.
+    Event e;
+    e.kind = Event::Load;
+    e.name = name;
+    report(e);
     QWidget* w = nullptr;
     const auto f = reg().factories.find(name);
     if (f != reg().factories.end()) {
@@ -158,10 +164,6 @@ QWidget* get(const QString& name) {
     if (w->objectName().isEmpty()) w->setObjectName(name);
     if (!qobject_cast<WorkScreen*>(w)) w->installEventFilter(&reg().closeWatcher);
     reg().loaded.emplace_back(name, w);
-    Event e;
-    e.kind = Event::Load;
-    e.name = name;
-    report(e);
     return w;
 }
 

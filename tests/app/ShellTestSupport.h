@@ -27,9 +27,13 @@ struct ScreenLog {
     using Event = platform::screens::Event;
     std::vector<Event> events;
     std::function<void(QWidget*)> onModal;
+    std::function<void(const Event&)> onEvent;  // as each event happens
 
     ScreenLog() {
-        platform::screens::setEventHook([this](const Event& e) { events.push_back(e); });
+        platform::screens::setEventHook([this](const Event& e) {
+            events.push_back(e);
+            if (onEvent) onEvent(e);
+        });
         platform::screens::setModalRunner([this](QWidget* w) {
             if (onModal) onModal(w);
         });

@@ -275,7 +275,8 @@ class TestCommandPanel : public QObject {
             int qno = -1;
             QString title;
         } seen;
-        log.onModal = [&seen](QWidget*) {
+        log.onEvent = [&seen, &shows](const ScreenLog::Event& e) {
+            if (e.kind != ScreenLog::Event::Load || e.name != shows) return;
             seen.qno = GLB.GLB_QNo;
             seen.title = GLB.GLB_GamenTitle;
         };
@@ -297,9 +298,10 @@ class TestCommandPanel : public QObject {
             QCOMPARE(show->left, left);
             QCOMPARE(show->modality == Modality::Modal, modal);
         }
-        QCOMPARE(int(GLB.GLB_QNo), qno);
-        QCOMPARE(GLB.GLB_GamenTitle, title);
-        if (modal) {
+        if (shows.isEmpty()) {
+            QCOMPARE(int(GLB.GLB_QNo), qno);
+            QCOMPARE(GLB.GLB_GamenTitle, title);
+        } else {
             QCOMPARE(seen.qno, qno);
             QCOMPARE(seen.title, title);
         }
