@@ -317,6 +317,7 @@ bool Statement::isNull(int col) const { return sqlite3_column_type(stmt_, col) =
 // --------------------------------------------------------------- Transaction
 
 Transaction::Transaction(Connection& c) : c_(c) {
+    outermost_ = c_.handle() && sqlite3_get_autocommit(c_.handle()) != 0;
     static std::atomic<int> counter{0};
     name_ = QStringLiteral("sp%1").arg(++counter);
     c_.exec(QStringLiteral("SAVEPOINT %1;").arg(name_));
@@ -325,7 +326,11 @@ Transaction::Transaction(Connection& c) : c_(c) {
 Transaction::~Transaction() {
     if (done_ || !c_.handle()) return;
     try {
-        c_.exec(QStringLiteral("ROLLBACK TO %1; RELEASE %1;").arg(name_));
+        // The outermost guard ends the transaction unwritten: rolling back
+        // to its savepoint and releasing it would commit the restored pages,
+        // and the file would change although its content does not.
+        c_.exec(outermost_ ? QStringLiteral("ROLLBACK;")
+                           : QStringLiteral("ROLLBACK TO %1; RELEASE %1;").arg(name_));
     } catch (const Error&) {
         // The connection is closing with the failure that brought us here.
     }

@@ -134,6 +134,7 @@ class Transaction {
   private:
     Connection& c_;
     QString name_;
+    bool outermost_ = false;  // began the connection's transaction
     bool done_ = false;
 };
 
