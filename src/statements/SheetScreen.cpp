@@ -51,15 +51,122 @@ const char* kCellProperty = "sheetCell";
 
 }  // namespace
 
+// --- what the statement work screens share ---------------------------------
+
+StatementWorkScreen::StatementWorkScreen(const QString& name, const ClosingTraits& closing,
+                                         QWidget* parent)
+    : platform::WorkScreen(name, parent), closing_(closing) {}
+
+StatementWorkScreen::~StatementWorkScreen() { unloading_ = true; }
+
+void StatementWorkScreen::connectTopButtons() {
+    connect(Tojiru, &QPushButton::clicked, this, &StatementWorkScreen::Tojiru_Click);
+    connect(Canseru, &QPushButton::clicked, this, &StatementWorkScreen::Canseru_Click);
+    connect(Cmd_help, &QPushButton::clicked, this, &StatementWorkScreen::Cmd_help_Click);
+    connect(Cmd_Mnu, &QPushButton::clicked, this, &StatementWorkScreen::Cmd_Mnu_Click);
+    connect(Cmd_QandA, &QPushButton::clicked, this, &StatementWorkScreen::Cmd_QandA_Click);
+}
+
+void StatementWorkScreen::showAmountUnit() {
+    const int unit = GLB.GLB_KingakuTani.toInt();
+    Tani->setText(unit == 1   ? QStringLiteral("単位：円")
+                  : unit == 2 ? QStringLiteral("単位：千円")
+                              : QStringLiteral("単位：百千円"));
+}
+
+void StatementWorkScreen::readAtOpening(const std::function<void(db::Connection&)>& load,
+                                        const std::function<void()>& failed) {
+    bool qanda = false;
+    try {
+        db::Connection c = db::OpenMainDatabase();
+        load(c);
+        qanda = QandA_Exists(c, GLB.GLB_QNo) != app::kFalse;
+    } catch (const std::exception& e) {
+        failed();
+        company::showErrorBox(e, QStringLiteral("データ読込エラー"));
+    }
+    platform::setQandAPicture(this, qanda);
+    if (QWidget* cell = firstCell()) cell->setFocus(Qt::OtherFocusReason);
+}
+
+void StatementWorkScreen::saveStep() {
+    if (unloadDone_) return;
+    commitPendingEdit();
+    unloading_ = true;
+    unloadDone_ = true;
+    try {
+        db::Connection c = db::OpenMainDatabase();
+        runUnloadStep(c);
+    } catch (const std::exception& e) {
+        // The screen goes whatever happened; the data file keeps what it had.
+        company::showErrorBox(e, QStringLiteral("データ保存エラー"));
+    }
+    afterUnloadStep();
+}
+
+void StatementWorkScreen::closeScreen(bool cancelled) {
+    commitPendingEdit();
+    try {
+        db::Connection c = db::OpenMainDatabase();
+        runUnloadStep(c);
+    } catch (const std::exception& e) {
+        company::showErrorBox(e, QStringLiteral("データ保存エラー"));
+        if (!(cancelled && closing_.cancelClosesOnFailure)) return;
+    }
+    unloadDone_ = true;
+    unloading_ = true;
+    afterUnloadStep();
+    unloadSelf();
+}
+
+void StatementWorkScreen::Tojiru_Click() { closeScreen(false); }
+
+void StatementWorkScreen::Canseru_Click() {
+    platform::beep();
+    const platform::Answer a = platform::msgBox(
+        qs(closing_.cancelFirstLine) + QStringLiteral("編集内容は保存されません。よろしいですか？"),
+        platform::Buttons::YesNo, platform::Icon::Exclamation, QStringLiteral("編集破棄確認"), 2);
+    if (a == platform::Answer::No) return;
+    saveOnClose_ = false;
+    closeScreen(true);
+}
+
+void StatementWorkScreen::Cmd_Mnu_Click() {
+    buttonPressed();
+    const bool hide = platform::screens::toggleShown(QStringLiteral("Frm_Command"));
+    platform::screens::outerWindow(this)->move(hide ? 0 : tw(kPanelLeft), 0);
+    Tojiru->setEnabled(!hide);
+    Canseru->setEnabled(!hide);
+    platform::setButtonPicture(Cmd_Mnu,
+                               platform::appBitmap(hide ? platform::kMnuOpn : platform::kMnuCls));
+    if (QWidget* cell = firstCell()) cell->setFocus(Qt::OtherFocusReason);
+}
+
+void StatementWorkScreen::Cmd_QandA_Click() {
+    buttonPressed();
+    openQandA();
+}
+
+void StatementWorkScreen::Cmd_help_Click() {
+    buttonPressed();
+    if (closing_.helpPage) {
+        platform::openDocument(GLB.GLB_AppPath + QLatin1Char('/') + qs(closing_.helpPage));
+        return;
+    }
+    company::sendHelpKey(this);
+}
+
+// --- the statement sheet screen ---------------------------------------------
+
 SheetScreen::SheetScreen(const QString& name, const SheetScreenTraits& traits, QWidget* parent)
-    : platform::WorkScreen(name, parent), model_(*traits.design), traits_(traits) {
+    : StatementWorkScreen(
+          name, {"編集中の建設財務諸表を保存せずに終了します。", traits.helpPage, false}, parent),
+      model_(*traits.design),
+      traits_(traits) {
     buildLayout();
 }
 
-SheetScreen::~SheetScreen() {
-    // Widgets losing the focus while they go recompute nothing.
-    unloading_ = true;
-}
+SheetScreen::~SheetScreen() = default;
 
 // --- layout --------------------------------------------------------------
 
@@ -146,11 +253,7 @@ void SheetScreen::buildLayout() {
     platform::setButtonPicture(Cmd_Mnu, platform::appBitmap(platform::kMnuCls));
 
     connect(Y_Disp, &QPushButton::clicked, this, [this] { Y_Disp_Click(); });
-    connect(Tojiru, &QPushButton::clicked, this, &SheetScreen::Tojiru_Click);
-    connect(Canseru, &QPushButton::clicked, this, &SheetScreen::Canseru_Click);
-    connect(Cmd_help, &QPushButton::clicked, this, &SheetScreen::Cmd_help_Click);
-    connect(Cmd_Mnu, &QPushButton::clicked, this, &SheetScreen::Cmd_Mnu_Click);
-    connect(Cmd_QandA, &QPushButton::clicked, this, &SheetScreen::Cmd_QandA_Click);
+    connectTopButtons();
 }
 
 void SheetScreen::buildSummaryPanel() {
@@ -248,34 +351,27 @@ void SheetScreen::Form_Load() {
         Gaku[size_t(i)]->setVisible(visible);
     }
 
-    const int unit = GLB.GLB_KingakuTani.toInt();
-    Tani->setText(unit == 1   ? QStringLiteral("単位：円")
-                  : unit == 2 ? QStringLiteral("単位：千円")
-                              : QStringLiteral("単位：百千円"));
+    showAmountUnit();
 
     regional_ = GLB.GLB_TiikiCD == QLatin1String(codes::kRegionHokkaido.data(),
                                                  qsizetype(codes::kRegionHokkaido.size()));
     model_.setSheet(GLB.GLB_KamokuFrom, regional_, GLB.GLB_DataVer);
-    bool qanda = false;
-    try {
-        db::Connection c = db::OpenMainDatabase();
-        if (traits_.totalsBeforeLoad) {
-            db::Transaction t(c);
-            CalcZaihyoTotals(c, kZaiColumnKingaku);
-            t.commit();
-        }
-        loadSheet(c);
-        qanda = QandA_Exists(c, GLB.GLB_QNo) != app::kFalse;
-    } catch (const std::exception& e) {
-        // Nothing half-read is shown, and nothing is written back on closing.
-        loaded_ = false;
-        model_.clearLines();
-        showGrid();
-        company::showErrorBox(e, QStringLiteral("データ読込エラー"));
-    }
-    platform::setQandAPicture(this, qanda);
     // The user comes to enter amounts: the first amount cell takes the focus.
-    if (lastRow_ >= 0) Gaku[0]->setFocus(Qt::OtherFocusReason);
+    readAtOpening(
+        [this](db::Connection& c) {
+            if (traits_.totalsBeforeLoad) {
+                db::Transaction t(c);
+                CalcZaihyoTotals(c, kZaiColumnKingaku);
+                t.commit();
+            }
+            loadSheet(c);
+        },
+        [this] {
+            // Nothing is written back on closing.
+            loaded_ = false;
+            model_.clearLines();
+            showGrid();
+        });
 }
 
 void SheetScreen::loadSheet(db::Connection& c) {
@@ -448,71 +544,10 @@ void SheetScreen::runUnloadStep(db::Connection& c) {
     t.commit();
 }
 
-void SheetScreen::saveStep() {
-    if (unloadDone_) return;
-    commitPendingEdit();
-    unloading_ = true;
-    unloadDone_ = true;
-    try {
-        db::Connection c = db::OpenMainDatabase();
-        runUnloadStep(c);
-    } catch (const std::exception& e) {
-        // The screen goes whatever happened; the data file keeps what it had.
-        company::showErrorBox(e, QStringLiteral("データ保存エラー"));
-    }
+void SheetScreen::afterUnloadStep() {
     if (traits_.closesTrialWindow) platform::screens::unload(QStringLiteral("Frm_YSisan"));
 }
 
-void SheetScreen::closeScreen() {
-    commitPendingEdit();
-    try {
-        db::Connection c = db::OpenMainDatabase();
-        runUnloadStep(c);
-    } catch (const std::exception& e) {
-        company::showErrorBox(e, QStringLiteral("データ保存エラー"));
-        return;
-    }
-    unloadDone_ = true;
-    unloading_ = true;
-    if (traits_.closesTrialWindow) platform::screens::unload(QStringLiteral("Frm_YSisan"));
-    unloadSelf();
-}
-
-void SheetScreen::Tojiru_Click() { closeScreen(); }
-
-void SheetScreen::Canseru_Click() {
-    platform::beep();
-    const platform::Answer a = platform::msgBox(
-        QStringLiteral("編集中の建設財務諸表を保存せずに終了します。"
-                       "編集内容は保存されません。よろしいですか？"),
-        platform::Buttons::YesNo, platform::Icon::Exclamation, QStringLiteral("編集破棄確認"), 2);
-    if (a == platform::Answer::No) return;
-    saveOnClose_ = false;
-    closeScreen();
-}
-
-// --- panel, question and help -----------------------------------------------
-
-namespace {}  // namespace
-
-void SheetScreen::Cmd_Mnu_Click() {
-    const bool hide = platform::screens::toggleShown(QStringLiteral("Frm_Command"));
-    platform::screens::outerWindow(this)->move(hide ? 0 : tw(kPanelLeft), 0);
-    Tojiru->setEnabled(!hide);
-    Canseru->setEnabled(!hide);
-    platform::setButtonPicture(Cmd_Mnu,
-                               platform::appBitmap(hide ? platform::kMnuOpn : platform::kMnuCls));
-    if (lastRow_ >= 0) Gaku[0]->setFocus(Qt::OtherFocusReason);
-}
-
-void SheetScreen::Cmd_QandA_Click() { openQandA(); }
-
-void SheetScreen::Cmd_help_Click() {
-    if (traits_.helpPage) {
-        platform::openDocument(GLB.GLB_AppPath + QLatin1Char('/') + qs(traits_.helpPage));
-        return;
-    }
-    company::sendHelpKey(this);
-}
+QWidget* SheetScreen::firstCell() const { return lastRow_ >= 0 ? Gaku[0] : nullptr; }
 
 }  // namespace statements

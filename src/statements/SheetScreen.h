@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 #include <map>
 #include <span>
 
@@ -53,6 +54,77 @@ struct SheetScreenTraits {
     unsigned checkBackColour = 0x800000;  // the check label's ground (navy)
 };
 
+// What the statement work screens beside the command panel share: the top
+// buttons 閉じる, ｷｬﾝｾﾙ, ？, the panel toggle and the question button, the
+// unit label, and closing through the unload step, which runs in one
+// transaction. A failed unload step is reported; a close from the screen's
+// own buttons then leaves it open.
+struct ClosingTraits {
+    const char* cancelFirstLine;  // the first sentence of the cancel question
+    const char* helpPage;         // "？" opens this page of the application folder; nullptr: F1
+    bool cancelClosesOnFailure;   // a confirmed cancel closes even when its unload step failed
+};
+
+class StatementWorkScreen : public platform::WorkScreen {
+    Q_OBJECT
+  public:
+    ~StatementWorkScreen() override;
+
+    // The unload step (the screen goes whatever happened; a failure is
+    // reported), then afterUnloadStep.
+    void saveStep() override;
+
+    void Tojiru_Click();
+    void Canseru_Click();
+    void Cmd_Mnu_Click();
+    void Cmd_QandA_Click();
+    // "？": the help of the screen's topic (F1), or its help page.
+    virtual void Cmd_help_Click();
+
+    QLabel* Lbl_SubTitle = nullptr;
+    QLabel* Tani = nullptr;
+    QPushButton* Y_Disp = nullptr;
+    QPushButton* Tojiru = nullptr;
+    QPushButton* Canseru = nullptr;
+    QPushButton* Cmd_help = nullptr;
+    QPushButton* Cmd_Mnu = nullptr;
+    QPushButton* Cmd_QandA = nullptr;
+
+  protected:
+    StatementWorkScreen(const QString& name, const ClosingTraits& closing, QWidget* parent);
+
+    // Tojiru, Canseru, Cmd_help, Cmd_Mnu and Cmd_QandA to their handlers.
+    void connectTopButtons();
+    // Tani: the amount unit GLB_KingakuTani.
+    void showAmountUnit();
+    // The opening read on one connection: `load`, then whether the screen
+    // GLB_QNo has questions. A failure runs `failed` (nothing half-read is
+    // shown) and is reported. Then the question button's picture, and the
+    // focus to the first cell.
+    void readAtOpening(const std::function<void(db::Connection&)>& load,
+                       const std::function<void()>& failed);
+
+    // Applies the edit of the focused cell as leaving it would.
+    virtual void commitPendingEdit() = 0;
+    // What the panel, question and help buttons do first.
+    virtual void buttonPressed() {}
+    // The unload step on the connection, in one transaction.
+    virtual void runUnloadStep(db::Connection& c) = 0;
+    // After the unload step of a closing screen.
+    virtual void afterUnloadStep() {}
+    // The cell that takes the focus after the panel toggle; nullptr: none.
+    virtual QWidget* firstCell() const = 0;
+
+    bool saveOnClose_ = true;
+    bool unloading_ = false;  // widgets losing the focus while they go recompute nothing
+    bool unloadDone_ = false;
+
+  private:
+    void closeScreen(bool cancelled);
+
+    ClosingTraits closing_;
+};
+
 // The work screen on which one statement sheet of the current period is
 // entered: a grid of 31 rows (name `Kamk`, sign mark `sanka`, amount `Gaku`)
 // over the lines of the sheet's code range, the summary of the whole period
@@ -66,7 +138,7 @@ struct SheetScreenTraits {
 // brings the improvement balances up to date in that transaction. A failure
 // rolls everything back and is reported; closing with 閉じる or ｷｬﾝｾﾙ then
 // leaves the screen open.
-class SheetScreen : public platform::WorkScreen {
+class SheetScreen : public StatementWorkScreen {
     Q_OBJECT
   public:
     static constexpr unsigned kLockedColour = 0xF8EFC9;
@@ -81,34 +153,14 @@ class SheetScreen : public platform::WorkScreen {
 
     // Opening: loads the sheet (Form_Load).
     void Form_Load();
-    // The unload step: the sheet saved when it is to be, then the
-    // improvement balances, in one transaction; then Frm_YSisan unloaded
-    // where the trial window goes with the sheet.
-    void saveStep() override;
-
-    void Tojiru_Click();
-    void Canseru_Click();
-    void Cmd_Mnu_Click();
-    void Cmd_QandA_Click();
-    // "？": the help of the screen's topic (F1), or its help page.
-    virtual void Cmd_help_Click();
-
     // Control arrays, indexed by grid row.
     std::array<QLineEdit*, kSheetRows> Kamk{};
     std::array<QLineEdit*, kSheetRows> sanka{};
     std::array<platform::AmountCell*, kSheetRows> Gaku{};
 
-    QLabel* Lbl_SubTitle = nullptr;
-    QLabel* Tani = nullptr;
     QFrame* Tais_Dsp = nullptr;
     QFrame* Check_Gaku = nullptr;
     QLabel* Check = nullptr;
-    QPushButton* Y_Disp = nullptr;
-    QPushButton* Tojiru = nullptr;
-    QPushButton* Canseru = nullptr;
-    QPushButton* Cmd_help = nullptr;
-    QPushButton* Cmd_Mnu = nullptr;
-    QPushButton* Cmd_QandA = nullptr;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -118,7 +170,7 @@ class SheetScreen : public platform::WorkScreen {
 
     // Applies the edit of the focused amount cell as leaving it would, so
     // that nothing derived from it is stale; the cell stays in editing.
-    void commitPendingEdit();
+    void commitPendingEdit() override;
     // SaveZaihyoSheet: the rows and the stored totals in one transaction;
     // false after a failure (reported, rolled back).
     bool saveWithTotals();
@@ -148,10 +200,11 @@ class SheetScreen : public platform::WorkScreen {
 
     // LoadZaihyoSheet on the connection; the grid shows the result.
     void loadSheet(db::Connection& c);
-    void runUnloadStep(db::Connection& c);
-    // Closes from the screen's own buttons: the unload step first, the
-    // screen stays open when it fails.
-    void closeScreen();
+    // The sheet saved when it is to be, then the improvement balances.
+    void runUnloadStep(db::Connection& c) override;
+    // Frm_YSisan unloaded where the trial window goes with the sheet.
+    void afterUnloadStep() override;
+    QWidget* firstCell() const override;
 
     void showGrid();
     void showLocks();
@@ -161,10 +214,7 @@ class SheetScreen : public platform::WorkScreen {
     int lastRow_ = -1;
     bool regional_ = false;
     int editingRow_ = -1;  // the amount cell showing its bare number
-    bool saveOnClose_ = true;
     bool loaded_ = false;  // the rows came from the data file
-    bool unloadDone_ = false;
-    bool unloading_ = false;
     std::map<QString, QLabel*> displays_;
 };
 

@@ -200,7 +200,8 @@ QString signedSum(const char* column) {
 
 // One run of the table over `columns` amount columns at once. `lines` holds
 // the period's lines and follows every write. `updateSql` sets the columns
-// and takes the rowid last.
+// and takes the rowid last; it leaves a line that already holds the values
+// alone, so that a recomputation that changes nothing writes nothing.
 class TotalsRun {
   public:
     TotalsRun(db::Connection& c, int period, Layout layout, int columns, QString classSumSql,
@@ -332,7 +333,8 @@ void CalcZaihyoTotals(db::Connection& c, uint8_t column) {
                              "AND 集計識別 <> 0 AND IFNULL(非表示識別, 0) = 0 "
                              "GROUP BY 科目分類識別;")
                              .arg(signedSum(totalsColumn(column)));
-    const QString update = QStringLiteral("UPDATE Ks_Zaihyo SET %1=? WHERE rowid=?;").arg(name);
+    const QString update =
+        QStringLiteral("UPDATE Ks_Zaihyo SET %1=?1 WHERE rowid=?2 AND %1 IS NOT ?1;").arg(name);
     TotalsRun(c, period, currentLayout(), 1, sums, update, lines).run();
     tx.commit();
 }
@@ -351,8 +353,8 @@ void CalcKaizenZaihyo(db::Connection& c) {
     std::vector<std::pair<qint64, double>> balances;
     {
         db::Statement s = c.prepare(
-            QStringLiteral("SELECT rowid, 建設科目CD, 金額, 借方, 貸方, 貸借正負, 内部処理正負 "
-                           "FROM Ks_Zaihyo WHERE 決算期=? ORDER BY rowid;"));
+            QStringLiteral("SELECT rowid, 建設科目CD, 金額, 借方, 貸方, 貸借正負, 内部処理正負, "
+                           "改善後残高 FROM Ks_Zaihyo WHERE 決算期=? ORDER BY rowid;"));
         s.bindAll(period);
         while (s.next()) {
             const qint64 rowid = s.value(0).toLongLong();
@@ -361,7 +363,9 @@ void CalcKaizenZaihyo(db::Connection& c) {
             const double after = AfterImprovementBalance(db::toNumber(s.value(2)), debit, credit,
                                                          db::toNumber(s.value(5)) == 1,
                                                          db::toNumber(s.value(6)) == 1);
-            balances.emplace_back(rowid, after);
+            // A line whose stored balance holds is not written again.
+            if (s.isNull(7) || db::toNumber(s.value(7)) != after)
+                balances.emplace_back(rowid, after);
             if (!s.isNull(1)) {
                 lines.emplace(s.value(1).toInt(), Line{rowid, {debit, credit, after}});
             }
@@ -381,8 +385,9 @@ void CalcKaizenZaihyo(db::Connection& c) {
                              "SELECT 科目分類識別, %1, %2, %3 FROM Ks_Zaihyo WHERE 決算期=? "
                              "AND 集計識別 <> 0 GROUP BY 科目分類識別;")
                              .arg(signedSum("借方"), signedSum("貸方"), signedSum("改善後残高"));
-    const QString update =
-        QStringLiteral("UPDATE Ks_Zaihyo SET 借方=?, 貸方=?, 改善後残高=? WHERE rowid=?;");
+    const QString update = QStringLiteral(
+        "UPDATE Ks_Zaihyo SET 借方=?1, 貸方=?2, 改善後残高=?3 WHERE rowid=?4 AND "
+        "(借方 IS NOT ?1 OR 貸方 IS NOT ?2 OR 改善後残高 IS NOT ?3);");
     TotalsRun(c, period, currentLayout(), 3, sums, update, lines).run();
     tx.commit();
 }

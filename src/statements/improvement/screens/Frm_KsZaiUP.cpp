@@ -56,8 +56,7 @@ const ImprovementVariant kCorporation{
     9135,
     75,
     410,
-    nullptr,
-    "編集中の建設財務諸表を保存せずに終了します。",
+    {"編集中の建設財務諸表を保存せずに終了します。", nullptr, true},
 };
 
 const ImprovementVariant kIndividual{
@@ -78,8 +77,7 @@ const ImprovementVariant kIndividual{
     9120,
     30,
     410,
-    "manual/chap3_08.htm",
-    "編集中の建設財務諸を保存せずに終了します。",
+    {"編集中の建設財務諸を保存せずに終了します。", "manual/chap3_08.htm", true},
 };
 
 // The sheet buttons: caption and top (twips) in the panel.
@@ -129,8 +127,6 @@ constexpr std::array<GridColumnGeometry, kValueColumns> kValueGeometry{{
     {"Zan", 8295, 1410},
 }};
 
-constexpr int kPanelLeft = 3150;
-
 // The moves of the keys through the debit and credit cells; they wrap at
 // both ends of the rows shown and stop on locked rows.
 using statements::GridColumn;
@@ -173,7 +169,7 @@ const ImprovementVariant& corporationVariant() { return kCorporation; }
 const ImprovementVariant& individualVariant() { return kIndividual; }
 
 Frm_KsZaiUP::Frm_KsZaiUP(const ImprovementVariant& variant, QWidget* parent)
-    : platform::WorkScreen(qs(variant.name), parent),
+    : StatementWorkScreen(qs(variant.name), variant.closing, parent),
       variant_(variant),
       sheet_(variant.legalForm, regionalInstallation(), GLB.GLB_DataVer) {
     setWindowTitle(QStringLiteral("財務改善"));
@@ -182,7 +178,7 @@ Frm_KsZaiUP::Frm_KsZaiUP(const ImprovementVariant& variant, QWidget* parent)
     Form_Load();
 }
 
-Frm_KsZaiUP::~Frm_KsZaiUP() { unloading_ = true; }
+Frm_KsZaiUP::~Frm_KsZaiUP() = default;
 
 // --- layout ------------------------------------------------------------------
 
@@ -259,7 +255,12 @@ void Frm_KsZaiUP::buildLayout() {
     head("Label5", QStringLiteral("貸　方"), kValueGeometry[kCredit].left, 1410);
     head("Label6", QStringLiteral("改善後 残高"), kValueGeometry[kAfter].left, 1410);
 
-    auto display = [this, &gridFont](const GridColumnGeometry& g, int row, int top, bool right) {
+    // One palette for every display cell: its ground and its text.
+    QPalette displayPalette = palette();
+    displayPalette.setColor(QPalette::Base, vbColor(kDisplayColour));
+    displayPalette.setColor(QPalette::Text, vbColor(variant_.displayTextColour));
+    auto display = [this, &gridFont, &displayPalette](const GridColumnGeometry& g, int row, int top,
+                                                      bool right) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QStringLiteral("%1_%2").arg(qs(g.array)).arg(row));
         e->setGeometry(twRect(g.left, top, g.width, kRowHeight));
@@ -267,8 +268,7 @@ void Frm_KsZaiUP::buildLayout() {
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
         if (right) e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        paintCell(e, kDisplayColour);
-        setTextColour(e, variant_.displayTextColour);
+        e->setPalette(displayPalette);
         e->setVisible(false);
         return e;
     };
@@ -298,14 +298,10 @@ void Frm_KsZaiUP::buildLayout() {
         if (i + 1 < kSheetRows) setTabOrder(Kasi[size_t(i)], Kari[size_t(i + 1)]);
     }
 
-    connect(Tojiru, &QPushButton::clicked, this, &Frm_KsZaiUP::Tojiru_Click);
-    connect(Canseru, &QPushButton::clicked, this, &Frm_KsZaiUP::Canseru_Click);
+    connectTopButtons();
     connect(BLCheck, &QPushButton::clicked, this, &Frm_KsZaiUP::BLCheck_Click);
     connect(Y_Disp, &QPushButton::clicked, this, &Frm_KsZaiUP::Y_Disp_Click);
     connect(DtClear, &QPushButton::clicked, this, &Frm_KsZaiUP::DtClear_Click);
-    connect(Cmd_help, &QPushButton::clicked, this, &Frm_KsZaiUP::Cmd_help_Click);
-    connect(Cmd_Mnu, &QPushButton::clicked, this, &Frm_KsZaiUP::Cmd_Mnu_Click);
-    connect(Cmd_QandA, &QPushButton::clicked, this, &Frm_KsZaiUP::Cmd_QandA_Click);
 }
 
 platform::AmountCell* Frm_KsZaiUP::inputCell(int column, int row) const {
@@ -354,29 +350,22 @@ void Frm_KsZaiUP::Form_Load() {
         Cmd_Upz[kAppropriationButton]->setEnabled(!individual);
     }
     saveOnClose_ = true;
-    const int unit = GLB.GLB_KingakuTani.toInt();
-    Tani->setText(unit == 1   ? QStringLiteral("単位：円")
-                  : unit == 2 ? QStringLiteral("単位：千円")
-                              : QStringLiteral("単位：百千円"));
+    showAmountUnit();
     GLB.GLB_QNo = uint8_t(first.improvementQNo);
-    bool qanda = false;
     clearSheetGrid();
-    try {
-        db::Connection c = db::OpenMainDatabase();
-        GLB.GLB_KamokuLastRow = QString::number(
-            countSheetRows(c, GLB.GLB_Kessanki, GLB.GLB_KamokuFrom, GLB.GLB_KamokuTo) - 1);
-        if (variant_.recomputeAtLoad) CalcKaizenZaihyo(c);
-        showZaihyoSheet(c);
-        qanda = QandA_Exists(c, GLB.GLB_QNo) != app::kFalse;
-    } catch (const std::exception& e) {
-        // Nothing half-read is shown, and nothing is written back.
-        loaded_ = false;
-        sheet_.clearRows();
-        showRows();
-        company::showErrorBox(e, QStringLiteral("データ読込エラー"));
-    }
-    platform::setQandAPicture(this, qanda);
-    if (lastRow_ >= 0) Kari[0]->setFocus(Qt::OtherFocusReason);
+    readAtOpening(
+        [this](db::Connection& c) {
+            GLB.GLB_KamokuLastRow = QString::number(
+                countSheetRows(c, GLB.GLB_Kessanki, GLB.GLB_KamokuFrom, GLB.GLB_KamokuTo) - 1);
+            if (variant_.recomputeAtLoad) CalcKaizenZaihyo(c);
+            showZaihyoSheet(c);
+        },
+        [this] {
+            // Nothing is written back.
+            loaded_ = false;
+            sheet_.clearRows();
+            showRows();
+        });
 }
 
 void Frm_KsZaiUP::clearSheetGrid() {
@@ -635,32 +624,6 @@ void Frm_KsZaiUP::DtClear_Click() {
     Form_Load();
 }
 
-void Frm_KsZaiUP::Cmd_QandA_Click() {
-    commitPendingEdit();
-    openQandA();
-}
-
-void Frm_KsZaiUP::Cmd_help_Click() {
-    commitPendingEdit();
-    if (variant_.helpPage) {
-        platform::openDocument(GLB.GLB_AppPath + QLatin1Char('/') + qs(variant_.helpPage));
-        return;
-    }
-    company::sendHelpKey(this);
-}
-
-void Frm_KsZaiUP::Cmd_Mnu_Click() {
-    commitPendingEdit();
-    const bool hide = platform::screens::toggleShown(QStringLiteral("Frm_Command"));
-    platform::screens::outerWindow(this)->move(hide ? 0 : tw(kPanelLeft), 0);
-    Tojiru->setEnabled(!hide);
-    Canseru->setEnabled(!hide);
-    platform::setButtonPicture(Cmd_Mnu,
-                               platform::appBitmap(hide ? platform::kMnuOpn : platform::kMnuCls));
-    // Gaku takes no focus here: the first input cell of the row does.
-    if (lastRow_ >= 0) Kari[0]->setFocus(Qt::OtherFocusReason);
-}
-
 void Frm_KsZaiUP::runUnloadStep(db::Connection& c) {
     db::Transaction t(c);
     if (saveOnClose_ && loaded_) {
@@ -672,46 +635,7 @@ void Frm_KsZaiUP::runUnloadStep(db::Connection& c) {
     t.commit();
 }
 
-void Frm_KsZaiUP::saveStep() {
-    if (unloadDone_) return;
-    commitPendingEdit();
-    unloading_ = true;
-    unloadDone_ = true;
-    try {
-        db::Connection c = db::OpenMainDatabase();
-        runUnloadStep(c);
-    } catch (const std::exception& e) {
-        // The screen goes whatever happened; the data file keeps what it had.
-        company::showErrorBox(e, QStringLiteral("データ保存エラー"));
-    }
-}
-
-void Frm_KsZaiUP::closeScreen(bool discard) {
-    commitPendingEdit();
-    try {
-        db::Connection c = db::OpenMainDatabase();
-        runUnloadStep(c);
-    } catch (const std::exception& e) {
-        company::showErrorBox(e, QStringLiteral("データ保存エラー"));
-        // A close keeps the screen and what was typed; a cancel goes.
-        if (!discard) return;
-    }
-    unloadDone_ = true;
-    unloading_ = true;
-    unloadSelf();
-}
-
-void Frm_KsZaiUP::Tojiru_Click() { closeScreen(false); }
-
-void Frm_KsZaiUP::Canseru_Click() {
-    platform::beep();
-    const platform::Answer a = platform::msgBox(
-        qs(variant_.cancelFirstLine) + QStringLiteral("編集内容は保存されません。よろしいですか？"),
-        platform::Buttons::YesNo, platform::Icon::Exclamation, QStringLiteral("編集破棄確認"), 2);
-    if (a == platform::Answer::No) return;
-    saveOnClose_ = false;
-    closeScreen(true);
-}
+QWidget* Frm_KsZaiUP::firstCell() const { return lastRow_ >= 0 ? Kari[0] : nullptr; }
 
 QWidget* makeFrm_KsZaiUP() { return new Frm_KsZaiUP(corporationVariant()); }
 QWidget* makeFrm_KsZaiUPKJ() { return new Frm_KsZaiUP(individualVariant()); }

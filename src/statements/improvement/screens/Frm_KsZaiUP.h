@@ -3,8 +3,8 @@
 #include <QString>
 #include <array>
 
-#include "platform/WorkScreen.h"
 #include "statements/SheetLayouts.h"
+#include "statements/SheetScreen.h"
 #include "statements/improvement/ImprovementSheet.h"
 
 class QFrame;
@@ -37,9 +37,8 @@ struct ImprovementVariant {
     int subtitleLeft, subtitleTop;
     int mnuLeft, mnuTop;
     int qandaLeft, qandaTop;
-    int helpTopic;                // F1
-    const char* helpPage;         // nullptr: F1; else this page of the application folder
-    const char* cancelFirstLine;  // first sentence of the cancel question
+    int helpTopic;          // F1
+    ClosingTraits closing;  // the cancel question, the help page
 };
 
 // The system's window colour (&H80000009).
@@ -56,7 +55,7 @@ const ImprovementVariant& individualVariant();
 // sheet, print, the checks, closing), in one transaction with the
 // recomputation of the stored improvement totals. A failed save is reported
 // and the screen stays on its sheet with what was typed.
-class Frm_KsZaiUP : public platform::WorkScreen {
+class Frm_KsZaiUP : public StatementWorkScreen {
     Q_OBJECT
   public:
     static constexpr unsigned kDisplayColour = 0xF8EEC9;
@@ -74,17 +73,11 @@ class Frm_KsZaiUP : public platform::WorkScreen {
     const ImprovementVariant& variant() const { return variant_; }
 
     void Form_Load();
-    void saveStep() override;
 
     void Cmd_Upz_Click(int index);
     void BLCheck_Click();
     void Y_Disp_Click();
     void DtClear_Click();
-    void Cmd_QandA_Click();
-    void Cmd_help_Click();
-    void Cmd_Mnu_Click();
-    void Tojiru_Click();
-    void Canseru_Click();
 
     // Control arrays, indexed by grid row or button.
     std::array<QLineEdit*, kSheetRows> Kamk{};
@@ -95,17 +88,9 @@ class Frm_KsZaiUP : public platform::WorkScreen {
     std::array<QLineEdit*, kSheetRows> Zan{};
     std::array<QPushButton*, kButtons> Cmd_Upz{};
 
-    QLabel* Lbl_SubTitle = nullptr;
-    QLabel* Tani = nullptr;
     QFrame* Mnu_UpZim = nullptr;
-    QPushButton* Cmd_Mnu = nullptr;
-    QPushButton* Tojiru = nullptr;
-    QPushButton* Canseru = nullptr;
     QPushButton* BLCheck = nullptr;
-    QPushButton* Y_Disp = nullptr;
     QPushButton* DtClear = nullptr;
-    QPushButton* Cmd_help = nullptr;
-    QPushButton* Cmd_QandA = nullptr;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -119,7 +104,11 @@ class Frm_KsZaiUP : public platform::WorkScreen {
     void leaveCell(int column, int row);
     // Applies the edit of the focused cell as leaving it would (a button
     // need not take the focus).
-    void commitPendingEdit();
+    void commitPendingEdit() override;
+    void buttonPressed() override { commitPendingEdit(); }
+    // The sheet saved unless cancelled, then the recomputations.
+    void runUnloadStep(db::Connection& c) override;
+    QWidget* firstCell() const override;
 
     void paintButtons(int current);
     void selectSheet(int index);
@@ -133,17 +122,12 @@ class Frm_KsZaiUP : public platform::WorkScreen {
     // SaveZaihyoSheet with the recomputations, one transaction; false after
     // a failure (reported, rolled back).
     bool saveSheet();
-    void closeScreen(bool discard);
-    void runUnloadStep(db::Connection& c);
 
     const ImprovementVariant& variant_;
     ImprovementSheet sheet_;
     int current_ = 0;
     int lastRow_ = -1;
-    bool saveOnClose_ = true;
     bool loaded_ = false;
-    bool unloading_ = false;
-    bool unloadDone_ = false;
     int editingColumn_ = -1;
     int editingRow_ = -1;
 };

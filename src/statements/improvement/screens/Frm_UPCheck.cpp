@@ -16,13 +16,7 @@
 
 namespace statements::improvement {
 
-using company::makeButton;
-using company::twRect;
-using platform::vbColor;
-
 namespace {
-
-QString qs(const char* utf8) { return QString::fromUtf8(utf8); }
 
 constexpr unsigned kGround = 0xC79C38;
 constexpr int kRowStep = 285;
@@ -84,7 +78,7 @@ unsigned labelGround(LabelTone tone) {
 
 void paint(QWidget* w, QPalette::ColorRole role, unsigned bgr) {
     QPalette p = w->palette();
-    p.setColor(role, vbColor(bgr));
+    p.setColor(role, platform::vbColor(bgr));
     w->setPalette(p);
     w->setAutoFillBackground(true);
 }
@@ -109,39 +103,42 @@ void Frm_UPCheck::build() {
     const Places& at = corporation_ ? kCorporationPlaces : kIndividualPlaces;
     setClientSizeTwips(9585, at.clientHeight);
     paint(this, QPalette::Window, kGround);
-    const QFont font(platform::substituteFamily(qs(platform::kPGothic)), 9);
+    const QFont font(platform::substituteFamily(QString::fromUtf8(platform::kPGothic)), 9);
 
-    Tojiru = makeButton(this, "Tojiru", QStringLiteral("閉じる"), twRect(75, 75, 1140, 375));
+    Tojiru = company::makeButton(this, "Tojiru", QStringLiteral("閉じる"),
+                                 company::twRect(75, 75, 1140, 375));
     connect(Tojiru, &QPushButton::clicked, this, [this] { unloadSelf(); });
     auto* title = new QLabel(QStringLiteral("財務改善バランスチェック"), this);
-    title->setGeometry(twRect(2190, 495, 4845, 420));
-    QFont big(platform::substituteFamily(qs(platform::kPMincho)), 15);
+    title->setGeometry(company::twRect(2190, 495, 4845, 420));
+    QFont big(platform::substituteFamily(QString::fromUtf8(platform::kPMincho)), 15);
     big.setBold(true);
     title->setFont(big);
     QPalette tp = title->palette();
-    tp.setColor(QPalette::WindowText, vbColor(0xC00000));
+    tp.setColor(QPalette::WindowText, platform::vbColor(0xC00000));
     title->setPalette(tp);
     auto* unit = new QLabel(QStringLiteral("単位"), this);
     unit->setObjectName(QStringLiteral("Tani"));
-    unit->setGeometry(twRect(7440, 660, 1950, 255));
+    unit->setGeometry(company::twRect(7440, 660, 1950, 255));
     QPalette up = unit->palette();
     up.setColor(QPalette::WindowText, Qt::white);
     unit->setPalette(up);
 
     Check = new QLabel(QStringLiteral("チェック ⇒ ＯＫ"), this);
     Check->setObjectName(QStringLiteral("Check"));
-    Check->setGeometry(twRect(at.check.x(), at.check.y(), at.check.width(), at.check.height()));
+    Check->setGeometry(
+        company::twRect(at.check.x(), at.check.y(), at.check.width(), at.check.height()));
     QFont checkFont = font;
     checkFont.setPointSize(15);
     checkFont.setBold(true);
     Check->setFont(checkFont);
     QPalette cp = Check->palette();
-    cp.setColor(QPalette::WindowText, vbColor(0x0000FF));
+    cp.setColor(QPalette::WindowText, platform::vbColor(0x0000FF));
     Check->setPalette(cp);
 
     auto* panel = new QWidget(this);
     panel->setObjectName(corporation_ ? QStringLiteral("Picture1") : QStringLiteral("Check_Gaku"));
-    panel->setGeometry(twRect(at.panel.x(), at.panel.y(), at.panel.width(), at.panel.height()));
+    panel->setGeometry(
+        company::twRect(at.panel.x(), at.panel.y(), at.panel.width(), at.panel.height()));
     paint(panel, QPalette::Window, at.panelGround);
 
     const std::span<const CheckRow> rows = checkRows(corporation_);
@@ -170,16 +167,16 @@ void Frm_UPCheck::build() {
                 top = at.panelTops[size_t(std::min(panelRow++, 4))];
                 break;
         }
-        auto* label = new QLabel(qs(row.caption), parent);
+        auto* label = new QLabel(QString::fromUtf8(row.caption), parent);
         label->setObjectName(QStringLiteral("SSkamk_%1").arg(row.label));
-        label->setGeometry(twRect(place.label, top, place.labelWidth, kBoxHeight));
+        label->setGeometry(company::twRect(place.label, top, place.labelWidth, kBoxHeight));
         label->setFont(font);
         paint(label, QPalette::Window, labelGround(row.tone));
         const bool difference = row.standard[0] == 0;
         for (auto [name, left] : {std::pair{row.before, place.before}, {row.after, place.after}}) {
             auto* e = new QLineEdit(parent);
-            e->setObjectName(qs(name));
-            e->setGeometry(twRect(left, top, kBoxWidth, kBoxHeight));
+            e->setObjectName(QString::fromUtf8(name));
+            e->setGeometry(company::twRect(left, top, kBoxWidth, kBoxHeight));
             e->setFont(font);
             e->setReadOnly(true);
             e->setFocusPolicy(Qt::NoFocus);
@@ -211,13 +208,15 @@ void Frm_UPCheck::Form_Load() {
         // An empty period leaves the boxes empty; the individual's panel
         // still shows its 0s.
         if (r.empty && (corporation_ || rows[i].section != CheckSection::Panel)) continue;
-        boxes_[qs(rows[i].before)]->setText(QString::fromStdString(commaText(r.before[i])));
-        boxes_[qs(rows[i].after)]->setText(QString::fromStdString(commaText(r.after[i])));
+        boxes_[QString::fromUtf8(rows[i].before)]->setText(
+            QString::fromStdString(commaText(r.before[i])));
+        boxes_[QString::fromUtf8(rows[i].after)]->setText(
+            QString::fromStdString(commaText(r.after[i])));
     }
     if (r.checkText) {
-        Check->setText(qs(r.checkText));
+        Check->setText(QString::fromUtf8(r.checkText));
         QPalette p = Check->palette();
-        p.setColor(QPalette::WindowText, vbColor(r.checkColour));
+        p.setColor(QPalette::WindowText, platform::vbColor(r.checkColour));
         Check->setPalette(p);
     }
 }

@@ -1,9 +1,10 @@
 // The financial improvement screens, opened from the command panel as the
 // user opens them.
+#include <QFile>
 #include <QTest>
 
-#include "statements/StatementTestSupport.h"
 #include "app/state/GlobalState.h"
+#include "statements/StatementTestSupport.h"
 #include "statements/StatementTotals.h"
 #include "statements/improvement/screens/Frm_KsZaiUP.h"
 #include "statements/improvement/screens/Frm_UPCheck.h"
@@ -54,6 +55,12 @@ QStringList adjustments() {
                          s.value(3).toString());
     }
     return rows;
+}
+
+QByteArray fileBytes() {
+    QFile f(db::appFile(QLatin1String(db::kMainFile)));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
 }
 
 }  // namespace
@@ -138,6 +145,10 @@ class TestFrmKsZaiUP : public QObject {
             QCOMPARE(baseColour(s->Kasi[size_t(row)]),
                      locked.contains(row) ? 0xF8EEC9u : 0xFFFFFFu);
         }
+        // Moving down stops on a locked row, which takes no colour.
+        QCOMPARE(focusAfterKey(s, QStringLiteral("Kari_0"), Qt::Key_Down, 0),
+                 QStringLiteral("Kari_1"));
+        QCOMPARE(baseColour(s->Kari[1]), 0xF8EEC9u);
     }
 
     // A switch saves; a cancel drops only the sheet shown; the clear empties
@@ -267,8 +278,10 @@ class TestFrmKsZaiUP : public QObject {
             "CREATE TRIGGER fail BEFORE UPDATE OF 借方 ON Ks_Zaihyo WHEN NEW.建設科目CD = 399 "
             "BEGIN SELECT RAISE(ABORT, 'ディスク障害'); END;"));
         const QStringList before = adjustments();
+        const QByteArray bytes = fileBytes();
         typeInto(s->Kari[0], QStringLiteral("800"));
         s->Cmd_Upz[3]->click();
+        QCOMPARE(fileBytes(), bytes);
         QCOMPARE(adjustments(), before);
         statementtest::compareSaveFailureBox(f.boxes);
         QCOMPARE(s->sheet().firstCode(), 100);
