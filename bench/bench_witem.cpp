@@ -7,9 +7,8 @@
 
 #include "BenchSupport.h"
 #include "TestAppFolder.h"
-#include "analysis/Frm_Syokuta.h"
-#include "analysis/Frm_Syokuta_2011.h"
-#include "analysis/Frm_Syokuta_2012.h"
+#include "analysis/WItemScreen.h"
+#include "app/ShellScreens.h"
 #include "app/state/GlobalState.h"
 #include "database/Openers.h"
 #include "platform/MessageBox.h"
@@ -32,12 +31,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
     platform::MessageRecorder boxes;
-    screens::registerFactory(QStringLiteral("Frm_Syokuta"),
-                             [] { return new analysis::Frm_Syokuta; });
-    screens::registerFactory(QStringLiteral("Frm_Syokuta_2011"),
-                             [] { return new analysis::Frm_Syokuta_2011; });
-    screens::registerFactory(QStringLiteral("Frm_Syokuta_2012"),
-                             [] { return new analysis::Frm_Syokuta_2012; });
+    app::registerAllScreens();
 
     TestAppFolder app;
     bench::buildCompany(app, 10);

@@ -74,22 +74,18 @@ Tables tables2008(const WItemLayout& l2011) {
 const WItemLayout& Frm_Syokuta::screenLayout() {
     static const WItemLayout& l2011 = Frm_Syokuta_2011::screenLayout();
     static const Tables t = tables2008(l2011);
-    static const WItemLayout layout{
-        .screenName = "Frm_Syokuta",
-        .family = checks::W2XScreen::Rule2008,
-        .inputs = t.inputs,
-        .shown = t.shown,
-        .labels = t.labels,
-        .checks = t.checks,
-        .ring = t.ring,
-        .clientWidth = l2011.clientWidth,
-        .clientHeight = l2011.clientHeight,
-        .tojiru = l2011.tojiru,
-        .help = l2011.help,
-        .mnu = l2011.mnu,
-        .title = l2011.title,
-        .qanda = l2011.qanda,
-    };
+    // The window, the top row and the Q&A button stand as on the 2011 screen.
+    static const WItemLayout layout = [] {
+        WItemLayout l = l2011;
+        l.screenName = "Frm_Syokuta";
+        l.family = checks::W2XScreen::Rule2008;
+        l.inputs = t.inputs;
+        l.shown = t.shown;
+        l.labels = t.labels;
+        l.checks = t.checks;
+        l.ring = t.ring;
+        return l;
+    }();
     return layout;
 }
 

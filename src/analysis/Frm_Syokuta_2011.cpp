@@ -2,18 +2,17 @@
 
 #include <array>
 
+#include "analysis/WItemCells.h"
+
 namespace analysis {
 
 namespace {
 
-using W = WItemWidth;
-using K = WItemKey;
 using S = WShown;
 
-constexpr int L = 120;   // left half
+constexpr int L = wcells::kLeftHalf;
 constexpr int R = 5775;  // right half
 
-constexpr Twips kJikoS0{2265, 1380, 570, 285};
 constexpr Twips kRf1[5]{{5220, 3405, 465, 285},
                         {5220, 3675, 465, 285},
                         {5220, 3945, 465, 285},
@@ -43,127 +42,110 @@ constexpr Twips kIsoTen{10335, 7515, 1020, 285};
 constexpr Twips kW{10290, 8280, 960, 285};
 
 constexpr auto kInputs = std::to_array<WInputCell>({
-    {"JikoS_0", 1, W::Int16, K::Code, "12", 1, -1, false, false, kJikoS0},
-    {"Rf1_0", 101, W::Byte, K::Code, "012", 1, 2, false, false, kRf1[0]},
-    {"Rf1_1", 102, W::Byte, K::Code, "012", 1, 2, false, false, kRf1[1]},
-    {"Rf1_2", 103, W::Byte, K::Code, "01", 1, 2, false, false, kRf1[2]},
-    {"Rf1_3", 104, W::Byte, K::Code, "01", 1, 2, false, false, kRf1[3]},
-    {"Rf1_4", 105, W::Byte, K::Code, "01", 1, 2, false, false, kRf1[4]},
-    {"Enen", 111, W::Int16, K::Count, "", 3, 200, false, false, kEnen},
-    {"Saisei", 211, W::Byte, K::Code, "01", 1, -1, false, false, kSaisei},
-    {"Bkyotei", 121, W::Int16, K::Code, "01", 1, 1, false, false, kBkyotei},
-    {"Horei", 131, W::Int16, K::Code, "012", 1, 2, false, false, kHorei},
-    {"keiri_kansa", 141, W::Byte, K::Code, "0123", 1, -1, false, false, kKansa},
-    {"Kjm_0", 142, W::Int16, K::Count, "", 3, -1, false, false, kKjm0},
-    {"Kjm_1", 143, W::Int16, K::Count, "", 3, -1, false, false, kKjm1},
-    {"Kihatu_0", 151, W::Int32, K::Amount, "", 0, -1, false, true, kKihatu0},
-    {"Kihatu_1", 152, W::Int32, K::Amount, "", 0, -1, false, true, kKihatu1},
-    {"Kikai", 212, W::Int16, K::Count, "", 3, -1, false, false, kKikai},
-    {"Iso_0", 214, W::Int16, K::Code, "01", 1, -1, false, false, kIso0},
-    {"Iso_1", 215, W::Int16, K::Code, "01", 1, -1, false, false, kIso1},
+    wcells::basis(),
+    wcells::welfare("Rf1_0", 101, "012", kRf1[0]),
+    wcells::welfare("Rf1_1", 102, "012", kRf1[1]),
+    wcells::welfare("Rf1_2", 103, "01", kRf1[2]),
+    wcells::welfare("Rf1_3", 104, "01", kRf1[3]),
+    wcells::welfare("Rf1_4", 105, "01", kRf1[4]),
+    wcells::years(kEnen),
+    wcells::rehabilitation(kSaisei),
+    wcells::disasterAgreement(kBkyotei),
+    wcells::lawCompliance(kHorei),
+    wcells::audit(kKansa),
+    wcells::accountants("Kjm_0", 142, kKjm0),
+    wcells::accountants("Kjm_1", 143, kKjm1),
+    wcells::research("Kihatu_0", 151, kKihatu0),
+    wcells::research("Kihatu_1", 152, kKihatu1),
+    wcells::machines(kKikai),
+    wcells::registration("Iso_0", 214, kIso0),
+    wcells::registration("Iso_1", 215, kIso1),
 });
 
-constexpr auto kShown = std::to_array<WShownCell>({
-    {"JikoS_1", S::EquityPrevious, 0, false, {2820, 1380, 1100, 285}},
-    {"JikoS_2", S::Equity, 0, false, {3900, 1380, 1100, 285}},
-    {"Js_Ten", S::X21, 0, false, {4965, 1380, 735, 285}},
-    {"Rf1_6", S::Fixed, 0, false, {2265, 1650, 570, 285}, "2"},
-    {"HeiRieki_1", S::ProfitPrevious, 0, false, {2820, 1650, 1100, 285}},
-    {"HeiRieki_2", S::Profit, 0, false, {3900, 1650, 1100, 285}},
-    {"HeiRieki_Ten", S::X22, 0, false, {4965, 1650, 735, 285}},
-    {"X2", S::X2, 0, false, {4695, 2325, 930, 285}},
-    {"RF_Ten", S::Point, 100, false, kRfTen},
-    {"Enen_Ten", S::Point, 110, false, kEnenTen},
-    {"Bkyotei_Ten", S::Point, 120, false, kBkyoteiTen},
-    {"Horei_ten", S::Point, 130, false, kHoreiTen},
-    {"keiri_kandaka", S::AverageCompleted, 0, false, kKandaka},
-    {"Jms_Ten", S::Point, 140, false, kJmsTen},
-    {"Kihatu_Ten", S::Point, 150, false, {10365, 4890, 1005, 285}},
-    {"Kikai_Ten", S::Point, 213, false, kKikaiTen},
-    {"Iso_Ten", S::Point, 216, false, kIsoTen},
-    {"W", S::Point, 200, false, kW},
-});
+constexpr auto kShown = wcells::join(
+    wcells::kX2Shown, std::to_array<WShownCell>({
+                          {"RF_Ten", S::Point, 100, false, kRfTen},
+                          {"Enen_Ten", S::Point, 110, false, kEnenTen},
+                          {"Bkyotei_Ten", S::Point, 120, false, kBkyoteiTen},
+                          {"Horei_ten", S::Point, 130, false, kHoreiTen},
+                          {"keiri_kandaka", S::AverageCompleted, 0, false, kKandaka},
+                          {"Jms_Ten", S::Point, 140, false, kJmsTen},
+                          {"Kihatu_Ten", S::Point, 150, false, {10365, 4890, 1005, 285}},
+                          {"Kikai_Ten", S::Point, 213, false, kKikaiTen},
+                          {"Iso_Ten", S::Point, 216, false, kIsoTen},
+                          {"W", S::Point, 200, false, kW},
+                      }));
 
-constexpr const char* kHint01 = "( 0無 1有 )　";
-constexpr const char* kHint012 = "( 0無 1有 2適用外)　";
+using wcells::kHint01;
+using wcells::kHint012;
 
-constexpr auto kLabels = std::to_array<WLabel>({
-    {"Label61", "金額単位：千円", {9165, 105, 1500, 255}},
-    wSection("Lbl_Sec_X2", "自己資本額及び平均利益額", L, 840),
-    wSection("Lbl_Sec_W1", "労働福祉の状況", 135, 3135),
-    wSection("Lbl_Sec_W2", "建設業の営業継続の状況", 135, 5430),
-    wSection("Lbl_Sec_W3", "防災活動への貢献の状況", 165, 6870),
-    wSection("Lbl_Sec_W4", "法令遵守の状況", 5805, 840),
-    wSection("Lbl_Sec_W5", "建設業の経理の状況", 5805, 2190),
-    wSection("Lbl_Sec_W6", "研究開発費の状況", 5820, 4350),
-    wSection("Lbl_Sec_W7", "建設機械の保有状況", 5805, 5535),
-    wSection("Lbl_Sec_W8", "国際標準化機構が定めた規格による登録の状況", 5790, 6705),
-    {"Lbl_Head_Kei", "計算", {2265, 1110, 570, 255}, kWItemCaptionColour},
-    {"Lbl_Head_Zen", "前　期", {2820, 1110, 1100, 255}, kWItemCaptionColour},
-    {"Lbl_Head_To", "当　期", {3900, 1110, 1100, 255}, kWItemCaptionColour},
-    {"Lbl_Head_Ten", "点　数", {4965, 1110, 735, 255}, kWItemCaptionColour, kWItemPointsText},
-    wCaption("Lbl_JikoS", " 自己資本額 (財務より)", L, kJikoS0, kWItemFromElsewhereText),
-    wCaption("Lbl_HeiRieki", " 平均利益額 (財務より)", L, {2265, 1650, 570, 285},
-             kWItemFromElsewhereText),
-    {"Lbl_Keisan", "計算→ 基準：１ 2年平均：２", {L, 1935, 2145, 270}, 0x808080, kWItemHintText},
-    wPoints("Lbl_X2", "評　点(Ｘ２)", L, {4695, 2325, 930, 285}),
-    wCaption("Lbl_Rf1_0", " 雇用保険加入の有無", L, kRf1[0]),
-    wHint("Lbl_Hint_0", kHint012, kRf1[0], 1500),
-    wCaption("Lbl_Rf1_1", " 健保及び厚生年金加入の有無", L, kRf1[1]),
-    wHint("Lbl_Hint_1", kHint012, kRf1[1], 1500),
-    wCaption("Lbl_Rf1_2", " 建設業退職金共済制度加入の有無", L, kRf1[2]),
-    wHint("Lbl_Hint_2", kHint01, kRf1[2], 1000),
-    wCaption("Lbl_Rf1_3", " 退職一時金もしくは企業年金制度導入の有無", L, kRf1[3]),
-    wHint("Lbl_Hint_3", kHint01, kRf1[3], 1000),
-    wCaption("Lbl_Rf1_4", " 法定外労働災害補償制度加入の有無", L, kRf1[4]),
-    wHint("Lbl_Hint_4", kHint01, kRf1[4], 1000),
-    wPoints("Lbl_RF_Ten", "点  数", L, kRfTen),
-    wCaption("Lbl_Enen", " 営　業　年　数", L, kEnen),
-    wCaption("Lbl_Saisei", " 民事再生法又は会社更生法の適用の有無", L, kSaisei),
-    wHint("Lbl_Hint_Saisei", kHint01, kSaisei, 1000),
-    wPoints("Lbl_Enen_Ten", "点　数", L, kEnenTen),
-    wCaption("Lbl_Bkyotei", " 防災協定締結の有無", 165, kBkyotei),
-    wHint("Lbl_Hint_Bkyotei", kHint01, kBkyotei, 1000),
-    wPoints("Lbl_Bkyotei_Ten", "点　数", 165, kBkyoteiTen),
-    wCaption("Lbl_Horei",
-             " ( 0無  1指示を受けた場合  2営業の全部もしくは一部の停止を命ぜられた場合)　", R,
-             kHorei),
-    wPoints("Lbl_Horei_Ten", "点　数", R, kHoreiTen),
-    wCaption("Lbl_Kansa",
-             " 監査の受審( 0無  1経理処理の適正を確認した旨の書類の提出  2会計参与の設置  "
-             "3会計監査人の設置)　",
-             R, kKansa),
-    wCaption("Lbl_Kandaka", " 完成工事高 (X1入力画面より）", R, kKandaka, kWItemFromElsewhereText),
-    wCaption("Lbl_Kjm_0", " 一級建設業経理事務士等の数", R, kKjm0),
-    wCaption("Lbl_Kjm_1", " 二級建設業経理事務士等の数", R, kKjm1),
-    wPoints("Lbl_Jms_Ten", "点　数", R, kJmsTen),
-    wCaption("Lbl_Kihatu", " 開発研究費", 5820, kKihatu0),
-    wCaption("Lbl_Kikai", "建設機械の所有及びリース台数", R, kKikai),
-    {"Lbl_Kihatu_Zen", "前　期", {7605, 4620, 1400, 255}, kWItemCaptionColour},
-    {"Lbl_Kihatu_To", "当　期", {8985, 4620, 1400, 255}, kWItemCaptionColour},
-    {"Lbl_Kihatu_Ten", "点　数", {10365, 4620, 1005, 255}, kWItemCaptionColour, kWItemPointsText},
-    wPoints("Lbl_Kikai_Ten", "点　数", R, kKikaiTen),
-    wCaption("Lbl_Iso_0", " ISO9001の登録の有無", R, kIso0),
-    wHint("Lbl_Hint_Iso_0", kHint01, kIso0, 1000),
-    wCaption("Lbl_Iso_1", " ISO14001の登録有無", R, kIso1),
-    wHint("Lbl_Hint_Iso_1", kHint01, kIso1, 1000),
-    wPoints("Lbl_W", "評　点(W)", R, kW),
-});
+constexpr auto kLabels = wcells::join(
+    wcells::kX2Labels,
+    std::to_array<WLabel>({
+        wSection("Lbl_Sec_W1", "労働福祉の状況", 135, 3135),
+        wSection("Lbl_Sec_W2", "建設業の営業継続の状況", 135, 5430),
+        wSection("Lbl_Sec_W3", "防災活動への貢献の状況", 165, 6870),
+        wSection("Lbl_Sec_W4", "法令遵守の状況", 5805, 840),
+        wSection("Lbl_Sec_W5", "建設業の経理の状況", 5805, 2190),
+        wSection("Lbl_Sec_W6", "研究開発費の状況", 5820, 4350),
+        wSection("Lbl_Sec_W7", "建設機械の保有状況", 5805, 5535),
+        wSection("Lbl_Sec_W8", "国際標準化機構が定めた規格による登録の状況", 5790, 6705),
+        wCaption("Lbl_Rf1_0", " 雇用保険加入の有無", L, kRf1[0]),
+        wHint("Lbl_Hint_0", kHint012, kRf1[0], 1500),
+        wCaption("Lbl_Rf1_1", " 健保及び厚生年金加入の有無", L, kRf1[1]),
+        wHint("Lbl_Hint_1", kHint012, kRf1[1], 1500),
+        wCaption("Lbl_Rf1_2", " 建設業退職金共済制度加入の有無", L, kRf1[2]),
+        wHint("Lbl_Hint_2", kHint01, kRf1[2], 1000),
+        wCaption("Lbl_Rf1_3", " 退職一時金もしくは企業年金制度導入の有無", L, kRf1[3]),
+        wHint("Lbl_Hint_3", kHint01, kRf1[3], 1000),
+        wCaption("Lbl_Rf1_4", " 法定外労働災害補償制度加入の有無", L, kRf1[4]),
+        wHint("Lbl_Hint_4", kHint01, kRf1[4], 1000),
+        wPoints("Lbl_RF_Ten", "点  数", L, kRfTen),
+        wCaption("Lbl_Enen", " 営　業　年　数", L, kEnen),
+        wCaption("Lbl_Saisei", " 民事再生法又は会社更生法の適用の有無", L, kSaisei),
+        wHint("Lbl_Hint_Saisei", kHint01, kSaisei, 1000),
+        wPoints("Lbl_Enen_Ten", "点　数", L, kEnenTen),
+        wCaption("Lbl_Bkyotei", " 防災協定締結の有無", 165, kBkyotei),
+        wHint("Lbl_Hint_Bkyotei", kHint01, kBkyotei, 1000),
+        wPoints("Lbl_Bkyotei_Ten", "点　数", 165, kBkyoteiTen),
+        wCaption("Lbl_Horei", wcells::kHoreiCaption, R, kHorei),
+        wPoints("Lbl_Horei_Ten", "点　数", R, kHoreiTen),
+        wCaption("Lbl_Kansa", wcells::kKansaCaption, R, kKansa),
+        wCaption("Lbl_Kandaka", " 完成工事高 (X1入力画面より）", R, kKandaka,
+                 kWItemFromElsewhereText),
+        wCaption("Lbl_Kjm_0", " 一級建設業経理事務士等の数", R, kKjm0),
+        wCaption("Lbl_Kjm_1", " 二級建設業経理事務士等の数", R, kKjm1),
+        wPoints("Lbl_Jms_Ten", "点　数", R, kJmsTen),
+        wCaption("Lbl_Kihatu", " 開発研究費", 5820, kKihatu0),
+        wCaption("Lbl_Kikai", "建設機械の所有及びリース台数", R, kKikai),
+        {"Lbl_Kihatu_Zen", "前　期", {7605, 4620, 1400, 255}, kWItemCaptionColour},
+        {"Lbl_Kihatu_To", "当　期", {8985, 4620, 1400, 255}, kWItemCaptionColour},
+        {"Lbl_Kihatu_Ten",
+         "点　数",
+         {10365, 4620, 1005, 255},
+         kWItemCaptionColour,
+         kWItemPointsText},
+        wPoints("Lbl_Kikai_Ten", "点　数", R, kKikaiTen),
+        wCaption("Lbl_Iso_0", " ISO9001の登録の有無", R, kIso0),
+        wHint("Lbl_Hint_Iso_0", kHint01, kIso0, 1000),
+        wCaption("Lbl_Iso_1", " ISO14001の登録有無", R, kIso1),
+        wHint("Lbl_Hint_Iso_1", kHint01, kIso1, 1000),
+        wPoints("Lbl_W", "評　点(W)", R, kW),
+    }));
 
-constexpr auto kChecks = std::to_array<WCheckButton>({
-    wCheck(0, "自己資本額　計算チェック", L, {2370, 1935, 555, 270}),
-    wCheck(1, "平均利益額　計算チェック", 2985, {5160, 1935, 555, 270}),
-    wCheck(2, "Ｘ２　計算チェック", L, {4710, 2610, 915, 270}),
-    wCheck(3, "労働福祉の状況　計算チェック", L, {4755, 5040, 930, 270}),
-    wCheck(4, "営業継続の状況　計算チェック", L, {4695, 6510, 1005, 270}),
-    wCheck(5, "防災協定締結の有無　計算チェック", L, {4680, 7695, 1005, 270}),
-    wCheck(6, "法令遵守の状況　計算チェック", R, {10350, 1845, 1005, 270}),
-    wCheck(7, "経理に関する状況　計算チェック", R, {10230, 3990, 1140, 270}),
-    wCheck(8, "研究開発費　計算チェック", R, {10380, 5175, 990, 270}),
-    wCheck(9, "W　計算チェック", R, {10305, 8565, 945, 270}),
-    wCheck(10, "建設機械の保有状況　計算チェック", R, {10365, 6360, 1005, 270}),
-    wCheck(11, "国際標準化機構規格登録の状況　計算チェック", R, {10350, 7800, 1005, 270}),
-});
+constexpr auto kChecks = wcells::join(
+    wcells::kX2Checks,
+    std::to_array<WCheckButton>({
+        wCheck(3, "労働福祉の状況　計算チェック", L, {4755, 5040, 930, 270}),
+        wCheck(4, "営業継続の状況　計算チェック", L, {4695, 6510, 1005, 270}),
+        wCheck(5, "防災協定締結の有無　計算チェック", L, {4680, 7695, 1005, 270}),
+        wCheck(6, "法令遵守の状況　計算チェック", R, {10350, 1845, 1005, 270}),
+        wCheck(7, "経理に関する状況　計算チェック", R, {10230, 3990, 1140, 270}),
+        wCheck(8, "研究開発費　計算チェック", R, {10380, 5175, 990, 270}),
+        wCheck(9, "W　計算チェック", R, {10305, 8565, 945, 270}),
+        wCheck(10, "建設機械の保有状況　計算チェック", R, {10365, 6360, 1005, 270}),
+        wCheck(11, "国際標準化機構規格登録の状況　計算チェック", R, {10350, 7800, 1005, 270}),
+    }));
 
 constexpr auto kRing = std::to_array<const char*>({
     "JikoS_0",
@@ -199,10 +181,10 @@ const WItemLayout& Frm_Syokuta_2011::screenLayout() {
         .ring = kRing,
         .clientWidth = 11460,
         .clientHeight = 9060,
-        .tojiru = {585, 60, 915, 375},
-        .help = {1545, 60, 435, 375},
-        .mnu = {60, 60, 480, 360},
-        .title = {105, 540, 6870, 285},
+        .tojiru = wcells::kTojiruPlace,
+        .help = wcells::kHelpPlace,
+        .mnu = wcells::kMnuPlace,
+        .title = wcells::kTitlePlace,
         .qanda = Twips{10710, 90, 570, 555},
     };
     return layout;

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "analysis/WItemCells.h"
+
 namespace analysis {
 
 namespace {
@@ -10,12 +12,11 @@ using W = WItemWidth;
 using K = WItemKey;
 using S = WShown;
 
-constexpr int L = 120;   // left half
+constexpr int L = wcells::kLeftHalf;
 constexpr int R = 5790;  // right half
 constexpr int H = 285;   // cell height
 
 // Left half: the X2 block, W1's social insurance, then sections 7 to 10.
-constexpr Twips kJikoS0{2265, 1380, 570, H};
 constexpr Twips code(int top) { return {5220, top, 465, H}; }
 constexpr Twips count(int top) { return {4680, top, 1005, H}; }
 constexpr Twips point(int top) { return {4680, top, 1005, H}; }
@@ -71,13 +72,13 @@ constexpr Twips kIsoTen = rCount(9840);
 constexpr Twips kW = rCount(10500);
 
 constexpr auto kInputs = std::to_array<WInputCell>({
-    {"JikoS_0", 1, W::Int16, K::Code, "12", 1, -1, false, false, kJikoS0},
-    {"Rf1_0", 101, W::Byte, K::Code, "012", 1, 2, false, false, rf1(0)},
-    {"Rf1_1", 102, W::Byte, K::Code, "012", 1, 2, false, false, rf1(1)},
-    {"Rf1_2", 103, W::Byte, K::Code, "012", 1, 2, false, false, rf1(2)},
-    {"Rf1_3", 104, W::Byte, K::Code, "01", 1, 2, false, false, rf1(3)},
-    {"Rf1_4", 105, W::Byte, K::Code, "01", 1, 2, false, false, rf1(4)},
-    {"Rf1_5", 106, W::Byte, K::Code, "01", 1, 2, false, false, rf1(5)},
+    wcells::basis(),
+    wcells::welfare("Rf1_0", 101, "012", rf1(0)),
+    wcells::welfare("Rf1_1", 102, "012", rf1(1)),
+    wcells::welfare("Rf1_2", 103, "012", rf1(2)),
+    wcells::welfare("Rf1_3", 104, "01", rf1(3)),
+    wcells::welfare("Rf1_4", 105, "01", rf1(4)),
+    wcells::welfare("Rf1_5", 106, "01", rf1(5)),
     {"jyakunenK_0", 222, W::Int16, K::Count, "", 5, -1, true, false, young(0, kYoungK)},
     {"jyakunenK_1", 221, W::Int16, K::Count, "", 5, -1, true, false, young(1, kYoungK)},
     {"jyakunenS_0", 225, W::Int16, K::Count, "", 5, -1, true, false, young(0, kYoungS)},
@@ -90,68 +91,50 @@ constexpr auto kInputs = std::to_array<WInputCell>({
     {"wlb_1", 236, W::Int16, K::Count, "", 1, -1, true, false, kWlb1},
     {"wlb_2", 237, W::Int16, K::Count, "", 1, -1, true, false, kWlb2},
     {"rireki_0", 238, W::Int16, K::Count, "", 1, -1, true, false, kRireki},
-    {"Enen", 111, W::Int16, K::Count, "", 3, 200, false, false, kEnen},
-    {"Saisei", 211, W::Byte, K::Code, "01", 1, -1, false, false, kSaisei},
-    {"Bkyotei", 121, W::Int16, K::Code, "01", 1, 1, false, false, kBkyotei},
-    {"Horei", 131, W::Int16, K::Code, "012", 1, 2, false, false, kHorei},
-    {"keiri_kansa", 141, W::Byte, K::Code, "0123", 1, -1, false, false, kKansa},
-    {"Kjm_0", 142, W::Int16, K::Count, "", 3, -1, false, false, kKjm0},
-    {"Kjm_1", 143, W::Int16, K::Count, "", 3, -1, false, false, kKjm1},
-    {"Kihatu_0", 151, W::Int32, K::Amount, "", 0, -1, false, true, kKihatu0},
-    {"Kihatu_1", 152, W::Int32, K::Amount, "", 0, -1, false, true, kKihatu1},
-    {"Kikai", 212, W::Int16, K::Count, "", 3, -1, false, false, kKikai},
-    {"Iso_0", 239, W::Int16, K::Code, "01", 1, -1, true, false, kIso0},
-    {"Iso_1", 214, W::Int16, K::Code, "01", 1, -1, false, false, kIso1},
-    {"Iso_2", 215, W::Int16, K::Code, "01", 1, -1, false, false, kIso2},
+    wcells::years(kEnen),
+    wcells::rehabilitation(kSaisei),
+    wcells::disasterAgreement(kBkyotei),
+    wcells::lawCompliance(kHorei),
+    wcells::audit(kKansa),
+    wcells::accountants("Kjm_0", 142, kKjm0),
+    wcells::accountants("Kjm_1", 143, kKjm1),
+    wcells::research("Kihatu_0", 151, kKihatu0),
+    wcells::research("Kihatu_1", 152, kKihatu1),
+    wcells::machines(kKikai),
+    wcells::registration("Iso_0", 239, kIso0, true),
+    wcells::registration("Iso_1", 214, kIso1),
+    wcells::registration("Iso_2", 215, kIso2),
 });
 
-constexpr auto kShown = std::to_array<WShownCell>({
-    {"JikoS_1", S::EquityPrevious, 0, false, {2820, 1380, 1100, H}},
-    {"JikoS_2", S::Equity, 0, false, {3900, 1380, 1100, H}},
-    {"Js_Ten", S::X21, 0, false, {4965, 1380, 720, H}},
-    {"Rf1_6", S::Fixed, 0, false, {2265, 1650, 570, H}, "2"},
-    {"HeiRieki_1", S::ProfitPrevious, 0, false, {2820, 1650, 1100, H}},
-    {"HeiRieki_2", S::Profit, 0, false, {3900, 1650, 1100, H}},
-    {"HeiRieki_Ten", S::X22, 0, false, {4965, 1650, 720, H}},
-    {"X2", S::X2, 0, false, {4695, 2325, 990, H}},
-    {"RF1_Ten", S::SocialInsurance, 0, false, kRf1Ten},
-    {"jyakunenS_1", S::AllStaff, 0, true, young(1, kYoungS)},
-    {"jyakunenK_ritu", S::Point, 223, true, young(2, kYoungK)},
-    {"jyakunenK_ten", S::Point, 224, true, young(3, kYoungK)},
-    {"jyakunenS_ritu", S::Point, 226, true, young(2, kYoungS)},
-    {"jyakunenS_ten", S::Point, 227, true, young(3, kYoungS)},
-    {"jyakunen_ten", S::YoungPoints, 0, true, kYoungTen},
-    {"W10_ten", S::Point, 233, true, kW10Ten},
-    {"wlb_ten", S::Point, 240, true, kWlbTen},
-    {"rireki_ten", S::Point, 241, true, kRirekiTen},
-    {"Rf_ten", S::Point, 100, false, kRfTen},
-    {"Enen_Ten", S::Point, 110, false, kEnenTen},
-    {"Bkyotei_Ten", S::Point, 120, false, kBkyoteiTen},
-    {"Horei_ten", S::Point, 130, false, kHoreiTen},
-    {"keiri_kandaka", S::AverageCompleted, 0, false, kKandaka},
-    {"Jms_Ten", S::Point, 140, false, kJmsTen},
-    {"Kihatu_Ten", S::Point, 150, false, kKihatuTen},
-    {"Kikai_Ten", S::Point, 213, false, kKikaiTen},
-    {"Iso_Ten", S::Point, 216, false, kIsoTen},
-    {"W", S::Point, 200, false, kW},
-});
+constexpr auto kShown =
+    wcells::join(wcells::kX2Shown, std::to_array<WShownCell>({
+                                       {"RF1_Ten", S::SocialInsurance, 0, false, kRf1Ten},
+                                       {"jyakunenS_1", S::AllStaff, 0, true, young(1, kYoungS)},
+                                       {"jyakunenK_ritu", S::Point, 223, true, young(2, kYoungK)},
+                                       {"jyakunenK_ten", S::Point, 224, true, young(3, kYoungK)},
+                                       {"jyakunenS_ritu", S::Point, 226, true, young(2, kYoungS)},
+                                       {"jyakunenS_ten", S::Point, 227, true, young(3, kYoungS)},
+                                       {"jyakunen_ten", S::YoungPoints, 0, true, kYoungTen},
+                                       {"W10_ten", S::Point, 233, true, kW10Ten},
+                                       {"wlb_ten", S::Point, 240, true, kWlbTen},
+                                       {"rireki_ten", S::Point, 241, true, kRirekiTen},
+                                       {"Rf_ten", S::Point, 100, false, kRfTen},
+                                       {"Enen_Ten", S::Point, 110, false, kEnenTen},
+                                       {"Bkyotei_Ten", S::Point, 120, false, kBkyoteiTen},
+                                       {"Horei_ten", S::Point, 130, false, kHoreiTen},
+                                       {"keiri_kandaka", S::AverageCompleted, 0, false, kKandaka},
+                                       {"Jms_Ten", S::Point, 140, false, kJmsTen},
+                                       {"Kihatu_Ten", S::Point, 150, false, kKihatuTen},
+                                       {"Kikai_Ten", S::Point, 213, false, kKikaiTen},
+                                       {"Iso_Ten", S::Point, 216, false, kIsoTen},
+                                       {"W", S::Point, 200, false, kW},
+                                   }));
 
-constexpr const char* kHint01 = "( 0無 1有 )　";
-constexpr const char* kHint012 = "( 0無 1有 2適用外)　";
+using wcells::kHint01;
+using wcells::kHint012;
 constexpr bool k4 = true;  // sections of the rules from 2015 on
 
 constexpr auto kLabels = std::to_array<WLabel>({
-    {"Label61", "金額単位：千円", {9165, 105, 1500, 255}},
-    wSection("Lbl_Sec_X2", "自己資本額及び平均利益額", L, 840),
-    {"Lbl_Head_Kei", "計算", {2265, 1110, 570, 255}, kWItemCaptionColour},
-    {"Lbl_Head_Zen", "前　期", {2820, 1110, 1100, 255}, kWItemCaptionColour},
-    {"Lbl_Head_To", "当　期", {3900, 1110, 1100, 255}, kWItemCaptionColour},
-    {"Lbl_Head_Ten", "点　数", {4965, 1110, 720, 255}, kWItemCaptionColour, kWItemPointsText},
-    wCaption("Lbl_JikoS", " 自己資本額 (財務より)", L, kJikoS0, kWItemFromElsewhereText),
-    wCaption("Lbl_HeiRieki", " 平均利益額 (財務より)", L, {2265, 1650, 570, H},
-             kWItemFromElsewhereText),
-    {"Lbl_Keisan", "計算→ 基準：１ 2年平均：２", {L, 1935, 2145, 270}, 0x808080, kWItemHintText},
-    wPoints("Lbl_X2", "評　点(Ｘ２)", L, {4695, 2325, 990, H}),
     wSection("Lbl_Sec_W1", "担い手医の育成・確保に関する取組（Ｗ１）", L, 2940),
     wCaption("Lbl_Rf1_0", " 1.雇用保険加入の有無", L, rf1(0)),
     wHint("Lbl_Hint_0", kHint012, rf1(0), 1500),
@@ -210,15 +193,10 @@ constexpr auto kLabels = std::to_array<WLabel>({
     wHint("Lbl_Hint_Bkyotei", kHint01, kBkyotei, 1000),
     wPoints("Lbl_Bkyotei_Ten", "点　数", R, kBkyoteiTen),
     wSection("Lbl_Sec_W4", "法令遵守の状況", R, 3390),
-    wCaption("Lbl_Horei",
-             " ( 0無  1指示を受けた場合  2営業の全部もしくは一部の停止を命ぜられた場合)　", R,
-             kHorei),
+    wCaption("Lbl_Horei", wcells::kHoreiCaption, R, kHorei),
     wPoints("Lbl_Horei_Ten", "点　数", R, kHoreiTen),
     wSection("Lbl_Sec_W5", "建設業の経理の状況", R, 4530),
-    wCaption("Lbl_Kansa",
-             " 監査の受審( 0無  1経理処理の適正を確認した旨の書類の提出  2会計参与の設置  "
-             "3会計監査人の設置)　",
-             R, kKansa),
+    wCaption("Lbl_Kansa", wcells::kKansaCaption, R, kKansa),
     wCaption("Lbl_Kandaka", " 完成工事高 (X1入力画面より）", R, kKandaka, kWItemFromElsewhereText),
     wCaption("Lbl_Kjm_0", " 一級建設業経理事務士等の数", R, kKjm0),
     wCaption("Lbl_Kjm_1", " 二級建設業経理事務士等の数", R, kKjm1),
@@ -244,22 +222,21 @@ constexpr auto kMoreLabels = std::to_array<WLabel>({
     wPoints("Lbl_W", "評　点(W)", R, kW),
 });
 
-constexpr auto kChecks = std::to_array<WCheckButton>({
-    wCheck(0, "自己資本額　計算チェック", L, {2370, 1935, 555, 270}),
-    wCheck(1, "平均利益額　計算チェック", 2985, {5130, 1935, 555, 270}),
-    wCheck(2, "Ｘ２　計算チェック", L, {4695, 2610, 990, 270}),
-    wCheck(3, "社会保険加入状況　計算チェック", L, check(5115)),
-    wCheck(12, "若年技術職員の育成及び確保の状況　計算チェック", L, check(6795), k4),
-    wCheck(13, "知識・技術又は技能の向上の状況　計算チェック", L, check(9015), k4),
-    wCheck(4, "営業継続の状況　計算チェック", R, rCheck(1935)),
-    wCheck(5, "防災協定締結の有無　計算チェック", R, rCheck(3075)),
-    wCheck(6, "法令遵守の状況　計算チェック", R, rCheck(4215)),
-    wCheck(7, "経理に関する状況　計算チェック", R, rCheck(6165)),
-    wCheck(8, "研究開発費　計算チェック", R, rCheck(7305)),
-    wCheck(10, "建設機械の保有状況　計算チェック", R, rCheck(8445)),
-    wCheck(11, "国際標準化機構規格登録の状況　計算チェック", R, rCheck(10125)),
-    wCheck(9, "W　計算チェック", R, rCheck(10815)),
-});
+constexpr auto kChecks = wcells::join(
+    wcells::kX2Checks,
+    std::to_array<WCheckButton>({
+        wCheck(3, "社会保険加入状況　計算チェック", L, check(5115)),
+        wCheck(12, "若年技術職員の育成及び確保の状況　計算チェック", L, check(6795), k4),
+        wCheck(13, "知識・技術又は技能の向上の状況　計算チェック", L, check(9015), k4),
+        wCheck(4, "営業継続の状況　計算チェック", R, rCheck(1935)),
+        wCheck(5, "防災協定締結の有無　計算チェック", R, rCheck(3075)),
+        wCheck(6, "法令遵守の状況　計算チェック", R, rCheck(4215)),
+        wCheck(7, "経理に関する状況　計算チェック", R, rCheck(6165)),
+        wCheck(8, "研究開発費　計算チェック", R, rCheck(7305)),
+        wCheck(10, "建設機械の保有状況　計算チェック", R, rCheck(8445)),
+        wCheck(11, "国際標準化機構規格登録の状況　計算チェック", R, rCheck(10125)),
+        wCheck(9, "W　計算チェック", R, rCheck(10815)),
+    }));
 
 constexpr auto kRing = std::to_array<const char*>({
     "JikoS_0",     "Rf1_0",       "Rf1_1",       "Rf1_2",       "Rf1_3",       "Rf1_4",
@@ -273,11 +250,8 @@ constexpr auto kRing = std::to_array<const char*>({
 }  // namespace
 
 const WItemLayout& Frm_Syokuta_2012::screenLayout() {
-    static const std::vector<WLabel> labels = [] {
-        std::vector<WLabel> all(kLabels.begin(), kLabels.end());
-        all.insert(all.end(), kMoreLabels.begin(), kMoreLabels.end());
-        return all;
-    }();
+    static constexpr auto labels =
+        wcells::join(wcells::kX2Labels, wcells::join(kLabels, kMoreLabels));
     static const WItemLayout layout{
         .screenName = "Frm_Syokuta_2012",
         .family = checks::W2XScreen::Rule2012,
@@ -288,10 +262,10 @@ const WItemLayout& Frm_Syokuta_2012::screenLayout() {
         .ring = kRing,
         .clientWidth = 11460,
         .clientHeight = 12000,
-        .tojiru = {585, 60, 915, 375},
-        .help = {1545, 60, 435, 375},
-        .mnu = {60, 60, 480, 360},
-        .title = {105, 540, 6870, 285},
+        .tojiru = wcells::kTojiruPlace,
+        .help = wcells::kHelpPlace,
+        .mnu = wcells::kMnuPlace,
+        .title = wcells::kTitlePlace,
         .qanda = std::nullopt,
     };
     return layout;

@@ -1,6 +1,7 @@
 #include "analysis/KankoModel.h"
 
 #include "app/state/GlobalState.h"
+#include "database/ElementWriter.h"
 #include "database/Openers.h"
 #include "database/ScoreReaders.h"
 #include "engine/PScore.h"
@@ -24,26 +25,6 @@ bool onLine(int position) { return position >= 0 && position < kKankoLines; }
 
 // A value of a group in use: a blank beside an entry is written as 0.
 db::Value groupValue(bool inUse, qlonglong v) { return inUse ? db::Value(v) : db::Value(); }
-
-// The 要素名 the data-set template gives a W_Yoso code, for an element a
-// file lacks.
-QString templateElementName(int code) {
-    db::Connection set = db::Connection::open(db::appFile(QString::fromLatin1(db::kSetFile)),
-                                              db::Connection::Mode::ReadOnly);
-    return set
-        .scalar(QStringLiteral("SELECT 要素名 FROM W_Yoso WHERE 要素CD=? ORDER BY 決算期 LIMIT 1;"),
-                {code})
-        .toString();
-}
-
-void writeElement(db::Connection& c, int period, int code, qlonglong value) {
-    const int changed =
-        c.run(QStringLiteral("UPDATE W_Yoso SET 現状=? WHERE 決算期=? AND 要素CD=?;"),
-              {value, period, code});
-    if (changed > 0) return;
-    c.run(QStringLiteral("INSERT INTO W_Yoso (決算期, 要素CD, 要素名, 現状) VALUES (?, ?, ?, ?);"),
-          {period, code, templateElementName(code), value});
-}
 
 }  // namespace
 
@@ -221,11 +202,12 @@ void KankoModel::save(db::Connection& c, Half half) {
     }
 
     if (half == Half::Completed) {
-        writeElement(c, period_, codes::kAverageBasis, basis_);
-        writeElement(c, period_, codes::kAverage2YearTotal, twoYearTotal_);
-        writeElement(c, period_, codes::kAverage3YearTotal, threeYearTotal_);
-        writeElement(c, period_, codes::kW5Score, wTotal_.w5.points);
-        writeElement(c, period_, codes::kWTotal, wTotal_.w);
+        db::ElementWriter elements(c, period_);
+        elements.write(codes::kAverageBasis, basis_);
+        elements.write(codes::kAverage2YearTotal, twoYearTotal_);
+        elements.write(codes::kAverage3YearTotal, threeYearTotal_);
+        elements.write(codes::kW5Score, wTotal_.w5.points);
+        elements.write(codes::kWTotal, wTotal_.w);
     }
     t.commit();
 

@@ -6,6 +6,7 @@
 
 #include "app/state/GlobalState.h"
 #include "database/CodeLists.h"
+#include "database/ElementWriter.h"
 #include "database/Openers.h"
 #include "database/ScoreGlobals.h"
 #include "database/ScoreReaders.h"
@@ -36,46 +37,6 @@ std::int64_t withinWidth(std::int64_t v, WItemWidth width) {
     return std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
                                     std::numeric_limits<std::int32_t>::max());
 }
-
-// Writes W_Yoso rows of one period by 要素CD: the row is updated, and added
-// when the period lacks it, with the name the data-set template gives the
-// code, so that every reader by code finds it.
-class ElementWriter {
-  public:
-    ElementWriter(db::Connection& c, int period)
-        : c_(c),
-          period_(period),
-          update_(
-              c.prepare(QStringLiteral("UPDATE W_Yoso SET 現状=? WHERE 決算期=? AND 要素CD=?;"))) {}
-
-    void write(int code, std::int64_t value) {
-        update_.reset();
-        update_.bindAll(qlonglong(value), period_, code);
-        if (update_.run() > 0) return;
-        c_.run(QStringLiteral(
-                   "INSERT INTO W_Yoso (決算期, 要素CD, 要素名, 現状) VALUES (?, ?, ?, ?);"),
-               {period_, code, templateName(code), qlonglong(value)});
-    }
-
-  private:
-    QString templateName(int code) {
-        if (!names_) {
-            names_.emplace();
-            db::Connection set = db::Connection::open(
-                db::appFile(QString::fromLatin1(db::kSetFile)), db::Connection::Mode::ReadOnly);
-            db::Statement s = set.prepare(
-                QStringLiteral("SELECT 要素CD, 要素名 FROM W_Yoso ORDER BY 決算期 DESC;"));
-            while (s.next()) (*names_)[s.value(0).toInt()] = s.value(1).toString();
-        }
-        const auto it = names_->find(code);
-        return it == names_->end() ? QString() : it->second;
-    }
-
-    db::Connection& c_;
-    int period_;
-    db::Statement update_;
-    std::optional<std::map<int, QString>> names_;
-};
 
 }  // namespace
 
@@ -129,7 +90,7 @@ void WItemModel::setBasis(int basis) { basis_ = basis == 2 ? 2 : 1; }
 
 void WItemModel::recompute(db::Connection& c) {
     if (storedBasis_ != basis_) {
-        ElementWriter(c, period_).write(codes::kEquityBasis, basis_);
+        db::ElementWriter(c, period_).write(codes::kEquityBasis, basis_);
         storedBasis_ = basis_;
         stored_[codes::kEquityBasis] = basis_;
     }
@@ -167,7 +128,7 @@ std::int64_t WItemModel::saveValue(int code) const {
 
 void WItemModel::save(db::Connection& c, std::span<const int> owned) {
     db::Transaction t(c);
-    ElementWriter writer(c, period_);
+    db::ElementWriter writer(c, period_);
     writer.write(codes::kEquityBasis, basis_);
     for (int code : owned) writer.write(code, saveValue(code));
     RecalcPAllKoshu(c);

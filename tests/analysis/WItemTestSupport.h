@@ -2,7 +2,7 @@
 
 // What the tests of the X2/W item screens share: a company whose period 2
 // runs under a chosen rule version, the stored elements, and a started
-// program with the three screens registered as the shell registers them.
+// program (every window registered by the shell's own list).
 
 #include <QString>
 #include <QVariant>
@@ -49,20 +49,10 @@ inline QString screenFor(int ruleVersion) {
     return QStringLiteral("Frm_Syokuta_2012");
 }
 
-inline void registerScreens() {
-    namespace screens = platform::screens;
-    screens::registerFactory(QStringLiteral("Frm_Syokuta"),
-                             [] { return new analysis::Frm_Syokuta; });
-    screens::registerFactory(QStringLiteral("Frm_Syokuta_2011"),
-                             [] { return new analysis::Frm_Syokuta_2011; });
-    screens::registerFactory(QStringLiteral("Frm_Syokuta_2012"),
-                             [] { return new analysis::Frm_Syokuta_2012; });
-}
-
 struct Started : StartedProgram {
     explicit Started(int ruleVersion, const QString& sql = QString()) {
         makeCompany(app, ruleVersion, sql);
-        start(registerScreens);
+        start();
         GLB.GLB_RuleVersion = static_cast<uint8_t>(ruleVersion);
     }
 

@@ -38,6 +38,7 @@ class TestFrmSyokuta : public QObject {
         QTest::addColumn<int>("rule");
         QTest::newRow("2008") << 1;
         QTest::newRow("2011") << 2;
+        QTest::newRow("2012") << 3;
         QTest::newRow("2015") << 4;
     }
 
@@ -228,11 +229,17 @@ class TestFrmSyokuta : public QObject {
         QTest::newRow("2012 W5") << 4 << 7 << "Frm_W2_Calc_Check";
         QTest::newRow("2012 W9") << 4 << 12 << "Frm_W9_Calc_Check_2015";
         QTest::newRow("2012 W10") << 4 << 13 << "Frm_W10_Calc_Check_2021";
+        QTest::newRow("2012 rule 3 W3") << 3 << 5 << "Frm_W1_Calc_Check2012";
+        QTest::newRow("2012 rule 3 W") << 3 << 9 << "Frm_W_Calc_Check_2011";
         QTest::newRow("2011 W1") << 2 << 3 << "Frm_W1_Calc_Check";
         QTest::newRow("2011 W") << 2 << 9 << "Frm_W_Calc_Check_2011";
         QTest::newRow("2011 W8") << 2 << 11 << "Frm_W8_Calc_Check_2011";
+        QTest::newRow("2011 W2") << 2 << 4 << "Frm_W2_Calc_Check_2011";
+        QTest::newRow("2011 W6") << 2 << 8 << "Frm_W1_Calc_Check";
         QTest::newRow("2008 W2") << 1 << 4 << "Frm_W1_Calc_Check";
         QTest::newRow("2008 X2") << 1 << 2 << "Frm_X2_Calc_Check";
+        QTest::newRow("2008 W5") << 1 << 7 << "Frm_W2_Calc_Check";
+        QTest::newRow("2008 W") << 1 << 9 << "Frm_W1_Calc_Check";
     }
 
     // After the save: the window reads the rows the screen shows.
@@ -259,8 +266,13 @@ class TestFrmSyokuta : public QObject {
         QVERIFY(box);
         QCOMPARE(box->text, kOpenError);
         QVERIFY(!s.log.firstShow());
+        s.boxes.clear();
         w->Tojiru->click();
-        QVERIFY(steps::findBox(s.boxes, QStringLiteral("クローズエラー")));
+        box = steps::findBox(s.boxes, QStringLiteral("クローズエラー"));
+        QVERIFY(box);
+        QCOMPARE(box->text,
+                 QStringLiteral("開いている計算チェックの画面を閉じてから画面を閉じてください。"));
+        QCOMPARE(s.boxes.beeps(), 1);
         QVERIFY(platform::screens::isLoaded(witemtest::screenFor(rule)));
     }
 

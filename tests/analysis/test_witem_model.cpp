@@ -76,6 +76,7 @@ class TestWItemModel : public QObject {
         QTest::newRow("3") << "3" << 6000ll;
         QTest::newRow("0") << "0" << 0ll;
         QTest::newRow("Null") << "NULL" << 0ll;
+        QTest::newRow("missing") << "" << 0ll;
     }
 
     void averageCompleted() {
@@ -87,7 +88,11 @@ class TestWItemModel : public QObject {
             QStringLiteral("UPDATE W_Yoso SET 現状=%1 WHERE 決算期=2 AND 要素CD=201;"
                            "UPDATE W_Yoso SET 現状=5000 WHERE 決算期=2 AND 要素CD=202;"
                            "UPDATE W_Yoso SET 現状=6000 WHERE 決算期=2 AND 要素CD=203;")
-                .arg(years));
+                .arg(years.isEmpty() ? QStringLiteral("NULL") : years));
+        if (years.isEmpty()) {
+            db::Connection c = db::OpenMainDatabase();
+            c.exec(QStringLiteral("DELETE FROM W_Yoso WHERE 決算期=2 AND 要素CD=201;"));
+        }
         QCOMPARE(loaded().averageCompleted(), average);
     }
 
