@@ -3,15 +3,12 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 
 #include "analysis/YScreenParts.h"
 #include "analysis/models/YRatioRows.h"
 #include "app/state/GlobalState.h"
-#include "company/Failures.h"
 #include "company/WindowHelpers.h"
 #include "database/Openers.h"
-#include "platform/Controls.h"
 #include "platform/Screens.h"
 
 namespace analysis {
@@ -133,18 +130,9 @@ void Frm_Advice::buildLayout() {
 }
 
 void Frm_Advice::load() {
-    platform::WaitCursor wait;
-    try {
-        db::Connection c = db::OpenMainDatabase();
-        sheet_ = loadAdviceSheet(c, GLB.GLB_Kessanki);
-        loaded_ = true;
-    } catch (const std::exception& e) {
-        loaded_ = false;
-        sheet_ = AdviceSheet();
-        company::showFailure(e);
-        QTimer::singleShot(0, this, [this] { unloadSelf(); });
-        return;
-    }
+    loaded_ = yscreen::readForScreen(
+        this, [this](db::Connection& c) { sheet_ = loadAdviceSheet(c, GLB.GLB_Kessanki); }, false);
+    if (!loaded_) return;
     setOpenAdviceSheet(&sheet_);
     // The screen opens on the indicator page.
     Cmd_12com_Click();

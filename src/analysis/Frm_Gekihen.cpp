@@ -3,13 +3,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 #include "analysis/PanelToggle.h"
 #include "analysis/YScreenParts.h"
 #include "analysis/models/YRatioRows.h"
 #include "app/state/GlobalState.h"
-#include "company/Failures.h"
 #include "company/WindowHelpers.h"
 #include "database/CodeLists.h"
 #include "database/CommonRoutines.h"
@@ -115,23 +113,11 @@ void Frm_Gekihen::buildLayout() {
 
 void Frm_Gekihen::load() {
     Title->setText(GLB.GLB_GamenTitle);
-    platform::WaitCursor wait;
-    bool qanda = false;
-    try {
-        db::Connection c = db::OpenMainDatabase();
-        table_ = loadGekihenTable(c);
-        loaded_ = true;
-        qanda = QandA_Exists(c, GLB.GLB_QNo) != app::kFalse;
-    } catch (const std::exception& e) {
-        loaded_ = false;
-        table_ = GekihenTable();
-        company::showFailure(e);
-        QTimer::singleShot(0, this, [this] { unloadSelf(); });
-        return;
-    }
+    loaded_ =
+        yscreen::readForScreen(this, [this](db::Connection& c) { table_ = loadGekihenTable(c); });
+    if (!loaded_) return;
     setOpenGekihenTable(&table_);
     showTable();
-    platform::setQandAPicture(this, qanda);
 }
 
 void Frm_Gekihen::showTable() {

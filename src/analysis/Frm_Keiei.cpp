@@ -4,17 +4,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 #include "analysis/YScreenParts.h"
 #include "analysis/models/YRatioRows.h"
 #include "app/state/GlobalState.h"
-#include "company/Failures.h"
 #include "company/WindowHelpers.h"
 #include "database/CommonRoutines.h"
 #include "database/Openers.h"
 #include "engine/checks/CheckProtocol.h"
-#include "platform/Controls.h"
 #include "platform/Screens.h"
 
 namespace analysis {
@@ -170,23 +167,12 @@ void Frm_Keiei::buildLayout() {
 
 void Frm_Keiei::load() {
     Lbl_SubTitle->setText(GLB.GLB_GamenTitle);
-    platform::WaitCursor wait;
-    bool qanda = false;
-    try {
-        db::Connection c = db::OpenMainDatabase();
+    loaded_ = yscreen::readForScreen(this, [this](db::Connection& c) {
         run_ = loadYRun(c, YPeriod::Current, YColumn::Entered);
-        loaded_ = true;
-        qanda = QandA_Exists(c, GLB.GLB_QNo) != app::kFalse;
-    } catch (const std::exception& e) {
-        // No figures pass as the company's: the screen goes again.
-        loaded_ = false;
-        run_ = YRun();
-        company::showFailure(e);
-        QTimer::singleShot(0, this, [this] { unloadSelf(); });
-        return;
-    }
+    });
+    // No figures pass as the company's: the screen goes again.
+    if (!loaded_) return;
     ShowYResults();
-    platform::setQandAPicture(this, qanda);
 }
 
 void Frm_Keiei::ShowYResults() {

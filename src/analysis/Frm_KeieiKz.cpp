@@ -5,13 +5,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 #include "analysis/PanelToggle.h"
 #include "analysis/YScreenParts.h"
 #include "analysis/models/YRatioRows.h"
 #include "app/state/GlobalState.h"
-#include "company/Failures.h"
 #include "company/WindowHelpers.h"
 #include "database/CodeLists.h"
 #include "database/CommonRoutines.h"
@@ -243,22 +241,13 @@ void Frm_KeieiKz::applyLook() {
 
 void Frm_KeieiKz::load() {
     Lbl_SubTitle->setText(GLB.GLB_GamenTitle);
-    platform::WaitCursor wait;
-    bool qanda = false;
-    try {
-        db::Connection c = db::OpenMainDatabase();
-        comparison_ = loadYComparison(c, GLB.GLB_GenjoKaizen);
-        loaded_ = true;
-        qanda = QandA_Exists(c, GLB.GLB_QNo) != app::kFalse;
-    } catch (const std::exception& e) {
-        loaded_ = false;
+    loaded_ = yscreen::readForScreen(
+        this, [this](db::Connection& c) { comparison_ = loadYComparison(c, GLB.GLB_GenjoKaizen); });
+    if (!loaded_) {
         comparison_ = yComparisonCaptions(GLB.GLB_GenjoKaizen);
-        company::showFailure(e);
-        QTimer::singleShot(0, this, [this] { unloadSelf(); });
         return;
     }
     ShowYComparison();
-    platform::setQandAPicture(this, qanda);
 }
 
 void Frm_KeieiKz::ShowYComparison() {

@@ -4,11 +4,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <cmath>
 
 #include "analysis/models/NumberText.h"
+#include "app/state/GlobalState.h"
+#include "company/Failures.h"
 #include "company/WindowHelpers.h"
 #include "database/CommonRoutines.h"
+#include "database/Openers.h"
+#include "platform/Controls.h"
 #include "platform/WorkScreen.h"
 
 namespace analysis::yscreen {
@@ -101,6 +106,23 @@ void showYRun(const YRun& run, const YRunCells& cells) {
     }
     setText(cells.a, singleText(run.a));
     setText(cells.y, commaOrBlank(run.y));
+}
+
+bool readForScreen(platform::WorkScreen* screen, const std::function<void(db::Connection&)>& read,
+                   bool withQandA) {
+    platform::WaitCursor wait;
+    bool qanda = false;
+    try {
+        db::Connection c = db::OpenMainDatabase();
+        read(c);
+        if (withQandA) qanda = QandA_Exists(c, GLB.GLB_QNo) != app::kFalse;
+    } catch (const std::exception& e) {
+        company::showFailure(e);
+        QTimer::singleShot(0, screen, [screen] { screen->unloadSelf(); });
+        return false;
+    }
+    if (withQandA) platform::setQandAPicture(screen, qanda);
+    return true;
 }
 
 }  // namespace analysis::yscreen

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QString>
 #include <array>
+#include <functional>
 #include <optional>
 
 #include "analysis/models/YRun.h"
@@ -16,6 +17,13 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
+
+namespace db {
+class Connection;
+}
+namespace platform {
+class WorkScreen;
+}
 
 namespace analysis::yscreen {
 
@@ -64,5 +72,13 @@ struct YRunCells {
 // Inputs with thousands separators, ratios "0.000", rates "0.0", bars by
 // rate, A as its shortest text, Y "#,#" (0 an empty cell).
 void showYRun(const YRun& run, const YRunCells& cells);
+
+// The open step of the Y screens: `read` runs on the company file under the
+// wait cursor, and with `withQandA` the Q&A button's picture follows
+// GLB_QNo. A failure is shown (company::showFailure) and the screen unloads
+// itself once the event loop runs again: false, and the caller shows
+// nothing.
+bool readForScreen(platform::WorkScreen* screen, const std::function<void(db::Connection&)>& read,
+                   bool withQandA = true);
 
 }  // namespace analysis::yscreen

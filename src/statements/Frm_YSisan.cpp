@@ -3,58 +3,23 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <algorithm>
-#include <charconv>
-#include <cmath>
 
 #include "app/state/GlobalState.h"
 #include "company/Failures.h"
 #include "company/WindowHelpers.h"
 #include "database/CommonRoutines.h"
+#include "database/NumberText.h"
 #include "database/Openers.h"
 #include "database/ScoreReaders.h"
+#include "database/YRatioRows.h"
 
 namespace statements {
 
 using company::twRect;
 
+static_assert(Frm_YSisan::kElements == db::kYInputCount && Frm_YSisan::kRatios == db::kYRatioCount);
+
 namespace {
-
-// The statement amounts the eight ratios use, by work-area index.
-const char* const kElementCaptions[Frm_YSisan::kElements] = {
-    "固定資産",
-    "流動負債",
-    "固定負債",
-    "利益剰余金",
-    "自己資本",
-    "総資本　（当期）",
-    "総資本　（前期）",
-    "売上高",
-    "売上総利益",
-    "受取利息配当金",
-    "支払利息",
-    "経常（事業主）利益",
-    "営業ｷｬｯｼｭﾌﾛｰ（当期）",
-    "営業ｷｬｯｼｭﾌﾛｰ（前期）",
-};
-
-// The ratios with their fixed bounds: the better value is the 上限値.
-struct RatioRow {
-    const char* mark;
-    const char* name;
-    const char* upper;
-    const char* lower;
-};
-const RatioRow kRatioRows[Frm_YSisan::kRatios] = {
-    {"X1", "純支払利息比率", "-0.3", "5.1"},
-    {"X2", "負債回転期間", "0.9", "18.0"},
-    {"X3", "総資本売上総利益率", "63.6", "6.5"},
-    {"X4", "売上高経常利益率", "5.1", "-8.5"},
-    {"X5", "自己資本対固定資産比率", "350.0", "-76.5"},
-    {"X6", "自己資本比率", "68.5", "-68.6"},
-    {"X7", "営業キャッシュフロー", "15.0", "-10.0"},
-    {"X8", "利益剰余金", "100.0", "-3.0"},
-};
 
 QLabel* display(QWidget* parent, const QString& name, const QRect& r) {
     auto* l = new QLabel(parent);
@@ -87,56 +52,6 @@ QLabel* heading(QWidget* parent, const QString& text, const QRect& r) {
 }
 
 }  // namespace
-
-QString fixedDecimals(float value, int decimals) {
-    if (!std::isfinite(value)) return QString::number(double(value));
-    // The shortest fixed form that reads back as the same single: "1.2345",
-    // "-76.5", "350".
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-    QString text = QString::fromLatin1(buf, int(r.ptr - buf));
-    const bool negative = text.startsWith(QLatin1Char('-'));
-    if (negative) text.remove(0, 1);
-    const qsizetype dot = text.indexOf(QLatin1Char('.'));
-    QString digits = dot < 0 ? text : text.left(dot) + text.mid(dot + 1);
-    qsizetype intLen = dot < 0 ? text.size() : dot;
-    qsizetype fracLen = digits.size() - intLen;
-    if (fracLen < decimals) {
-        digits += QString(decimals - fracLen, QLatin1Char('0'));
-    } else if (fracLen > decimals) {
-        const bool up = digits.at(intLen + decimals) >= QLatin1Char('5');
-        digits.truncate(intLen + decimals);
-        if (up) {
-            qsizetype i = digits.size() - 1;
-            for (; i >= 0; --i) {
-                if (digits.at(i) == QLatin1Char('9')) {
-                    digits[i] = QLatin1Char('0');
-                    continue;
-                }
-                digits[i] = QChar(digits.at(i).unicode() + 1);
-                break;
-            }
-            if (i < 0) {
-                digits.prepend(QLatin1Char('1'));
-                ++intLen;
-            }
-        }
-    }
-    QString out = digits.left(intLen);
-    if (decimals > 0) out += QLatin1Char('.') + digits.mid(intLen);
-    const bool zero = std::all_of(digits.cbegin(), digits.cend(),
-                                  [](QChar ch) { return ch == QLatin1Char('0'); });
-    return (negative && !zero ? QStringLiteral("-") : QString()) + out;
-}
-
-QString valueAText(float value) {
-    QString text = fixedDecimals(value, 2);
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0'))) text.chop(1);
-        if (text.endsWith(QLatin1Char('.'))) text.chop(1);
-    }
-    return text;
-}
 
 Frm_YSisan::Frm_YSisan(QWidget* parent)
     : platform::WorkScreen(QStringLiteral("Frm_YSisan"), parent) {
@@ -176,7 +91,7 @@ void Frm_YSisan::buildLayout() {
     constexpr int kElementRow = 285;
     for (int i = 0; i < kElements; ++i) {
         const int top = kElementTop + i * kElementRow;
-        caption(elements, QString::fromUtf8(kElementCaptions[i]), twRect(120, top, 2280, 270));
+        caption(elements, db::qText(db::kYInputCaptions[size_t(i)]), twRect(120, top, 2280, 270));
         Yoso[size_t(i)] =
             display(elements, QStringLiteral("Yoso_%1").arg(i), twRect(2400, top, 1560, 270));
     }
@@ -196,15 +111,15 @@ void Frm_YSisan::buildLayout() {
     constexpr int kRatioTop = 660;
     constexpr int kRatioRow = 300;
     for (int i = 0; i < kRatios; ++i) {
-        const RatioRow& row = kRatioRows[i];
+        const db::YRatioRow& row = db::kYRatioRows[size_t(i)];
         const int top = kRatioTop + i * kRatioRow;
-        caption(ratios, QString::fromLatin1(row.mark), twRect(120, top, 360, 270));
-        caption(ratios, QString::fromUtf8(row.name), twRect(480, top, 2400, 270));
-        caption(ratios, QString::fromLatin1(row.upper), twRect(2880, top, 600, 270),
+        caption(ratios, db::qText(row.label), twRect(120, top, 360, 270));
+        caption(ratios, db::qText(row.name), twRect(480, top, 2400, 270));
+        caption(ratios, db::qText(row.upper), twRect(2880, top, 600, 270),
                 Qt::AlignRight | Qt::AlignVCenter);
         kekka[size_t(i)] =
             display(ratios, QStringLiteral("kekka%1").arg(i + 1), twRect(3600, top, 1020, 270));
-        caption(ratios, QString::fromLatin1(row.lower), twRect(4680, top, 600, 270),
+        caption(ratios, db::qText(row.lower), twRect(4680, top, 600, 270),
                 Qt::AlignRight | Qt::AlignVCenter);
     }
 
@@ -236,9 +151,9 @@ void Frm_YSisan::ShowYTrialValues() {
             FormatComma(QVariant::fromValue(static_cast<qlonglong>(GLB.GLB_CalcWork[size_t(i)]))));
     }
     for (int i = 0; i < kRatios; ++i) {
-        kekka[size_t(i)]->setText(fixedDecimals(GLB.GLB_YRatio[size_t(i)], 3));
+        kekka[size_t(i)]->setText(db::fixedText(GLB.GLB_YRatio[size_t(i)], 3));
     }
-    YTen->setText(valueAText(GLB.GLB_YValueA));
+    YTen->setText(db::fixedTextTrimmed(GLB.GLB_YValueA, 2));
     Y->setText(QString::number(GLB.GLB_YScore));
 }
 

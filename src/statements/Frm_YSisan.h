@@ -10,16 +10,6 @@ class QPushButton;
 
 namespace statements {
 
-// "0.000"-style text of a ratio or value: `decimals` places, halves away
-// from zero, taken from the shortest decimal form of the single-precision
-// value (what the user sees the engine hold, not its binary tail). Zero
-// has no sign.
-QString fixedDecimals(float value, int decimals);
-
-// The value A as plain text: at most two decimals, no trailing zeros
-// (6.05 -> "6.05", 6.1 -> "6.1", 6 -> "6").
-QString valueAText(float value);
-
 // Ｙ点試算: Y from the statements as just saved, read-only. Computed once,
 // when the window is created (CalcYScore on 金額 of the period GLB_KiSelect
 // names); opening it again after it was unloaded computes afresh. The

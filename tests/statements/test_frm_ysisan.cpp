@@ -139,42 +139,6 @@ class TestFrmYSisan : public QObject {
         QCOMPARE(shown(platform::screens::find(kWindow), QStringLiteral("Yoso_0")),
                  QStringLiteral("7,000"));
     }
-
-    // Three places halves away from zero, from the value as the engine
-    // holds it in single precision.
-    void ratioText_data() {
-        QTest::addColumn<float>("value");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("zero") << 0.0f << "0.000";
-        QTest::newRow("negative zero") << -0.0f << "0.000";
-        QTest::newRow("bound") << -68.6f << "-68.600";
-        QTest::newRow("half up") << 0.0625f << "0.063";
-        QTest::newRow("negative half") << -0.0625f << "-0.063";
-        // Held just below 2.0005, which is what the engine's value reads as.
-        QTest::newRow("decimal half") << 2.0005f << "2.001";
-        QTest::newRow("carry") << 9.9996f << "10.000";
-        QTest::newRow("below half") << 1.2344f << "1.234";
-    }
-    void ratioText() {
-        QFETCH(float, value);
-        QFETCH(QString, text);
-        QCOMPARE(statements::fixedDecimals(value, 3), text);
-    }
-
-    void valueAText_data() {
-        QTest::addColumn<float>("value");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("two places") << 6.05f << "6.05";
-        QTest::newRow("negative") << -4.72f << "-4.72";
-        QTest::newRow("one place") << 6.1f << "6.1";
-        QTest::newRow("whole") << 6.0f << "6";
-        QTest::newRow("below one") << 0.19f << "0.19";
-    }
-    void valueAText() {
-        QFETCH(float, value);
-        QFETCH(QString, text);
-        QCOMPARE(statements::valueAText(value), text);
-    }
 };
 
 QTEST_MAIN(TestFrmYSisan)

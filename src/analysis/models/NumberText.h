@@ -1,32 +1,15 @@
 #pragma once
 
-// The number texts of the Y screens and the analysis reports, one helper for
-// both so a value never prints one way and shows another.
-//
-// Fractions are rounded from the shortest decimal text of the single value
-// (what the engine holds as the user reads it, never its binary tail), halves
-// away from zero: 12.3455f shows "12.346", -0.0005f "-0.001". Zero carries no
-// sign.
+// The number texts of the Y screens and the analysis reports: the product's
+// one helper (database/NumberText.h), under the names these callers use.
 
-#include <QString>
-#include <cstdint>
+#include "database/NumberText.h"
 
 namespace analysis {
 
-// "#,#": thousands separators and a leading "-"; 0 gives "".
-QString commaOrBlank(int64_t value);
-
-// "0.000" (decimals 3), "0.0" (decimals 1): at least one digit before the
-// point. With `grouped` the integer part takes thousands separators
-// ("#,#0.000").
-QString fixedText(float value, int decimals, bool grouped = false);
-
-// "0.0%": the value times 100 with one decimal and "%" (0.571234 gives
-// "57.1%"). Reports that hold a rate of 0 to 100 pass rate / 100.
-QString percentText(float fraction);
-
-// The shortest plain text of a single value, at most seven significant
-// digits, no separators: 0.86f "0.86", -0.25f "-0.25", 1.2f "1.2", 0 "0".
-QString singleText(float value);
+using db::commaOrBlank;
+using db::fixedText;
+using db::percentText;
+using db::singleText;
 
 }  // namespace analysis

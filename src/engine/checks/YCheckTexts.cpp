@@ -2,11 +2,10 @@
 
 #include <QVariant>
 #include <array>
-#include <charconv>
-#include <cmath>
 #include <vector>
 
 #include "database/CommonRoutines.h"
+#include "database/NumberText.h"
 
 namespace checks {
 
@@ -193,7 +192,7 @@ void fillValueA(CheckTexts& t, const engine::YResult& run) {
         "純支払利息比率",         "負債回転期間", "総資本売上総利益率",   "売上高経常利益率",
         "自己資本対固定資産比率", "自己資本比率", "営業キャッシュフロー", "利益剰余金"};
     for (std::size_t k = 0; k < names.size(); ++k) {
-        const QString ratio = singleText(run.ratios[k].bounded);
+        const QString ratio = db::singleText(run.ratios[k].bounded);
         t.elementNames[qsizetype(k)] = text(names[k]);
         t.elementValues[qsizetype(k)] = ratio;
         t.numbers[qsizetype(k)] = ratio;
@@ -205,7 +204,7 @@ void fillValueA(CheckTexts& t, const engine::YResult& run) {
 }
 
 void fillScore(CheckTexts& t, const engine::YResult& run) {
-    const QString a = singleText(run.valueA.a);
+    const QString a = db::singleText(run.valueA.a);
     t.elementNames[0] = text("経営状況点数");
     t.elementValues[0] = a;
     t.formulaLines[0] = text("167.3　×　経営状況点数　+　583");
@@ -225,33 +224,6 @@ QString yKaisetuKey(int item) {
         default:
             return isYItem(item) ? QStringLiteral("Y-X%1").arg(item + 1) : QString();
     }
-}
-
-QString singleText(float value) {
-    if (value == 0 || !std::isfinite(value)) return value == 0 ? QStringLiteral("0") : QString();
-    // The shortest text that reads back as this single value.
-    char buf[64];
-    const auto shortest = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-    const QString plain = QString::fromLatin1(buf, shortest.ptr - buf);
-    QString digits = plain;
-    digits.remove(QLatin1Char('-'));
-    const bool fraction = digits.contains(QLatin1Char('.'));
-    digits.remove(QLatin1Char('.'));
-    while (digits.startsWith(QLatin1Char('0'))) digits.remove(0, 1);
-    if (!fraction)
-        while (digits.endsWith(QLatin1Char('0'))) digits.chop(1);
-    if (digits.size() <= 7) return plain;
-
-    // More is needed to tell it apart: seven significant digits, as a
-    // single value is written.
-    const double v = static_cast<double>(value);
-    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(v))));
-    QString rounded = QString::number(v, 'f', std::max(0, 6 - exponent));
-    if (rounded.contains(QLatin1Char('.'))) {
-        while (rounded.endsWith(QLatin1Char('0'))) rounded.chop(1);
-        if (rounded.endsWith(QLatin1Char('.'))) rounded.chop(1);
-    }
-    return rounded;
 }
 
 QString halfSumText(engine::Amount a, engine::Amount b) {
@@ -278,11 +250,11 @@ CheckTexts buildYCheckTexts(const engine::YResult& run, int item) {
     switch (item) {
         case kYItemX7:
             fillCashFlow(t, run);
-            value = singleText(run.ratios[std::size_t(item)].bounded);
+            value = db::singleText(run.ratios[std::size_t(item)].bounded);
             break;
         case kYItemA:
             fillValueA(t, run);
-            value = singleText(run.valueA.a);
+            value = db::singleText(run.valueA.a);
             break;
         case kYItemY:
             fillScore(t, run);
@@ -290,7 +262,7 @@ CheckTexts buildYCheckTexts(const engine::YResult& run, int item) {
             break;
         default:
             fillSingleLine(t, run, item);
-            value = singleText(run.ratios[std::size_t(item)].bounded);
+            value = db::singleText(run.ratios[std::size_t(item)].bounded);
             break;
     }
     t.resultLine = text(w.resultPrefix) + value;

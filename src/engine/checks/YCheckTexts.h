@@ -33,11 +33,6 @@ inline bool isYItem(int item) { return item >= 0 && item < kYItemCount; }
 // The 解説 key of an item: "Y-X1" .. "Y-X8", "Y-A", "Y"; empty outside 0 to 9.
 QString yKaisetuKey(int item);
 
-// A single-precision value as the ratios and A are shown: the shortest
-// decimal text that reads back as the same single value, at most seven
-// significant digits, no separators ("1.235", "-0.3", "18").
-QString singleText(float value);
-
 // (a + b) / 2 exactly, with thousands separators: "1,234.5" when the sum
 // is odd.
 QString halfSumText(engine::Amount a, engine::Amount b);

@@ -98,6 +98,24 @@ class TestGekihenTable : public QObject {
         }
     }
 
+    // X1 and Z2 from the tables of the row's rule version: 2008 for rule 1.
+    // Averages of 5,000, no prime contracts, no staff (Z1 510): rule 1 X1
+    // 454, Z 450; rule 4 X1 462, Z 456.
+    void tablesByRule_data() {
+        QTest::addColumn<int>("rule");
+        QTest::addColumn<QList<int>>("p");
+        QTest::newRow("rule 1, 2008 tables") << 1 << QList<int>{636, 633, 638, 635};
+        QTest::newRow("rule 4, 2011 tables") << 4 << QList<int>{640, 637, 641, 638};
+    }
+    void tablesByRule() {
+        QFETCH(int, rule);
+        QFETCH(QList<int>, p);
+        scores::WorkTypeRowInputs rows{};
+        rows[0] = row({5000, 5000, 5000}, {0, 0, 0});
+        const GekihenTable t = computeGekihenTable(rows, inputs(rule));
+        for (std::size_t k = 0; k < 4; ++k) QCOMPARE(*t.rows[0].p[k], p[qsizetype(k)]);
+    }
+
     // Equal years and equal equity give four equal P, all of them marked;
     // otherwise exactly the largest ones.
     void bestMarks() {

@@ -1,8 +1,8 @@
 #include <QtTest>
 
-#include "analysis/models/NumberText.h"
+#include "database/NumberText.h"
 
-using namespace analysis;
+using namespace db;
 
 class TestNumberText : public QObject {
     Q_OBJECT
@@ -19,7 +19,7 @@ class TestNumberText : public QObject {
     void commaOrBlank() {
         QFETCH(qlonglong, value);
         QFETCH(QString, expected);
-        QCOMPARE(analysis::commaOrBlank(value), expected);
+        QCOMPARE(db::commaOrBlank(value), expected);
     }
 
     void fixed_data() {
@@ -31,6 +31,10 @@ class TestNumberText : public QObject {
         QTest::newRow("18") << 18.0f << 3 << false << "18.000";
         QTest::newRow("half away from zero") << 12.3455f << 3 << false << "12.346";
         QTest::newRow("negative half") << -12.3455f << 3 << false << "-12.346";
+        // Held just below 2.0005, which is what the engine's value reads as.
+        QTest::newRow("decimal half") << 2.0005f << 3 << false << "2.001";
+        QTest::newRow("binary half") << -0.0625f << 3 << false << "-0.063";
+        QTest::newRow("negative zero") << -0.0f << 3 << false << "0.000";
         QTest::newRow("rounds up a digit") << 12.3456f << 3 << false << "12.346";
         QTest::newRow("carry into integer") << 9.9996f << 3 << false << "10.000";
         QTest::newRow("leading zero") << 0.05f << 3 << false << "0.050";
@@ -47,6 +51,23 @@ class TestNumberText : public QObject {
         QFETCH(bool, grouped);
         QFETCH(QString, expected);
         QCOMPARE(fixedText(value, decimals, grouped), expected);
+    }
+
+    // The value A of the trial screen: two places at most.
+    void trimmed_data() {
+        QTest::addColumn<float>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("two places") << 6.05f << "6.05";
+        QTest::newRow("negative") << -4.72f << "-4.72";
+        QTest::newRow("one place") << 6.1f << "6.1";
+        QTest::newRow("whole") << 6.0f << "6";
+        QTest::newRow("below one") << 0.19f << "0.19";
+        QTest::newRow("rounded") << 6.055f << "6.06";
+    }
+    void trimmed() {
+        QFETCH(float, value);
+        QFETCH(QString, expected);
+        QCOMPARE(fixedTextTrimmed(value, 2), expected);
     }
 
     void percent_data() {
@@ -73,11 +94,16 @@ class TestNumberText : public QObject {
         QTest::newRow("-0.25") << -0.25f << "-0.25";
         QTest::newRow("6.05") << 6.05f << "6.05";
         QTest::newRow("whole") << 2.0f << "2";
+        QTest::newRow("x5 bound") << 350.0f << "350";
+        QTest::newRow("thousandth") << 0.001f << "0.001";
         QTest::newRow("zero") << 0.0f << "0";
         QTest::newRow("negative zero") << -0.0f << "0";
         QTest::newRow("seven digits") << 1.2345678f << "1.234568";
         QTest::newRow("large") << 123456.7f << "123456.7";
         QTest::newRow("one third") << (1.0f / 3.0f) << "0.3333333";
+        QTest::newRow("rounded up to seven") << 5.0f / 3.0f << "1.666667";
+        // Eight digits to tell it apart: seven of the held value 440.64904785...
+        QTest::newRow("seven of the value itself") << 440.649048f << "440.649";
     }
     void single() {
         QFETCH(float, value);

@@ -72,27 +72,6 @@ class TestYCheckTexts : public QObject {
         QCOMPARE(checks::yKaisetuKey(item), key);
     }
 
-    // Ratios and A: the single value's own digits, seven at most.
-    void singleTexts_data() {
-        QTest::addColumn<float>("value");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("x1 1.235") << 1.235f << "1.235";
-        QTest::newRow("lower bound of x1") << -0.3f << "-0.3";
-        QTest::newRow("whole") << 18.0f << "18";
-        QTest::newRow("x5 bound") << 350.0f << "350";
-        QTest::newRow("A") << -4.72f << "-4.72";
-        QTest::newRow("thousandth") << 0.001f << "0.001";
-        QTest::newRow("zero") << 0.0f << "0";
-        QTest::newRow("negative zero") << -0.0f << "0";
-        QTest::newRow("seven digits") << 1.0f / 3.0f << "0.3333333";
-        QTest::newRow("rounded up to seven") << 5.0f / 3.0f << "1.666667";
-    }
-    void singleTexts() {
-        QFETCH(float, value);
-        QFETCH(QString, text);
-        QCOMPARE(checks::singleText(value), text);
-    }
-
     void halfSums_data() {
         QTest::addColumn<qlonglong>("a");
         QTest::addColumn<qlonglong>("b");

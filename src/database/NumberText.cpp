@@ -1,4 +1,4 @@
-#include "analysis/models/NumberText.h"
+#include "database/NumberText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,7 +7,7 @@
 
 #include "database/CommonRoutines.h"
 
-namespace analysis {
+namespace db {
 
 namespace {
 
@@ -98,6 +98,13 @@ QString render(const Decimal& d, bool grouped, bool dropTrailingZeros) {
     return text;
 }
 
+QString roundedText(float value, int decimals, bool grouped, bool dropTrailingZeros) {
+    if (!std::isfinite(value)) return QString();
+    Decimal d = shortestDecimal(value);
+    roundTo(d, decimals < 0 ? 0 : decimals);
+    return render(d, grouped, dropTrailingZeros);
+}
+
 }  // namespace
 
 QString commaOrBlank(int64_t value) {
@@ -106,10 +113,11 @@ QString commaOrBlank(int64_t value) {
 }
 
 QString fixedText(float value, int decimals, bool grouped) {
-    if (!std::isfinite(value)) return QString();
-    Decimal d = shortestDecimal(value);
-    roundTo(d, decimals < 0 ? 0 : decimals);
-    return render(d, grouped, false);
+    return roundedText(value, decimals, grouped, false);
+}
+
+QString fixedTextTrimmed(float value, int decimals) {
+    return roundedText(value, decimals, false, true);
 }
 
 QString percentText(float fraction) {
@@ -121,17 +129,27 @@ QString percentText(float fraction) {
 }
 
 QString singleText(float value) {
+    if (value == 0) return QStringLiteral("0");
     if (!std::isfinite(value)) return QString();
-    Decimal d = shortestDecimal(value);
-    if (isZero(d)) return QStringLiteral("0");
-    // At most seven significant digits, as a single value is written out.
-    constexpr int kSignificant = 7;
-    const int first = static_cast<int>(d.digits.find_first_not_of('0'));
-    const int lastKept = first + kSignificant;
-    if (static_cast<int>(d.digits.size()) > lastKept) {
-        roundTo(d, std::max(0, lastKept - d.intDigits));
+    const Decimal d = shortestDecimal(value);
+    const auto first = d.digits.find_first_not_of('0');
+    const auto last = d.digits.find_last_not_of('0');
+    // Trailing zeros of a whole number are not significant ("1500" has two
+    // digits); those of a fraction never reach the shortest text.
+    const bool fraction = static_cast<int>(d.digits.size()) > d.intDigits;
+    const std::size_t significant = (fraction ? d.digits.size() : last + 1) - first;
+    if (significant <= 7) return render(d, false, true);
+
+    // More is needed to tell it apart: seven significant digits of the value
+    // itself, as a single value is written.
+    const double v = static_cast<double>(value);
+    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(v))));
+    QString rounded = QString::number(v, 'f', std::max(0, 6 - exponent));
+    if (rounded.contains(QLatin1Char('.'))) {
+        while (rounded.endsWith(QLatin1Char('0'))) rounded.chop(1);
+        if (rounded.endsWith(QLatin1Char('.'))) rounded.chop(1);
     }
-    return render(d, false, true);
+    return rounded;
 }
 
-}  // namespace analysis
+}  // namespace db
