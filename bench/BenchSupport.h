@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "TestAppFolder.h"
+#include "app/state/GlobalState.h"
 #include "company/PeriodOps.h"
+#include "database/Database.h"
 #include "database/Openers.h"
+#include "platform/Fonts.h"
 
 namespace bench {
 
@@ -35,6 +38,24 @@ inline void buildCompany(TestAppFolder& app, int periods, int code = 1, int lega
                          "VALUES (?, '青葉建設', ?, ?);"),
           {code, legalForm, periods});
     for (int k = 2; k <= periods; ++k) CreateFiscalPeriod(c, k, k - 1, 1, 5);
+}
+
+// What a benchmark sets up once its QApplication stands: the templates of
+// the build (unless DORVANE_TEMPLATES names others), the print fonts and
+// the data-file password.
+inline void prepareRun(const char* templateDir) {
+    if (qEnvironmentVariableIsEmpty("DORVANE_TEMPLATES")) qputenv("DORVANE_TEMPLATES", templateDir);
+    platform::installFontSubstitutions();
+    db::setPassword(QString::fromLatin1(db::kDbPassword));
+}
+
+// buildCompany with the newest period current and selected for the score
+// runs, under the company name the reports print.
+inline void buildCurrentCompany(TestAppFolder& app, int periods) {
+    buildCompany(app, periods);
+    GLB.GLB_Kessanki = static_cast<int16_t>(periods);
+    GLB.GLB_KiSelect = 1;
+    GLB.GLB_JigyoMei = QStringLiteral("青葉建設");
 }
 
 }  // namespace bench

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <cstdio>
 
+#include "BenchSupport.h"
 #include "TestAppFolder.h"
 #include "app/state/GlobalState.h"
 #include "database/Database.h"
@@ -15,11 +16,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (qEnvironmentVariableIsEmpty("DORVANE_TEMPLATES")) {
-        qputenv("DORVANE_TEMPLATES", DORVANE_TEMPLATE_DIR);
-    }
-    platform::installFontSubstitutions();
-    db::setPassword(QString::fromLatin1(db::kDbPassword));
+    bench::prepareRun(DORVANE_TEMPLATE_DIR);
 
     TestAppFolder folder;
     folder.createCompany(1, 1);

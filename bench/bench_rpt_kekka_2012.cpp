@@ -14,19 +14,12 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (qEnvironmentVariableIsEmpty("DORVANE_TEMPLATES")) {
-        qputenv("DORVANE_TEMPLATES", DORVANE_TEMPLATE_DIR);
-    }
-    platform::installFontSubstitutions();
-    db::setPassword(QString::fromLatin1(db::kDbPassword));
+    bench::prepareRun(DORVANE_TEMPLATE_DIR);
 
     TestAppFolder folder;
-    bench::buildCompany(folder, 10);
-    GLB.GLB_Kessanki = 10;
-    GLB.GLB_KiSelect = 1;
+    bench::buildCurrentCompany(folder, 10);
     GLB.GLB_GenjoKaizen = 1;
     GLB.GLB_RuleVersion = 4;
-    GLB.GLB_JigyoMei = QStringLiteral("青葉建設");
     {
         db::Connection c = db::OpenMainDatabase();
         // Every work type with a P and seven-digit amounts.

@@ -44,17 +44,10 @@ double drawMs(float pageWidth, float pageHeight, Draw draw) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (qEnvironmentVariableIsEmpty("DORVANE_TEMPLATES")) {
-        qputenv("DORVANE_TEMPLATES", DORVANE_TEMPLATE_DIR);
-    }
-    platform::installFontSubstitutions();
-    db::setPassword(QString::fromLatin1(db::kDbPassword));
+    bench::prepareRun(DORVANE_TEMPLATE_DIR);
 
     TestAppFolder folder;
-    bench::buildCompany(folder, 10);
-    GLB.GLB_Kessanki = 10;
-    GLB.GLB_KiSelect = 1;
-    GLB.GLB_JigyoMei = QStringLiteral("青葉建設");
+    bench::buildCurrentCompany(folder, 10);
     GLB.GLB_Kanrisya = 11;
     GLB.GLB_JimusyoMei = QStringLiteral("会計事務所");
     {
@@ -63,45 +56,32 @@ int main(int argc, char** argv) {
         fillStatements(c, 10, 1.3);
     }
 
-    // Pages as the reports hold them after loading.
-    db::Connection c = db::OpenMainDatabase();
-    reports::KeieiSheet sheet;
-    sheet.header = reports::ReportHeader::load();
-    const reports::YReportComparison cmp = reports::loadYReportComparison(c, 4);
-    sheet.first = cmp.first;
-    reports::KeieiSheet sheetHK = sheet;
-    sheetHK.comparison = true;
-    sheetHK.second = cmp.second;
-    sheetHK.caption1 = cmp.caption1;
-    sheetHK.caption2 = cmp.caption2;
-    sheetHK.heading = cmp.heading;
-    reports::YchartPage chart;
-    chart.header = sheet.header;
-    chart.series1 = cmp.second;
-    reports::YchartPage chartHK = chart;
-    chartHK.comparison = true;
-    chartHK.series1 = cmp.first;
-    chartHK.series2 = cmp.second;
-    chartHK.caption1 = cmp.caption1;
-    chartHK.caption2 = cmp.caption2;
-    chartHK.titleWord = cmp.caption1;
-
-    const float longSide = 16840, shortSide = 11907;
-    std::printf("preview at zoom 1, median of 30:\n");
-    std::printf("  indicator sheet (11):        %.2f ms\n",
-                drawMs(longSide, shortSide,
-                       [&](print::PrintTarget& t) { reports::DrawKeieiSheet(sheet, t); }));
-    std::printf("  indicator comparison (12):   %.2f ms\n",
-                drawMs(longSide, shortSide,
-                       [&](print::PrintTarget& t) { reports::DrawKeieiSheet(sheetHK, t); }));
-    std::printf("  radar chart (15):            %.2f ms\n",
-                drawMs(shortSide, longSide,
-                       [&](print::PrintTarget& t) { reports::DrawYchartPage(chart, t); }));
-    std::printf("  radar chart comparison (16): %.2f ms\n",
-                drawMs(shortSide, longSide,
-                       [&](print::PrintTarget& t) { reports::DrawYchartPage(chartHK, t); }));
-
+    // Pages as the reports hold them after loading: the comparisons of the
+    // previous and the current period.
     GLB.GLB_GenjoKaizen = 4;
+    const reports::YReportPage single = reports::loadYReportPage(false);
+    const reports::YReportPage pair = reports::loadYReportPage(true);
+    const float longSide = 16840, shortSide = 11907;
+    struct Page {
+        const char* name;
+        const reports::YReportPage& page;
+        void (*draw)(const reports::YReportPage&, print::PrintTarget&);
+        bool landscape;
+    };
+    const Page pages[] = {
+        {"indicator sheet (11):       ", single, reports::DrawKeieiSheet, true},
+        {"indicator comparison (12):  ", pair, reports::DrawKeieiSheet, true},
+        {"radar chart (15):           ", single, reports::DrawYchartPage, false},
+        {"radar chart comparison (16):", pair, reports::DrawYchartPage, false},
+    };
+    std::printf("preview at zoom 1, median of 30:\n");
+    for (const Page& p : pages) {
+        const double ms =
+            drawMs(p.landscape ? longSide : shortSide, p.landscape ? shortSide : longSide,
+                   [&](print::PrintTarget& t) { p.draw(p.page, t); });
+        std::printf("  %s %.2f ms\n", p.name, ms);
+    }
+
     GLB.GLB_QNo = 75;
     const double openMs = bench::medianMs(20, [] {
         analysis::Frm_Ychart w;

@@ -15,7 +15,6 @@
 #include "platform/Controls.h"
 #include "platform/Fonts.h"
 #include "platform/Screens.h"
-#include "print/PrintTarget.h"
 
 namespace analysis {
 
@@ -93,14 +92,14 @@ void placeEdges(std::array<RadarEdge, 8>& edges, const char* prefix,
 
 void paintBackground(QWidget* w, unsigned bgr) {
     QPalette p = w->palette();
-    p.setColor(QPalette::Window, print::vbColor(bgr));
+    p.setColor(QPalette::Window, platform::vbColor(bgr));
     w->setPalette(p);
     w->setAutoFillBackground(true);
 }
 
 void setTextColour(QWidget* w, unsigned bgr) {
     QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, print::vbColor(bgr));
+    p.setColor(QPalette::WindowText, platform::vbColor(bgr));
     w->setPalette(p);
 }
 
@@ -173,7 +172,7 @@ class RadarPlot : public QWidget {
         p.setRenderHint(QPainter::Antialiasing);
         p.scale(1.0 / 15, 1.0 / 15);  // drawn in twips
         auto pen = [](unsigned bgr, double pixels) {
-            QPen pen(print::vbColor(bgr), pixels * 15);
+            QPen pen(platform::vbColor(bgr), pixels * 15);
             pen.setCapStyle(Qt::RoundCap);
             return pen;
         };
@@ -181,14 +180,14 @@ class RadarPlot : public QWidget {
         auto line = [&p](const TwLine& l) { p.drawLine(QLineF(l.x1, l.y1, l.x2, l.y2)); };
 
         p.setPen(pen(0x000000, 1));
-        p.setBrush(print::vbColor(kButtonBand));
+        p.setBrush(platform::vbColor(kButtonBand));
         p.drawRect(rect(kShape2));
-        p.setBrush(print::vbColor(kPlotArea));
+        p.setBrush(platform::vbColor(kPlotArea));
         p.drawRect(rect(kShape1));
         p.setBrush(Qt::NoBrush);
-        p.setPen(pen(print::kWindowTextColor, 1));
+        p.setPen(pen(platform::kSysWindowText, 1));
         p.drawEllipse(rect(kShape3));
-        p.setPen(pen(print::kActiveBorderColor, 1));
+        p.setPen(pen(platform::kSysActiveBorder, 1));
         for (const TwRect& r : kInnerRings) p.drawEllipse(rect(r));
         for (const TwLine& l : kAxes) line(l);
 
@@ -255,7 +254,7 @@ void Frm_Ychart::buildLayout() {
     for (const AxisCaption& a : kAxisCaptions) {
         const QByteArray name = QStringLiteral("Label3_%1").arg(a.index).toLatin1();
         QLabel* l = label(name.constData(), QString::fromUtf8(a.caption),
-                          twRect(a.left, a.top, a.width, a.height), 9.75, print::kWindowTextColor);
+                          twRect(a.left, a.top, a.width, a.height), 9.75, platform::kSysWindowText);
         if (a.centred) l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     }
 

@@ -2,14 +2,67 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QPalette>
 #include <QPixmap>
+#include <iterator>
 
 #include "app/state/GlobalState.h"
 #include "platform/Screens.h"
 
 namespace platform {
+
+namespace {
+
+// The palette role of each window-system colour number, 0 to 24.
+struct SystemColour {
+    QPalette::ColorGroup group;
+    QPalette::ColorRole role;
+};
+constexpr SystemColour kSystemColours[] = {
+    {QPalette::Active, QPalette::Midlight},           // 0 scroll bars
+    {QPalette::Active, QPalette::Dark},               // 1 desktop
+    {QPalette::Active, QPalette::Highlight},          // 2 active title bar
+    {QPalette::Inactive, QPalette::Highlight},        // 3 inactive title bar
+    {QPalette::Active, QPalette::Window},             // 4 menu bar
+    {QPalette::Active, QPalette::Base},               // 5 window background
+    {QPalette::Active, QPalette::Shadow},             // 6 window frame
+    {QPalette::Active, QPalette::WindowText},         // 7 menu text
+    {QPalette::Active, QPalette::WindowText},         // 8 window text
+    {QPalette::Active, QPalette::HighlightedText},    // 9 title bar text
+    {QPalette::Active, QPalette::Mid},                // 10 active border
+    {QPalette::Active, QPalette::Midlight},           // 11 inactive border
+    {QPalette::Active, QPalette::Dark},               // 12 application workspace
+    {QPalette::Active, QPalette::Highlight},          // 13 highlight
+    {QPalette::Active, QPalette::HighlightedText},    // 14 highlighted text
+    {QPalette::Active, QPalette::Button},             // 15 button face
+    {QPalette::Active, QPalette::Dark},               // 16 button shadow
+    {QPalette::Disabled, QPalette::WindowText},       // 17 grey text
+    {QPalette::Active, QPalette::ButtonText},         // 18 button text
+    {QPalette::Inactive, QPalette::HighlightedText},  // 19 inactive title bar text
+    {QPalette::Active, QPalette::Light},              // 20 3-D highlight
+    {QPalette::Active, QPalette::Shadow},             // 21 3-D dark shadow
+    {QPalette::Active, QPalette::Midlight},           // 22 3-D light
+    {QPalette::Active, QPalette::ToolTipText},        // 23 tool tip text
+    {QPalette::Active, QPalette::ToolTipBase},        // 24 tool tip background
+};
+
+}  // namespace
+
+QColor vbColor(unsigned bgr) {
+    if ((bgr & 0xFF000000u) == 0x80000000u) {
+        const unsigned number = bgr & 0xFFFFFFu;
+        const QPalette palette = QGuiApplication::palette();
+        if (number < std::size(kSystemColours)) {
+            const SystemColour& c = kSystemColours[number];
+            return palette.color(c.group, c.role);
+        }
+        return palette.color(QPalette::Window);
+    }
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
 
 WorkScreen::WorkScreen(const QString& name, QWidget* parent) : QWidget(parent) {
     setObjectName(name);

@@ -11,10 +11,21 @@ namespace platform {
 // Screen geometry is designed in twips, 15 to a pixel.
 constexpr int tw(int twips) { return (twips + 7) / 15; }
 
-// Colours are written as &HBBGGRR (blue in the high byte).
-inline QColor vbColor(unsigned bgr) {
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-}
+// Colours are written as &HBBGGRR (blue in the high byte). A value
+// &H800000nn names the window system's colour number nn instead, taken from
+// the application's palette so that screens, the preview and the printer
+// agree: &H80000008 window text, &H8000000A active border (a mid grey),
+// &H8000000C application workspace (a dark grey), &H8000000F button face
+// and so on. A number the palette has no role for reads as the window
+// background, never as near-black.
+QColor vbColor(unsigned bgr);
+// The window system's colours the forms name.
+inline constexpr unsigned kSysInactiveTitleBar = 0x80000003;
+inline constexpr unsigned kSysWindowText = 0x80000008;
+inline constexpr unsigned kSysCaptionText = 0x80000009;
+inline constexpr unsigned kSysActiveBorder = 0x8000000A;
+inline constexpr unsigned kSysAppWorkspace = 0x8000000C;
+inline constexpr unsigned kSysButtonFace = 0x8000000F;
 inline unsigned toVbColor(const QColor& c) {
     return unsigned(c.red()) | (unsigned(c.green()) << 8) | (unsigned(c.blue()) << 16);
 }

@@ -1,8 +1,6 @@
 #include "print/PrintTarget.h"
 
-#include <QGuiApplication>
 #include <QPaintDevice>
-#include <QPalette>
 #include <cmath>
 
 #include "app/state/GlobalState.h"
@@ -53,15 +51,7 @@ QPen makePen(const PrintOp& op, const QColor& color, double penUnit) {
 
 }  // namespace
 
-QColor vbColor(quint32 bgr) {
-    if (bgr == kCaptionTextColor) {
-        return QGuiApplication::palette().color(QPalette::HighlightedText);
-    }
-    if (bgr == kAppWorkspaceColor) return QGuiApplication::palette().color(QPalette::Dark);
-    if (bgr == kActiveBorderColor) return QGuiApplication::palette().color(QPalette::Mid);
-    if (bgr == kWindowTextColor) return QGuiApplication::palette().color(QPalette::WindowText);
-    return platform::vbColor(bgr);
-}
+QColor vbColor(quint32 bgr) { return platform::vbColor(bgr); }
 
 PrintState PrintState::fromGlobals() {
     PrintState s;

@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/WorkScreen.h"
+
 class QPaintDevice;
 
 namespace print {
@@ -28,21 +30,20 @@ inline constexpr double kTwipsPerPixel = 15.0;
 // the thicker rules of a form keep their proportions.
 inline constexpr double kPenUnitMm = 0.1;
 
-// Colour written &HBBGGRR (red in the low byte). The system colour of
-// caption text (&H80000009) resolves to the palette's text-on-highlight
-// colour, white in the standard scheme; the system colours below resolve
-// to their palette roles.
+// Colour written &HBBGGRR (red in the low byte); &H800000nn is the window
+// system's colour nn, resolved as on the screens (platform::vbColor): the
+// preview and the printer show the same colour as the window.
 QColor vbColor(quint32 bgr);
 inline constexpr quint32 kWhite = 0xFFFFFF;
-inline constexpr quint32 kCaptionTextColor = 0x80000009;
+// Caption text (&H80000009), white in the standard scheme.
+inline constexpr quint32 kCaptionTextColor = platform::kSysCaptionText;
 // The other system colours the forms and the chart screen name: the
 // application workspace (the background of the MDI area and of the preview
 // window, the colour of the indicator bars), the active border (the chart
-// screen's rings and axes) and the window text. They resolve to the
-// palette's Dark, Mid and WindowText roles.
-inline constexpr quint32 kAppWorkspaceColor = 0x8000000C;
-inline constexpr quint32 kActiveBorderColor = 0x8000000A;
-inline constexpr quint32 kWindowTextColor = 0x80000008;
+// screen's rings and axes) and the window text.
+inline constexpr quint32 kAppWorkspaceColor = platform::kSysAppWorkspace;
+inline constexpr quint32 kActiveBorderColor = platform::kSysActiveBorder;
+inline constexpr quint32 kWindowTextColor = platform::kSysWindowText;
 
 // The print state a drawing runs under: zoom and margins of the preview or
 // the printer, and whether the drawing goes to the printer (which keeps the

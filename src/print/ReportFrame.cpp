@@ -35,17 +35,29 @@ constexpr int kPageTop = 585;
 quint64 gLastLender = 0;
 quint64 gNextLender = 0;
 
-// The margins of each report as the data set is made (Report_Info); a
-// window without its row uses them.
+// The margins a report's row is made with: its row in the data-set template
+// every company file starts from; 10 and 10 where the template has none or
+// cannot be read.
 struct SeedMargins {
-    int reportNo;
-    double top;
-    double left;
+    double top = 10;
+    double left = 10;
 };
-constexpr SeedMargins kSeedMargins[] = {
-    {1, 10, 10},  {3, 10, 10}, {10, 5, 5},   {11, 5, 5},   {12, 5, 10},  {14, 5, 10}, {15, 10, 10},
-    {16, 10, 10}, {17, 5, 5},  {19, 10, 10}, {20, 10, 10}, {34, 10, 10}, {35, 2, 3},
-};
+SeedMargins seedMargins(int reportNo) {
+    SeedMargins m;
+    try {
+        db::Connection seed = db::Connection::open(db::appFile(QString::fromLatin1(db::kSetFile)),
+                                                   db::Connection::Mode::ReadOnly);
+        db::Statement s = seed.prepare(
+            QStringLiteral("SELECT 上余白, 左余白 FROM Report_Info WHERE レポートNo=?;"));
+        s.bindAll(reportNo);
+        if (s.next()) {
+            m.top = db::toNumber(s.value(0));
+            m.left = db::toNumber(s.value(1));
+        }
+    } catch (const std::exception&) {
+    }
+    return m;
+}
 
 enum class Picture { PageSetup, Print, ZoomIn, ZoomOut, Close };
 
@@ -228,15 +240,9 @@ void ReportFrame::keepPrintState() {
 }
 
 void ReportFrame::useSeedSettings() {
-    double top = 10, left = 10;
-    for (const SeedMargins& m : kSeedMargins) {
-        if (m.reportNo == reportNo_) {
-            top = m.top;
-            left = m.left;
-        }
-    }
-    GLB.GLB_TopMargin = top;
-    GLB.GLB_LeftMargin = left;
+    const SeedMargins m = seedMargins(reportNo_);
+    GLB.GLB_TopMargin = m.top;
+    GLB.GLB_LeftMargin = m.left;
     GLB.GLB_PaperSize = codes::kPaperA4;
     GLB.GLB_PaperOrient = static_cast<int16_t>(orientation_);
     const bool landscape = orientation_ == codes::kLandscape;

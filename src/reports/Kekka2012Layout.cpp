@@ -538,7 +538,7 @@ Kekka2012Sheet LoadKekka2012Sheet(db::Connection& c) {
     }
     Kekka2012Sheet sheet;
     sheet.header = ReportHeader::load();
-    sheet.data = LoadResultSheetData(c, GLB.GLB_Kessanki, *sheetCase,
+    sheet.data = LoadResultSheetData(c, *sheetCase,
                                      {codes::kWorkTypeCount, kekka2012Codes(GLB.GLB_RuleVersion)});
     return sheet;
 }

@@ -1,8 +1,6 @@
 #include "reports/ReportKit.h"
 
-#include <QDate>
 #include <QDialog>
-#include <QLocale>
 #include <array>
 #include <cmath>
 
@@ -13,6 +11,7 @@
 #include "database/CommonRoutines.h"
 #include "database/ScoreReaders.h"
 #include "platform/Screens.h"
+#include "print/PrintDate.h"
 #include "print/Prt_ModSet.h"
 #include "print/ReportFrame.h"
 
@@ -50,8 +49,7 @@ ReportHeader ReportHeader::load() {
     h.kessanki = GLB.GLB_Kessanki;
     h.officeMode = GLB.GLB_Kanrisya == 11;
     h.jimusyoMei = GLB.GLB_JimusyoMei;
-    h.printDate = QLocale(QLocale::Japanese, QLocale::Japan)
-                      .toString(QDate::currentDate(), QLocale::ShortFormat);
+    h.printDate = print::todayShortDate();
     return h;
 }
 
@@ -60,7 +58,7 @@ QString ReportHeader::companyLine() const {
            QString::number(kessanki) + QStringLiteral("期決算）");
 }
 
-QString ReportHeader::dateLine() const { return QStringLiteral("印刷日：") + printDate; }
+QString ReportHeader::dateLine() const { return print::printDateLine(printDate); }
 
 void drawHeader(const ReportHeader& header, const HeaderLayout& layout, print::PrintTarget& t) {
     if (header.officeMode) {
@@ -120,6 +118,14 @@ void drawRowLines(const RowGrid& g, print::PrintTarget& t) {
         Prt_Line(t, sub ? g.indentX : g.x1, y, g.x2, y, 1, 0);
         if (sub) Prt_Line(t, g.indentX, y, g.indentX, y + g.pitch, 1, 0);
     }
+}
+
+void drawForm(const PageForm& form, const ReportHeader& header, print::PrintTarget& t) {
+    drawBoxes(form.boxes, t);
+    drawRules(form.rules, t);
+    drawRowLines(form.rows, t);
+    drawHeader(header, form.header, t);
+    drawTexts(form.texts, t);
 }
 
 void drawValueRow(std::span<const float> rightEdges, std::span<const QString> texts, float y,

@@ -119,6 +119,17 @@ struct RowGrid {
 };
 void drawRowLines(const RowGrid& grid, print::PrintTarget& t);
 
+// The fixed part of a page in the order it is drawn: boxes, rules, the
+// lines of a work-type table, the heading, the fixed texts.
+struct PageForm {
+    std::span<const Rule> boxes;
+    std::span<const Rule> rules;
+    RowGrid rows;
+    HeaderLayout header;
+    std::span<const TextItem> texts;
+};
+void drawForm(const PageForm& form, const ReportHeader& header, print::PrintTarget& t);
+
 // Value columns: texts right-aligned at their right edges on one row.
 // An empty text prints nothing.
 void drawValueRow(std::span<const float> rightEdges, std::span<const QString> texts, float y,

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/state/GlobalState.h"
 #include "database/Database.h"
-#include "database/ScoreReaders.h"
+#include "reports/ReportKit.h"
 
 namespace reports {
 
@@ -103,24 +104,26 @@ ResultSheetData LoadStoredSheetValues(db::Connection& c, int period, const QStri
     return d;
 }
 
-ResultSheetData LoadResultSheetData(db::Connection& c, int period, const ResultSheetCase& sheetCase,
+ResultSheetData LoadResultSheetData(db::Connection& c, const ResultSheetCase& sheetCase,
                                     const ResultSheetRequest& request) {
+    const int period = GLB.GLB_Kessanki;
     ResultSheetData d;
     d.sheetCase = sheetCase;
     readWorkTypes(c, period, sheetCase.prefix, d, request.positions);
 
-    // X2 first and Y last, as the engine's work area expects them.
-    const uint8_t mode = static_cast<uint8_t>(sheetCase.mode);
-    const engine::X2Result x2 = CalcX2ScoreResult(c, mode, 0);
+    // X2 first and Y last, as the engine's work area expects them. Both name
+    // the period themselves: a GLB_KiSelect left at 0 by another window
+    // would score period 0 and print zeros as this period's result.
+    const engine::X2Result x2 = x2Of(c, period, sheetCase.mode);
     d.x21BaseRaw = x2.x21BaseRaw;
     d.x21Score = x2.x21.points;
     d.x22BaseRaw = x2.x22BaseRaw;
     d.x22Score = x2.x22.points;
     d.x2Score = x2.x2;
-    const engine::YResult y = CalcYScoreResult(c, mode);
-    d.yRatios = y.ratioValues();
-    d.yScore = y.score.y;
-    std::copy(y.calcWork.begin(), y.calcWork.end(), d.yAmounts.begin());
+    const analysis::YRun y = yOf(c, analysis::YPeriod::Current, sheetCase.mode);
+    d.yRatios = y.ratios;
+    d.yScore = y.y;
+    std::copy(y.inputs.begin(), y.inputs.end(), d.yAmounts.begin());
 
     readItems(c, period, sheetCase.column, d, request.codes);
     return d;

@@ -70,10 +70,11 @@ struct ResultSheetRequest {
     std::vector<int> codes;
 };
 
-// Reads `period` for the case and runs X2, then Y, for the period
-// GLB_KiSelect names, leaving the engine's GLB_ results as every run does.
-// Any failure (data file, engine) is thrown; nothing half-loaded returns.
-ResultSheetData LoadResultSheetData(db::Connection& c, int period, const ResultSheetCase& sheetCase,
+// Reads the current period (GLB_Kessanki) for the case and scores X2, then
+// Y, of that period whatever GLB_KiSelect holds; GLB_KiSelect is 1 again
+// afterwards, also when a run fails. Any failure (data file, engine) is
+// thrown; nothing half-loaded returns.
+ResultSheetData LoadResultSheetData(db::Connection& c, const ResultSheetCase& sheetCase,
                                     const ResultSheetRequest& request);
 
 // The stored rows and items alone, without an engine run: the work types of

@@ -113,11 +113,7 @@ constexpr std::array<float, 4> kMarkX{98.5f, 121.32f, 144.14f, 166.96f};
 }  // namespace
 
 void DrawGekihenSheet(const GekihenSheet& s, print::PrintTarget& t) {
-    drawBoxes(kBoxes, t);
-    drawRules(kRules, t);
-    drawRowLines(kGrid, t);
-    drawHeader(s.header, {277, 8, 9, 38, 13, 11, 246, 12, 10}, t);
-    drawTexts(kTexts, t);
+    drawForm({kBoxes, kRules, kGrid, {277, 8, 9, 38, 13, 11, 246, 12, 10}, kTexts}, s.header, t);
 
     const std::array<float, 7> sideX{234, 233.8f, 233.8f, 234, 233.8f, 234, 234};
     const std::array<float, 7> sideY{26, 32.5f, 39, 55.3f, 61.7f, 71.6f, 78.2f};

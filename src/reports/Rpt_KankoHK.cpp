@@ -146,11 +146,8 @@ void drawBlock(const KankoHKColumn& col, float dx, print::PrintTarget& t) {
 }  // namespace
 
 void DrawKankoHKSheet(const KankoHKSheet& sheet, print::PrintTarget& t) {
-    drawBoxes(kBoxes, t);
-    drawRules(kPageRules, t);
-    drawRowLines(kGrid, t);
-    drawHeader(sheet.header, {271.5f, 0.8f, 9, 8, 8.8f, 11, 236, 4.5f, 10}, t);
-    drawTexts(kPageTexts, t);
+    drawForm({kBoxes, kPageRules, kGrid, {271.5f, 0.8f, 9, 8, 8.8f, 11, 236, 4.5f, 10}, kPageTexts},
+             sheet.header, t);
     drawCaptions(kCaptions, captionRowsInOrder().first(kKankoHKRows), t);
     for (size_t i = 0; i < sheet.columns.size(); ++i) {
         drawBlock(sheet.columns[i], kBlockShift * static_cast<float>(i), t);

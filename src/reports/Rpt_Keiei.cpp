@@ -4,7 +4,6 @@
 
 #include "analysis/models/NumberText.h"
 #include "analysis/models/YRatioRows.h"
-#include "database/Openers.h"
 #include "print/Prt_ModSet.h"
 
 namespace reports {
@@ -266,17 +265,8 @@ void DrawKeieiSheet(const KeieiSheet& s, print::PrintTarget& t) {
 
 // -------------------------------------------------------------- Rpt_Keiei
 
-Rpt_Keiei::Rpt_Keiei(QWidget* parent) : KeieiSheetFrame(kReportNo, parent) {
+Rpt_Keiei::Rpt_Keiei(QWidget* parent) : YReportFrame(kReportNo, 2, false, DrawKeieiSheet, parent) {
     setObjectName(QStringLiteral("Rpt_Keiei"));
-}
-
-void Rpt_Keiei::LoadReportData() {
-    sheet_ = KeieiSheet{};
-    KeieiSheet s;
-    s.header = ReportHeader::load();
-    db::Connection c = db::OpenMainDatabase();
-    s.first.run = analysis::loadYRun(c, analysis::YPeriod::Current, analysis::YColumn::Entered);
-    sheet_ = s;
 }
 
 }  // namespace reports

@@ -7,14 +7,11 @@ namespace reports {
 // The indicator sheet of two runs (report 12, A4 landscape, drawn 5 mm left
 // of the left margin), shown modeless by the Y comparison screen's 印刷: the
 // two runs of the analysis mode, scored once when the preview opens.
-class Rpt_KeieiHK : public KeieiSheetFrame {
+class Rpt_KeieiHK : public YReportFrame {
     Q_OBJECT
   public:
     static constexpr int kReportNo = 12;
     explicit Rpt_KeieiHK(QWidget* parent = nullptr);
-
-  protected:
-    void LoadReportData() override;
 };
 
 }  // namespace reports

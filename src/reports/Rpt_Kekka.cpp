@@ -16,8 +16,7 @@ KekkaSheet LoadKekkaSheet(db::Connection& c, int genjoKaizen, const std::vector<
     // mode shows the current state.
     const ResultSheetCase sheetCase = *resultSheetCase(genjoKaizen == 2 ? 2 : 1);
     s.kaizenLabel = sheetCase.titleWord;
-    s.data = LoadResultSheetData(c, GLB.GLB_Kessanki, sheetCase,
-                                 {codes::kWorkTypeTobiDemolition + 1, codes});
+    s.data = LoadResultSheetData(c, sheetCase, {codes::kWorkTypeTobiDemolition + 1, codes});
     for (int r = 0; r < kKekkaRows; ++r) {
         const WorkTypeLine& line = s.data.workTypes[static_cast<size_t>(kekkaPosition(r))];
         s.rows[static_cast<size_t>(r)] = line;
@@ -81,15 +80,10 @@ void drawWCell(const WCell& cell, const ResultSheetData& d, print::PrintTarget& 
 }  // namespace
 
 void DrawKekkaSheet(const KekkaSheet& s, const KekkaLayout& L, print::PrintTarget& t) {
-    drawBoxes(L.boxes, t);
-    drawRules(L.rules, t);
-    drawRowLines(L.rowGrid, t);
-
-    drawHeader(s.header, L.header, t);
+    drawForm(L.form, s.header, t);
     Prt_Text(QStringLiteral("経営事項審査 シミュレーション結果（") + s.kaizenLabel +
                  QStringLiteral("）"),
              t, L.titleX, L.titleY, fontName(Font::PG), L.titleSize);
-    drawTexts(L.texts, t);
     static const std::array<int, kKekkaRows> captionRows = [] {
         std::array<int, kKekkaRows> rows{};
         for (int r = 0; r < kKekkaRows; ++r) rows[size_t(r)] = r;
@@ -363,32 +357,29 @@ constexpr CaptionOverride kCaptionOverrides[] = {
     {13, 22.0f, {}, {}, {}},
 };
 
-const KekkaLayout kLayout2008 = [] {
-    KekkaLayout l;
-    l.header = {276.5f, 11.8f, 9, 5.8f, 14, 11, 246, 15.5f, 10};
-    l.titleX = 85;
-    l.titleY = 6;
-    l.titleSize = 15;
-    l.boxes = kBoxes2008;
-    l.rules = kRules2008;
-    l.rowGrid = {30.5f, 3.5f, kKekkaRows, 5, 229, 11};
-    l.texts = kTexts2008;
-    l.captions = {6, 12.5f, 12, 18.5f, 40, 31, 3.5f, Font::M, std::nullopt, 8};
-    l.captionOverrides = kekkaCaptionOverrides();
-    l.rowTop = 31;
-    l.totalY = 143.5f;
-    l.yearsX = 93;
-    l.yearsY = 20.2f;
-    l.equityY = 154.5f;
-    l.profitY = 158;
-    l.x2Y = 161.2f;
-    l.basisMark = {"", Align::L, 35, 0, 154.6f, Font::PM, 8};
-    l.ratioTop = 24;
-    l.yScoreY = 52;
-    l.amountTop = 60.8f;
-    l.wCells = kWCells2008;
-    return l;
-}();
+const KekkaLayout kLayout2008{
+    .form = {kBoxes2008,
+             kRules2008,
+             {30.5f, 3.5f, kKekkaRows, 5, 229, 11},
+             {276.5f, 11.8f, 9, 5.8f, 14, 11, 246, 15.5f, 10},
+             kTexts2008},
+    .titleX = 85,
+    .titleY = 6,
+    .titleSize = 15,
+    .captions = {6, 12.5f, 12, 18.5f, 40, 31, 3.5f, Font::M, std::nullopt, 8},
+    .captionOverrides = kekkaCaptionOverrides(),
+    .rowTop = 31,
+    .totalY = 143.5f,
+    .yearsX = 93,
+    .yearsY = 20.2f,
+    .equityY = 154.5f,
+    .profitY = 158,
+    .x2Y = 161.2f,
+    .basisMark = {"", Align::L, 35, 0, 154.6f, Font::PM, 8},
+    .ratioTop = 24,
+    .yScoreY = 52,
+    .amountTop = 60.8f,
+    .wCells = kWCells2008};
 
 }  // namespace
 

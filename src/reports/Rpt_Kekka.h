@@ -67,13 +67,9 @@ struct WCell {
 
 // The positions of one sheet.
 struct KekkaLayout {
-    HeaderLayout header;
+    PageForm form;
     float titleX = 0, titleY = 0;
     uint8_t titleSize = 15;
-    std::span<const Rule> boxes;
-    std::span<const Rule> rules;
-    RowGrid rowGrid;
-    std::span<const TextItem> texts;
     CaptionLayout captions;
     std::span<const CaptionOverride> captionOverrides;
     float rowTop = 0;  // y of the values of table row 0

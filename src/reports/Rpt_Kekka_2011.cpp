@@ -236,32 +236,29 @@ constexpr WCell kWCells2011[] = {
     {K::Number, 216, 273, 188.5f},      {K::Number, 200, 273, 192},
 };
 
-const KekkaLayout kLayout2011 = [] {
-    KekkaLayout l;
-    l.header = {276.5f, 11.8f, 9, 5.8f, 10.8f, 11, 240, 11, 10};
-    l.titleX = 95;
-    l.titleY = 5;
-    l.titleSize = 14;
-    l.boxes = kBoxes2011;
-    l.rules = kRules2011;
-    l.rowGrid = {26, 3.5f, kKekkaRows, 5, 229, 11};
-    l.texts = kTexts2011;
-    l.captions = {6, 12.5f, 12, 18.5f, 40, 26.5f, 3.5f, Font::M, std::nullopt, 8};
-    l.captionOverrides = kekkaCaptionOverrides();
-    l.rowTop = 26.5f;
-    l.totalY = 139;
-    l.yearsX = 95;
-    l.yearsY = 15.7f;
-    l.equityY = 150;
-    l.profitY = 153.5f;
-    l.x2Y = 156.6f;
-    l.basisMark = {"", Align::S, 35, 43, 150.1f, Font::PM, 8};
-    l.ratioTop = 19.5f;
-    l.yScoreY = 47.5f;
-    l.amountTop = 56.3f;
-    l.wCells = kWCells2011;
-    return l;
-}();
+const KekkaLayout kLayout2011{
+    .form = {kBoxes2011,
+             kRules2011,
+             {26, 3.5f, kKekkaRows, 5, 229, 11},
+             {276.5f, 11.8f, 9, 5.8f, 10.8f, 11, 240, 11, 10},
+             kTexts2011},
+    .titleX = 95,
+    .titleY = 5,
+    .titleSize = 14,
+    .captions = {6, 12.5f, 12, 18.5f, 40, 26.5f, 3.5f, Font::M, std::nullopt, 8},
+    .captionOverrides = kekkaCaptionOverrides(),
+    .rowTop = 26.5f,
+    .totalY = 139,
+    .yearsX = 95,
+    .yearsY = 15.7f,
+    .equityY = 150,
+    .profitY = 153.5f,
+    .x2Y = 156.6f,
+    .basisMark = {"", Align::S, 35, 43, 150.1f, Font::PM, 8},
+    .ratioTop = 19.5f,
+    .yScoreY = 47.5f,
+    .amountTop = 56.3f,
+    .wCells = kWCells2011};
 
 }  // namespace
 

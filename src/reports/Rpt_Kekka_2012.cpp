@@ -4,6 +4,7 @@
 
 #include "database/Database.h"
 #include "database/Openers.h"
+#include "print/PrintDate.h"
 #include "print/PrintErrors.h"
 
 namespace reports {
@@ -27,7 +28,7 @@ void Rpt_Kekka_2012::LoadReportData() {
 
 void Rpt_Kekka_2012::DrawReport(print::PrintTarget& target) {
     if (!sheet_) return;
-    DrawKekka2012Sheet(*sheet_, ReportHeader::load().printDate, target);
+    DrawKekka2012Sheet(*sheet_, print::todayShortDate(), target);
 }
 
 int Rpt_Kekka_2012::printJobCount() const { return sheet_ ? 1 : 0; }

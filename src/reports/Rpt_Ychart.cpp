@@ -5,7 +5,6 @@
 
 #include "analysis/models/NumberText.h"
 #include "analysis/models/YRatioRows.h"
-#include "database/Openers.h"
 #include "print/Prt_ModSet.h"
 #include "reports/RadarChart.h"
 
@@ -111,7 +110,7 @@ const QString& pm() { return fontName(Font::PM); }
 
 void drawTitle(const YchartPage& p, const PageLayout& l, print::PrintTarget& t) {
     QString title = QStringLiteral("経営状況（Ｙ）分析チャート");
-    if (p.comparison) title += QStringLiteral("（") + p.titleWord + QStringLiteral("比較）");
+    if (p.comparison) title += QStringLiteral("（") + p.heading + QStringLiteral("）");
     Prt_Text(title, t, l.titleX, l.titleY, fontName(Font::PG), 16);
 }
 
@@ -162,8 +161,8 @@ void DrawYchartPage(const YchartPage& p, print::PrintTarget& t) {
     if (p.comparison) Prt_Line(t, 19, 28.5f, 100, 28.5f, 1, 0);
 
     drawRadarGrid(t);
-    drawRadarPolygon(p.series1.run.rates, kSeries1Colour, t);
-    if (p.comparison) drawRadarPolygon(p.series2.run.rates, kSeries2Colour, t);
+    drawRadarPolygon(p.first.run.rates, kSeries1Colour, t);
+    if (p.comparison) drawRadarPolygon(p.second.run.rates, kSeries2Colour, t);
     drawRadarAxisLabels(t);
     if (p.comparison) drawLegend(p, t);
 
@@ -180,31 +179,20 @@ void DrawYchartPage(const YchartPage& p, print::PrintTarget& t) {
         Prt_Text(qText(r.name), t, 27.5f, y, pm(), 10);
         Prt_TextRight(qText(r.upper), t, 85, y, pm(), 10);
         Prt_TextRight(qText(r.lower), t, 98, y, pm(), 10);
-        drawSeriesCells(p.series1, k, y, l.valueRight[0], l.rateRight[0], t);
-        if (p.comparison) drawSeriesCells(p.series2, k, y, l.valueRight[1], l.rateRight[1], t);
+        drawSeriesCells(p.first, k, y, l.valueRight[0], l.rateRight[0], t);
+        if (p.comparison) drawSeriesCells(p.second, k, y, l.valueRight[1], l.rateRight[1], t);
     }
     Prt_Text(QStringLiteral("経 営 状 況 Ｙ 評 点"), t, 50, l.scoreY, fontName(Font::PG), 10);
-    drawScore(p.series1, l.scoreRight[0], l.scoreY, t);
-    if (p.comparison) drawScore(p.series2, l.scoreRight[1], l.scoreY, t);
+    drawScore(p.first, l.scoreRight[0], l.scoreY, t);
+    if (p.comparison) drawScore(p.second, l.scoreRight[1], l.scoreY, t);
 }
 
 // ----------------------------------------------------------- the windows
 
-YchartFrame::YchartFrame(int reportNo, QWidget* parent) : ReportFrame(reportNo, 1, parent) {
-    unloadWhenClosed(this);
-}
-
-Rpt_Ychart::Rpt_Ychart(QWidget* parent) : YchartFrame(kReportNo, parent) {
+Rpt_Ychart::Rpt_Ychart(QWidget* parent)
+    : YReportFrame(kReportNo, 1, false, DrawYchartPage, parent) {
     setObjectName(QStringLiteral("Rpt_Ychart"));
-}
-
-void Rpt_Ychart::LoadReportData() {
-    page_ = YchartPage{};
-    YchartPage p;
-    p.header = ReportHeader::load();
-    db::Connection c = db::OpenMainDatabase();
-    p.series1.run = analysis::loadYRun(c, analysis::YPeriod::Current, analysis::YColumn::Entered);
-    page_ = p;
+    unloadWhenClosed(this);
 }
 
 }  // namespace reports

@@ -7,14 +7,11 @@ namespace reports {
 // The radar chart of two runs (report 16, A4 portrait), shown modeless by
 // the chart screen's 印刷 outside the current-state analysis: the two runs of
 // the analysis mode, taken once when it opens.
-class Rpt_YchartHK : public YchartFrame {
+class Rpt_YchartHK : public YReportFrame {
     Q_OBJECT
   public:
     static constexpr int kReportNo = 16;
     explicit Rpt_YchartHK(QWidget* parent = nullptr);
-
-  protected:
-    void LoadReportData() override;
 };
 
 }  // namespace reports

@@ -1,12 +1,10 @@
 #include "statements/Rpt_KsZai.h"
 
-#include <QDate>
-#include <QLocale>
-
 #include "app/state/GlobalState.h"
 #include "database/CommonRoutines.h"
 #include "database/Database.h"
 #include "database/Openers.h"
+#include "print/PrintDate.h"
 #include "print/Prt_ModSet.h"
 
 namespace statements {
@@ -63,8 +61,7 @@ KsZaiPage LoadKsZaiPage(db::Connection& c, int period, CodeRange range) {
     page.kessanki = GLB.GLB_Kessanki;
     page.officeMode = GLB.GLB_Kanrisya == 11;
     page.jimusyoMei = GLB.GLB_JimusyoMei;
-    page.printDate = QLocale(QLocale::Japanese, QLocale::Japan)
-                         .toString(QDate::currentDate(), QLocale::ShortFormat);
+    page.printDate = print::todayShortDate();
     page.range = range;
 
     db::Statement s = c.prepare(QStringLiteral(
@@ -91,7 +88,7 @@ void DrawKsZaiPage(const KsZaiPage& page, print::PrintTarget& t) {
     Prt_Text(QStringLiteral("事業所名：") + page.jigyoMei + QStringLiteral(" （第") +
                  QString::number(page.kessanki) + QStringLiteral("期決算）"),
              t, 8, 10.5f, body, 9);
-    Prt_Text(QStringLiteral("印刷日：") + page.printDate, t, 162.5f, 10.5f, body, 9);
+    Prt_Text(print::printDateLine(page.printDate), t, 162.5f, 10.5f, body, 9);
 
     const float head = 16.5f;
     Prt_Text(QStringLiteral("分類"), t, 8, head, body, 9);

@@ -2,7 +2,6 @@
 #include <QLabel>
 #include <QTest>
 
-#include "reports/YReportCompany.h"
 #include "CompanyFixture.h"
 #include "analysis/Frm_Ychart.h"
 #include "app/Frm_Command.h"
@@ -14,6 +13,7 @@
 #include "reports/RadarChart.h"
 #include "reports/Rpt_Ychart.h"
 #include "reports/Rpt_YchartHK.h"
+#include "reports/YReportCompany.h"
 
 using analysis::Frm_Ychart;
 using platform::screens::Event;
@@ -54,11 +54,7 @@ struct Started : StartedProgram {
     }
 };
 
-void click(QWidget* w, const char* name) {
-    auto* b = w->findChild<QAbstractButton*>(QLatin1String(name));
-    QVERIFY2(b, name);
-    b->click();
-}
+using yreports::click;
 
 QString text(QWidget* w, const char* name) {
     auto* l = w->findChild<QLabel*>(QLatin1String(name));
@@ -235,14 +231,36 @@ class TestFrmYchart : public QObject {
         QCOMPARE(s.loads(report), 2);
     }
 
+    // Unloaded by another screen (the panel opening another work screen, the
+    // comparison screen closing), the chart leaves the advice window, the
+    // screen number and the panel button as they are.
+    void unloadedOtherwiseLeavesTheRestAlone_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("qNo");
+        QTest::newRow("1 from the panel") << 1 << 57;
+        QTest::newRow("2 from the comparison") << 2 << 75;
+    }
     void unloadedOtherwiseLeavesTheRestAlone() {
+        QFETCH(int, mode);
+        QFETCH(int, qNo);
         Started s;
-        Frm_Ychart* w = s.open(2);
+        if (mode == 1) {
+            app::Frm_Command::instance()->Cmd_GB_Click(4);
+        } else {
+            s.open(mode);
+        }
+        auto* w = qobject_cast<Frm_Ychart*>(platform::screens::find(kChart));
+        QVERIFY(w);
+        auto* gb4 = app::Frm_Command::instance()->findChild<platform::CommandButton*>(
+            QStringLiteral("Cmd_GB_4"));
+        const unsigned face = gb4->faceColor();
         click(w, "Cmd_Advice");
         QVERIFY(platform::screens::isLoaded(QStringLiteral("Frm_Advice")));
-        platform::screens::unload(kChart);  // the comparison screen closing
+        platform::screens::unload(kChart);
+        QVERIFY(!platform::screens::isLoaded(kChart));
         QVERIFY(platform::screens::isLoaded(QStringLiteral("Frm_Advice")));
-        QCOMPARE(int(GLB.GLB_QNo), 75);
+        QCOMPARE(int(GLB.GLB_QNo), qNo);
+        QCOMPARE(gb4->faceColor(), face);
     }
 };
 

@@ -1,10 +1,13 @@
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QTest>
 
 #include "platform/Controls.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
+#include "platform/WorkScreen.h"
 
 class TestPlatform : public QObject {
     Q_OBJECT
@@ -69,6 +72,32 @@ class TestPlatform : public QObject {
         }
         QVERIFY(QColor(image.pixel(0, 0)) != rgb);
         QVERIFY(QColor(image.pixel(89, 31)) != rgb);
+    }
+
+    // &HBBGGRR as written; &H800000nn the window system's colour nn from the
+    // palette (the forms' rings, bars and panels), never a near-black
+    // (nn, 0, 0).
+    void vbColours_data() {
+        QTest::addColumn<uint>("code");
+        QTest::addColumn<QColor>("rgb");
+        const QPalette p = QGuiApplication::palette();
+        QTest::newRow("blue") << 0xFF0000u << QColor(0, 0, 255);
+        QTest::newRow("orange") << 0x0080FFu << QColor(255, 128, 0);
+        QTest::newRow("navy, no system colour") << 0x800000u << QColor(0, 0, 128);
+        QTest::newRow("inactive title bar")
+            << 0x80000003u << p.color(QPalette::Inactive, QPalette::Highlight);
+        QTest::newRow("window text") << 0x80000008u << p.color(QPalette::WindowText);
+        QTest::newRow("caption text") << 0x80000009u << p.color(QPalette::HighlightedText);
+        QTest::newRow("active border") << 0x8000000Au << p.color(QPalette::Mid);
+        QTest::newRow("application workspace") << 0x8000000Cu << p.color(QPalette::Dark);
+        QTest::newRow("button face") << 0x8000000Fu << p.color(QPalette::Button);
+        QTest::newRow("unknown number") << 0x80000063u << p.color(QPalette::Window);
+    }
+    void vbColours() {
+        QFETCH(uint, code);
+        QFETCH(QColor, rgb);
+        QCOMPARE(platform::vbColor(code), rgb);
+        if (code >= 0x80000000u) QVERIFY(platform::vbColor(code) != QColor(int(code & 0xFF), 0, 0));
     }
 };
 

@@ -5,11 +5,11 @@
 // test metric (half-width characters half the font size, others the full).
 
 #include <QAbstractButton>
-#include <QProcess>
 #include <QString>
 #include <algorithm>
 #include <vector>
 
+#include "PrintedPages.h"
 #include "print/PrintTarget.h"
 #include "print/SystemPrinter.h"
 
@@ -76,11 +76,13 @@ inline bool one(const std::vector<Text>& all, const QString& s, double x, double
                          [&](const Text& d) { return near(right ? d.right : d.left, x); }) == 1;
 }
 
-inline QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(30000)) return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
+// The texts a drawing routine leaves on a recording target at zoom 1
+// without margins.
+template <class Draw>
+std::vector<Text> drawnBy(Draw&& draw) {
+    print::RecordingTarget t(print::PrintState{});
+    draw(t);
+    return texts(t.ops());
 }
 
 // Presses the report's print button: the text of the one landscape PDF
@@ -89,8 +91,7 @@ inline QString printedText(QWidget* report, const print::PrintJobRecorder& jobs)
     const size_t before = jobs.jobs().size();
     if (auto* b = report->findChild<QAbstractButton*>(QStringLiteral("Prt_Exe"))) b->click();
     if (jobs.jobs().size() != before + 1 || jobs.jobs().back().orientation != 2) return QString();
-    return run(QStringLiteral("pdftotext"),
-               {QStringLiteral("-layout"), jobs.jobs().back().file, QStringLiteral("-")});
+    return printed::pdfText(jobs.jobs().back().file, QStringLiteral("-layout"));
 }
 
 }  // namespace drawn

@@ -6,10 +6,25 @@
 
 #include <QVariant>
 #include <array>
+#include <memory>
 
+#include "CompanyFixture.h"
+#include "TestAppFolder.h"
+#include "app/state/GlobalState.h"
 #include "database/Database.h"
 
 namespace reportfixture {
+
+// A fresh application folder whose company holds periods first to last,
+// the last the current one, under the name the sheets print; the score
+// runs read the current period.
+inline std::unique_ptr<TestAppFolder> company(int first, int last) {
+    auto app = std::make_unique<TestAppFolder>();
+    fixture::buildPeriods(*app, first, last);
+    GLB.GLB_JigyoMei = QStringLiteral("ドルヴァン建設");
+    GLB.GLB_KiSelect = 1;
+    return app;
+}
 
 // One work-type row: P, X1, the six amounts (完工高前平均, 基準, 平均, then
 // the prime-contract ones), staff 1 to 6, Z.

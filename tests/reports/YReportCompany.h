@@ -9,16 +9,14 @@
 #include <QAbstractButton>
 #include <QRegularExpression>
 #include <QString>
-#include <QTemporaryDir>
 #include <QTest>
-#include <memory>
 
 #include "CompanyFixture.h"
+#include "PrintedPages.h"
 #include "ReportFixture.h"
 #include "TestAppFolder.h"
 #include "app/state/GlobalState.h"
 #include "database/Openers.h"
-#include "print/SystemPrinter.h"
 
 namespace yreports {
 
@@ -47,21 +45,10 @@ inline const QString kRate5Previous = QStringLiteral("57.0%");  // 166.7 %
 // What a test of a Y report runs on: the company above in a fresh folder,
 // and print jobs kept as PDF files.
 struct Fixture {
-    std::unique_ptr<TestAppFolder> app;
-    std::unique_ptr<QTemporaryDir> out;
-    std::unique_ptr<print::PrintJobRecorder> jobs;
+    TestAppFolder app;
+    printed::PrintJobs jobs;
 
-    Fixture() {
-        app = std::make_unique<TestAppFolder>();
-        buildCompany(*app);
-        out = std::make_unique<QTemporaryDir>();
-        jobs = std::make_unique<print::PrintJobRecorder>(out->path());
-    }
-    ~Fixture() {
-        jobs.reset();
-        out.reset();
-        app.reset();
-    }
+    Fixture() { buildCompany(app); }
 };
 
 inline void click(QWidget* w, const char* name) {

@@ -2,12 +2,12 @@
 // copy of the open screen's sentences, one PDF, and a data file that cannot
 // be read.
 #include <QAbstractButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
 #include "CompanyFixture.h"
 #include "DrawnTexts.h"
+#include "PrintedPages.h"
 #include "TestAppFolder.h"
 #include "analysis/models/AdviceSheet.h"
 #include "app/state/GlobalState.h"
@@ -42,9 +42,7 @@ AdvicePage page(int kind, bool office = false) {
 }
 
 std::vector<drawn::Text> draw(const AdvicePage& p) {
-    print::RecordingTarget t{print::PrintState()};
-    reports::drawAdvicePage(p, t);
-    return drawn::texts(t.ops());
+    return drawn::drawnBy([&](print::RecordingTarget& t) { reports::drawAdvicePage(p, t); });
 }
 
 }  // namespace
@@ -52,21 +50,18 @@ std::vector<drawn::Text> draw(const AdvicePage& p) {
 class TestRptAdvice : public QObject {
     Q_OBJECT
     std::unique_ptr<TestAppFolder> app_;
-    std::unique_ptr<QTemporaryDir> out_;
-    std::unique_ptr<print::PrintJobRecorder> jobs_;
+    std::unique_ptr<printed::PrintJobs> jobs_;
 
   private slots:
     void initTestCase() { platform::installFontSubstitutions(); }
     void init() {
         app_ = std::make_unique<TestAppFolder>();
         fixture::buildPeriods(*app_, 1, 2);
-        out_ = std::make_unique<QTemporaryDir>();
-        jobs_ = std::make_unique<print::PrintJobRecorder>(out_->path());
+        jobs_ = std::make_unique<printed::PrintJobs>();
     }
     void cleanup() {
         analysis::setOpenAdviceSheet(nullptr);
         jobs_.reset();
-        out_.reset();
         app_.reset();
     }
 
@@ -134,8 +129,7 @@ class TestRptAdvice : public QObject {
         r.findChild<QAbstractButton*>(QStringLiteral("Prt_Exe"))->click();
         QCOMPARE(jobs_->jobs().size(), size_t(1));
         QCOMPARE(jobs_->jobs()[0].orientation, 1);
-        const QString text =
-            drawn::run(QStringLiteral("pdftotext"), {jobs_->jobs()[0].file, QStringLiteral("-")});
+        const QString text = printed::pdfText(jobs_->jobs()[0].file);
         QVERIFY2(text.contains(QStringLiteral("経営状況（Ｙ）アドバイス")), qPrintable(text));
         QVERIFY2(
             text.contains(QStringLiteral("有利子負債（借入金・割引手形等）が月商の何倍あるかを")),

@@ -3,13 +3,13 @@
 // the work-type list, one PDF, and a data file that cannot be read.
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <memory>
 
 #include "CompanyFixture.h"
 #include "DrawnTexts.h"
+#include "PrintedPages.h"
 #include "TestAppFolder.h"
 #include "analysis/models/NumberText.h"
 #include "app/state/GlobalState.h"
@@ -65,9 +65,8 @@ reports::FormerSheet load(int mode) {
 }
 
 std::vector<drawn::Text> draw(const reports::FormerSheet& s, int position) {
-    print::RecordingTarget t{print::PrintState()};
-    reports::drawFormerSheet(s, position, t);
-    return drawn::texts(t.ops());
+    return drawn::drawnBy(
+        [&](print::RecordingTarget& t) { reports::drawFormerSheet(s, position, t); });
 }
 
 }  // namespace
@@ -75,8 +74,7 @@ std::vector<drawn::Text> draw(const reports::FormerSheet& s, int position) {
 class TestRptBsekiHK : public QObject {
     Q_OBJECT
     std::unique_ptr<TestAppFolder> app_;
-    std::unique_ptr<QTemporaryDir> out_;
-    std::unique_ptr<print::PrintJobRecorder> jobs_;
+    std::unique_ptr<printed::PrintJobs> jobs_;
 
   private slots:
     void initTestCase() { platform::installFontSubstitutions(); }
@@ -85,12 +83,10 @@ class TestRptBsekiHK : public QObject {
         fixture::buildPeriods(*app_, 1, 2);
         db::Connection c = db::OpenMainDatabase();
         prepare(c);
-        out_ = std::make_unique<QTemporaryDir>();
-        jobs_ = std::make_unique<print::PrintJobRecorder>(out_->path());
+        jobs_ = std::make_unique<printed::PrintJobs>();
     }
     void cleanup() {
         jobs_.reset();
-        out_.reset();
         app_.reset();
     }
 
@@ -198,8 +194,7 @@ class TestRptBsekiHK : public QObject {
         r.findChild<QAbstractButton*>(QStringLiteral("Prt_Exe"))->click();
         QCOMPARE(jobs_->jobs().size(), size_t(1));
         QCOMPARE(jobs_->jobs()[0].orientation, 1);
-        const QString text =
-            drawn::run(QStringLiteral("pdftotext"), {jobs_->jobs()[0].file, QStringLiteral("-")});
+        const QString text = printed::pdfText(jobs_->jobs()[0].file);
         QVERIFY2(text.contains(QStringLiteral("対策前後の分析値比較表")), qPrintable(text));
     }
 

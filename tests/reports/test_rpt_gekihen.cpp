@@ -1,5 +1,4 @@
 #include <QAbstractButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -22,9 +21,7 @@ constexpr int kPeriod = 5;
 double rowY(int k) { return 30.5 + 4.85 * k; }
 
 std::vector<drawn::Text> draw(const reports::GekihenSheet& sheet) {
-    print::RecordingTarget t(print::PrintState{});
-    reports::DrawGekihenSheet(sheet, t);
-    return drawn::texts(t.ops());
+    return drawn::drawnBy([&](auto& t) { reports::DrawGekihenSheet(sheet, t); });
 }
 
 // Row 0 with four equal P, row 2 with two best columns, the rest empty.
@@ -44,10 +41,7 @@ class TestRptGekihen : public QObject {
     std::unique_ptr<TestAppFolder> app_;
 
     void company() {
-        app_ = std::make_unique<TestAppFolder>();
-        fixture::buildPeriods(*app_, kPeriod - 1, kPeriod);
-        GLB.GLB_JigyoMei = QStringLiteral("ドルヴァン建設");
-        GLB.GLB_KiSelect = 1;
+        app_ = reportfixture::company(kPeriod - 1, kPeriod);
         db::Connection c = db::OpenMainDatabase();
         setItem(c, kPeriod, 200, 812);
         setItem(c, kPeriod, 202, 123456);
@@ -125,8 +119,7 @@ class TestRptGekihen : public QObject {
         c.run(QStringLiteral("UPDATE Report_Info SET 左余白=10, 上余白=0 WHERE レポートNo=14;"));
         analysis::GekihenTable table = handMadeTable();
         analysis::setOpenGekihenTable(&table);
-        QTemporaryDir out;
-        print::PrintJobRecorder jobs(out.path());
+        printed::PrintJobs jobs;
         reports::Rpt_Gekihen r;
         r.openReport();
         table.rows[0].p = {1, 1, 1, 1};  // later changes are not printed

@@ -1,5 +1,4 @@
 #include <QAbstractButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -22,9 +21,7 @@ constexpr int kPeriod = 5;
 double rowY(int p) { return 31.5 + 4.84 * p; }
 
 std::vector<drawn::Text> draw(const reports::KankoHKSheet& sheet) {
-    print::RecordingTarget t(print::PrintState{});
-    reports::DrawKankoHKSheet(sheet, t);
-    return drawn::texts(t.ops());
+    return drawn::drawnBy([&](auto& t) { reports::DrawKankoHKSheet(sheet, t); });
 }
 
 }  // namespace
@@ -34,10 +31,7 @@ class TestRptKankoHK : public QObject {
     std::unique_ptr<TestAppFolder> app_;
 
     void company() {
-        app_ = std::make_unique<TestAppFolder>();
-        fixture::buildPeriods(*app_, kPeriod - 1, kPeriod);
-        GLB.GLB_JigyoMei = QStringLiteral("ドルヴァン建設");
-        GLB.GLB_KiSelect = 1;
+        app_ = reportfixture::company(kPeriod - 1, kPeriod);
         db::Connection c = db::OpenMainDatabase();
         setRow(c, kPeriod - 1, 0, {550, 0, {0, 0, 1200, 0, 0, 300}, {}, 0});
         setRow(c, kPeriod, 0, {600, 610, {0, 0, 1500, 0, 0, 400}, {}, 620});
@@ -129,8 +123,7 @@ class TestRptKankoHK : public QObject {
     void printsLandscape() {
         company();
         GLB.GLB_GenjoKaizen = 2;
-        QTemporaryDir out;
-        print::PrintJobRecorder jobs(out.path());
+        printed::PrintJobs jobs;
         reports::Rpt_KankoHK r;
         r.openReport();
         const QString text = drawn::printedText(&r, jobs);

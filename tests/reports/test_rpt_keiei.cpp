@@ -22,7 +22,7 @@ using reports::KeieiSheet;
 
 namespace {
 
-constexpr double kTw = 56.7;
+constexpr double kTw = print::kTwipsPerMm;
 
 using yreports::click;
 
@@ -81,12 +81,9 @@ std::vector<QRectF> bars(const std::vector<PrintOp>& ops, QColor* firstColour = 
 
 class TestRptKeiei : public QObject {
     Q_OBJECT
-    std::unique_ptr<yreports::Fixture> f_;
 
   private slots:
     void initTestCase() { platform::installFontSubstitutions(); }
-    void init() { f_ = std::make_unique<yreports::Fixture>(); }
-    void cleanup() { f_.reset(); }
 
     void singleSheetRowsAndCells() {
         const auto texts = drawn::texts(draw(singleSheet(false)));
@@ -124,6 +121,20 @@ class TestRptKeiei : public QObject {
         QVERIFY(drawn::near(b[7].top(), 107.6));
     }
 
+    // The seventh row is 10 mm high: its lower line lies at 104.2, not 104.4.
+    void rowLines() {
+        std::vector<double> ys;
+        for (const PrintOp& op : draw(singleSheet(false))) {
+            if (op.kind != PrintOp::Kind::Line || op.p1.y() != op.p2.y()) continue;
+            if (drawn::near(op.p1.x() / kTw, 27) && drawn::near(op.p2.x() / kTw, 264)) {
+                ys.push_back(op.p1.y() / kTw);
+            }
+        }
+        const std::vector<double> expected{33, 43.2, 53.4, 63.6, 73.8, 84, 94.2, 104.2};
+        QCOMPARE(ys.size(), expected.size());
+        for (size_t i = 0; i < ys.size(); ++i) QVERIFY(drawn::near(ys[i], expected[i]));
+    }
+
     void officeNameOnlyInOfficeMode_data() {
         QTest::addColumn<bool>("officeMode");
         QTest::newRow("single company") << false;
@@ -156,23 +167,32 @@ class TestRptKeiei : public QObject {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("heading1");
+        QTest::addColumn<QString>("heading2");
         QTest::addColumn<QString>("legend1");
+        QTest::addColumn<QString>("legend2");
         QTest::newRow("2") << 2 << QStringLiteral("経 営 状 況 分 析 8 の 指 標 ( 改善後比較 )")
-                           << QStringLiteral("改善前金額") << QStringLiteral("上段：改善前");
+                           << QStringLiteral("改善前金額") << QStringLiteral("改善後金額")
+                           << QStringLiteral("上段：改善前") << QStringLiteral("下段：改善後");
         QTest::newRow("4") << 4 << QStringLiteral("経 営 状 況 分 析 8 の 指 標 ( 前期比較 )")
-                           << QStringLiteral("前期金額") << QStringLiteral("上段：前期");
+                           << QStringLiteral("前期金額") << QStringLiteral("当期金額")
+                           << QStringLiteral("上段：前期") << QStringLiteral("下段：当期");
     }
     void comparisonLinesBarsAndWords() {
         QFETCH(int, mode);
         QFETCH(QString, title);
         QFETCH(QString, heading1);
+        QFETCH(QString, heading2);
         QFETCH(QString, legend1);
+        QFETCH(QString, legend2);
         const auto ops = draw(comparisonSheet(mode));
         const auto texts = drawn::texts(ops);
         QVERIFY(one(texts, title, 88, 11));
         QVERIFY(one(texts, heading1, 71, 122));
         QVERIFY(one(texts, heading1, 166, 122));
+        QVERIFY(one(texts, heading2, 96, 122));
+        QVERIFY(one(texts, heading2, 191, 122));
         QVERIFY(one(texts, legend1, 242, 137));
+        QVERIFY(one(texts, legend2, 242, 143));
         // First run on the upper line, second on the lower; rate 100 above, 0 below.
         QVERIFY(one(texts, QStringLiteral("100.0%"), 260, 34.8, true));
         QVERIFY(one(texts, QStringLiteral("0.0%"), 260, 38.8, true));
@@ -218,6 +238,7 @@ class TestRptKeiei : public QObject {
         QFETCH(QString, lowerAmount);
         QFETCH(QString, upperRate5);
         QFETCH(QString, lowerRate5);
+        yreports::Fixture f;
         GLB.GLB_GenjoKaizen = static_cast<uint8_t>(mode);
         GLB.GLB_KiSelect = 1;
         reports::Rpt_KeieiHK r;
@@ -225,7 +246,7 @@ class TestRptKeiei : public QObject {
         QCOMPARE(int(GLB.GLB_KiSelect), 1);
         // Drawn 5 mm left of the left margin (seed 10): x lands at x + 5.
         QVERIFY(one(drawn::texts(r.previewOps()), QStringLiteral("X1"), 28.5 + 5, 37 + 5));
-        const auto texts = drawn::texts(draw(r.sheet()));
+        const auto texts = drawn::texts(draw(r.page()));
         QVERIFY(one(texts, upperAmount, 90, 129.5, true));
         QVERIFY(one(texts, lowerAmount, 115, 129.5, true));
         QVERIFY(one(texts, upperRate5, 260, 75.8, true));
@@ -245,6 +266,7 @@ class TestRptKeiei : public QObject {
     }
 
     void otherCompanyModePrintsRatesOnly() {
+        yreports::Fixture f;
         db::Connection c = db::OpenMainDatabase();
         c.run(QStringLiteral("DELETE FROM XW_Yoso WHERE 決算期=2 AND 要素CD=33;"));
         c.run(QStringLiteral(
@@ -252,7 +274,7 @@ class TestRptKeiei : public QObject {
         GLB.GLB_GenjoKaizen = 3;
         reports::Rpt_KeieiHK r;
         r.openReport();
-        const KeieiSheet& s = r.sheet();
+        const KeieiSheet& s = r.page();
         QCOMPARE(s.heading, QStringLiteral("他社比較"));
         QCOMPARE(s.first.run.rates[0], 100.0f);
         QCOMPARE(s.second.run.rates[0], 25.0f);
@@ -265,13 +287,18 @@ class TestRptKeiei : public QObject {
     }
 
     void singleReportScoresTheCurrentPeriodOnce() {
+        yreports::Fixture f;
         GLB.GLB_KiSelect = 1;
+        GLB.GLB_Kanrisya = 11;
+        GLB.GLB_JimusyoMei = QStringLiteral("山田会計");
         reports::Rpt_Keiei r;
         r.openReport();
-        QCOMPARE(r.sheet().first.run.inputs[0], 10000);
-        // Seed margins 5/5.
-        QVERIFY(one(drawn::texts(r.previewOps()), QStringLiteral("X1"), 28.5 + 5, 37 + 5));
-        const auto texts = drawn::texts(draw(r.sheet()));
+        QCOMPARE(r.page().first.run.inputs[0], 10000);
+        // Seed margins 5/5; the office name of office mode at the top right.
+        const auto preview = drawn::texts(r.previewOps());
+        QVERIFY(one(preview, QStringLiteral("X1"), 28.5 + 5, 37 + 5));
+        QVERIFY(one(preview, QStringLiteral("山田会計"), 283 + 5, 15 + 5, true));
+        const auto texts = drawn::texts(draw(r.page()));
         QVERIFY(one(texts, QStringLiteral("10,000"), 90, 129.5, true));
         QVERIFY(one(texts, yreports::kRate5Current, 260, 78, true));
     }

@@ -1,6 +1,5 @@
 #include <QAbstractButton>
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -69,9 +68,7 @@ Page page(int sheet) {
 }
 
 std::vector<drawn::Text> draw(const reports::KekkaSheet& sheet, const Page& p) {
-    print::RecordingTarget t(print::PrintState{});
-    reports::DrawKekkaSheet(sheet, p.layout, t);
-    return drawn::texts(t.ops());
+    return drawn::drawnBy([&](auto& t) { reports::DrawKekkaSheet(sheet, p.layout, t); });
 }
 
 void click(QWidget* w, const char* name) {
@@ -89,10 +86,7 @@ class TestRptKekka : public QObject {
     // Two periods; period 5 holds figures that differ between the current
     // state and the working improvement case.
     void company() {
-        app_ = std::make_unique<TestAppFolder>();
-        fixture::buildPeriods(*app_, kPeriod - 1, kPeriod);
-        GLB.GLB_JigyoMei = QStringLiteral("ドルヴァン建設");
-        GLB.GLB_KiSelect = 1;
+        app_ = reportfixture::company(kPeriod - 1, kPeriod);
         db::Connection c = db::OpenMainDatabase();
         setRow(c, kPeriod, 0,
                {612, 700, {1111, 2222, 3333, 4444, 5555, 6666}, {1, 2, 3, 4, 5}, 800});
@@ -146,7 +140,13 @@ class TestRptKekka : public QObject {
         company();
         const Page pg = page(sheet);
         db::Connection c = db::OpenMainDatabase();
+        // Another window left the period choice at 0: the sheet still
+        // scores its own period, and leaves the choice at the current one.
+        GLB.GLB_KiSelect = 0;
         const reports::KekkaSheet s = reports::LoadKekkaSheet(c, mode, pg.codes);
+        QCOMPARE(GLB.GLB_KiSelect, uint8_t(1));
+        QVERIFY(std::find(s.data.yAmounts.begin(), s.data.yAmounts.end(), 90000) !=
+                s.data.yAmounts.end());
         app::resetState();  // the page is drawn from the loaded value alone
 
         const auto all = draw(s, pg);
@@ -240,8 +240,7 @@ class TestRptKekka : public QObject {
     void windowMarginsAndPrint() {
         company();
         GLB.GLB_GenjoKaizen = 1;
-        QTemporaryDir out;
-        print::PrintJobRecorder jobs(out.path());
+        printed::PrintJobs jobs;
         QString text;
         {
             reports::Rpt_Kekka_2011 r;
@@ -265,6 +264,28 @@ class TestRptKekka : public QObject {
         const auto all = drawn::texts(again.previewOps());
         // The preview measures with the real fonts: the row is found by its top.
         QCOMPARE(at(all, QStringLiteral("612"), 26.5 + 7).size(), size_t(1));
+    }
+
+    // Without its Report_Info row the sheet still opens on an A4 landscape
+    // page, with the margins the data set gives the row, and closing
+    // writes nothing.
+    void windowWithoutItsRow() {
+        company();
+        GLB.GLB_GenjoKaizen = 1;
+        db::OpenMainDatabase().run(QStringLiteral("DELETE FROM Report_Info WHERE レポートNo=17;"));
+        reports::Rpt_Kekka r;
+        r.openReport();
+        QCOMPARE(GLB.GLB_TopMargin, 5.0);
+        QCOMPARE(GLB.GLB_LeftMargin, 5.0);
+        QCOMPARE(r.PageHeight(), 11907.0f);
+        QCOMPARE(r.PageWidth(), 16840.0f);
+        QVERIFY(!r.previewOps().empty());
+        click(&r, "Tojiru");
+        QCOMPARE(
+            db::OpenMainDatabase()
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM Report_Info WHERE レポートNo=17;"))
+                .toInt(),
+            0);
     }
 
     void window2008() {

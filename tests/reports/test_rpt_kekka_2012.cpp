@@ -38,9 +38,8 @@ int count(const std::vector<Drawn>& all, const QString& s) {
 }
 
 std::vector<Drawn> draw(const Kekka2012Sheet& sheet) {
-    print::RecordingTarget t(print::PrintState{});
-    reports::DrawKekka2012Sheet(sheet, QStringLiteral("2025/01/31"), t);
-    return drawn::texts(t.ops());
+    return drawn::drawnBy(
+        [&](auto& t) { reports::DrawKekka2012Sheet(sheet, QStringLiteral("2025/01/31"), t); });
 }
 
 void click(QWidget* w, const char* name) {
@@ -66,16 +65,12 @@ void setLine(db::Connection& c, int code, double amount, double improved) {
 class TestRptKekka2012 : public QObject {
     Q_OBJECT
     std::unique_ptr<TestAppFolder> app_;
-    std::unique_ptr<QTemporaryDir> out_;
-    std::unique_ptr<print::PrintJobRecorder> jobs_;
+    std::unique_ptr<printed::PrintJobs> jobs_;
 
     // Period 5 under the rules from 2015, with figures that differ between
     // the current state and the working improvement case.
     void company() {
-        app_ = std::make_unique<TestAppFolder>();
-        fixture::buildPeriods(*app_, kPeriod, kPeriod);
-        GLB.GLB_JigyoMei = QStringLiteral("ドルヴァン建設");
-        GLB.GLB_KiSelect = 1;
+        app_ = reportfixture::company(kPeriod, kPeriod);
         GLB.GLB_GenjoKaizen = 1;
         GLB.GLB_RuleVersion = 4;
         db::Connection c = db::OpenMainDatabase();
@@ -102,13 +97,9 @@ class TestRptKekka2012 : public QObject {
         platform::screens::registerFactory(QStringLiteral("Rpt_Kekka_2012"),
                                            [] { return new reports::Rpt_Kekka_2012; });
     }
-    void init() {
-        out_ = std::make_unique<QTemporaryDir>();
-        jobs_ = std::make_unique<print::PrintJobRecorder>(out_->path());
-    }
+    void init() { jobs_ = std::make_unique<printed::PrintJobs>(); }
     void cleanup() {
         jobs_.reset();
-        out_.reset();
         app_.reset();
     }
 
@@ -442,28 +433,16 @@ class TestRptKekka2012 : public QObject {
         QCOMPARE(jobs_->jobs().size(), size_t(1));
         QCOMPARE(jobs_->jobs()[0].orientation, 2);
         const QString pdf = jobs_->jobs()[0].file;
-        const QString fonts = drawn::run(QStringLiteral("pdffonts"), {pdf});
-        for (const char* family : {"IPAPMincho", "IPAPGothic", "IPAMincho"}) {
-            const QRegularExpression embedded(QStringLiteral("%1\\s.*\\syes\\s").arg(family));
-            QVERIFY2(embedded.match(fonts).hasMatch(), qPrintable(fonts));
-        }
-        const QString text = drawn::run(QStringLiteral("pdftotext"),
-                                        {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QString fonts;
+        QVERIFY2(printed::fontsEmbedded(pdf, {"IPAPMincho", "IPAPGothic", "IPAMincho"}, &fonts),
+                 qPrintable(fonts));
+        const QString text = printed::pdfText(pdf, QStringLiteral("-layout"));
         QVERIFY2(text.contains(QStringLiteral("経営事項審査 シミュレーション結果（改善前）")),
                  qPrintable(text));
         QVERIFY(text.contains(QRegularExpression(QStringLiteral("土\\s*木\\s*一\\s*式"))));
-        const QString bbox = drawn::run(QStringLiteral("pdftotext"),
-                                        {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-        auto top = [&bbox](const QString& word) {
-            const QRegularExpression re(
-                QStringLiteral(
-                    R"re(<word xMin="[\d.]+" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">%1</word>)re")
-                    .arg(QRegularExpression::escape(word)));
-            const auto m = re.match(bbox);
-            return m.hasMatch() ? (m.captured(1).toDouble() + m.captured(2).toDouble()) / 2 : -1.0;
-        };
-        const double name = top(QStringLiteral("土"));
-        const double p = top(QStringLiteral("612"));
+        const QString bbox = printed::pdfText(pdf, QStringLiteral("-bbox"));
+        const double name = printed::wordBox(bbox, QStringLiteral("土")).middle();
+        const double p = printed::wordBox(bbox, QStringLiteral("612")).middle();
         QVERIFY2(name > 0 && p > 0, qPrintable(bbox.left(3000)));
         QVERIFY(qAbs(name - p) < 1.5);  // one row is 3.5 mm, about 10 pt
     }

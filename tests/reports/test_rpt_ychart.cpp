@@ -27,7 +27,7 @@ using reports::YchartPage;
 
 namespace {
 
-constexpr double kTw = 56.7;
+constexpr double kTw = print::kTwipsPerMm;
 
 using yreports::click;
 
@@ -54,12 +54,12 @@ YchartPage page(bool comparison) {
     p.header.kessanki = 2;
     p.header.printDate = QStringLiteral("2026/12/12");
     p.comparison = comparison;
-    p.series1 = run(100, 1234);
+    p.first = run(100, 1234);
     if (comparison) {
-        p.series2 = run(0, 0);
+        p.second = run(0, 0);
         p.caption1 = QStringLiteral("前期");
         p.caption2 = QStringLiteral("当期");
-        p.titleWord = QStringLiteral("前期");
+        p.heading = QStringLiteral("前期比較");
     }
     return p;
 }
@@ -88,12 +88,9 @@ bool nearPoint(QPointF a, double x, double y) {
 
 class TestRptYchart : public QObject {
     Q_OBJECT
-    std::unique_ptr<yreports::Fixture> f_;
 
   private slots:
     void initTestCase() { platform::installFontSubstitutions(); }
-    void init() { f_ = std::make_unique<yreports::Fixture>(); }
-    void cleanup() { f_.reset(); }
 
     void printedVertices() {
         reports::RadarValues full;
@@ -148,6 +145,34 @@ class TestRptYchart : public QObject {
         QVERIFY(nearPoint(orange[3].p1 / kTw, 103, 103));
     }
 
+    // Row lines every 6.43 mm across the table (the texts go every 6.4).
+    void tableRowLines_data() {
+        QTest::addColumn<bool>("comparison");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<double>("firstY");
+        QTest::addColumn<double>("lastY");
+        QTest::addColumn<double>("right");
+        QTest::newRow("15") << false << 9 << 188.43 << 239.87 << 142.0;
+        QTest::newRow("16") << true << 10 << 194.43 << 252.3 << 188.0;
+    }
+    void tableRowLines() {
+        QFETCH(bool, comparison);
+        QFETCH(int, count);
+        QFETCH(double, firstY);
+        QFETCH(double, lastY);
+        QFETCH(double, right);
+        std::vector<double> ys;
+        for (const PrintOp& op : ofKind(draw(page(comparison)), PrintOp::Kind::Line)) {
+            if (op.p1.y() == op.p2.y() && drawn::near(op.p1.x() / kTw, 18) &&
+                drawn::near(op.p2.x() / kTw, right)) {
+                ys.push_back(op.p1.y() / kTw);
+            }
+        }
+        QCOMPARE(int(ys.size()), count);
+        QVERIFY(drawn::near(ys.front(), firstY, 0.001));
+        QVERIFY(drawn::near(ys.back(), lastY, 0.001));
+    }
+
     void singlePageTexts() {
         const auto texts = drawn::texts(draw(page(false)));
         QVERIFY(one(texts, QStringLiteral("経営状況（Ｙ）分析チャート"), 70, 15));
@@ -183,12 +208,19 @@ class TestRptYchart : public QObject {
                            << yreports::kRate5Current << yreports::kRate5Improved;
         QTest::newRow("4") << 4 << QStringLiteral("経営状況（Ｙ）分析チャート（前期比較）")
                            << yreports::kRate5Previous << yreports::kRate5Current;
+        // The chart screen's rates of XW_Yoso: own company 現状, other 入力値.
+        QTest::newRow("3") << 3 << QStringLiteral("経営状況（Ｙ）分析チャート（他社比較）")
+                           << QStringLiteral("40.0%") << QStringLiteral("60.0%");
     }
     void comparisonRunsByMode() {
         QFETCH(int, mode);
         QFETCH(QString, title);
         QFETCH(QString, left5);
         QFETCH(QString, right5);
+        yreports::Fixture f;
+        db::OpenMainDatabase().exec(QStringLiteral(
+            "DELETE FROM XW_Yoso WHERE 決算期=2 AND 要素CD=37;"
+            "INSERT INTO XW_Yoso (決算期, 要素CD, 現状, 入力値) VALUES (2, 37, 40, 60);"));
         GLB.GLB_GenjoKaizen = static_cast<uint8_t>(mode);
         reports::Rpt_YchartHK r;
         r.openReport();
@@ -206,9 +238,10 @@ class TestRptYchart : public QObject {
     }
 
     void singleReportKeepsItsCopyAndItsPrintState() {
+        yreports::Fixture f;
         reports::Rpt_Ychart chart;
         chart.openReport();
-        QCOMPARE(chart.page().series1.run.inputs[0], 10000);
+        QCOMPARE(chart.page().first.run.inputs[0], 10000);
         click(&chart, "Kakudai");
         click(&chart, "Kakudai");
         {
@@ -238,10 +271,11 @@ class TestRptYchart : public QObject {
     }
 
     void unreadableFileShowsAnErrorAndNoPage() {
+        yreports::Fixture f;
         {
-            QFile f(f_->app->path() + QStringLiteral("/Dorvane.dat"));
-            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write("this is no data file at all, only text in place of the company's data");
+            QFile file(f.app.path() + QStringLiteral("/Dorvane.dat"));
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("this is no data file at all, only text in place of the company's data");
         }
         platform::MessageRecorder rec;
         reports::Rpt_Ychart r;
@@ -251,15 +285,19 @@ class TestRptYchart : public QObject {
         QVERIFY(rec.boxes()[0].text.startsWith(QStringLiteral("エラー:")));
         QVERIFY(r.pageImage().isNull());
         click(&r, "Prt_Exe");
-        QCOMPARE(f_->jobs->jobs().size(), size_t(0));
+        QCOMPARE(f.jobs.jobs().size(), size_t(0));
     }
 
     void missingRowGivesAnA4PortraitPage() {
+        yreports::Fixture f;
         db::OpenMainDatabase().run(QStringLiteral("DELETE FROM Report_Info WHERE レポートNo=15;"));
         reports::Rpt_Ychart r;
         r.openReport();
         QCOMPARE(r.pageImage().size(), QSize(794, 1123));
         QVERIFY(!r.previewOps().empty());
+        // Closing writes no row back.
+        click(&r, "Tojiru");
+        QCOMPARE(rowMargins(15), QString());
     }
 
     // One PDF per Y report: the orientation, the title and a value on its row.
@@ -283,6 +321,7 @@ class TestRptYchart : public QObject {
         QFETCH(int, orientation);
         QFETCH(QString, title);
         QFETCH(QString, row);
+        yreports::Fixture f;
         GLB.GLB_GenjoKaizen = 4;
         std::unique_ptr<print::ReportFrame> r;
         switch (reportNo) {
@@ -301,11 +340,9 @@ class TestRptYchart : public QObject {
         }
         r->openReport();
         click(r.get(), "Prt_Exe");
-        QCOMPARE(f_->jobs->jobs().size(), size_t(1));
-        QCOMPARE(f_->jobs->jobs()[0].orientation, orientation);
-        const QString layout =
-            drawn::run(QStringLiteral("pdftotext"),
-                       {QStringLiteral("-layout"), f_->jobs->jobs()[0].file, QStringLiteral("-")});
+        QCOMPARE(f.jobs.jobs().size(), size_t(1));
+        QCOMPARE(f.jobs.jobs()[0].orientation, orientation);
+        const QString layout = printed::pdfText(f.jobs.jobs()[0].file, QStringLiteral("-layout"));
         QVERIFY2(yreports::spaced(title).match(layout).hasMatch(), qPrintable(layout));
         QVERIFY2(QRegularExpression(row).match(layout).hasMatch(), qPrintable(layout));
     }

@@ -1,15 +1,14 @@
 #include <QApplication>
 #include <QPointer>
-#include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
 #include <memory>
 
+#include "PrintedPages.h"
 #include "TestAppFolder.h"
 #include "app/state/GlobalState.h"
 #include "database/Database.h"
@@ -35,30 +34,6 @@ void click(QWidget* w, const QString& name) {
 
 void exec(db::Connection& c, const QString& sql) { c.exec(sql); }
 
-QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(30000)) return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// Where the first word of a PDF page equal to `word` lies, in points;
-// top -1 when it is not there.
-struct WordBox {
-    double left = -1;
-    double top = -1;
-    double right = -1;
-};
-WordBox wordBox(const QString& bbox, const QString& word) {
-    const QRegularExpression re(
-        QStringLiteral(
-            R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">%1</word>)re")
-            .arg(QRegularExpression::escape(word)));
-    const auto m = re.match(bbox);
-    if (!m.hasMatch()) return {};
-    return {m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble()};
-}
-
 constexpr double kPtPerMm = 72 / 25.4;
 
 const PrintOp* findText(const std::vector<PrintOp>& ops, const QString& s) {
@@ -73,8 +48,7 @@ const PrintOp* findText(const std::vector<PrintOp>& ops, const QString& s) {
 class TestStatementsPrint : public QObject {
     Q_OBJECT
     std::unique_ptr<TestAppFolder> app_;
-    std::unique_ptr<QTemporaryDir> out_;
-    std::unique_ptr<print::PrintJobRecorder> jobs_;
+    std::unique_ptr<printed::PrintJobs> jobs_;
 
     void company(int legalForm) {
         app_ = std::make_unique<TestAppFolder>();
@@ -94,13 +68,9 @@ class TestStatementsPrint : public QObject {
         platform::screens::registerFactory(QStringLiteral("Rpt_KsZai"),
                                            [] { return new statements::Rpt_KsZai; });
     }
-    void init() {
-        out_ = std::make_unique<QTemporaryDir>();
-        jobs_ = std::make_unique<print::PrintJobRecorder>(out_->path());
-    }
+    void init() { jobs_ = std::make_unique<printed::PrintJobs>(); }
     void cleanup() {
         jobs_.reset();
-        out_.reset();
         app_.reset();
     }
 
@@ -225,21 +195,17 @@ class TestStatementsPrint : public QObject {
         const QString pdf = jobs_->jobs()[0].file;
         QCOMPARE(jobs_->jobs()[0].orientation, 1);
 
-        const QString fonts = run(QStringLiteral("pdffonts"), {pdf});
-        for (const char* family : {"IPAPMincho", "IPAPGothic"}) {
-            const QRegularExpression embedded(QStringLiteral("%1\\s.*\\syes\\s").arg(family));
-            QVERIFY2(embedded.match(fonts).hasMatch(), qPrintable(fonts));
-        }
-        const QString layout =
-            run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QString fonts;
+        QVERIFY2(printed::fontsEmbedded(pdf, {"IPAPMincho", "IPAPGothic"}, &fonts),
+                 qPrintable(fonts));
+        const QString layout = printed::pdfText(pdf, QStringLiteral("-layout"));
         QVERIFY2(
             layout.contains(QRegularExpression(QStringLiteral("建\\s*設\\s*財\\s*務\\s*諸\\s*表"))),
             qPrintable(layout));
-        const QString bbox =
-            run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-        const WordBox heading = wordBox(bbox, QStringLiteral("分類"));
-        const WordBox name = wordBox(bbox, QStringLiteral("完成工事未収入金"));
-        const WordBox amount = wordBox(bbox, QStringLiteral("1,234,567"));
+        const QString bbox = printed::pdfText(pdf, QStringLiteral("-bbox"));
+        const printed::WordBox heading = printed::wordBox(bbox, QStringLiteral("分類"));
+        const printed::WordBox name = printed::wordBox(bbox, QStringLiteral("完成工事未収入金"));
+        const printed::WordBox amount = printed::wordBox(bbox, QStringLiteral("1,234,567"));
         QVERIFY2(heading.top > 0 && name.top > 0 && amount.top > 0, qPrintable(bbox));
         // The third line: 18 mm below the headings, the amount on its line.
         QVERIFY(qAbs(name.top - heading.top - 18 * kPtPerMm) < 0.2);
@@ -278,13 +244,11 @@ class TestStatementsPrint : public QObject {
         const QStringList firstClass = {QStringLiteral("流動資産"), QStringLiteral("有形固定資産"),
                                         QStringLiteral("無形固定資産"), QStringLiteral("流動負債")};
         for (int i = 0; i < firstClass.size(); ++i) {
-            const QString text = run(QStringLiteral("pdftotext"),
-                                     {jobs_->jobs()[size_t(i)].file, QStringLiteral("-")});
+            const QString text = printed::pdfText(jobs_->jobs()[size_t(i)].file);
             QVERIFY2(text.contains(firstClass[i]), qPrintable(text));
         }
         // Section 11 has no lines: its page holds the heading block only.
-        const QString last =
-            run(QStringLiteral("pdftotext"), {jobs_->jobs()[11].file, QStringLiteral("-")});
+        const QString last = printed::pdfText(jobs_->jobs()[11].file);
         QVERIFY(last.contains(QStringLiteral("改善後残高")));
         QVERIFY(!last.contains(QStringLiteral("計")));
         QCOMPARE(rec.boxes().size(), size_t(0));
