@@ -15,6 +15,7 @@
 #include "reports/Rpt_Kekka.h"
 
 int main(int argc, char** argv) {
+    bench::headless();
     QApplication app(argc, argv);
     bench::prepareRun(DORVANE_TEMPLATE_DIR);
 

@@ -13,6 +13,7 @@
 #include "reports/Kekka2012Layout.h"
 
 int main(int argc, char** argv) {
+    bench::headless();
     QApplication app(argc, argv);
     bench::prepareRun(DORVANE_TEMPLATE_DIR);
 

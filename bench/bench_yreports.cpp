@@ -43,6 +43,7 @@ double drawMs(float pageWidth, float pageHeight, Draw draw) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    bench::headless();
     QApplication app(argc, argv);
     bench::prepareRun(DORVANE_TEMPLATE_DIR);
 
