@@ -61,9 +61,11 @@ inline constexpr std::array<WLabel, 10> kX2Labels{{
              kWItemFromElsewhereText),
     wCaption("Lbl_HeiRieki", " 平均利益額 (財務より)", kLeftHalf, kProfitBasisPlace,
              kWItemFromElsewhereText),
+    // Left of the X2 check, where the row of the first two checks leaves
+    // no room beside the label of X2_1.
     {"Lbl_Keisan",
      "計算→ 基準：１ 2年平均：２",
-     {kLeftHalf, 1935, 2145, 270},
+     {kLeftHalf, 2610, 2145, 270},
      0x808080,
      kWItemHintText},
     wPoints("Lbl_X2", "評　点(Ｘ２)", kLeftHalf, kX2Place),

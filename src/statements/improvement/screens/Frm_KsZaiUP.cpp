@@ -231,11 +231,12 @@ void Frm_KsZaiUP::buildLayout() {
     pl->setGeometry(twRect(75, 2880, 1335, 225));
     for (int i = 0; i < kButtons; ++i) {
         const QByteArray name = QByteArray("Cmd_Upz_") + QByteArray::number(i);
-        auto* b = makeButton(Mnu_UpZim, name.constData(), qs(kSheetButtons[i].caption),
-                             twRect(75, kSheetButtons[i].top, 1335, kSheetButtons[i].height));
-        // The graphical style: the ground colour shows.
-        b->setAutoFillBackground(true);
-        b->setFlat(true);
+        // The graphical style: the ground colour shows and the caption
+        // wraps within the button as its blanks place it.
+        auto* b = new platform::CommandButton(qs(kSheetButtons[i].caption), Mnu_UpZim);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(twRect(75, kSheetButtons[i].top, 1335, kSheetButtons[i].height));
+        b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, [this, i] { Cmd_Upz_Click(i); });
         Cmd_Upz[size_t(i)] = b;
     }
@@ -322,11 +323,7 @@ bool Frm_KsZaiUP::inputOf(QObject* o, int& column, int& row) const {
 void Frm_KsZaiUP::paintButtons(int current) {
     current_ = current;
     for (int i = 0; i <= kPrintButton; ++i) {
-        QPalette p = Cmd_Upz[size_t(i)]->palette();
-        p.setColor(QPalette::Button, vbColor(i == current ? kCurrentButton : kOtherButton));
-        p.setColor(QPalette::Window, vbColor(i == current ? kCurrentButton : kOtherButton));
-        p.setColor(QPalette::Base, vbColor(i == current ? kCurrentButton : kOtherButton));
-        Cmd_Upz[size_t(i)]->setPalette(p);
+        Cmd_Upz[size_t(i)]->setFaceColor(i == current ? kCurrentButton : kOtherButton);
     }
 }
 

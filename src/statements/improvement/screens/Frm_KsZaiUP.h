@@ -14,6 +14,7 @@ class QPushButton;
 
 namespace platform {
 class AmountCell;
+class CommandButton;
 }
 namespace db {
 class Connection;
@@ -86,7 +87,7 @@ class Frm_KsZaiUP : public StatementWorkScreen {
     std::array<platform::AmountCell*, kSheetRows> Kari{};
     std::array<platform::AmountCell*, kSheetRows> Kasi{};
     std::array<QLineEdit*, kSheetRows> Zan{};
-    std::array<QPushButton*, kButtons> Cmd_Upz{};
+    std::array<platform::CommandButton*, kButtons> Cmd_Upz{};
 
     QFrame* Mnu_UpZim = nullptr;
     QPushButton* BLCheck = nullptr;

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "app/state/GlobalState.h"
+#include "platform/Controls.h"
 #include "statements/StatementTestSupport.h"
 #include "statements/StatementTotals.h"
 #include "statements/improvement/screens/Frm_KsZaiUP.h"
@@ -74,8 +75,8 @@ class TestFrmKsZaiUP : public QObject {
         QCOMPARE(s->sheet().firstCode(), 100);
         QCOMPARE(s->Lbl_SubTitle->text(), QStringLiteral("貸借対照表－流動資産"));
         QCOMPARE(s->Tani->text(), QStringLiteral("単位：円"));
-        QCOMPARE(baseColour(s->Cmd_Upz[0]), 0xFFC0C0u);
-        QCOMPARE(baseColour(s->Cmd_Upz[3]), 0xE0E0E0u);
+        QCOMPARE(s->Cmd_Upz[0]->faceColor(), 0xFFC0C0u);
+        QCOMPARE(s->Cmd_Upz[3]->faceColor(), 0xE0E0E0u);
         QVERIFY(!s->Cmd_Upz[11]->isEnabled());
         QCOMPARE(s->lastRow(), 13);
         QVERIFY(s->Kari[13]->isVisibleTo(s) && !s->Kari[14]->isVisibleTo(s));
@@ -205,7 +206,7 @@ class TestFrmKsZaiUP : public QObject {
                     e.modality == platform::screens::Modality::Modeless;
         }
         QVERIFY(shown);
-        QCOMPARE(baseColour(s->Cmd_Upz[12]), 0xFFC0C0u);
+        QCOMPARE(s->Cmd_Upz[12]->faceColor(), 0xFFC0C0u);
         QCOMPARE(s->sheet().firstCode(), 100);
     }
 
