@@ -83,6 +83,7 @@ void Frm_Keiei::buildLayout() {
     unit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     yscreen::label(this, QStringLiteral("Label2_0"), QStringLiteral("８指標計算要素"),
                    twips(210, 855, 9975, 285), yscreen::kBandBack, yscreen::kValueText);
+    unit->raise();  // it reaches into the band below it
 
     for (int i = 0; i < kYInputCount; ++i) {
         const bool left = i < 7;
