@@ -10,6 +10,7 @@
 #include "app/state/GlobalState.h"
 #include "database/Openers.h"
 #include "platform/Fonts.h"
+#include "platform/MessageBox.h"
 #include "print/SystemPrinter.h"
 #include "reports/Rpt_Kekka.h"
 #include "reports/Rpt_Kekka_2011.h"
@@ -34,6 +35,7 @@ struct Page {
     double researchY;  // average R&D
     double yearsX, yearsY;
     double basisY;
+    double ownEquityY;  // 自己資本 among the statement amounts
 };
 
 Page page(int sheet) {
@@ -50,7 +52,8 @@ Page page(int sheet) {
                 179,
                 93,
                 20.2,
-                154.6};
+                154.6,
+                74.8};
     }
     return {reports::kekkaLayout2011(),
             reports::kekkaCodes2011(),
@@ -64,7 +67,8 @@ Page page(int sheet) {
             174.5,
             95,
             15.7,
-            150.1};
+            150.1,
+            70.3};
 }
 
 std::vector<drawn::Text> draw(const reports::KekkaSheet& sheet, const Page& p) {
@@ -122,13 +126,16 @@ class TestRptKekka : public QObject {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("p");
         QTest::addColumn<QString>("equity");
+        QTest::addColumn<QString>("amount");
         for (int sheet : {2008, 2011}) {
             QTest::addRow("%d current state", sheet) << sheet << 1 << "改善前"
                                                      << "612"
-                                                     << "5,000";
+                                                     << "5,000"
+                                                     << "1,111";
             QTest::addRow("%d improvement", sheet) << sheet << 2 << "改善後"
                                                    << "650"
-                                                   << "7,000";
+                                                   << "7,000"
+                                                   << "11";
         }
     }
     void byMode() {
@@ -137,6 +144,7 @@ class TestRptKekka : public QObject {
         QFETCH(QString, title);
         QFETCH(QString, p);
         QFETCH(QString, equity);
+        QFETCH(QString, amount);
         company();
         const Page pg = page(sheet);
         db::Connection c = db::OpenMainDatabase();
@@ -155,6 +163,9 @@ class TestRptKekka : public QObject {
         QVERIFY(one(all, p, 56, pg.rowTop, true));
         // X2 of the case's own balances (basis empty: the period alone).
         QVERIFY(one(all, equity, 62, pg.equityY, true));
+        // The case's amounts, and Y from the same balances.
+        QVERIFY(one(all, amount, 74, pg.rowTop, true));
+        QVERIFY(one(all, equity, 274, pg.ownEquityY, true));
         QVERIFY(one(all, QStringLiteral("事業所名：ドルヴァン建設 （第5期決算）"), 5.8,
                     sheet == 2008 ? 14 : 10.8));
     }
@@ -210,8 +221,9 @@ class TestRptKekka : public QObject {
         QVERIFY(one(all, QStringLiteral("1,000"), 257, pg.researchY, true));
         // Empty years and basis: the engine's 2 years and the base period.
         QVERIFY(one(all, QStringLiteral("2"), pg.yearsX, pg.yearsY, true));
-        QVERIFY(one(all, QStringLiteral("("), 35, pg.basisY) ||
-                one(all, QStringLiteral("(基準)"), 35, pg.basisY));
+        // 2008 writes the mark at 35, 2011 spreads it from 35 to 43.
+        QVERIFY(sheet == 2008 ? one(all, QStringLiteral("(基準)"), 35, pg.basisY)
+                              : one(all, QStringLiteral("基"), 35 + 8.0 / 3, pg.basisY));
         if (sheet == 2011) QVERIFY(one(all, QStringLiteral("有"), 255, 181.5));
     }
 
@@ -291,11 +303,32 @@ class TestRptKekka : public QObject {
     void window2008() {
         company();
         GLB.GLB_GenjoKaizen = 2;
+        printed::PrintJobs jobs;
         reports::Rpt_Kekka r;
         r.openReport();
         QCOMPARE(r.objectName(), QStringLiteral("Rpt_Kekka"));
         QCOMPARE(r.sheet().kaizenLabel, QStringLiteral("改善後"));
         QCOMPARE(r.sheet().rows[0].p, int64_t(650));
+        const QString text = drawn::printedText(&r, jobs);
+        QVERIFY2(text.contains(QStringLiteral("シミュレーション結果（改善後）")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("650")));
+    }
+
+    // A sheet that could not be loaded is neither shown nor printed.
+    void failedLoadShowsNoPage() {
+        company();
+        GLB.GLB_GenjoKaizen = 1;
+        db::OpenMainDatabase().exec(QStringLiteral("ALTER TABLE W_Yoso RENAME TO W_Gone;"));
+        platform::MessageRecorder rec;
+        printed::PrintJobs jobs;
+        reports::Rpt_Kekka r;
+        r.openReport();
+        QCOMPARE(rec.boxes().size(), size_t(1));
+        QVERIFY(rec.boxes()[0].text.startsWith(QStringLiteral("エラー:")));
+        QCOMPARE(rec.boxes()[0].title, QStringLiteral("印刷エラー"));
+        QVERIFY(r.previewOps().empty());
+        QCOMPARE(drawn::printedText(&r, jobs), QString());
+        QCOMPARE(jobs.jobs().size(), size_t(0));
     }
 };
 
