@@ -220,7 +220,7 @@ void Frm_KeieiKz::applyLook() {
         p.setColor(QPalette::Window, platform::vbColor(kPopUpBack));
     } else {
         setProperty(platform::screens::kMdiFrameless, true);
-        p.setColor(QPalette::Window, p.color(QPalette::Inactive, QPalette::Highlight));
+        p.setColor(QPalette::Window, platform::vbColor(platform::kSysInactiveTitleBar));
     }
     setAutoFillBackground(true);
     setPalette(p);

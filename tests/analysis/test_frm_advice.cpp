@@ -94,6 +94,17 @@ class TestFrmAdvice : public QObject {
         QCOMPARE(analysis::openAdviceSheet(), nullptr);
         QCOMPARE(ytest::dump(), before);
     }
+
+    // A data file that cannot be read: the failure is shown, the screen goes
+    // and its sheet has no sentences to print.
+    void loadFailure() {
+        ytest::Started p(&indicators);
+        db::OpenMainDatabase().exec(QStringLiteral("ALTER TABLE XW_Yoso RENAME TO XW_old;"));
+        QVERIFY(!openAdvice(p));
+        QCOMPARE(p.boxes.boxes().size(), size_t(1));
+        QVERIFY(p.boxes.boxes()[0].text.startsWith(QStringLiteral("エラー:")));
+        QCOMPARE(analysis::openAdviceSheet(), nullptr);
+    }
 };
 
 QTEST_MAIN(TestFrmAdvice)

@@ -88,6 +88,21 @@ class TestFrmKeieiKz : public QObject {
         QVERIFY(p.boxes.boxes().empty());
     }
 
+    // Mode 2 before any improvement has been entered: side 2 is the
+    // after-improvement balances as they stand, all empty here.
+    void improvementNotEnteredYet() {
+        ytest::Started p([](db::Connection& c) {
+            bounds::setLines(c, 2, QStringLiteral("金額"), bounds::kBetterStatements);
+            c.run(QStringLiteral("UPDATE Ks_Zaihyo SET 改善後残高=NULL WHERE 決算期=2;"));
+        });
+        Frm_KeieiKz* w = openKz(p, 2);
+        QVERIFY(w);
+        QCOMPARE(w->GeY->text(), QStringLiteral("1,595"));
+        QCOMPARE(w->Yoso[0]->text(), QStringLiteral("10,000"));
+        for (QLineEdit* box : w->YosoGo) QCOMPARE(box->text(), QStringLiteral("0"));
+        QVERIFY(p.boxes.boxes().empty());
+    }
+
     // The runs are the screen's own: another run and the chart change
     // nothing on it; the chart goes with the screen.
     void keepsItsRuns() {

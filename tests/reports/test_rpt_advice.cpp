@@ -77,6 +77,28 @@ class TestRptAdvice : public QObject {
         QCOMPARE(found[0].size, 9.0f);
     }
 
+    // Rows whose cut differs from the common one of 32 characters a line,
+    // and the rest of X12 on a third line 4 mm under its second.
+    void linePlaces_data() {
+        QTest::addColumn<double>("y");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("X6 second line to 65")
+            << 125.5 << "指標です。御社の場合、標準値１．８０５ヶ月に対し、上位にあります。";
+        QTest::newRow("X7 first line of 31")
+            << 158.0 << "総資本に対する自己資本の割合を表す指標です。御社の場合、標準値";
+        QTest::newRow("X8 first line of 33")
+            << 170.0 << "有利子負債（借入金・割引手形等）が月商の何倍あるかを表す指標です。";
+        QTest::newRow("X9 third line") << 188.5 << "あります。";
+        QTest::newRow("X12 third line") << 250.5 << "ます。";
+    }
+    void linePlaces() {
+        QFETCH(double, y);
+        QFETCH(QString, line);
+        const auto found = drawn::at(draw(page(0)), line, y);
+        QCOMPARE(found.size(), size_t(1));
+        QVERIFY(drawn::near(found[0].left, 83));
+    }
+
     // For every row and each kind of sentence, the printed lines joined are
     // the sentence: nothing cut off, nothing printed twice.
     void linesJoinedAreTheSentence_data() {
@@ -118,14 +140,20 @@ class TestRptAdvice : public QObject {
         QVERIFY(drawn::one(texts, QStringLiteral("た方が経常利益は増加します。"), 32.3, 83.5));
     }
 
-    // The sheet prints the open screen's sentences, once, on one PDF page.
+    // The sheet prints the open screen's sentences, once, on one PDF page;
+    // the office name in the office edition (GLB_Kanrisya 11) only.
     void copiesTheScreenAndPrints() {
+        GLB.GLB_Kanrisya = 11;
+        GLB.GLB_JimusyoMei = QStringLiteral("山田会計事務所");
         analysis::AdviceSheet sheet = page(1).sheet;
         analysis::setOpenAdviceSheet(&sheet);
         reports::Rpt_Advice r;
         r.openReport();
         sheet.sentences.fill(QString());  // later changes are not the sheet's
         QCOMPARE(r.page().sheet.sentences[7], page(1).sheet.sentences[7]);
+        QVERIFY(r.page().header.officeMode);
+        GLB.GLB_Kanrisya = 1;
+        QVERIFY(!reports::ReportHeader::load().officeMode);
         r.findChild<QAbstractButton*>(QStringLiteral("Prt_Exe"))->click();
         QCOMPARE(jobs_->jobs().size(), size_t(1));
         QCOMPARE(jobs_->jobs()[0].orientation, 1);

@@ -144,13 +144,23 @@ class TestRptBsekiHK : public QObject {
         QVERIFY(drawn::anyAt(t, 160.2, 60, 86).empty());
         QVERIFY(drawn::at(t, QStringLiteral("無"), 176.33).size() == 1);  // left 132 = 0
         QVERIFY(drawn::at(t, QStringLiteral("有"), 176.33).empty());
+        // 大工 has no row in Kandaka_Kz: zeros on the right, not another
+        // work type's figures.
+        const auto carpenter = draw(s, 3);
+        QVERIFY(one(carpenter, QStringLiteral("0千円"), 134.6, 128, true));
+        QVERIFY(one(carpenter, QStringLiteral("0 点"), 155.8, 134.9, true));
     }
 
-    // Staff basis 1: the base-period counts as whole numbers.
+    // Staff basis 1: the base-period counts as whole numbers. The linear
+    // method of X1 (201 = 2) is marked "s".
     void staffOfTheBasePeriod() {
         db::OpenMainDatabase().run(
             QStringLiteral("UPDATE XW_Yoso SET 現状=1 WHERE 決算期=2 AND 要素CD=106;"));
+        db::OpenMainDatabase().run(
+            QStringLiteral("UPDATE XW_Yoso SET 現状=2 WHERE 決算期=2 AND 要素CD=201;"));
         const auto t = draw(load(2), 0);
+        QVERIFY(one(t, QStringLiteral("s"), 60.8, 128));
+        QVERIFY(one(t, QStringLiteral("s"), 109.1, 128));
         QVERIFY(one(t, QStringLiteral("3"), 116, 137, true));
         QVERIFY(one(t, QStringLiteral("2"), 125, 137, true));
         QVERIFY(one(t, QStringLiteral("5"), 134, 137, true));
