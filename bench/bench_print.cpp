@@ -1,6 +1,7 @@
-// Cost of drawing the statements page on the preview at zoom 1: a fresh
-// page image, 42 lines with four amounts each through the print
-// primitives. Every zoom step and page setup pays this once.
+// Cost of drawing report pages on the preview at zoom 1: the statements
+// page (a fresh page image, 42 lines with four amounts each), the result
+// pages of every rule version and the comparison pages. Every zoom step and
+// page setup pays a drawing once.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <cstdio>
@@ -14,11 +15,12 @@
 #include "print/PrintTarget.h"
 #include "statements/Rpt_KsZai.h"
 
-int main(int argc, char** argv) {
-    bench::headless();
-    QApplication app(argc, argv);
-    bench::prepareRun(DORVANE_TEMPLATE_DIR);
+void benchResultPages();      // print_result_pages.cpp
+void benchResultSheet2012();  // print_result_sheet_2012.cpp
 
+namespace {
+
+void benchStatementsPage() {
     TestAppFolder folder;
     folder.createCompany(1, 1);
     GLB.GLB_JigyoMei = QStringLiteral("株式会社ドルヴァン建設");
@@ -57,5 +59,16 @@ int main(int argc, char** argv) {
                 sink / rounds);
     std::printf("first drawing (font caches cold): %.2f ms\n", firstMs);
     std::printf("drawing, mean of %d: %.2f ms\n", rounds, perDrawMs);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bench::headless();
+    QApplication app(argc, argv);
+    bench::prepareRun(DORVANE_TEMPLATE_DIR);
+    benchStatementsPage();
+    benchResultPages();
+    benchResultSheet2012();
     return 0;
 }

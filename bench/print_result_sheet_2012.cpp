@@ -2,7 +2,6 @@
 // rows, W items, the X2 and Y runs) plus one drawing on the preview at zoom
 // 1, for the newest period of a 10-period company. Every opening pays the
 // load once and every zoom step the drawing.
-#include <QApplication>
 #include <cstdio>
 
 #include "BenchSupport.h"
@@ -12,11 +11,7 @@
 #include "print/PrintTarget.h"
 #include "reports/Kekka2012Layout.h"
 
-int main(int argc, char** argv) {
-    bench::headless();
-    QApplication app(argc, argv);
-    bench::prepareRun(DORVANE_TEMPLATE_DIR);
-
+void benchResultSheet2012() {
     TestAppFolder folder;
     bench::buildCurrentCompany(folder, 10);
     GLB.GLB_GenjoKaizen = 1;
@@ -57,5 +52,4 @@ int main(int argc, char** argv) {
                 bench::medianMs(rounds, openOnce));
     std::printf("drawing alone, median of %d: %.2f ms\n", rounds,
                 bench::medianMs(rounds, drawOnce));
-    return 0;
 }

@@ -2,7 +2,6 @@
 // score comparison, the transitional-measure comparison) on the preview at
 // zoom 1 with every row filled: the cost of each zoom step and each page
 // setup. Loading is paid once per opening and measured beside it.
-#include <QApplication>
 #include <cstdio>
 
 #include "BenchSupport.h"
@@ -14,11 +13,7 @@
 #include "reports/Rpt_KankoHK.h"
 #include "reports/Rpt_Kekka.h"
 
-int main(int argc, char** argv) {
-    bench::headless();
-    QApplication app(argc, argv);
-    bench::prepareRun(DORVANE_TEMPLATE_DIR);
-
+void benchResultPages() {
     TestAppFolder folder;
     bench::buildCurrentCompany(folder, 10);
     GLB.GLB_GenjoKaizen = 2;
@@ -78,5 +73,4 @@ int main(int argc, char** argv) {
     std::printf("load comparison       %.2f ms\n", bench::medianMs(rounds, [&] {
                     return reports::LoadKankoHKSheet(c, 2).columns.size();
                 }));
-    return 0;
 }
