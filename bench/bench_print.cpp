@@ -1,7 +1,8 @@
 // Cost of drawing report pages on the preview at zoom 1: the statements
 // page (a fresh page image, 42 lines with four amounts each), the result
 // pages of every rule version and the comparison pages. Every zoom step and
-// page setup pays a drawing once.
+// page setup pays a drawing once. Opening the radar chart screen is timed
+// with its pages.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <cstdio>
@@ -17,6 +18,7 @@
 
 void benchResultPages();      // print_result_pages.cpp
 void benchResultSheet2012();  // print_result_sheet_2012.cpp
+void benchYPages();           // print_y_pages.cpp
 
 namespace {
 
@@ -70,5 +72,6 @@ int main(int argc, char** argv) {
     benchStatementsPage();
     benchResultPages();
     benchResultSheet2012();
+    benchYPages();
     return 0;
 }

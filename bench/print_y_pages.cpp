@@ -3,7 +3,6 @@
 // on the preview at zoom 1, which every zoom step and page setup pays, and
 // opening the chart screen in the previous-period comparison (two engine
 // runs) on a company of ten periods.
-#include <QApplication>
 #include <cstdio>
 
 #include "BenchSupport.h"
@@ -42,11 +41,7 @@ double drawMs(float pageWidth, float pageHeight, Draw draw) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    bench::headless();
-    QApplication app(argc, argv);
-    bench::prepareRun(DORVANE_TEMPLATE_DIR);
-
+void benchYPages() {
     TestAppFolder folder;
     bench::buildCurrentCompany(folder, 10);
     GLB.GLB_Kanrisya = 11;
@@ -90,5 +85,4 @@ int main(int argc, char** argv) {
     });
     std::printf("chart screen, previous-period comparison, 10 periods: %.2f ms (median of 20)\n",
                 openMs);
-    return 0;
 }
