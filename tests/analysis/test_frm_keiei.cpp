@@ -90,6 +90,7 @@ class TestFrmKeiei : public QObject {
         w->Cmd_X[3]->click();
         QCOMPARE(p.boxes.boxes().size(), size_t(1));
         QCOMPARE(p.boxes.boxes()[0].title, QStringLiteral("オープンエラー"));
+        QVERIFY(p.boxes.boxes()[0].beeped);
         QCOMPARE(
             p.boxes.boxes()[0].text,
             QStringLiteral("開いている計算チェックの画面を閉じてから別画面を開いてください。"));
@@ -99,6 +100,7 @@ class TestFrmKeiei : public QObject {
 
         w->Tojiru->click();
         QCOMPARE(p.boxes.boxes().back().title, QStringLiteral("クローズエラー"));
+        QVERIFY(p.boxes.boxes().back().beeped);
         QVERIFY(platform::screens::isLoaded(kScreen));
 
         platform::screens::unload(kScreen);
