@@ -40,15 +40,15 @@ inline void buildCompany(TestAppFolder& app, int periods, int code = 1, int lega
     for (int k = 2; k <= periods; ++k) CreateFiscalPeriod(c, k, k - 1, 1, 5);
 }
 
-// What a benchmark sets up once its QApplication stands: the templates of
-// the build (unless DORVANE_TEMPLATES names others), the print fonts and
-// the data-file password.
 // Benches run without a display unless one is chosen; call before the
 // application object exists.
 inline void headless() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
+// What a benchmark sets up once its QApplication stands: the templates of
+// the build (unless DORVANE_TEMPLATES names others), the print fonts and
+// the data-file password.
 inline void prepareRun(const char* templateDir) {
     if (qEnvironmentVariableIsEmpty("DORVANE_TEMPLATES")) qputenv("DORVANE_TEMPLATES", templateDir);
     platform::installFontSubstitutions();

@@ -59,9 +59,10 @@ std::string leftCellText(std::string_view text) {
 namespace {
 
 // The texts of the entry grid as a grid of numbers: a written value shows
-// as FormatComma writes it.
+// as FormatComma writes it. Over const lines it only reads.
+template <class Lines>
 struct TextGrid {
-    SheetLines* lines;
+    Lines* lines;
     std::optional<double> number(int row, int column) const {
         return amountOf((*lines)[size_t(row)].text[size_t(column)]);
     }
@@ -73,21 +74,18 @@ struct TextGrid {
     void clear(int row, int column) { (*lines)[size_t(row)].text[size_t(column)].clear(); }
 };
 
-// Reading only: the grid is not written through it.
-TextGrid reader(const SheetLines& lines) { return TextGrid{const_cast<SheetLines*>(&lines)}; }
-
 }  // namespace
 
 double rowSum(const SheetLines& lines, int first, int last, int column) {
-    return layoutrun::rangeSum(reader(lines), first, last, column);
+    return layoutrun::rangeSum(TextGrid{&lines}, first, last, column);
 }
 
 double cellValue(const SheetLines& lines, int row, int column) {
-    return layoutrun::cell(reader(lines), row, column);
+    return layoutrun::cell(TextGrid{&lines}, row, column);
 }
 
 double evaluate(const Expr& expr, const SheetLines& lines, const Values& values, int column) {
-    return layoutrun::evaluate(expr, reader(lines), values, column);
+    return layoutrun::evaluate(expr, TextGrid{&lines}, values, column);
 }
 
 void runSubtotals(std::span<const Step> steps, SheetLines& lines, Values& values, int column) {

@@ -11,7 +11,6 @@
 #include "app/state/GlobalState.h"
 #include "company/Failures.h"
 #include "company/WindowHelpers.h"
-#include "database/CodeLists.h"
 #include "database/CommonRoutines.h"
 #include "database/Openers.h"
 #include "platform/AmountCell.h"
@@ -353,8 +352,7 @@ void SheetScreen::Form_Load() {
 
     showAmountUnit();
 
-    regional_ = GLB.GLB_TiikiCD == QLatin1String(codes::kRegionHokkaido.data(),
-                                                 qsizetype(codes::kRegionHokkaido.size()));
+    regional_ = regionalInstallation();
     model_.setSheet(GLB.GLB_KamokuFrom, regional_, GLB.GLB_DataVer);
     // The user comes to enter amounts: the first amount cell takes the focus.
     readAtOpening(

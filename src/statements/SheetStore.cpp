@@ -1,5 +1,6 @@
 #include "statements/SheetStore.h"
 
+#include <QStringList>
 #include <array>
 
 namespace statements {
@@ -48,34 +49,37 @@ void loadSheetLines(db::Connection& c, int period, int from, int to, SheetModel&
 
 bool loadSummaryValues(db::Connection& c, int period, bool regional, SheetModel& model,
                        int column) {
-    return loadSummaryValues(c, period, regional, model.design(), model.values[size_t(column)],
-                             column);
+    return loadSummaryValues(c, period, regional, model.design(),
+                             std::span<Values>(&model.values[size_t(column)], 1), column);
 }
 
 bool loadSummaryValues(db::Connection& c, int period, bool regional, const SheetDesign& design,
-                       Values& values, int column) {
+                       std::span<Values> values, int first) {
+    QStringList names;
+    for (size_t k = 0; k < values.size(); ++k) names << valueColumnName(first + int(k));
     db::RowSet rows(c,
                     QStringLiteral("SELECT 建設科目CD, %1 FROM Ks_Zaihyo WHERE 決算期=? ORDER BY "
                                    "建設科目CD;")
-                        .arg(valueColumnName(column)),
+                        .arg(names.join(QStringLiteral(", "))),
                     {period}, QStringLiteral("建設科目CD"));
     if (rows.size() == 0) return false;
-    const QString name = valueColumnName(column);
     for (const SummaryEntry& e : design.summary) {
         const bool own = regional && e.regional[0] != 0;
         const LoadCodes& codes = own ? e.regional : e.standard;
         if (codes[0] == kNotLoaded) continue;
-        double v = 0;
-        for (int code : codes) {
-            if (code == 0) break;
-            const double amount = rows.number(code < 0 ? -code : code, name);
-            if (code < 0) {
-                v -= amount;
-            } else {
-                v += amount;
+        for (size_t k = 0; k < values.size(); ++k) {
+            double v = 0;
+            for (int code : codes) {
+                if (code == 0) break;
+                const double amount = rows.number(code < 0 ? -code : code, names[qsizetype(k)]);
+                if (code < 0) {
+                    v -= amount;
+                } else {
+                    v += amount;
+                }
             }
+            values[k][size_t(e.value)] = v;
         }
-        values[size_t(e.value)] = v;
     }
     return true;
 }

@@ -5,6 +5,7 @@
 // period, and the write-back of names and amounts by account code.
 
 #include <QString>
+#include <span>
 
 #include "database/Database.h"
 #include "statements/SheetModel.h"
@@ -25,9 +26,10 @@ void loadSheetLines(db::Connection& c, int period, int from, int to, SheetModel&
 // lines leaves the values as they are; false then.
 bool loadSummaryValues(db::Connection& c, int period, bool regional, SheetModel& model,
                        int column = kAmount);
-// The same into the values of one column of a design's summary.
+// The same into the values of a design's summary for the columns `first`
+// on, one per element of `values`, with one read of the period.
 bool loadSummaryValues(db::Connection& c, int period, bool regional, const SheetDesign& design,
-                       Values& values, int column);
+                       std::span<Values> values, int first);
 
 // Writes the rows back by their own account code: the amount of `column`
 // (Null when empty) and, with `names`, the line name (Null when empty).

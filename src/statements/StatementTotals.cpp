@@ -18,6 +18,11 @@
 
 namespace statements {
 
+bool regionalInstallation() {
+    return GLB.GLB_TiikiCD ==
+           QLatin1String(codes::kRegionHokkaido.data(), qsizetype(codes::kRegionHokkaido.size()));
+}
+
 namespace {
 
 // ============================================================ the row table
@@ -187,9 +192,7 @@ struct Layout {
 };
 
 Layout currentLayout() {
-    return {GLB.GLB_HoKoKbn.toInt() == codes::kCorporation,
-            GLB.GLB_TiikiCD == QLatin1String(codes::kRegionHokkaido.data(),
-                                             static_cast<int>(codes::kRegionHokkaido.size()))};
+    return {GLB.GLB_HoKoKbn.toInt() == codes::kCorporation, regionalInstallation()};
 }
 
 // The signed sum of a column: a subtracted line (内部処理正負 1) counts negated.

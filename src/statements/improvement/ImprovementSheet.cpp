@@ -10,9 +10,11 @@ namespace statements::improvement {
 namespace {
 
 // The rows as a grid of numbers. Values land only on rows that hold a line:
-// a target row past the sheet's lines is not shown.
+// a target row past the sheet's lines is not shown. Over const rows it only
+// reads.
+template <class R>
 struct RowGrid {
-    Rows* rows;
+    R* rows;
     int lineCount;
     std::optional<double> number(int row, int column) const {
         const Yen& v = (*rows)[size_t(row)].cell[size_t(column)];
@@ -68,7 +70,7 @@ void ImprovementSheet::lockTriplets() {
 }
 
 double ImprovementSheet::sumRows(int first, int last, int column) const {
-    return layoutrun::rangeSum(RowGrid{const_cast<Rows*>(&rows), lineCount}, first, last, column);
+    return layoutrun::rangeSum(RowGrid{&rows, lineCount}, first, last, column);
 }
 
 void ImprovementSheet::rowBalances() {

@@ -89,10 +89,7 @@ void loadSheet(db::Connection& c, int period, int from, int to, ImprovementSheet
         }
         sheet.lineCount = row;
     }
-    for (int k = 0; k < kValueColumns; ++k) {
-        loadSummaryValues(c, period, sheet.regional(), sheet.design(),
-                          sheet.carriedTotals[size_t(k)], k);
-    }
+    loadSummaryValues(c, period, sheet.regional(), sheet.design(), sheet.carriedTotals, kAmount);
     sheet.subtotals();
 }
 

@@ -158,11 +158,6 @@ void setTextColour(QLineEdit* cell, unsigned bgr) {
     cell->setPalette(p);
 }
 
-bool regionalInstallation() {
-    return GLB.GLB_TiikiCD ==
-           QLatin1String(codes::kRegionHokkaido.data(), qsizetype(codes::kRegionHokkaido.size()));
-}
-
 }  // namespace
 
 const ImprovementVariant& corporationVariant() { return kCorporation; }
@@ -330,14 +325,9 @@ void Frm_KsZaiUP::paintButtons(int current) {
 void Frm_KsZaiUP::Form_Load() {
     GLB.GLB_Editing = app::kTrue;
     platform::WaitCursor wait;
-    paintButtons(0);
-    const int legalForm = GLB.GLB_HoKoKbn.toInt();
-    const codes::StatementSheet& first = codes::kStatementSheets[0];
-    GLB.GLB_KamokuFrom = int16_t(first.improvement.from);
-    GLB.GLB_KamokuTo = int16_t(first.improvement.to);
-    GLB.GLB_GamenTitle = qs(codes::improvementSheetTitle(first.sheet, legalForm));
+    pointAtSheet(0);
     if (variant_.captionsByLegalForm) {
-        const bool individual = legalForm == 2;
+        const bool individual = GLB.GLB_HoKoKbn.toInt() == 2;
         Cmd_Upz[2]->setText(individual ? QStringLiteral(" 無形固定資産  投資等")
                                        : QStringLiteral("無形固定資産  ～繰延資産"));
         Cmd_Upz[4]->setText(individual ? QStringLiteral("  期首資本金  事業主勘定")
@@ -348,49 +338,54 @@ void Frm_KsZaiUP::Form_Load() {
     }
     saveOnClose_ = true;
     showAmountUnit();
-    GLB.GLB_QNo = uint8_t(first.improvementQNo);
-    clearSheetGrid();
     readAtOpening(
         [this](db::Connection& c) {
-            GLB.GLB_KamokuLastRow = QString::number(
-                countSheetRows(c, GLB.GLB_Kessanki, GLB.GLB_KamokuFrom, GLB.GLB_KamokuTo) - 1);
             if (variant_.recomputeAtLoad) CalcKaizenZaihyo(c);
             showZaihyoSheet(c);
         },
-        [this] {
-            // Nothing is written back.
-            loaded_ = false;
-            sheet_.clearRows();
-            showRows();
-        });
+        [this] { dropSheet(); });
+}
+
+void Frm_KsZaiUP::pointAtSheet(int index) {
+    const codes::StatementSheet& s = codes::kStatementSheets[size_t(index)];
+    paintButtons(index);
+    GLB.GLB_KamokuFrom = int16_t(s.improvement.from);
+    GLB.GLB_KamokuTo = int16_t(s.improvement.to);
+    GLB.GLB_QNo = uint8_t(s.improvementQNo);
+    GLB.GLB_GamenTitle = qs(codes::improvementSheetTitle(s.sheet, GLB.GLB_HoKoKbn.toInt()));
+    clearSheetGrid();
+}
+
+void Frm_KsZaiUP::dropSheet() {
+    loaded_ = false;
+    sheet_.clearRows();
+    showRows();
+}
+
+void Frm_KsZaiUP::showRowCells(int row, bool shown) {
+    for (QLineEdit* w : {Kamk[size_t(row)], sanka[size_t(row)], Gaku[size_t(row)],
+                         static_cast<QLineEdit*>(Kari[size_t(row)]),
+                         static_cast<QLineEdit*>(Kasi[size_t(row)]), Zan[size_t(row)]}) {
+        w->setVisible(shown);
+    }
 }
 
 void Frm_KsZaiUP::clearSheetGrid() {
     for (int i = 0; i < kSheetRows; ++i) {
-        for (QLineEdit* w : {Kamk[size_t(i)], sanka[size_t(i)], Gaku[size_t(i)],
-                             static_cast<QLineEdit*>(Kari[size_t(i)]),
-                             static_cast<QLineEdit*>(Kasi[size_t(i)]), Zan[size_t(i)]}) {
-            w->setVisible(false);
-        }
+        showRowCells(i, false);
         paintInput(Kari[size_t(i)], false, false);
         paintInput(Kasi[size_t(i)], false, false);
     }
 }
 
 void Frm_KsZaiUP::showZaihyoSheet(db::Connection& c) {
+    const int last = countSheetRows(c, GLB.GLB_Kessanki, GLB.GLB_KamokuFrom, GLB.GLB_KamokuTo) - 1;
+    GLB.GLB_KamokuLastRow = QString::number(last);
     loaded_ = false;
     editingRow_ = editingColumn_ = -1;
     Lbl_SubTitle->setText(GLB.GLB_GamenTitle);
-    bool ok = false;
-    const int last = GLB.GLB_KamokuLastRow.toInt(&ok);
-    lastRow_ = ok ? std::clamp(last, -1, kSheetRows - 1) : -1;
-    for (int i = 0; i <= lastRow_; ++i) {
-        for (QLineEdit* w : {Kamk[size_t(i)], sanka[size_t(i)], Gaku[size_t(i)],
-                             static_cast<QLineEdit*>(Kari[size_t(i)]),
-                             static_cast<QLineEdit*>(Kasi[size_t(i)]), Zan[size_t(i)]}) {
-            w->setVisible(true);
-        }
-    }
+    lastRow_ = std::clamp(last, -1, kSheetRows - 1);
+    for (int i = 0; i <= lastRow_; ++i) showRowCells(i, true);
     loadSheet(c, GLB.GLB_Kessanki, GLB.GLB_KamokuFrom, GLB.GLB_KamokuTo, sheet_);
     // The individual window of a corporation derives the triplets of the
     // 2008 layout.
@@ -444,22 +439,12 @@ void Frm_KsZaiUP::showLocks() {
 }
 
 void Frm_KsZaiUP::selectSheet(int index) {
-    const codes::StatementSheet& s = codes::kStatementSheets[size_t(index)];
-    paintButtons(index);
-    GLB.GLB_KamokuFrom = int16_t(s.improvement.from);
-    GLB.GLB_KamokuTo = int16_t(s.improvement.to);
-    GLB.GLB_QNo = uint8_t(s.improvementQNo);
-    GLB.GLB_GamenTitle = qs(codes::improvementSheetTitle(s.sheet, GLB.GLB_HoKoKbn.toInt()));
-    clearSheetGrid();
+    pointAtSheet(index);
     try {
         db::Connection c = db::OpenMainDatabase();
-        GLB.GLB_KamokuLastRow = QString::number(
-            countSheetRows(c, GLB.GLB_Kessanki, GLB.GLB_KamokuFrom, GLB.GLB_KamokuTo) - 1);
         showZaihyoSheet(c);
     } catch (const std::exception& e) {
-        loaded_ = false;
-        sheet_.clearRows();
-        showRows();
+        dropSheet();
         company::showErrorBox(e, QStringLiteral("データ読込エラー"));
     }
 }

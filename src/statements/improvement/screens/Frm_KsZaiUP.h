@@ -15,7 +15,7 @@ class QPushButton;
 namespace platform {
 class AmountCell;
 class CommandButton;
-}
+}  // namespace platform
 namespace db {
 class Connection;
 }
@@ -112,10 +112,17 @@ class Frm_KsZaiUP : public StatementWorkScreen {
     QWidget* firstCell() const override;
 
     void paintButtons(int current);
+    // The sheet of button `index` made current: the button colours, the
+    // globals of its code range, question and title, an empty grid.
+    void pointAtSheet(int index);
     void selectSheet(int index);
     void clearSheetGrid();
-    // ShowZaihyoSheet on the connection: rows, subtotals, locks.
+    void showRowCells(int row, bool shown);
+    // ShowZaihyoSheet on the connection: the row count (GLB_KamokuLastRow),
+    // rows, subtotals, locks.
     void showZaihyoSheet(db::Connection& c);
+    // After a failed read: nothing shown, nothing written back.
+    void dropSheet();
     void showRows();
     void showLocks();
     void paintInput(QLineEdit* cell, bool locked, bool focused);

@@ -7,11 +7,11 @@
 #include "app/state/GlobalState.h"
 #include "company/Failures.h"
 #include "company/WindowHelpers.h"
-#include "database/CodeLists.h"
 #include "database/Openers.h"
 #include "platform/Controls.h"
 #include "platform/Fonts.h"
 #include "statements/SheetModel.h"
+#include "statements/StatementTotals.h"
 #include "statements/improvement/BalanceCheck.h"
 
 namespace statements::improvement {
@@ -192,13 +192,10 @@ void Frm_UPCheck::build() {
 
 void Frm_UPCheck::Form_Load() {
     platform::WaitCursor wait;
-    const bool regional =
-        GLB.GLB_TiikiCD ==
-        QLatin1String(codes::kRegionHokkaido.data(), qsizetype(codes::kRegionHokkaido.size()));
     BalanceCheckResult r;
     try {
         db::Connection c = db::OpenMainDatabase();
-        r = loadBalanceCheck(c, GLB.GLB_Kessanki, corporation_, regional);
+        r = loadBalanceCheck(c, GLB.GLB_Kessanki, corporation_, regionalInstallation());
     } catch (const std::exception& e) {
         company::showErrorBox(e, QStringLiteral("データ読込エラー"));
         return;
