@@ -9,6 +9,7 @@
 #include "app/state/GlobalState.h"
 #include "company/WindowHelpers.h"
 #include "database/Openers.h"
+#include "platform/Fonts.h"
 #include "platform/Screens.h"
 
 namespace analysis {
@@ -42,7 +43,7 @@ constexpr std::array<int, 11> kRowRules{570,  1185, 1770, 2385, 2970, 3585,
 
 QFont gothic(double points, QWidget* w) {
     QFont f = w->font();
-    f.setFamily(QStringLiteral("ＭＳ Ｐゴシック"));
+    f.setFamily(QString::fromUtf8(platform::kPGothic));
     f.setPointSizeF(points);
     return f;
 }

@@ -54,6 +54,16 @@ void paintBackground(QWidget* w, unsigned bgr) {
     w->setPalette(p);
 }
 
+QPushButton* addHelpButton(QWidget* window, const QRect& r) {
+    QPushButton* b = company::makeButton(window, "Cmd_help", QStringLiteral("？"), r);
+    b->setAutoFillBackground(true);
+    QPalette p = b->palette();
+    p.setColor(QPalette::Button, platform::vbColor(kKankoHelpColour));
+    b->setPalette(p);
+    QObject::connect(b, &QPushButton::clicked, window, [window] { company::sendHelpKey(window); });
+    return b;
+}
+
 int kankoLineTop(int line) {
     return line >= kKankoLines - 1 ? kOtherLineTop : kFirstLineTop + kKankoLineHeight * line;
 }
@@ -198,20 +208,12 @@ QLabel* KankoScreen::addLabel(const QString& name, const QString& caption, const
 void KankoScreen::addCommonButtons(int tojiruLeft, int helpLeft, int mnuLeft, int qandaLeft) {
     Tojiru = company::makeButton(this, "Tojiru", QStringLiteral("閉じる"),
                                  kankoRect(tojiruLeft, 30, 900, 375));
-    Cmd_help = company::makeButton(this, "Cmd_help", QStringLiteral("？"),
-                                   kankoRect(helpLeft, 30, 375, 375));
-    Cmd_help->setAutoFillBackground(true);
-    {
-        QPalette p = Cmd_help->palette();
-        p.setColor(QPalette::Button, platform::vbColor(kKankoHelpColour));
-        Cmd_help->setPalette(p);
-    }
+    Cmd_help = addHelpButton(this, kankoRect(helpLeft, 30, 375, 375));
     Cmd_Mnu = company::makeButton(this, "Cmd_Mnu", QString(), kankoRect(mnuLeft, 30, 480, 375));
     Cmd_QandA =
         company::makeButton(this, "Cmd_QandA", QString(), kankoRect(qandaLeft, 30, 480, 375));
     platform::setButtonPicture(Cmd_Mnu, platform::appBitmap(platform::kMnuCls));
     connect(Tojiru, &QPushButton::clicked, this, &KankoScreen::closeOwn);
-    connect(Cmd_help, &QPushButton::clicked, this, [this] { company::sendHelpKey(this); });
     connect(Cmd_Mnu, &QPushButton::clicked, this, &KankoScreen::toggleCommandPanel);
     connect(Cmd_QandA, &QPushButton::clicked, this, [this] { openQandA(); });
 }

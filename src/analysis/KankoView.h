@@ -69,6 +69,9 @@ void setTextIfChanged(QLabel* label, const QString& text);
 
 // Paints the base and window colour (&HBBGGRR) of a box or label.
 void paintBackground(QWidget* w, unsigned bgr);
+// The "？" button of the grid and item screens: Cmd_help in the help
+// colour, F1 to `window` when pressed.
+QPushButton* addHelpButton(QWidget* window, const QRect& r);
 
 // FormatComma of an optional amount: "" for an empty value.
 QString kankoNumber(std::optional<qint64> v);

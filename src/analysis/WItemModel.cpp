@@ -24,6 +24,8 @@ std::int64_t whole(const db::Value& v) {
     return static_cast<std::int64_t>(std::clamp(d, -9.0e18, 9.0e18));
 }
 
+}  // namespace
+
 std::int64_t withinWidth(std::int64_t v, WItemWidth width) {
     switch (width) {
         case WItemWidth::Byte:
@@ -37,8 +39,6 @@ std::int64_t withinWidth(std::int64_t v, WItemWidth width) {
     return std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
                                     std::numeric_limits<std::int32_t>::max());
 }
-
-}  // namespace
 
 WItemModel WItemModel::load(db::Connection& c) {
     WItemModel m;

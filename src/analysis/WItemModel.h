@@ -22,6 +22,10 @@ namespace analysis {
 // How wide the screen holds a value, as the stored layout keeps it.
 enum class WItemWidth { Byte, Int16, Int32 };
 
+// A value held within `width`: Byte 0 to 255, Int16 and Int32 their signed
+// ranges.
+std::int64_t withinWidth(std::int64_t v, WItemWidth width);
+
 // The X2 figures of the last recompute, kept by the screen so that a later
 // run by another window does not change what it shows.
 struct WItemX2 {

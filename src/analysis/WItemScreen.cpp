@@ -64,17 +64,10 @@ void WItemScreen::build() {
     setClientSizeTwips(layout_.clientWidth, layout_.clientHeight);
 
     Tojiru = company::makeButton(this, "Tojiru", QStringLiteral("閉じる"), twips(layout_.tojiru));
-    Cmd_help = company::makeButton(this, "Cmd_help", QStringLiteral("？"), twips(layout_.help));
-    Cmd_help->setAutoFillBackground(true);
-    {
-        QPalette p = Cmd_help->palette();
-        p.setColor(QPalette::Button, platform::vbColor(kKankoHelpColour));
-        Cmd_help->setPalette(p);
-    }
+    Cmd_help = addHelpButton(this, twips(layout_.help));
     Cmd_Mnu = company::makeButton(this, "Cmd_Mnu", QString(), twips(layout_.mnu));
     platform::setButtonPicture(Cmd_Mnu, platform::appBitmap(platform::kMnuCls));
     connect(Tojiru, &QPushButton::clicked, this, &WItemScreen::closeOwn);
-    connect(Cmd_help, &QPushButton::clicked, this, [this] { company::sendHelpKey(this); });
     connect(Cmd_Mnu, &QPushButton::clicked, this, &WItemScreen::toggleCommandPanel);
     if (layout_.qanda) {
         Cmd_QandA = company::makeButton(this, "Cmd_QandA", QString(), twips(*layout_.qanda));
@@ -320,11 +313,7 @@ void WItemScreen::takeCell(QLineEdit* box, bool keepFocus) {
     if (in->cell->code == codes::kEquityBasis) {
         model_.setBasis(static_cast<int>(v));
     } else {
-        const auto width = in->cell->width;
-        const std::int64_t top = width == WItemWidth::Byte    ? 255
-                                 : width == WItemWidth::Int16 ? 32767
-                                                              : 2147483647;
-        model_.setValue(in->cell->code, std::clamp<std::int64_t>(v, 0, top));
+        model_.setValue(in->cell->code, withinWidth(std::max<std::int64_t>(v, 0), in->cell->width));
     }
     recompute();
     redraw();

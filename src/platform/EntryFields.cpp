@@ -91,6 +91,9 @@ QString pattern(KeyFilter filter, const QString& codes) {
         case KeyFilter::Any:
             break;
         case KeyFilter::Digits:
+            if (!codes.isEmpty())
+                return QStringLiteral("[%1]*").arg(QRegularExpression::escape(codes));
+            [[fallthrough]];
         case KeyFilter::Count:
             return QStringLiteral("[0-9]*");
         case KeyFilter::Amount:
@@ -169,16 +172,17 @@ void EntryFields::add(QLineEdit* box, KeyFilter filter, bool inputMethod) {
 }
 
 void EntryFields::addCode(QLineEdit* box, const QString& codes) {
-    add(box, KeyFilter::Code, false);
-    boxes_[box].codes = codes;
-    box->setValidator(new OneLineValidator(pattern(KeyFilter::Code, codes), box, 0, true));
+    addWithDigits(box, KeyFilter::Code, codes);
 }
 
 void EntryFields::addDigits(QLineEdit* box, const QString& digits) {
-    add(box, KeyFilter::Digits, false);
+    addWithDigits(box, KeyFilter::Digits, digits);
+}
+
+void EntryFields::addWithDigits(QLineEdit* box, KeyFilter filter, const QString& digits) {
+    add(box, filter, false);
     boxes_[box].codes = digits;
-    box->setValidator(new OneLineValidator(
-        QStringLiteral("[%1]*").arg(QRegularExpression::escape(digits)), box, 0, true));
+    box->setValidator(new OneLineValidator(pattern(filter, digits), box, 0, true));
 }
 
 QLineEdit* EntryFields::find(const QString& name) const {

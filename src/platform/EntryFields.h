@@ -94,6 +94,8 @@ class EntryFields : public QObject {
         QString codes;
     };
 
+    // A code or digit box limited to `digits`; refused text beeps.
+    void addWithDigits(QLineEdit* box, KeyFilter filter, const QString& digits);
     QLineEdit* find(const QString& name) const;
     QLineEdit* target(QLineEdit* box, QString NavigationRow::*key) const;
     bool filterKey(QLineEdit* box, const Box& cell, QKeyEvent* event);
