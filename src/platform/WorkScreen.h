@@ -25,7 +25,6 @@ inline constexpr unsigned kSysWindowText = 0x80000008;
 inline constexpr unsigned kSysCaptionText = 0x80000009;
 inline constexpr unsigned kSysActiveBorder = 0x8000000A;
 inline constexpr unsigned kSysAppWorkspace = 0x8000000C;
-inline constexpr unsigned kSysButtonFace = 0x8000000F;
 inline unsigned toVbColor(const QColor& c) {
     return unsigned(c.red()) | (unsigned(c.green()) << 8) | (unsigned(c.blue()) << 16);
 }

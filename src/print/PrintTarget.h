@@ -37,13 +37,9 @@ QColor vbColor(quint32 bgr);
 inline constexpr quint32 kWhite = 0xFFFFFF;
 // Caption text (&H80000009), white in the standard scheme.
 inline constexpr quint32 kCaptionTextColor = platform::kSysCaptionText;
-// The other system colours the forms and the chart screen name: the
-// application workspace (the background of the MDI area and of the preview
-// window, the colour of the indicator bars), the active border (the chart
-// screen's rings and axes) and the window text.
+// The application workspace (the background of the preview window, the
+// colour of the indicator bars).
 inline constexpr quint32 kAppWorkspaceColor = platform::kSysAppWorkspace;
-inline constexpr quint32 kActiveBorderColor = platform::kSysActiveBorder;
-inline constexpr quint32 kWindowTextColor = platform::kSysWindowText;
 
 // The print state a drawing runs under: zoom and margins of the preview or
 // the printer, and whether the drawing goes to the printer (which keeps the

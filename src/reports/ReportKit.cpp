@@ -9,7 +9,9 @@
 #include "app/state/GlobalState.h"
 #include "database/CodeLists.h"
 #include "database/CommonRoutines.h"
+#include "database/Database.h"
 #include "database/ScoreReaders.h"
+#include "engine/Rounding.h"
 #include "platform/Screens.h"
 #include "print/PrintDate.h"
 #include "print/Prt_ModSet.h"
@@ -31,6 +33,15 @@ const QString& fontName(Font font) {
             break;
     }
     return print::ReportFrame::FontGothic;
+}
+
+// ---------------------------------------------------------- stored numbers
+
+int64_t wholeNumber(const QVariant& stored) {
+    const double d = std::nearbyint(db::toNumber(stored));
+    if (!(d > -9.2e18)) return d < 0 ? INT64_MIN : 0;  // also NaN
+    if (d > 9.2e18) return INT64_MAX;
+    return static_cast<int64_t>(d);
 }
 
 // ------------------------------------------------------------ number texts
@@ -236,10 +247,7 @@ PlacedText auditText(int value, float noneX) {
 
 QString isoText(int value) { return value != 0 ? QStringLiteral("有") : QStringLiteral("無"); }
 
-int64_t halfSumFloor(int64_t a, int64_t b) {
-    const int64_t sum = a + b;
-    return sum >= 0 ? sum / 2 : -((-sum + 1) / 2);
-}
+int64_t halfSumFloor(int64_t a, int64_t b) { return engine::floorDiv(a + b, 2); }
 
 int64_t researchAverage(int64_t previous, int64_t current) {
     return halfSumFloor(previous, current);

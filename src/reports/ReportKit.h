@@ -9,6 +9,7 @@
 // draws only from that value; nothing here reads an engine result global.
 
 #include <QString>
+#include <QVariant>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -32,6 +33,13 @@ namespace reports {
 // PG "ＭＳ Ｐゴシック", G "ＭＳ ゴシック".
 enum class Font : uint8_t { PM, M, PG, G };
 const QString& fontName(Font font);
+
+// ---------------------------------------------------------- stored numbers
+
+// A stored number as a whole number: halves to the even neighbour, as a
+// whole-number field has always taken them; wide enough for any amount
+// (Null reads 0).
+int64_t wholeNumber(const QVariant& stored);
 
 // ------------------------------------------------------------ number texts
 

@@ -1,7 +1,6 @@
 #include "reports/ResultSheetData.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "app/state/GlobalState.h"
 #include "database/Database.h"
@@ -10,15 +9,6 @@
 namespace reports {
 
 namespace {
-
-// A stored number as a whole number: halves to the even neighbour, as a
-// whole-number field has always taken them; wide enough for any amount.
-int64_t wholeNumber(const db::Value& v) {
-    const double d = std::nearbyint(db::toNumber(v));
-    if (!(d > -9.2e18)) return d < 0 ? INT64_MIN : 0;  // also NaN
-    if (d > 9.2e18) return INT64_MAX;
-    return static_cast<int64_t>(d);
-}
 
 // The Kandaka_Gj columns a sheet prints, in WorkTypeLine order.
 constexpr const char* kColumns[] = {
@@ -29,13 +19,14 @@ constexpr const char* kColumns[] = {
 
 void readWorkTypes(db::Connection& c, int period, const QString& prefix, ResultSheetData& d,
                    int positions) {
+    if (positions <= 0) return;  // a page that prints items only
     QStringList cols;
     for (const char* name : kColumns) cols << prefix + QString::fromUtf8(name);
     db::Statement s = c.prepare(
         QStringLiteral("SELECT 工種CD, %1 FROM Kandaka_Gj WHERE 決算期=? ORDER BY 工種CD;")
             .arg(cols.join(QStringLiteral(", "))));
     s.bindAll(period);
-    d.workTypes.assign(static_cast<size_t>(std::max(positions, 0)), WorkTypeLine{});
+    d.workTypes.assign(static_cast<size_t>(positions), WorkTypeLine{});
     while (s.next()) {
         // Placed by its code: a missing row reads 0 instead of moving the
         // rows after it under the wrong name.

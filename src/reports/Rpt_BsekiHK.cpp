@@ -23,8 +23,6 @@ constexpr int kImprovementMode = 2;
 
 bool present(const db::Value& v) { return v.isValid() && !v.isNull(); }
 
-int64_t whole(const db::Value& v) { return static_cast<int64_t>(std::nearbyint(db::toNumber(v))); }
-
 // ------------------------------------------------------------ loading
 
 void readWorkTypes(db::Connection& c, const QString& table, int period, FormerColumn& col,
@@ -35,13 +33,13 @@ void readWorkTypes(db::Connection& c, const QString& table, int period, FormerCo
         c, QStringLiteral("SELECT * FROM %1 WHERE 決算期=? ORDER BY 工種CD;").arg(table), {period},
         QStringLiteral("工種CD"));
     const auto count = [&](int pos, const char* column) {
-        return static_cast<int>(whole(rows.value(pos, QString::fromUtf8(column))));
+        return static_cast<int>(wholeNumber(rows.value(pos, QString::fromUtf8(column))));
     };
     for (int pos = 0; pos < kFormerPositions; ++pos) {
         if (!rows.contains(pos)) continue;
         FormerWorkType& wt = col.workTypes[static_cast<std::size_t>(pos)];
         const db::Value average = rows.value(pos, QStringLiteral("完工高平均"));
-        wt.average = whole(average);
+        wt.average = wholeNumber(average);
         wt.x1 = count(pos, "評点x1");
         wt.staffBase = {count(pos, "技術者1基準"), count(pos, "技術者2基準"),
                         count(pos, "技術者他基準")};
@@ -65,7 +63,7 @@ void readWorkTypes(db::Connection& c, const QString& table, int period, FormerCo
 // empty value is blank: no claim either way.
 QString codeText(const db::Value& v, bool notApplicable) {
     if (!present(v)) return QString();
-    switch (whole(v)) {
+    switch (wholeNumber(v)) {
         case 0:
             return QStringLiteral("無");
         case 1:
@@ -80,10 +78,10 @@ void readCodes(db::Connection& c, int period, const QString& column, FormerColum
                           QStringLiteral("要素CD"));
     const QString current = QStringLiteral("現状");
     const auto single = [&](int code) { return static_cast<float>(rows.number(code, column)); };
-    const auto number = [&](int code) { return whole(rows.value(code, column)); };
+    const auto number = [&](int code) { return wholeNumber(rows.value(code, column)); };
     const auto integer = [&](int code) { return static_cast<int>(number(code)); };
     const auto selector = [&](int code) {
-        return static_cast<int>(whole(rows.value(code, current)));
+        return static_cast<int>(wholeNumber(rows.value(code, current)));
     };
     for (int k = 0; k < 12; ++k) col.indicators[static_cast<std::size_t>(k)] = single(21 + k);
     for (int g = 0; g < 4; ++g) col.groupPoints[static_cast<std::size_t>(g)] = single(45 + g);

@@ -5,7 +5,6 @@
 #include "database/Database.h"
 #include "database/Openers.h"
 #include "print/PrintDate.h"
-#include "print/PrintErrors.h"
 
 namespace reports {
 
@@ -18,20 +17,18 @@ void Rpt_Kekka_2012::LoadReportData() {
     try {
         db::Connection c = db::OpenMainDatabase();
         sheet_ = LoadKekka2012Sheet(c);
-    } catch (const std::exception& e) {
-        // A sheet with part of its figures would read as the company's
-        // result: say why, and close the preview instead.
-        print::showDrawingError(e, this);
+    } catch (const std::exception&) {
+        // The frame says why and shows or prints no page; a result sheet
+        // that could not be loaded closes as well.
         QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        throw;
     }
 }
 
 void Rpt_Kekka_2012::DrawReport(print::PrintTarget& target) {
-    if (!sheet_) return;
+    if (!sheet_) return;  // let go of on closing
     DrawKekka2012Sheet(*sheet_, print::todayShortDate(), target);
 }
-
-int Rpt_Kekka_2012::printJobCount() const { return sheet_ ? 1 : 0; }
 
 void Rpt_Kekka_2012::releaseReportData() { sheet_.reset(); }
 

@@ -24,7 +24,6 @@ class Rpt_Kekka_2012 : public print::ReportFrame {
   protected:
     void LoadReportData() override;
     void DrawReport(print::PrintTarget& target) override;
-    int printJobCount() const override;
     void releaseReportData() override;
 
   private:
