@@ -37,6 +37,9 @@ class TestNumberText : public QObject {
         QTest::newRow("negative zero") << -0.0f << 3 << false << "0.000";
         QTest::newRow("rounds up a digit") << 12.3456f << 3 << false << "12.346";
         QTest::newRow("carry into integer") << 9.9996f << 3 << false << "10.000";
+        QTest::newRow("below half") << 1.2344f << 3 << false << "1.234";
+        QTest::newRow("bound -68.6") << -68.6f << 3 << false << "-68.600";
+        QTest::newRow("binary half up") << 0.0625f << 3 << false << "0.063";
         QTest::newRow("leading zero") << 0.05f << 3 << false << "0.050";
         QTest::newRow("tiny negative is unsigned zero") << -0.0004f << 3 << false << "0.000";
         QTest::newRow("rate 100") << 100.0f << 1 << false << "100.0";
@@ -94,6 +97,10 @@ class TestNumberText : public QObject {
         QTest::newRow("-0.25") << -0.25f << "-0.25";
         QTest::newRow("6.05") << 6.05f << "6.05";
         QTest::newRow("whole") << 2.0f << "2";
+        QTest::newRow("x1 1.235") << 1.235f << "1.235";
+        QTest::newRow("lower bound of x1") << -0.3f << "-0.3";
+        QTest::newRow("A") << -4.72f << "-4.72";
+        QTest::newRow("18") << 18.0f << "18";
         QTest::newRow("x5 bound") << 350.0f << "350";
         QTest::newRow("thousandth") << 0.001f << "0.001";
         QTest::newRow("zero") << 0.0f << "0";
