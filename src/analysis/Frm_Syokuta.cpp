@@ -31,7 +31,7 @@ struct Caption {
 constexpr Caption kCaptions2008[] = {
     {"Lbl_Sec_W2", "営業年数"},       {"Lbl_Sec_W3", "防災協定締結の有無"},
     {"Lbl_Sec_W4", "法令遵守の状況"}, {"Lbl_Sec_W5", "経理に関する状況"},
-    {"Lbl_Sec_W6", "研究開発費"},     {"Lbl_Kihatu", " 研究開発費　開発研究費"},
+    {"Lbl_Sec_W6", "研究開発費"},
 };
 
 struct Tables {
