@@ -142,14 +142,8 @@ void Frm_Kanko::buildLayout() {
     }
 
     // The totals row, over its empty frames.
-    const TotalsRow totals =
-        addTotalsRow(QStringLiteral("完成工事高合計"), kCaptionLeft, kCaptionWidth, kPLeft, 480,
-                     {kZzkiLeft, kZkiLeft, kZheikinLeft, kKijunLeft, kNheikinLeft, kAmountWidth});
-    Zzki_Kei = totals.zzki;
-    Zki_Kei = totals.zki;
-    Zheikin_Kei = totals.zheikin;
-    Kijun_Kei = totals.kijun;
-    Nheikin_Kei = totals.nheikin;
+    addTotalsRow(QStringLiteral("完成工事高合計"), kCaptionLeft, kCaptionWidth, kPLeft, 480,
+                 {kZzkiLeft, kZkiLeft, kZheikinLeft, kKijunLeft, kNheikinLeft, kAmountWidth});
 
     // Keys: the three amount columns as a grid; the basis leads into it.
     static const std::array<QString, 3> columns{QStringLiteral("Zzki"), QStringLiteral("Zki"),
@@ -224,12 +218,7 @@ void Frm_Kanko::redraw() {
             Cmd_P[k]->setEnabled(inUse);
         }
     }
-    const KankoTotals& t = m.completedTotals();
-    setTextIfChanged(Zzki_Kei, kankoNumber(t.zenzenki));
-    setTextIfChanged(Zki_Kei, kankoNumber(t.zenki));
-    setTextIfChanged(Zheikin_Kei, kankoNumber(t.maeHeikin));
-    setTextIfChanged(Kijun_Kei, kankoNumber(t.kijun));
-    setTextIfChanged(Nheikin_Kei, kankoNumber(t.heikin));
+    showTotals(m.completedTotals());
 }
 
 // --- buttons -----------------------------------------------------------------

@@ -31,11 +31,6 @@ class Frm_Kanko : public KankoScreen {
     QLineEdit* Kanko_Avg = nullptr;
     std::vector<QLineEdit*> P, Zzki, Zki, Zheikin, Kijun, Nheikin, X1, Z;
     std::vector<QPushButton*> Cmd_X, Cmd_P;
-    QLineEdit* Zzki_Kei = nullptr;
-    QLineEdit* Zki_Kei = nullptr;
-    QLineEdit* Zheikin_Kei = nullptr;
-    QLineEdit* Kijun_Kei = nullptr;
-    QLineEdit* Nheikin_Kei = nullptr;
     QPushButton* edit_z = nullptr;
     QPushButton* Prt = nullptr;
 

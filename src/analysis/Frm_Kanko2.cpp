@@ -180,14 +180,8 @@ void Frm_Kanko2::buildLayout() {
     }
 
     // The totals row, over its empty frames.
-    const TotalsRow totals =
-        addTotalsRow(QStringLiteral("元請工事高合計"), kCaptionLeft, kCaptionWidth, kPLeft, 495,
-                     {kZzkiLeft, kZkiLeft, kZheikinLeft, kKijunLeft, kNheikinLeft, kAmountWidth});
-    Zzki_Kei = totals.zzki;
-    Zki_Kei = totals.zki;
-    Zheikin_Kei = totals.zheikin;
-    Kijun_Kei = totals.kijun;
-    Nheikin_Kei = totals.nheikin;
+    addTotalsRow(QStringLiteral("元請工事高合計"), kCaptionLeft, kCaptionWidth, kPLeft, 495,
+                 {kZzkiLeft, kZkiLeft, kZheikinLeft, kKijunLeft, kNheikinLeft, kAmountWidth});
 
     // Keys: the nine input columns as one grid, locked cells skipped.
     static const std::array<QString, 9> columns{
@@ -259,12 +253,7 @@ void Frm_Kanko2::redraw() {
             Cmd_Z[k]->setEnabled(scored);
         }
     }
-    const KankoTotals& t = m.primeTotals();
-    setTextIfChanged(Zzki_Kei, kankoNumber(t.zenzenki));
-    setTextIfChanged(Zki_Kei, kankoNumber(t.zenki));
-    setTextIfChanged(Zheikin_Kei, kankoNumber(t.maeHeikin));
-    setTextIfChanged(Kijun_Kei, kankoNumber(t.kijun));
-    setTextIfChanged(Nheikin_Kei, kankoNumber(t.heikin));
+    showTotals(m.primeTotals());
 }
 
 // --- buttons -----------------------------------------------------------------

@@ -35,11 +35,6 @@ class Frm_Kanko2 : public KankoScreen {
     std::vector<QLineEdit*> Z1, Z2, Z22, Z3, Z4, Z5;
     std::vector<QLineEdit*> ZA, Zzki, Zki, Zheikin, Kijun, Nheikin, ZB, Z;
     std::vector<QPushButton*> Cmd_Z1, Cmd_Z2, Cmd_Z;
-    QLineEdit* Zzki_Kei = nullptr;
-    QLineEdit* Zki_Kei = nullptr;
-    QLineEdit* Zheikin_Kei = nullptr;
-    QLineEdit* Kijun_Kei = nullptr;
-    QLineEdit* Nheikin_Kei = nullptr;
     QPushButton* edit_x1 = nullptr;
 
   protected:

@@ -160,9 +160,8 @@ QLabel* KankoScreen::addTitle(const QString& caption, const QRect& twips) {
     return Title;
 }
 
-KankoScreen::TotalsRow KankoScreen::addTotalsRow(const QString& caption, int captionLeft,
-                                                 int captionWidth, int pLeft, int pWidth,
-                                                 const AmountColumns& c) {
+void KankoScreen::addTotalsRow(const QString& caption, int captionLeft, int captionWidth, int pLeft,
+                               int pWidth, const AmountColumns& c) {
     addLabel(QStringLiteral("Lbl_Kei"), caption,
              kankoRect(captionLeft, kKankoTotalsTop, captionWidth, kKankoLineHeight),
              kKankoCaptionColour);
@@ -175,11 +174,19 @@ KankoScreen::TotalsRow KankoScreen::addTotalsRow(const QString& caption, int cap
     addShownBox(QStringLiteral("Zheikin_waku_32"), at(c.zheikin, c.width));
     addShownBox(QStringLiteral("Kijun_waku_32"), at(c.kijun, c.width));
     addShownBox(QStringLiteral("Nheikin_waku_32"), at(c.nheikin, c.width));
-    return {addShownBox(QStringLiteral("Zzki_Kei"), at(c.zzki, c.width)),
-            addShownBox(QStringLiteral("Zki_Kei"), at(c.zki, c.width)),
-            addShownBox(QStringLiteral("Zheikin_Kei"), at(c.zheikin, c.width)),
-            addShownBox(QStringLiteral("Kijun_Kei"), at(c.kijun, c.width)),
-            addShownBox(QStringLiteral("Nheikin_Kei"), at(c.nheikin, c.width))};
+    Zzki_Kei = addShownBox(QStringLiteral("Zzki_Kei"), at(c.zzki, c.width));
+    Zki_Kei = addShownBox(QStringLiteral("Zki_Kei"), at(c.zki, c.width));
+    Zheikin_Kei = addShownBox(QStringLiteral("Zheikin_Kei"), at(c.zheikin, c.width));
+    Kijun_Kei = addShownBox(QStringLiteral("Kijun_Kei"), at(c.kijun, c.width));
+    Nheikin_Kei = addShownBox(QStringLiteral("Nheikin_Kei"), at(c.nheikin, c.width));
+}
+
+void KankoScreen::showTotals(const KankoTotals& t) {
+    setTextIfChanged(Zzki_Kei, kankoNumber(t.zenzenki));
+    setTextIfChanged(Zki_Kei, kankoNumber(t.zenki));
+    setTextIfChanged(Zheikin_Kei, kankoNumber(t.maeHeikin));
+    setTextIfChanged(Kijun_Kei, kankoNumber(t.kijun));
+    setTextIfChanged(Nheikin_Kei, kankoNumber(t.heikin));
 }
 
 QLineEdit* KankoScreen::addShownBox(const QString& name, const QRect& twips) {

@@ -133,6 +133,12 @@ class KankoScreen : public platform::WorkScreen {
     QPushButton* Cmd_help = nullptr;
     QPushButton* Cmd_Mnu = nullptr;
     QPushButton* Cmd_QandA = nullptr;
+    // The totals row of the half's five amount columns.
+    QLineEdit* Zzki_Kei = nullptr;
+    QLineEdit* Zki_Kei = nullptr;
+    QLineEdit* Zheikin_Kei = nullptr;
+    QLineEdit* Kijun_Kei = nullptr;
+    QLineEdit* Nheikin_Kei = nullptr;
 
   protected:
     // Reads the model of GLB_Kessanki; a failure is shown and leaves an
@@ -154,13 +160,12 @@ class KankoScreen : public platform::WorkScreen {
     struct AmountColumns {
         int zzki, zki, zheikin, kijun, nheikin, width;
     };
-    struct TotalsRow {
-        QLineEdit *zzki, *zki, *zheikin, *kijun, *nheikin;
-    };
     // The totals row under the lines: its caption, the empty frames of the
     // P column and of line 32's amounts, and the five total boxes.
-    TotalsRow addTotalsRow(const QString& caption, int captionLeft, int captionWidth, int pLeft,
-                           int pWidth, const AmountColumns& at);
+    void addTotalsRow(const QString& caption, int captionLeft, int captionWidth, int pLeft,
+                      int pWidth, const AmountColumns& at);
+    // Shows the half's column totals in the totals row.
+    void showTotals(const KankoTotals& t);
     QLabel* addLabel(const QString& name, const QString& caption, const QRect& twips,
                      std::optional<unsigned> background = std::nullopt);
     // The buttons the halves have at the same place: 閉じる, "？", Cmd_Mnu
