@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
+#include <optional>
 
 #include "app/DataConversion.h"
 #include "app/Frm_Command.h"
@@ -148,8 +149,15 @@ bool Frm_Main::Form_Load() {
         return false;
     }
     bool firstRun = false;
+    // One connection serves the reads of a normal start. It is closed before
+    // anything that replaces the file or opens a window that writes to it.
+    std::optional<db::Connection> mainDb{db::OpenMainDatabase()};
+    const auto mainDatabase = [&mainDb]() -> db::Connection& {
+        if (!mainDb) mainDb.emplace(db::OpenMainDatabase());
+        return *mainDb;
+    };
     {
-        db::Connection c = db::OpenMainDatabase();
+        db::Connection& c = *mainDb;
         db::Statement s = c.prepare(
             QStringLiteral("SELECT 管理No, 事業所名, 法人個人識別, 処理決算期 FROM jigyo_mas;"));
         if (s.next()) {
@@ -176,6 +184,7 @@ bool Frm_Main::Form_Load() {
             firstRun = true;
         }
     }
+    if (firstRun || office) mainDb.reset();
     if (firstRun) {
         if (!office) {
             if (const QString missing = missingTemplates(); !missing.isEmpty()) {
@@ -220,8 +229,7 @@ bool Frm_Main::Form_Load() {
         Mnu_JgSitei->setVisible(false);
         bool incomplete = false;
         {
-            db::Connection c = db::OpenMainDatabase();
-            db::Statement s = c.prepare(QStringLiteral(
+            db::Statement s = mainDatabase().prepare(QStringLiteral(
                 "SELECT 決算期開始年, 決算期開始月, 決算期開始日, 決算期終了年, 決算期終了月, "
                 "決算期終了日 FROM jigyo_mas;"));
             if (s.next()) {
@@ -229,6 +237,7 @@ bool Frm_Main::Form_Load() {
             }
         }
         if (incomplete) {
+            mainDb.reset();
             platform::beep();
             platform::msgBox(QStringLiteral("決算期情報が不完全です。\r\r"
                                             "自社情報の編集画面を開きますので入力して下さい。"),
@@ -236,11 +245,12 @@ bool Frm_Main::Form_Load() {
                              QStringLiteral("決算期情報未入力確認"));
             platform::screens::show(QStringLiteral("Frm_Jgmas"), 2000, 2000, Modality::Modal);
         }
-        GLB.GLB_DataVer = GetDataVersion(GLB.GLB_Kessanki);
-        UpgradeTables();
+        GLB.GLB_DataVer = GetDataVersion(mainDatabase(), GLB.GLB_Kessanki);
+        UpgradeTables(mainDatabase());
     }
 
-    GLB.GLB_RuleVersion = static_cast<uint8_t>(GetRuleVersion(GLB.GLB_Kessanki));
+    GLB.GLB_RuleVersion = static_cast<uint8_t>(GetRuleVersion(mainDatabase(), GLB.GLB_Kessanki));
+    mainDb.reset();
     if (GLB.GLB_DataVer < 3) {
         platform::beep();
         platform::msgBox(QStringLiteral("データが2008年より古いため、起動できません。"),
