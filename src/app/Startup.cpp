@@ -18,6 +18,7 @@
 #include "app/Frm_Main.h"
 #include "app/ShellScreens.h"
 #include "app/StartupFiles.h"
+#include "app/StartupWarmup.h"
 #include "app/state/GlobalState.h"
 #include "app/state/Settings.h"
 #include "database/DataVersion.h"
@@ -39,6 +40,9 @@ std::unique_ptr<RunningProgram> startProgram() {
     // substitution table costs every start a few milliseconds.
     QApplication::setFont(
         QFont(platform::substituteFamily(QString::fromUtf8(platform::kPGothic)), 9));
+    // With the substitutions in place: the font catalogue is read on another
+    // core from here on.
+    StartupWarmup warmup;
     platform::installHelpKey(qApp);
     // Qt's own texts (the folder picker, the edit menu of a text box) in
     // Japanese, as everything else the user reads.
@@ -52,6 +56,7 @@ std::unique_ptr<RunningProgram> startProgram() {
     db::setPassword(GLB.GLB_DbPassword);
     const QString appPath = defaultAppPath();
     if (!prepareEmptyAppFolder(appPath)) return nullptr;
+    warmup.startLoaders(appPath + QLatin1Char('/') + QLatin1String(db::kSetFile));
     auto program = std::make_unique<RunningProgram>();
     program->lock = acquireInstanceLock(appPath);
     if (!program->lock) return nullptr;

@@ -62,6 +62,23 @@ void setPassword(const QString& password) {
     g_rawKeyHex = "x'" + key.toHex() + "'";
 }
 
+void warmUpCipher(const QString& path) noexcept {
+    try {
+        sqlite3* handle = nullptr;
+        if (sqlite3_open_v2(path.toUtf8().constData(), &handle,
+                            SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX, nullptr) == SQLITE_OK) {
+            const QByteArray key = "x'" + builtInKey().toHex() + "'";
+            if (sqlite3_key(handle, key.constData(), key.size()) == SQLITE_OK) {
+                sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr,
+                             nullptr);
+            }
+        }
+        sqlite3_close_v2(handle);
+    } catch (...) {
+        // Only ever a head start: the real open reports its own failure.
+    }
+}
+
 double toNumber(const Value& v) {
     if (!v.isValid() || v.isNull()) return 0;
     bool ok = false;

@@ -44,6 +44,13 @@ QByteArray deriveKey(const QString& password);
 // The raw key of kDbPassword as the build derived it.
 QByteArray builtInKey();
 
+// Reads the first pages of the encrypted file `path` and closes it, so that
+// the cipher library's one-time set-up runs on the calling thread and not in
+// the first open a user waits for. Read-only; never throws; a file that does
+// not open or does not decrypt is simply left. It shares no state with the
+// rest of this layer, so any thread may run it.
+void warmUpCipher(const QString& path) noexcept;
+
 class Statement;
 
 class Connection {

@@ -95,6 +95,35 @@ class TestDatabase : public QObject {
         QVERIFY(!QFile::exists(path));
     }
 
+    // The head start read on another thread at start-up: never throws,
+    // never creates or changes a file, whatever it finds.
+    void cipherWarmUpLeavesEveryFileAsItWas() {
+        TestAppFolder app(false);
+        const QString missing = app.file(QStringLiteral("none.dat"));
+        const QString foreign = app.file(QStringLiteral("foreign.dat"));
+        const QString keyed = app.file(QStringLiteral("keyed.dat"));
+        {
+            QFile f(foreign);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("決算書ではないファイル");
+        }
+        db::Connection::open(keyed, db::Connection::Mode::Create)
+            .exec(QStringLiteral("CREATE TABLE t (a); INSERT INTO t VALUES (1);"));
+        const auto bytes = [](const QString& path) {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray foreignBefore = bytes(foreign);
+        const QByteArray keyedBefore = bytes(keyed);
+
+        for (const QString& path : {missing, foreign, keyed}) db::warmUpCipher(path);
+
+        QVERIFY(!QFile::exists(missing));
+        QCOMPARE(bytes(foreign), foreignBefore);
+        QCOMPARE(bytes(keyed), keyedBefore);
+        QCOMPARE(db::Connection::open(keyed).scalar(QStringLiteral("SELECT a FROM t;")).toInt(), 1);
+    }
+
     void transactionRollsBackUnlessCommitted() {
         TestAppFolder app(false);
         db::Connection c =
