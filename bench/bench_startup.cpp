@@ -35,6 +35,13 @@ void waitExposed(QWidget& w) {
     QCoreApplication::processEvents();
 }
 
+// Tells the bench the window is up: the clock stops here, before the
+// process ends (tearing a process down is no part of the wait).
+void reportShown() {
+    const char up = '1';
+    if (::write(STDOUT_FILENO, &up, 1) != 1) ::_exit(1);
+}
+
 // The two kinds of start, each ending the process as soon as its window is
 // up (the teardown is no part of what the user waits for).
 int bareChild(int argc, char** argv) {
@@ -44,6 +51,7 @@ int bareChild(int argc, char** argv) {
     w.resize(1280, 900);
     w.show();
     waitExposed(w);
+    reportShown();
     ::_exit(0);
 }
 
@@ -53,6 +61,7 @@ int programChild(int argc, char** argv) {
     std::unique_ptr<app::RunningProgram> p = app::startProgram();
     if (!p || !boxes.boxes().empty()) ::_exit(1);
     waitExposed(*p->main);
+    reportShown();
     // As a normal end would: the next start must not find a stale lock.
     p->lock->unlock();
     ::_exit(0);
@@ -64,11 +73,13 @@ double timeChild(const QString& mode) {
     QElapsedTimer t;
     t.start();
     child.start(QCoreApplication::applicationFilePath(), {mode});
-    if (!child.waitForFinished(60000) || child.exitCode() != 0) {
+    const bool shown = child.waitForReadyRead(60000);
+    const double ms = t.nsecsElapsed() / 1e6;
+    if (!shown || !child.waitForFinished(60000) || child.exitCode() != 0) {
         std::fprintf(stderr, "bench_startup: the %s start failed\n", qPrintable(mode));
         std::exit(1);
     }
-    return t.nsecsElapsed() / 1e6;
+    return ms;
 }
 
 double median(std::vector<double> v) {
@@ -102,7 +113,7 @@ int main(int argc, char** argv) {
         // The lock goes with `p`: the measured starts take it in turn.
     }
 
-    constexpr int kPairs = 7;
+    constexpr int kPairs = 15;
     std::vector<double> bare, program;
     timeChild(QStringLiteral("--bare"));  // caches of the file system warm
     timeChild(QStringLiteral("--program"));
