@@ -1,33 +1,21 @@
 #pragma once
 
-// What the benchmarks share: the median of repeated runs and a company with
-// several periods built the way the program builds them.
+// What the benchmarks share beyond their timing: a company with several
+// periods built the way the program builds them, and the opening of a
+// screen.
 
-#include <QElapsedTimer>
-#include <algorithm>
-#include <vector>
+#include <utility>
 
+#include "BenchTiming.h"
 #include "TestAppFolder.h"
 #include "app/state/GlobalState.h"
 #include "company/PeriodOps.h"
 #include "database/Database.h"
 #include "database/Openers.h"
 #include "platform/Fonts.h"
+#include "platform/Screens.h"
 
 namespace bench {
-
-template <class F>
-double medianMs(int rounds, F&& f) {
-    std::vector<double> times;
-    QElapsedTimer t;
-    for (int i = 0; i < rounds; ++i) {
-        t.start();
-        f();
-        times.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 // A company with periods 1 to `periods` (data version 5), the company record
 // naming client `code` and the newest period as the current one.
@@ -38,12 +26,6 @@ inline void buildCompany(TestAppFolder& app, int periods, int code = 1, int lega
                          "VALUES (?, '青葉建設', ?, ?);"),
           {code, legalForm, periods});
     for (int k = 2; k <= periods; ++k) CreateFiscalPeriod(c, k, k - 1, 1, 5);
-}
-
-// Benches run without a display unless one is chosen; call before the
-// application object exists.
-inline void headless() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
 // What a benchmark sets up once its QApplication stands: the templates of
@@ -62,6 +44,25 @@ inline void buildCurrentCompany(TestAppFolder& app, int periods) {
     GLB.GLB_Kessanki = static_cast<int16_t>(periods);
     GLB.GLB_KiSelect = 1;
     GLB.GLB_JigyoMei = QStringLiteral("青葉建設");
+}
+
+// A registered screen's opening alone (the median of 11), and its opening
+// with its closing (whatever the screen saves as it unloads).
+inline std::pair<double, double> timeOpening(const QString& name) {
+    namespace screens = platform::screens;
+    std::vector<double> opens;
+    for (int i = 0; i < 11; ++i) {
+        QElapsedTimer t;
+        t.start();
+        screens::get(name);
+        opens.push_back(t.nsecsElapsed() / 1e6);
+        screens::unload(name);
+    }
+    const double openClose = medianMs(11, [&name] {
+        screens::get(name);
+        screens::unload(name);
+    });
+    return {median(std::move(opens)), openClose};
 }
 
 }  // namespace bench

@@ -59,7 +59,7 @@ void openAndClose(const Row& row) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::headless();
     QApplication qapp(argc, argv);
     TestAppFolder app;
     bench::buildCompany(app, kPeriods);

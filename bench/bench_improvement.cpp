@@ -17,7 +17,7 @@ using statements::improvement::Frm_KsZaiUP;
 using statements::improvement::ImprovementSheet;
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::headless();
     QApplication a(argc, argv);
     platform::setMessageHook([](const platform::MessageRecord&) { return platform::Answer::Yes; });
     TestAppFolder app;

@@ -3,11 +3,8 @@
 // with closing (the save of rows and W_Yoso), and one amount cell taken as
 // it is left (model, recompute, redraw of the changed texts; no file).
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 #include "BenchSupport.h"
 #include "TestAppFolder.h"
@@ -41,7 +38,7 @@ void prepare(TestAppFolder& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::headless();
     QApplication qapp(argc, argv);
     platform::MessageRecorder boxes;
     screens::registerFactory(kScreen, [] { return new analysis::Frm_Kanko; });
@@ -49,25 +46,9 @@ int main(int argc, char** argv) {
 
     TestAppFolder app;
     prepare(app);
-    // Opening alone (median of 11), and opening with closing (the save).
-    const auto timeScreen = [](const QString& name) {
-        std::vector<double> opens;
-        for (int i = 0; i < 11; ++i) {
-            QElapsedTimer t;
-            t.start();
-            screens::get(name);
-            opens.push_back(t.nsecsElapsed() / 1e6);
-            screens::unload(name);
-        }
-        std::sort(opens.begin(), opens.end());
-        const double openClose = bench::medianMs(11, [&name] {
-            screens::get(name);
-            screens::unload(name);
-        });
-        return std::pair{opens[opens.size() / 2], openClose};
-    };
-    const auto [open, openClose] = timeScreen(kScreen);
-    const auto [open2, openClose2] = timeScreen(kScreen2);
+    // Opening alone, and opening with closing (the save).
+    const auto [open, openClose] = bench::timeOpening(kScreen);
+    const auto [open2, openClose2] = bench::timeOpening(kScreen2);
 
     auto* k = screens::get<analysis::Frm_Kanko>(kScreen);
     k->show();

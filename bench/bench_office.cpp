@@ -20,7 +20,7 @@
 #include "platform/MessageBox.h"
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::headless();
     QApplication qapp(argc, argv);
     TestAppFolder app;
     GLB.GLB_Kanrisya = 11;

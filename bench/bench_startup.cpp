@@ -14,10 +14,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QWindow>
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "app/Application.h"
 #include "app/Frm_Main.h"
 #include "app/Startup.h"
@@ -82,15 +82,10 @@ double timeChild(const QString& mode) {
     return ms;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::headless();
     qputenv("QT_LOGGING_RULES", "*.warning=false");
     if (argc > 1 && qstrcmp(argv[1], "--bare") == 0) return bareChild(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], "--program") == 0) return programChild(argc, argv);
@@ -121,8 +116,8 @@ int main(int argc, char** argv) {
         bare.push_back(timeChild(QStringLiteral("--bare")));
         program.push_back(timeChild(QStringLiteral("--program")));
     }
-    const double b = median(bare);
-    const double p = median(program);
+    const double b = bench::median(bare);
+    const double p = bench::median(program);
     std::printf("bare main window + MDI area shown: %8.2f ms (median of %d)\n", b, kPairs);
     std::printf("start to the command panel shown:  %8.2f ms (median of %d)\n", p, kPairs);
     std::printf("ratio: %.2f (goal: at most 1.5)\n", p / b);

@@ -3,10 +3,7 @@
 // recompute, no file), closing with the save and the totals; the two total
 // routines alone; the previous-period screen's load and save.
 #include <QApplication>
-#include <QElapsedTimer>
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 #include "BenchSupport.h"
 #include "TestAppFolder.h"
@@ -24,25 +21,6 @@
 namespace {
 
 namespace screens = platform::screens;
-
-// Opening alone (the median of 11), and opening with closing (save, totals,
-// improvement balances).
-std::pair<double, double> timeScreen(const QString& name) {
-    std::vector<double> opens;
-    for (int i = 0; i < 11; ++i) {
-        QElapsedTimer t;
-        t.start();
-        screens::get(name);
-        opens.push_back(t.nsecsElapsed() / 1e6);
-        screens::unload(name);
-    }
-    std::sort(opens.begin(), opens.end());
-    const double openClose = bench::medianMs(11, [&name] {
-        screens::get(name);
-        screens::unload(name);
-    });
-    return {opens[opens.size() / 2], openClose};
-}
 
 double timeEdit(const statements::SheetDesign& design) {
     statements::SheetModel model(design);
@@ -76,7 +54,7 @@ void prepare(TestAppFolder& app, int legalForm) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::headless();
     QApplication qapp(argc, argv);
     platform::MessageRecorder boxes;
     screens::registerFactory(QStringLiteral("Frm_KsZaihyo"),
@@ -91,11 +69,11 @@ int main(int argc, char** argv) {
     {
         TestAppFolder app;
         prepare(app, 1);
-        std::tie(corpOpen, corpClose) = timeScreen(QStringLiteral("Frm_KsZaihyo"));
+        std::tie(corpOpen, corpClose) = bench::timeOpening(QStringLiteral("Frm_KsZaihyo"));
         corpEdit = timeEdit(statements::corporationDesign());
         totals = bench::medianMs(21, [] { statements::CalcZaihyoTotals(2); });
         kaizen = bench::medianMs(21, [] { statements::CalcKaizenZaihyo(); });
-        zenkiOpen = timeScreen(QStringLiteral("Frm_KsZenki")).first;
+        zenkiOpen = bench::timeOpening(QStringLiteral("Frm_KsZenki")).first;
         zenkiSave = bench::medianMs(11, [] {
             screens::get<statements::Frm_KsZenki>(QStringLiteral("Frm_KsZenki"))->Tojiru_Click();
         });
@@ -104,7 +82,7 @@ int main(int argc, char** argv) {
     {
         TestAppFolder app;
         prepare(app, 2);
-        std::tie(kjOpen, kjClose) = timeScreen(QStringLiteral("Frm_KsZaihyoKJ"));
+        std::tie(kjOpen, kjClose) = bench::timeOpening(QStringLiteral("Frm_KsZaihyoKJ"));
         kjEdit = timeEdit(statements::individualDesign());
     }
     if (!boxes.boxes().empty()) {

@@ -28,7 +28,7 @@ constexpr Screen kScreens[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::headless();
     QApplication qapp(argc, argv);
     platform::MessageRecorder boxes;
     app::registerAllScreens();

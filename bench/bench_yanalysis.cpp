@@ -52,7 +52,7 @@ double openMs(const QString& name, int mode) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::headless();
     QApplication qapp(argc, argv);
     platform::MessageRecorder boxes;
     screens::registerFactory(QStringLiteral("Frm_Keiei"), [] { return new analysis::Frm_Keiei; });
