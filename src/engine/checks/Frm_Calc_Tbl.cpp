@@ -99,6 +99,29 @@ void BuildCalcTblFormulas() {
     GLB.GLB_TblBandCount = static_cast<int16_t>(GLB.GLB_TblFormulaText.size() - 1);
 }
 
+int tblUsedBand(int type) {
+    switch (type) {
+        case kTblX1:
+            return GLB.GLB_X1Band;
+        case kTblX21:
+            return GLB.GLB_X21Band;
+        case kTblX22:
+            return GLB.GLB_X22Band;
+        case kTblZ2:
+            return GLB.GLB_Z2Band;
+        case kTblZ1:
+            return GLB.GLB_Z1Band;
+        default:
+            return 0;
+    }
+}
+
+QString tblUsedFormula(int type) {
+    GLB.GLB_CalcTblType = static_cast<int16_t>(type);
+    BuildCalcTblFormulas();
+    return GLB.GLB_TblFormulaText.value(tblUsedBand(type));
+}
+
 Frm_Calc_Tbl::Frm_Calc_Tbl(QWidget* parent) : CheckChild(QStringLiteral("Frm_Calc_Tbl"), parent) {
     paint(this, kTblBackColor);
     Tojiru->setGeometry(tw(45), tw(15), tw(915), tw(375));
@@ -165,28 +188,7 @@ void Frm_Calc_Tbl::loadContent() {
     ArrangeCheckForm();
 }
 
-void Frm_Calc_Tbl::SelectTblBand() {
-    usedRow_ = 0;
-    switch (GLB.GLB_CalcTblType) {
-        case kTblX1:
-            usedRow_ = GLB.GLB_X1Band;
-            break;
-        case kTblX21:
-            usedRow_ = GLB.GLB_X21Band;
-            break;
-        case kTblX22:
-            usedRow_ = GLB.GLB_X22Band;
-            break;
-        case kTblZ2:
-            usedRow_ = GLB.GLB_Z2Band;
-            break;
-        case kTblZ1:
-            usedRow_ = GLB.GLB_Z1Band;
-            break;
-        default:
-            break;
-    }
-}
+void Frm_Calc_Tbl::SelectTblBand() { usedRow_ = tblUsedBand(GLB.GLB_CalcTblType); }
 
 void Frm_Calc_Tbl::ShowTblBands() {
     for (QLabel* cell : lbl_Gak) cell->hide();

@@ -38,6 +38,13 @@ void BuildCalcTblBands();
 // GLB_TblBandCount.
 void BuildCalcTblFormulas();
 
+// The band the last lookup of a table type left (GLB_X1Band, GLB_X21Band,
+// GLB_X22Band, GLB_Z2Band, GLB_Z1Band); 0 for another type.
+int tblUsedBand(int type);
+// For a check window's first line: GLB_CalcTblType := `type`, the formula
+// texts built (BuildCalcTblFormulas), and the formula of the band in use.
+QString tblUsedFormula(int type);
+
 // Window geometry (twips).
 inline constexpr int kTblWidth = 9195;
 inline constexpr int kTblFirstRowTop = 1245;
@@ -90,7 +97,6 @@ class Frm_Calc_Tbl : public CheckChild {
   private:
     void releaseOpenFlag();
     int usedRow_ = 0;
-    bool ownsFlag_ = false;
 };
 
 }  // namespace checks

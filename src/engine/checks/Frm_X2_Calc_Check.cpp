@@ -225,14 +225,9 @@ CheckView Frm_X2_Calc_Check::loadView() {
 
     CheckView view;
     view.layout = x2Layout(item);
-    QString bandFormula;
-    if (view.layout.tableType != 0) {
-        // The formula of the band the run used, from the point table's texts.
-        GLB.GLB_CalcTblType = static_cast<int16_t>(view.layout.tableType);
-        BuildCalcTblFormulas();
-        const int band = item == 0 ? GLB.GLB_X21Band : GLB.GLB_X22Band;
-        bandFormula = GLB.GLB_TblFormulaText.value(band);
-    }
+    // The formula of the band the run used, from the point table's texts.
+    const QString bandFormula =
+        view.layout.tableType != 0 ? tblUsedFormula(view.layout.tableType) : QString();
     view.texts = x2Texts(item, data_, bandFormula);
     return view;
 }

@@ -371,14 +371,9 @@ CheckView Frm_XZP_Calc_Check::loadView() {
 
     CheckView view;
     view.layout = xzpLayout(kind, data_.avgBasis);
-    QString bandFormula;
-    if (view.layout.tableType != 0) {
-        // The formula of the band in use, from the texts of the point table.
-        GLB.GLB_CalcTblType = static_cast<int16_t>(view.layout.tableType);
-        BuildCalcTblFormulas();
-        const int band = view.layout.tableType == kTblX1 ? GLB.GLB_X1Band : GLB.GLB_Z2Band;
-        bandFormula = GLB.GLB_TblFormulaText.value(band);
-    }
+    // The formula of the band in use, from the texts of the point table.
+    const QString bandFormula =
+        view.layout.tableType != 0 ? tblUsedFormula(view.layout.tableType) : QString();
     const int r = data_.koshuIndex;
     const QString name =
         r >= 0 && r < kKoshuRows ? GLB.GLB_KoshuName[static_cast<std::size_t>(r)] : QString();
