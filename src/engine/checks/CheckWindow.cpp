@@ -70,29 +70,6 @@ std::vector<PairPlace> gridPairs(const ElementGrid& g, int count) {
     return pairs;
 }
 
-CheckTexts startTexts(const CheckWording& w) {
-    CheckTexts t;
-    t.subtitles = w.subtitles;
-    t.elementNames = w.elementNames;
-    t.resultLine = w.resultPrefix;
-    t.formulaLines = w.formulaLines;
-    t.notes = w.notes;
-    t.precisionNote = w.precisionNote;
-    return t;
-}
-
-void setResult(CheckTexts& t, const CheckWording& w, const QString& valueText) {
-    t.resultLine = w.resultPrefix + valueText;
-}
-
-void fillZeros(CheckTexts& t, const CheckWording& w) {
-    for (int slot : w.zeroWhenEmpty) {
-        if (slot < 0) continue;
-        while (t.numbers.size() <= slot) t.numbers.append(QString());
-        if (t.numbers[slot].isEmpty()) t.numbers[slot] = QStringLiteral("0");
-    }
-}
-
 QStringList arrayNames(const QString& prefix, int count) {
     QStringList names;
     for (int i = 0; i < count; ++i) names << QStringLiteral("%1_%2").arg(prefix).arg(i);

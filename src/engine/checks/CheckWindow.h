@@ -6,8 +6,8 @@
 //
 //   CheckDesign   which controls a window has (per window, fixed);
 //   CheckLayout   where they stand and which are shown (per kind or item);
-//   CheckWording  the fixed texts of a kind or item;
-//   CheckTexts    the display value: the wording with the values filled in.
+//   CheckTexts    the display value: the fixed texts of the kind or item
+//                 with the values filled in.
 //
 // A window is a CheckWindow with a design, plus one `loadView()` that reads
 // the check data, picks the layout of the kind and has its text builder
@@ -123,17 +123,6 @@ struct CheckLayout {
     int tableType = 0;
 };
 
-// The fixed texts of one kind or item.
-struct CheckWording {
-    QStringList subtitles;
-    QStringList elementNames;
-    QString resultPrefix;  // the result line is the prefix and the value text
-    QStringList formulaLines;
-    QStringList notes;
-    QString precisionNote;
-    std::vector<int> zeroWhenEmpty;  // number slots that show "0" when empty
-};
-
 // The display model: every text the window shows, by slot. A slot a kind
 // does not fill is empty text (lists may be shorter than the controls).
 struct CheckTexts {
@@ -148,14 +137,6 @@ struct CheckTexts {
 
     bool operator==(const CheckTexts&) const = default;
 };
-
-// The wording of a kind as a start: names, lines, notes and the result
-// prefix; the builder then adds the values.
-CheckTexts startTexts(const CheckWording& wording);
-// The result line: the prefix followed by the value text.
-void setResult(CheckTexts& texts, const CheckWording& wording, const QString& valueText);
-// Writes "0" into the wording's zero-when-empty number slots that are empty.
-void fillZeros(CheckTexts& texts, const CheckWording& wording);
 
 // Control names `prefix_0` .. `prefix_{count-1}`, as arrays are named.
 QStringList arrayNames(const QString& prefix, int count);

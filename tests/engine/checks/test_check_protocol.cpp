@@ -67,15 +67,6 @@ class TestCheck : public checks::CheckWindow {
         GLB.GLB_CalcTblType = checks::kTblX21;
         checks::BuildCalcTblFormulas();
 
-        static const checks::CheckWording wording{
-            .subtitles = {QStringLiteral("（Ｘ２_１）自己資本額点数　計算詳細チェック")},
-            .elementNames = {QStringLiteral("自己資本額（当期）"), QStringLiteral("採用年平均")},
-            .resultPrefix = QStringLiteral("自己資本額点数（Ｘ２_１）： "),
-            .formulaLines = {QString(), QStringLiteral("自己資本額 ＝ 自己資本額（当期）")},
-            .notes = {QStringLiteral("自己資本額点数：自己資本額を基に【別表】の式で算出します。")},
-            .precisionNote = {},
-            .zeroWhenEmpty = {0, 1},
-        };
         checks::CheckView v;
         v.layout.width = 8715;
         v.layout.height = 5640;
@@ -97,12 +88,16 @@ class TestCheck : public checks::CheckWindow {
         v.layout.kaisetuKeyLater = QStringLiteral("11X1");
         v.layout.tableType = checks::kTblX21;
 
-        v.texts = checks::startTexts(wording);
-        v.texts.elementValues = {FormatComma(qlonglong(GLB.GLB_X21Base)), QStringLiteral("1")};
-        v.texts.formulaLines[0] = GLB.GLB_TblFormulaText.value(GLB.GLB_X21Band);
-        v.texts.numbers = {QString(), QString(), QStringLiteral("unplaced")};
-        checks::setResult(v.texts, wording, QString::number(GLB.GLB_X21Score));
-        checks::fillZeros(v.texts, wording);
+        checks::CheckTexts& t = v.texts;
+        t.subtitles = {QStringLiteral("（Ｘ２_１）自己資本額点数　計算詳細チェック")};
+        t.elementNames = {QStringLiteral("自己資本額（当期）"), QStringLiteral("採用年平均")};
+        t.elementValues = {FormatComma(qlonglong(GLB.GLB_X21Base)), QStringLiteral("1")};
+        t.resultLine =
+            QStringLiteral("自己資本額点数（Ｘ２_１）： ") + QString::number(GLB.GLB_X21Score);
+        t.formulaLines = {GLB.GLB_TblFormulaText.value(GLB.GLB_X21Band),
+                          QStringLiteral("自己資本額 ＝ 自己資本額（当期）")};
+        t.numbers = {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("unplaced")};
+        t.notes = {QStringLiteral("自己資本額点数：自己資本額を基に【別表】の式で算出します。")};
         return v;
     }
 };
@@ -184,7 +179,7 @@ class TestCheckProtocol : public QObject {
     }
 
     // What loading shows: the texts in their controls, the places of the
-    // layout, "0" in the empty number slots that ask for it.
+    // layout.
     void showsTexts() {
         Company co;
         QVERIFY(checks::OpenCheckWindow(kCheck));
