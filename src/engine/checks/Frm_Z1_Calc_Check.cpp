@@ -4,7 +4,6 @@
 #include <array>
 
 #include "app/state/GlobalState.h"
-#include "database/Openers.h"
 #include "engine/checks/Frm_Calc_Tbl.h"
 
 namespace checks {
@@ -105,11 +104,7 @@ Frm_Z1_Calc_Check::Frm_Z1_Calc_Check(QWidget* parent) : CheckWindow(z1Design(), 
 
 CheckView Frm_Z1_Calc_Check::loadView() {
     BuildKoshuNames();
-    {
-        db::Connection c = db::OpenMainDatabase();
-        data_ = BuildXzpCheckData(ReadXzpInputs(c, XzpPath::Z));
-    }
-    StoreXzpCheckData(data_);
+    data_ = RunXzpCheckData(XzpPath::Z);
     CheckView view;
     view.layout = z1Layout();
     const int r = data_.koshuIndex;
