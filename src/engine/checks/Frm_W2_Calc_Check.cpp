@@ -3,7 +3,6 @@
 #include <QLabel>
 
 #include "app/state/GlobalState.h"
-#include "database/CommonRoutines.h"
 
 namespace checks {
 
@@ -28,10 +27,6 @@ QString w5ValueText(float value) {
     return text;
 }
 
-engine::W5Result w5Of(const X2WCheckData& d) {
-    return engine::CalcW5Score(d.kansaCode, d.avgKandakaTotal, d.keiriCounts[0], d.keiriCounts[1]);
-}
-
 CheckTexts w5Texts(int item, const X2WCheckData& d) {
     CheckTexts t;
     // The fixed lines of the frame; line 3 stays hidden.
@@ -45,13 +40,13 @@ CheckTexts w5Texts(int item, const X2WCheckData& d) {
                    << u("※【別表１】および【別表２】は左上部の「別表ボタン」にて表示されます。");
     if (item != kWItemW5) return t;
 
-    const engine::W5Result w5 = w5Of(d);
+    const engine::W5Result& w5 = d.w5;
     t.subtitles << u("（Ｗ５）経理に関する状況　計算詳細チェック");
     t.elementNames << u(" 監査の受審( 0無  1経理処理の適正を確認した旨の書類の提出  "
                         "2会計参与の設置  3会計監査人の設置)")
                    << u(" 完成工事高(X1入力画面より)") << u("一級建設業経理事務士等の数")
                    << u("二級建設業経理事務士等の数");
-    t.elementValues << QString::number(d.kansaCode) << FormatComma(qint64(d.avgKandakaTotal))
+    t.elementValues << QString::number(d.kansaCode) << d.avgKandakaTotalText
                     << QString::number(d.keiriCounts[0]) << QString::number(d.keiriCounts[1]);
     t.resultLine = u("経理に関する状況（Ｗ５）：") + QString::number(d.w5Score);
     t.formulaLines[0] = u("監査受審状況の点数 + 公認会計士等数の点数");
@@ -116,7 +111,6 @@ Frm_W2_Calc_Check::Frm_W2_Calc_Check(QWidget* parent) : CheckWindow(w5Design(), 
 
 CheckView Frm_W2_Calc_Check::loadView() {
     data_ = GetX2WCheckData();
-    w5_ = w5Of(data_);
     CheckView view;
     view.layout = w5Layout();
     view.texts = w5Texts(GLB.GLB_W2XCheckItem, data_);

@@ -26,9 +26,6 @@ inline constexpr int kWItemW5 = 7;
 // trailing zeros (1.4, 0, 2.8).
 QString w5ValueText(float value);
 
-// The W5 computation the window and its table show.
-engine::W5Result w5Of(const X2WCheckData& d);
-
 // The texts of item 7; another item gives the fixed lines only.
 CheckTexts w5Texts(int item, const X2WCheckData& d);
 CheckLayout w5Layout();
@@ -41,7 +38,7 @@ class Frm_W2_Calc_Check : public CheckWindow {
 
     const X2WCheckData& data() const { return data_; }
     // The W5 computation of the inputs shown; its table marks the same.
-    const engine::W5Result& w5() const { return w5_; }
+    const engine::W5Result& w5() const { return data_.w5; }
 
   protected:
     CheckView loadView() override;
@@ -49,7 +46,6 @@ class Frm_W2_Calc_Check : public CheckWindow {
 
   private:
     X2WCheckData data_;
-    engine::W5Result w5_;
 };
 
 }  // namespace checks
