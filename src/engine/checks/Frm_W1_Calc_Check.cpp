@@ -5,8 +5,6 @@
 #include <span>
 
 #include "app/state/GlobalState.h"
-#include "database/CommonRoutines.h"
-#include "engine/WScore.h"
 #include "engine/checks/CheckControls.h"
 #include "engine/checks/WCheckTables.h"
 #include "platform/Fonts.h"
@@ -176,17 +174,14 @@ void w6Texts(WItemView& v, const X2WCheckData& d) {
     t.elementNames << u("開発研究費　前期") << u("開発研究費　当期")
                    << u("監査の受審( 0無  1経理処理の適正を確認した旨の書類の提出  "
                         "2会計参与の設置  3会計監査人の設置)");
-    t.elementValues << FormatComma(qint64(d.kenkyuHi[0])) << FormatComma(qint64(d.kenkyuHi[1]))
-                    << num(d.kansaCode);
+    t.elementValues << d.kenkyuHiTexts[0] << d.kenkyuHiTexts[1] << num(d.kansaCode);
     t.resultLine = u("研究開発費（Ｗ６）：") + num(d.w6Score);
     t.formulaLines << u("平均研究開発費 ＝ （研究開発費（前期）＋ 研究開発費（後期））／ 2")
                    << joinLines({u("点数は算出した平均研究開発費に該当する点数となります。"),
                                  QString(),
                                  u("ただし、監査法人を設置していない場合は0点となります。")});
     // The average the engine scores, the half cut.
-    const engine::W6Result w6 = engine::CalcW6Level(d.kansaCode, d.kenkyuHi[0], d.kenkyuHi[1]);
-    t.numbers << FormatComma(qint64(w6.averageCost)) << FormatComma(qint64(d.kenkyuHi[0]))
-              << FormatComma(qint64(d.kenkyuHi[1]));
+    t.numbers << d.kenkyuHiTexts[2] << d.kenkyuHiTexts[0] << d.kenkyuHiTexts[1];
     v.table = WTable::Kenkyu;
     v.marked = wtables::markedIndex(wTablePoints(v.table), d.w6Score);
 }
