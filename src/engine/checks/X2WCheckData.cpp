@@ -65,7 +65,6 @@ void buildX2Texts(const engine::X2Result& r, X2WCheckData& d) {
 }
 
 void buildW1(const Values& v, X2WCheckData& d) {
-    d.w1FlagCount = engine::usesW1Rules2012(d.ruleVersion) ? 6 : 5;
     for (int i = 0; i < d.w1FlagCount; ++i) {
         // 0 無, 1 有, 2 適用外; anything else shows and counts as 無.
         const int f = v.whole(codes::kWelfareFirst + i);
