@@ -76,14 +76,6 @@ struct TextGrid {
 
 }  // namespace
 
-double rowSum(const SheetLines& lines, int first, int last, int column) {
-    return layoutrun::rangeSum(TextGrid{&lines}, first, last, column);
-}
-
-double cellValue(const SheetLines& lines, int row, int column) {
-    return layoutrun::cell(TextGrid{&lines}, row, column);
-}
-
 double evaluate(const Expr& expr, const SheetLines& lines, const Values& values, int column) {
     return layoutrun::evaluate(expr, TextGrid{&lines}, values, column);
 }

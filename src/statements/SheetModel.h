@@ -54,11 +54,8 @@ std::string plainText(double value);
 // "" when it holds none.
 std::string leftCellText(std::string_view text);
 
-// Signed sum of one column over rows first to last: rows left out of sums
-// and empty cells add nothing, subtracted rows are subtracted.
-double rowSum(const SheetLines& lines, int first, int last, int column);
-// The number of one cell without the row's flags, 0 when empty.
-double cellValue(const SheetLines& lines, int row, int column);
+// A layout expression: its ranges (signed row sums) and cells read from one
+// column of the lines, its values from `values`.
 double evaluate(const Expr& expr, const SheetLines& lines, const Values& values, int column);
 
 // The subtotal layout of a sheet over one column: writes the summary values
