@@ -60,7 +60,7 @@ class Frm_KsZaiUP : public StatementWorkScreen {
     Q_OBJECT
   public:
     static constexpr unsigned kDisplayColour = 0xF8EEC9;
-    static constexpr unsigned kFocusColour = 0xC0FFFF;
+    static constexpr unsigned kFocusColour = kEntryFocusColour;
     static constexpr unsigned kCurrentButton = 0xFFC0C0;
     static constexpr unsigned kOtherButton = 0xE0E0E0;
     static constexpr int kButtons = 14;
