@@ -525,8 +525,7 @@ bool Frm_KsZaiUP::saveSheet() {
     try {
         db::Connection c = db::OpenMainDatabase();
         db::Transaction t(c);
-        statements::improvement::saveSheet(c, GLB.GLB_Kessanki, sheet_);
-        if (variant_.scoreAfterSave) CalcYScore(c, 2);
+        writeSheet(c);
         t.commit();
         return true;
     } catch (const std::exception& e) {
@@ -606,14 +605,19 @@ void Frm_KsZaiUP::DtClear_Click() {
     Form_Load();
 }
 
+void Frm_KsZaiUP::writeSheet(db::Connection& c) {
+    statements::improvement::saveSheet(c, GLB.GLB_Kessanki, sheet_);
+    if (variant_.scoreAfterSave) CalcYScore(c, 2);
+}
+
 void Frm_KsZaiUP::runUnloadStep(db::Connection& c) {
     db::Transaction t(c);
     if (saveOnClose_ && loaded_) {
-        statements::improvement::saveSheet(c, GLB.GLB_Kessanki, sheet_);
+        writeSheet(c);
     } else {
         CalcKaizenZaihyo(c);
+        CalcYScore(c, 2);
     }
-    CalcYScore(c, 2);
     t.commit();
 }
 

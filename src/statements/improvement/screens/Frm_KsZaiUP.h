@@ -130,6 +130,9 @@ class Frm_KsZaiUP : public StatementWorkScreen {
     // SaveZaihyoSheet with the recomputations, one transaction; false after
     // a failure (reported, rolled back).
     bool saveSheet();
+    // The sheet written with the Y scores of the improved figures, inside
+    // the caller's transaction (the individual's save scores them itself).
+    void writeSheet(db::Connection& c);
 
     const ImprovementVariant& variant_;
     ImprovementSheet sheet_;
