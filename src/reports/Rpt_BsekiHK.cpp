@@ -243,11 +243,12 @@ struct ColumnAnchors {
     float basisMark;
     std::array<float, 3> staff;  // right edges
 };
+constexpr HeaderLayout kHeader{182.5f, 25, 9, 6.5f, 29, 11, 151.5f, 29.5f, 10};
+
 constexpr ColumnAnchors kLeftAnchors{85, 86, 107, 72.7f, 60.8f, 87, {67, 76, 85}};
 constexpr ColumnAnchors kRightAnchors{133.6f, 134.6f, 155.8f,         121.3f,
                                       109.1f, 135.3f, {116, 125, 134}};
 
-QString fc(int64_t v) { return FormatComma(QVariant(static_cast<qlonglong>(v))); }
 // A single through FormatComma: its plain text, grouped.
 QString fcSingle(float v) { return FormatComma(analysis::singleText(v)); }
 
@@ -290,47 +291,48 @@ void drawColumn(const FormerColumn& col, int position, const ColumnAnchors& a,
         right(analysis::singleText(col.groupPoints[static_cast<std::size_t>(g - 1)]), t, a.points,
               41.2f + 18.3f * static_cast<float>(g));
     }
-    right(fc(col.y) + point, t, a.points, 121.9f);
-    right(fc(wt.average) + QStringLiteral("千円"), t, a.amount, 128);
+    right(commaText(col.y) + point, t, a.points, 121.9f);
+    right(commaText(wt.average) + QStringLiteral("千円"), t, a.amount, 128);
     left(methodMark(col), t, a.methodMark, 128, 8);
-    right(fc(wt.x1) + point, t, a.points, 128);
+    right(commaText(wt.x1) + point, t, a.points, 128);
     left(averagingMark(col), t, a.basisMark, 128, 7);
     for (std::size_t k = 0; k < 3; ++k) {
         const QString staff =
             col.staffBasis == 1
-                ? fc(wt.staffBase[k])
+                ? commaText(wt.staffBase[k])
                 : analysis::fixedText(
                       static_cast<float>(wt.staffBase[k] + wt.staffPrevious[k]) / 2.0f, 1);
         right(staff, t, a.staff[k], 137, Font::M, 8);
     }
-    right(fc(wt.z) + point, t, a.points, 134.9f);
-    right(fc(col.equity), t, a.value, 142);
-    right(fc(col.equityPoints) + point, t, a.points, 142);
+    right(commaText(wt.z) + point, t, a.points, 134.9f);
+    right(commaText(col.equity), t, a.value, 142);
+    right(commaText(col.equityPoints) + point, t, a.points, 142);
     left(basisMark(col.equityBasis, col), t, a.basisMark, 142, 7);
-    right(fc(col.staffCount), t, a.value, 147.2f);
-    right(fc(col.staffPoints) + point, t, a.points, 147.2f);
+    right(commaText(col.staffCount), t, a.value, 147.2f);
+    right(commaText(col.staffPoints) + point, t, a.points, 147.2f);
     left(basisMark(col.staffBasis, col), t, a.basisMark, 147.2f, 7);
-    right(fc(col.x2) + point, t, a.points, 153.8f);
+    right(commaText(col.x2) + point, t, a.points, 153.8f);
     constexpr std::array<float, 7> kCodeRows{160.2f,  165.6f,  171,    176.33f,
                                              181.74f, 187.15f, 192.56f};
     for (std::size_t k = 0; k < kCodeRows.size(); ++k) {
         const QString text =
-            k == 2 ? fc(col.unpaidWages) + QStringLiteral(" 件") : col.codeTexts[k];
+            k == 2 ? commaText(col.unpaidWages) + QStringLiteral(" 件") : col.codeTexts[k];
         if (!text.isEmpty()) Prt_TextCenter(text, t, a.centre, kCodeRows[k], fontName(Font::M), 10);
     }
-    right(fc(col.welfarePoints) + point, t, a.points, 197.97f);
+    right(commaText(col.welfarePoints) + point, t, a.points, 197.97f);
     right(analysis::singleText(col.deaths), t, a.value, 203.38f);
     right(analysis::singleText(col.injuries), t, a.value, 208.79f);
     right(fcSingle(col.safetyPoints) + point, t, a.points, 214.2f);
-    right(fc(col.years) + QStringLiteral(" 年"), t, a.value, 220);
-    right(fc(col.yearsPoints) + point, t, a.points, 220);
+    right(commaText(col.years) + QStringLiteral(" 年"), t, a.value, 220);
+    right(commaText(col.yearsPoints) + point, t, a.points, 220);
     constexpr std::array<float, 3> kAccountantRows{225, 230.4f, 235.8f};
     for (std::size_t k = 0; k < 3; ++k) {
-        right(fc(col.accountants[k]) + QStringLiteral(" 人"), t, a.value, kAccountantRows[k]);
+        right(commaText(col.accountants[k]) + QStringLiteral(" 人"), t, a.value,
+              kAccountantRows[k]);
     }
     right(fcSingle(col.accountantPoints) + point, t, a.points, 241.2f);
-    right(fc(col.w) + point, t, a.points, 246.7f);
-    right(fc(wt.p) + point, t, a.points, 253.6f, Font::G, 11);
+    right(commaText(col.w) + point, t, a.points, 246.7f);
+    right(commaText(wt.p) + point, t, a.points, 253.6f, Font::G, 11);
 }
 
 }  // namespace
@@ -391,11 +393,7 @@ void drawFormerSheet(const FormerSheet& sheet, int position, print::PrintTarget&
                           : QStringLiteral("前期との分析値比較表 （")) +
                  name + QStringLiteral("）"),
              t, 63, 11, fontName(Font::PG), 16);
-    if (sheet.header.officeMode) {
-        Prt_TextRight(sheet.header.jimusyoMei, t, 182.5f, 25, fontName(Font::PM), 9);
-    }
-    Prt_Text(sheet.header.companyLine(), t, 6.5f, 29, fontName(Font::PM), 11);
-    Prt_Text(sheet.header.dateLine(), t, 151.5f, 29.5f, fontName(Font::PM), 10);
+    drawHeader(sheet.header, kHeader, t);
     Prt_Text(improvement ? QStringLiteral("改　善　前") : QStringLiteral(" 前　　期"), t, 76, 35.5f,
              fontName(Font::PM), 10);
     Prt_Text(improvement ? QStringLiteral("改　善　後") : QStringLiteral(" 当　　期"), t, 125,
