@@ -327,8 +327,8 @@ void drawX2(const ResultSheetData& d, print::PrintTarget& t) {
         drawText(commaText(c.value), Align::R, c.right, 0, c.y, Font::M, 8, t);
     const int64_t basis = d.item(codes::kEquityBasis);
     if (basis == 1 || basis == 2) {
-        drawText(basis == 1 ? QStringLiteral("(基準)") : QStringLiteral("(平均)"), Align::S, 30, 38,
-                 142.1f, Font::PM, 8, t);
+        drawText(equityBasisMark(static_cast<int>(basis)), Align::S, 30, 38, 142.1f, Font::PM, 8,
+                 t);
     }
 }
 
@@ -486,12 +486,9 @@ void drawCell(const ItemCell& c, const ResultSheetData& d, print::PrintTarget& t
             drawWord({words.instruction, c.x2}, c.y, t);
             break;
         }
-        case Cell::Audit: {
-            static const char* const kAudit[] = {"無", "書類提出", "会計参与", "監査人"};
-            const size_t i = value >= 0 && value <= 2 ? size_t(value) : 3;
-            drawWord({QString::fromUtf8(kAudit[i]), value == 0 ? c.x : c.x2}, c.y, t);
+        case Cell::Audit:
+            drawWord({auditText(word, c.x).text, value == 0 ? c.x : c.x2}, c.y, t);
             break;
-        }
         case Cell::Research:
             digits(commaText(researchAverage(d.item(codes::kResearchCostPrev),
                                              d.item(codes::kResearchCostCurrent))));
