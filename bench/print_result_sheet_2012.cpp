@@ -33,7 +33,7 @@ void benchResultSheet2012() {
         db::Connection c = db::OpenMainDatabase();
         const reports::Kekka2012Sheet sheet = reports::LoadKekka2012Sheet(c);
         print::PreviewTarget target(state, 16840, 11907, print::vbColor(print::kWhite));
-        reports::DrawKekka2012Sheet(sheet, QStringLiteral("2025/01/31"), target);
+        reports::DrawKekka2012Sheet(sheet, target);
         return target.image().width();
     };
     auto drawOnce = [&, sheet = [] {
@@ -41,7 +41,7 @@ void benchResultSheet2012() {
         return reports::LoadKekka2012Sheet(c);
     }()] {
         print::PreviewTarget target(state, 16840, 11907, print::vbColor(print::kWhite));
-        reports::DrawKekka2012Sheet(sheet, QStringLiteral("2025/01/31"), target);
+        reports::DrawKekka2012Sheet(sheet, target);
         return target.image().width();
     };
 

@@ -540,11 +540,8 @@ Kekka2012Sheet LoadKekka2012Sheet(db::Connection& c) {
     return sheet;
 }
 
-void DrawKekka2012Sheet(const Kekka2012Sheet& sheet, const QString& printDate,
-                        print::PrintTarget& t) {
-    ReportHeader header = sheet.header;
-    header.printDate = printDate;
-    drawFrame(header, t);
+void DrawKekka2012Sheet(const Kekka2012Sheet& sheet, print::PrintTarget& t) {
+    drawFrame(sheet.header, t);
     drawHeadings(sheet, t);
     drawValues(sheet.data, t);
 }

@@ -31,8 +31,7 @@ std::vector<int> kekka2012Codes(int ruleVersion);
 // analysis mode that has no case to print.
 Kekka2012Sheet LoadKekka2012Sheet(db::Connection& c);
 
-// The whole page; printDate is the date of this drawing.
-void DrawKekka2012Sheet(const Kekka2012Sheet& sheet, const QString& printDate,
-                        print::PrintTarget& t);
+// The whole page, with the heading (print date included) as loaded.
+void DrawKekka2012Sheet(const Kekka2012Sheet& sheet, print::PrintTarget& t);
 
 }  // namespace reports

@@ -4,7 +4,6 @@
 
 #include "database/Database.h"
 #include "database/Openers.h"
-#include "print/PrintDate.h"
 
 namespace reports {
 
@@ -27,7 +26,7 @@ void Rpt_Kekka_2012::LoadReportData() {
 
 void Rpt_Kekka_2012::DrawReport(print::PrintTarget& target) {
     if (!sheet_) return;  // let go of on closing
-    DrawKekka2012Sheet(*sheet_, print::todayShortDate(), target);
+    DrawKekka2012Sheet(*sheet_, target);
 }
 
 void Rpt_Kekka_2012::releaseReportData() { sheet_.reset(); }

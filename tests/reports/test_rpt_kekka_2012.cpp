@@ -37,9 +37,9 @@ int count(const std::vector<Drawn>& all, const QString& s) {
     return int(std::count_if(all.begin(), all.end(), [&](const Drawn& d) { return d.text == s; }));
 }
 
-std::vector<Drawn> draw(const Kekka2012Sheet& sheet) {
-    return drawn::drawnBy(
-        [&](auto& t) { reports::DrawKekka2012Sheet(sheet, QStringLiteral("2025/01/31"), t); });
+std::vector<Drawn> draw(Kekka2012Sheet sheet) {
+    sheet.header.printDate = QStringLiteral("2025/01/31");
+    return drawn::drawnBy([&](auto& t) { reports::DrawKekka2012Sheet(sheet, t); });
 }
 
 void click(QWidget* w, const char* name) {
@@ -183,7 +183,7 @@ class TestRptKekka2012 : public QObject {
         print::PrintState state;
         state.toPrinter = printer;
         print::RecordingTarget t(state);
-        reports::DrawKekka2012Sheet(Kekka2012Sheet{}, QString(), t);
+        reports::DrawKekka2012Sheet(Kekka2012Sheet{}, t);
         int boxes = 0;
         for (const PrintOp& op : t.ops()) {
             if (op.kind == PrintOp::Kind::Box) {
@@ -209,7 +209,7 @@ class TestRptKekka2012 : public QObject {
         state.offsetX = 3;
         state.offsetY = 2;
         print::RecordingTarget t(state);
-        reports::DrawKekka2012Sheet(Kekka2012Sheet{}, QString(), t);
+        reports::DrawKekka2012Sheet(Kekka2012Sheet{}, t);
         // The left border of the W block, x 72 from 138 to 190.5 mm.
         bool found = false;
         for (const PrintOp& op : t.ops()) {
