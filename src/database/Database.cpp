@@ -22,6 +22,12 @@ namespace {
 
 QByteArray g_rawKeyHex;  // "x'…'" literal, derived once
 
+// The first read of a keyed file: it fails under another key.
+constexpr char kFirstRead[] = "SELECT count(*) FROM sqlite_master;";
+
+// A raw key as the cipher takes it, instead of a password to derive from.
+QByteArray rawKeyLiteral(const QByteArray& key) { return "x'" + key.toHex() + "'"; }
+
 QString fileLabel(const QString& path) { return QFileInfo(path).fileName(); }
 
 QString sqliteMessage(sqlite3* db) {
@@ -59,7 +65,7 @@ void setPassword(const QString& password) {
     // cost a tenth of a second each time for a result that never changes.
     const QByteArray key =
         password == QLatin1String(kDbPassword) ? builtInKey() : deriveKey(password);
-    g_rawKeyHex = "x'" + key.toHex() + "'";
+    g_rawKeyHex = rawKeyLiteral(key);
 }
 
 void warmUpCipher(const QString& path) noexcept {
@@ -67,10 +73,9 @@ void warmUpCipher(const QString& path) noexcept {
         sqlite3* handle = nullptr;
         if (sqlite3_open_v2(path.toUtf8().constData(), &handle,
                             SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX, nullptr) == SQLITE_OK) {
-            const QByteArray key = "x'" + builtInKey().toHex() + "'";
+            const QByteArray key = rawKeyLiteral(builtInKey());
             if (sqlite3_key(handle, key.constData(), key.size()) == SQLITE_OK) {
-                sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr,
-                             nullptr);
+                sqlite3_exec(handle, kFirstRead, nullptr, nullptr, nullptr);
             }
         }
         sqlite3_close_v2(handle);
@@ -129,8 +134,7 @@ Connection Connection::openWith(const QString& path, Mode mode, bool keyed) {
         }
     }
     // The first read proves the key: another key or a foreign file fails here.
-    const int check =
-        sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+    const int check = sqlite3_exec(handle, kFirstRead, nullptr, nullptr, nullptr);
     if (check != SQLITE_OK) {
         throw Error(check, QStringLiteral("データファイル「%1」を読み込めません。"
                                           "データファイルではないか、破損しています。")
