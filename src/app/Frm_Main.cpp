@@ -151,13 +151,13 @@ bool Frm_Main::Form_Load() {
     bool firstRun = false;
     // One connection serves the reads of a normal start. It is closed before
     // anything that replaces the file or opens a window that writes to it.
-    std::optional<db::Connection> mainDb{db::OpenMainDatabase()};
+    std::optional<db::Connection> mainDb;
     const auto mainDatabase = [&mainDb]() -> db::Connection& {
         if (!mainDb) mainDb.emplace(db::OpenMainDatabase());
         return *mainDb;
     };
     {
-        db::Connection& c = *mainDb;
+        db::Connection& c = mainDatabase();
         db::Statement s = c.prepare(
             QStringLiteral("SELECT 管理No, 事業所名, 法人個人識別, 処理決算期 FROM jigyo_mas;"));
         if (s.next()) {
