@@ -251,15 +251,17 @@ void createCompanyRecord(const InstallSettings& s) {
 void RefreshCompanyState() {
     {
         db::Connection c = db::OpenMainDatabase();
-        db::Statement s =
-            c.prepare(QStringLiteral("SELECT 処理決算期, 法人個人識別 FROM jigyo_mas;"));
-        if (s.next()) {
-            GLB.GLB_Kessanki = static_cast<int16_t>(s.value(0).toInt());
-            GLB.GLB_HoKoKbn = s.value(1);
+        {
+            db::Statement s =
+                c.prepare(QStringLiteral("SELECT 処理決算期, 法人個人識別 FROM jigyo_mas;"));
+            if (s.next()) {
+                GLB.GLB_Kessanki = static_cast<int16_t>(s.value(0).toInt());
+                GLB.GLB_HoKoKbn = s.value(1);
+            }
         }
+        GLB.GLB_DataVer = GetDataVersion(c, GLB.GLB_Kessanki);
+        UpgradeTables(c);
     }
-    GLB.GLB_DataVer = GetDataVersion(GLB.GLB_Kessanki);
-    UpgradeTables();
 
     Frm_Command* panel = Frm_Command::instance();
     panel->KsKi_Dsp->setText(QStringLiteral("第%1期").arg(GLB.GLB_Kessanki));
