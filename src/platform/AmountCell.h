@@ -28,7 +28,6 @@ class AmountCell : public QLineEdit {
                         int maxLength = kMaxLength);
 
     bool negativeAllowed() const { return negativeAllowed_; }
-    int maxAmountLength() const { return maxLength_; }
 
     // True when `text` has the form a user may leave in the box.
     bool acceptable(const QString& text) const;
