@@ -17,26 +17,13 @@ namespace analysis {
 
 namespace {
 
-const char* kLineProperty = "kankoLine";
-const char* kColumnProperty = "kankoColumn";
-
 // Columns, twips.
-constexpr int kCaptionLeft = 120;
-constexpr int kCaptionWidth = 1995;
-constexpr int kPLeft = 2115;
-constexpr int kAmountWidth = 855;
 constexpr int kZzkiLeft = 2595;
-constexpr int kZkiLeft = 3435;
-constexpr int kZheikinLeft = 4275;
-constexpr int kKijunLeft = 5115;
-constexpr int kNheikinLeft = 5955;
 constexpr int kX1Left = 6795;
 constexpr int kZLeft = 7395;
 constexpr int kCmdXLeft = 8010;
 constexpr int kCmdPLeft = 8625;
-constexpr int kHeadTop = 810;
-constexpr int kSubHeadTop = 1170;
-constexpr int kHeadHeight = 360;
+constexpr KankoAmountColumns kAmounts{kZzkiLeft, 3435, 4275, 5115, 5955};
 
 const QString kCheckWindow = QStringLiteral("Frm_XZP_Calc_Check");
 
@@ -62,88 +49,51 @@ void Frm_Kanko::buildLayout() {
     connect(Prt, &QPushButton::clicked, this, &Frm_Kanko::Prt_Click);
 
     // Headings.
-    auto head = [this](const char* name, const QString& caption, int left, int top, int width,
-                       int height) {
-        QLabel* l = addLabel(QString::fromLatin1(name), caption,
-                             kankoRect(left, top, width, height), kKankoCaptionColour);
-        l->setAlignment(Qt::AlignCenter);
-        l->setFrameShape(QFrame::Box);
-        return l;
-    };
     QLabel* unit = addLabel(QStringLiteral("Lbl_Tani"), QStringLiteral("金額単位：千円"),
                             kankoRect(7395, 540, 1845, 255));
     unit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    head("Lbl_Koshu", QStringLiteral("建設工事の種類"), kCaptionLeft, kHeadTop, kCaptionWidth,
-         2 * kHeadHeight);
-    head("Lbl_P", QStringLiteral("総合評点（Ｐ）"), kPLeft, kHeadTop, 480, 2 * kHeadHeight)
-        ->setWordWrap(true);
-    head("Lbl_Kanko", QStringLiteral("完成工事高  （ 　　 年平均）"), kZzkiLeft, kHeadTop,
-         kX1Left - kZzkiLeft, kHeadHeight);
-    head("Lbl_Zzki", QStringLiteral("前々期"), kZzkiLeft, kSubHeadTop, kAmountWidth, kHeadHeight);
-    head("Lbl_Zki", QStringLiteral("前期"), kZkiLeft, kSubHeadTop, kAmountWidth, kHeadHeight);
-    head("Lbl_Zheikin", QStringLiteral("前平均"), kZheikinLeft, kSubHeadTop, kAmountWidth,
-         kHeadHeight);
-    head("Lbl_Kijun", QStringLiteral("基準決算"), kKijunLeft, kSubHeadTop, kAmountWidth,
-         kHeadHeight);
-    head("Lbl_Nheikin", QStringLiteral("年平均"), kNheikinLeft, kSubHeadTop, kAmountWidth,
-         kHeadHeight);
-    head("Lbl_X1", QStringLiteral("評　点　（Ｘ1）"), kX1Left, kHeadTop, 600, 2 * kHeadHeight)
-        ->setWordWrap(true);
-    head("Lbl_Z", QStringLiteral("評　点（Ｚ）"), kZLeft, kHeadTop, 615, 2 * kHeadHeight)
-        ->setWordWrap(true);
-    head("Lbl_Check", QStringLiteral("計算チェック"), kCmdXLeft, kHeadTop, 1230, kHeadHeight);
-    head("Lbl_CheckX", QStringLiteral("（Ｘ1）"), kCmdXLeft, kSubHeadTop, 615, kHeadHeight);
-    head("Lbl_CheckP", QStringLiteral("（Ｐ）"), kCmdPLeft, kSubHeadTop, 615, kHeadHeight);
+    addHeading("Lbl_Koshu", QStringLiteral("建設工事の種類"), kKankoCaptionLeft, kKankoHeadTop,
+               kKankoCaptionWidth, 2 * kKankoHeadHeight, false);
+    addHeading("Lbl_P", QStringLiteral("総合評点（Ｐ）"), kKankoPLeft, kKankoHeadTop, 480,
+               2 * kKankoHeadHeight, true);
+    addHeading("Lbl_Kanko", QStringLiteral("完成工事高  （ 　　 年平均）"), kZzkiLeft,
+               kKankoHeadTop, kX1Left - kZzkiLeft, kKankoHeadHeight, false);
+    addAmountHeadings(kAmounts, false);
+    addHeading("Lbl_X1", QStringLiteral("評　点　（Ｘ1）"), kX1Left, kKankoHeadTop, 600,
+               2 * kKankoHeadHeight, true);
+    addHeading("Lbl_Z", QStringLiteral("評　点（Ｚ）"), kZLeft, kKankoHeadTop, 615,
+               2 * kKankoHeadHeight, true);
+    addHeading("Lbl_Check", QStringLiteral("計算チェック"), kCmdXLeft, kKankoHeadTop, 1230,
+               kKankoHeadHeight, false);
+    addHeading("Lbl_CheckX", QStringLiteral("（Ｘ1）"), kCmdXLeft, kKankoSubHeadTop, 615,
+               kKankoHeadHeight, false);
+    addHeading("Lbl_CheckP", QStringLiteral("（Ｐ）"), kCmdPLeft, kKankoSubHeadTop, 615,
+               kKankoHeadHeight, false);
 
     // The basis sits in the blank of its heading.
     Kanko_Avg = new QLineEdit(this);
     Kanko_Avg->setObjectName(QStringLiteral("Kanko_Avg"));
-    Kanko_Avg->setGeometry(kankoRect(kZzkiLeft + 2010, kHeadTop + 45, 300, 270));
+    Kanko_Avg->setGeometry(kankoRect(kZzkiLeft + 2010, kKankoHeadTop + 45, 300, 270));
     Kanko_Avg->setAlignment(Qt::AlignCenter);
     Kanko_Avg->raise();
 
-    // Work-type captions.
-    const auto captions = kankoLineCaptions();
-    for (int i = 0; i < kKankoLines; ++i) {
-        addLabel(QStringLiteral("Koshu_%1").arg(i), QString::fromUtf8(captions[size_t(i)].caption),
-                 kankoRect(kCaptionLeft, kankoLineTop(i), kCaptionWidth, kKankoLineHeight),
-                 kKankoCaptionColour);
-    }
+    addLineCaptions();
 
-    P = addColumn({"P", kPLeft, 480, KankoCell::Shown});
-    Zzki = addColumn({"Zzki", kZzkiLeft, kAmountWidth, KankoCell::Amount});
-    Zki = addColumn({"Zki", kZkiLeft, kAmountWidth, KankoCell::Amount});
-    Zheikin = addColumn({"Zheikin", kZheikinLeft, kAmountWidth, KankoCell::Shown});
-    Kijun = addColumn({"Kijun", kKijunLeft, kAmountWidth, KankoCell::Amount});
-    Nheikin = addColumn({"Nheikin", kNheikinLeft, kAmountWidth, KankoCell::Shown});
+    P = addColumn({"P", kKankoPLeft, 480, KankoCell::Shown});
+    addAmountColumns(kAmounts);
     X1 = addColumn({"X1", kX1Left, 600, KankoCell::Shown});
     Z = addColumn({"Z", kZLeft, 615, KankoCell::Shown});
-    for (int i = 0; i < kKankoLines; ++i) {
-        const std::array<QLineEdit*, 3> row{Zzki[size_t(i)], Zki[size_t(i)], Kijun[size_t(i)]};
-        for (int c = 0; c < 3; ++c) {
-            row[size_t(c)]->setProperty(kLineProperty, i);
-            row[size_t(c)]->setProperty(kColumnProperty, c);
-        }
-    }
 
-    for (int i = 0; i < kCheckLines; ++i) {
-        const QString code = QString::fromLatin1(captions[size_t(i)].code);
-        const int top = kankoLineTop(i);
-        auto* x = company::makeButton(this, "", QStringLiteral("X") + code,
-                                      kankoRect(kCmdXLeft, top, 615, kKankoLineHeight));
-        x->setObjectName(platform::gridCellName(QStringLiteral("Cmd_X"), i));
-        auto* p = company::makeButton(this, "", QStringLiteral("P") + code,
-                                      kankoRect(kCmdPLeft, top, 615, kKankoLineHeight));
-        p->setObjectName(platform::gridCellName(QStringLiteral("Cmd_P"), i));
-        connect(x, &QPushButton::clicked, this, [this, i] { Cmd_X_Click(i); });
-        connect(p, &QPushButton::clicked, this, [this, i] { Cmd_P_Click(i); });
-        Cmd_X.push_back(x);
-        Cmd_P.push_back(p);
-    }
+    const std::array<CheckColumn, 2> checks{{
+        {"Cmd_X", QStringLiteral("X"), kCmdXLeft, [this](int i) { Cmd_X_Click(i); }},
+        {"Cmd_P", QStringLiteral("P"), kCmdPLeft, [this](int i) { Cmd_P_Click(i); }},
+    }};
+    const auto buttons = addCheckButtons(checks, 615);
+    Cmd_X = buttons[0];
+    Cmd_P = buttons[1];
 
     // The totals row, over its empty frames.
-    addTotalsRow(QStringLiteral("完成工事高合計"), kCaptionLeft, kCaptionWidth, kPLeft, 480,
-                 {kZzkiLeft, kZkiLeft, kZheikinLeft, kKijunLeft, kNheikinLeft, kAmountWidth});
+    addTotalsRow(QStringLiteral("完成工事高合計"), 480, kAmounts);
 
     // Keys: the three amount columns as a grid; the basis leads into it.
     static const std::array<QString, 3> columns{QStringLiteral("Zzki"), QStringLiteral("Zki"),
@@ -165,9 +115,7 @@ void Frm_Kanko::buildLayout() {
 // --- cells -------------------------------------------------------------------
 
 void Frm_Kanko::applyCell(QLineEdit* box, std::optional<qint64> value) {
-    const QVariant line = box->property(kLineProperty);
-    if (!line.isValid()) return;
-    model().setCompleted(line.toInt(), AmountColumn(box->property(kColumnProperty).toInt()), value);
+    if (const auto cell = amountCell(box)) model().setCompleted(cell->first, cell->second, value);
 }
 
 void Frm_Kanko::leaveCell(QLineEdit* box) {
@@ -203,13 +151,8 @@ void Frm_Kanko::redraw() {
     for (int i = 0; i < kKankoLines; ++i) {
         const KankoLine& l = m.line(i);
         const size_t k = size_t(i);
-        setTextIfChanged(Zzki[k], kankoNumber(l.completed[kZenzenki]));
-        setTextIfChanged(Zki[k], kankoNumber(l.completed[kZenki]));
-        setTextIfChanged(Kijun[k], kankoNumber(l.completed[kKijun]));
-        const bool inUse = l.completedInUse();
+        const bool inUse = showAmounts(i, l.completed, l.completedAverage);
         auto shown = [inUse](qint64 v) { return inUse ? kankoNumber(v) : QString(); };
-        setTextIfChanged(Zheikin[k], shown(l.completedAverage.prevPart));
-        setTextIfChanged(Nheikin[k], shown(l.completedAverage.average));
         setTextIfChanged(X1[k], shown(l.x1));
         setTextIfChanged(Z[k], shown(l.z));
         setTextIfChanged(P[k], shown(l.p));

@@ -19,7 +19,7 @@ namespace analysis {
 class Frm_Kanko : public KankoScreen {
     Q_OBJECT
   public:
-    static constexpr int kCheckLines = 32;  // lines 0 to 31 have check buttons
+    static constexpr int kCheckLines = kKankoCheckLines;
 
     explicit Frm_Kanko(QWidget* parent = nullptr);
 
@@ -29,7 +29,7 @@ class Frm_Kanko : public KankoScreen {
     void Prt_Click();
 
     QLineEdit* Kanko_Avg = nullptr;
-    std::vector<QLineEdit*> P, Zzki, Zki, Zheikin, Kijun, Nheikin, X1, Z;
+    std::vector<QLineEdit*> P, X1, Z;
     std::vector<QPushButton*> Cmd_X, Cmd_P;
     QPushButton* edit_z = nullptr;
     QPushButton* Prt = nullptr;

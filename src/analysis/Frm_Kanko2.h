@@ -20,7 +20,7 @@ namespace analysis {
 class Frm_Kanko2 : public KankoScreen {
     Q_OBJECT
   public:
-    static constexpr int kCheckLines = 32;  // lines 0 to 31 have check buttons
+    static constexpr int kCheckLines = kKankoCheckLines;
 
     explicit Frm_Kanko2(QWidget* parent = nullptr);
 
@@ -33,7 +33,7 @@ class Frm_Kanko2 : public KankoScreen {
     std::vector<QLineEdit*> P, X1;
     // Staff counts in screen order: 監理, 他, 管理補佐, 基幹, ２級, その他.
     std::vector<QLineEdit*> Z1, Z2, Z22, Z3, Z4, Z5;
-    std::vector<QLineEdit*> ZA, Zzki, Zki, Zheikin, Kijun, Nheikin, ZB, Z;
+    std::vector<QLineEdit*> ZA, ZB, Z;
     std::vector<QPushButton*> Cmd_Z1, Cmd_Z2, Cmd_Z;
     QPushButton* edit_x1 = nullptr;
 

@@ -23,7 +23,15 @@ namespace {
 constexpr int kFirstLineTop = 1530;
 constexpr int kOtherLineTop = 9225;  // "その他" sits a little apart
 
-constexpr std::array<KankoLineCaption, kKankoLines> kCaptions{{
+const char* const kLineProperty = "kankoLine";
+const char* const kColumnProperty = "kankoColumn";
+
+// The caption and the digits of 工種CD of a line ("" for "その他").
+struct LineCaption {
+    const char* code;
+    const char* caption;
+};
+constexpr std::array<LineCaption, kKankoLines> kCaptions{{
     {"010", " 010  土木一式"},     {"011", " 011　ﾌﾟﾚｽﾄﾚｽﾄｺﾝｸﾘｰﾄ"},
     {"020", " 020　建築一式"},     {"030", " 030　大工"},
     {"040", " 040　左官"},         {"050", " 050　とび･土工･ｺﾝｸﾘｰﾄ"},
@@ -71,8 +79,6 @@ int kankoLineTop(int line) {
 QRect kankoRect(int left, int top, int width, int height) {
     return company::twRect(left, top, width, height);
 }
-
-std::span<const KankoLineCaption> kankoLineCaptions() { return kCaptions; }
 
 void setTextIfChanged(QLineEdit* box, const QString& text) {
     if (box->text() != text) box->setText(text);
@@ -160,25 +166,110 @@ QLabel* KankoScreen::addTitle(const QString& caption, const QRect& twips) {
     return Title;
 }
 
-void KankoScreen::addTotalsRow(const QString& caption, int captionLeft, int captionWidth, int pLeft,
-                               int pWidth, const AmountColumns& c) {
+QLabel* KankoScreen::addHeading(const char* name, const QString& caption, int left, int top,
+                                int width, int height, bool wrap) {
+    QLabel* l = addLabel(QString::fromLatin1(name), caption, kankoRect(left, top, width, height),
+                         kKankoCaptionColour);
+    l->setAlignment(Qt::AlignCenter);
+    l->setFrameShape(QFrame::Box);
+    l->setWordWrap(wrap);
+    return l;
+}
+
+void KankoScreen::addLineCaptions() {
+    for (int i = 0; i < kKankoLines; ++i) {
+        addLabel(
+            QStringLiteral("Koshu_%1").arg(i), QString::fromUtf8(kCaptions[size_t(i)].caption),
+            kankoRect(kKankoCaptionLeft, kankoLineTop(i), kKankoCaptionWidth, kKankoLineHeight),
+            kKankoCaptionColour);
+    }
+}
+
+void KankoScreen::addAmountHeadings(const KankoAmountColumns& at, bool wrap) {
+    const std::array<std::pair<const char*, QString>, 5> heads{{
+        {"Lbl_Zzki", QStringLiteral("前々期")},
+        {"Lbl_Zki", QStringLiteral("前期")},
+        {"Lbl_Zheikin", QStringLiteral("前平均")},
+        {"Lbl_Kijun", QStringLiteral("基準決算")},
+        {"Lbl_Nheikin", QStringLiteral("年平均")},
+    }};
+    const std::array<int, 5> lefts{at.zzki, at.zki, at.zheikin, at.kijun, at.nheikin};
+    for (size_t c = 0; c < heads.size(); ++c) {
+        addHeading(heads[c].first, heads[c].second, lefts[c], kKankoSubHeadTop, kKankoAmountWidth,
+                   kKankoHeadHeight, wrap);
+    }
+}
+
+void KankoScreen::addAmountColumns(const KankoAmountColumns& at) {
+    Zzki = addColumn({"Zzki", at.zzki, kKankoAmountWidth, KankoCell::Amount});
+    Zki = addColumn({"Zki", at.zki, kKankoAmountWidth, KankoCell::Amount});
+    Zheikin = addColumn({"Zheikin", at.zheikin, kKankoAmountWidth, KankoCell::Shown});
+    Kijun = addColumn({"Kijun", at.kijun, kKankoAmountWidth, KankoCell::Amount});
+    Nheikin = addColumn({"Nheikin", at.nheikin, kKankoAmountWidth, KankoCell::Shown});
+    for (int i = 0; i < kKankoLines; ++i) {
+        const std::array<QLineEdit*, 3> row{Zzki[size_t(i)], Zki[size_t(i)], Kijun[size_t(i)]};
+        for (int c = 0; c < 3; ++c) {
+            row[size_t(c)]->setProperty(kLineProperty, i);
+            row[size_t(c)]->setProperty(kColumnProperty, c);
+        }
+    }
+}
+
+std::optional<std::pair<int, AmountColumn>> KankoScreen::amountCell(QLineEdit* box) {
+    const QVariant line = box->property(kLineProperty);
+    const QVariant column = box->property(kColumnProperty);
+    if (!line.isValid() || !column.isValid()) return std::nullopt;
+    return std::pair{line.toInt(), AmountColumn(column.toInt())};
+}
+
+bool KankoScreen::showAmounts(int line, const std::array<std::optional<engine::Amount>, 3>& amounts,
+                              const engine::KandakaAverage& average) {
+    const size_t k = size_t(line);
+    setTextIfChanged(Zzki[k], kankoNumber(amounts[kZenzenki]));
+    setTextIfChanged(Zki[k], kankoNumber(amounts[kZenki]));
+    setTextIfChanged(Kijun[k], kankoNumber(amounts[kKijun]));
+    const bool entered = amounts[0] || amounts[1] || amounts[2];
+    setTextIfChanged(Zheikin[k], entered ? kankoNumber(average.prevPart) : QString());
+    setTextIfChanged(Nheikin[k], entered ? kankoNumber(average.average) : QString());
+    return entered;
+}
+
+std::vector<std::vector<QPushButton*>> KankoScreen::addCheckButtons(
+    std::span<const CheckColumn> columns, int width) {
+    std::vector<std::vector<QPushButton*>> buttons(columns.size());
+    for (int i = 0; i < kKankoCheckLines; ++i) {
+        const QString code = QString::fromLatin1(kCaptions[size_t(i)].code);
+        for (size_t c = 0; c < columns.size(); ++c) {
+            const CheckColumn& column = columns[c];
+            auto* b = company::makeButton(
+                this, "", column.prefix + code,
+                kankoRect(column.left, kankoLineTop(i), width, kKankoLineHeight));
+            b->setObjectName(platform::gridCellName(QString::fromLatin1(column.name), i));
+            connect(b, &QPushButton::clicked, this, [click = column.click, i] { click(i); });
+            buttons[c].push_back(b);
+        }
+    }
+    return buttons;
+}
+
+void KankoScreen::addTotalsRow(const QString& caption, int pWidth, const KankoAmountColumns& c) {
     addLabel(QStringLiteral("Lbl_Kei"), caption,
-             kankoRect(captionLeft, kKankoTotalsTop, captionWidth, kKankoLineHeight),
+             kankoRect(kKankoCaptionLeft, kKankoTotalsTop, kKankoCaptionWidth, kKankoLineHeight),
              kKankoCaptionColour);
-    auto at = [](int left, int width) {
+    auto at = [](int left, int width = kKankoAmountWidth) {
         return kankoRect(left, kKankoTotalsTop, width, kKankoLineHeight);
     };
-    addShownBox(QStringLiteral("sougou_32"), at(pLeft, pWidth));
-    addShownBox(QStringLiteral("Zzki_waku_32"), at(c.zzki, c.width));
-    addShownBox(QStringLiteral("Zki_waku_32"), at(c.zki, c.width));
-    addShownBox(QStringLiteral("Zheikin_waku_32"), at(c.zheikin, c.width));
-    addShownBox(QStringLiteral("Kijun_waku_32"), at(c.kijun, c.width));
-    addShownBox(QStringLiteral("Nheikin_waku_32"), at(c.nheikin, c.width));
-    Zzki_Kei = addShownBox(QStringLiteral("Zzki_Kei"), at(c.zzki, c.width));
-    Zki_Kei = addShownBox(QStringLiteral("Zki_Kei"), at(c.zki, c.width));
-    Zheikin_Kei = addShownBox(QStringLiteral("Zheikin_Kei"), at(c.zheikin, c.width));
-    Kijun_Kei = addShownBox(QStringLiteral("Kijun_Kei"), at(c.kijun, c.width));
-    Nheikin_Kei = addShownBox(QStringLiteral("Nheikin_Kei"), at(c.nheikin, c.width));
+    addShownBox(QStringLiteral("sougou_32"), at(kKankoPLeft, pWidth));
+    addShownBox(QStringLiteral("Zzki_waku_32"), at(c.zzki));
+    addShownBox(QStringLiteral("Zki_waku_32"), at(c.zki));
+    addShownBox(QStringLiteral("Zheikin_waku_32"), at(c.zheikin));
+    addShownBox(QStringLiteral("Kijun_waku_32"), at(c.kijun));
+    addShownBox(QStringLiteral("Nheikin_waku_32"), at(c.nheikin));
+    Zzki_Kei = addShownBox(QStringLiteral("Zzki_Kei"), at(c.zzki));
+    Zki_Kei = addShownBox(QStringLiteral("Zki_Kei"), at(c.zki));
+    Zheikin_Kei = addShownBox(QStringLiteral("Zheikin_Kei"), at(c.zheikin));
+    Kijun_Kei = addShownBox(QStringLiteral("Kijun_Kei"), at(c.kijun));
+    Nheikin_Kei = addShownBox(QStringLiteral("Nheikin_Kei"), at(c.nheikin));
 }
 
 void KankoScreen::showTotals(const KankoTotals& t) {

@@ -8,6 +8,8 @@
 
 #include <QRect>
 #include <QString>
+#include <array>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -28,11 +30,20 @@ inline constexpr unsigned kKankoCaptionColour = 0xE0E0E0;  // work-type captions
 inline constexpr unsigned kKankoFocusColour = 0xC0FFFF;    // the focused input cell
 inline constexpr unsigned kKankoHelpColour = 0x80FFFF;     // "？"
 
-// Where a half sits beside the command panel, and without it (twips).
-
 // Geometry of the grid, twips.
 inline constexpr int kKankoLineHeight = 240;
 inline constexpr int kKankoTotalsTop = 9525;
+// The two heading rows over the lines.
+inline constexpr int kKankoHeadTop = 810;
+inline constexpr int kKankoSubHeadTop = 1170;
+inline constexpr int kKankoHeadHeight = 360;
+// The work-type captions, the P column and the amount columns' width stand
+// alike in both halves.
+inline constexpr int kKankoCaptionLeft = 120;
+inline constexpr int kKankoCaptionWidth = 1995;
+inline constexpr int kKankoPLeft = 2115;
+inline constexpr int kKankoAmountWidth = 855;
+inline constexpr int kKankoCheckLines = 32;  // lines 0 to 31 have check buttons
 // Top of line 0..32: lines 0 to 31 one under the other, "その他" set apart.
 int kankoLineTop(int line);
 
@@ -54,13 +65,11 @@ struct KankoColumn {
     int lines = kKankoLines;
 };
 
-// The caption and the two digits of 工種CD of a line ("" for "その他").
-struct KankoLineCaption {
-    const char* code;
-    const char* caption;
+// The five amount columns of a half (前々期, 前期, 前平均, 基準, 年平均),
+// left edges in twips.
+struct KankoAmountColumns {
+    int zzki, zki, zheikin, kijun, nheikin;
 };
-// The captions of lines 0 to 32, in line order.
-std::span<const KankoLineCaption> kankoLineCaptions();
 
 // Sets the text of a box or label only when it differs, so that a redraw
 // of the whole grid touches only what changed.
@@ -139,6 +148,9 @@ class KankoScreen : public platform::WorkScreen {
     QLineEdit* Zheikin_Kei = nullptr;
     QLineEdit* Kijun_Kei = nullptr;
     QLineEdit* Nheikin_Kei = nullptr;
+    // The half's three amounts per line (前々期, 前期, 基準) and their
+    // averages (前平均, 年平均).
+    std::vector<QLineEdit*> Zzki, Zki, Zheikin, Kijun, Nheikin;
 
   protected:
     // Reads the model of GLB_Kessanki; a failure is shown and leaves an
@@ -156,18 +168,43 @@ class KankoScreen : public platform::WorkScreen {
     // A locked box that is not part of a column (totals, frames).
     QLineEdit* addShownBox(const QString& name, const QRect& twips);
 
-    // The five completed-amount columns of a half, left edges in twips.
-    struct AmountColumns {
-        int zzki, zki, zheikin, kijun, nheikin, width;
-    };
+    // The headings 前々期 to 年平均 over the amount columns.
+    void addAmountHeadings(const KankoAmountColumns& at, bool wrap);
+    // The cells Zzki to Nheikin; the three inputs carry their line and
+    // AmountColumn for amountCell().
+    void addAmountColumns(const KankoAmountColumns& at);
+    // The line and column of one of the three amount inputs; empty for any
+    // other box.
+    static std::optional<std::pair<int, AmountColumn>> amountCell(QLineEdit* box);
+    // Shows a line's three amounts, and its averages when one of the
+    // amounts is entered; true when one is.
+    bool showAmounts(int line, const std::array<std::optional<engine::Amount>, 3>& amounts,
+                     const engine::KandakaAverage& average);
     // The totals row under the lines: its caption, the empty frames of the
     // P column and of line 32's amounts, and the five total boxes.
-    void addTotalsRow(const QString& caption, int captionLeft, int captionWidth, int pLeft,
-                      int pWidth, const AmountColumns& at);
+    void addTotalsRow(const QString& caption, int pWidth, const KankoAmountColumns& at);
     // Shows the half's column totals in the totals row.
     void showTotals(const KankoTotals& t);
     QLabel* addLabel(const QString& name, const QString& caption, const QRect& twips,
                      std::optional<unsigned> background = std::nullopt);
+    // A framed, centred heading in the caption colour.
+    QLabel* addHeading(const char* name, const QString& caption, int left, int top, int width,
+                       int height, bool wrap);
+    // The labels Koshu_0 .. Koshu_32 with the work-type captions.
+    void addLineCaptions();
+
+    // A column of check buttons beside lines 0 to 31: `name`_i, captioned
+    // `prefix` and the line's three-digit code; a press runs click(i).
+    struct CheckColumn {
+        const char* name;
+        QString prefix;
+        int left;
+        std::function<void(int line)> click;
+    };
+    // Builds the columns line by line (so Tab goes across a line first);
+    // one vector of buttons per column.
+    std::vector<std::vector<QPushButton*>> addCheckButtons(std::span<const CheckColumn> columns,
+                                                           int width);
     // The buttons the halves have at the same place: 閉じる, "？", Cmd_Mnu
     // and Cmd_QandA, with their handlers.
     void addCommonButtons(int tojiruLeft, int helpLeft, int mnuLeft, int qandaLeft);
