@@ -10,11 +10,10 @@
 #include <QShortcut>
 
 #include "app/state/GlobalState.h"
-#include "database/Database.h"
+#include "company/Failures.h"
 #include "engine/checks/CheckControls.h"
 #include "engine/checks/CheckProtocol.h"
 #include "platform/Fonts.h"
-#include "platform/MessageBox.h"
 #include "platform/Screens.h"
 
 namespace checks {
@@ -77,10 +76,7 @@ QStringList arrayNames(const QString& prefix, int count) {
 }
 
 void showLoadError(const std::exception& e) {
-    const auto* dbError = dynamic_cast<const db::Error*>(&e);
-    platform::showErrorBox(QString::fromUtf8(e.what()),
-                           dbError ? std::optional<int>(dbError->code) : std::nullopt,
-                           QStringLiteral("ドルヴァン"));
+    company::showErrorBox(e, QStringLiteral("ドルヴァン"));
 }
 
 // --- CheckChild ---------------------------------------------------------
