@@ -4,6 +4,8 @@
 
 #include "app/state/GlobalState.h"
 #include "company/StatementTemplate.h"
+#include "database/CodeLists.h"
+#include "database/DataVersion.h"
 #include "database/Database.h"
 #include "database/FileOps.h"
 #include "database/Openers.h"
@@ -49,7 +51,7 @@ void CreateKsZaihyoFromTemplate(db::Connection& target, bool corporation, int da
 }  // namespace
 
 bool CreateCompanyDataSet(const QVariant& legalForm, int period) {
-    const int dataVersion = GLB.GLB_TiikiCD == QLatin1String("01") ? 6 : 5;
+    const int dataVersion = codes::newDataVersion(regionalInstallation());
     const QString working = db::appFile(QLatin1String(db::kMainFile));
     const QString tmp = db::temporaryPathBeside(working);
     bool ok = false;

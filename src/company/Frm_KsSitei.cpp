@@ -316,9 +316,7 @@ void Frm_KsSitei::registerNew() {
                   "？");
     if (!confirm(question, QStringLiteral("新規決算期処理確認"))) return;
 
-    const int dataVersion =
-        codes::newDataVersion(GLB.GLB_TiikiCD == QLatin1String(codes::kRegionHokkaido.data(),
-                                                               codes::kRegionHokkaido.size()));
+    const int dataVersion = codes::newDataVersion(regionalInstallation());
     const int ruleVersion = rule_[k2015]->isChecked()   ? codes::kRule2015
                             : rule_[k2011]->isChecked() ? codes::kRule2011
                             : rule_[k2012]->isChecked() ? codes::kRule2012

@@ -8,6 +8,7 @@
 #include "company/Failures.h"
 #include "company/StatementTemplate.h"
 #include "database/CodeLists.h"
+#include "database/DataVersion.h"
 #include "database/Openers.h"
 #include "platform/MessageBox.h"
 
@@ -227,7 +228,7 @@ void CreateFiscalPeriod(db::Connection& c, int newPeriod, int openingPeriod, int
 void CreatePeriodKsZaihyo(db::Connection& c, int period, int dataVersion) {
     if (hasRows(c, QStringLiteral("Ks_Zaihyo"), period)) throw company::DataFileError();
     db::Transaction t(c);
-    const QString table = company::statementTemplateTable(GLB.GLB_TiikiCD == QLatin1String("01"));
+    const QString table = company::statementTemplateTable(regionalInstallation());
     if (company::copyStatementTemplate(c, table, corporation(), dataVersion, period) == 0) {
         throw company::DataFileError();
     }

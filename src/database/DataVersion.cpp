@@ -4,11 +4,15 @@
 #include <vector>
 
 #include "app/state/GlobalState.h"
+#include "database/CodeLists.h"
 #include "database/Openers.h"
 
-namespace {
+bool regionalInstallation() {
+    return GLB.GLB_TiikiCD == QLatin1String(codes::kRegionHokkaido.data(),
+                                            static_cast<qsizetype>(codes::kRegionHokkaido.size()));
+}
 
-bool regionHokkaido() { return GLB.GLB_TiikiCD == QLatin1String("01"); }
+namespace {
 
 std::vector<int> periodsOfFile(db::Connection& c) {
     std::vector<int> periods;
@@ -43,8 +47,8 @@ uint8_t GetDataVersion(db::Connection& c, int period) {
         c.scalar(QStringLiteral(
                      "SELECT coalesce(並び順, 0) FROM Ks_Zaihyo WHERE 決算期=? AND 建設科目CD=99;"),
                  {period});
-    int version = line99.isValid() ? line99.toInt() : (regionHokkaido() ? 52 : 51);
-    if (regionHokkaido()) {
+    int version = line99.isValid() ? line99.toInt() : (regionalInstallation() ? 52 : 51);
+    if (regionalInstallation()) {
         if (version == 2) {
             const db::Value has552 = c.scalar(
                 QStringLiteral("SELECT 1 FROM Ks_Zaihyo WHERE 決算期=? AND 建設科目CD=552;"),

@@ -8,6 +8,10 @@
 // The routines with a Connection argument work on an open file; the
 // others open the working file themselves.
 
+// Whether the installation's region GLB_TiikiCD takes the regional layouts
+// and totals (region "01").
+bool regionalInstallation();
+
 // Data version of `period`: line 99's 並び順 (Null = 0); 51/52 without the
 // line; 53 for the old national layout in a region "01" installation.
 uint8_t GetDataVersion(db::Connection& c, int period);

@@ -7,6 +7,7 @@
 
 #include "app/state/GlobalState.h"
 #include "database/CodeLists.h"
+#include "database/DataVersion.h"
 #include "database/Openers.h"
 #include "database/ScoreGlobals.h"
 #include "engine/PScore.h"
@@ -54,11 +55,6 @@ int scorePeriod() {
         default:
             return 0;
     }
-}
-
-bool regionHokkaido() {
-    return GLB.GLB_TiikiCD == QLatin1String(codes::kRegionHokkaido.data(),
-                                            static_cast<qsizetype>(codes::kRegionHokkaido.size()));
 }
 
 bool corporation() {
@@ -220,7 +216,7 @@ engine::YResult CalcYScoreResult(db::Connection& c, uint8_t scenario) {
     }
     const db::RowSet rows = statementRows(c, scorePeriod(), column);
     const Lines line(rows, column);
-    engine::YResult r = engine::computeY(yInputs(line, regionHokkaido(), corporation()));
+    engine::YResult r = engine::computeY(yInputs(line, regionalInstallation(), corporation()));
     storeYResult(r);
     return r;
 }
@@ -240,14 +236,13 @@ engine::X2Result CalcX2ScoreResult(db::Connection& c, uint8_t caseCode, uint8_t 
     return r;
 }
 
-engine::X2Result ReadX2Score(db::Connection& c, int period, uint8_t caseCode,
-                             uint8_t equityBasis) {
+engine::X2Result ReadX2Score(db::Connection& c, int period, uint8_t caseCode, uint8_t equityBasis) {
     const CaseColumns& cc = caseColumns(caseCode);
     const int basis = equityBasis != 0 ? equityBasis : storedEquityBasis(c, period, cc);
     const QString column = text(cc.statement);
     const db::RowSet rows = statementRows(c, period, column);
     const Lines line(rows, column);
-    return engine::computeX2(x2Inputs(line, regionHokkaido(), basis));
+    return engine::computeX2(x2Inputs(line, regionalInstallation(), basis));
 }
 
 void CalcX2Score(uint8_t caseCode, uint8_t equityBasis) {

@@ -12,6 +12,7 @@
 #include "company/Failures.h"
 #include "company/WindowHelpers.h"
 #include "database/CommonRoutines.h"
+#include "database/DataVersion.h"
 #include "database/Openers.h"
 #include "platform/AmountCell.h"
 #include "platform/Controls.h"

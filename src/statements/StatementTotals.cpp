@@ -12,16 +12,12 @@
 
 #include "app/state/GlobalState.h"
 #include "database/CodeLists.h"
+#include "database/DataVersion.h"
 #include "database/Database.h"
 #include "database/Openers.h"
 #include "statements/ImprovementRule.h"
 
 namespace statements {
-
-bool regionalInstallation() {
-    return GLB.GLB_TiikiCD ==
-           QLatin1String(codes::kRegionHokkaido.data(), qsizetype(codes::kRegionHokkaido.size()));
-}
 
 namespace {
 

@@ -13,10 +13,6 @@ inline constexpr uint8_t kZaiColumnKariKingaku = 1;  // 仮金額
 inline constexpr uint8_t kZaiColumnKingaku = 2;      // 金額
 inline constexpr uint8_t kZaiColumnKaizen = 3;       // 改善後残高
 
-// Whether the installation's region GLB_TiikiCD takes the regional layouts
-// and totals (region "01").
-bool regionalInstallation();
-
 // Recomputes the total lines of period GLB_Kessanki (section totals, the
 // balancing 281, profit and loss totals, cost-report totals) in one amount
 // column, for the legal form GLB_HoKoKbn (1 corporation, anything else an

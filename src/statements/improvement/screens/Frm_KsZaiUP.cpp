@@ -14,6 +14,7 @@
 #include "company/WindowHelpers.h"
 #include "database/CodeLists.h"
 #include "database/CommonRoutines.h"
+#include "database/DataVersion.h"
 #include "database/Openers.h"
 #include "database/ScoreReaders.h"
 #include "platform/AmountCell.h"

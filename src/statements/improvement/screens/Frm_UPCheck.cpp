@@ -7,6 +7,7 @@
 #include "app/state/GlobalState.h"
 #include "company/Failures.h"
 #include "company/WindowHelpers.h"
+#include "database/DataVersion.h"
 #include "database/Openers.h"
 #include "platform/Controls.h"
 #include "platform/Fonts.h"
