@@ -50,8 +50,8 @@ KankoModel KankoModel::load(db::Connection& c) {
     KankoSettings s;
     s.ruleVersion = GLB.GLB_RuleVersion;
     const QString column = QStringLiteral("現状");
-    s.storedBasis = scores::ReadAverageBasis(c, period, column);
     s.w = scores::ReadWItemInputs(c, period, column, s.ruleVersion);
+    s.storedBasis = s.w.averageBasis;
     if (engine::usesRules2011(s.ruleVersion)) {
         s.periodEnd = GLB.GLB_KijunDate;
         ReadPeriodEnd(c, s.periodEnd);

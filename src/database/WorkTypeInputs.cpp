@@ -36,6 +36,18 @@ const std::array<const char*, 3> kCompletedColumns{"完工高前々期", "完工
 const std::array<const char*, 3> kPrimeColumns{"元請完工高前々期", "元請完工高前期",
                                                "元請完工高基準"};
 
+// The W_Yoso rows of a period by 要素CD.
+db::RowSet elementRows(db::Connection& c, int period) {
+    return db::RowSet(c, QStringLiteral("SELECT * FROM W_Yoso WHERE 決算期=?;"), {period},
+                      QStringLiteral("要素CD"));
+}
+
+std::optional<int> averageBasisOf(const db::RowSet& elements, const QString& column) {
+    const db::Value v = elements.value(codes::kAverageBasis, column);
+    if (!present(v)) return std::nullopt;
+    return storedInt(v);
+}
+
 }  // namespace
 
 WorkTypeRowInputs ReadWorkTypeRows(db::Connection& c, const QString& table, int period) {
@@ -60,8 +72,7 @@ WorkTypeRowInputs ReadWorkTypeRows(db::Connection& c, const QString& table, int 
 }
 
 WItemInputs ReadWItemInputs(db::Connection& c, int period, const QString& column, int ruleVersion) {
-    const db::RowSet elements(c, QStringLiteral("SELECT * FROM W_Yoso WHERE 決算期=?;"), {period},
-                              QStringLiteral("要素CD"));
+    const db::RowSet elements = elementRows(c, period);
     const auto item = [&](int code) { return storedInt(elements.value(code, column)); };
     WItemInputs w;
     w.w1 = item(codes::kW1Score);
@@ -78,15 +89,12 @@ WItemInputs ReadWItemInputs(db::Connection& c, int period, const QString& column
         w.w7 = item(codes::kW7Score);
         w.w8 = item(codes::kW8Score);
     }
+    w.averageBasis = averageBasisOf(elements, column);
     return w;
 }
 
 std::optional<int> ReadAverageBasis(db::Connection& c, int period, const QString& column) {
-    const db::RowSet elements(c, QStringLiteral("SELECT * FROM W_Yoso WHERE 決算期=?;"), {period},
-                              QStringLiteral("要素CD"));
-    const db::Value v = elements.value(codes::kAverageBasis, column);
-    if (!present(v)) return std::nullopt;
-    return storedInt(v);
+    return averageBasisOf(elementRows(c, period), column);
 }
 
 int adoptedBasis(std::optional<int> storedBasis) {
@@ -98,8 +106,7 @@ int effectiveEquityBasis(std::optional<int> storedBasis) {
 }
 
 EffectiveBases ReadEffectiveBases(db::Connection& c, int period, const QString& column) {
-    const db::RowSet elements(c, QStringLiteral("SELECT * FROM W_Yoso WHERE 決算期=?;"), {period},
-                              QStringLiteral("要素CD"));
+    const db::RowSet elements = elementRows(c, period);
     const auto stored = [&](int code) -> std::optional<int> {
         const db::Value v = elements.value(code, column);
         // A blank cell is as empty as a Null one, as the X2 run reads it.

@@ -52,6 +52,8 @@ struct WItemInputs {
     int rehabilitation = 0;  // 211 民事再生/会社更生
     int w7 = 0;              // 213
     int w8 = 0;              // 216
+    // 201, the X1 average basis, read in the same pass (as ReadAverageBasis).
+    std::optional<int> averageBasis;
 };
 
 // The W items of a period in one W_Yoso column (現状, 改善後0, ...).

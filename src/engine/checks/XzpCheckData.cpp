@@ -187,8 +187,8 @@ XzpInputs ReadXzpInputs(db::Connection& c, XzpPath path) {
 
     if (path == XzpPath::XP) {
         const QString column = GLB.GLB_YosoColumn;
-        in.storedBasis = scores::ReadAverageBasis(c, period, column).value_or(0);
         in.w = scores::ReadWItemInputs(c, period, column, in.ruleVersion);
+        in.storedBasis = in.w.averageBasis.value_or(0);
         if (engine::usesRules2011(in.ruleVersion)) {
             in.periodEnd = GLB.GLB_KijunDate;
             ReadPeriodEnd(c, in.periodEnd);
