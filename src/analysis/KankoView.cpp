@@ -106,13 +106,9 @@ std::optional<qint64> kankoValue(const QString& text) {
 // --- the screen ----------------------------------------------------------
 
 KankoScreen::KankoScreen(const QString& name, KankoModel::Half half, QWidget* parent)
-    : platform::WorkScreen(name, parent), half_(half) {}
+    : EditingScreen(name, parent), half_(half) {}
 
-KankoScreen::~KankoScreen() {
-    // Cells losing the focus while the window goes apply nothing.
-    unloading_ = true;
-    if (fields_) fields_->blockSignals(true);
-}
+KankoScreen::~KankoScreen() = default;
 
 void KankoScreen::loadModel() {
     bool qanda = false;
@@ -372,45 +368,11 @@ void KankoScreen::commitPendingEdit() {
 
 void KankoScreen::commitOther(QLineEdit*) {}
 
-bool KankoScreen::saveNow() {
-    if (!loaded_) return true;
-    try {
-        model_.save(half_);
-        return true;
-    } catch (const std::exception& e) {
-        company::showErrorBox(e, QStringLiteral("データ保存エラー"));
-        return false;
-    }
-}
-
-bool KankoScreen::save() {
-    commitPendingEdit();
-    return saveNow();
-}
-
-void KankoScreen::saveStep() {
-    if (saved_) return;
-    commitPendingEdit();
-    unloading_ = true;
-    saved_ = true;
-    if (fields_) fields_->blockSignals(true);
-    saveNow();
-}
-
-void KankoScreen::closeOwn() {
-    if (checks::RefuseCloseWhileCheckOpen()) return;
-    if (!save()) return;
-    saved_ = true;
-    unloading_ = true;
-    if (fields_) fields_->blockSignals(true);
-    unloadSelf();
-}
+void KankoScreen::writeModel() { model_.save(half_); }
 
 void KankoScreen::switchTo(const QString& other) {
     if (!save()) return;
-    saved_ = true;
-    unloading_ = true;
-    if (fields_) fields_->blockSignals(true);
+    markSaved();
     QWidget* panel = platform::screens::find(kCommandPanel);
     const bool panelHidden = panel && !panel->isVisible();
     platform::screens::unload(objectName());
@@ -429,10 +391,7 @@ void KankoScreen::toggleCommandPanel() { analysis::toggleCommandPanel(this, Toji
 
 void KankoScreen::openCheck(const QString& window, const QString& kind, int line) {
     checks::OpenCheckWindow(window, [&] {
-        commitPendingEdit();
-        // The check window reads the saved rows; a failure here reaches the
-        // opener's error box and opens nothing.
-        if (loaded_) model_.save(half_);
+        saveForCheckWindow();
         GLB.GLB_CheckKind = kind;
         GLB.GLB_KoshuIndex = static_cast<int16_t>(line);
     });

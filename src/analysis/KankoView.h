@@ -14,9 +14,9 @@
 #include <span>
 #include <vector>
 
+#include "analysis/EditingScreen.h"
 #include "analysis/KankoModel.h"
 #include "platform/EntryFields.h"
-#include "platform/WorkScreen.h"
 
 class QLabel;
 class QLineEdit;
@@ -92,7 +92,7 @@ std::optional<qint64> kankoValue(const QString& text);
 // the helpers below, passes its key table to setupEntry() and implements
 // applyCell() (a cell's value into the model) and redraw() (the model onto
 // the controls, through setTextIfChanged).
-class KankoScreen : public platform::WorkScreen {
+class KankoScreen : public EditingScreen {
     Q_OBJECT
   public:
     KankoScreen(const QString& name, KankoModel::Half half, QWidget* parent = nullptr);
@@ -101,22 +101,6 @@ class KankoScreen : public platform::WorkScreen {
     KankoModel& model() { return model_; }
     const KankoModel& model() const { return model_; }
     KankoModel::Half half() const { return half_; }
-    // The rows came from the data file; a half that failed to load writes
-    // nothing back.
-    bool loaded() const { return loaded_; }
-
-    // The save of the half, after the focused cell's text is taken as if it
-    // were left. False after a failure, which is shown ("エラー:" with the
-    // cause) and leaves the data file as it was.
-    bool save();
-
-    // Every unload saves, whoever unloads the screen; a failure is shown
-    // and the screen goes (the data file keeps what it had).
-    void saveStep() override;
-
-    // The screen's own 閉じる: refused while a check window is open, else
-    // saves and unloads; after a failed save the screen stays open.
-    void closeOwn();
 
     // Switches to the other half: this one saves and unloads (and stays
     // when the save fails), the other shows at Top 0 and beside the panel,
@@ -135,7 +119,7 @@ class KankoScreen : public platform::WorkScreen {
 
     // Applies the focused cell's text to the model as leaving it would,
     // then recomputes and redraws; the cell keeps the focus.
-    void commitPendingEdit();
+    void commitPendingEdit() override;
 
     QLabel* Title = nullptr;
     QPushButton* Tojiru = nullptr;
@@ -235,15 +219,11 @@ class KankoScreen : public platform::WorkScreen {
 
   private:
     void takeCell(QLineEdit* box, bool keepFocusText);
-    bool saveNow();
+    void writeModel() override;
 
     KankoModel::Half half_;
     KankoModel model_;
-    platform::EntryFields* fields_ = nullptr;
     std::vector<std::pair<QLineEdit*, KankoCell>> inputs_;
-    bool loaded_ = false;
-    bool unloading_ = false;
-    bool saved_ = false;  // saved for the unload already
 };
 
 }  // namespace analysis

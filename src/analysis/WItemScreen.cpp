@@ -42,18 +42,12 @@ QString plain(std::int64_t v) { return QString::number(v); }
 }  // namespace
 
 WItemScreen::WItemScreen(const WItemLayout& layout, QWidget* parent)
-    : platform::WorkScreen(name(layout.screenName), parent), layout_(layout) {
+    : EditingScreen(name(layout.screenName), parent), layout_(layout) {
     build();
     open();
 }
 
-WItemScreen::~WItemScreen() { stopEditing(); }
-
-void WItemScreen::stopEditing() {
-    // Cells losing the focus while the window goes apply nothing.
-    unloading_ = true;
-    if (fields_) fields_->blockSignals(true);
-}
+WItemScreen::~WItemScreen() = default;
 
 bool WItemScreen::active(bool rule4Only) const {
     return !rule4Only || wItemRules(GLB.GLB_RuleVersion) == codes::kRule2015;
@@ -344,45 +338,10 @@ std::vector<int> WItemScreen::ownedCodes() const {
     return analysis::ownedCodes(layout_, GLB.GLB_RuleVersion);
 }
 
-bool WItemScreen::saveNow() {
-    if (!loaded_) return true;
-    try {
-        model_.save(ownedCodes());
-        return true;
-    } catch (const std::exception& e) {
-        company::showErrorBox(e, QStringLiteral("データ保存エラー"));
-        return false;
-    }
-}
-
-bool WItemScreen::save() {
-    commitPendingEdit();
-    return saveNow();
-}
-
-void WItemScreen::saveStep() {
-    if (saved_) return;
-    commitPendingEdit();
-    saved_ = true;
-    stopEditing();
-    saveNow();
-}
-
-void WItemScreen::closeOwn() {
-    if (checks::RefuseCloseWhileCheckOpen()) return;
-    if (!save()) return;
-    saved_ = true;
-    stopEditing();
-    unloadSelf();
-}
+void WItemScreen::writeModel() { model_.save(ownedCodes()); }
 
 void WItemScreen::Cmd_W2X_Click(int index) {
-    checks::OpenW2XCheckWindow(index, layout_.family, [this] {
-        commitPendingEdit();
-        // The window reads the saved rows; a failure reaches the opener's
-        // error box and opens nothing.
-        if (loaded_) model_.save(ownedCodes());
-    });
+    checks::OpenW2XCheckWindow(index, layout_.family, [this] { saveForCheckWindow(); });
 }
 
 void WItemScreen::toggleCommandPanel() { analysis::toggleCommandPanel(this, Tojiru, Cmd_Mnu); }

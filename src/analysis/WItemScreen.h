@@ -14,9 +14,9 @@
 #include <span>
 #include <vector>
 
+#include "analysis/EditingScreen.h"
 #include "analysis/WItemModel.h"
 #include "engine/checks/W2XDispatch.h"
-#include "platform/WorkScreen.h"
 
 class QLabel;
 class QLineEdit;
@@ -165,7 +165,7 @@ constexpr WCheckButton wCheck(int index, const char* label, int halfLeft, Twips 
 // items of the 2015 rules only under them), ascending.
 std::vector<int> ownedCodes(const WItemLayout& layout, int ruleVersion);
 
-class WItemScreen : public platform::WorkScreen {
+class WItemScreen : public EditingScreen {
     Q_OBJECT
   public:
     WItemScreen(const WItemLayout& layout, QWidget* parent = nullptr);
@@ -173,9 +173,6 @@ class WItemScreen : public platform::WorkScreen {
 
     const WItemLayout& layout() const { return layout_; }
     WItemModel& model() { return model_; }
-    // The rows came from the data file; a screen that failed to load writes
-    // nothing back.
-    bool loaded() const { return loaded_; }
 
     QLineEdit* cell(const QString& name) const;
     QPushButton* checkButton(int index) const;
@@ -183,15 +180,6 @@ class WItemScreen : public platform::WorkScreen {
     // ownedCodes() of the screen under GLB_RuleVersion.
     std::vector<int> ownedCodes() const;
 
-    // Takes the focused cell's text as leaving it would, then saves. False
-    // after a failure, which is shown ("エラー:" with the cause); the data
-    // file keeps what it had.
-    bool save();
-    // Every unload saves, whoever unloads the screen.
-    void saveStep() override;
-    // 閉じる: refused while a check window is open; after a failed save the
-    // screen stays open with its values.
-    void closeOwn();
     // Cmd_W2X(index): refused while a check window is open; else the screen
     // saves and the window of its table opens modeless.
     void Cmd_W2X_Click(int index);
@@ -199,7 +187,7 @@ class WItemScreen : public platform::WorkScreen {
     void toggleCommandPanel();
     // Applies the focused cell's text as leaving it would; the cell keeps
     // the focus and its plain number.
-    void commitPendingEdit();
+    void commitPendingEdit() override;
 
     QLabel* Lbl_SubTitle = nullptr;
     QPushButton* Tojiru = nullptr;
@@ -226,18 +214,13 @@ class WItemScreen : public platform::WorkScreen {
     bool active(bool rule4Only) const;
     QString inputText(const Input& in) const;
     QString shownText(const WShownCell& cell) const;
-    bool saveNow();
-    void stopEditing();
+    void writeModel() override;
 
     const WItemLayout& layout_;
     WItemModel model_;
-    platform::EntryFields* fields_ = nullptr;
     std::vector<Input> inputs_;
     std::vector<Shown> shown_;
     std::map<int, QPushButton*> checkButtons_;
-    bool loaded_ = false;
-    bool unloading_ = false;
-    bool saved_ = false;
 };
 
 }  // namespace analysis
