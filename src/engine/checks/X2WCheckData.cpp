@@ -9,12 +9,11 @@
 #include "database/Openers.h"
 #include "database/ScoreReaders.h"
 #include "engine/RuleVersion.h"
+#include "engine/checks/CheckDataCommon.h"
 
 namespace checks {
 
 namespace {
-
-QString amountText(engine::Amount v) { return FormatComma(QVariant::fromValue<qlonglong>(v)); }
 
 engine::Amount depreciationSum(const engine::X2Result& r, std::size_t first) {
     engine::Amount sum = 0;
@@ -123,12 +122,10 @@ void buildLaterItems(const Values& v, X2WCheckData& d) {
     }
 }
 
-int16_t to16(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
-
 template <std::size_t N>
 std::array<int16_t, N> to16(const std::array<int, N>& a) {
     std::array<int16_t, N> out{};
-    for (std::size_t i = 0; i < N; ++i) out[i] = to16(a[i]);
+    for (std::size_t i = 0; i < N; ++i) out[i] = checks::to16(a[i]);
     return out;
 }
 

@@ -1,6 +1,5 @@
 #include "engine/checks/XzpCheckData.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "app/state/GlobalState.h"
@@ -8,12 +7,12 @@
 #include "database/Openers.h"
 #include "database/ScoreReaders.h"
 #include "engine/RuleVersion.h"
+#include "engine/checks/CheckDataCommon.h"
 
 namespace checks {
 
 namespace {
 
-QString amountText(engine::Amount v) { return FormatComma(QVariant::fromValue<qlonglong>(v)); }
 QString pointsText(int v) { return FormatComma(QVariant(v)); }
 
 engine::PointLookup x1Lookup(int ruleVersion, engine::Amount average) {
@@ -130,8 +129,6 @@ void buildWTotal(const XzpInputs& in, XzpCheckData& d) {
     d.wTotal8Items = t.total8Items;
     d.wTotal = t.w;
 }
-
-int16_t to16(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
 
 app::Flag flag(bool b) { return b ? app::kTrue : app::kFalse; }
 

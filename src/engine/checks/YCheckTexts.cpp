@@ -1,19 +1,16 @@
 #include "engine/checks/YCheckTexts.h"
 
-#include <QVariant>
 #include <array>
 #include <vector>
 
-#include "database/CommonRoutines.h"
 #include "database/NumberText.h"
+#include "engine/checks/CheckDataCommon.h"
 
 namespace checks {
 
 namespace {
 
 QString text(const char* utf8) { return QString::fromUtf8(utf8); }
-
-QString amountText(engine::Amount v) { return FormatComma(QVariant::fromValue<qlonglong>(v)); }
 
 // The work-area cells of a Y run (engine::YResult::calcWork).
 enum Cell {
