@@ -24,6 +24,8 @@ inline constexpr unsigned kUsedColor = 0xC0C0FF;
 // Fills the background with `back` (&HBBGGRR); `alsoBase` colours the base
 // as well (edit boxes, and whatever stands on the check window's colour).
 void paint(QWidget* w, unsigned back, bool alsoBase = false);
+// For what stands on a check window's colour: paints with the base too.
+inline void paintCheck(QWidget* w, unsigned back) { paint(w, back, true); }
 // The text colour (&HBBGGRR).
 void setTextColor(QWidget* w, unsigned color);
 // The design font of the check windows at `pixels`. With `bold` given the

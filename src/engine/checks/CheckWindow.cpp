@@ -29,9 +29,6 @@ OpenFlag& openFlag() {
     return flag;
 }
 
-// Whatever stands on the check window's colour takes it as its base too.
-void paintCheck(QWidget* w, unsigned back) { paint(w, back, true); }
-
 QLabel* makeLabel(QWidget* parent, const QString& name) {
     auto* l = new QLabel(parent);
     l->setObjectName(name);

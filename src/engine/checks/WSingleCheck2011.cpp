@@ -33,10 +33,6 @@ constexpr int kMinNumberWidth = 600;
 // The hint on the codes of a yes/no element.
 const char* const kYesNoHint = "( 0無 1有 )　";
 
-// These windows stand on the check window's colour: what they paint takes
-// the colour as its base too.
-void paintCheck(QWidget* w, unsigned back) { paint(w, back, true); }
-
 QFont pGothic(int pixels) { return checkFont(pixels, false); }
 
 // The formulas of the W total and W10 windows are long; they are drawn a
