@@ -170,9 +170,6 @@ const XzpPlacement& placement(const QString& kind, int avgBasis) {
     return kP;
 }
 
-// The element grid: pair k in row k div 2 and column k mod 2.
-const ElementGrid kGrid{{405, 4170}, {2790, 6555}, 1680, 270, 2340, 1350, 255, 0};
-
 QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
 const QString kBreaks = QStringLiteral("\n\n");  // a blank line between the parts
@@ -272,6 +269,16 @@ CheckTexts zTexts(const XzpRowTexts& t) {
 
 }  // namespace
 
+std::vector<PairPlace> koshuRowElements() {
+    // Pair k in row k div 2 and column k mod 2.
+    static const ElementGrid grid{{405, 4170}, {2790, 6555}, 1680, 270, 2340, 1350, 255, 0};
+    return gridPairs(grid, 6);
+}
+
+QString koshuRowName(int r) {
+    return r >= 0 && r < kKoshuRows ? GLB.GLB_KoshuName[static_cast<std::size_t>(r)] : QString();
+}
+
 bool xzpKindPath(const QString& kind, XzpPath& path) {
     const XzpKind* k = findKind(kind);
     if (!k) return false;
@@ -292,7 +299,7 @@ CheckLayout xzpLayout(const QString& kind, int avgBasis) {
     l.kaisetu = table ? at(2085, 30, 915, 375) : at(1065, 30, 915, 375);
     l.subtitles = {at(405, 480, 5700, 330), at(405, 840, 5700, 285)};
     l.heading = at(405, 1335, 7695, 285);
-    l.elements = gridPairs(kGrid, 6);
+    l.elements = koshuRowElements();
     l.unit = p.unit;
     l.area = p.area;
     l.frame = p.frame;
@@ -374,10 +381,7 @@ CheckView Frm_XZP_Calc_Check::loadView() {
     // The formula of the band in use, from the texts of the point table.
     const QString bandFormula =
         view.layout.tableType != 0 ? tblUsedFormula(view.layout.tableType) : QString();
-    const int r = data_.koshuIndex;
-    const QString name =
-        r >= 0 && r < kKoshuRows ? GLB.GLB_KoshuName[static_cast<std::size_t>(r)] : QString();
-    view.texts = xzpTexts(kind, data_, name, bandFormula);
+    view.texts = xzpTexts(kind, data_, koshuRowName(data_.koshuIndex), bandFormula);
     return view;
 }
 

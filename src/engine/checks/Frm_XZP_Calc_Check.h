@@ -12,6 +12,7 @@
 // formula; then the layout of the kind and basis and the texts.
 
 #include <QString>
+#include <vector>
 
 #include "engine/checks/CheckWindow.h"
 #include "engine/checks/XzpCheckData.h"
@@ -19,6 +20,12 @@
 namespace checks {
 
 inline constexpr char kXzpCheckName[] = "Frm_XZP_Calc_Check";
+
+// The six element pairs of a work-type row check, two to a row; the Zｲ
+// window places its pairs the same way.
+std::vector<PairPlace> koshuRowElements();
+// The name GLB_KoshuName holds for row `r`; empty outside the 34 rows.
+QString koshuRowName(int r);
 
 // The path whose data a kind explains; false for an unknown kind.
 bool xzpKindPath(const QString& kind, XzpPath& path);

@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <array>
 
-#include "app/state/GlobalState.h"
 #include "engine/checks/Frm_Calc_Tbl.h"
+#include "engine/checks/Frm_XZP_Calc_Check.h"
 
 namespace checks {
 
@@ -24,8 +24,6 @@ constexpr Place product(int left, int top) {
     return at(In::Frame, left, top, kProductWidth, kProductHeight);
 }
 
-const ElementGrid kGrid{{405, 4170}, {2790, 6555}, 1680, 270, 2340, 1350, 255, 0};
-
 }  // namespace
 
 QString z1CheckName() { return QStringLiteral("Frm_Zイ_Calc_Check"); }
@@ -38,7 +36,7 @@ CheckLayout z1Layout() {
     l.kaisetu = at(2085, 30, 915, 375);
     l.subtitles = {at(405, 480, 5700, 330), at(405, 840, 5700, 285)};
     l.heading = at(405, 1335, 7695, 285);
-    l.elements = gridPairs(kGrid, 6);
+    l.elements = koshuRowElements();
     l.unit = at(6870, 615);
     l.area = at(315, 2595, 10530, 4095);
     l.areaColor = 0xC0C0C0;
@@ -107,10 +105,7 @@ CheckView Frm_Z1_Calc_Check::loadView() {
     data_ = RunXzpCheckData(XzpPath::Z);
     CheckView view;
     view.layout = z1Layout();
-    const int r = data_.koshuIndex;
-    const QString name =
-        r >= 0 && r < kKoshuRows ? GLB.GLB_KoshuName[static_cast<std::size_t>(r)] : QString();
-    view.texts = z1Texts(data_, name);
+    view.texts = z1Texts(data_, koshuRowName(data_.koshuIndex));
     return view;
 }
 
