@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "engine/checks/CheckControls.h"
 #include "engine/checks/CheckWindow.h"
 
 class QLabel;
@@ -52,8 +53,9 @@ inline constexpr int kTblRowStep = 180;
 inline constexpr int kTblMaxRows = 48;
 inline constexpr unsigned kTblBackColor = 0x808000;
 inline constexpr unsigned kTblCellColor = 0xFFFFC0;
-inline constexpr unsigned kTblUsedColor = 0xC0C0FF;
-inline constexpr unsigned kTblBoundColor = 0xE0E0E0;
+// The band in use and the heads and bounds, as in the other point tables.
+inline constexpr unsigned kTblUsedColor = kUsedColor;
+inline constexpr unsigned kTblBoundColor = kHeadColor;
 
 // Height of the window for a table type (X1 9360, X21 10410, X22 8565,
 // Z2 9315, Z1 7170); another type keeps the X1 height.
