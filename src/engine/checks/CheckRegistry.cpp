@@ -19,8 +19,7 @@ void registerCheckWindows() {
     namespace screens = platform::screens;
     // One line per window.
     screens::registerFactory(QStringLiteral("Frm_Calc_Tbl"), [] { return new Frm_Calc_Tbl; });
-    screens::registerFactory(QStringLiteral("Frm_XZP_Calc_Check"),
-                             [] { return new Frm_XZP_Calc_Check; });
+    screens::registerFactory(QLatin1String(kXzpCheckName), [] { return new Frm_XZP_Calc_Check; });
     screens::registerFactory(z1CheckName(), [] { return new Frm_Z1_Calc_Check; });
     screens::registerFactory(QStringLiteral("Frm_Y1_Calc_Check"),
                              [] { return new Frm_Y1_Calc_Check; });

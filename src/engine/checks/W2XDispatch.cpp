@@ -4,6 +4,9 @@
 
 #include "app/state/GlobalState.h"
 #include "engine/checks/CheckProtocol.h"
+#include "engine/checks/Frm_W1_Calc_Check.h"
+#include "engine/checks/Frm_W2_Calc_Check.h"
+#include "engine/checks/Frm_X2_Calc_Check.h"
 
 namespace checks {
 
@@ -15,10 +18,10 @@ struct W2XItem {
     std::array<const char*, 3> windows;
 };
 
-constexpr const char* kX2 = "Frm_X2_Calc_Check";
-constexpr const char* kW1 = "Frm_W1_Calc_Check";
-constexpr const char* kW1_2012 = "Frm_W1_Calc_Check2012";
-constexpr const char* kW5 = "Frm_W2_Calc_Check";
+constexpr const char* kX2 = kX2CheckName;
+constexpr const char* kW1 = kW1CheckName;
+constexpr const char* kW1_2012 = kW1CheckName2012;
+constexpr const char* kW5 = kW5CheckName;
 
 constexpr std::array<W2XItem, kW2XItemCount> kItems{{
     {"X2_1", {kX2, kX2, kX2}},
