@@ -97,7 +97,7 @@ QPushButton* helpButton(QWidget* window, const QRect& r) {
 
 void showYRun(const YRun& run, const YRunCells& cells) {
     for (std::size_t i = 0; i < cells.inputs.size(); ++i) {
-        setText(cells.inputs[i], FormatComma(QVariant(static_cast<qlonglong>(run.inputs[i]))));
+        setText(cells.inputs[i], db::commaText(run.inputs[i]));
     }
     for (std::size_t k = 0; k < cells.ratios.size(); ++k) {
         setText(cells.ratios[k], fixedText(run.ratios[k], 3));

@@ -107,10 +107,9 @@ QString roundedText(float value, int decimals, bool grouped, bool dropTrailingZe
 
 }  // namespace
 
-QString commaOrBlank(int64_t value) {
-    if (value == 0) return QString();
-    return FormatComma(QVariant(static_cast<qlonglong>(value)));
-}
+QString commaText(int64_t value) { return FormatComma(QVariant::fromValue<qlonglong>(value)); }
+
+QString commaOrBlank(int64_t value) { return value == 0 ? QString() : commaText(value); }
 
 QString fixedText(float value, int decimals, bool grouped) {
     return roundedText(value, decimals, grouped, false);

@@ -13,7 +13,9 @@
 
 namespace db {
 
-// "#,#": thousands separators and a leading "-"; 0 gives "".
+// "#,#0": thousands separators and a leading "-"; 0 gives "0".
+QString commaText(int64_t value);
+// As commaText, but 0 gives "".
 QString commaOrBlank(int64_t value);
 
 // "0.000" (decimals 3), "0.0" (decimals 1): at least one digit before the

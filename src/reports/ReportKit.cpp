@@ -46,8 +46,6 @@ int64_t wholeNumber(const QVariant& stored) {
 
 // ------------------------------------------------------------ number texts
 
-QString commaText(int64_t value) { return FormatComma(QVariant::fromValue<qlonglong>(value)); }
-
 QString ratioText(float value) { return analysis::fixedText(value, 3); }
 
 QString groupedRatioText(float value) { return analysis::fixedText(value, 3, true); }

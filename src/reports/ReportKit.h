@@ -16,6 +16,7 @@
 #include <span>
 
 #include "analysis/models/YRun.h"
+#include "database/NumberText.h"
 #include "engine/X2Score.h"
 #include "print/PrintTarget.h"
 
@@ -44,7 +45,7 @@ int64_t wholeNumber(const QVariant& stored);
 // ------------------------------------------------------------ number texts
 
 // Whole numbers with thousands separators and a leading "-"; 0 gives "0".
-QString commaText(int64_t value);
+using db::commaText;
 // A ratio with three decimals ("0.000"), halves away from zero.
 QString ratioText(float value);
 // The same with thousands separators ("#,#0.000": 350 gives "350.000",

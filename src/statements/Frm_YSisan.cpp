@@ -147,8 +147,7 @@ void Frm_YSisan::buildLayout() {
 
 void Frm_YSisan::ShowYTrialValues() {
     for (int i = 0; i < kElements; ++i) {
-        Yoso[size_t(i)]->setText(
-            FormatComma(QVariant::fromValue(static_cast<qlonglong>(GLB.GLB_CalcWork[size_t(i)]))));
+        Yoso[size_t(i)]->setText(db::commaText(GLB.GLB_CalcWork[size_t(i)]));
     }
     for (int i = 0; i < kRatios; ++i) {
         kekka[size_t(i)]->setText(db::fixedText(GLB.GLB_YRatio[size_t(i)], 3));
