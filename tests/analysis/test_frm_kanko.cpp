@@ -91,10 +91,7 @@ class TestFrmKanko : public QObject {
     }
 
     void keyMoves_data() {
-        QTest::addColumn<QString>("from");
-        QTest::addColumn<int>("key");
-        QTest::addColumn<int>("modifiers");
-        QTest::addColumn<QString>("to");
+        steps::keyMoveColumns();
         const int none = Qt::NoModifier;
         const int ctrl = Qt::ControlModifier;
         QTest::newRow("Enter Zzki") << "Zzki_4" << int(Qt::Key_Return) << none << "Zki_4";
@@ -109,13 +106,8 @@ class TestFrmKanko : public QObject {
     }
 
     void keyMoves() {
-        QFETCH(QString, from);
-        QFETCH(int, key);
-        QFETCH(int, modifiers);
-        QFETCH(QString, to);
         Started s;
-        Frm_Kanko* k = s.open<Frm_Kanko>(kScreen);
-        QCOMPARE(steps::focusAfterKey(k, from, key, modifiers), to);
+        steps::checkKeyMove(s.open<Frm_Kanko>(kScreen));
     }
 
     void checkButtonsOfEmptyLinesAreDisabled() {

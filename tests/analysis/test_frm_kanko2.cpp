@@ -45,10 +45,7 @@ class TestFrmKanko2 : public QObject {
 
   private slots:
     void keyMoves_data() {
-        QTest::addColumn<QString>("from");
-        QTest::addColumn<int>("key");
-        QTest::addColumn<int>("modifiers");
-        QTest::addColumn<QString>("to");
+        steps::keyMoveColumns();
         const int none = Qt::NoModifier;
         const int ctrl = Qt::ControlModifier;
         QTest::newRow("Ctrl+Left Z3") << "Z3_4" << int(Qt::Key_Left) << ctrl << "Z22_4";
@@ -66,13 +63,8 @@ class TestFrmKanko2 : public QObject {
     }
 
     void keyMoves() {
-        QFETCH(QString, from);
-        QFETCH(int, key);
-        QFETCH(int, modifiers);
-        QFETCH(QString, to);
         Started s;
-        Frm_Kanko2* k = s.open<Frm_Kanko2>(kScreen);
-        QCOMPARE(steps::focusAfterKey(k, from, key, modifiers), to);
+        steps::checkKeyMove(s.open<Frm_Kanko2>(kScreen));
     }
 
     // Line 3 has completed amounts from the first half only.

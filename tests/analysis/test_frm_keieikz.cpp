@@ -156,23 +156,17 @@ class TestFrmKeieiKz : public QObject {
     }
 
     void sideOneKeys_data() {
-        QTest::addColumn<QString>("from");
-        QTest::addColumn<int>("key");
-        QTest::addColumn<QString>("to");
-        QTest::newRow("Enter on the last") << "Yoso_13" << int(Qt::Key_Return) << "Yoso_0";
-        QTest::newRow("Down on the last") << "Yoso_13" << int(Qt::Key_Down) << "Yoso_0";
-        QTest::newRow("Up on the first") << "Yoso_0" << int(Qt::Key_Up) << "Yoso_13";
-        QTest::newRow("Enter") << "Yoso_6" << int(Qt::Key_Return) << "Yoso_7";
-        QTest::newRow("Up") << "Yoso_7" << int(Qt::Key_Up) << "Yoso_6";
+        steps::keyMoveColumns();
+        const int none = Qt::NoModifier;
+        QTest::newRow("Enter on the last") << "Yoso_13" << int(Qt::Key_Return) << none << "Yoso_0";
+        QTest::newRow("Down on the last") << "Yoso_13" << int(Qt::Key_Down) << none << "Yoso_0";
+        QTest::newRow("Up on the first") << "Yoso_0" << int(Qt::Key_Up) << none << "Yoso_13";
+        QTest::newRow("Enter") << "Yoso_6" << int(Qt::Key_Return) << none << "Yoso_7";
+        QTest::newRow("Up") << "Yoso_7" << int(Qt::Key_Up) << none << "Yoso_6";
     }
     void sideOneKeys() {
-        QFETCH(QString, from);
-        QFETCH(int, key);
-        QFETCH(QString, to);
         ytest::Started p(&statements);
-        Frm_KeieiKz* w = openKz(p, 4);
-        QCOMPARE(steps::focusAfterKey(w, from, key, 0), to);
-        QCOMPARE(p.boxes.beeps(), 0);
+        steps::checkKeyMove(openKz(p, 4), &p.boxes);
     }
 
     void sideOneTyping() {

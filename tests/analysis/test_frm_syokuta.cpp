@@ -181,26 +181,24 @@ class TestFrmSyokuta : public QObject {
 
     void ring_data() {
         QTest::addColumn<int>("rule");
-        QTest::addColumn<QString>("from");
-        QTest::addColumn<int>("key");
-        QTest::addColumn<QString>("to");
-        QTest::newRow("Enter Iso(2)") << 4 << "Iso_2" << int(Qt::Key_Return) << "JikoS_0";
-        QTest::newRow("Up JikoS(0)") << 4 << "JikoS_0" << int(Qt::Key_Up) << "Iso_2";
-        QTest::newRow("Up tishikiGJ(0)") << 4 << "tishikiGJ_0" << int(Qt::Key_Up) << "jyakunenS_0";
-        QTest::newRow("rule 3 skips 7-10") << 3 << "Rf1_5" << int(Qt::Key_Down) << "Enen";
-        QTest::newRow("rule 3 skips Iso(0)") << 3 << "Kikai" << int(Qt::Key_Return) << "Iso_1";
-        QTest::newRow("2011 Iso(1)") << 2 << "Iso_1" << int(Qt::Key_Return) << "JikoS_0";
-        QTest::newRow("2008 Up JikoS(0)") << 1 << "JikoS_0" << int(Qt::Key_Up) << "Kihatu_1";
+        steps::keyMoveColumns();
+        const int none = Qt::NoModifier;
+        QTest::newRow("Enter Iso(2)") << 4 << "Iso_2" << int(Qt::Key_Return) << none << "JikoS_0";
+        QTest::newRow("Up JikoS(0)") << 4 << "JikoS_0" << int(Qt::Key_Up) << none << "Iso_2";
+        QTest::newRow("Up tishikiGJ(0)")
+            << 4 << "tishikiGJ_0" << int(Qt::Key_Up) << none << "jyakunenS_0";
+        QTest::newRow("rule 3 skips 7-10") << 3 << "Rf1_5" << int(Qt::Key_Down) << none << "Enen";
+        QTest::newRow("rule 3 skips Iso(0)")
+            << 3 << "Kikai" << int(Qt::Key_Return) << none << "Iso_1";
+        QTest::newRow("2011 Iso(1)") << 2 << "Iso_1" << int(Qt::Key_Return) << none << "JikoS_0";
+        QTest::newRow("2008 Up JikoS(0)")
+            << 1 << "JikoS_0" << int(Qt::Key_Up) << none << "Kihatu_1";
     }
 
     void ring() {
         QFETCH(int, rule);
-        QFETCH(QString, from);
-        QFETCH(int, key);
-        QFETCH(QString, to);
         Started s(rule);
-        WItemScreen* w = s.open();
-        QCOMPARE(steps::focusAfterKey(w, from, key, Qt::NoModifier), to);
+        steps::checkKeyMove(s.open());
     }
 
     // Rule 3: the items of the later rules take no input and count nowhere.

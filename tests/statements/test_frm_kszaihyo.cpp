@@ -137,10 +137,7 @@ class TestFrmKsZaihyo : public QObject {
     }
 
     void navigation_data() {
-        QTest::addColumn<QString>("from");
-        QTest::addColumn<int>("key");
-        QTest::addColumn<int>("modifiers");
-        QTest::addColumn<QString>("to");
+        steps::keyMoveColumns();
         const int none = Qt::NoModifier;
         const int ctrl = Qt::ControlModifier;
         // Current assets: rows 0 to 13.
@@ -161,16 +158,11 @@ class TestFrmKsZaihyo : public QObject {
         QTest::newRow("onto a locked cell") << "Gaku_12" << int(Qt::Key_Down) << none << "Gaku_13";
     }
     void navigation() {
-        QFETCH(QString, from);
-        QFETCH(int, key);
-        QFETCH(int, modifiers);
-        QFETCH(QString, to);
         Fixture f;
         Frm_KsZaihyo* s = f.open(QStringLiteral("Cmd_KsT_0"));
         // The wrap is the sheet's own: the global may change meanwhile.
         GLB.GLB_KamokuLastRow = QStringLiteral("5");
-        QCOMPARE(steps::focusAfterKey(s, from, key, modifiers), to);
-        QCOMPARE(f.boxes.beeps(), 0);
+        steps::checkKeyMove(s, &f.boxes);
     }
 
     void focusShowsTheBareNumber() {

@@ -159,10 +159,7 @@ class TestFrmKsZenki : public QObject {
 
     void navigation_data() {
         QTest::addColumn<int>("legalForm");
-        QTest::addColumn<QString>("from");
-        QTest::addColumn<int>("key");
-        QTest::addColumn<int>("modifiers");
-        QTest::addColumn<QString>("to");
+        steps::keyMoveColumns();
         const int none = Qt::NoModifier;
         const int ctrl = Qt::ControlModifier;
         QTest::newRow("Enter wraps") << 1 << "Gaku_18" << int(Qt::Key_Return) << none << "Gaku_0";
@@ -190,14 +187,8 @@ class TestFrmKsZenki : public QObject {
     }
     void navigation() {
         QFETCH(int, legalForm);
-        QFETCH(QString, from);
-        QFETCH(int, key);
-        QFETCH(int, modifiers);
-        QFETCH(QString, to);
         Fixture f(legalForm);
-        Frm_KsZenki* w = f.open();
-        QCOMPARE(steps::focusAfterKey(w, from, key, modifiers), to);
-        QCOMPARE(f.boxes.beeps(), 0);
+        steps::checkKeyMove(f.open(), &f.boxes);
     }
 
     // Each row goes back to the line it came from: without line 825 the

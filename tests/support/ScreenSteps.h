@@ -55,6 +55,27 @@ inline QString focusAfterKey(QWidget* window, const QString& from, int key, int 
     return QApplication::focusWidget()->objectName();
 }
 
+// The columns of a table of key moves: the control the focus starts in, the
+// key and its modifiers, the control the focus should land in. A table may
+// put columns of its own before them.
+inline void keyMoveColumns() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("to");
+}
+
+// One row of such a table at the window: the key pressed in `from` must
+// leave the focus on `to`; given the recorder, without a beep as well.
+inline void checkKeyMove(QWidget* window, const platform::MessageRecorder* boxes = nullptr) {
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, to);
+    QCOMPARE(focusAfterKey(window, from, key, modifiers), to);
+    if (boxes) QCOMPARE(boxes->beeps(), 0);
+}
+
 // The text of a display (a label) of the window; the test stops when the
 // window has none of that name.
 inline QString shown(QWidget* window, const QString& control) {
