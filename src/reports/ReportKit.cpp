@@ -6,14 +6,12 @@
 
 #include "analysis/models/NumberText.h"
 #include "analysis/models/YRun.h"
-#include "app/state/GlobalState.h"
 #include "database/CodeLists.h"
 #include "database/CommonRoutines.h"
 #include "database/Database.h"
 #include "database/ScoreReaders.h"
 #include "engine/Rounding.h"
 #include "platform/Screens.h"
-#include "print/PrintDate.h"
 #include "print/Prt_ModSet.h"
 #include "print/ReportFrame.h"
 
@@ -51,23 +49,6 @@ QString ratioText(float value) { return analysis::fixedText(value, 3); }
 QString groupedRatioText(float value) { return analysis::fixedText(value, 3, true); }
 
 // ----------------------------------------------------------------- heading
-
-ReportHeader ReportHeader::load() {
-    ReportHeader h;
-    h.jigyoMei = GLB.GLB_JigyoMei;
-    h.kessanki = GLB.GLB_Kessanki;
-    h.officeMode = GLB.GLB_Kanrisya == 11;
-    h.jimusyoMei = GLB.GLB_JimusyoMei;
-    h.printDate = print::todayShortDate();
-    return h;
-}
-
-QString ReportHeader::companyLine() const {
-    return QStringLiteral("事業所名：") + jigyoMei + QStringLiteral(" （第") +
-           QString::number(kessanki) + QStringLiteral("期決算）");
-}
-
-QString ReportHeader::dateLine() const { return print::printDateLine(printDate); }
 
 void drawHeader(const ReportHeader& header, const HeaderLayout& layout, print::PrintTarget& t) {
     if (header.officeMode) {

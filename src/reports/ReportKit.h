@@ -19,6 +19,7 @@
 #include "database/NumberText.h"
 #include "engine/X2Score.h"
 #include "print/PrintTarget.h"
+#include "print/ReportHeader.h"
 
 class QDialog;
 
@@ -54,21 +55,8 @@ QString groupedRatioText(float value);
 
 // ----------------------------------------------------------------- heading
 
-// The heading every report prints, taken once when the report loads.
-struct ReportHeader {
-    QString jigyoMei;  // company name
-    int kessanki = 0;  // the period named in the heading
-    bool officeMode = false;
-    QString jimusyoMei;  // office name, printed in office mode only
-    QString printDate;   // today in the short date form, "2024/04/01"
-
-    // From the shared state as it stands.
-    static ReportHeader load();
-    // "事業所名：" name " （第" n "期決算）"
-    QString companyLine() const;
-    // "印刷日：" date
-    QString dateLine() const;
-};
+// The heading every report prints (print/ReportHeader.h).
+using print::ReportHeader;
 
 // Where a report puts its heading. The office name is right-aligned at its
 // x; the company and date lines are left-aligned.

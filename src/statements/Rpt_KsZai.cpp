@@ -4,7 +4,6 @@
 #include "database/CommonRoutines.h"
 #include "database/Database.h"
 #include "database/Openers.h"
-#include "print/PrintDate.h"
 #include "print/Prt_ModSet.h"
 
 namespace statements {
@@ -57,11 +56,7 @@ CodeRange KsZaiSection(int section, int dataVer) {
 
 KsZaiPage LoadKsZaiPage(db::Connection& c, int period, CodeRange range) {
     KsZaiPage page;
-    page.jigyoMei = GLB.GLB_JigyoMei;
-    page.kessanki = GLB.GLB_Kessanki;
-    page.officeMode = GLB.GLB_Kanrisya == 11;
-    page.jimusyoMei = GLB.GLB_JimusyoMei;
-    page.printDate = print::todayShortDate();
+    page.header = print::ReportHeader::load();
     page.range = range;
 
     db::Statement s = c.prepare(QStringLiteral(
@@ -83,12 +78,10 @@ void DrawKsZaiPage(const KsZaiPage& page, print::PrintTarget& t) {
     const QString& body = bodyFont();
     Prt_Line(t, 5, 15, 190, 15, 2, 0);
     Prt_Line(t, 5, 21, 190, 21, 2, 0);
-    if (page.officeMode) Prt_TextRight(page.jimusyoMei, t, 190, 6, body, 9);
+    if (page.header.officeMode) Prt_TextRight(page.header.jimusyoMei, t, 190, 6, body, 9);
     Prt_TextCenter(QStringLiteral("建　設　財　務　諸　表"), t, 95, 5, titleFont(), 16);
-    Prt_Text(QStringLiteral("事業所名：") + page.jigyoMei + QStringLiteral(" （第") +
-                 QString::number(page.kessanki) + QStringLiteral("期決算）"),
-             t, 8, 10.5f, body, 9);
-    Prt_Text(print::printDateLine(page.printDate), t, 162.5f, 10.5f, body, 9);
+    Prt_Text(page.header.companyLine(), t, 8, 10.5f, body, 9);
+    Prt_Text(page.header.dateLine(), t, 162.5f, 10.5f, body, 9);
 
     const float head = 16.5f;
     Prt_Text(QStringLiteral("分類"), t, 8, head, body, 9);

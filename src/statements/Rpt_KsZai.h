@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "print/ReportFrame.h"
+#include "print/ReportHeader.h"
 
 namespace db {
 class Connection;
@@ -40,18 +41,14 @@ struct KsZaiLine {
 
 // Everything one statements page shows.
 struct KsZaiPage {
-    QString jigyoMei;
-    int kessanki = 0;
-    bool officeMode = false;
-    QString jimusyoMei;
-    QString printDate;  // short date form, "2024/04/01"
+    print::ReportHeader header;
     CodeRange range;
     std::vector<KsZaiLine> lines;
 };
 
 // The printable lines of `period` in `range`, in code order, with their
 // class names; lines marked not for print are left out, and at most
-// kMaxLines are kept. The heading fields come from the shared state.
+// kMaxLines are kept. The heading comes from the shared state.
 KsZaiPage LoadKsZaiPage(db::Connection& c, int period, CodeRange range);
 
 // Draws a statements page through the print primitives.

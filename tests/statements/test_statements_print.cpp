@@ -116,8 +116,8 @@ class TestStatementsPrint : public QObject {
         QCOMPARE(page.lines[3].kamokuMei, QStringLiteral("未成工事支出金"));
         QCOMPARE(page.lines.back().seifu, QString());
         QCOMPARE(page.lines[11].seifu, QStringLiteral("△"));  // 貸倒引当金
-        QCOMPARE(page.jigyoMei, QStringLiteral("株式会社ドルヴァン建設"));
-        QCOMPARE(page.kessanki, 1);
+        QCOMPARE(page.header.jigyoMei, QStringLiteral("株式会社ドルヴァン建設"));
+        QCOMPARE(page.header.kessanki, 1);
     }
 
     void fortyTwoLinesAtMost() {
