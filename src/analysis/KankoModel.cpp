@@ -4,6 +4,7 @@
 #include "database/ElementWriter.h"
 #include "database/Openers.h"
 #include "database/ScoreReaders.h"
+#include "database/Utf8Text.h"
 #include "engine/PScore.h"
 #include "engine/RuleVersion.h"
 
@@ -11,7 +12,7 @@ namespace analysis {
 
 namespace {
 
-QString text(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+using db::qText;
 
 template <class T>
 bool anySet(const T& values) {
@@ -166,7 +167,7 @@ void KankoModel::save(db::Connection& c, Half half) {
             if (!scores) continue;
             insert.reset();
             insert.bindAll(period_, i,
-                           text(codes::kWorkTypes[static_cast<std::size_t>(i)].shortName));
+                           qText(codes::kWorkTypes[static_cast<std::size_t>(i)].shortName));
             insert.run();
         }
         const auto amount = [](const std::optional<engine::Amount>& v) {

@@ -15,6 +15,7 @@
 #include "database/FileOps.h"
 #include "database/Openers.h"
 #include "database/ScoreReaders.h"
+#include "database/Utf8Text.h"
 #include "engine/checks/CheckProtocol.h"
 #include "platform/Controls.h"
 #include "platform/Fonts.h"
@@ -447,9 +448,8 @@ void Frm_Command::openStatementSheet(platform::CommandButton* button, codes::She
     // The open sheet saves its rows before the new range is set.
     unload({SheetForm, kPrintSelection});
     setSheetRange(s.entry.from, s.entry.to);
-    const std::string_view title = codes::entrySheetTitle(
-        sheet, isCorporation() ? codes::kCorporation : codes::kIndividual, GLB.GLB_DataVer);
-    GLB.GLB_GamenTitle = QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
+    GLB.GLB_GamenTitle = db::qText(codes::entrySheetTitle(
+        sheet, isCorporation() ? codes::kCorporation : codes::kIndividual, GLB.GLB_DataVer));
     ShowWorkScreen(button, SheetForm, 0, 3150);
 }
 

@@ -10,6 +10,7 @@
 #include "database/CodeLists.h"
 #include "database/DataVersion.h"
 #include "database/Openers.h"
+#include "database/Utf8Text.h"
 #include "platform/MessageBox.h"
 
 namespace company {
@@ -70,7 +71,7 @@ void moveElement(db::Connection& c, int period, int from, int to) {
           {to, period, from});
 }
 
-QString text(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+using db::qText;
 
 bool corporation() {
     return GLB.GLB_HoKoKbn.toString().trimmed().toDouble() == codes::kCorporation;
@@ -135,11 +136,11 @@ void copyElementRows(db::Connection& c, int k, int s) {
         moveElement(c, k, 105, 106);
         moveElement(c, k, 104, 105);
         moveElement(c, k, 103, 104);
-        addElement(c, k, codes::kPensionInsurance, text(codes::kPensionElementName));
+        addElement(c, k, codes::kPensionInsurance, qText(codes::kPensionElementName));
     }
     if (!has221) {
         for (const codes::ElementName& e : codes::kYoungStaffElements) {
-            if (!hasElement(c, k, e.code)) addElement(c, k, e.code, text(e.name));
+            if (!hasElement(c, k, e.code)) addElement(c, k, e.code, qText(e.name));
         }
     }
     c.run(QStringLiteral("UPDATE W_Yoso SET 現状=? WHERE 決算期=? AND 要素CD=?;"),
@@ -299,7 +300,7 @@ void RemapWYosoTo2012(db::Connection& c, int period) {
     if (hasElement(c, period, codes::kParkedPension)) {
         moveElement(c, period, codes::kParkedPension, codes::kPensionInsurance);
     } else {
-        addElement(c, period, codes::kPensionInsurance, text(codes::kPensionElementName));
+        addElement(c, period, codes::kPensionInsurance, qText(codes::kPensionElementName));
     }
     t.commit();
 }

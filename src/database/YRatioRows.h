@@ -1,18 +1,15 @@
 #pragma once
 
 // The eight ratio rows of Y and the fourteen amounts behind them, as every
-// screen and report that shows a Y run captions them. Texts are UTF-8; `qText` turns one
-// into a QString.
+// screen and report that shows a Y run captions them. Texts are UTF-8 (`qText`).
 
 #include <QString>
 #include <array>
 #include <string_view>
 
-namespace db {
+#include "database/Utf8Text.h"
 
-inline QString qText(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
+namespace db {
 
 struct YRatioRow {
     std::string_view label;   // "X1"

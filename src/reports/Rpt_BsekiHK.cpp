@@ -11,6 +11,7 @@
 #include "database/CommonRoutines.h"
 #include "database/Database.h"
 #include "database/Openers.h"
+#include "database/Utf8Text.h"
 #include "engine/Rounding.h"
 #include "platform/WorkScreen.h"
 #include "print/Prt_ModSet.h"
@@ -50,9 +51,7 @@ void readWorkTypes(db::Connection& c, const QString& table, int period, FormerCo
             list->listed.push_back(pos);
             QString name = rows.value(pos, QStringLiteral("工種略")).toString();
             if (name.isEmpty()) {
-                const std::string_view s =
-                    codes::kWorkTypes[static_cast<std::size_t>(pos)].shortName;
-                name = QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+                name = db::qText(codes::kWorkTypes[static_cast<std::size_t>(pos)].shortName);
             }
             list->shortNames[static_cast<std::size_t>(pos)] = name;
         }

@@ -11,6 +11,7 @@
 #include "company/WindowHelpers.h"
 #include "database/CommonRoutines.h"
 #include "database/Openers.h"
+#include "database/Utf8Text.h"
 #include "platform/AmountCell.h"
 #include "platform/Controls.h"
 #include "platform/Fonts.h"
@@ -95,7 +96,7 @@ const char* kGridProperty = "zenkiGrid";
 const char* kRowProperty = "zenkiRow";
 const char* kColumnProperty = "zenkiColumn";
 
-QString qs(const char* utf8) { return QString::fromUtf8(utf8); }
+using db::qText;
 
 void setTextColour(QWidget* w, unsigned bgr) {
     QPalette p = w->palette();
@@ -121,14 +122,14 @@ void showFailure(const std::exception& e, const QString& title) {
 
 Frm_KsZenki::Frm_KsZenki(LegalForm form, QWidget* parent)
     : platform::WorkScreen(
-          qs(form == LegalForm::Corporation ? kCorporation.name : kIndividual.name), parent),
+          qText(form == LegalForm::Corporation ? kCorporation.name : kIndividual.name), parent),
       twin_(form == LegalForm::Corporation ? kCorporation : kIndividual) {
     setWindowTitle(QStringLiteral(" "));
     setHelpTopic(kHelpTopic);
     buildLayout();
 
     // Opening.
-    GLB.GLB_KamokuLastRow = qs(twin_.lastRowText);
+    GLB.GLB_KamokuLastRow = qText(twin_.lastRowText);
     GLB.GLB_QNo = kQNo;
     platform::WaitCursor wait;
     loadGrids({Prev, TwoBack});
@@ -156,7 +157,7 @@ void Frm_KsZenki::buildLayout() {
     QPalette back = palette();
     back.setColor(QPalette::Window, vbColor(kBackColour));
     setPalette(back);
-    const QFont base(platform::substituteFamily(qs(platform::kPGothic)));
+    const QFont base(platform::substituteFamily(qText(platform::kPGothic)));
 
     auto label = [this](const QString& name, const QString& caption, const QRect& r) {
         auto* w = new QLabel(caption, this);
@@ -168,7 +169,7 @@ void Frm_KsZenki::buildLayout() {
                           twRect(l.titleLeft, l.titleTop, 1905, 375));
     title->setFont(sized(base, 14.25, true));
     setTextColour(title, kWhite);
-    Lbl_SubTitle = label(QStringLiteral("Lbl_SubTitle"), qs(twin_.subtitle),
+    Lbl_SubTitle = label(QStringLiteral("Lbl_SubTitle"), qText(twin_.subtitle),
                          twRect(l.subtitleLeft, l.subtitleTop, 1980, 285));
     if (twin_.twoBackCaption)
         label(QStringLiteral("Label2"), QStringLiteral("前々期データ"),
@@ -186,7 +187,7 @@ void Frm_KsZenki::buildLayout() {
     const int widths[] = {kNameWidth, kAmountWidth, kNameWidth, kAmountWidth};
     for (int i = 0; i < 4; ++i) {
         QLabel* h =
-            makeColumnHead(this, QStringLiteral("Label%1").arg(3 + i), qs(headings[i]),
+            makeColumnHead(this, QStringLiteral("Label%1").arg(3 + i), qText(headings[i]),
                            twRect(l.columns[size_t(i)], l.headingTop, widths[i], kCellHeight));
         h->setAutoFillBackground(true);
         QPalette p = h->palette();
@@ -238,7 +239,7 @@ void Frm_KsZenki::buildLayout() {
 }
 
 void Frm_KsZenki::buildGrid(Grid grid, int rows, int nameLeft, int amountLeft, int top) {
-    QFont cellFont(platform::substituteFamily(qs(platform::kPGothic)));
+    QFont cellFont(platform::substituteFamily(qText(platform::kPGothic)));
     cellFont.setPointSizeF(9.75);
     const QString prefix = grid == Prev ? QString() : QStringLiteral("Z");
     auto& names = grid == Prev ? Kamk : ZKamk;

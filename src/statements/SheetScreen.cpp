@@ -14,6 +14,7 @@
 #include "database/CommonRoutines.h"
 #include "database/DataVersion.h"
 #include "database/Openers.h"
+#include "database/Utf8Text.h"
 #include "platform/AmountCell.h"
 #include "platform/Controls.h"
 #include "platform/Fonts.h"
@@ -33,7 +34,7 @@ using platform::vbColor;
 
 namespace {
 
-QString qs(const char* utf8) { return QString::fromUtf8(utf8); }
+using db::qText;
 
 // Grid geometry, twips.
 constexpr int kGridTop = 1275;
@@ -124,7 +125,8 @@ void StatementWorkScreen::Tojiru_Click() { closeScreen(false); }
 void StatementWorkScreen::Canseru_Click() {
     platform::beep();
     const platform::Answer a = platform::msgBox(
-        qs(closing_.cancelFirstLine) + QStringLiteral("編集内容は保存されません。よろしいですか？"),
+        qText(closing_.cancelFirstLine) +
+            QStringLiteral("編集内容は保存されません。よろしいですか？"),
         platform::Buttons::YesNo, platform::Icon::Exclamation, QStringLiteral("編集破棄確認"), 2);
     if (a == platform::Answer::No) return;
     saveOnClose_ = false;
@@ -150,7 +152,7 @@ void StatementWorkScreen::Cmd_QandA_Click() {
 void StatementWorkScreen::Cmd_help_Click() {
     buttonPressed();
     if (closing_.helpPage) {
-        platform::openDocument(GLB.GLB_AppPath + QLatin1Char('/') + qs(closing_.helpPage));
+        platform::openDocument(GLB.GLB_AppPath + QLatin1Char('/') + qText(closing_.helpPage));
         return;
     }
     company::sendHelpKey(this);
@@ -172,7 +174,7 @@ SheetScreen::~SheetScreen() = default;
 
 void SheetScreen::buildLayout() {
     setClientSizeTwips(12300, 9420);
-    const QFont gridFont(platform::substituteFamily(qs(platform::kPGothic)), 9);
+    const QFont gridFont(platform::substituteFamily(qText(platform::kPGothic)), 9);
 
     auto* heading = new QLabel(QStringLiteral("建設財務諸表"), this);
     heading->setObjectName(QStringLiteral("Label1"));
@@ -284,18 +286,18 @@ void SheetScreen::buildSummaryPanel() {
     auto captionOf = [&design](const char* control) -> QString {
         for (const SummaryEntry& e : design.summary) {
             for (const char* c : e.controls) {
-                if (c && e.caption && qstrcmp(c, control) == 0) return qs(e.caption);
+                if (c && e.caption && qstrcmp(c, control) == 0) return qText(e.caption);
             }
         }
         for (const CombinedDisplay& d : design.displays) {
-            if (qstrcmp(d.control, control) == 0) return qs(d.caption);
+            if (qstrcmp(d.control, control) == 0) return qText(d.caption);
         }
         return QString();
     };
 
     for (const PanelItem& item : traits_.panel) {
         QWidget* frame = item.inCheckPanel ? static_cast<QWidget*>(Check_Gaku) : Tais_Dsp;
-        const QString caption = item.caption ? qs(item.caption) : captionOf(item.control);
+        const QString caption = item.caption ? qText(item.caption) : captionOf(item.control);
         if (item.captionWidth > 0 || !item.control) {
             auto* label = new QLabel(caption, frame);
             label->setGeometry(twRect(item.left, item.top, std::max(item.captionWidth, 300), 255));
@@ -310,7 +312,7 @@ void SheetScreen::buildSummaryPanel() {
         }
         if (!item.control) continue;
         auto* value = new QLabel(frame);
-        value->setObjectName(qs(item.control));
+        value->setObjectName(qText(item.control));
         value->setGeometry(twRect(item.left + item.captionWidth, item.top, item.valueWidth, 255));
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         value->setFrameShape(QFrame::Panel);
@@ -412,7 +414,7 @@ void SheetScreen::showLocks() {
 void SheetScreen::ShowSheetTotals() {
     auto show = [this](const char* control, double v) {
         if (!control) return;
-        const auto it = displays_.find(qs(control));
+        const auto it = displays_.find(qText(control));
         if (it != displays_.end()) it->second->setText(QString::fromStdString(commaText(v)));
     };
     const SheetDesign& design = model_.design();
@@ -421,7 +423,7 @@ void SheetScreen::ShowSheetTotals() {
     }
     for (const CombinedDisplay& d : design.displays) show(d.control, model_.display(d.expr));
     const CheckResult r = model_.check();
-    Check->setText(qs(r.holds ? design.check.okText : design.check.noText));
+    Check->setText(qText(r.holds ? design.check.okText : design.check.noText));
     QPalette p = Check->palette();
     p.setColor(QPalette::WindowText,
                vbColor(r.holds ? design.check.okColour : design.check.noColour));

@@ -6,6 +6,7 @@
 #include "database/CommonRoutines.h"
 #include "database/Openers.h"
 #include "database/ScoreReaders.h"
+#include "database/Utf8Text.h"
 #include "engine/RuleVersion.h"
 #include "engine/checks/CheckDataCommon.h"
 
@@ -277,8 +278,7 @@ const std::array<QString, kKoshuRows>& KoshuNames() {
     static const std::array<QString, kKoshuRows> names = [] {
         std::array<QString, kKoshuRows> n;
         for (const codes::WorkType& t : codes::kWorkTypes) {
-            n[static_cast<std::size_t>(t.position)] =
-                QString::fromUtf8(t.name.data(), static_cast<qsizetype>(t.name.size()));
+            n[static_cast<std::size_t>(t.position)] = db::qText(t.name);
         }
         return n;
     }();

@@ -17,6 +17,7 @@
 #include "database/DataVersion.h"
 #include "database/Openers.h"
 #include "database/ScoreReaders.h"
+#include "database/Utf8Text.h"
 #include "platform/AmountCell.h"
 #include "platform/Controls.h"
 #include "platform/Fonts.h"
@@ -36,8 +37,7 @@ using platform::vbColor;
 
 namespace {
 
-QString qs(const char* utf8) { return QString::fromUtf8(utf8); }
-QString qs(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
+using db::qText;
 
 const ImprovementVariant kCorporation{
     "Frm_KsZaiUP",
@@ -165,7 +165,7 @@ const ImprovementVariant& corporationVariant() { return kCorporation; }
 const ImprovementVariant& individualVariant() { return kIndividual; }
 
 Frm_KsZaiUP::Frm_KsZaiUP(const ImprovementVariant& variant, QWidget* parent)
-    : StatementWorkScreen(qs(variant.name), variant.closing, parent),
+    : StatementWorkScreen(qText(variant.name), variant.closing, parent),
       variant_(variant),
       sheet_(variant.legalForm, regionalInstallation(), GLB.GLB_DataVer) {
     setWindowTitle(QStringLiteral("財務改善"));
@@ -180,7 +180,7 @@ Frm_KsZaiUP::~Frm_KsZaiUP() = default;
 
 void Frm_KsZaiUP::buildLayout() {
     setClientSizeTwips(9870, 9750);
-    const QFont gridFont(platform::substituteFamily(qs(platform::kPGothic)), 9);
+    const QFont gridFont(platform::substituteFamily(qText(platform::kPGothic)), 9);
 
     Cmd_Mnu =
         makeButton(this, "Cmd_Mnu", QString(), twRect(variant_.mnuLeft, variant_.mnuTop, 480, 360));
@@ -229,7 +229,7 @@ void Frm_KsZaiUP::buildLayout() {
         const QByteArray name = QByteArray("Cmd_Upz_") + QByteArray::number(i);
         // The graphical style: the ground colour shows and the caption
         // wraps within the button as its blanks place it.
-        auto* b = new platform::CommandButton(qs(kSheetButtons[i].caption), Mnu_UpZim);
+        auto* b = new platform::CommandButton(qText(kSheetButtons[i].caption), Mnu_UpZim);
         b->setObjectName(QString::fromLatin1(name));
         b->setGeometry(twRect(75, kSheetButtons[i].top, 1335, kSheetButtons[i].height));
         b->setAutoDefault(false);
@@ -240,7 +240,7 @@ void Frm_KsZaiUP::buildLayout() {
     Cmd_Upz[kAppropriationButton]->setEnabled(false);
 
     auto head = [this](const char* name, const QString& caption, int left, int width) {
-        QLabel* l = makeColumnHead(this, qs(name), caption, twRect(left, 840, width, 285));
+        QLabel* l = makeColumnHead(this, qText(name), caption, twRect(left, 840, width, 285));
         l->setAutoFillBackground(true);
         QPalette p = l->palette();
         p.setColor(QPalette::Window, vbColor(kOtherButton));
@@ -259,7 +259,7 @@ void Frm_KsZaiUP::buildLayout() {
     auto display = [this, &gridFont, &displayPalette](const GridColumnGeometry& g, int row, int top,
                                                       bool right) {
         auto* e = new QLineEdit(this);
-        e->setObjectName(QStringLiteral("%1_%2").arg(qs(g.array)).arg(row));
+        e->setObjectName(QStringLiteral("%1_%2").arg(qText(g.array)).arg(row));
         e->setGeometry(twRect(g.left, top, g.width, kRowHeight));
         e->setFont(gridFont);
         e->setReadOnly(true);
@@ -278,7 +278,7 @@ void Frm_KsZaiUP::buildLayout() {
         for (int column : {kDebit, kCredit}) {
             const GridColumnGeometry& g = kValueGeometry[size_t(column)];
             auto* cell = new platform::AmountCell(this, true);
-            cell->setObjectName(QStringLiteral("%1_%2").arg(qs(g.array)).arg(i));
+            cell->setObjectName(QStringLiteral("%1_%2").arg(qText(g.array)).arg(i));
             cell->setGeometry(twRect(g.left, top, g.width, kRowHeight));
             cell->setFont(gridFont);
             cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -353,7 +353,7 @@ void Frm_KsZaiUP::pointAtSheet(int index) {
     GLB.GLB_KamokuFrom = int16_t(s.improvement.from);
     GLB.GLB_KamokuTo = int16_t(s.improvement.to);
     GLB.GLB_QNo = uint8_t(s.improvementQNo);
-    GLB.GLB_GamenTitle = qs(codes::improvementSheetTitle(s.sheet, GLB.GLB_HoKoKbn.toInt()));
+    GLB.GLB_GamenTitle = qText(codes::improvementSheetTitle(s.sheet, GLB.GLB_HoKoKbn.toInt()));
     clearSheetGrid();
 }
 
