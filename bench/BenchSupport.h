@@ -8,12 +8,12 @@
 
 #include "BenchTiming.h"
 #include "TestAppFolder.h"
-#include "app/state/GlobalState.h"
 #include "company/PeriodOps.h"
 #include "database/Database.h"
 #include "database/Openers.h"
 #include "platform/Fonts.h"
 #include "platform/Screens.h"
+#include "state/GlobalState.h"
 
 namespace bench {
 

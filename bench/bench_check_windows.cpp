@@ -7,13 +7,13 @@
 #include <functional>
 
 #include "BenchSupport.h"
-#include "app/state/GlobalState.h"
-#include "engine/checks/CheckProtocol.h"
-#include "engine/checks/CheckRegistry.h"
-#include "engine/checks/CheckWindow.h"
-#include "engine/checks/Frm_Calc_Tbl.h"
+#include "checks/screens/CheckProtocol.h"
+#include "checks/screens/CheckRegistry.h"
+#include "checks/screens/CheckWindow.h"
+#include "checks/screens/Frm_Calc_Tbl.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
+#include "state/GlobalState.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <functional>
 
 #include "TestAppFolder.h"
-#include "app/state/GlobalState.h"
 #include "database/Database.h"
 #include "database/Openers.h"
 #include "database/ScoreReaders.h"
+#include "state/GlobalState.h"
 
 namespace {
 

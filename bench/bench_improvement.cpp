@@ -8,9 +8,9 @@
 
 #include "BenchSupport.h"
 #include "TestAppFolder.h"
-#include "app/state/GlobalState.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
+#include "state/GlobalState.h"
 #include "statements/improvement/screens/Frm_KsZaiUP.h"
 
 using statements::improvement::Frm_KsZaiUP;

@@ -8,12 +8,12 @@
 
 #include "BenchSupport.h"
 #include "TestAppFolder.h"
-#include "analysis/Frm_Kanko.h"
-#include "analysis/Frm_Kanko2.h"
-#include "app/state/GlobalState.h"
+#include "analysis/screens/Frm_Kanko.h"
+#include "analysis/screens/Frm_Kanko2.h"
 #include "database/Openers.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
+#include "state/GlobalState.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 
 #include "BenchSupport.h"
 #include "TestAppFolder.h"
-#include "app/state/GlobalState.h"
 #include "company/ClientFiles.h"
-#include "company/Frm_JGSitei.h"
 #include "company/Office.h"
 #include "company/PeriodOps.h"
+#include "company/screens/Frm_JGSitei.h"
 #include "database/CompanyFileCheck.h"
 #include "database/Openers.h"
 #include "platform/MessageBox.h"
+#include "state/GlobalState.h"
 
 int main(int argc, char** argv) {
     bench::headless();

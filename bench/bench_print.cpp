@@ -9,12 +9,12 @@
 
 #include "BenchSupport.h"
 #include "TestAppFolder.h"
-#include "app/state/GlobalState.h"
 #include "database/Database.h"
 #include "database/Openers.h"
 #include "platform/Fonts.h"
 #include "print/PrintTarget.h"
-#include "statements/Rpt_KsZai.h"
+#include "state/GlobalState.h"
+#include "statements/screens/Rpt_KsZai.h"
 
 void benchResultPages();      // print_result_pages.cpp
 void benchResultSheet2012();  // print_result_sheet_2012.cpp

@@ -22,9 +22,9 @@
 #include "app/Frm_Main.h"
 #include "app/Startup.h"
 #include "app/StartupFiles.h"
-#include "app/state/GlobalState.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
+#include "state/GlobalState.h"
 
 namespace {
 

@@ -7,16 +7,16 @@
 
 #include "BenchSupport.h"
 #include "TestAppFolder.h"
-#include "app/state/GlobalState.h"
 #include "database/Openers.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
-#include "statements/Frm_KsZaihyo.h"
-#include "statements/Frm_KsZaihyoKJ.h"
-#include "statements/Frm_KsZenki.h"
+#include "state/GlobalState.h"
 #include "statements/SheetModel.h"
 #include "statements/SheetStore.h"
 #include "statements/StatementTotals.h"
+#include "statements/screens/Frm_KsZaihyo.h"
+#include "statements/screens/Frm_KsZaihyoKJ.h"
+#include "statements/screens/Frm_KsZenki.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 
 #include "BenchSupport.h"
 #include "TestAppFolder.h"
-#include "analysis/WItemScreen.h"
+#include "analysis/screens/WItemScreen.h"
 #include "app/ShellScreens.h"
-#include "app/state/GlobalState.h"
 #include "database/Openers.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
+#include "state/GlobalState.h"
 
 namespace {
 

@@ -7,17 +7,17 @@
 
 #include "BenchSupport.h"
 #include "TestAppFolder.h"
-#include "analysis/Frm_Advice.h"
-#include "analysis/Frm_Gekihen.h"
-#include "analysis/Frm_Keiei.h"
-#include "analysis/Frm_KeieiKz.h"
-#include "app/state/GlobalState.h"
+#include "analysis/screens/Frm_Advice.h"
+#include "analysis/screens/Frm_Gekihen.h"
+#include "analysis/screens/Frm_Keiei.h"
+#include "analysis/screens/Frm_KeieiKz.h"
 #include "database/Openers.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
 #include "print/PrintTarget.h"
 #include "reports/Rpt_Advice.h"
 #include "reports/Rpt_BsekiHK.h"
+#include "state/GlobalState.h"
 
 namespace {
 

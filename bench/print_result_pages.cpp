@@ -5,13 +5,13 @@
 #include <cstdio>
 
 #include "BenchSupport.h"
-#include "app/state/GlobalState.h"
 #include "database/Database.h"
 #include "platform/Fonts.h"
 #include "print/PrintTarget.h"
 #include "reports/Rpt_Gekihen.h"
 #include "reports/Rpt_KankoHK.h"
 #include "reports/Rpt_Kekka.h"
+#include "state/GlobalState.h"
 
 void benchResultPages() {
     TestAppFolder folder;

@@ -5,11 +5,11 @@
 #include <cstdio>
 
 #include "BenchSupport.h"
-#include "app/state/GlobalState.h"
 #include "database/Database.h"
 #include "platform/Fonts.h"
 #include "print/PrintTarget.h"
 #include "reports/Kekka2012Layout.h"
+#include "state/GlobalState.h"
 
 void benchResultSheet2012() {
     TestAppFolder folder;

@@ -6,13 +6,13 @@
 #include <cstdio>
 
 #include "BenchSupport.h"
-#include "analysis/Frm_Ychart.h"
-#include "app/state/GlobalState.h"
+#include "analysis/screens/Frm_Ychart.h"
 #include "database/Database.h"
 #include "platform/Fonts.h"
 #include "print/PrintTarget.h"
 #include "reports/Rpt_Keiei.h"
 #include "reports/Rpt_Ychart.h"
+#include "state/GlobalState.h"
 
 namespace {
 

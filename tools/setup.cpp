@@ -8,8 +8,8 @@
 #include <cstdio>
 
 #include "app/StartupFiles.h"
-#include "app/state/Settings.h"
 #include "database/FileOps.h"
+#include "state/Settings.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -1,12 +1,12 @@
 #include "analysis/KankoModel.h"
 
-#include "app/state/GlobalState.h"
 #include "database/ElementWriter.h"
 #include "database/Openers.h"
 #include "database/ScoreReaders.h"
 #include "database/Utf8Text.h"
 #include "engine/PScore.h"
 #include "engine/RuleVersion.h"
+#include "state/GlobalState.h"
 
 namespace analysis {
 

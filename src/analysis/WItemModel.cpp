@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "app/state/GlobalState.h"
 #include "database/CodeLists.h"
 #include "database/ElementWriter.h"
 #include "database/Openers.h"
@@ -12,6 +11,7 @@
 #include "database/ScoreReaders.h"
 #include "database/WorkTypeInputs.h"
 #include "engine/RuleVersion.h"
+#include "state/GlobalState.h"
 
 namespace analysis {
 

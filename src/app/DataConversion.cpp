@@ -2,10 +2,10 @@
 
 #include <QStringList>
 
-#include "app/state/GlobalState.h"
 #include "database/Openers.h"
 #include "database/RuleVersion.h"
 #include "platform/MessageBox.h"
+#include "state/GlobalState.h"
 
 namespace app {
 

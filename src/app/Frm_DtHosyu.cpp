@@ -10,15 +10,15 @@
 
 #include "app/Frm_Command.h"
 #include "app/Frm_Main.h"
-#include "app/state/GlobalState.h"
 #include "company/ClientFiles.h"
 #include "company/Office.h"
-#include "company/WindowHelpers.h"
+#include "company/screens/WindowHelpers.h"
 #include "database/DataMaintenance.h"
 #include "database/Openers.h"
 #include "platform/FolderPicker.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
+#include "state/GlobalState.h"
 
 namespace app {
 

@@ -14,8 +14,6 @@
 #include "app/Frm_Command.h"
 #include "app/Startup.h"
 #include "app/StartupFiles.h"
-#include "app/state/GlobalState.h"
-#include "app/state/Settings.h"
 #include "company/CompanyDataSet.h"
 #include "company/Office.h"
 #include "database/DataVersion.h"
@@ -27,6 +25,8 @@
 #include "platform/Process.h"
 #include "platform/Screens.h"
 #include "platform/WorkScreen.h"
+#include "state/GlobalState.h"
+#include "state/Settings.h"
 
 namespace app {
 

@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
-#include "app/state/GlobalState.h"
 #include "database/CommonRoutines.h"
 #include "database/Openers.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
+#include "state/GlobalState.h"
 
 namespace app {
 

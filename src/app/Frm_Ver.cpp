@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <QSettings>
 
-#include "app/state/GlobalState.h"
-#include "app/state/Settings.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
+#include "state/GlobalState.h"
+#include "state/Settings.h"
 
 namespace app {
 

@@ -19,8 +19,6 @@
 #include "app/ShellScreens.h"
 #include "app/StartupFiles.h"
 #include "app/StartupWarmup.h"
-#include "app/state/GlobalState.h"
-#include "app/state/Settings.h"
 #include "database/DataVersion.h"
 #include "database/FileOps.h"
 #include "database/Openers.h"
@@ -28,6 +26,8 @@
 #include "platform/Fonts.h"
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
+#include "state/GlobalState.h"
+#include "state/Settings.h"
 
 namespace app {
 

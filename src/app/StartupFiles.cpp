@@ -4,10 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "app/state/Settings.h"
 #include "database/FileOps.h"
 #include "database/Openers.h"
 #include "platform/WorkScreen.h"
+#include "state/Settings.h"
 
 namespace app {
 

@@ -2,7 +2,6 @@
 
 #include <QFile>
 
-#include "app/state/GlobalState.h"
 #include "company/StatementTemplate.h"
 #include "database/CodeLists.h"
 #include "database/DataVersion.h"
@@ -10,6 +9,7 @@
 #include "database/FileOps.h"
 #include "database/Openers.h"
 #include "platform/MessageBox.h"
+#include "state/GlobalState.h"
 
 namespace company {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <QStringList>
 
-#include "app/state/GlobalState.h"
 #include "company/PeriodOps.h"
 #include "database/CodeLists.h"
+#include "state/GlobalState.h"
 
 namespace {
 

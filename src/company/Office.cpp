@@ -4,16 +4,16 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "app/state/GlobalState.h"
 #include "company/ClientFiles.h"
 #include "company/Failures.h"
-#include "company/WindowHelpers.h"
 #include "database/CompanyFileCheck.h"
 #include "database/DataVersion.h"
 #include "database/FileOps.h"
 #include "database/Openers.h"
+#include "platform/Controls.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
+#include "state/GlobalState.h"
 
 namespace company {
 
@@ -72,7 +72,7 @@ void unloadWorkScreens() {
 bool SaveAndDeselectClient() {
     unloadWorkScreens();
     if (GLB.GLB_KanriNo != 0) {
-        WaitCursor wait;
+        platform::WaitCursor wait;
         QString error;
         // The mark follows the copy: until the client's file holds the data,
         // "kidou.ini" keeps naming the company whose data the working file
@@ -115,7 +115,7 @@ bool SelectCompany(int code, const QString& name) {
     }
 
     unloadWorkScreens();
-    WaitCursor wait;
+    platform::WaitCursor wait;
     QString error;
     const int previous = GLB.GLB_KanriNo;
     if (previous != 0) {
@@ -173,7 +173,7 @@ bool StoreClient(int oldCode, int code, const QString& name, const QString& kana
     if (!isClientCode(code)) {
         return fail(QStringLiteral("事業所番号（%1）が正しくありません。").arg(code), title);
     }
-    WaitCursor wait;
+    platform::WaitCursor wait;
     QString error;
     if (!copyWorkingFileToClient(GLB.GLB_AppPath, code, &error)) return fail(error, title);
     const db::Value nameValue = name.isEmpty() ? db::Value() : db::Value(name);

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "app/state/GlobalState.h"
 #include "company/Failures.h"
 #include "company/StatementTemplate.h"
 #include "database/CodeLists.h"
@@ -12,6 +11,7 @@
 #include "database/Openers.h"
 #include "database/Utf8Text.h"
 #include "platform/MessageBox.h"
+#include "state/GlobalState.h"
 
 namespace company {
 namespace {

@@ -3,9 +3,9 @@
 #include <QSettings>
 #include <cmath>
 
-#include "app/state/Settings.h"
 #include "database/Openers.h"
 #include "platform/Shell.h"
+#include "state/Settings.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <QVariant>
 #include <cstdint>
 
-#include "app/state/GlobalState.h"
 #include "database/Database.h"
+#include "state/GlobalState.h"
 
 // Number text with thousands separators: 1234567 -> "1,234,567",
 // -1234.5 -> "-1,234.5"; Null, empty and "" give "". Text is grouped as it

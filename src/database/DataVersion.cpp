@@ -3,9 +3,9 @@
 #include <QStringList>
 #include <vector>
 
-#include "app/state/GlobalState.h"
 #include "database/CodeLists.h"
 #include "database/Openers.h"
+#include "state/GlobalState.h"
 
 bool regionalInstallation() {
     return GLB.GLB_TiikiCD == QLatin1String(codes::kRegionHokkaido.data(),

@@ -1,6 +1,6 @@
 #include "database/Openers.h"
 
-#include "app/state/GlobalState.h"
+#include "state/GlobalState.h"
 
 namespace db {
 

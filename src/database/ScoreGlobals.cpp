@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/state/GlobalState.h"
 #include "engine/WScore.h"
+#include "state/GlobalState.h"
 
 namespace {
 

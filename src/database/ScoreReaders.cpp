@@ -5,7 +5,6 @@
 #include <optional>
 #include <stdexcept>
 
-#include "app/state/GlobalState.h"
 #include "database/CodeLists.h"
 #include "database/DataVersion.h"
 #include "database/Openers.h"
@@ -14,6 +13,7 @@
 #include "engine/WScore.h"
 #include "engine/X2Score.h"
 #include "engine/YScore.h"
+#include "state/GlobalState.h"
 
 namespace {
 

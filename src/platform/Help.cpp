@@ -6,10 +6,10 @@
 #include <QVariant>
 #include <QWidget>
 
-#include "app/state/GlobalState.h"
 #include "platform/MessageBox.h"
 #include "platform/Shell.h"
 #include "platform/WorkScreen.h"
+#include "state/GlobalState.h"
 
 namespace platform {
 

@@ -12,9 +12,9 @@
 #include <map>
 #include <vector>
 
-#include "app/state/GlobalState.h"
 #include "platform/MessageBox.h"
 #include "platform/WorkScreen.h"
+#include "state/GlobalState.h"
 
 namespace platform::screens {
 

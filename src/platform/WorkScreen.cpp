@@ -9,8 +9,8 @@
 #include <QPixmap>
 #include <iterator>
 
-#include "app/state/GlobalState.h"
 #include "platform/Screens.h"
+#include "state/GlobalState.h"
 
 namespace platform {
 

@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/state/GlobalState.h"
 #include "platform/MessageBox.h"
 #include "print/PrintErrors.h"
 #include "print/PrintTarget.h"
 #include "print/SystemPrinter.h"
+#include "state/GlobalState.h"
 
 namespace print {
 

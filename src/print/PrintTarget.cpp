@@ -3,8 +3,8 @@
 #include <QPaintDevice>
 #include <cmath>
 
-#include "app/state/GlobalState.h"
 #include "platform/WorkScreen.h"
+#include "state/GlobalState.h"
 
 namespace print {
 

@@ -8,7 +8,6 @@
 #include <QScopeGuard>
 #include <QToolButton>
 
-#include "app/state/GlobalState.h"
 #include "database/CodeLists.h"
 #include "database/Database.h"
 #include "database/Openers.h"
@@ -17,6 +16,7 @@
 #include "print/Frm_PrtSET.h"
 #include "print/PrintErrors.h"
 #include "print/SystemPrinter.h"
+#include "state/GlobalState.h"
 
 namespace print {
 

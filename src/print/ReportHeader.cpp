@@ -1,7 +1,7 @@
 #include "print/ReportHeader.h"
 
-#include "app/state/GlobalState.h"
 #include "print/PrintDate.h"
+#include "state/GlobalState.h"
 
 namespace print {
 

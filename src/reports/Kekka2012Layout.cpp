@@ -4,10 +4,10 @@
 #include <array>
 #include <stdexcept>
 
-#include "app/state/GlobalState.h"
 #include "database/CodeLists.h"
 #include "database/Database.h"
 #include "print/Prt_ModSet.h"
+#include "state/GlobalState.h"
 
 namespace reports {
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <cmath>
 
-#include "analysis/models/NumberText.h"
-#include "analysis/models/YRun.h"
+#include "analysis/NumberText.h"
+#include "analysis/YRun.h"
 #include "database/CodeLists.h"
 #include "database/CommonRoutines.h"
 #include "database/Database.h"

@@ -15,7 +15,7 @@
 #include <optional>
 #include <span>
 
-#include "analysis/models/YRun.h"
+#include "analysis/YRun.h"
 #include "database/NumberText.h"
 #include "engine/X2Score.h"
 #include "print/PrintTarget.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/state/GlobalState.h"
 #include "database/Database.h"
 #include "reports/ReportKit.h"
+#include "state/GlobalState.h"
 
 namespace reports {
 

@@ -1,7 +1,7 @@
 #include "reports/ResultSheets.h"
 
-#include "app/state/GlobalState.h"
 #include "platform/Screens.h"
+#include "state/GlobalState.h"
 
 namespace reports {
 

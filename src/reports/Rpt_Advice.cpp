@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/state/GlobalState.h"
 #include "database/Openers.h"
 #include "print/Prt_ModSet.h"
+#include "state/GlobalState.h"
 
 namespace reports {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/models/AdviceSheet.h"
+#include "analysis/AdviceSheet.h"
 #include "print/ReportFrame.h"
 #include "reports/ReportKit.h"
 

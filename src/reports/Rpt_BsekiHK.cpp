@@ -5,8 +5,7 @@
 #include <QLabel>
 #include <cmath>
 
-#include "analysis/models/NumberText.h"
-#include "app/state/GlobalState.h"
+#include "analysis/NumberText.h"
 #include "database/CodeLists.h"
 #include "database/CommonRoutines.h"
 #include "database/Database.h"
@@ -15,6 +14,7 @@
 #include "engine/Rounding.h"
 #include "platform/WorkScreen.h"
 #include "print/Prt_ModSet.h"
+#include "state/GlobalState.h"
 
 namespace reports {
 

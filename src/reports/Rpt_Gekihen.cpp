@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "app/state/GlobalState.h"
 #include "database/CodeLists.h"
 #include "database/CommonRoutines.h"
 #include "database/Openers.h"
 #include "print/Prt_ModSet.h"
 #include "reports/ResultSheetData.h"
+#include "state/GlobalState.h"
 
 namespace reports {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "analysis/models/GekihenTable.h"
+#include "analysis/GekihenTable.h"
 #include "print/ReportFrame.h"
 #include "reports/ReportKit.h"
 

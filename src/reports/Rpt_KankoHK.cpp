@@ -1,9 +1,9 @@
 #include "reports/Rpt_KankoHK.h"
 
-#include "app/state/GlobalState.h"
 #include "database/CodeLists.h"
 #include "database/Openers.h"
 #include "print/Prt_ModSet.h"
+#include "state/GlobalState.h"
 
 namespace reports {
 

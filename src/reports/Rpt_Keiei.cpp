@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "analysis/models/NumberText.h"
-#include "analysis/models/YRatioRows.h"
+#include "analysis/NumberText.h"
+#include "analysis/YRatioRows.h"
 #include "print/Prt_ModSet.h"
 
 namespace reports {

@@ -3,8 +3,8 @@
 #include <array>
 #include <span>
 
-#include "analysis/models/NumberText.h"
-#include "analysis/models/YRatioRows.h"
+#include "analysis/NumberText.h"
+#include "analysis/YRatioRows.h"
 #include "print/Prt_ModSet.h"
 #include "reports/RadarChart.h"
 

@@ -1,8 +1,8 @@
 #include "reports/YReportData.h"
 
-#include "app/state/GlobalState.h"
 #include "database/Openers.h"
 #include "reports/RadarChart.h"
+#include "state/GlobalState.h"
 
 namespace reports {
 

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "analysis/models/YRun.h"
+#include "analysis/YRun.h"
 #include "print/ReportFrame.h"
 #include "reports/ReportKit.h"
 

@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/state/GlobalState.h"
 #include "database/CodeLists.h"
 #include "database/DataVersion.h"
 #include "database/Database.h"
 #include "database/Openers.h"
+#include "state/GlobalState.h"
 #include "statements/ImprovementRule.h"
 
 namespace statements {

@@ -8,12 +8,12 @@
 #include <QVariant>
 
 #include "CompanyFixture.h"
-#include "analysis/Frm_Syokuta.h"
-#include "analysis/Frm_Syokuta_2011.h"
-#include "analysis/Frm_Syokuta_2012.h"
+#include "analysis/screens/Frm_Syokuta.h"
+#include "analysis/screens/Frm_Syokuta_2011.h"
+#include "analysis/screens/Frm_Syokuta_2012.h"
 #include "app/ShellTestSupport.h"
-#include "app/state/GlobalState.h"
 #include "database/Openers.h"
+#include "state/GlobalState.h"
 
 namespace witemtest {
 

@@ -7,9 +7,9 @@
 
 #include "CompanyFixture.h"
 #include "analysis/KankoModel.h"
-#include "app/state/GlobalState.h"
 #include "database/Openers.h"
 #include "database/ScoreReaders.h"
+#include "state/GlobalState.h"
 
 using analysis::KankoModel;
 using Amount = engine::Amount;

@@ -15,10 +15,10 @@
 #include "TestAppFolder.h"
 #include "app/Frm_Main.h"
 #include "app/ShellScreens.h"
-#include "app/state/Settings.h"
 #include "database/Openers.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
+#include "state/Settings.h"
 
 // Records what the screens registry does while alive and answers every
 // modal show with `onModal` (the window is handed over prepared but not

@@ -12,16 +12,16 @@
 #include "app/ShellServices.h"
 #include "app/Startup.h"
 #include "app/StartupFiles.h"
-#include "app/state/GlobalState.h"
-#include "company/Frm_JGSitei.h"
-#include "company/Frm_JgNew.h"
-#include "company/Frm_Jgmas.h"
-#include "company/Frm_KsSitei.h"
+#include "checks/screens/CheckProtocol.h"
+#include "company/screens/Frm_JGSitei.h"
+#include "company/screens/Frm_JgNew.h"
+#include "company/screens/Frm_Jgmas.h"
+#include "company/screens/Frm_KsSitei.h"
 #include "database/Openers.h"
-#include "engine/checks/CheckProtocol.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
+#include "state/GlobalState.h"
 
 using platform::screens::Modality;
 

@@ -10,10 +10,10 @@
 #include "app/Frm_Command.h"
 #include "app/Frm_Main.h"
 #include "app/ShellScreens.h"
-#include "app/state/GlobalState.h"
 #include "database/Openers.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
+#include "state/GlobalState.h"
 
 class TestFailureBoundary : public QObject {
     Q_OBJECT

@@ -31,7 +31,6 @@
 #include "app/Frm_DtHosyu.h"
 #include "app/Startup.h"
 #include "app/StartupFiles.h"
-#include "app/state/GlobalState.h"
 #include "company/ClientFiles.h"
 #include "company/Office.h"
 #include "database/FileOps.h"
@@ -40,6 +39,7 @@
 #include "platform/FolderPicker.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
+#include "state/GlobalState.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include "TestAppFolder.h"
 #include "app/Frm_QandA.h"
 #include "app/ShellScreens.h"
-#include "app/state/GlobalState.h"
 #include "database/Openers.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
 #include "platform/WorkScreen.h"
+#include "state/GlobalState.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include "ShellTestSupport.h"
 #include "app/ShellScreens.h"
-#include "app/state/GlobalState.h"
 #include "platform/Screens.h"
 #include "platform/WorkScreen.h"
-#include "statements/Rpt_KsZai.h"
+#include "state/GlobalState.h"
+#include "statements/screens/Rpt_KsZai.h"
 
 namespace screens = platform::screens;
 

@@ -10,13 +10,13 @@
 #include "app/Frm_Main.h"
 #include "app/Frm_Ver.h"
 #include "app/ShellScreens.h"
-#include "app/state/GlobalState.h"
 #include "database/Openers.h"
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
 #include "platform/Shell.h"
 #include "platform/WorkScreen.h"
+#include "state/GlobalState.h"
 
 namespace {
 

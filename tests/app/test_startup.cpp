@@ -17,13 +17,13 @@
 #include "app/ShellScreens.h"
 #include "app/Startup.h"
 #include "app/StartupFiles.h"
-#include "app/state/GlobalState.h"
-#include "app/state/Settings.h"
 #include "database/Openers.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
 #include "platform/WorkScreen.h"
+#include "state/GlobalState.h"
+#include "state/Settings.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <QTest>
 
 #include "TestAppFolder.h"
-#include "app/state/GlobalState.h"
 #include "company/CompanyDataSet.h"
 #include "database/Openers.h"
 #include "platform/MessageBox.h"
+#include "state/GlobalState.h"
 
 namespace {
 QByteArray digest(const QString& path) {

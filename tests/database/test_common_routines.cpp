@@ -1,11 +1,11 @@
 #include <QTest>
 
 #include "TestAppFolder.h"
-#include "app/state/GlobalState.h"
 #include "database/CommonRoutines.h"
 #include "database/Openers.h"
 #include "database/RuleVersion.h"
 #include "platform/Shell.h"
+#include "state/GlobalState.h"
 
 class TestCommonRoutines : public QObject {
     Q_OBJECT

@@ -1,9 +1,9 @@
 #include <QTest>
 
 #include "TestAppFolder.h"
-#include "app/state/GlobalState.h"
 #include "database/DataVersion.h"
 #include "database/Openers.h"
+#include "state/GlobalState.h"
 
 namespace {
 

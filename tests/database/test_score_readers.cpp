@@ -11,11 +11,11 @@
 
 #include "BoundStatements.h"
 #include "TestAppFolder.h"
-#include "app/state/GlobalState.h"
 #include "database/Openers.h"
 #include "database/RuleVersion.h"
 #include "database/ScoreGlobals.h"
 #include "database/ScoreReaders.h"
+#include "state/GlobalState.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include <memory>
 
 #include "TestAppFolder.h"
-#include "app/state/GlobalState.h"
 #include "database/Database.h"
 #include "database/Openers.h"
 #include "platform/Fonts.h"
@@ -21,6 +20,7 @@
 #include "print/Prt_ModSet.h"
 #include "print/ReportFrame.h"
 #include "print/SystemPrinter.h"
+#include "state/GlobalState.h"
 
 using platform::Answer;
 using print::PrinterStep;

@@ -10,8 +10,8 @@
 
 #include "CompanyFixture.h"
 #include "TestAppFolder.h"
-#include "app/state/GlobalState.h"
 #include "database/Database.h"
+#include "state/GlobalState.h"
 
 namespace reportfixture {
 

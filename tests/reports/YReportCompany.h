@@ -15,8 +15,8 @@
 #include "PrintedPages.h"
 #include "ReportFixture.h"
 #include "TestAppFolder.h"
-#include "app/state/GlobalState.h"
 #include "database/Openers.h"
+#include "state/GlobalState.h"
 
 namespace yreports {
 

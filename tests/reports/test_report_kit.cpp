@@ -4,10 +4,10 @@
 #include "CompanyFixture.h"
 #include "DrawnTexts.h"
 #include "TestAppFolder.h"
-#include "app/state/GlobalState.h"
 #include "database/Openers.h"
 #include "database/WorkTypeInputs.h"
 #include "reports/ReportKit.h"
+#include "state/GlobalState.h"
 
 using namespace reports;
 

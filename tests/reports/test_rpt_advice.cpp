@@ -9,13 +9,13 @@
 #include "DrawnTexts.h"
 #include "PrintedPages.h"
 #include "TestAppFolder.h"
-#include "analysis/models/AdviceSheet.h"
-#include "app/state/GlobalState.h"
+#include "analysis/AdviceSheet.h"
 #include "database/Openers.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 #include "print/SystemPrinter.h"
 #include "reports/Rpt_Advice.h"
+#include "state/GlobalState.h"
 
 using reports::AdvicePage;
 

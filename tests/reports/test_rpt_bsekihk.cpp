@@ -11,13 +11,13 @@
 #include "DrawnTexts.h"
 #include "PrintedPages.h"
 #include "TestAppFolder.h"
-#include "analysis/models/NumberText.h"
-#include "app/state/GlobalState.h"
+#include "analysis/NumberText.h"
 #include "database/Openers.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 #include "print/SystemPrinter.h"
 #include "reports/Rpt_BsekiHK.h"
+#include "state/GlobalState.h"
 
 using drawn::one;
 

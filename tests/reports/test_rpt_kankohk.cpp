@@ -6,11 +6,11 @@
 #include "DrawnTexts.h"
 #include "ReportFixture.h"
 #include "TestAppFolder.h"
-#include "app/state/GlobalState.h"
 #include "database/Openers.h"
 #include "platform/Fonts.h"
 #include "print/SystemPrinter.h"
 #include "reports/Rpt_KankoHK.h"
+#include "state/GlobalState.h"
 
 using namespace reportfixture;
 using drawn::one;

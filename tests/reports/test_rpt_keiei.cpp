@@ -7,13 +7,13 @@
 #include "DrawnTexts.h"
 #include "TestAppFolder.h"
 #include "YReportCompany.h"
-#include "app/state/GlobalState.h"
 #include "database/ScoreReaders.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 #include "print/SystemPrinter.h"
 #include "reports/Rpt_Keiei.h"
 #include "reports/Rpt_KeieiHK.h"
+#include "state/GlobalState.h"
 
 using drawn::at;
 using drawn::one;

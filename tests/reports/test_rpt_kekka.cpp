@@ -7,13 +7,13 @@
 #include "DrawnTexts.h"
 #include "ReportFixture.h"
 #include "TestAppFolder.h"
-#include "app/state/GlobalState.h"
 #include "database/Openers.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 #include "print/SystemPrinter.h"
 #include "reports/Rpt_Kekka.h"
 #include "reports/Rpt_Kekka_2011.h"
+#include "state/GlobalState.h"
 
 using namespace reportfixture;
 using drawn::at;

@@ -9,7 +9,6 @@
 #include "DrawnTexts.h"
 #include "ReportFixture.h"
 #include "TestAppFolder.h"
-#include "app/state/GlobalState.h"
 #include "database/Database.h"
 #include "database/Openers.h"
 #include "database/ScoreReaders.h"
@@ -19,6 +18,7 @@
 #include "print/SystemPrinter.h"
 #include "reports/Kekka2012Layout.h"
 #include "reports/Rpt_Kekka_2012.h"
+#include "state/GlobalState.h"
 
 using print::PrintOp;
 using reports::Kekka2012Sheet;

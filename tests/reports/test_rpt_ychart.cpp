@@ -9,7 +9,6 @@
 #include "DrawnTexts.h"
 #include "TestAppFolder.h"
 #include "YReportCompany.h"
-#include "app/state/GlobalState.h"
 #include "database/ScoreReaders.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
@@ -19,6 +18,7 @@
 #include "reports/Rpt_KeieiHK.h"
 #include "reports/Rpt_Ychart.h"
 #include "reports/Rpt_YchartHK.h"
+#include "state/GlobalState.h"
 
 using drawn::at;
 using drawn::one;

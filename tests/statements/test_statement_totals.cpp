@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "TestAppFolder.h"
-#include "app/state/GlobalState.h"
 #include "database/Database.h"
 #include "database/Openers.h"
+#include "state/GlobalState.h"
 #include "statements/StatementTotals.h"
 
 using statements::CalcKaizenZaihyo;

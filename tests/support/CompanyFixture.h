@@ -6,9 +6,9 @@
 #include <QTest>
 
 #include "TestAppFolder.h"
-#include "app/state/GlobalState.h"
 #include "company/PeriodOps.h"
 #include "database/Openers.h"
+#include "state/GlobalState.h"
 
 namespace fixture {
 

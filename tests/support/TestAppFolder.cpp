@@ -3,10 +3,10 @@
 #include <QFile>
 #include <QTest>
 
-#include "app/state/GlobalState.h"
 #include "company/CompanyDataSet.h"
 #include "database/Database.h"
 #include "database/Openers.h"
+#include "state/GlobalState.h"
 
 QString TestAppFolder::templateDir() {
     return qEnvironmentVariable("DORVANE_TEMPLATES", QStringLiteral(DORVANE_DEFAULT_TEMPLATES));

@@ -5,9 +5,9 @@
 #include <random>
 
 #include "TestAppFolder.h"
-#include "app/state/GlobalState.h"
 #include "database/CodeLists.h"
 #include "database/Openers.h"
+#include "state/GlobalState.h"
 #include "statements/StatementTotals.h"
 #include "statements/improvement/BalanceCheck.h"
 #include "statements/improvement/ImprovementStore.h"

@@ -9,9 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/state/GlobalState.h"
 #include "company/Failures.h"
-#include "company/WindowHelpers.h"
+#include "company/screens/WindowHelpers.h"
 #include "database/CodeLists.h"
 #include "database/CommonRoutines.h"
 #include "database/DataVersion.h"
@@ -24,9 +23,10 @@
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
 #include "platform/Shell.h"
-#include "statements/EntryCells.h"
+#include "state/GlobalState.h"
 #include "statements/StatementTotals.h"
 #include "statements/improvement/ImprovementStore.h"
+#include "statements/screens/EntryCells.h"
 
 namespace statements::improvement {
 

@@ -4,8 +4,8 @@
 #include <array>
 
 #include "statements/SheetLayouts.h"
-#include "statements/SheetScreen.h"
 #include "statements/improvement/ImprovementSheet.h"
+#include "statements/screens/SheetScreen.h"
 
 class QFrame;
 class QLabel;

@@ -4,13 +4,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/state/GlobalState.h"
 #include "company/Failures.h"
-#include "company/WindowHelpers.h"
+#include "company/screens/WindowHelpers.h"
 #include "database/DataVersion.h"
 #include "database/Openers.h"
 #include "platform/Controls.h"
 #include "platform/Fonts.h"
+#include "state/GlobalState.h"
 #include "statements/SheetModel.h"
 #include "statements/StatementTotals.h"
 #include "statements/improvement/BalanceCheck.h"

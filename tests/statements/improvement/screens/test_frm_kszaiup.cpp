@@ -3,12 +3,12 @@
 #include <QFile>
 #include <QTest>
 
-#include "app/state/GlobalState.h"
 #include "platform/Controls.h"
-#include "statements/StatementTestSupport.h"
+#include "state/GlobalState.h"
 #include "statements/StatementTotals.h"
 #include "statements/improvement/screens/Frm_KsZaiUP.h"
 #include "statements/improvement/screens/Frm_UPCheck.h"
+#include "statements/screens/StatementTestSupport.h"
 
 using platform::Answer;
 using statements::improvement::Frm_KsZaiUP;

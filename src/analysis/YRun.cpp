@@ -1,0 +1,78 @@
+#include "analysis/YRun.h"
+
+#include "database/Openers.h"
+#include "database/ScoreReaders.h"
+#include "state/GlobalState.h"
+
+namespace analysis {
+
+namespace {
+
+// GLB_KiSelect rests at 1: whatever a run sets, it is 1 again afterwards,
+// also when the run throws.
+class CurrentPeriodAfterwards {
+  public:
+    CurrentPeriodAfterwards() = default;
+    ~CurrentPeriodAfterwards() { GLB.GLB_KiSelect = 1; }
+    CurrentPeriodAfterwards(const CurrentPeriodAfterwards&) = delete;
+    CurrentPeriodAfterwards& operator=(const CurrentPeriodAfterwards&) = delete;
+};
+
+}  // namespace
+
+YRun YRun::fromResult(const engine::YResult& r) {
+    YRun run;
+    run.inputs = r.calcWork;
+    run.ratios = r.ratioValues();
+    run.rates = r.chart;
+    run.a = r.valueA.a;
+    run.y = r.score.y;
+    return run;
+}
+
+YRun loadYRun(db::Connection& c, YPeriod period, YColumn column) {
+    const CurrentPeriodAfterwards reset;
+    GLB.GLB_KiSelect = period == YPeriod::Previous ? 2 : 1;
+    return YRun::fromResult(CalcYScoreResult(c, column == YColumn::Entered ? 1 : 2));
+}
+
+YRun loadYRun(YPeriod period, YColumn column) {
+    const CurrentPeriodAfterwards reset;  // also when the file does not open
+    db::Connection c = db::OpenMainDatabase();
+    return loadYRun(c, period, column);
+}
+
+YComparison yComparisonCaptions(int mode) {
+    YComparison cmp;
+    cmp.mode = mode;
+    if (mode == 2) {
+        cmp.caption1 = QStringLiteral("改善前");
+        cmp.caption2 = QStringLiteral("改善後");
+        cmp.heading = QStringLiteral("改善後比較");
+    } else {
+        cmp.caption1 = QStringLiteral("前期");
+        cmp.caption2 = QStringLiteral("当期");
+        cmp.heading = QStringLiteral("前期比較");
+    }
+    return cmp;
+}
+
+YComparison loadYComparison(db::Connection& c, int mode) {
+    YComparison cmp = yComparisonCaptions(mode);
+    if (mode == 2) {
+        cmp.side1 = loadYRun(c, YPeriod::Current, YColumn::Entered);
+        cmp.side2 = loadYRun(c, YPeriod::Current, YColumn::Improved);
+    } else {
+        cmp.side1 = loadYRun(c, YPeriod::Previous, YColumn::Entered);
+        cmp.side2 = loadYRun(c, YPeriod::Current, YColumn::Entered);
+    }
+    return cmp;
+}
+
+YComparison loadYComparison(int mode) {
+    const CurrentPeriodAfterwards reset;
+    db::Connection c = db::OpenMainDatabase();
+    return loadYComparison(c, mode);
+}
+
+}  // namespace analysis

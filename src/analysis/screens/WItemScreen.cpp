@@ -1,0 +1,349 @@
+#include "analysis/screens/WItemScreen.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+
+#include "analysis/screens/KankoView.h"
+#include "analysis/screens/PanelToggle.h"
+#include "checks/screens/CheckProtocol.h"
+#include "company/Failures.h"
+#include "company/screens/WindowHelpers.h"
+#include "database/CodeLists.h"
+#include "database/CommonRoutines.h"
+#include "database/Openers.h"
+#include "database/ScoreReaders.h"
+#include "platform/Controls.h"
+#include "platform/EntryFields.h"
+#include "platform/Fonts.h"
+#include "platform/Screens.h"
+#include "state/GlobalState.h"
+
+namespace analysis {
+
+namespace {
+
+QRect twips(const Twips& t) { return company::twRect(t.left, t.top, t.width, t.height); }
+
+QString name(const char* s) { return QString::fromLatin1(s); }
+
+void paintText(QWidget* w, unsigned bgr) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Text, platform::vbColor(bgr));
+    p.setColor(QPalette::WindowText, platform::vbColor(bgr));
+    w->setPalette(p);
+}
+
+QString plain(std::int64_t v) { return QString::number(v); }
+
+}  // namespace
+
+WItemScreen::WItemScreen(const WItemLayout& layout, QWidget* parent)
+    : EditingScreen(name(layout.screenName), parent), layout_(layout) {
+    build();
+    open();
+}
+
+WItemScreen::~WItemScreen() = default;
+
+bool WItemScreen::active(bool rule4Only) const {
+    return !rule4Only || wItemRules(GLB.GLB_RuleVersion) == codes::kRule2015;
+}
+
+void WItemScreen::build() {
+    setWindowTitle(QStringLiteral(" "));
+    setClientSizeTwips(layout_.clientWidth, layout_.clientHeight);
+
+    Tojiru = company::makeButton(this, "Tojiru", QStringLiteral("閉じる"), twips(layout_.tojiru));
+    Cmd_help = addHelpButton(this, twips(layout_.help));
+    Cmd_Mnu = company::makeButton(this, "Cmd_Mnu", QString(), twips(layout_.mnu));
+    platform::setButtonPicture(Cmd_Mnu, platform::appBitmap(platform::kMnuCls));
+    connect(Tojiru, &QPushButton::clicked, this, &WItemScreen::closeOwn);
+    connect(Cmd_Mnu, &QPushButton::clicked, this, &WItemScreen::toggleCommandPanel);
+    if (layout_.qanda) {
+        Cmd_QandA = company::makeButton(this, "Cmd_QandA", QString(), twips(*layout_.qanda));
+        connect(Cmd_QandA, &QPushButton::clicked, this, [this] { openQandA(); });
+    }
+
+    Lbl_SubTitle =
+        new QLabel(QStringLiteral("自己資本額・利益額・従業職員数・その他（Ｘ２，Ｗ）"), this);
+    Lbl_SubTitle->setObjectName(QStringLiteral("Lbl_SubTitle"));
+    Lbl_SubTitle->setGeometry(twips(layout_.title));
+    {
+        QFont bold = Lbl_SubTitle->font();
+        bold.setBold(true);
+        Lbl_SubTitle->setFont(bold);
+    }
+
+    for (const WLabel& l : layout_.labels) {
+        auto* label = new QLabel(QString::fromUtf8(l.caption), this);
+        label->setObjectName(name(l.name));
+        label->setGeometry(twips(l.place));
+        if (l.background != kWItemNone) {
+            label->setAutoFillBackground(true);
+            paintBackground(label, l.background);
+        }
+        if (l.foreground != kWItemNone) paintText(label, l.foreground);
+        label->setEnabled(active(l.rule4Only));
+    }
+
+    const QFont cellFont(platform::substituteFamily(QString::fromUtf8(platform::kPGothic)), 10);
+    for (const WShownCell& c : layout_.shown) {
+        auto* box = new QLineEdit(this);
+        box->setObjectName(name(c.name));
+        box->setGeometry(twips(c.place));
+        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        box->setReadOnly(true);
+        box->setFocusPolicy(Qt::NoFocus);
+        box->setFont(cellFont);
+        paintBackground(box, kWItemShownColour);
+        box->setEnabled(active(c.rule4Only));
+        shown_.push_back({box, &c});
+    }
+
+    std::vector<platform::NavigationRow> ring;
+    std::vector<QString> order;
+    for (const char* n : layout_.ring) {
+        for (const WInputCell& c : layout_.inputs) {
+            if (name(c.name) == name(n) && active(c.rule4Only)) order.push_back(name(n));
+        }
+    }
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        ring.push_back({.field = order[i],
+                        .next = order[(i + 1) % order.size()],
+                        .previous = order[(i + order.size() - 1) % order.size()]});
+    }
+    fields_ = new platform::EntryFields(this, ring);
+    for (const WInputCell& c : layout_.inputs) {
+        auto* box = new QLineEdit(this);
+        box->setObjectName(name(c.name));
+        box->setGeometry(twips(c.place));
+        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        box->setFont(cellFont);
+        paintText(box, kWItemInputText);
+        if (c.maxLength > 0) box->setMaxLength(c.maxLength);
+        inputs_.push_back({box, &c});
+        if (!active(c.rule4Only)) {
+            // Items the period's rules do not have: shown empty, no input.
+            box->setEnabled(false);
+            box->setFocusPolicy(Qt::NoFocus);
+            paintBackground(box, kWItemShownColour);
+            continue;
+        }
+        switch (c.key) {
+            case WItemKey::Code:
+                fields_->addCode(box, QString::fromLatin1(c.digits));
+                break;
+            case WItemKey::Digits:
+                fields_->addDigits(box, QString::fromLatin1(c.digits));
+                break;
+            case WItemKey::Count:
+                fields_->add(box, platform::KeyFilter::Count, false);
+                break;
+            case WItemKey::Amount:
+                fields_->add(box, platform::KeyFilter::Amount, false);
+                // Reached by the key ring or the mouse, not by Tab.
+                box->setFocusPolicy(Qt::ClickFocus);
+                break;
+        }
+    }
+    connect(fields_, &platform::EntryFields::entered, this, [this](QLineEdit* box) {
+        if (unloading_) return;
+        if (const Input* in = input(box))
+            setTextIfChanged(box, inputText(*in).remove(QLatin1Char(',')));
+    });
+    connect(fields_, &platform::EntryFields::left, this, [this](QLineEdit* box) {
+        if (!unloading_ && input(box)) takeCell(box, false);
+    });
+
+    for (const WCheckButton& b : layout_.checks) {
+        auto* label = new QLabel(QString::fromUtf8(b.label), this);
+        label->setObjectName(QStringLiteral("Lbl_W2X_%1").arg(b.index));
+        label->setGeometry(twips(b.labelPlace));
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setEnabled(active(b.rule4Only));
+        auto* button = new QPushButton(checks::W2XCaption(b.index), this);
+        button->setObjectName(QStringLiteral("Cmd_W2X_%1").arg(b.index));
+        button->setGeometry(twips(b.place));
+        button->setEnabled(active(b.rule4Only));
+        const int index = b.index;
+        connect(button, &QPushButton::clicked, this, [this, index] { Cmd_W2X_Click(index); });
+        checkButtons_[b.index] = button;
+    }
+}
+
+void WItemScreen::open() {
+    Lbl_SubTitle->setText(GLB.GLB_GamenTitle);
+    platform::WaitCursor wait;
+    bool qanda = false;
+    try {
+        db::Connection c = db::OpenMainDatabase();
+        CalcYScore(c, 1);
+        model_ = WItemModel::load(c);
+        for (const Input& in : inputs_) {
+            const WInputCell& cell = *in.cell;
+            if (cell.code == codes::kEquityBasis) continue;
+            model_.setValue(cell.code, model_.storedItem(cell.code, cell.width,
+                                                         cell.clampAbove >= 0
+                                                             ? std::optional<int>(cell.clampAbove)
+                                                             : std::nullopt,
+                                                         cell.rule4Only));
+        }
+        model_.recompute(c);
+        loaded_ = true;
+        if (Cmd_QandA) qanda = QandA_Exists(c, GLB.GLB_QNo) != app::kFalse;
+    } catch (const std::exception& e) {
+        // Nothing half-read is shown, and nothing is written back.
+        loaded_ = false;
+        model_ = WItemModel();
+        model_.recomputePoints();
+        company::showErrorBox(e, QStringLiteral("データ読込エラー"));
+    }
+    if (Cmd_QandA) platform::setQandAPicture(this, qanda);
+    redraw();
+}
+
+const WItemScreen::Input* WItemScreen::input(QLineEdit* box) const {
+    for (const Input& in : inputs_) {
+        if (in.box == box) return &in;
+    }
+    return nullptr;
+}
+
+QLineEdit* WItemScreen::cell(const QString& n) const {
+    for (const Input& in : inputs_) {
+        if (in.box->objectName() == n) return in.box;
+    }
+    for (const Shown& s : shown_) {
+        if (s.box->objectName() == n) return s.box;
+    }
+    return nullptr;
+}
+
+QPushButton* WItemScreen::checkButton(int index) const {
+    const auto it = checkButtons_.find(index);
+    return it == checkButtons_.end() ? nullptr : it->second;
+}
+
+QString WItemScreen::inputText(const Input& in) const {
+    if (!active(in.cell->rule4Only)) return QString();
+    const std::int64_t v =
+        in.cell->code == codes::kEquityBasis ? model_.basis() : model_.value(in.cell->code);
+    return in.cell->comma ? kankoNumber(v) : plain(v);
+}
+
+QString WItemScreen::shownText(const WShownCell& c) const {
+    if (!active(c.rule4Only)) return QString();
+    const WItemX2& x2 = model_.x2();
+    const WItemScores& s = model_.scores();
+    switch (c.source) {
+        case WShown::EquityPrevious:
+            return kankoNumber(x2.equityPrevious);
+        case WShown::Equity:
+            return kankoNumber(x2.equity);
+        case WShown::ProfitPrevious:
+            return kankoNumber(x2.profitPrevious);
+        case WShown::Profit:
+            return kankoNumber(x2.profit);
+        case WShown::X21:
+            return kankoNumber(x2.x21);
+        case WShown::X22:
+            return kankoNumber(x2.x22);
+        case WShown::X2:
+            return plain(x2.x2);
+        case WShown::Point:
+            return plain(s.storedPoint(c.code).value_or(0));
+        case WShown::SocialInsurance:
+            return plain(s.socialInsurance.points);
+        case WShown::YoungPoints:
+            return plain(s.young.points());
+        case WShown::AllStaff:
+            return plain(model_.value(codes::kAllTechnicalStaff));
+        case WShown::AverageCompleted:
+            return kankoNumber(model_.averageCompleted());
+        case WShown::Fixed:
+            return QString::fromLatin1(c.fixed);
+    }
+    return QString();
+}
+
+void WItemScreen::redraw() {
+    for (const Input& in : inputs_) {
+        QString text = inputText(in);
+        // The focused cell goes on showing its plain number.
+        if (in.box->hasFocus()) text.remove(QLatin1Char(','));
+        setTextIfChanged(in.box, text);
+    }
+    for (const Shown& s : shown_) setTextIfChanged(s.box, shownText(*s.cell));
+}
+
+void WItemScreen::recompute() {
+    if (!loaded_) {
+        model_.recomputePoints();
+        return;
+    }
+    try {
+        db::Connection c = db::OpenMainDatabase();
+        model_.recompute(c);
+    } catch (const std::exception& e) {
+        // The points still follow the entry; X2 keeps the last figures.
+        model_.recomputePoints();
+        company::showErrorBox(e, QStringLiteral("データ保存エラー"));
+    }
+}
+
+void WItemScreen::takeCell(QLineEdit* box, bool keepFocus) {
+    const Input* in = input(box);
+    if (!in || !active(in->cell->rule4Only)) return;
+    QString digits = box->text();
+    digits.remove(QLatin1Char(','));
+    bool ok = false;
+    const qint64 typed = digits.trimmed().toLongLong(&ok);
+    // An empty cell counts as 0; the filters let nothing else but digits in.
+    const std::int64_t v = ok ? typed : 0;
+    if (in->cell->code == codes::kEquityBasis) {
+        model_.setBasis(static_cast<int>(v));
+    } else {
+        model_.setValue(in->cell->code, withinWidth(std::max<std::int64_t>(v, 0), in->cell->width));
+    }
+    recompute();
+    redraw();
+    if (keepFocus && box->hasFocus()) setTextIfChanged(box, box->text().remove(QLatin1Char(',')));
+}
+
+void WItemScreen::commitPendingEdit() {
+    auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!box || unloading_ || !isAncestorOf(box) || !input(box)) return;
+    takeCell(box, true);
+}
+
+std::vector<int> ownedCodes(const WItemLayout& layout, int ruleVersion) {
+    const bool rules2015 = wItemRules(ruleVersion) == codes::kRule2015;
+    std::vector<int> owned;
+    for (const WInputCell& c : layout.inputs) {
+        if (c.code != codes::kEquityBasis && (rules2015 || !c.rule4Only)) owned.push_back(c.code);
+    }
+    for (const WShownCell& c : layout.shown) {
+        if (c.source == WShown::Point && (rules2015 || !c.rule4Only)) owned.push_back(c.code);
+    }
+    std::sort(owned.begin(), owned.end());
+    owned.erase(std::unique(owned.begin(), owned.end()), owned.end());
+    return owned;
+}
+
+std::vector<int> WItemScreen::ownedCodes() const {
+    return analysis::ownedCodes(layout_, GLB.GLB_RuleVersion);
+}
+
+void WItemScreen::writeModel() { model_.save(ownedCodes()); }
+
+void WItemScreen::Cmd_W2X_Click(int index) {
+    checks::OpenW2XCheckWindow(index, layout_.family, [this] { saveForCheckWindow(); });
+}
+
+void WItemScreen::toggleCommandPanel() { analysis::toggleCommandPanel(this, Tojiru, Cmd_Mnu); }
+
+}  // namespace analysis

@@ -1,0 +1,226 @@
+#pragma once
+
+// The base of the three current-state X2/W screens (Frm_Syokuta,
+// Frm_Syokuta_2011, Frm_Syokuta_2012). A screen is data: its input cells
+// with their 要素CD, width, key filter and load check, its display cells and
+// what they show, its captions, check buttons and key ring, all in twips.
+// The base builds the window from that table, binds every cell to the
+// WItemModel and runs the protocol the three share: load, recompute and
+// redraw on leaving a cell, save on every unload and before a check window.
+
+#include <QString>
+#include <map>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "analysis/WItemModel.h"
+#include "analysis/screens/EditingScreen.h"
+#include "checks/screens/W2XDispatch.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace platform {
+class EntryFields;
+}
+
+namespace analysis {
+
+struct Twips {
+    int left, top, width, height;
+};
+
+// Colours (&HBBGGRR) of the X2/W screens.
+inline constexpr unsigned kWItemInputText = 0x800000;
+inline constexpr unsigned kWItemShownColour = 0xF8EEC9;
+inline constexpr unsigned kWItemSectionColour = 0xC0FFC0;
+inline constexpr unsigned kWItemCaptionColour = 0xE0E0E0;
+inline constexpr unsigned kWItemPointsText = 0xFF0000;
+inline constexpr unsigned kWItemFromElsewhereText = 0x0000FF;
+inline constexpr unsigned kWItemHintText = 0x00FFFF;
+inline constexpr unsigned kWItemNone = 0xFFFFFFFF;  // no colour of its own
+
+// The key filter of an input cell.
+enum class WItemKey {
+    Code,    // one of `digits`, which replaces the whole text
+    Digits,  // the digits of `digits` as typed, within maxLength
+    Count,   // 0-9, a value up to 32767, within maxLength
+    Amount,  // 0-9, at most ten digits
+};
+
+struct WInputCell {
+    const char* name;  // objectName, "Rf1_0" for Rf1(0)
+    int code;          // 要素CD; 1 is the equity basis
+    WItemWidth width;
+    WItemKey key;
+    const char* digits;  // Code and Digits cells
+    int maxLength;       // 0: none beyond the filter
+    int clampAbove;      // a stored value above it loads as 0; -1: none
+    bool rule4Only;      // read, entered and saved under rule 4 only
+    bool comma;          // shown with FormatComma
+    Twips place;
+};
+
+// What a display cell shows.
+enum class WShown {
+    EquityPrevious,    // GLB_CalcWork(1), FormatComma
+    Equity,            // GLB_CalcWork(0), FormatComma
+    ProfitPrevious,    // GLB_CalcWork(22), FormatComma
+    Profit,            // GLB_CalcWork(21), FormatComma
+    X21,               // GLB_X21Score, FormatComma
+    X22,               // GLB_X22Score, FormatComma
+    X2,                // GLB_X2Score
+    Point,             // the point stored under `code`
+    SocialInsurance,   // the social-insurance part of W1
+    YoungPoints,       // the two young-staff points together
+    AllStaff,          // 全数 (221) again
+    AverageCompleted,  // the average completed amount, FormatComma
+    Fixed,             // the design text `fixed`
+};
+
+struct WShownCell {
+    const char* name;
+    WShown source;
+    int code;  // Point: the 要素CD the save writes it under
+    bool rule4Only;
+    Twips place;
+    const char* fixed = nullptr;
+};
+
+struct WLabel {
+    const char* name;
+    const char* caption;
+    Twips place;
+    unsigned background = kWItemNone;
+    unsigned foreground = kWItemNone;
+    bool rule4Only = false;
+};
+
+// Cmd_W2X(index) with the label left of it; the window comes from the
+// dispatch table of the screen's family.
+struct WCheckButton {
+    int index;
+    const char* label;
+    Twips place;
+    Twips labelPlace;
+    bool rule4Only = false;
+};
+
+struct WItemLayout {
+    const char* screenName;
+    checks::W2XScreen family;
+    std::span<const WInputCell> inputs;
+    std::span<const WShownCell> shown;
+    std::span<const WLabel> labels;
+    std::span<const WCheckButton> checks;
+    // Enter and Down go to the next name, Up to the previous; the ring
+    // wraps. Cells that take no input under the period's rules are skipped.
+    std::span<const char* const> ring;
+    int clientWidth, clientHeight;
+    Twips tojiru, help, mnu, title;
+    std::optional<Twips> qanda;  // the 2008 and 2011 screens only
+};
+
+// Builders for the layout tables. Captions stand at the left edge of their
+// half, level with their cell; hints stand on the caption just left of it.
+constexpr WLabel wSection(const char* name, const char* text, int left, int top,
+                          bool rule4Only = false) {
+    return {name, text, {left, top, 5550, 255}, kWItemSectionColour, kWItemInputText, rule4Only};
+}
+constexpr WLabel wCaption(const char* name, const char* text, int halfLeft, Twips cell,
+                          unsigned foreground = kWItemNone, bool rule4Only = false) {
+    return {name,
+            text,
+            {halfLeft, cell.top, cell.left - halfLeft, cell.height},
+            kWItemCaptionColour,
+            foreground,
+            rule4Only};
+}
+constexpr WLabel wHint(const char* name, const char* text, Twips cell, int width,
+                       bool rule4Only = false) {
+    return {name,
+            text,
+            {cell.left - width, cell.top, width, cell.height},
+            kWItemCaptionColour,
+            kWItemNone,
+            rule4Only};
+}
+constexpr WLabel wPoints(const char* name, const char* text, int halfLeft, Twips cell,
+                         bool rule4Only = false) {
+    return wCaption(name, text, halfLeft, cell, kWItemPointsText, rule4Only);
+}
+constexpr WCheckButton wCheck(int index, const char* label, int halfLeft, Twips button,
+                              bool rule4Only = false) {
+    return {index,
+            label,
+            button,
+            {halfLeft, button.top, button.left - halfLeft - 60, button.height},
+            rule4Only};
+}
+
+// The codes a save writes besides row 1: every item the screen takes and
+// every point it shows under its own 要素CD, for the period's rules (the
+// items of the 2015 rules only under them), ascending.
+std::vector<int> ownedCodes(const WItemLayout& layout, int ruleVersion);
+
+class WItemScreen : public EditingScreen {
+    Q_OBJECT
+  public:
+    WItemScreen(const WItemLayout& layout, QWidget* parent = nullptr);
+    ~WItemScreen() override;
+
+    const WItemLayout& layout() const { return layout_; }
+    WItemModel& model() { return model_; }
+
+    QLineEdit* cell(const QString& name) const;
+    QPushButton* checkButton(int index) const;
+
+    // ownedCodes() of the screen under GLB_RuleVersion.
+    std::vector<int> ownedCodes() const;
+
+    // Cmd_W2X(index): refused while a check window is open; else the screen
+    // saves and the window of its table opens modeless.
+    void Cmd_W2X_Click(int index);
+    // Cmd_Mnu: hides or shows the command panel and moves the screen.
+    void toggleCommandPanel();
+    // Applies the focused cell's text as leaving it would; the cell keeps
+    // the focus and its plain number.
+    void commitPendingEdit() override;
+
+    QLabel* Lbl_SubTitle = nullptr;
+    QPushButton* Tojiru = nullptr;
+    QPushButton* Cmd_help = nullptr;
+    QPushButton* Cmd_Mnu = nullptr;
+    QPushButton* Cmd_QandA = nullptr;  // nullptr on the 2012 screen
+
+  private:
+    struct Input {
+        QLineEdit* box;
+        const WInputCell* cell;
+    };
+    struct Shown {
+        QLineEdit* box;
+        const WShownCell* cell;
+    };
+
+    void build();
+    void open();
+    void recompute();
+    void redraw();
+    void takeCell(QLineEdit* box, bool keepFocus);
+    const Input* input(QLineEdit* box) const;
+    bool active(bool rule4Only) const;
+    QString inputText(const Input& in) const;
+    QString shownText(const WShownCell& cell) const;
+    void writeModel() override;
+
+    const WItemLayout& layout_;
+    WItemModel model_;
+    std::vector<Input> inputs_;
+    std::vector<Shown> shown_;
+    std::map<int, QPushButton*> checkButtons_;
+};
+
+}  // namespace analysis

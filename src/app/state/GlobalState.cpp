@@ -1,9 +1,0 @@
-#include "app/state/GlobalState.h"
-
-app::GlobalState GLB;
-
-namespace app {
-
-void resetState() { GLB = GlobalState{}; }
-
-}  // namespace app

@@ -1,0 +1,154 @@
+#include "checks/screens/CheckProtocol.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "checks/screens/CheckWindow.h"
+#include "database/CommonRoutines.h"
+#include "platform/Controls.h"
+#include "platform/MessageBox.h"
+#include "platform/Screens.h"
+#include "state/GlobalState.h"
+#include "state/Settings.h"
+
+namespace checks {
+
+namespace screens = platform::screens;
+using platform::Buttons;
+using platform::Icon;
+
+namespace {
+
+void refuse(const QString& text, const QString& title) {
+    platform::beep();
+    platform::msgBox(text, Buttons::Ok, Icon::Information, title);
+}
+
+// Loads a check window or point table afresh; on failure the error has
+// been shown and nothing stays loaded.
+bool loadFresh(const QString& name) {
+    if (screens::isLoaded(name)) screens::unload(name);
+    auto* child = qobject_cast<CheckChild*>(screens::get(name));
+    if (child && !child->load()) {
+        screens::unload(name);
+        return false;
+    }
+    return true;
+}
+
+void bringForward(QWidget* w) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+        if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
+        sub->raise();
+        return;
+    }
+    w->raise();
+    w->activateWindow();
+}
+
+}  // namespace
+
+bool OpenCheckWindow(const QString& name, const std::function<void()>& prepare) {
+    if (GLB.GLB_CalcCheckOpen != app::kFalse) {
+        refuse(QStringLiteral("開いている計算チェックの画面を閉じてから別画面を開いてください。"),
+               QStringLiteral("オープンエラー"));
+        return false;
+    }
+    try {
+        if (prepare) prepare();
+    } catch (const std::exception& e) {
+        showLoadError(e);
+        return false;
+    }
+    if (!loadFresh(name)) {
+        GLB.GLB_CalcCheckOpen = app::kFalse;
+        return false;
+    }
+    screens::show(name, kCheckTop, kCheckLeft, screens::Modality::Modeless);
+    return true;
+}
+
+bool RefuseCloseWhileCheckOpen() {
+    if (GLB.GLB_CalcCheckOpen == app::kFalse) return false;
+    refuse(QStringLiteral("開いている計算チェックの画面を閉じてから画面を閉じてください。"),
+           QStringLiteral("クローズエラー"));
+    return true;
+}
+
+bool RefuseCloseWhileTableOpen(bool tableOpen) {
+    if (!tableOpen) return false;
+    refuse(QStringLiteral("開いている別表の画面を閉じてから画面を閉じてください。"),
+           QStringLiteral("クローズエラー"));
+    return true;
+}
+
+const QStringList& checkWindowNames() {
+    // The point tables first, then every check window, whichever screen
+    // opened it: the Z1 window and the single-item W windows included.
+    static const QStringList names = {
+        QStringLiteral("Frm_Calc_Tbl"),
+        QStringLiteral("Frm_W2_Calc_Table"),
+        QStringLiteral("Frm_Y1_Calc_Check"),
+        QStringLiteral("Frm_X2_Calc_Check"),
+        QStringLiteral("Frm_XZP_Calc_Check"),
+        QStringLiteral("Frm_Zイ_Calc_Check"),
+        QStringLiteral("Frm_W1_Calc_Check"),
+        QStringLiteral("Frm_W1_Calc_Check2012"),
+        QStringLiteral("Frm_W2_Calc_Check"),
+        QStringLiteral("Frm_W2_Calc_Check_2011"),
+        QStringLiteral("Frm_W7_Calc_Check_2011"),
+        QStringLiteral("Frm_W8_Calc_Check_2011"),
+        QStringLiteral("Frm_W_Calc_Check_2011"),
+        QStringLiteral("Frm_W9_Calc_Check_2015"),
+        QStringLiteral("Frm_W10_Calc_Check_2021"),
+    };
+    return names;
+}
+
+void CloseAllCheckWindows() {
+    for (const QString& name : checkWindowNames()) screens::unload(name);
+    GLB.GLB_CalcCheckOpen = app::kFalse;
+    GLB.GLB_CalcTblOpen = app::kFalse;
+    GLB.GLB_W5TableOpen = app::kFalse;
+    GLB.GLB_CheckKind.clear();
+}
+
+void ShowPointTable(const QString& name) {
+    if (QWidget* open = screens::find(name)) {
+        bringForward(open);
+        return;
+    }
+    if (!loadFresh(name)) return;
+    screens::show(name, kCheckTop, kCheckLeft, screens::Modality::Modeless);
+}
+
+QString KaisetuHost() { return app::readKaisetuHost(GLB.GLB_AppPath); }
+
+QString KaisetuUrl(const QString& key) {
+    return KaisetuHost() + QStringLiteral("/kaisei08/dorv_kaisetu.php?") + key;
+}
+
+void Cmd_Kaisetu(const QString& key, QWidget* window) {
+    const QString target = KaisetuUrl(key);
+    const platform::Answer answer = platform::msgBox(
+        QStringLiteral(
+            "解説ページへアクセスします。解説を参照しない場合はキャンセルしてください。"),
+        Buttons::OkCancel, Icon::Exclamation, QStringLiteral("確認メッセージ"), 1, window);
+    if (answer != platform::Answer::Ok) return;
+    QString reach;
+    {
+        platform::WaitCursor wait;
+        reach = CheckInternet();
+    }
+    bool number = false;
+    const double value = reach.trimmed().toDouble(&number);
+    if (number && value == 1) {
+        OpenDocument(target);
+        return;
+    }
+    platform::msgBox(QStringLiteral("ネット接続ができません。ご使用のPCがインターネットに接続可能か"
+                                    "確認してください。"),
+                     Buttons::Ok, Icon::Critical, QStringLiteral("確認メッセージ"), 1, window);
+}
+
+}  // namespace checks

@@ -1,0 +1,29 @@
+#pragma once
+
+// The Y check window: one of the eight ratios x1 to x8, the value A or Y
+// (GLB_CheckItem 0 to 9) written out from the last Y run. It reads the run
+// that storeYResult kept (database/ScoreGlobals.h), not the work area: an X2
+// run since then has overwritten the work cells 0 to 11.
+
+#include "checks/screens/CheckWindow.h"
+
+namespace checks {
+
+// The controls of the window.
+CheckDesign yCheckDesign();
+// Where they stand for an item (0 to 9) and which are shown.
+CheckLayout yCheckLayout(int item);
+
+class Frm_Y1_Calc_Check : public CheckWindow {
+    Q_OBJECT
+  public:
+    explicit Frm_Y1_Calc_Check(QWidget* parent = nullptr);
+
+  protected:
+    // The item of GLB_CheckItem; an item outside 0 to 9 is a load error.
+    CheckView loadView() override;
+    // 閉じる puts GLB_CheckItem back to 0.
+    void resetSelector() override;
+};
+
+}  // namespace checks

@@ -1,0 +1,45 @@
+#pragma once
+
+// The texts of the Y check window: the eight ratios x1 to x8, the
+// management-state value A and Y, each written out from one Y run as the
+// engine returned it. Pure: a run and an item in, the display value out.
+//
+// The formula figures are the amounts that went in, never bounded; the
+// result line is the value the run kept, with its bounds and its fixed
+// values for a zero denominator. That is how the user sees that a ratio
+// stopped at its limit.
+
+#include <QString>
+
+#include "checks/screens/CheckWindow.h"
+#include "engine/YScore.h"
+
+namespace checks {
+
+// Items of the Y window as GLB_CheckItem holds them.
+inline constexpr int kYItemX7 = 6;
+inline constexpr int kYItemX8 = 7;
+inline constexpr int kYItemA = 8;
+inline constexpr int kYItemY = 9;
+inline constexpr int kYItemCount = 10;
+
+// Slots of the display value.
+inline constexpr int kYElementSlots = 21;
+inline constexpr int kYFormulaSlots = 5;
+inline constexpr int kYNumberSlots = 32;
+
+inline bool isYItem(int item) { return item >= 0 && item < kYItemCount; }
+
+// The 解説 key of an item: "Y-X1" .. "Y-X8", "Y-A", "Y"; empty outside 0 to 9.
+QString yKaisetuKey(int item);
+
+// (a + b) / 2 exactly, with thousands separators: "1,234.5" when the sum
+// is odd.
+QString halfSumText(engine::Amount a, engine::Amount b);
+
+// Every text the window shows for `item` (0 to 9), lists filled to their
+// slot counts (21 element pairs, 5 formula lines, 32 number slots). An item
+// outside 0 to 9 gives empty texts.
+CheckTexts buildYCheckTexts(const engine::YResult& run, int item);
+
+}  // namespace checks

@@ -1,0 +1,9 @@
+#include "state/GlobalState.h"
+
+app::GlobalState GLB;
+
+namespace app {
+
+void resetState() { GLB = GlobalState{}; }
+
+}  // namespace app
