@@ -21,6 +21,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
 #include "state/GlobalState.h"
+#include "state/Settings.h"
 #include "statements/StatementTotals.h"
 
 namespace app {
@@ -33,7 +34,6 @@ namespace {
 
 const QString kPrintSelection = QStringLiteral("Frm_PrKSZaiSti");
 
-bool officeMode() { return GLB.GLB_Kanrisya == 11; }
 bool isCorporation() { return GLB.GLB_HoKoKbn.toDouble() == 1; }
 bool isIndividual() { return GLB.GLB_HoKoKbn.toDouble() == 2; }
 
@@ -283,7 +283,7 @@ std::vector<CommandButton*> Frm_Command::addSubButtons(
 
 void Frm_Command::Form_Load() {
     GLB.GLB_Editing = kFalse;
-    if (officeMode()) {
+    if (isOfficeMode()) {
         JimusyoMei->setVisible(true);
         TiikiMei->move(TiikiMei->x(), tw(9255));
     } else {
@@ -298,7 +298,7 @@ void Frm_Command::Form_Load() {
     }
     TiikiMei->setText(GLB.GLB_TodofukenMei + QStringLiteral(" 版"));
     ApplyLegalForm();
-    if (officeMode()) {
+    if (isOfficeMode()) {
         KsKi_Dsp->setText(QString());
         Syamei->setText(QStringLiteral("事業所が指定されていません！"));
         JimusyoMei->setText(GLB.GLB_JimusyoMei);
@@ -338,7 +338,7 @@ bool Frm_Command::IsScreenOpen() {
 void Frm_Command::EnableMainButtons() {
     // In office mode with no client company there is no company data to
     // work on: those buttons wait for a client company to be chosen.
-    const bool company = !(officeMode() && GLB.GLB_KanriNo == 0);
+    const bool company = !(isOfficeMode() && GLB.GLB_KanriNo == 0);
     for (CommandButton* b :
          {Cmd_KsZ1, Cmd_KsZ2, Cmd_KsZ4, Cmd_Sim1, Cmd_Sim2, Cmd_Sim3, Cmd_Hojyo1, Cmd_Hojyo4}) {
         b->setEnabled(company);
@@ -821,7 +821,7 @@ void Frm_Command::Cmd_Hojyo3_Click() {
 void Frm_Command::Cmd_Hojyo4_Click() {
     Busy busy(dispatching_);
     QPointer<Frm_Command> self(this);
-    if (officeMode()) {
+    if (isOfficeMode()) {
         platform::screens::show(QStringLiteral("Frm_JgNew"), 2000, 2000, Modality::Modeless);
     } else {
         showModalDirect(QStringLiteral("Frm_Jgmas"), 2000, 2000);
@@ -837,7 +837,7 @@ void Frm_Command::Cmd_End_Click() {
     // that the copy below carries them to the client company's file.
     platform::screens::unloadAll({QStringLiteral("Frm_Command")});
     GLB.GLB_Editing = kFalse;
-    if (officeMode() && GLB.GLB_KanriNo != 0) {
+    if (isOfficeMode() && GLB.GLB_KanriNo != 0) {
         QString error;
         // The normal-end mark says the client's file is up to date: it is
         // written only once the copy is in place. The copy itself refuses a

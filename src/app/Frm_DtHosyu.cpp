@@ -19,6 +19,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
 #include "state/GlobalState.h"
+#include "state/Settings.h"
 
 namespace app {
 
@@ -29,7 +30,6 @@ using platform::Icon;
 
 namespace {
 
-constexpr int kOfficeMode = 11;
 // A box longer than this would not fit on the screen; the rest is counted.
 constexpr int kMaxRefusalLines = 10;
 
@@ -37,8 +37,6 @@ std::function<void()>& endProgramHook() {
     static std::function<void()> hook;
     return hook;
 }
-
-bool officeMode() { return GLB.GLB_Kanrisya == kOfficeMode; }
 
 void notice(const QString& text, const QString& title, bool withBeep = true) {
     if (withBeep) platform::beep();
@@ -156,7 +154,7 @@ void Frm_DtHosyu::Form_Load() {
     // Open work screens save now, so that what they hold goes into the
     // backup, and nothing saves into the files after a restore.
     company::unloadWorkScreens();
-    if (!officeMode() || GLB.GLB_KanriNo == 0) return;
+    if (!isOfficeMode() || GLB.GLB_KanriNo == 0) return;
     platform::msgBox(QStringLiteral("処理中の事業所データを一旦保存します。"), Buttons::Ok,
                      Icon::Information, QStringLiteral("処理中の事業所保存"));
     // The client's latest state is in the working file only; a backup or
@@ -227,7 +225,7 @@ void Frm_DtHosyu::Cmd_BkUP_Click() {
     bool done = false;
     {
         company::WaitCursor wait;
-        done = db::backupData(GLB.GLB_AppPath, officeMode(), folder(), &error);
+        done = db::backupData(GLB.GLB_AppPath, isOfficeMode(), folder(), &error);
     }
     if (!done) {
         showError(error, QStringLiteral("データバックアップエラー"));
@@ -257,7 +255,7 @@ void Frm_DtHosyu::Cmd_Rika_Click() {
     // Every file of the backup is copied beside its target and checked
     // before any of ours is replaced; leaving this function without
     // commit() removes those copies again.
-    db::DataRestore restore(GLB.GLB_AppPath, officeMode(), folder());
+    db::DataRestore restore(GLB.GLB_AppPath, isOfficeMode(), folder());
     db::DataRestore::Status status;
     {
         company::WaitCursor wait;
@@ -296,7 +294,7 @@ void Frm_DtHosyu::Cmd_Rika_Click() {
                checkTitle);
     }
 
-    if (officeMode()) {
+    if (isOfficeMode()) {
         // "kidou.ini" must not name a client at the next start: that start
         // would take the working file, which holds the data from before the
         // restore, and save it over the restored client file.

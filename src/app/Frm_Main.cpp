@@ -133,7 +133,7 @@ bool Frm_Main::Form_Load() {
     }
     applyInstallSettings(settings);
     GLB.GLB_KingakuTani = 1;
-    const bool office = GLB.GLB_Kanrisya == 11;
+    const bool office = isOfficeMode();
 
     // The help topics are the pages of the manual; the window's own topic
     // answers F1 where no screen is in front.
@@ -277,7 +277,7 @@ bool Frm_Main::QueryUnload() {
 }
 
 bool Frm_Main::Form_Unload() {
-    if (GLB.GLB_Kanrisya != 11 || g_closeWithoutClientSave) return true;
+    if (!isOfficeMode() || g_closeWithoutClientSave) return true;
     const KidouEntry kidou = readKidou(GLB.GLB_AppPath);
     if (!namesClient(kidou)) return true;
     platform::msgBox(QStringLiteral("指定中の事業所のデータが保存されていません。"

@@ -69,7 +69,7 @@ Frm_Ver::Frm_Ver() : platform::WorkScreen(QStringLiteral("Frm_Ver")) {
 
     // Load.
     Lbl_User->setText(QStringLiteral("利 用 者：") +
-                      (GLB.GLB_Kanrisya == 11 ? GLB.GLB_JimusyoMei : GLB.GLB_JigyoMei));
+                      (isOfficeMode() ? GLB.GLB_JimusyoMei : GLB.GLB_JigyoMei));
     Lbl_UserID->setText(QStringLiteral("ユーザーID：") + GLB.GLB_UserID);
     cmdOK->setFocus();
 }

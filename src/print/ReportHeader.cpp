@@ -2,6 +2,7 @@
 
 #include "print/PrintDate.h"
 #include "state/GlobalState.h"
+#include "state/Settings.h"
 
 namespace print {
 
@@ -9,7 +10,7 @@ ReportHeader ReportHeader::load() {
     ReportHeader h;
     h.jigyoMei = GLB.GLB_JigyoMei;
     h.kessanki = GLB.GLB_Kessanki;
-    h.officeMode = GLB.GLB_Kanrisya == 11;
+    h.officeMode = app::isOfficeMode();
     h.jimusyoMei = GLB.GLB_JimusyoMei;
     h.printDate = todayShortDate();
     return h;

@@ -158,4 +158,6 @@ void applyInstallSettings(const InstallSettings& s) {
     GLB.GLB_KanriNo = s.customerNo;
 }
 
+bool isOfficeMode() { return GLB.GLB_Kanrisya == kOfficeMode; }
+
 }  // namespace app

@@ -36,6 +36,10 @@ struct InstallSettings {
 inline constexpr int kSingleCompanyMode = 1;
 inline constexpr int kOfficeMode = 11;
 
+// The installation runs in office mode (GLB_Kanrisya): the working file holds
+// one client company of many, each kept in the client folder.
+bool isOfficeMode();
+
 // Reads the settings file of `appPath`; a missing file or key gives the
 // defaults above. A value out of range is named in `problem`.
 InstallSettings readInstallSettings(const QString& appPath);

@@ -19,6 +19,7 @@
 #include "database/RuleVersion.h"
 #include "platform/MessageBox.h"
 #include "state/GlobalState.h"
+#include "state/Settings.h"
 
 using company::tw;
 using company::twRect;
@@ -165,7 +166,7 @@ void Frm_KsSitei::load() {
     ksKi_->setEnabled(false);
     lblKi_->setEnabled(false);
     ksMes_->setText(
-        GLB.GLB_Kanrisya == 11
+        app::isOfficeMode()
             ? QStringLiteral("既存の決算期を変更する場合は、［事業所情報］で変更してください。")
             : QStringLiteral("既存の決算期を変更する場合は、［自社情報］で変更してください。"));
 }
