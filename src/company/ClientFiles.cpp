@@ -69,11 +69,6 @@ KidouEntry readKidou(const QString& appPath) {
     return e;
 }
 
-QString clientFilePath(const QString& appPath, int code) {
-    return appPath + QLatin1Char('/') + QLatin1String(db::kClientFolder) + QLatin1Char('/') +
-           QStringLiteral("%1.dat").arg(code, 6, 10, QLatin1Char('0'));
-}
-
 bool ensureClientFolder(const QString& appPath, QString* error) {
     if (QDir().mkpath(appPath + QLatin1Char('/') + QLatin1String(db::kClientFolder))) return true;
     if (error) {

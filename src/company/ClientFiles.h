@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "database/Openers.h"
+
 namespace company {
 
 // "kidou.ini": the client company whose data the working file holds, or the
@@ -46,7 +48,8 @@ inline bool namesClient(const KidouEntry& e) {
 }
 
 // Path of a client company's file: "data/" + the code as six digits + ".dat".
-QString clientFilePath(const QString& appPath, int code);
+// The name is built in the database layer, which backup and restore share.
+using db::clientFilePath;
 
 // Creates the folder "data" when it is missing.
 bool ensureClientFolder(const QString& appPath, QString* error = nullptr);

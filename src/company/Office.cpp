@@ -21,13 +21,6 @@ namespace {
 
 QString workingFile() { return db::appFile(QString::fromLatin1(db::kMainFile)); }
 
-// "data/000042.dat", as the user finds it in the application folder.
-QString clientFileLabel(int code) {
-    return QStringLiteral("%1/%2.dat")
-        .arg(QLatin1String(db::kClientFolder))
-        .arg(code, 6, 10, QLatin1Char('0'));
-}
-
 bool fail(const QString& text, const QString& title) {
     platform::beep();
     platform::msgBox(QStringLiteral("エラー:%1").arg(text), platform::Buttons::Ok,
@@ -98,7 +91,7 @@ bool SelectCompany(int code, const QString& name) {
         case db::FileCheck::Missing:
             platform::beep();
             platform::msgBox(QStringLiteral("事業所のデータファイル「%1」が見つかりません。")
-                                 .arg(clientFileLabel(code)),
+                                 .arg(db::clientFileLabel(code)),
                              platform::Buttons::Ok, platform::Icon::Exclamation,
                              QStringLiteral("データ異常"));
             return false;
@@ -160,7 +153,7 @@ bool DeleteClient(int code) {
         platform::beep();
         platform::msgBox(QStringLiteral("事業所のデータファイル「%1」を削除できませんでした。\r\r"
                                         "事業所の一覧からは削除しました。")
-                             .arg(clientFileLabel(code)),
+                             .arg(db::clientFileLabel(code)),
                          platform::Buttons::Ok, platform::Icon::Exclamation,
                          QStringLiteral("事業所削除エラー"));
         return false;
@@ -215,7 +208,7 @@ bool StoreClient(int oldCode, int code, const QString& name, const QString& kana
             platform::beep();
             platform::msgBox(QStringLiteral("以前の事業所番号のデータファイル「%1」を削除できません"
                                             "でした。不要なファイルですので削除してください。")
-                                 .arg(clientFileLabel(oldCode)),
+                                 .arg(db::clientFileLabel(oldCode)),
                              platform::Buttons::Ok, platform::Icon::Exclamation, title);
         }
     }

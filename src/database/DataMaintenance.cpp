@@ -41,10 +41,6 @@ QString fileInFolder(const QString& folder, const QString& name) {
     return folder + QLatin1Char('/') + name;
 }
 
-QString clientFileName(int code) {
-    return QStringLiteral("%1.dat").arg(code, 6, 10, QLatin1Char('0'));
-}
-
 std::vector<ClientRow> readClientList(const QString& path) {
     Connection c = Connection::open(path, Connection::Mode::ReadOnly);
     Statement s =
@@ -84,10 +80,8 @@ bool backupData(const QString& appPath, bool officeMode, const QString& folder,
             return fail(error, e.code, e.message());
         }
         for (const ClientRow& row : clients) {
-            const QString name = clientFileName(row.code);
-            items.push_back({clientFolder(appPath) + QLatin1Char('/') + name, name,
-                             QLatin1String(kClientFolder) + QLatin1Char('/') + name,
-                             FileKind::Company});
+            items.push_back({clientFilePath(appPath, row.code), clientFileName(row.code),
+                             clientFileLabel(row.code), FileKind::Company});
         }
         items.push_back(
             {list, QLatin1String(kJgmasFile), QLatin1String(kJgmasFile), FileKind::CompanyList});
@@ -219,7 +213,7 @@ DataRestore::Status DataRestore::prepare() {
     for (const ClientRow& row : clients_) {
         const QString name = clientFileName(row.code);
         Staged staged;
-        switch (stage(fileInFolder(folder_, name), clientFolder(appPath_) + QLatin1Char('/') + name,
+        switch (stage(fileInFolder(folder_, name), clientFilePath(appPath_, row.code),
                       FileKind::Company, &staged, &check)) {
             case Stage::Staged:
                 clientFiles_.push_back(staged);

@@ -31,9 +31,6 @@ struct MaintenanceError {
 // ends in a separator.
 QString fileInFolder(const QString& folder, const QString& name);
 
-// A client's file name: the code as six digits, ".dat" ("000042.dat").
-QString clientFileName(int code);
-
 struct ClientRow {
     int code = 0;
     QString name;

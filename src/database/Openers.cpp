@@ -4,6 +4,18 @@
 
 namespace db {
 
+QString clientFileName(int code) {
+    return QStringLiteral("%1.dat").arg(code, 6, 10, QLatin1Char('0'));
+}
+
+QString clientFileLabel(int code) {
+    return QLatin1String(kClientFolder) + QLatin1Char('/') + clientFileName(code);
+}
+
+QString clientFilePath(const QString& appPath, int code) {
+    return appPath + QLatin1Char('/') + clientFileLabel(code);
+}
+
 QString appFile(const QString& name) { return GLB.GLB_AppPath + QLatin1Char('/') + name; }
 
 Connection OpenMainDatabase() { return Connection::open(appFile(QLatin1String(kMainFile))); }

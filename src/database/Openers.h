@@ -15,6 +15,20 @@ inline constexpr char kSetFile[] = "dorv_set.dat";
 inline constexpr char kKakudukeFile[] = "kakuduke.dat";
 inline constexpr char kClientFolder[] = "data";
 
+// A client company's file in office mode: its code as six digits and
+// ".dat", in the client folder. Only clientFileName spells the name, so the
+// file access, the backup, the restore and the messages agree on it.
+
+// The bare name, as a backup folder holds it ("000042.dat").
+QString clientFileName(int code);
+
+// The name within the application folder, as messages show it
+// ("data/000042.dat").
+QString clientFileLabel(int code);
+
+// The full path under `appPath` ("<appPath>/data/000042.dat").
+QString clientFilePath(const QString& appPath, int code);
+
 // Path of a file in the application folder (GLB_AppPath).
 QString appFile(const QString& name);
 

@@ -40,6 +40,24 @@ const std::vector<db::ClientRow> kThree = {
 class TestDataMaintenance : public QObject {
     Q_OBJECT
   private slots:
+    // Existing client folders hold files under these names; any other
+    // padding or extension would lose every client's data.
+    void clientFileNames_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("first") << 1 << "data/000001.dat";
+        QTest::newRow("two digits") << 42 << "data/000042.dat";
+        QTest::newRow("last") << 999998 << "data/999998.dat";
+    }
+
+    void clientFileNames() {
+        QFETCH(int, code);
+        QFETCH(QString, label);
+        QCOMPARE(db::clientFileName(code), label.mid(5));
+        QCOMPARE(db::clientFileLabel(code), label);
+        QCOMPARE(db::clientFilePath(QStringLiteral("/app"), code), "/app/" + label);
+    }
+
     void officeBackupHoldsTheClientsAndTheList() {
         TestAppFolder app;
         makeClients(app, kThree);
