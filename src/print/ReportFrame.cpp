@@ -59,6 +59,16 @@ SeedMargins seedMargins(int reportNo) {
     return m;
 }
 
+// An A4 page in twips, in a report's orientation.
+struct A4Page {
+    int height;
+    int width;
+};
+A4Page a4Page(int orientation) {
+    if (orientation == codes::kLandscape) return {codes::kA4ShortTwips, codes::kA4LongTwips};
+    return {codes::kA4LongTwips, codes::kA4ShortTwips};
+}
+
 enum class Picture { PageSetup, Print, ZoomIn, ZoomOut, Close };
 
 // The picture of a frame button: a small symbol and its word.
@@ -151,8 +161,8 @@ void PagePicture::paintEvent(QPaintEvent*) {
 
 // ------------------------------------------------------------ ReportFrame
 
-ReportFrame::ReportFrame(int reportNo, int orientation, QWidget* parent)
-    : QDialog(parent), reportNo_(reportNo), orientation_(orientation), lenderId_(++gNextLender) {
+ReportFrame::ReportFrame(const ReportTraits& traits, QWidget* parent)
+    : QDialog(parent), traits_(traits), lenderId_(++gNextLender) {
     setWindowTitle(QStringLiteral(" 印刷プレビュー"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
@@ -240,23 +250,15 @@ void ReportFrame::keepPrintState() {
 }
 
 void ReportFrame::useSeedSettings() {
-    const SeedMargins m = seedMargins(reportNo_);
+    const SeedMargins m = seedMargins(traits_.reportNo);
     GLB.GLB_TopMargin = m.top;
     GLB.GLB_LeftMargin = m.left;
     GLB.GLB_PaperSize = codes::kPaperA4;
-    GLB.GLB_PaperOrient = static_cast<int16_t>(orientation_);
-    const bool landscape = orientation_ == codes::kLandscape;
-    pageHeight_ = float(landscape ? codes::kA4ShortTwips : codes::kA4LongTwips);
-    pageWidth_ = float(landscape ? codes::kA4LongTwips : codes::kA4ShortTwips);
+    GLB.GLB_PaperOrient = static_cast<int16_t>(traits_.orientation);
+    const A4Page a4 = a4Page(traits_.orientation);
+    pageHeight_ = float(a4.height);
+    pageWidth_ = float(a4.width);
 }
-
-float ReportFrame::leftShift() const { return (reportNo_ == 12 || reportNo_ == 14) ? 5.0f : 0.0f; }
-
-bool ReportFrame::writesPaperCodes() const {
-    return reportNo_ == 10 || reportNo_ == 11 || reportNo_ == 12;
-}
-
-bool ReportFrame::keepsOwnPrintFlag() const { return reportNo_ == 1; }
 
 void ReportFrame::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
@@ -282,7 +284,7 @@ void ReportFrame::openReport() {
         } catch (const std::exception&) {
         }
     };
-    tryStep([this] { SystemPrinter::setPaper(orientation_); });
+    tryStep([this] { SystemPrinter::setPaper(traits_.orientation); });
     GLB.GLB_PrtZoom = 1;
     setPrinting(false);
     setWindowState(windowState() | Qt::WindowMaximized);
@@ -306,17 +308,19 @@ void ReportFrame::readSettings() {
             "SELECT 上余白, 左余白, 用紙サイズ, 用紙向き, 用紙高, 用紙幅 FROM Report_Info "
             "WHERE レポートNo=?;");
         db::Statement s = c.prepare(select);
-        s.bindAll(reportNo_);
+        s.bindAll(traits_.reportNo);
         bool found = s.next();
-        if (!found && reportNo_ == 35) {
-            // The two result sheets of the later rules share this row and
-            // create it with A4-landscape defaults when a data file lacks it.
+        if (!found && traits_.missingRow) {
+            const NewReportRow& row = *traits_.missingRow;
+            const A4Page a4 = a4Page(traits_.orientation);
             c.run(QStringLiteral("INSERT INTO Report_Info (レポートNo, 書式名称, オブジェクト名, "
                                  "上余白, 左余白, 用紙サイズ, 用紙向き, 用紙高, 用紙幅) "
-                                 "VALUES (35, ?, ?, 2, 3, 9, 2, 11907, 16840);"),
-                  {QStringLiteral("結果通知書(2011)"), QStringLiteral("Rpt_Kekka_2011")});
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?);"),
+                  {traits_.reportNo, QString::fromUtf8(row.name), QString::fromUtf8(row.objectName),
+                   row.topMargin, row.leftMargin, codes::kPaperA4, traits_.orientation, a4.height,
+                   a4.width});
             s = c.prepare(select);
-            s.bindAll(reportNo_);
+            s.bindAll(traits_.reportNo);
             found = s.next();
         }
         hasRow_ = found;
@@ -346,24 +350,24 @@ void ReportFrame::readSettings() {
 void ReportFrame::writeSettings() {
     if (!hasRow_) return;
     db::Connection c = db::OpenMainDatabase();
-    if (writesPaperCodes()) {
+    if (traits_.writesPaperCodes) {
         c.run(QStringLiteral("UPDATE Report_Info SET 上余白=?, 左余白=?, 用紙サイズ=?, 用紙向き=? "
                              "WHERE レポートNo=?;"),
               {GLB.GLB_TopMargin, GLB.GLB_LeftMargin, int(GLB.GLB_PaperSize),
-               int(GLB.GLB_PaperOrient), reportNo_});
+               int(GLB.GLB_PaperOrient), traits_.reportNo});
     } else {
         c.run(QStringLiteral("UPDATE Report_Info SET 上余白=?, 左余白=? WHERE レポートNo=?;"),
-              {GLB.GLB_TopMargin, GLB.GLB_LeftMargin, reportNo_});
+              {GLB.GLB_TopMargin, GLB.GLB_LeftMargin, traits_.reportNo});
     }
 }
 
 void ReportFrame::applyOffsets() {
     GLB.GLB_PrtOffsetY = static_cast<float>(GLB.GLB_TopMargin);
-    GLB.GLB_PrtOffsetX = static_cast<float>(GLB.GLB_LeftMargin) - leftShift();
+    GLB.GLB_PrtOffsetX = static_cast<float>(GLB.GLB_LeftMargin) - traits_.leftShiftMm;
 }
 
 void ReportFrame::setPrinting(bool on) {
-    if (keepsOwnPrintFlag()) {
+    if (traits_.keepsOwnPrintFlag) {
         ownPrinting_ = on;
     } else {
         GLB.GLB_PrtToPrinter = on ? app::kTrue : app::kFalse;
@@ -403,7 +407,7 @@ void ReportFrame::Pg_Set_Click() {
     }
     // Also after a cancelled dialog: the printer is set again and the page
     // redrawn with the margins as they are.
-    if (!retryStep([this] { SystemPrinter::setPaper(orientation_); })) return;
+    if (!retryStep([this] { SystemPrinter::setPaper(traits_.orientation); })) return;
     applyOffsets();
     redraw();
 }
@@ -422,7 +426,7 @@ void ReportFrame::Prt_Exe_Click() {
         GLB.GLB_PrtZoom = savedZoom;
         setPrinting(false);
     });
-    if (!retryStep([this] { SystemPrinter::setPaper(orientation_); })) return;
+    if (!retryStep([this] { SystemPrinter::setPaper(traits_.orientation); })) return;
     setPrinting(true);
     if (!retryStep([] { SystemPrinter::setCopies(GLB.GLB_Copies); })) return;
     GLB.GLB_PrtZoom = 1;

@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "print/PrintTarget.h"
@@ -30,18 +31,46 @@ class PagePicture : public QWidget {
     QImage image_;
 };
 
+// The Report_Info row a report creates when a data file lacks it: A4 in the
+// report's orientation, with these names and margins.
+struct NewReportRow {
+    const char* name = "";        // 書式名称
+    const char* objectName = "";  // オブジェクト名
+    double topMargin = 0;
+    double leftMargin = 0;
+};
+
+// What sets one report's page apart. Each report window declares its own
+// and the frame goes by that alone, so a report's oddities stay with it.
+struct ReportTraits {
+    int reportNo = 0;     // its row of Report_Info
+    int orientation = 1;  // 1 portrait, 2 landscape; what the printer receives
+    // Drawn this far left of the left margin; the row keeps the margin.
+    float leftShiftMm = 0;
+    // Closing keeps the paper size and orientation in the row as well as the
+    // margins.
+    bool writesPaperCodes = false;
+    // Keeps its print state in a flag of its own and leaves GLB_PrtToPrinter
+    // to its opener.
+    bool keepsOwnPrintFlag = false;
+    // Created when a data file lacks the row; without one the window goes by
+    // the seed margins and closing keeps nothing.
+    std::optional<NewReportRow> missingRow = std::nullopt;
+};
+
 // The A4 print preview every report window is built on: the report's page
 // settings row of Report_Info, the buttons page setup, print, zoom in, zoom
 // out and close, the draggable page, the page-setup dialog, printing on A4
 // with the chosen copies, and the printer error message.
 //
-// A report window is a small subclass: it names its report number and
-// orientation, loads everything it shows into members in LoadReportData
-// (once at open), and draws the whole page from those members in
-// DrawReport, on whichever target it is given. The frame sizes and clears
-// the preview page, handles a failure of the drawing ("エラー:", title
-// "印刷エラー"), and keeps the shared print state (GLB_PrtZoom, the margins
-// and offsets, GLB_PrtToPrinter, GLB_Copies) as the report windows share it.
+// A report window is a small subclass: it declares its traits (report
+// number, orientation and what sets its page apart), loads everything it
+// shows into members in LoadReportData (once at open), and draws the whole
+// page from those members in DrawReport, on whichever target it is given.
+// The frame sizes and clears the preview page, handles a failure of the
+// drawing ("エラー:", title "印刷エラー"), and keeps the shared print state
+// (GLB_PrtZoom, the margins and offsets, GLB_PrtToPrinter, GLB_Copies) as
+// the report windows share it.
 //
 // A data step that fails (it throws) is reported in the same box; the
 // window then shows no page and prints nothing, so zeros never pass for the
@@ -52,9 +81,7 @@ class PagePicture : public QWidget {
 class ReportFrame : public QDialog {
     Q_OBJECT
   public:
-    // orientation: 1 portrait, 2 landscape; fixed per window and what the
-    // printer receives.
-    ReportFrame(int reportNo, int orientation, QWidget* parent = nullptr);
+    explicit ReportFrame(const ReportTraits& traits, QWidget* parent = nullptr);
     ~ReportFrame() override;
 
     // The opening steps: page settings, print state, data step, first
@@ -62,8 +89,8 @@ class ReportFrame : public QDialog {
     // it again does nothing.
     void openReport();
 
-    int ReportNo() const { return reportNo_; }
-    int orientation() const { return orientation_; }
+    int ReportNo() const { return traits_.reportNo; }
+    int orientation() const { return traits_.orientation; }
     float PageHeight() const { return pageHeight_; }
     float PageWidth() const { return pageWidth_; }
     bool Dragging() const { return dragging_; }
@@ -145,16 +172,7 @@ class ReportFrame : public QDialog {
     // margins the data set is made with.
     void useSeedSettings();
 
-    // Reports 12 and 14 draw 5 mm left of their left margin.
-    float leftShift() const;
-    // Reports 10, 11 and 12 also keep their paper codes on close.
-    bool writesPaperCodes() const;
-    // The grading report keeps its print state in a flag of its own and
-    // leaves GLB_PrtToPrinter to its opener.
-    bool keepsOwnPrintFlag() const;
-
-    const int reportNo_;
-    const int orientation_;
+    const ReportTraits traits_;
     float pageHeight_ = 0;
     float pageWidth_ = 0;
     bool opened_ = false;

@@ -179,7 +179,7 @@ void drawAdvicePage(const AdvicePage& page, print::PrintTarget& t) {
     }
 }
 
-Rpt_Advice::Rpt_Advice(QWidget* parent) : print::ReportFrame(kReportNo, 1, parent) {
+Rpt_Advice::Rpt_Advice(QWidget* parent) : print::ReportFrame(kTraits, parent) {
     setObjectName(QStringLiteral("Rpt_Advice"));
 }
 

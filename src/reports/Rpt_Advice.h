@@ -33,7 +33,7 @@ const SentenceCut& adviceSentenceCut(int i);
 class Rpt_Advice : public print::ReportFrame {
     Q_OBJECT
   public:
-    static constexpr int kReportNo = 19;
+    static constexpr print::ReportTraits kTraits{.reportNo = 19, .orientation = 1};
     explicit Rpt_Advice(QWidget* parent = nullptr);
 
     const AdvicePage& page() const { return page_; }

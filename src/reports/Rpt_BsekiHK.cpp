@@ -402,7 +402,7 @@ void drawFormerSheet(const FormerSheet& sheet, int position, print::PrintTarget&
     drawColumn(sheet.right, position, kRightAnchors, t);
 }
 
-Rpt_BsekiHK::Rpt_BsekiHK(QWidget* parent) : print::ReportFrame(kReportNo, 1, parent) {
+Rpt_BsekiHK::Rpt_BsekiHK(QWidget* parent) : print::ReportFrame(kTraits, parent) {
     setObjectName(QStringLiteral("Rpt_BsekiHK"));
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("Picture1"));

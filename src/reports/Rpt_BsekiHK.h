@@ -89,7 +89,7 @@ void drawFormerSheet(const FormerSheet& sheet, int position, print::PrintTarget&
 class Rpt_BsekiHK : public print::ReportFrame {
     Q_OBJECT
   public:
-    static constexpr int kReportNo = 20;
+    static constexpr print::ReportTraits kTraits{.reportNo = 20, .orientation = 1};
     explicit Rpt_BsekiHK(QWidget* parent = nullptr);
 
     const FormerSheet& sheet() const { return sheet_; }

@@ -138,7 +138,7 @@ void DrawGekihenSheet(const GekihenSheet& s, print::PrintTarget& t) {
     }
 }
 
-Rpt_Gekihen::Rpt_Gekihen(QWidget* parent) : ReportFrame(kReportNo, 2, parent) {
+Rpt_Gekihen::Rpt_Gekihen(QWidget* parent) : ReportFrame(kTraits, parent) {
     setObjectName(QStringLiteral("Rpt_Gekihen"));
 }
 

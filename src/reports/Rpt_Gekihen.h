@@ -40,7 +40,8 @@ void DrawGekihenSheet(const GekihenSheet& sheet, print::PrintTarget& t);
 class Rpt_Gekihen : public print::ReportFrame {
     Q_OBJECT
   public:
-    static constexpr int kReportNo = 14;
+    static constexpr print::ReportTraits kTraits{
+        .reportNo = 14, .orientation = 2, .leftShiftMm = 5};
     explicit Rpt_Gekihen(QWidget* parent = nullptr);
     const GekihenSheet& sheet() const { return sheet_; }
 

@@ -154,7 +154,7 @@ void DrawKankoHKSheet(const KankoHKSheet& sheet, print::PrintTarget& t) {
     }
 }
 
-Rpt_KankoHK::Rpt_KankoHK(QWidget* parent) : ReportFrame(kReportNo, 2, parent) {
+Rpt_KankoHK::Rpt_KankoHK(QWidget* parent) : ReportFrame(kTraits, parent) {
     setObjectName(QStringLiteral("Rpt_KankoHK"));
 }
 

@@ -57,7 +57,8 @@ void DrawKankoHKSheet(const KankoHKSheet& sheet, print::PrintTarget& t);
 class Rpt_KankoHK : public print::ReportFrame {
     Q_OBJECT
   public:
-    static constexpr int kReportNo = 10;
+    static constexpr print::ReportTraits kTraits{
+        .reportNo = 10, .orientation = 2, .writesPaperCodes = true};
     explicit Rpt_KankoHK(QWidget* parent = nullptr);
     const KankoHKSheet& sheet() const { return sheet_; }
 

@@ -265,7 +265,7 @@ void DrawKeieiSheet(const KeieiSheet& s, print::PrintTarget& t) {
 
 // -------------------------------------------------------------- Rpt_Keiei
 
-Rpt_Keiei::Rpt_Keiei(QWidget* parent) : YReportFrame(kReportNo, 2, false, DrawKeieiSheet, parent) {
+Rpt_Keiei::Rpt_Keiei(QWidget* parent) : YReportFrame(kTraits, false, DrawKeieiSheet, parent) {
     setObjectName(QStringLiteral("Rpt_Keiei"));
 }
 

@@ -17,7 +17,8 @@ void DrawKeieiSheet(const KeieiSheet& sheet, print::PrintTarget& t);
 class Rpt_Keiei : public YReportFrame {
     Q_OBJECT
   public:
-    static constexpr int kReportNo = 11;
+    static constexpr print::ReportTraits kTraits{
+        .reportNo = 11, .orientation = 2, .writesPaperCodes = true};
     explicit Rpt_Keiei(QWidget* parent = nullptr);
 };
 

@@ -2,8 +2,7 @@
 
 namespace reports {
 
-Rpt_KeieiHK::Rpt_KeieiHK(QWidget* parent)
-    : YReportFrame(kReportNo, 2, true, DrawKeieiSheet, parent) {
+Rpt_KeieiHK::Rpt_KeieiHK(QWidget* parent) : YReportFrame(kTraits, true, DrawKeieiSheet, parent) {
     setObjectName(QStringLiteral("Rpt_KeieiHK"));
     unloadWhenClosed(this);
 }

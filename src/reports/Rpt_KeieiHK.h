@@ -10,7 +10,8 @@ namespace reports {
 class Rpt_KeieiHK : public YReportFrame {
     Q_OBJECT
   public:
-    static constexpr int kReportNo = 12;
+    static constexpr print::ReportTraits kTraits{
+        .reportNo = 12, .orientation = 2, .leftShiftMm = 5, .writesPaperCodes = true};
     explicit Rpt_KeieiHK(QWidget* parent = nullptr);
 };
 

@@ -396,11 +396,11 @@ const std::vector<int>& kekkaCodes2008() {
 // ------------------------------------------------------------- Rpt_Kekka
 
 Rpt_Kekka::Rpt_Kekka(QWidget* parent)
-    : Rpt_Kekka(kReportNo, kekkaLayout2008(), kekkaCodes2008(), "Rpt_Kekka", parent) {}
+    : Rpt_Kekka(kTraits, kekkaLayout2008(), kekkaCodes2008(), "Rpt_Kekka", parent) {}
 
-Rpt_Kekka::Rpt_Kekka(int reportNo, const KekkaLayout& layout, const std::vector<int>& codes,
-                     const char* objectName, QWidget* parent)
-    : ReportFrame(reportNo, 2, parent), layout_(layout), codes_(codes) {
+Rpt_Kekka::Rpt_Kekka(const print::ReportTraits& traits, const KekkaLayout& layout,
+                     const std::vector<int>& codes, const char* objectName, QWidget* parent)
+    : ReportFrame(traits, parent), layout_(layout), codes_(codes) {
     setObjectName(QLatin1String(objectName));
 }
 

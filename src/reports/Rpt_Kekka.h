@@ -98,13 +98,13 @@ const std::vector<int>& kekkaCodes2011();
 class Rpt_Kekka : public print::ReportFrame {
     Q_OBJECT
   public:
-    static constexpr int kReportNo = 17;
+    static constexpr print::ReportTraits kTraits{.reportNo = 17, .orientation = 2};
     explicit Rpt_Kekka(QWidget* parent = nullptr);
     const KekkaSheet& sheet() const { return sheet_; }
 
   protected:
-    Rpt_Kekka(int reportNo, const KekkaLayout& layout, const std::vector<int>& codes,
-              const char* objectName, QWidget* parent);
+    Rpt_Kekka(const print::ReportTraits& traits, const KekkaLayout& layout,
+              const std::vector<int>& codes, const char* objectName, QWidget* parent);
     void LoadReportData() override;
     void DrawReport(print::PrintTarget& target) override;
     void releaseReportData() override;

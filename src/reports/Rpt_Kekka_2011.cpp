@@ -272,6 +272,6 @@ const std::vector<int>& kekkaCodes2011() {
 }
 
 Rpt_Kekka_2011::Rpt_Kekka_2011(QWidget* parent)
-    : Rpt_Kekka(kReportNo, kekkaLayout2011(), kekkaCodes2011(), "Rpt_Kekka_2011", parent) {}
+    : Rpt_Kekka(kTraits, kekkaLayout2011(), kekkaCodes2011(), "Rpt_Kekka_2011", parent) {}
 
 }  // namespace reports

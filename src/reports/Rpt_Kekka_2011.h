@@ -10,7 +10,15 @@ namespace reports {
 class Rpt_Kekka_2011 : public Rpt_Kekka {
     Q_OBJECT
   public:
-    static constexpr int kReportNo = 35;
+    // A data file may lack the row; the sheet then creates it, A4 landscape
+    // with the margins the data set is made with.
+    static constexpr print::ReportTraits kTraits{
+        .reportNo = 35,
+        .orientation = 2,
+        .missingRow = print::NewReportRow{.name = "結果通知書(2011)",
+                                          .objectName = "Rpt_Kekka_2011",
+                                          .topMargin = 2,
+                                          .leftMargin = 3}};
     explicit Rpt_Kekka_2011(QWidget* parent = nullptr);
 };
 

@@ -7,7 +7,7 @@
 
 namespace reports {
 
-Rpt_Kekka_2012::Rpt_Kekka_2012(QWidget* parent) : ReportFrame(kReportNo, 2, parent) {
+Rpt_Kekka_2012::Rpt_Kekka_2012(QWidget* parent) : ReportFrame(kTraits, parent) {
     setObjectName(QStringLiteral("Rpt_Kekka_2012"));
 }
 

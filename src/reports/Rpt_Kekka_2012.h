@@ -4,6 +4,7 @@
 
 #include "print/ReportFrame.h"
 #include "reports/Kekka2012Layout.h"
+#include "reports/Rpt_Kekka_2011.h"
 
 namespace reports {
 
@@ -15,7 +16,8 @@ namespace reports {
 class Rpt_Kekka_2012 : public print::ReportFrame {
     Q_OBJECT
   public:
-    static constexpr int kReportNo = 35;
+    // The 2011 sheet's row, created the same way whichever sheet opens first.
+    static constexpr print::ReportTraits kTraits = Rpt_Kekka_2011::kTraits;
     explicit Rpt_Kekka_2012(QWidget* parent = nullptr);
 
     // The loaded sheet; empty before the opening and after a failed load.

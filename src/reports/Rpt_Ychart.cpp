@@ -189,8 +189,7 @@ void DrawYchartPage(const YchartPage& p, print::PrintTarget& t) {
 
 // ----------------------------------------------------------- the windows
 
-Rpt_Ychart::Rpt_Ychart(QWidget* parent)
-    : YReportFrame(kReportNo, 1, false, DrawYchartPage, parent) {
+Rpt_Ychart::Rpt_Ychart(QWidget* parent) : YReportFrame(kTraits, false, DrawYchartPage, parent) {
     setObjectName(QStringLiteral("Rpt_Ychart"));
     unloadWhenClosed(this);
 }

@@ -18,7 +18,7 @@ void DrawYchartPage(const YchartPage& page, print::PrintTarget& t);
 class Rpt_Ychart : public YReportFrame {
     Q_OBJECT
   public:
-    static constexpr int kReportNo = 15;
+    static constexpr print::ReportTraits kTraits{.reportNo = 15, .orientation = 1};
     explicit Rpt_Ychart(QWidget* parent = nullptr);
 };
 

@@ -10,7 +10,7 @@ namespace reports {
 class Rpt_YchartHK : public YReportFrame {
     Q_OBJECT
   public:
-    static constexpr int kReportNo = 16;
+    static constexpr print::ReportTraits kTraits{.reportNo = 16, .orientation = 1};
     explicit Rpt_YchartHK(QWidget* parent = nullptr);
 };
 

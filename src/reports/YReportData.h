@@ -53,8 +53,8 @@ class YReportFrame : public print::ReportFrame {
 
   protected:
     using Draw = void (*)(const YReportPage&, print::PrintTarget&);
-    YReportFrame(int reportNo, int orientation, bool comparison, Draw draw, QWidget* parent)
-        : ReportFrame(reportNo, orientation, parent), comparison_(comparison), draw_(draw) {}
+    YReportFrame(const print::ReportTraits& traits, bool comparison, Draw draw, QWidget* parent)
+        : ReportFrame(traits, parent), comparison_(comparison), draw_(draw) {}
 
     void LoadReportData() override;
     void DrawReport(print::PrintTarget& target) override { draw_(page_, target); }

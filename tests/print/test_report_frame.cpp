@@ -33,8 +33,8 @@ namespace {
 // notes every drawing.
 class TestReport : public print::ReportFrame {
   public:
-    explicit TestReport(int reportNo = 3, int orientation = 1)
-        : ReportFrame(reportNo, orientation) {}
+    explicit TestReport(const print::ReportTraits& traits = {.reportNo = 3, .orientation = 1})
+        : ReportFrame(traits) {}
 
     struct Drawing {
         float zoom;
@@ -396,7 +396,7 @@ class TestReportFrame : public QObject {
                                    {reportNo});
         GLB.GLB_TopMargin = 7;
         GLB.GLB_LeftMargin = 8;
-        TestReport r(reportNo, orientation);
+        TestReport r({.reportNo = reportNo, .orientation = orientation});
         r.openReport();
         QCOMPARE(GLB.GLB_TopMargin, top);
         QCOMPARE(GLB.GLB_LeftMargin, left);
@@ -441,14 +441,14 @@ class TestReportFrame : public QObject {
     }
 
     void eachPreviewKeepsItsOwnPrintState() {
-        TestReport chart(15, 1);
+        TestReport chart({.reportNo = 15, .orientation = 1});
         chart.openReport();
         click(&chart, "Kakudai");
         click(&chart, "Kakudai");
         QCOMPARE(firstText(chart, QStringLiteral("基準")), QPointF(567, 567));
         {
             // Another preview opens with its own row, is set up and closed.
-            TestReport sheet(11, 2);
+            TestReport sheet({.reportNo = 11, .orientation = 2});
             sheet.openReport();
             onModal([](QWidget* d) {
                 setBox(d, "Ue_Mrg", QStringLiteral("20"));
@@ -471,7 +471,12 @@ class TestReportFrame : public QObject {
 
     void resultSheetCreatesItsRow() {
         db::OpenMainDatabase().run(QStringLiteral("DELETE FROM Report_Info WHERE レポートNo=35;"));
-        TestReport r(35, 2);
+        TestReport r({.reportNo = 35,
+                      .orientation = 2,
+                      .missingRow = print::NewReportRow{.name = "結果通知書(2011)",
+                                                        .objectName = "Rpt_Kekka_2011",
+                                                        .topMargin = 2,
+                                                        .leftMargin = 3}});
         r.openReport();
         QCOMPARE(rowMargins(35), (QList<double>{2, 3}));
         QCOMPARE(r.PageWidth(), 16840.0f);
@@ -488,7 +493,8 @@ class TestReportFrame : public QObject {
     void yComparisonDrawsFiveMillimetresLeftOfItsMargin() {
         db::OpenMainDatabase().run(
             QStringLiteral("UPDATE Report_Info SET 左余白=3 WHERE レポートNo=12;"));
-        TestReport r(12, 2);
+        TestReport r(
+            {.reportNo = 12, .orientation = 2, .leftShiftMm = 5, .writesPaperCodes = true});
         r.openReport();
         QCOMPARE(GLB.GLB_PrtOffsetX, -2.0);
         QVERIFY(near(firstText(r, QStringLiteral("基準")).x(), -2 * 56.7));
@@ -497,6 +503,30 @@ class TestReportFrame : public QObject {
         click(&r, "Tojiru");
         QCOMPARE(rowMargins(12), (QList<double>{5, 3}));
         QCOMPARE(paperSizeOf(12), 8);
+    }
+
+    void printFlag_data() {
+        QTest::addColumn<bool>("ownFlag");
+        QTest::addColumn<bool>("opener");      // GLB_PrtToPrinter as the opener left it
+        QTest::addColumn<bool>("previewing");  // GLB_PrtToPrinter after opening and printing
+        QTest::addColumn<bool>("printed");     // the flag the printer's drawing sees
+        QTest::newRow("shared flag") << false << true << false << true;
+        QTest::newRow("own flag, opener previewing") << true << false << false << false;
+        QTest::newRow("own flag, opener printing") << true << true << true << true;
+    }
+    void printFlag() {
+        QFETCH(bool, ownFlag);
+        QFETCH(bool, opener);
+        QFETCH(bool, previewing);
+        QFETCH(bool, printed);
+        GLB.GLB_PrtToPrinter = opener ? app::kTrue : app::kFalse;
+        TestReport r({.reportNo = 1, .orientation = 1, .keepsOwnPrintFlag = ownFlag});
+        r.openReport();
+        QCOMPARE(GLB.GLB_PrtToPrinter != app::kFalse, previewing);
+        click(&r, "Prt_Exe");
+        QCOMPARE(jobs_->jobs().size(), size_t(1));
+        QCOMPARE(r.drawings.back().toPrinter, printed);
+        QCOMPARE(GLB.GLB_PrtToPrinter != app::kFalse, previewing);
     }
 
     void dragging() {

@@ -120,7 +120,7 @@ void DrawKsZaiAllNotice(print::PrintTarget& t) {
 // -------------------------------------------------------------- Rpt_KsZai
 
 Rpt_KsZai::Rpt_KsZai(QWidget* parent)
-    : ReportFrame(kReportNo, 1, parent), selection_(GLB.GLB_KsZaiPrtSel) {
+    : ReportFrame(kTraits, parent), selection_(GLB.GLB_KsZaiPrtSel) {
     setObjectName(QStringLiteral("Rpt_KsZai"));
 }
 

@@ -62,7 +62,7 @@ void DrawKsZaiAllNotice(print::PrintTarget& target);
 class Rpt_KsZai : public print::ReportFrame {
     Q_OBJECT
   public:
-    static constexpr int kReportNo = 3;
+    static constexpr print::ReportTraits kTraits{.reportNo = 3, .orientation = 1};
     explicit Rpt_KsZai(QWidget* parent = nullptr);
 
     const KsZaiPage& page() const { return page_; }
