@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <span>
+#include <vector>
 
 namespace checks::wtables {
 
@@ -122,5 +124,22 @@ QStringList pointTexts(const std::array<Row, N>& rows) {
 // The cell a window marks: the first caption equal to the decimal text of
 // `points`, or -1 when none is.
 int markedIndex(const QStringList& captions, int points);
+
+// A row of a point table shown in two column pairs (words, points): the
+// texts of its cells, the pair it stands in (0 left, 1 right) and its line
+// in that pair. Rows keep the table's order, so row i is cell i of the
+// points cells a window marks.
+struct PairedRow {
+    QString text;
+    QString points;
+    int pair;
+    int line;
+};
+
+// The rows of `rows` in two column pairs, the first `leftRows` on the left.
+std::vector<PairedRow> pairedRows(std::span<const PointRow> rows, int leftRows);
+// The W2 years table as both W2 windows show it: 35年以上 to 20年 on the
+// left, 19年 to 5年以下 on the right.
+std::vector<PairedRow> yearsRows();
 
 }  // namespace checks::wtables

@@ -197,6 +197,34 @@ class TestWCheckTables : public QObject {
         }
     }
 
+    // The years rows the W2 windows lay out: 35年以上 to 20年 in the left
+    // column pair, 19年 to 5年以下 in the right one, each with its points.
+    void yearsRows_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("points");
+        QTest::addColumn<int>("pair");
+        QTest::addColumn<int>("line");
+        QTest::newRow("top") << 0 << s("35年以上") << "60" << 0 << 0;
+        QTest::newRow("last on the left") << 15 << s("20年") << "30" << 0 << 15;
+        QTest::newRow("first on the right") << 16 << s("19年") << "28" << 1 << 0;
+        QTest::newRow("bottom") << 30 << s("5年以下") << "0" << 1 << 14;
+    }
+    void yearsRows() {
+        QFETCH(int, row);
+        QFETCH(QString, text);
+        QFETCH(QString, points);
+        QFETCH(int, pair);
+        QFETCH(int, line);
+        const std::vector<wt::PairedRow> rows = wt::yearsRows();
+        QCOMPARE(rows.size(), wt::kYears.size());
+        const wt::PairedRow& r = rows[std::size_t(row)];
+        QCOMPARE(r.text, text);
+        QCOMPARE(r.points, points);
+        QCOMPARE(r.pair, pair);
+        QCOMPARE(r.line, line);
+    }
+
     // The mark: the first caption equal to the points, none for points no
     // row has.
     void markedIndex() {

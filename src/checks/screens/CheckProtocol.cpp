@@ -3,6 +3,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "checks/screens/CheckRegistry.h"
 #include "checks/screens/CheckWindow.h"
 #include "database/CommonRoutines.h"
 #include "platform/Controls.h"
@@ -83,25 +84,11 @@ bool RefuseCloseWhileTableOpen(bool tableOpen) {
 }
 
 const QStringList& checkWindowNames() {
-    // The point tables first, then every check window, whichever screen
-    // opened it: the Z1 window and the single-item W windows included.
-    static const QStringList names = {
-        QStringLiteral("Frm_Calc_Tbl"),
-        QStringLiteral("Frm_W2_Calc_Table"),
-        QStringLiteral("Frm_Y1_Calc_Check"),
-        QStringLiteral("Frm_X2_Calc_Check"),
-        QStringLiteral("Frm_XZP_Calc_Check"),
-        QStringLiteral("Frm_Zイ_Calc_Check"),
-        QStringLiteral("Frm_W1_Calc_Check"),
-        QStringLiteral("Frm_W1_Calc_Check2012"),
-        QStringLiteral("Frm_W2_Calc_Check"),
-        QStringLiteral("Frm_W2_Calc_Check_2011"),
-        QStringLiteral("Frm_W7_Calc_Check_2011"),
-        QStringLiteral("Frm_W8_Calc_Check_2011"),
-        QStringLiteral("Frm_W_Calc_Check_2011"),
-        QStringLiteral("Frm_W9_Calc_Check_2015"),
-        QStringLiteral("Frm_W10_Calc_Check_2021"),
-    };
+    static const QStringList names = [] {
+        QStringList out;
+        for (const CheckWindowEntry& e : checkWindowTable()) out << e.name;
+        return out;
+    }();
     return names;
 }
 

@@ -42,7 +42,8 @@ bool RefuseCloseWhileTableOpen(bool tableOpen);
 // then sets GLB_CalcCheckOpen, GLB_CalcTblOpen and GLB_W5TableOpen to False
 // and GLB_CheckKind to "".
 void CloseAllCheckWindows();
-// The windows CloseAllCheckWindows unloads, in that order.
+// The windows CloseAllCheckWindows unloads, in that order: the names of
+// checkWindowTable() (CheckRegistry.h), so every registered check window.
 const QStringList& checkWindowNames();
 
 // Shows the point table `name` modeless at Top 0, Left 3150; an open table

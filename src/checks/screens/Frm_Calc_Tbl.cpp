@@ -122,7 +122,7 @@ QString tblUsedFormula(int type) {
     return GLB.GLB_TblFormulaText.value(tblUsedBand(type));
 }
 
-Frm_Calc_Tbl::Frm_Calc_Tbl(QWidget* parent) : CheckChild(QStringLiteral("Frm_Calc_Tbl"), parent) {
+Frm_Calc_Tbl::Frm_Calc_Tbl(QWidget* parent) : CheckChild(QLatin1String(kCalcTblName), parent) {
     paint(this, kTblBackColor);
     Tojiru->setGeometry(tw(45), tw(15), tw(915), tw(375));
     Lbl_SubTitle =

@@ -17,6 +17,8 @@ class QLabel;
 
 namespace checks {
 
+inline constexpr char kCalcTblName[] = "Frm_Calc_Tbl";
+
 // Table types of GLB_CalcTblType.
 inline constexpr int kTblX1 = 1;
 inline constexpr int kTblX21 = 2;

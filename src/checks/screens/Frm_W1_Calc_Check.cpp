@@ -356,7 +356,6 @@ void Frm_W1_Calc_Check::buildTables() {
     using wtables::kBousai;
     using wtables::kHorei;
     using wtables::kKenkyu;
-    using wtables::kYears;
 
     // W2 years: two column pairs, 35年以上 to 20年 on the left.
     Picture3 = tablePanel(this, "Picture3", kYearsPlace);
@@ -367,17 +366,15 @@ void Frm_W1_Calc_Check::buildTables() {
         tableCell(Picture3, QStringLiteral("lbl_EinenTenHead_%1").arg(pair), u("点数"), x + 1200,
                   kMargin, 700, kHeadHeight, kHeadColor);
     }
-    for (std::size_t i = 0; i < kYears.size(); ++i) {
-        const int r = int(i);
-        const int pair = r < wtables::kYearsLeftRows ? 0 : 1;
-        const int row = pair == 0 ? r : r - wtables::kYearsLeftRows;
-        const int x = kMargin + pair * 1980;
-        const int y = kMargin + kHeadHeight + row * kCellHeight;
-        lbl_Einen.push_back(tableCell(Picture3, QStringLiteral("lbl_Einen_%1").arg(r),
-                                      u(kYears[i].text), x, y, 1200, kCellHeight, kCellColor));
+    const std::vector<wtables::PairedRow> years = wtables::yearsRows();
+    for (std::size_t r = 0; r < years.size(); ++r) {
+        const wtables::PairedRow& row = years[r];
+        const int x = kMargin + row.pair * 1980;
+        const int y = kMargin + kHeadHeight + row.line * kCellHeight;
+        lbl_Einen.push_back(tableCell(Picture3, QStringLiteral("lbl_Einen_%1").arg(r), row.text, x,
+                                      y, 1200, kCellHeight, kCellColor));
         lbl_EiNen_Ten.push_back(tableCell(Picture3, QStringLiteral("lbl_EiNen_Ten_%1").arg(r),
-                                          num(kYears[i].points), x + 1200, y, 700, kCellHeight,
-                                          kCellColor));
+                                          row.points, x + 1200, y, 700, kCellHeight, kCellColor));
     }
 
     // W3.

@@ -195,7 +195,7 @@ constexpr int kCashFlowPitch = 225;
 
 CheckDesign yCheckDesign() {
     CheckDesign d;
-    d.name = QStringLiteral("Frm_Y1_Calc_Check");
+    d.name = QLatin1String(kY1CheckName);
     d.subtitleNames = {QStringLiteral("Lbl_SubTitle")};
     d.headingName = QStringLiteral("Label2_0");
     d.elementNameNames = arrayNames(QStringLiteral("Label11"), kYElementSlots);

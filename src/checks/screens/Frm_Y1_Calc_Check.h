@@ -9,6 +9,8 @@
 
 namespace checks {
 
+inline constexpr char kY1CheckName[] = "Frm_Y1_Calc_Check";
+
 // The controls of the window.
 CheckDesign yCheckDesign();
 // Where they stand for an item (0 to 9) and which are shown.

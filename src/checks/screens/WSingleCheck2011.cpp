@@ -530,7 +530,8 @@ void WSingleCheck2011::buildTable() {
     const int pointWidth = 700;
     const int pairWidth = textWidth + pointWidth;
     const int leftRows = years ? wtables::kYearsLeftRows : kW7LeftRows;
-    const int rowCount = years ? int(wtables::kYears.size()) : int(kW7Bands.size());
+    const std::vector<wtables::PairedRow> rows =
+        years ? wtables::yearsRows() : wtables::pairedRows(kW7Bands, kW7LeftRows);
     const QString textPrefix = years ? QStringLiteral("lbl_Einen") : QStringLiteral("lbl_Kikai");
     const QString pointPrefix =
         years ? QStringLiteral("lbl_EiNen_Ten") : QStringLiteral("lbl_Kikai_Ten");
@@ -559,15 +560,13 @@ void WSingleCheck2011::buildTable() {
         cell(QStringLiteral("lbl_Head_%1").arg(2 * pair + 1), u("点数"), x + textWidth, kMargin,
              pointWidth, kHeadHeight, kHeadColor);
     }
-    for (int r = 0; r < rowCount; ++r) {
-        const std::size_t i = std::size_t(r);
-        const wtables::PointRow& row = years ? wtables::kYears[i] : kW7Bands[i];
-        const int pair = r < leftRows ? 0 : 1;
-        const int x = kMargin + pair * (pairWidth + 90);
-        const int y = kMargin + kHeadHeight + (r - pair * leftRows) * cellHeight;
-        cell(QStringLiteral("%1_%2").arg(textPrefix).arg(r), u(row.text), x, y, textWidth,
-             cellHeight, kWhite);
-        pointCells_.push_back(cell(QStringLiteral("%1_%2").arg(pointPrefix).arg(r), num(row.points),
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const wtables::PairedRow& row = rows[r];
+        const int x = kMargin + row.pair * (pairWidth + 90);
+        const int y = kMargin + kHeadHeight + row.line * cellHeight;
+        cell(QStringLiteral("%1_%2").arg(textPrefix).arg(r), row.text, x, y, textWidth, cellHeight,
+             kWhite);
+        pointCells_.push_back(cell(QStringLiteral("%1_%2").arg(pointPrefix).arg(r), row.points,
                                    x + textWidth, y, pointWidth, cellHeight, kWhite));
     }
 

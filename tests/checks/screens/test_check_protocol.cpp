@@ -12,11 +12,13 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
+#include <memory>
 
 #include "CompanyFixture.h"
 #include "TestAppFolder.h"
 #include "TestFiles.h"
 #include "checks/screens/CheckProtocol.h"
+#include "checks/screens/CheckRegistry.h"
 #include "checks/screens/CheckWindow.h"
 #include "checks/screens/Frm_Calc_Tbl.h"
 #include "database/CommonRoutines.h"
@@ -25,6 +27,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
 #include "platform/Shell.h"
+#include "platform/WorkScreen.h"
 #include "state/GlobalState.h"
 #include "state/Settings.h"
 
@@ -273,6 +276,23 @@ class TestCheckProtocol : public QObject {
         settle();
         QVERIFY(!screens::isLoaded(kCheck));
         QCOMPARE(GLB.GLB_CalcCheckOpen, app::kFalse);
+    }
+
+    // Each entry of the window table builds the window of its own name: the
+    // name the panel closes is the window that name opens.
+    void tableEntryBuildsItsWindow_data() {
+        QTest::addColumn<int>("entry");
+        const std::vector<checks::CheckWindowEntry>& table = checks::checkWindowTable();
+        for (std::size_t i = 0; i < table.size(); ++i)
+            QTest::newRow(table[i].name.toUtf8().constData()) << int(i);
+    }
+    void tableEntryBuildsItsWindow() {
+        QFETCH(int, entry);
+        const checks::CheckWindowEntry& e = checks::checkWindowTable()[std::size_t(entry)];
+        const std::unique_ptr<QWidget> w(e.factory());
+        auto* screen = qobject_cast<platform::WorkScreen*>(w.get());
+        QVERIFY(screen);
+        QCOMPARE(screen->screenName(), e.name);
     }
 
     // The panel's current-state buttons close every check window and table,
