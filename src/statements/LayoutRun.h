@@ -82,17 +82,25 @@ void runSteps(std::span<const Step> steps, Grid& g, std::vector<double>& values,
     }
 }
 
-// The triplet rule for an edited row: the middle row becomes first - last,
-// or the one of them that holds a number, or empty. False when the row is
-// no first or last row of a triplet.
+// What the middle row of a triplet shows when the first and the last row
+// both hold a number. The amounts give the book value, the asset less the
+// depreciation accumulated on it: first - last. An adjustment moves the book
+// value the same way on both rows (a debit raises the asset and lowers the
+// depreciation deducted from it; a credit does the reverse), so the middle
+// row's debit or credit is the two added: first + last.
+enum class TripletBoth { FirstLessLast, Added };
+
+// The triplet rule for an edited row: the middle row becomes the first and
+// the last combined as `both` says, or the one of them that holds a number,
+// or empty. False when the row is no first or last row of a triplet.
 template <class Grid>
-bool runTriplet(std::span<const Triplet> triplets, Grid& g, int row, int column) {
+bool runTriplet(std::span<const Triplet> triplets, Grid& g, int row, int column, TripletBoth both) {
     for (const Triplet& t : triplets) {
         if (row != t.first && row != t.last) continue;
         const std::optional<double> first = g.number(t.first, column);
         const std::optional<double> last = g.number(t.last, column);
         if (first && last) {
-            g.write(t.middle, column, *first - *last);
+            g.write(t.middle, column, both == TripletBoth::Added ? *first + *last : *first - *last);
         } else if (first) {
             g.write(t.middle, column, *first);
         } else if (last) {

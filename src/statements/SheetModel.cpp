@@ -101,7 +101,7 @@ CheckResult runCheck(const CheckDef& check, const Values& values) {
 
 bool applyTriplet(std::span<const Triplet> triplets, SheetLines& lines, int row, int column) {
     TextGrid g{&lines};
-    return layoutrun::runTriplet(triplets, g, row, column);
+    return layoutrun::runTriplet(triplets, g, row, column, layoutrun::TripletBoth::FirstLessLast);
 }
 
 SheetModel::SheetModel(const SheetDesign& design) : design_(&design) {

@@ -85,7 +85,7 @@ void ImprovementSheet::rowBalances() {
 bool ImprovementSheet::applyTriplet(int row, int column) {
     if (column != kDebit && column != kCredit) return false;
     RowGrid g{&rows, lineCount};
-    return layoutrun::runTriplet(triplets_, g, row, column);
+    return layoutrun::runTriplet(triplets_, g, row, column, layoutrun::TripletBoth::Added);
 }
 
 void ImprovementSheet::subtotals() {

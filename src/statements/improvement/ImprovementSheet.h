@@ -74,7 +74,9 @@ class ImprovementSheet {
     // cell counts 0).
     void rowBalances();
     // On the tangible-asset sheet, the triplet of an edited debit or credit
-    // cell; false when the row is no first or last row of one.
+    // cell: the middle row takes the first and the last row added (the
+    // entry sheet's amounts take first - last); false when the row is no
+    // first or last row of one.
     bool applyTriplet(int row, int column);
     // CalcSheetSubtotals: the sheet's subtotal lines in all four columns,
     // then the chain of carried totals in 借方, 貸方 and 改善後残高.

@@ -71,23 +71,73 @@ class TestImprovementSheet : public QObject {
         QCOMPARE(s.sumRows(0, 40, kDebit), 900.0);  // past the grid: nothing
     }
 
-    // Sheet 130: first 1,000 and last 600 in 貸方 give 400 in the middle.
-    void triplets() {
+    // Sheet 130, 建物 / 差引 / 減価償却累計額 as the template flags them, with
+    // 5,000,000 / 3,000,000 / 2,000,000. An adjustment moves the book value
+    // the same way on both rows, so the middle row takes their sum: Dr 建物
+    // 1,000,000 with Dr 減価償却累計額 600,000 raises the book value by
+    // 1,600,000 (6,000,000 - 1,400,000 = 4,600,000).
+    void tripletRule_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<Yen>("first");
+        QTest::addColumn<Yen>("last");
+        QTest::addColumn<Yen>("middle");
+        QTest::addColumn<Yen>("middleAfter");
+        const Yen none;
+        QTest::newRow("借方 first only")
+            << kDebit << Yen(1000000) << none << Yen(1000000) << Yen(4000000);
+        QTest::newRow("借方 last only")
+            << kDebit << none << Yen(600000) << Yen(600000) << Yen(3600000);
+        QTest::newRow("借方 both")
+            << kDebit << Yen(1000000) << Yen(600000) << Yen(1600000) << Yen(4600000);
+        QTest::newRow("貸方 first only")
+            << kCredit << Yen(1000000) << none << Yen(1000000) << Yen(2000000);
+        QTest::newRow("貸方 last only")
+            << kCredit << none << Yen(600000) << Yen(600000) << Yen(2400000);
+        QTest::newRow("貸方 both")
+            << kCredit << Yen(1000000) << Yen(600000) << Yen(1600000) << Yen(1400000);
+    }
+    void tripletRule() {
+        QFETCH(int, column);
+        QFETCH(Yen, first);
+        QFETCH(Yen, last);
+        QFETCH(Yen, middle);
+        QFETCH(Yen, middleAfter);
         ImprovementSheet s = sheetOf(1, 130, 18);
         s.lockTriplets();
-        QVERIFY(s.edit(0, kCredit, 1000));
-        QVERIFY(s.edit(2, kCredit, 600));
-        QCOMPARE(at(s, 1, kCredit), Yen(400));
-        QVERIFY(s.edit(2, kCredit, std::nullopt));
-        QCOMPARE(at(s, 1, kCredit), Yen(1000));
-        QVERIFY(s.edit(0, kCredit, std::nullopt));
-        QCOMPARE(at(s, 1, kCredit), Yen());
-        // The middle is locked; a row outside the triplets derives nothing.
+        const int64_t amounts[] = {5000000, 3000000, 2000000};
+        for (int i = 0; i < 3; ++i) {
+            s.rows[size_t(i)].cell[kAmount] = amounts[i];
+            s.rows[size_t(i)].debitLine = true;
+        }
+        s.rows[1].excluded = true;
+        s.rows[2].subtract = true;
+        // Entered in either order, the middle row comes out the same.
+        QVERIFY(s.edit(2, column, last));
+        QVERIFY(s.edit(0, column, first));
+        QCOMPARE(at(s, 1, column), middle);
+        QCOMPARE(at(s, 1, kAfter), middleAfter);
+        // The book value of the two rows around agrees with the middle row.
+        QCOMPARE(*at(s, 0, kAfter) - *at(s, 2, kAfter), *middleAfter);
+        // Both emptied: the middle row is empty again.
+        QVERIFY(s.edit(0, column, std::nullopt));
+        QVERIFY(s.edit(2, column, std::nullopt));
+        QCOMPARE(at(s, 1, column), Yen());
+    }
+
+    // The middle row is locked; a row outside the triplets derives nothing;
+    // no other sheet has triplets.
+    void tripletRows() {
+        ImprovementSheet s = sheetOf(1, 130, 18);
+        s.lockTriplets();
         QVERIFY(!s.edit(1, kCredit, 5));
-        QVERIFY(s.edit(9, kCredit, 7));
         QCOMPARE(at(s, 1, kCredit), Yen());
+        QVERIFY(s.edit(9, kCredit, 7));
         QCOMPARE(at(s, 8, kCredit), Yen());
-        // No other sheet has triplets.
+        QCOMPARE(at(s, 10, kCredit), Yen());
+        // Data version 5: rows 14 and 16 fill row 15.
+        QVERIFY(s.edit(14, kDebit, 300));
+        QVERIFY(s.edit(16, kDebit, 200));
+        QCOMPARE(at(s, 15, kDebit), Yen(500));
         ImprovementSheet other = sheetOf(1, 100, 14);
         QVERIFY(!other.applyTriplet(0, kCredit));
     }

@@ -152,6 +152,38 @@ class TestImprovementStore : public QObject {
         QCOMPARE(db::toNumber(storedValue(c, 101, QStringLiteral("改善後残高"))), 101007.0);
     }
 
+    // Dr 建物・構築物 1,000,000 and Dr 減価償却累計額 600,000: the book value
+    // 差引帳簿価額 (5,000,000 - 2,000,000) is stored 1,600,000 higher, as the
+    // two lines around it give (6,000,000 - 1,400,000).
+    void tripletSavedAsShown() {
+        TestAppFolder app;
+        app.createCompany(1, 1, QStringLiteral("13"));
+        GLB.GLB_HoKoKbn = 1;
+        GLB.GLB_TiikiCD = QStringLiteral("13");
+        GLB.GLB_Kessanki = 1;
+        {
+            db::Connection c = db::OpenMainDatabase();
+            for (auto [code, v] : {std::pair{130, 5000000}, {131, 3000000}, {132, 2000000}}) {
+                c.run(QStringLiteral(
+                          "UPDATE Ks_Zaihyo SET 金額 = ? WHERE 決算期=1 AND 建設科目CD=?;"),
+                      {v, code});
+            }
+        }
+        ImprovementSheet s = sheetFor(1, QStringLiteral("13"));
+        saveOn(
+            130, 149,
+            [](ImprovementSheet& s) {
+                adjust(s, 130, kDebit, 1000000);
+                adjust(s, 132, kDebit, 600000);
+            },
+            s);
+        db::Connection c = db::OpenMainDatabase();
+        QCOMPARE(db::toNumber(storedValue(c, 131, QStringLiteral("借方"))), 1600000.0);
+        QCOMPARE(db::toNumber(storedValue(c, 131, QStringLiteral("改善後残高"))), 4600000.0);
+        QCOMPARE(db::toNumber(storedValue(c, 130, QStringLiteral("改善後残高"))), 6000000.0);
+        QCOMPARE(db::toNumber(storedValue(c, 132, QStringLiteral("改善後残高"))), 1400000.0);
+    }
+
     // Dr 貸倒引当金 200 / Cr 受取利息及び配当金 200 keeps 281 and the net
     // profit in step: the check holds.
     void balancedEntryOnADeduction() {
