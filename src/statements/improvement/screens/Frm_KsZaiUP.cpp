@@ -209,6 +209,9 @@ void Frm_KsZaiUP::buildLayout() {
     Lbl_SubTitle = new QLabel(this);
     Lbl_SubTitle->setObjectName(QStringLiteral("Lbl_SubTitle"));
     Lbl_SubTitle->setGeometry(twRect(variant_.subtitleLeft, variant_.subtitleTop, 5175, 285));
+    // The individual's subtitle stands across the top buttons: it lies
+    // behind them, so that they show and take their clicks.
+    Lbl_SubTitle->lower();
     Tani = new QLabel(this);
     Tani->setObjectName(QStringLiteral("Tani"));
     Tani->setGeometry(twRect(6990, 585, 2085, 255));

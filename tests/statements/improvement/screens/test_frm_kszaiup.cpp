@@ -84,6 +84,35 @@ class TestFrmKsZaiUP : public QObject {
         QCOMPARE(GLB.GLB_QNo, uint8_t(60));
     }
 
+    // The individual's subtitle stands across the top buttons: a click at
+    // a button's centre reaches the button, in both windows.
+    void topButtonsTakeTheirClicks_data() {
+        QTest::addColumn<int>("legalForm");
+        QTest::newRow("Frm_KsZaiUP") << 1;
+        QTest::newRow("Frm_KsZaiUPKJ") << 2;
+    }
+    void topButtonsTakeTheirClicks() {
+        QFETCH(int, legalForm);
+        Fixture f(legalForm);
+        Frm_KsZaiUP* s = f.open();
+        QVERIFY(s->Lbl_SubTitle->geometry().intersects(s->Y_Disp->geometry()) == (legalForm == 2));
+        for (const QString name :
+             {"Tojiru", "Canseru", "BLCheck", "Y_Disp", "DtClear", "Cmd_help"}) {
+            auto* b = s->findChild<QPushButton*>(name);
+            QVERIFY2(b, qPrintable(name));
+            QWidget* hit = s->childAt(b->geometry().center());
+            QVERIFY2(hit == b || b->isAncestorOf(hit),
+                     qPrintable(name + QStringLiteral(" is under ") +
+                                (hit ? hit->objectName() : QStringLiteral("nothing"))));
+        }
+        // What lies at the centre of "貸方・借方ｸﾘｱ" takes the click and asks.
+        f.boxes.answer(Answer::No);
+        const QPoint centre = s->DtClear->geometry().center();
+        QWidget* hit = s->childAt(centre);
+        QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFrom(s, centre));
+        QVERIFY(findBox(f.boxes, QStringLiteral("全改善データ消去確認")));
+    }
+
     // Only "-" and digits get in; the moves wrap and stop on every row.
     void keysAndMoves() {
         Fixture f;
