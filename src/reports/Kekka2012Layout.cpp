@@ -204,7 +204,7 @@ constexpr TextItem kBlockTexts[] = {
     {"決算", Align::S, 263, 270, 6.7f, Font::PM, 8},
     {"純支払利息比率", Align::S, 235, 255, 10.5f, Font::PM, 8},
     {"負債回転期間", Align::S, 235, 255, 14, Font::PM, 8},
-    {"純資本売上総利益率", Align::S, 235, 255, 17.5f, Font::PM, 7},
+    {"総資本売上総利益率", Align::S, 235, 255, 17.5f, Font::PM, 7},
     {"売上高経常利益率", Align::S, 235, 255, 21, Font::PM, 7},
     {"自己資本固定資産比率", Align::S, 235, 255, 25, Font::PM, 6},
     {"自己資本比率", Align::S, 235, 255, 28, Font::PM, 8},

@@ -354,6 +354,13 @@ class TestRptKekka2012 : public QObject {
         QVERIFY(near(at(all, QStringLiteral("1.500"), 10.5)[0].right, 277));
         QCOMPARE(at(all, QStringLiteral("-0.250"), 14).size(), size_t(1));
         QCOMPARE(at(all, QStringLiteral("12.346"), 17.5).size(), size_t(1));
+        // The x3 caption, spread character by character over 235 to 255.
+        auto chars = anyAt(all, 17.5, 234.5, 256);
+        std::sort(chars.begin(), chars.end(),
+                  [](const Drawn& a, const Drawn& b) { return a.left < b.left; });
+        QString caption;
+        for (const Drawn& d : chars) caption += d.text;
+        QCOMPARE(caption, QStringLiteral("総資本売上総利益率"));
     }
 
     void ruleVersionItems_data() {
