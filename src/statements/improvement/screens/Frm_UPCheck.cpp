@@ -68,6 +68,9 @@ struct Places {
     PanelPlace panelRows;
 };
 
+// clang-format off
+// The corporation's panel: two-line labels starting 180 above their boxes,
+// the heads over the two columns, a sign between each two rows.
 const Places kCorporationPlaces{
     9315,
     {135, 1770, 1890, 3330, 1515, 2370},
@@ -76,18 +79,11 @@ const Places kCorporationPlaces{
     QRect(5700, 4935, 2790, 345),
     QRect(4815, 5280, 4605, 3060),
     0xC0C0C0,
-    {30,
-     1545,
-     1560,
-     3030,
-     180,
-     420,
-     kBoxHeight,
-     150,
-     kHeadHeight,
-     {510, 1065, 1620, 2160, 2595},
-     {840, 1395, 1935}},
+    {30, 1545, 1560, 3030, 180, 420, kBoxHeight, 150, kHeadHeight,
+     {510, 1065, 1620, 2160, 2595}, {840, 1395, 1935}},
 };
+// The individual's panel: a header row and three rows, labels beside their
+// boxes.
 const Places kIndividualPlaces{
     6585,
     {135, 1770, 1890, 3330, 1470, 2025},
@@ -98,6 +94,7 @@ const Places kIndividualPlaces{
     kGround,
     {90, 1425, 1500, 2955, 0, 255, 255, 45, 255, {300, 570, 810, 0, 0}, {0, 0, 0}},
 };
+// clang-format on
 
 // The texts above the rows: per section its label and the heads of its
 // three columns; per panel its heads (the label array SSkamk; -1: none).
