@@ -446,7 +446,9 @@ CREATE TABLE W_Yoso (
 );
 
 -- Analysis values of the older layout (single precision), read by the advice
--- screen and the other-company comparison; nothing writes values into it.
+-- screen and the other-company comparison. The statement totals derive the
+-- former indicators 21-32 (現状) from the statements; nothing writes the
+-- other values.
 CREATE TABLE XW_Yoso (
     決算期 INTEGER,
     要素CD INTEGER,

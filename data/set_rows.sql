@@ -168,7 +168,7 @@ INSERT INTO sys_info (Info_No, Info_Date, Info) VALUES
 
 -- Analysis values of the older layout: the twelve former indicators (21-32)
 -- and the eight ratios of the other-company comparison (33-40); the values
--- are empty and read as 0.
+-- are empty (the statement totals fill 21-32).
 INSERT INTO XW_Yoso (決算期, 要素CD, 要素名) VALUES
     (1, 21, '売上高営業利益率'),
     (1, 22, '総資本経常利益率'),

@@ -76,10 +76,14 @@ struct CodeRange {
 inline constexpr int kVersionLine = 99;  // 並び順 holds the data version; no amount
 inline constexpr CodeRange kPrevPeriodLines{820, 838};     // amounts of the previous period
 inline constexpr CodeRange kTwoBackPeriodLines{800, 808};  // amounts of two periods back
-inline constexpr int kTotalChangeInEquityLine = 901;       // 当期変動額合計
+inline constexpr int kPrevAllowanceCurrentLine = 824;      // see kCarryOverLines
+inline constexpr int kPrevAllowanceInvestmentsLine = 825;
+inline constexpr int kPrevCapitalTotalLine = 830;
+inline constexpr int kTotalChangeInEquityLine = 901;  // 当期変動額合計
 
 // Lines with a fixed meaning in every layout.
-inline constexpr int kNotesReceivableLine = 101;  // with 103: trade receivables
+inline constexpr int kNotesReceivableLine = 101;     // with 103: trade receivables
+inline constexpr int kAccountsReceivableLine = 102;  // 売掛金, region "01" layouts only
 inline constexpr int kCompletedWorkReceivableLine = 103;
 inline constexpr int kWorkInProgressLine = 106;  // with 107: inventories
 inline constexpr int kMaterialsLine = 107;
@@ -94,7 +98,11 @@ inline constexpr int kDeferredAssetsTotalLine = 189;
 inline constexpr int kAssetsTotalLine = 199;
 inline constexpr int kNotesPayableLine = 200;  // with 201: trade payables
 inline constexpr int kCompletedWorkPayableLine = 201;
+inline constexpr int kAccountsPayableLine = 202;  // 買掛金, region "01" layouts only
+inline constexpr int kShortTermLoansLine = 203;
 inline constexpr int kCurrentLiabilitiesTotalLine = 229;
+inline constexpr int kBondsLine = 230;
+inline constexpr int kLongTermLoansLine = 231;
 inline constexpr int kLeaseObligationsFixedLine = 232;  // class Ktf from the 2010 layouts on
 inline constexpr int kIndividualEditableNameLine = 234;
 inline constexpr int kFixedLiabilitiesTotalLine = 248;
@@ -134,8 +142,12 @@ inline constexpr int kExtraordinaryIncomeTotalLine = 499;
 inline constexpr int kExtraordinaryLossesTotalLine = 509;
 inline constexpr int kProfitBeforeTaxLine = 510;
 inline constexpr int kCorporateTaxesLine = 511;
+inline constexpr int kDeferredTaxAdjustmentLine = 512;  // 法人税等調整額
 inline constexpr int kNetIncomeLine = 519;
-inline constexpr int kIndividualProfitLine = 529;  // individuals: = 489
+inline constexpr int kIndividualProfitLine = 529;   // individuals: = 489
+inline constexpr int kMaterialCostLine = 530;       // completed-works cost report
+inline constexpr int kLabourSubcontractLine = 532;  // うち労務外注費, a part of 労務費 531
+inline constexpr int kSubcontractCostLine = 533;
 inline constexpr int kCompletedWorkCostReportTotalRegionLine = 534;
 inline constexpr int kCompletedWorkCostLine = 539;
 inline constexpr int kCompletedWorkCostReportEndRegionLine = 579;

@@ -15,6 +15,7 @@
 #include "database/Database.h"
 #include "database/Openers.h"
 #include "state/GlobalState.h"
+#include "statements/AdviceIndicators.h"
 #include "statements/ImprovementRule.h"
 
 namespace statements {
@@ -213,10 +214,13 @@ class TotalsRun {
           update_(c.prepare(updateSql)),
           lines_(lines) {}
 
-    void run() {
+    // False when the period has no counted line and nothing was written.
+    bool run() {
+        bool ran = false;
         for (int pass = 1; pass <= 2; ++pass) {
             // Read again for pass 2: lines written in pass 1 count in classes.
             if (!loadClassSums()) continue;
+            ran = true;
             for (const TotalRow& row : kTotalRows) {
                 if (row.pass != pass || !layout_.applies(row.when)) continue;
                 Values v{};
@@ -225,6 +229,7 @@ class TotalsRun {
                 store(row.line, v);
             }
         }
+        return ran;
     }
 
   private:
@@ -334,7 +339,17 @@ void CalcZaihyoTotals(db::Connection& c, uint8_t column) {
                              .arg(signedSum(totalsColumn(column)));
     const QString update =
         QStringLiteral("UPDATE Ks_Zaihyo SET %1=?1 WHERE rowid=?2 AND %1 IS NOT ?1;").arg(name);
-    TotalsRun(c, period, currentLayout(), 1, sums, update, lines).run();
+    const Layout layout = currentLayout();
+    const bool ran = TotalsRun(c, period, layout, 1, sums, update, lines).run();
+    // The former indicators follow the balances (金額), from the totals just
+    // written; a period left as it is leaves them as they are too.
+    if (column == kZaiColumnKingaku && ran) {
+        LineAmounts amounts;
+        for (const auto& [code, line] : lines) amounts.emplace(code, line.v[0]);
+        StoreFormerIndicators(
+            c, period,
+            DeriveFormerIndicators(amounts, layout.corporation, GetDataVersion(c, period)));
+    }
     tx.commit();
 }
 

@@ -19,7 +19,9 @@ inline constexpr uint8_t kZaiColumnKaizen = 3;       // 改善後残高
 // individual) and the layout of region GLB_TiikiCD. Class sums take the
 // counted lines that are not hidden. Values are stored unrounded; a total
 // line missing in the period is skipped; a period without any counted line
-// is left as it is. Sets GLB_ZaiCalcMode to the column.
+// is left as it is. Sets GLB_ZaiCalcMode to the column. In 金額 the run also
+// derives the period's former indicators from the new totals and stores them
+// in XW_Yoso 21..32 (AdviceIndicators.h).
 //
 // Everything is written in one transaction: a failure rolls back every write
 // of the run and reaches the caller as db::Error. Throws
