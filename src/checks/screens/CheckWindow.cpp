@@ -183,6 +183,8 @@ CheckWindow::CheckWindow(CheckDesign design, QWidget* parent)
 
 CheckWindow::~CheckWindow() { releaseOpenFlag(); }
 
+QWidget* openCheckWindow() { return openFlag().owner(); }
+
 void CheckWindow::releaseOpenFlag() { openFlag().release(this); }
 
 void CheckWindow::saveStep() {

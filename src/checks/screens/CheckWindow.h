@@ -145,6 +145,10 @@ QStringList arrayNames(const QString& prefix, int count);
 // number of a database error), critical icon.
 void showLoadError(const std::exception& e);
 
+// The check window that is open now (the one whose load set
+// GLB_CalcCheckOpen), or null.
+QWidget* openCheckWindow();
+
 // Which open-table flag keeps a window from closing.
 enum class TableGuard { None, CalcTable, W5Table };
 
