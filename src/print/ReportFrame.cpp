@@ -156,6 +156,12 @@ void PagePicture::setImage(const QImage& image) {
 
 void PagePicture::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    // The picture paints all of itself: what the page does not cover (all
+    // of it when there is no page) shows the workspace, never what the
+    // screen held there before.
+    if (!QRect(QPoint(0, 0), image_.size()).contains(rect())) {
+        p.fillRect(rect(), vbColor(kAppWorkspaceColor));
+    }
     p.drawImage(0, 0, image_);
 }
 
@@ -298,7 +304,11 @@ void ReportFrame::openReport() {
             showDrawingError(e, this);
         }
     }
-    if (!loadFailed_) tryStep([this] { redraw(); });
+    if (loadFailed_) {
+        showNoPage();
+        return;
+    }
+    tryStep([this] { redraw(); });
 }
 
 void ReportFrame::readSettings() {
@@ -384,6 +394,11 @@ bool ReportFrame::runDrawing(const std::function<void()>& draw) {
         showDrawingError(std::runtime_error("不明なエラー"), this);
     }
     return false;
+}
+
+void ReportFrame::showNoPage() {
+    previewOps_.clear();
+    Yousi->setImage(QImage());
 }
 
 void ReportFrame::redraw() {

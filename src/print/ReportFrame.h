@@ -184,6 +184,8 @@ class ReportFrame : public QDialog {
     QPoint dragStart_;
     bool ownPrinting_ = false;
     std::vector<PrintOp> previewOps_;
+    // After a failed data step: no page and no calls, the page area blank.
+    void showNoPage();
 
     QToolButton* Pg_Set;
     QToolButton* Prt_Exe;

@@ -98,7 +98,10 @@ constexpr std::array<TextItem, 25> kIndicatorTexts{{
 }};
 
 // The X12 sentence is longer than two lines of 32 characters: its rest goes
-// on a third line 4 mm lower, as rows X1, X2 and X9 have it.
+// on a third line, as rows X1, X2 and X9 have it. The row ends at the thick
+// rule at 252.5, where three lines 4 mm apart do not fit: the second and
+// third line stand 3.3 mm apart, each clear of the other and the last clear
+// of the rule.
 constexpr std::array<SentenceCut, 12> kSentenceCuts{{
     {{{{35.5f, 1, 32}, {39.5f, 33, 64}, {43.5f, 65, 0}}}, 3},
     {{{{47.5f, 1, 32}, {51.5f, 33, 64}, {55.5f, 65, 0}}}, 3},
@@ -111,7 +114,7 @@ constexpr std::array<SentenceCut, 12> kSentenceCuts{{
     {{{{180.5f, 1, 32}, {184.5f, 33, 64}, {188.5f, 65, 0}}}, 3},
     {{{{218.5f, 1, 32}, {222.5f, 33, 64}, {}}}, 2},
     {{{{230.5f, 1, 32}, {234.5f, 33, 64}, {}}}, 2},
-    {{{{242.5f, 1, 32}, {246.5f, 33, 64}, {250.5f, 65, 0}}}, 3},
+    {{{{242.5f, 1, 32}, {245.8f, 33, 64}, {249.1f, 65, 0}}}, 3},
 }};
 
 constexpr float kSentenceX = 83;

@@ -418,6 +418,20 @@ class TestReportFrame : public QObject {
         QVERIFY(r.loadFailed());
         QVERIFY(r.drawings.empty());
         QVERIFY(r.pageImage().isNull());
+        QVERIFY(r.previewOps().empty());
+        // The page picture paints every pixel it covers, and only the
+        // workspace: nothing stays of what the screen held there.
+        auto* picture = r.findChild<print::PagePicture*>(QStringLiteral("Yousi"));
+        QImage canvas(picture->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+        canvas.fill(Qt::red);
+        picture->render(&canvas);
+        const QRgb workspace = print::vbColor(print::kAppWorkspaceColor).rgb();
+        for (int y = 0; y < picture->height(); ++y) {
+            for (int x = 0; x < picture->width(); ++x) {
+                QVERIFY2(canvas.pixel(x, y) == workspace,
+                         qPrintable(QStringLiteral("page area not blank at %1,%2").arg(x).arg(y)));
+            }
+        }
         click(&r, "Kakudai");
         click(&r, "Prt_Exe");
         QVERIFY(r.drawings.empty());

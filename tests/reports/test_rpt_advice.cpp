@@ -78,7 +78,7 @@ class TestRptAdvice : public QObject {
     }
 
     // Rows whose cut differs from the common one of 32 characters a line,
-    // and the rest of X12 on a third line 4 mm under its second.
+    // and the rest of X12 on a third line.
     void linePlaces_data() {
         QTest::addColumn<double>("y");
         QTest::addColumn<QString>("line");
@@ -89,7 +89,7 @@ class TestRptAdvice : public QObject {
         QTest::newRow("X8 first line of 33")
             << 170.0 << "有利子負債（借入金・割引手形等）が月商の何倍あるかを表す指標です。";
         QTest::newRow("X9 third line") << 188.5 << "あります。";
-        QTest::newRow("X12 third line") << 250.5 << "ます。";
+        QTest::newRow("X12 third line") << 249.1 << "ます。";
     }
     void linePlaces() {
         QFETCH(double, y);
@@ -97,6 +97,32 @@ class TestRptAdvice : public QObject {
         const auto found = drawn::at(draw(page(0)), line, y);
         QCOMPARE(found.size(), size_t(1));
         QVERIFY(drawn::near(found[0].left, 83));
+    }
+
+    // The three lines of X12 stand in its row, one under the other: no line
+    // runs into the next, and the last ends above the thick rule at 252.5
+    // that closes the group. A line is as high as its font size.
+    void x12LinesClearOfEachOtherAndTheRule_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("上位") << 0;
+        QTest::newRow("下位") << 1;
+    }
+    void x12LinesClearOfEachOtherAndTheRule() {
+        QFETCH(int, kind);
+        std::vector<drawn::Text> lines;
+        for (const drawn::Text& t : draw(page(kind))) {
+            if (drawn::near(t.left, 83) && t.top > 240.5 && t.top < 252.5) lines.push_back(t);
+        }
+        std::sort(lines.begin(), lines.end(),
+                  [](const drawn::Text& a, const drawn::Text& b) { return a.top < b.top; });
+        QCOMPARE(lines.size(), size_t(3));
+        QVERIFY(drawn::near(lines[0].top, 242.5));
+        const double pointMm = 25.4 / 72;
+        for (size_t k = 0; k + 1 < lines.size(); ++k) {
+            QVERIFY2(lines[k].top + lines[k].size * pointMm <= lines[k + 1].top,
+                     qPrintable(lines[k].text));
+        }
+        QVERIFY(lines[2].top + lines[2].size * pointMm < 252.5);
     }
 
     // For every row and each kind of sentence, the printed lines joined are

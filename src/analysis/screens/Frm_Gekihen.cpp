@@ -90,9 +90,11 @@ void Frm_Gekihen::buildLayout() {
         const codes::WorkType& wt = codes::kWorkTypes[static_cast<std::size_t>(r)];
         // Sub-types stand indented under their main type.
         const int indent = wt.subType ? 240 : 0;
+        // This screen writes the names' separator full width ("とび・土工・ｺﾝｸﾘｰﾄ").
+        const QString name = qText(wt.name).replace(QChar(0xFF65), QChar(0x30FB));
         QLabel* caption =
             yscreen::label(this, QStringLiteral("Lbl_Koshu_%1").arg(r),
-                           QStringLiteral("%1 %2").arg(qText(wt.printedCode), qText(wt.name)),
+                           QStringLiteral("%1 %2").arg(qText(wt.printedCode), name),
                            twips(105 + indent, rowTop(r), 2235 - indent, kRowPitch), kRowLabelBack);
         caption->setFrameShape(QFrame::Box);
     }

@@ -38,7 +38,8 @@ Frm_Kanko::Frm_Kanko(QWidget* parent)
 void Frm_Kanko::buildLayout() {
     setClientSizeTwips(9360, 9960);
 
-    addTitle(QStringLiteral("総合評点・完工高（Ｐ、Ｘ１）"), kankoRect(4560, 60, 4680, 330));
+    // The title follows the buttons of the top row, Cmd_QandA the last.
+    addTitle(QStringLiteral("総合評点・完工高（Ｐ、Ｘ１）"), kankoRect(4965, 60, 4335, 330));
 
     addCommonButtons(615, 4035, 120, 4440);
     edit_z = company::makeButton(this, "edit_z", QStringLiteral("Z編集"),
@@ -56,8 +57,9 @@ void Frm_Kanko::buildLayout() {
                kKankoCaptionWidth, 2 * kKankoHeadHeight, false);
     addHeading("Lbl_P", QStringLiteral("総合評点（Ｐ）"), kKankoPLeft, kKankoHeadTop, 480,
                2 * kKankoHeadHeight, true);
-    addHeading("Lbl_Kanko", QStringLiteral("完成工事高  （ 　　 年平均）"), kZzkiLeft,
-               kKankoHeadTop, kX1Left - kZzkiLeft, kKankoHeadHeight, false);
+    QLabel* basisHeading =
+        addHeading("Lbl_Kanko", QStringLiteral("完成工事高  （ 　　 年平均）"), kZzkiLeft,
+                   kKankoHeadTop, kX1Left - kZzkiLeft, kKankoHeadHeight, false);
     addAmountHeadings(kAmounts, false);
     addHeading("Lbl_X1", QStringLiteral("評　点　（Ｘ1）"), kX1Left, kKankoHeadTop, 600,
                2 * kKankoHeadHeight, true);
@@ -74,10 +76,11 @@ void Frm_Kanko::buildLayout() {
     Kanko_Avg = new QLineEdit(this);
     Kanko_Avg->setObjectName(QStringLiteral("Kanko_Avg"));
     Kanko_Avg->setGeometry(kankoRect(kZzkiLeft + 2010, kKankoHeadTop + 45, 300, 270));
+    placeInBlank(Kanko_Avg, basisHeading);
     Kanko_Avg->setAlignment(Qt::AlignCenter);
     Kanko_Avg->raise();
 
-    addLineCaptions();
+    addLineCaptions(QStringLiteral("        その他"));
 
     P = addColumn({"P", kKankoPLeft, 480, KankoCell::Shown});
     addAmountColumns(kAmounts);

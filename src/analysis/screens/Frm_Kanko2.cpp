@@ -102,10 +102,11 @@ void Frm_Kanko2::buildLayout() {
 
     // The basis, shown only: it is chosen on the first half.
     Kanko_Avg = addShownBox(QStringLiteral("Kanko_Avg"), kankoRect(9435, 795, 345, 285));
+    placeInBlank(Kanko_Avg, findChild<QLabel*>(QStringLiteral("Lbl_Moto")));
     Kanko_Avg->setAlignment(Qt::AlignCenter);
     Kanko_Avg->raise();
 
-    addLineCaptions();
+    addLineCaptions(QStringLiteral("  　　 　その他"));
 
     P = addColumn({"P", kKankoPLeft, 495, KankoCell::Shown});
     X1 = addColumn({"X1", kX1Left, 615, KankoCell::Shown});

@@ -112,19 +112,13 @@ void Frm_Keiei::buildLayout() {
     header("Lbl_Ritu", QStringLiteral("達成率\n（％）"), 5985, 645);
     header("Lbl_Check", QStringLiteral("計 算\nチェック"), 9525, 690);
     // The scale over the bars: 0 at the axis, 100 at 2880 twips.
-    for (int k = 0; k <= 5; ++k) {
-        const int x = kBarLeft + (k == 0 ? 0 : k == 5 ? 2880 : kGridLines[k - 1] - kBarLeft);
-        QLabel* mark =
-            yscreen::label(this, QStringLiteral("Lbl_Scale_%1").arg(k), QString::number(20 * k),
-                           twips(x - 150, 3480, 300, 255), yscreen::kHeaderBack);
-        mark->setAlignment(Qt::AlignCenter);
-        if (k > 0 && k < 5) {
-            auto* line = new QFrame(this);
-            line->setObjectName(QStringLiteral("Line_Grid_%1").arg(k));
-            line->setFrameShape(QFrame::VLine);
-            line->setGeometry(platform::tw(kGridLines[k - 1]), platform::tw(3855), 1,
-                              platform::tw(2355));
-        }
+    yscreen::scaleMarks(this, kBarLeft, kGridLines, 3480);
+    for (int k = 1; k < 5; ++k) {
+        auto* line = new QFrame(this);
+        line->setObjectName(QStringLiteral("Line_Grid_%1").arg(k));
+        line->setFrameShape(QFrame::VLine);
+        line->setGeometry(platform::tw(kGridLines[k - 1]), platform::tw(3855), 1,
+                          platform::tw(2355));
     }
 
     for (int k = 0; k < kYRatioCount; ++k) {

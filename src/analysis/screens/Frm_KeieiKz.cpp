@@ -147,18 +147,15 @@ void Frm_KeieiKz::buildLayout() {
     header("Lbl_Kekka", QStringLiteral("計算結果"), 4740, 825);
     header("Lbl_Kagen", QStringLiteral("下限値"), 5595, 720);
     header("Lbl_Ritu", QStringLiteral("達成率\n（％）"), 6345, 645);
-    for (int k = 0; k <= 5; ++k) {
-        QLabel* mark =
-            yscreen::label(this, QStringLiteral("Lbl_Scale_%1").arg(k), QString::number(20 * k),
-                           twips(kBarLeft + 576 * k - 150, 4035, 300, 255), yscreen::kHeaderBack);
-        mark->setAlignment(Qt::AlignCenter);
-        if (k > 0 && k < 5) {
-            auto* line = new QFrame(this);
-            line->setObjectName(QStringLiteral("Line_Grid_%1").arg(k));
-            line->setFrameShape(QFrame::VLine);
-            line->setGeometry(platform::tw(kBarLeft + 576 * k), platform::tw(4410), 1,
-                              platform::tw(3450));
-        }
+    constexpr std::array<int, 4> kGridLines{kBarLeft + 576, kBarLeft + 2 * 576, kBarLeft + 3 * 576,
+                                            kBarLeft + 4 * 576};
+    yscreen::scaleMarks(this, kBarLeft, kGridLines, 4035);
+    for (int k = 1; k < 5; ++k) {
+        auto* line = new QFrame(this);
+        line->setObjectName(QStringLiteral("Line_Grid_%1").arg(k));
+        line->setFrameShape(QFrame::VLine);
+        line->setGeometry(platform::tw(kGridLines[k - 1]), platform::tw(4410), 1,
+                          platform::tw(3450));
     }
     for (int k = 0; k < kYRatioCount; ++k) {
         const auto ku = static_cast<std::size_t>(k);

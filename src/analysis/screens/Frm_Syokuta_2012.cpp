@@ -222,21 +222,23 @@ constexpr auto kMoreLabels = std::to_array<WLabel>({
     wPoints("Lbl_W", "評　点(W)", R, kW),
 });
 
-constexpr auto kChecks = wcells::join(
-    wcells::kX2Checks,
-    std::to_array<WCheckButton>({
-        wCheck(3, "社会保険加入状況　計算チェック", L, check(5115)),
-        wCheck(12, "若年技術職員の育成及び確保の状況　計算チェック", L, check(6795), k4),
-        wCheck(13, "知識・技術又は技能の向上の状況　計算チェック", L, check(9015), k4),
-        wCheck(4, "営業継続の状況　計算チェック", R, rCheck(1935)),
-        wCheck(5, "防災協定締結の有無　計算チェック", R, rCheck(3075)),
-        wCheck(6, "法令遵守の状況　計算チェック", R, rCheck(4215)),
-        wCheck(7, "経理に関する状況　計算チェック", R, rCheck(6165)),
-        wCheck(8, "研究開発費　計算チェック", R, rCheck(7305)),
-        wCheck(10, "建設機械の保有状況　計算チェック", R, rCheck(8445)),
-        wCheck(11, "国際標準化機構規格登録の状況　計算チェック", R, rCheck(10125)),
-        wCheck(9, "W　計算チェック", R, rCheck(10815)),
-    }));
+// Each W section's check button has the same label beside it.
+constexpr const char* kCheckArrow = "計算チェック→";
+
+constexpr auto kChecks =
+    wcells::join(wcells::kX2Checks, std::to_array<WCheckButton>({
+                                        wCheck(3, kCheckArrow, L, check(5115)),
+                                        wCheck(12, kCheckArrow, L, check(6795), k4),
+                                        wCheck(13, kCheckArrow, L, check(9015), k4),
+                                        wCheck(4, kCheckArrow, R, rCheck(1935)),
+                                        wCheck(5, kCheckArrow, R, rCheck(3075)),
+                                        wCheck(6, kCheckArrow, R, rCheck(4215)),
+                                        wCheck(7, kCheckArrow, R, rCheck(6165)),
+                                        wCheck(8, kCheckArrow, R, rCheck(7305)),
+                                        wCheck(10, kCheckArrow, R, rCheck(8445)),
+                                        wCheck(11, kCheckArrow, R, rCheck(10125)),
+                                        wCheck(9, kCheckArrow, R, rCheck(10815)),
+                                    }));
 
 constexpr auto kRing = std::to_array<const char*>({
     "JikoS_0",     "Rf1_0",       "Rf1_1",       "Rf1_2",       "Rf1_3",       "Rf1_4",

@@ -1,9 +1,11 @@
 #include "analysis/screens/KankoView.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <array>
 
 #include "analysis/screens/PanelToggle.h"
@@ -26,12 +28,13 @@ constexpr int kOtherLineTop = 9225;  // "その他" sits a little apart
 const char* const kLineProperty = "kankoLine";
 const char* const kColumnProperty = "kankoColumn";
 
-// The caption and the digits of 工種CD of a line ("" for "その他").
+// The caption and the digits of 工種CD of lines 0 to 31; each screen gives
+// the caption of line 32, "その他", its own spacing.
 struct LineCaption {
     const char* code;
     const char* caption;
 };
-constexpr std::array<LineCaption, kKankoLines> kCaptions{{
+constexpr std::array<LineCaption, kKankoLines - 1> kCaptions{{
     {"010", " 010  土木一式"},     {"011", " 011　ﾌﾟﾚｽﾄﾚｽﾄｺﾝｸﾘｰﾄ"},
     {"020", " 020　建築一式"},     {"030", " 030　大工"},
     {"040", " 040　左官"},         {"050", " 050　とび･土工･ｺﾝｸﾘｰﾄ"},
@@ -48,7 +51,6 @@ constexpr std::array<LineCaption, kKankoLines> kCaptions{{
     {"240", " 240　さく井"},       {"250", " 250　建具"},
     {"260", " 260　水道施設"},     {"270", " 270　消防施設"},
     {"280", " 280　清掃施設"},     {"290", " 290  解体"},
-    {"", "        その他"},
 }};
 
 const QString kCommandPanel = QStringLiteral("Frm_Command");
@@ -172,10 +174,28 @@ QLabel* KankoScreen::addHeading(const char* name, const QString& caption, int le
     return l;
 }
 
-void KankoScreen::addLineCaptions() {
+void KankoScreen::placeInBlank(QWidget* box, const QLabel* heading) {
+    const QString text = heading->text();
+    const qsizetype open = text.indexOf(QStringLiteral("（"));
+    const qsizetype year = text.indexOf(QStringLiteral("年"), open + 1);
+    if (open < 0 || year < 0) return;
+    const QFontMetrics fm(heading->font());
+    const QRect area = heading->contentsRect();
+    const int textLeft =
+        heading->x() + area.left() + (area.width() - fm.horizontalAdvance(text)) / 2;
+    const int blankLeft = textLeft + fm.horizontalAdvance(text.left(open + 1));
+    const int blankRight = textLeft + fm.horizontalAdvance(text.left(year));
+    const int width = std::min(box->width(), blankRight - blankLeft - 2);
+    box->setGeometry(blankLeft + (blankRight - blankLeft - width) / 2, box->y(), width,
+                     box->height());
+}
+
+void KankoScreen::addLineCaptions(const QString& otherCaption) {
     for (int i = 0; i < kKankoLines; ++i) {
+        const bool other = i == kKankoLines - 1;
         addLabel(
-            QStringLiteral("Koshu_%1").arg(i), QString::fromUtf8(kCaptions[size_t(i)].caption),
+            QStringLiteral("Koshu_%1").arg(i),
+            other ? otherCaption : QString::fromUtf8(kCaptions[size_t(i)].caption),
             kankoRect(kKankoCaptionLeft, kankoLineTop(i), kKankoCaptionWidth, kKankoLineHeight),
             kKankoCaptionColour);
     }

@@ -174,8 +174,13 @@ class KankoScreen : public EditingScreen {
     // A framed, centred heading in the caption colour.
     QLabel* addHeading(const char* name, const QString& caption, int left, int top, int width,
                        int height, bool wrap);
-    // The labels Koshu_0 .. Koshu_32 with the work-type captions.
-    void addLineCaptions();
+    // Sets the basis box into the blank of its heading ("…（ 　　 年平均）"),
+    // between the "（" and the "年" as the heading's font draws them, so
+    // that it covers neither; its top and height stay.
+    static void placeInBlank(QWidget* box, const QLabel* heading);
+    // The labels Koshu_0 .. Koshu_32 with the work-type captions; each half
+    // spaces the caption of line 32 ("その他") its own way.
+    void addLineCaptions(const QString& otherCaption);
 
     // A column of check buttons beside lines 0 to 31: `name`_i, captioned
     // `prefix` and the line's three-digit code; a press runs click(i).

@@ -87,6 +87,29 @@ void setBar(QFrame* bar, float rate) {
     bar->setVisible(width > 0);
 }
 
+void scaleMarks(QWidget* parent, int axisLeft, const std::array<int, 4>& gridLines, int top) {
+    constexpr int kWidth = 300;
+    constexpr int kHeight = 255;
+    const int fullLength = barWidthTwips(100);
+    for (int k = 0; k <= 5; ++k) {
+        int left = 0;
+        Qt::Alignment align = Qt::AlignVCenter;
+        if (k == 0) {
+            left = axisLeft;
+            align |= Qt::AlignLeft;
+        } else if (k == 5) {
+            left = axisLeft + fullLength - kWidth;
+            align |= Qt::AlignRight;
+        } else {
+            left = gridLines[static_cast<std::size_t>(k - 1)] - kWidth / 2;
+            align |= Qt::AlignHCenter;
+        }
+        QLabel* mark = label(parent, QStringLiteral("Lbl_Scale_%1").arg(k), QString::number(20 * k),
+                             twips(left, top, kWidth, kHeight), kHeaderBack);
+        mark->setAlignment(align);
+    }
+}
+
 QPushButton* helpButton(QWidget* window, const QRect& r) {
     QPushButton* b = company::makeButton(window, "Cmd_help", QStringLiteral("？"), r);
     b->setAutoFillBackground(true);

@@ -49,6 +49,11 @@ QLabel* label(QWidget* parent, const QString& name, const QString& caption, cons
 // A bar whose left edge stays at `left`; setBar changes its width only.
 QFrame* bar(QWidget* parent, const QString& name, int left, int top, int height, unsigned fill);
 void setBar(QFrame* bar, float rate);
+// The scale over the bars, Lbl_Scale_0 .. Lbl_Scale_5 ("0" .. "100") on the
+// header row at `top`: "0" starts at the axis and "100" ends at the bar's
+// full length, so neither reaches into the header captions either side;
+// 20 to 80 stand centred over their grid lines.
+void scaleMarks(QWidget* parent, int axisLeft, const std::array<int, 4>& gridLines, int top);
 // The "？" button: its background and F1 to its window.
 QPushButton* helpButton(QWidget* window, const QRect& r);
 

@@ -53,6 +53,8 @@ class OpenFlag {
     explicit OpenFlag(app::Flag app::GlobalState::*flag) : flag_(flag) {}
     void raise(QWidget* owner);
     void release(const QWidget* owner);
+    // The window that raised the flag and holds it still; null when none.
+    QWidget* owner() const { return owner_.data(); }
 
   private:
     app::Flag app::GlobalState::*flag_;

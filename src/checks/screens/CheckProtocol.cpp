@@ -53,6 +53,8 @@ bool OpenCheckWindow(const QString& name, const std::function<void()>& prepare) 
     if (GLB.GLB_CalcCheckOpen != app::kFalse) {
         refuse(QStringLiteral("開いている計算チェックの画面を閉じてから別画面を開いてください。"),
                QStringLiteral("オープンエラー"));
+        // The user is shown the window that has to be closed first.
+        if (QWidget* open = openCheckWindow()) bringForward(open);
         return false;
     }
     try {

@@ -1,6 +1,7 @@
 #include "checks/screens/CheckWindow.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeySequence>
@@ -182,6 +183,21 @@ CheckWindow::CheckWindow(CheckDesign design, QWidget* parent)
 }
 
 CheckWindow::~CheckWindow() { releaseOpenFlag(); }
+
+QWidget* openCheckWindow() { return openFlag().owner(); }
+
+Place under(const QFontMetrics& fm, int lineLeft, int top, const QString& line, const QString& term,
+            int occurrence, In in, int minWidth, int height) {
+    qsizetype pos = -1;
+    for (int k = 0; k <= occurrence; ++k) pos = line.indexOf(term, pos + 1);
+    if (pos < 0) return at(in, lineLeft, top, minWidth, height);
+    constexpr int twipsPerPixel = 15;  // as platform::tw divides
+    const int start = fm.horizontalAdvance(line.left(pos)) * twipsPerPixel;
+    const int width = fm.horizontalAdvance(term) * twipsPerPixel;
+    const int shown = std::max(width, minWidth);
+    const int left = std::max(0, lineLeft + start + (width - shown) / 2);
+    return at(in, left, top, shown, height);
+}
 
 void CheckWindow::releaseOpenFlag() { openFlag().release(this); }
 

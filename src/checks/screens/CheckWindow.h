@@ -25,6 +25,8 @@
 
 #include "platform/WorkScreen.h"
 
+class QFontMetrics;
+
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -65,6 +67,13 @@ constexpr Place at(In in, int left, int top, int width = -1, int height = -1) {
 constexpr Place at(int left, int top, int width = -1, int height = -1) {
     return at(In::Window, left, top, width, height);
 }
+
+// A figure centred under the `occurrence`-th (0 = first) `term` of a
+// formula line that stands at `lineLeft` in `in`, measured in the line's
+// font: the figure is as wide as the term, at least `minWidth`. A term the
+// line lacks puts the figure at the line's left.
+Place under(const QFontMetrics& fm, int lineLeft, int top, const QString& line, const QString& term,
+            int occurrence = 0, In in = In::Frame, int minWidth = 600, int height = 255);
 
 // One element pair: the grey name and the read-only value box.
 struct PairPlace {
@@ -144,6 +153,10 @@ QStringList arrayNames(const QString& prefix, int count);
 // A failed load or save: beep and "エラー:" with the description (and the
 // number of a database error), critical icon.
 void showLoadError(const std::exception& e);
+
+// The check window that is open now (the one whose load set
+// GLB_CalcCheckOpen), or null.
+QWidget* openCheckWindow();
 
 // Which open-table flag keeps a window from closing.
 enum class TableGuard { None, CalcTable, W5Table };

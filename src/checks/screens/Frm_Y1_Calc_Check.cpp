@@ -1,11 +1,13 @@
 #include "checks/screens/Frm_Y1_Calc_Check.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "checks/screens/YCheckTexts.h"
@@ -46,30 +48,119 @@ std::vector<PairPlace> elementPairs(int count) {
     return pairs;
 }
 
-constexpr Place number(In in, int left, int top) {
-    return at(in, left, top, kNumberWidth, kLineHeight);
-}
+// Where a figure stands: centred under a term of a formula line (the
+// `occurrence`-th, 0 = first, in text line `textLine` of formula slot
+// `formula`), at `top` in the line's container.
+struct Figure {
+    int formula;
+    int textLine;
+    const char* term;
+    int top;
+    int occurrence = 0;
+};
 
-// The single-line items: the left edges of their figures (number slots 0,
-// 1, 2) under formula line 0.
-std::vector<int> singleLineNumberLefts(int item) {
+// The single-line items: their figures (number slots 0, 1, 2) under the
+// terms of formula line 0.
+std::vector<Figure> singleLineFigures(int item) {
+    const int top = item == kYItemY ? 885 : 870;
+    std::vector<const char*> terms;
     switch (item) {
         case 0:
-            return {615, 2580, 4425};
+            terms = {"支払利息", "受取利息配当金", "売上高"};
+            break;
         case 1:
-            return {615, 2190, 3810};
+            terms = {"流動負債", "固定負債", "売上高"};
+            break;
         case 2:
-            return {615, 2580, 4755};
+            terms = {"売上総利益", "総資本（前期）", "総資本（当期）"};
+            break;
         case 3:
-            return {1005, 2970};
+            terms = {"経常（事業主）利益", "売上高"};
+            break;
         case 4:
-            return {500, 2055};
+            terms = {"自己資本", "固定資産"};
+            break;
         case 5:
-            return {500, 2295};
+            terms = {"自己資本", "総資本（当期）"};
+            break;
         case kYItemX8:
-            return {615};
+            terms = {"利益剰余金"};
+            break;
         default:  // Y
-            return {1770};
+            terms = {"経営状況点数"};
+            break;
+    }
+    std::vector<Figure> figures;
+    for (const char* term : terms) figures.push_back({0, 0, term, top});
+    return figures;
+}
+
+// A: x1 to x3 under the first text line, x4 to x6 under the second, x7
+// and x8 under the third.
+const std::vector<Figure> kValueAFigures{
+    {0, 0, "純支払利息比率", 760},          {0, 0, "負債回転期間", 760},
+    {0, 0, "総資本売上総利益率", 760},      {0, 1, "売上高経常利益率", 1470},
+    {0, 1, "自己資本対固定資産比率", 1470}, {0, 1, "自己資本比率", 1470},
+    {0, 2, "営業キャッシュフロー", 2220},   {0, 2, "利益剰余金", 2220},
+};
+
+// x7: slot 0 under line 4, slot 1 under the 二期平均額 of line 3, slots 2
+// and 3 under its two 算出額; then each block's figures under the terms of
+// its three text lines: the 算出額 and the first four terms, then four,
+// then five.
+const std::vector<Figure> kCashFlowFigures{
+    {4, 0, "二期平均額", 645},
+    {3, 0, "二期平均額", 645},
+    {3, 0, "算出額（前期）", 645},
+    {3, 0, "算出額（当期）", 645},
+    // previous period
+    {1, 0, "算出額（前期）", 555},
+    {1, 0, "経常利益（前期）", 555},
+    {1, 0, "減価償却実施額（前期）", 555},
+    {1, 0, "法人税等（前期）", 555},
+    {1, 0, "貸倒引当金（前々期）", 555},
+    {1, 1, "貸倒引当金（前期）", 1230},
+    {1, 1, "売掛債権（前々期）", 1230},
+    {1, 1, "売掛債権（前期）", 1230},
+    {1, 1, "仕入債務（前々期）", 1230},
+    {1, 2, "仕入債務（前期）", 1905},
+    {1, 2, "棚卸資産（前々期）", 1905},
+    {1, 2, "棚卸資産（前期）", 1905},
+    {1, 2, "受入金（前々期）", 1905},
+    {1, 2, "受入金（前期）", 1905},
+    // current period
+    {2, 0, "算出額（当期）", 570},
+    {2, 0, "経常利益（当期）", 570},
+    {2, 0, "減価償却実施額（当期）", 570},
+    {2, 0, "法人税等（当期）", 570},
+    {2, 0, "貸倒引当金（前期）", 570},
+    {2, 1, "貸倒引当金（当期）", 1245},
+    {2, 1, "売掛債権（前期）", 1245},
+    {2, 1, "売掛債権（当期）", 1245},
+    {2, 1, "仕入債務（前期）", 1245},
+    {2, 2, "仕入債務（当期）", 1935},
+    {2, 2, "棚卸資産（前期）", 1935},
+    {2, 2, "棚卸資産（当期）", 1935},
+    {2, 2, "受入金（前期）", 1935},
+    {2, 2, "受入金（当期）", 1935},
+};
+
+// The text lines of a formula slot (a slot may hold several, apart by
+// blank lines).
+QStringList textLines(const QString& formula) {
+    return formula.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// Places the figures under their terms, measured in the formula font, as
+// the lines stand in the layout.
+void placeFigures(CheckLayout& l, const std::vector<Figure>& figures, const CheckTexts& texts,
+                  const QFontMetrics& fm) {
+    for (const Figure& f : figures) {
+        const Place& line = l.formulaLines[std::size_t(f.formula)];
+        const QStringList lines = textLines(texts.formulaLines.value(f.formula));
+        l.numbers.push_back(under(fm, line.left, f.top, lines.value(f.textLine),
+                                  QString::fromUtf8(f.term), f.occurrence, line.in, kNumberWidth,
+                                  kLineHeight));
     }
 }
 
@@ -83,58 +174,30 @@ CheckLayout commonLayout(int width, int height, int headingWidth) {
     return l;
 }
 
-CheckLayout singleLineLayout(int item) {
+CheckLayout singleLineLayout(int item, const CheckTexts& texts, const QFontMetrics& fm) {
     CheckLayout l = commonLayout(9285, 4455, 7545);
     l.elements = elementPairs(4);
     l.area = at(135, 2160, 8955, 1800);
     l.frame = at(In::Area, 30, 105, 8850, 1590);
     l.formulaLines = {at(In::Frame, 615, 570, 7600, 300)};
-    const int top = item == kYItemY ? 885 : 870;
-    for (int left : singleLineNumberLefts(item)) l.numbers.push_back(number(In::Frame, left, top));
+    placeFigures(l, singleLineFigures(item), texts, fm);
     l.precision = at(In::Frame, 3540, 1215, 3600, kLineHeight);
     if (item != kYItemY) l.unit = at(7410, 735, 1500, kLineHeight);
     return l;
 }
 
-CheckLayout valueALayout() {
+CheckLayout valueALayout(const CheckTexts& texts, const QFontMetrics& fm) {
     CheckLayout l = commonLayout(12000, 6240, 7545);
     l.elements = elementPairs(8);
     l.area = at(135, 2640, 11655, 3060);
     l.frame = at(In::Area, 30, 105, 11520, 2835);
     l.formulaLines = {at(In::Frame, 130, 480, 11250, 1815)};
-    // x1 to x3 under the first text line, x4 to x6 under the second, x7
-    // and x8 under the third.
-    for (int left : {1605, 4755, 8130}) l.numbers.push_back(number(In::Frame, left, 760));
-    for (int left : {2175, 6090, 9735}) l.numbers.push_back(number(In::Frame, left, 1470));
-    for (int left : {2235, 5565}) l.numbers.push_back(number(In::Frame, left, 2220));
+    placeFigures(l, kValueAFigures, texts, fm);
     l.precision = at(In::Frame, 7515, 2445, 3600, kLineHeight);
     return l;
 }
 
-// x7: the two cash-flow blocks. Each block's figures stand under the terms
-// of its three text lines: the 算出額 and the first four terms, then four,
-// then five. The lefts follow the terms of the lines (full-width characters
-// 180 twips, half-width 90) from the line's own left of 75.
-constexpr std::array<int, 3> kPreviousRowTops{555, 1230, 1905};
-constexpr std::array<int, 3> kCurrentRowTops{570, 1245, 1935};
-const std::array<std::vector<int>, 3> kPreviousRowLefts{{
-    {75, 1515, 3225, 5475, 7275},
-    {705, 2865, 4755, 6735},
-    {705, 2685, 4575, 6555, 8265},
-}};
-const std::array<std::vector<int>, 3> kCurrentRowLefts{{
-    {75, 1515, 3225, 5475, 7275},
-    {705, 2865, 4575, 6555},
-    {705, 2685, 4395, 6375, 7905},
-}};
-
-void addBlockNumbers(CheckLayout& l, In block, const std::array<int, 3>& tops,
-                     const std::array<std::vector<int>, 3>& lefts) {
-    for (std::size_t row = 0; row < tops.size(); ++row)
-        for (int left : lefts[row]) l.numbers.push_back(number(block, left, tops[row]));
-}
-
-CheckLayout cashFlowLayout() {
+CheckLayout cashFlowLayout(const CheckTexts& texts, const QFontMetrics& fm) {
     CheckLayout l = commonLayout(12000, 9885, 11300);
     l.elements = elementPairs(kYElementSlots);
     l.area = at(120, 3330, 11670, 6045);
@@ -148,11 +211,7 @@ CheckLayout cashFlowLayout() {
         at(In::Frame, 5070, 345, 5865, kLineHeight),
         at(In::Frame, 840, 345, 3270, kLineHeight),
     };
-    // Slot 0 under line 4, slot 1 under the 二期平均額 of line 3, slots 2
-    // and 3 under its two 算出額.
-    for (int left : {735, 4965, 6735, 8520}) l.numbers.push_back(number(In::Frame, left, 645));
-    addBlockNumbers(l, In::Block1, kPreviousRowTops, kPreviousRowLefts);
-    addBlockNumbers(l, In::Block2, kCurrentRowTops, kCurrentRowLefts);
+    placeFigures(l, kCashFlowFigures, texts, fm);
     l.numberOffset = kX7NumberOffset;
     l.precision = at(In::Frame, 7440, 5505, 3600, kLineHeight);
     l.unit = at(9945, 735, 1500, kLineHeight);
@@ -208,17 +267,18 @@ CheckDesign yCheckDesign() {
     return d;
 }
 
-CheckLayout yCheckLayout(int item) {
+CheckLayout yCheckLayout(int item, const CheckTexts& texts, const QFont& formulaFont) {
+    const QFontMetrics fm(formulaFont);
     CheckLayout l;
     switch (item) {
         case kYItemX7:
-            l = cashFlowLayout();
+            l = cashFlowLayout(texts, fm);
             break;
         case kYItemA:
-            l = valueALayout();
+            l = valueALayout(texts, fm);
             break;
         default:
-            l = singleLineLayout(item);
+            l = singleLineLayout(item, texts, fm);
             break;
     }
     l.kaisetuKey = yKaisetuKey(item);
@@ -226,6 +286,8 @@ CheckLayout yCheckLayout(int item) {
 }
 
 Frm_Y1_Calc_Check::Frm_Y1_Calc_Check(QWidget* parent) : CheckWindow(yCheckDesign(), parent) {
+    // Each figure is centred under its term.
+    for (QLabel* l : numbers) l->setAlignment(Qt::AlignCenter);
     new FixedPitch(formulaLines[0], kValueAPitch);
     new FixedPitch(formulaLines[1], kCashFlowPitch);
     new FixedPitch(formulaLines[2], kCashFlowPitch);
@@ -234,7 +296,9 @@ Frm_Y1_Calc_Check::Frm_Y1_Calc_Check(QWidget* parent) : CheckWindow(yCheckDesign
 CheckView Frm_Y1_Calc_Check::loadView() {
     const int item = GLB.GLB_CheckItem;
     if (!isYItem(item)) throw std::out_of_range("経営状況の計算チェックに該当しない項目です。");
-    return {yCheckLayout(item), buildYCheckTexts(lastYResult(), item)};
+    CheckTexts texts = buildYCheckTexts(lastYResult(), item);
+    CheckLayout layout = yCheckLayout(item, texts, formulaLines[0]->font());
+    return {std::move(layout), std::move(texts)};
 }
 
 void Frm_Y1_Calc_Check::resetSelector() { GLB.GLB_CheckItem = 0; }

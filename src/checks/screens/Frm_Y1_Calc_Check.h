@@ -7,14 +7,18 @@
 
 #include "checks/screens/CheckWindow.h"
 
+class QFont;
+
 namespace checks {
 
 inline constexpr char kY1CheckName[] = "Frm_Y1_Calc_Check";
 
 // The controls of the window.
 CheckDesign yCheckDesign();
-// Where they stand for an item (0 to 9) and which are shown.
-CheckLayout yCheckLayout(int item);
+// Where they stand for an item (0 to 9) and which are shown; each figure
+// stands under its term of the item's formula lines (`texts`), as
+// `formulaFont` draws them.
+CheckLayout yCheckLayout(int item, const CheckTexts& texts, const QFont& formulaFont);
 
 class Frm_Y1_Calc_Check : public CheckWindow {
     Q_OBJECT

@@ -27,8 +27,6 @@ constexpr unsigned kPointsBoxColor = 0xF8EEC9;
 constexpr int kRowTop = 1230;
 constexpr int kRowStep = 300;
 constexpr int kRowHeight = 255;
-constexpr int kNumberHeight = 255;
-constexpr int kMinNumberWidth = 600;
 
 // The hint on the codes of a yes/no element.
 const char* const kYesNoHint = "( 0無 1有 )　";
@@ -39,20 +37,6 @@ QFont pGothic(int pixels) { return checkFont(pixels, false); }
 // little larger so that each number has room under its term.
 QFont formulaFontOf(WSingle kind) {
     return pGothic(kind == WSingle::W10 || kind == WSingle::Total ? 15 : 14);
-}
-
-// A number slot centred under the `occurrence`-th `term` of a formula line
-// that stands at `lineLeft` in the formula frame.
-Place under(const QFontMetrics& fm, int lineLeft, int top, const QString& line, const QString& term,
-            int occurrence = 0) {
-    qsizetype pos = -1;
-    for (int k = 0; k <= occurrence; ++k) pos = line.indexOf(term, pos + 1);
-    if (pos < 0) return at(In::Frame, lineLeft, top, kMinNumberWidth, kNumberHeight);
-    const int start = fm.horizontalAdvance(line.left(pos)) * 15;
-    const int width = fm.horizontalAdvance(term) * 15;
-    const int shown = std::max(width, kMinNumberWidth);
-    const int left = std::max(0, lineLeft + start + (width - shown) / 2);
-    return at(In::Frame, left, top, shown, kNumberHeight);
 }
 
 // --- fixed texts -------------------------------------------------------------

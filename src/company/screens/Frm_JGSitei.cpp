@@ -104,7 +104,8 @@ void notice(const QString& text, platform::Icon icon, const QString& title) {
 }  // namespace
 
 Frm_JGSitei::Frm_JGSitei() : platform::WorkScreen(QStringLiteral("Frm_JGSitei")) {
-    setWindowTitle(QStringLiteral("事業所登録・事業所指定"));
+    // The window's own caption is a blank; the title stands in Label8.
+    setWindowTitle(QStringLiteral(" "));
     setHelpTopic(113);
     setClientSizeTwips(9945, 5580);
     buildLayout();

@@ -129,6 +129,8 @@ void Frm_KsHendo::buildLayout() {
     Tojiru = makeButton(this, "Tojiru", QStringLiteral("閉じる"), twRect(5460, 2040, 1200, 450));
     Canseru = makeButton(this, "Canseru", QStringLiteral("ｷｬﾝｾﾙ"), twRect(6780, 2040, 1200, 450));
     Cmd_help = makeButton(this, "Cmd_help", QStringLiteral("？"), twRect(8100, 2040, 600, 450));
+    // Enter in the cell leads to 閉じる; Enter there presses it.
+    Tojiru->setAutoDefault(true);
     connect(Tojiru, &QPushButton::clicked, this, &Frm_KsHendo::Tojiru_Click);
     connect(Canseru, &QPushButton::clicked, this, &Frm_KsHendo::Canseru_Click);
     connect(Cmd_help, &QPushButton::clicked, this, &Frm_KsHendo::Cmd_help_Click);

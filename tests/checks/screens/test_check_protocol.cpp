@@ -181,6 +181,34 @@ class TestCheckProtocol : public QObject {
         screens::setEventHook({});
     }
 
+    // The refusal points at the window to close: after the box, the check
+    // window already open is the active one, whatever was active before.
+    void refusalBringsTheOpenWindowForward() {
+        Company co;
+        QMdiArea area;
+        area.resize(1200, 900);
+        area.show();
+        screens::setHost(&area);
+        platform::MessageRecorder boxes;
+        QVERIFY(checks::OpenCheckWindow(kCheck));
+        QWidget* open = openWindow();
+        QMdiSubWindow* other = area.addSubWindow(new QWidget);
+        other->show();
+        area.setActiveSubWindow(other);
+        QCOMPARE(area.activeSubWindow(), other);
+
+        QVERIFY(!checks::OpenCheckWindow(kZ1));
+        QCOMPARE(boxes.boxes().size(), std::size_t(1));
+        QCOMPARE(boxes.boxes()[0].title, QStringLiteral("オープンエラー"));
+        QVERIFY(!screens::isLoaded(kZ1));
+        QVERIFY(area.activeSubWindow());
+        QCOMPARE(area.activeSubWindow()->widget(), open);
+
+        screens::unloadAll();
+        settle();
+        screens::setHost(nullptr);
+    }
+
     // What loading shows: the texts in their controls, the places of the
     // layout.
     void showsTexts() {

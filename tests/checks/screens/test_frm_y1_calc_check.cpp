@@ -3,6 +3,8 @@
 // item, hides the amount unit for A and Y, leads 解説 to the item's key,
 // puts the item back on 閉じる and leaves the company file as it was.
 
+#include <QFontMetrics>
+
 #include "CheckTestSupport.h"
 #include "checks/screens/Frm_Y1_Calc_Check.h"
 #include "database/ScoreReaders.h"
@@ -162,6 +164,72 @@ class TestFrmY1CalcCheck : public QObject {
         QCOMPARE(shown(*w, QStringLiteral("lbl_San_0")), item != 6);
         QCOMPARE(w->size(), QSize(platform::tw(size.width()), platform::tw(size.height())));
         QVERIFY(!w->Cmd_Tbl->isVisibleTo(w));
+    }
+
+    // Each figure stands centred under its term, as the formula line is
+    // drawn: the middle of the figure falls within the term's characters,
+    // measured in the line's font.
+    void figuresUnderTheirTerms_data() {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<int>("textLine");
+        QTest::addColumn<QString>("term");
+        QTest::newRow("x1 支払利息") << 0 << "lbl_Num_0"
+                                     << "lbl_San_0" << 0 << "支払利息";
+        QTest::newRow("x1 受取利息配当金") << 0 << "lbl_Num_1"
+                                           << "lbl_San_0" << 0 << "受取利息配当金";
+        QTest::newRow("x1 売上高") << 0 << "lbl_Num_2"
+                                   << "lbl_San_0" << 0 << "売上高";
+        QTest::newRow("x3 総資本（当期）") << 2 << "lbl_Num_2"
+                                           << "lbl_San_0" << 0 << "総資本（当期）";
+        QTest::newRow("x4 経常（事業主）利益") << 3 << "lbl_Num_0"
+                                               << "lbl_San_0" << 0 << "経常（事業主）利益";
+        QTest::newRow("x8 利益剰余金") << 7 << "lbl_Num_0"
+                                       << "lbl_San_0" << 0 << "利益剰余金";
+        QTest::newRow("Y 経営状況点数") << 9 << "lbl_Num_0"
+                                        << "lbl_San_0" << 0 << "経営状況点数";
+        QTest::newRow("A second line") << 8 << "lbl_Num_4"
+                                       << "lbl_San_0" << 1 << "自己資本対固定資産比率";
+        QTest::newRow("A third line") << 8 << "lbl_Num_7"
+                                      << "lbl_San_0" << 2 << "利益剰余金";
+        QTest::newRow("x7 line 4") << 6 << "lbl_Num_8"
+                                   << "lbl_San_4" << 0 << "二期平均額";
+        QTest::newRow("x7 line 3") << 6 << "lbl_Num_11"
+                                   << "lbl_San_3" << 0 << "算出額（当期）";
+        QTest::newRow("x7 previous block") << 6 << "lbl_Num_16"
+                                           << "lbl_San_1" << 0 << "貸倒引当金（前々期）";
+        QTest::newRow("x7 current block") << 6 << "lbl_Num_38"
+                                          << "lbl_San_2" << 2 << "受入金（前期）";
+    }
+    void figuresUnderTheirTerms() {
+        QFETCH(int, item);
+        QFETCH(QString, number);
+        QFETCH(QString, formula);
+        QFETCH(int, textLine);
+        QFETCH(QString, term);
+        Company co;
+        checks::Frm_Y1_Calc_Check* w = open(item);
+        QVERIFY(w);
+        QLabel* figure = child<QLabel>(*w, number);
+        QLabel* line = child<QLabel>(*w, formula);
+        QVERIFY(figure->isVisibleTo(w));
+        const QString text =
+            line->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(textLine);
+        const qsizetype pos = text.indexOf(term);
+        QVERIFY2(pos >= 0, qPrintable(text));
+        const QFontMetrics fm(line->font());
+        const int termLeft =
+            line->mapTo(w, QPoint(0, 0)).x() + fm.horizontalAdvance(text.left(pos));
+        const int termRight = termLeft + fm.horizontalAdvance(term);
+        const int middle = figure->mapTo(w, figure->rect().center()).x();
+        QVERIFY2(middle >= termLeft && middle <= termRight,
+                 qPrintable(QStringLiteral("%1 at %2, term %3..%4")
+                                .arg(number)
+                                .arg(middle)
+                                .arg(termLeft)
+                                .arg(termRight)));
+        QCOMPARE(figure->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     }
 
     void kaisetuKey_data() {

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -108,7 +109,9 @@ class TestFrmJgSitei : public QObject {
         addListRow(123456, QVariant(), QVariant());
         Frm_JGSitei* w = openWindow();
         QTreeWidget* list = listOf(*w);
-        QCOMPARE(w->windowTitle(), QStringLiteral("事業所登録・事業所指定"));
+        QCOMPARE(w->windowTitle(), QStringLiteral(" "));
+        QCOMPARE(w->findChild<QLabel*>(QStringLiteral("Label8"))->text(),
+                 QStringLiteral("事業所登録・事業所指定"));
         QCOMPARE(list->topLevelItemCount(), 3);
         QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("      42"));
         QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("ＡＢＣ建設"));

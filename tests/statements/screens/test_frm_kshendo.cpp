@@ -86,6 +86,9 @@ struct Fixture : statementtest::StartedCompany {
     }
 };
 
+// How a closing test closes the window.
+enum class CloseBy { Click, CloseBox, Return, KeypadEnter };
+
 }  // namespace
 
 class TestFrmKsHendo : public QObject {
@@ -187,17 +190,21 @@ class TestFrmKsHendo : public QObject {
 
     // 閉じる and the close box store the amount, an empty cell as 0, and leave
     // the score results of the run on 改善後残高, as they were before.
+    // Enter in the cell, then Enter (or the keypad's) on the focused 閉じる,
+    // presses it as a click does.
     void closing_data() {
-        QTest::addColumn<bool>("closeBox");
+        QTest::addColumn<int>("by");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<double>("amount");
-        QTest::newRow("閉じる") << false << "-1234567" << -1234567.0;
-        QTest::newRow("閉じる, empty cell") << false << "" << 0.0;
-        QTest::newRow("close box") << true << "2500000" << 2500000.0;
-        QTest::newRow("close box, empty cell") << true << "" << 0.0;
+        QTest::newRow("閉じる") << int(CloseBy::Click) << "-1234567" << -1234567.0;
+        QTest::newRow("閉じる, empty cell") << int(CloseBy::Click) << "" << 0.0;
+        QTest::newRow("close box") << int(CloseBy::CloseBox) << "2500000" << 2500000.0;
+        QTest::newRow("close box, empty cell") << int(CloseBy::CloseBox) << "" << 0.0;
+        QTest::newRow("Enter on 閉じる") << int(CloseBy::Return) << "-1234567" << -1234567.0;
+        QTest::newRow("keypad Enter on 閉じる") << int(CloseBy::KeypadEnter) << "3000" << 3000.0;
     }
     void closing() {
-        QFETCH(bool, closeBox);
+        QFETCH(int, by);
         QFETCH(QString, typed);
         QFETCH(double, amount);
         Fixture f([](db::Connection& c) {
@@ -212,11 +219,24 @@ class TestFrmKsHendo : public QObject {
         GLB.GLB_YScore = -1;
 
         f.open([&](Frm_KsHendo* h) {
-            enter(h->Gaku, typed);
-            if (closeBox) {
-                h->close();
-            } else {
-                h->Tojiru->click();
+            switch (CloseBy(by)) {
+                case CloseBy::Click:
+                    enter(h->Gaku, typed);
+                    h->Tojiru->click();
+                    break;
+                case CloseBy::CloseBox:
+                    enter(h->Gaku, typed);
+                    h->close();
+                    break;
+                case CloseBy::Return:
+                case CloseBy::KeypadEnter: {
+                    enter(h->Gaku, typed, Qt::Key_Return);
+                    QCOMPARE(QApplication::focusWidget(), h->Tojiru);
+                    const bool keypad = CloseBy(by) == CloseBy::KeypadEnter;
+                    QTest::keyClick(h->Tojiru, keypad ? Qt::Key_Enter : Qt::Key_Return,
+                                    keypad ? Qt::KeypadModifier : Qt::NoModifier);
+                    break;
+                }
             }
             QVERIFY(!platform::screens::isLoaded(kWindow));
         });
