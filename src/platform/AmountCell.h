@@ -43,9 +43,6 @@ class AmountCell : public QLineEdit {
 
     // Pastes the clipboard's text through the filter.
     void pasteFiltered(QClipboard::Mode mode = QClipboard::Clipboard);
-    // Puts text from outside in at the cursor, over the selection, as a
-    // paste does; false when the box refused it.
-    bool insertFiltered(const QString& text);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -57,6 +54,10 @@ class AmountCell : public QLineEdit {
 
   private:
     friend class AmountGate;
+
+    // Puts text from outside in at the cursor, over the selection, as a
+    // paste does; false when the box refused it.
+    bool insertFiltered(const QString& text);
 
     // What the length limit counts of a text.
     int lengthOf(const QString& text) const;
