@@ -3,11 +3,14 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QValidator>
 #include <algorithm>
 
 #include "platform/MessageBox.h"
@@ -16,12 +19,12 @@ namespace platform {
 
 namespace {
 
-// A pasted amount as a spreadsheet or a statement gives it: "1,234,567"
-// with a line break behind it.
-QString cleanedPaste(const QString& clipboard) {
-    QString text = clipboard.trimmed();
-    text.remove(QLatin1Char(','));
-    return text;
+// An amount as a spreadsheet, a statement or another program gives it:
+// "1,234,567" with a line break behind it.
+QString cleanedPaste(const QString& text) {
+    QString cleaned = text.trimmed();
+    cleaned.remove(QLatin1Char(','));
+    return cleaned;
 }
 
 // The paste entry of QLineEdit's own menu: named in newer Qt versions, else
@@ -34,16 +37,47 @@ bool isPasteAction(const QAction* a) {
 
 bool isDigit(QChar ch) { return ch >= QLatin1Char('0') && ch <= QLatin1Char('9'); }
 
-bool isDigits(const QString& text) {
-    return !text.isEmpty() && std::all_of(text.begin(), text.end(), isDigit);
+// `text` is `from` with characters taken out (none added).
+bool takenFrom(const QString& text, const QString& from) {
+    qsizetype j = 0;
+    for (QChar ch : text) {
+        while (j < from.size() && from.at(j) != ch) ++j;
+        if (j == from.size()) return false;
+        ++j;
+    }
+    return true;
 }
 
 }  // namespace
+
+// Every change of the box's text passes here, whichever way it came: Qt
+// takes back a change refused (keys, chords, pastes, drops, input method).
+// A change by the program (setText, which clears the undo history) and an
+// undo back to it leave the box unmodified; that text is the program's own
+// and always stands.
+class AmountGate : public QValidator {
+  public:
+    explicit AmountGate(AmountCell* cell) : QValidator(cell), cell_(cell) {}
+
+    State validate(QString& input, int&) const override {
+        if (!cell_->isModified()) {
+            cell_->programText_ = input;
+            return Acceptable;
+        }
+        if (cell_->acceptable(input)) return Acceptable;
+        beep();
+        return Invalid;
+    }
+
+  private:
+    AmountCell* cell_;
+};
 
 AmountCell::AmountCell(QWidget* parent, bool negativeAllowed, int maxLength)
     : QLineEdit(parent), negativeAllowed_(negativeAllowed), maxLength_(maxLength) {
     setAcceptDrops(false);
     noInputMethod();
+    setValidator(new AmountGate(this));
 }
 
 void AmountCell::noInputMethod() {
@@ -52,22 +86,19 @@ void AmountCell::noInputMethod() {
 }
 
 bool AmountCell::acceptable(const QString& text) const {
+    // Taking characters out never adds a wrong one.
+    if (takenFrom(text, programText_)) return true;
+    // A box without negatives keeps the minus of a stored negative amount.
+    const bool minus = negativeAllowed_ || programText_.startsWith(QLatin1Char('-'));
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar ch = text.at(i);
-        if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) continue;
-        if (ch == QLatin1Char('-') && i == 0 && negativeAllowed_) continue;
+        if (isDigit(ch)) continue;
+        if (ch == QLatin1Char('-') && i == 0 && minus) continue;
         return false;
     }
-    return true;
-}
-
-QString AmountCell::textAfterInsert(const QString& insertion) const {
-    QString t = text();
-    if (hasSelectedText()) {
-        const int start = selectionStart();
-        return t.replace(start, selectedText().size(), insertion);
-    }
-    return t.insert(cursorPosition(), insertion);
+    // A longer stored amount may still be edited, never lengthened.
+    const int length = lengthOf(text);
+    return length <= maxLength_ || length <= lengthOf(programText_);
 }
 
 int AmountCell::lengthOf(const QString& text) const {
@@ -75,29 +106,17 @@ int AmountCell::lengthOf(const QString& text) const {
     return int(std::count_if(text.begin(), text.end(), isDigit));
 }
 
-bool AmountCell::insertChecked(const QString& insertion) {
-    const QString after = textAfterInsert(insertion);
-    // A longer stored amount may still be shortened, never lengthened.
-    const int length = lengthOf(after);
-    const bool tooLong = length > maxLength_ && length > lengthOf(text());
-    bool fits = acceptable(after);
-    if (!fits && !negativeAllowed_) {
-        // Digits only go in; a minus the box already held stays in front.
-        fits = isDigits(insertion) && after.startsWith(QLatin1Char('-')) && isDigits(after.mid(1));
-    }
-    if (!fits || tooLong) {
-        beep();
-        return false;
-    }
-    insert(insertion);
-    return true;
+bool AmountCell::insertFiltered(const QString& text) {
+    if (isReadOnly()) return false;
+    const QString cleaned = cleanedPaste(text);
+    if (cleaned.isEmpty()) return false;
+    const QString before = this->text();
+    insert(cleaned);
+    return this->text() != before;
 }
 
 void AmountCell::pasteFiltered(QClipboard::Mode mode) {
-    if (isReadOnly()) return;
-    const QString pasted = cleanedPaste(QGuiApplication::clipboard()->text(mode));
-    if (pasted.isEmpty()) return;
-    insertChecked(pasted);
+    insertFiltered(QGuiApplication::clipboard()->text(mode));
 }
 
 void AmountCell::keyPressEvent(QKeyEvent* event) {
@@ -106,20 +125,8 @@ void AmountCell::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-        (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
-        QLineEdit::keyPressEvent(event);
-        return;
-    }
-    const QString typed = event->text();
-    // Keys without a character (arrows, Delete, Home) and control characters
-    // (Backspace) edit as usual.
-    if (typed.isEmpty() || typed.at(0).unicode() < 0x20 || typed.at(0).unicode() == 0x7F) {
-        QLineEdit::keyPressEvent(event);
-        return;
-    }
-    if (!isReadOnly()) insertChecked(typed);
-    event->accept();
+    // Typed characters, chords included, meet the gate.
+    QLineEdit::keyPressEvent(event);
 }
 
 void AmountCell::contextMenuEvent(QContextMenuEvent* event) {
@@ -152,8 +159,27 @@ void AmountCell::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void AmountCell::inputMethodEvent(QInputMethodEvent* event) {
-    // The input method is off; whatever reaches the box anyway is dropped.
+    // The input method is off; text one commits anyway goes in as pasted
+    // text does, and what it is still composing is not shown.
+    if (!event->commitString().isEmpty()) insertFiltered(event->commitString());
     event->accept();
+}
+
+void AmountCell::dropEvent(QDropEvent* event) {
+    // The box takes no drops; one that arrives all the same goes in as a
+    // paste where it was dropped.
+    const QMimeData* data = event->mimeData();
+    if (isReadOnly() || !data || !data->hasText()) {
+        event->ignore();
+        return;
+    }
+    deselect();
+    setCursorPosition(cursorPositionAt(event->position().toPoint()));
+    if (insertFiltered(data->text())) {
+        event->acceptProposedAction();
+    } else {
+        event->ignore();
+    }
 }
 
 void AmountCell::changeEvent(QEvent* event) {

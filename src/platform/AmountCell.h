@@ -5,18 +5,26 @@
 
 namespace platform {
 
-// A text box for an amount in yen. Whatever the user puts in, by typing or
-// by pasting, must leave a whole number: an optional leading "-" (where
-// negatives are allowed) followed by digits, at most 11 characters unless
-// the box is given another length. A paste loses its thousands separators
-// and the blanks and line breaks around it first; anything else is refused
-// whole, with a beep, as is every key that would break the form (Enter is
-// left to the window, without a beep). The box takes no input method.
+class AmountGate;
+
+// A text box for an amount in yen. Whatever the user puts in, by typing (a
+// chord with Alt included), by pasting, dropping, through an input method or
+// by undoing, must leave a whole number: an optional leading "-" (where
+// negatives are allowed) followed by the digits "0" to "9", at most 11
+// characters unless the box is given another length. One gate, the box's
+// validator, sees every change the user makes and takes back, with a beep,
+// whatever breaks the form; nothing is cut to fit. Text that comes from
+// outside (a paste, a drop, an input method) loses its thousands separators
+// and the blanks and line breaks around it first, since those are how an
+// amount is written down; any other character (a letter, a decimal point,
+// a full-width digit) refuses the text whole. Enter is left to the window,
+// without a beep. The box takes no input method.
 //
 // The program may set any text (a stored amount shown with separators may
-// be longer than 11 characters); the limit binds only what the user adds.
-// A box that takes no "-" adds digits only: a stored negative amount keeps
-// its minus, its digits may still be edited, and the length counts digits.
+// be longer than 11 characters); the user may take characters out of it,
+// and the limit binds only what the user adds. A box that takes no "-" adds
+// digits only: a stored negative amount keeps its minus, its digits may
+// still be edited, and the length counts digits.
 class AmountCell : public QLineEdit {
     Q_OBJECT
   public:
@@ -29,7 +37,8 @@ class AmountCell : public QLineEdit {
 
     bool negativeAllowed() const { return negativeAllowed_; }
 
-    // True when `text` has the form a user may leave in the box.
+    // True when the user may leave `text` in the box, measured against the
+    // text the program last put in.
     bool acceptable(const QString& text) const;
 
     // Pastes the clipboard's text through the filter.
@@ -40,19 +49,25 @@ class AmountCell : public QLineEdit {
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void changeEvent(QEvent* event) override;
 
   private:
-    // The text after `insertion` replaces the selection (or goes in at the
-    // cursor); refused (with a beep) when it breaks the form.
-    bool insertChecked(const QString& insertion);
-    QString textAfterInsert(const QString& insertion) const;
+    friend class AmountGate;
+
+    // Puts text from outside in at the cursor, over the selection, as a
+    // paste does; false when the box refused it.
+    bool insertFiltered(const QString& text);
+
     // What the length limit counts of a text.
     int lengthOf(const QString& text) const;
     void noInputMethod();
 
     bool negativeAllowed_;
     int maxLength_;
+    // The text the program last put in; the user's edits are measured
+    // against it.
+    QString programText_;
 };
 
 }  // namespace platform

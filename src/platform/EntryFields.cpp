@@ -63,6 +63,10 @@ class OneLineValidator : public QRegularExpressionValidator {
           beeps_(beeps) {}
 
     State validate(QString& input, int& pos) const override {
+        // The program's own text (a number shown with separators) stands;
+        // were it refused, Qt would let the user's next refused edit stand
+        // too. An undo back to it leaves the box unmodified as well.
+        if (!box_->isModified()) return Acceptable;
         for (qsizetype i = input.size() - 1; i >= 0; --i) {
             if (input.at(i) != QLatin1Char('\r') && input.at(i) != QLatin1Char('\n')) continue;
             input.remove(i, 1);
@@ -233,10 +237,11 @@ bool EntryFields::filterKey(QLineEdit* box, const Box& cell, QKeyEvent* event) {
     if (cell.filter == KeyFilter::Any) return false;
     const QString text = event->text();
     // Keys without a character (arrows, Delete), control characters
-    // (Backspace, Tab) and shortcuts (the clipboard) pass; pasted text meets
-    // the validator instead.
-    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
+    // (Backspace, Tab) and Ctrl shortcuts (the clipboard) pass; pasted text
+    // meets the validator instead. A chord with Alt or Meta that gives a
+    // character types it, and is filtered as typing is.
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier)) return false;
     if (text.isEmpty() || text.at(0).unicode() < 0x20 || text.at(0).unicode() == 0x7F) return false;
     for (QChar ch : text) {
         if (!allowed(cell.filter, cell.codes, ch)) {

@@ -1,10 +1,14 @@
-// The amount box: what typing and pasting may leave in it.
+// The amount box: what typing, chords, pasting, dropping, an input method
+// and undoing may leave in it.
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QTest>
 
 #include "platform/AmountCell.h"
@@ -25,6 +29,15 @@ void type(QWidget* w, const QString& text) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
         QApplication::sendEvent(w, &press);
     }
+}
+
+// A key pressed with a modifier held, carrying the character the keyboard
+// gives it.
+void chord(QWidget* w, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(w, &release);
 }
 
 }  // namespace
@@ -60,6 +73,11 @@ class TestAmountCell : public QObject {
         // A stored amount longer than a user may type can be shortened only.
         QTest::newRow("longer stored amount") << "123456789012"
                                               << "3" << true << "123456789012" << 1;
+        // The program's separators stand, and a letter still gets no further.
+        QTest::newRow("letter behind a shown amount") << "1,234"
+                                                      << "a5" << true << "1,234" << 2;
+        QTest::newRow("stored negative without negatives") << "-500"
+                                                           << "1-" << false << "-5001" << 1;
     }
     void typing() {
         QFETCH(QString, before);
@@ -124,6 +142,9 @@ class TestAmountCell : public QObject {
         QTest::newRow("digits behind digits") << "100"
                                               << "25"
                                               << "10025";
+        QTest::newRow("letter among digits") << ""
+                                             << "12a34"
+                                             << "";
     }
     void pasting() {
         QFETCH(QString, before);
@@ -165,6 +186,150 @@ class TestAmountCell : public QObject {
         QCOMPARE(cell.text(), QStringLiteral("7500"));
         QCOMPARE(boxes.beeps(), 1);
         menu->close();
+    }
+
+    // Text that reaches the box by another way than a plain key: a key with
+    // Alt or Meta held, an input method's commit, a drop of text/plain. It
+    // goes in at the end of what the box holds.
+    void otherWays_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("negative");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("beeps");
+        QTest::newRow("Alt+A") << "1234567"
+                               << "Alt"
+                               << "a" << true << "1234567" << 1;
+        QTest::newRow("Meta+X") << "1234567"
+                                << "Meta"
+                                << "x" << true << "1234567" << 1;
+        QTest::newRow("Alt+minus without negatives") << "12"
+                                                     << "Alt"
+                                                     << "-" << false << "12" << 1;
+        QTest::newRow("Alt+digit") << "12"
+                                   << "Alt"
+                                   << "3" << true << "123" << 0;
+        QTest::newRow("Alt+digit past the limit") << "12345678901"
+                                                  << "Alt"
+                                                  << "2" << true << "12345678901" << 1;
+        QTest::newRow("committed digits") << ""
+                                          << "commit"
+                                          << "123" << true << "123" << 0;
+        QTest::newRow("committed with separators") << "-"
+                                                   << "commit"
+                                                   << "1,234" << true << "-1234" << 0;
+        QTest::newRow("committed full-width digits") << ""
+                                                     << "commit"
+                                                     << "１２３" << true << "" << 1;
+        QTest::newRow("committed kana") << "5"
+                                        << "commit"
+                                        << "ごひゃく" << true << "5" << 1;
+        QTest::newRow("composing only") << "5"
+                                        << "preedit"
+                                        << "１２" << true << "5" << 0;
+        QTest::newRow("dropped amount") << ""
+                                        << "drop"
+                                        << "1,234,567\r\n"
+                                        << true << "1234567" << 0;
+        QTest::newRow("dropped behind digits") << "100"
+                                               << "drop"
+                                               << "25" << true << "10025" << 0;
+        QTest::newRow("dropped letters") << "100"
+                                         << "drop"
+                                         << "12a34" << true << "100" << 1;
+        QTest::newRow("dropped negative without negatives") << ""
+                                                            << "drop"
+                                                            << "-5" << false << "" << 1;
+    }
+    void otherWays() {
+        QFETCH(QString, before);
+        QFETCH(QString, way);
+        QFETCH(QString, text);
+        QFETCH(bool, negative);
+        QFETCH(QString, after);
+        QFETCH(int, beeps);
+        platform::MessageRecorder boxes;
+        AmountCell cell(nullptr, negative);
+        cell.resize(200, 24);
+        cell.show();
+        cell.setText(before);
+        cell.end(false);
+        if (way == QLatin1String("Alt") || way == QLatin1String("Meta")) {
+            const auto key = text.at(0).isLetter() ? Qt::Key(text.at(0).toUpper().unicode())
+                                                   : Qt::Key(text.at(0).unicode());
+            chord(&cell, key, way == QLatin1String("Alt") ? Qt::AltModifier : Qt::MetaModifier,
+                  text);
+        } else if (way == QLatin1String("commit")) {
+            QInputMethodEvent event;
+            event.setCommitString(text);
+            QApplication::sendEvent(&cell, &event);
+        } else if (way == QLatin1String("preedit")) {
+            QInputMethodEvent event(text, {});
+            QApplication::sendEvent(&cell, &event);
+        } else {
+            // The box takes no drops; one that reaches it all the same (a
+            // window that turned them on) meets the same filter.
+            cell.setAcceptDrops(true);
+            QMimeData data;
+            data.setText(text);
+            // At the right end of the box, behind the text.
+            const QPointF at(cell.width() - 4, cell.height() / 2);
+            QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton,
+                                  Qt::NoModifier);
+            QApplication::sendEvent(&cell, &enter);
+            QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&cell, &drop);
+        }
+        QCOMPARE(cell.text(), after);
+        QCOMPARE(boxes.beeps(), beeps);
+    }
+
+    // Undo and redo go back to texts the box took; the gate stays shut
+    // behind them.
+    void undoing() {
+        platform::MessageRecorder boxes;
+        AmountCell cell;
+        cell.setText(QStringLiteral("1,234"));
+        cell.end(false);
+        QTest::keyClick(&cell, Qt::Key_Backspace);
+        QCOMPARE(cell.text(), QStringLiteral("1,23"));
+        cell.undo();
+        QCOMPARE(cell.text(), QStringLiteral("1,234"));
+        cell.redo();
+        QCOMPARE(cell.text(), QStringLiteral("1,23"));
+        QCOMPARE(boxes.beeps(), 0);
+        chord(&cell, Qt::Key_A, Qt::AltModifier, QStringLiteral("a"));
+        type(&cell, QStringLiteral("5"));
+        QCOMPARE(cell.text(), QStringLiteral("1,23"));
+        QCOMPARE(boxes.beeps(), 2);
+
+        cell.setText(QString());
+        type(&cell, QStringLiteral("12"));
+        cell.selectAll();
+        type(&cell, QStringLiteral("9"));
+        QTest::keyClick(&cell, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(cell.text(), QStringLiteral("12"));
+        chord(&cell, Qt::Key_Q, Qt::AltModifier, QStringLiteral("q"));
+        QCOMPARE(cell.text(), QStringLiteral("12"));
+        QCOMPARE(boxes.beeps(), 3);
+    }
+
+    // Text dragged onto the box does not go in.
+    void noDrops() {
+        AmountCell cell;
+        cell.resize(200, 24);
+        cell.show();
+        cell.setText(QStringLiteral("100"));
+        QMimeData data;
+        data.setText(QStringLiteral("25"));
+        const QPoint at(cell.width() - 4, cell.height() / 2);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&cell, &enter);
+        QVERIFY(!enter.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&cell, &drop);
+        QCOMPARE(cell.text(), QStringLiteral("100"));
     }
 
     void noInputMethod() {

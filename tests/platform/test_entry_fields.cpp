@@ -184,6 +184,18 @@ class TestEntryFields : public QObject {
                                                   << ""
                                                   << "１２"
                                                   << "" << 1;
+        // The program shows an amount with separators; what the user adds
+        // to it is still refused.
+        QTest::newRow("amount shown, pasted behind") << "Kijun_2"
+                                                     << "1,234"
+                                                     << ""
+                                                     << "5"
+                                                     << "1,234" << 1;
+        QTest::newRow("amount shown, letter then paste") << "Zzki_0"
+                                                         << "1,234"
+                                                         << "a"
+                                                         << "5a"
+                                                         << "1,234" << 2;
         QTest::newRow("code replaces") << "Avg"
                                        << "2"
                                        << "3"
@@ -231,6 +243,56 @@ class TestEntryFields : public QObject {
             QApplication::clipboard()->setText(pasted);
             QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
         }
+        QCOMPARE(e->text(), after);
+        QCOMPARE(boxes.beeps(), beeps);
+    }
+
+    // A key with Alt or Meta held types its character through the same
+    // filter; Ctrl keys are shortcuts and type nothing.
+    void chords_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("beeps");
+        QTest::newRow("amount Alt+A") << "Zzki_1"
+                                      << "98765" << int(Qt::Key_A) << int(Qt::AltModifier) << "a"
+                                      << "98765" << 1;
+        QTest::newRow("amount Meta+minus")
+            << "Kijun_0"
+            << "5" << int(Qt::Key_Minus) << int(Qt::MetaModifier) << "-"
+            << "5" << 1;
+        QTest::newRow("count Alt+digit") << "Z1_2"
+                                         << "1" << int(Qt::Key_5) << int(Qt::AltModifier) << "5"
+                                         << "15" << 0;
+        QTest::newRow("count Alt+digit over 32767")
+            << "Z1_2"
+            << "3276" << int(Qt::Key_8) << int(Qt::AltModifier) << "8"
+            << "3276" << 1;
+        QTest::newRow("code Alt+digit not listed")
+            << "Avg"
+            << "2" << int(Qt::Key_4) << int(Qt::AltModifier) << "4"
+            << "2" << 1;
+        QTest::newRow("code Alt+digit") << "Avg"
+                                        << "2" << int(Qt::Key_3) << int(Qt::AltModifier) << "3"
+                                        << "3" << 0;
+    }
+    void chords() {
+        QFETCH(QString, field);
+        QFETCH(QString, before);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, text);
+        QFETCH(QString, after);
+        QFETCH(int, beeps);
+        GridWindow w;
+        QLineEdit* e = w.focusOn(field, before);
+        e->end(false);
+        platform::MessageRecorder boxes;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
+        QApplication::sendEvent(e, &press);
         QCOMPARE(e->text(), after);
         QCOMPARE(boxes.beeps(), beeps);
     }

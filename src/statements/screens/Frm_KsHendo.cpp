@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <optional>
+#include <stdexcept>
 
 #include "company/Failures.h"
 #include "company/screens/WindowHelpers.h"
@@ -15,6 +17,7 @@
 #include "platform/AmountCell.h"
 #include "platform/MessageBox.h"
 #include "state/GlobalState.h"
+#include "statements/SheetModel.h"
 #include "statements/screens/EntryCells.h"
 
 namespace statements {
@@ -33,15 +36,15 @@ const QString kInstruction =
     QStringLiteral("財務データ入力画面のチェック欄に転記されます。") + QString(19, QChar(0x3000)) +
     QStringLiteral("（この金額は、点数計算には関係しません。）");
 
-// The amount the cell holds; separators are ignored, and an empty cell or
-// a lone minus is 0.
+// The amount the cell holds, read as every statement cell is read (separators
+// ignored); an empty cell or a lone minus is 0. Any other text is refused,
+// never stored as 0 over the amount.
 double cellAmount(const QString& text) {
     QString t = text;
     t.remove(QLatin1Char(','));
-    t = t.trimmed();
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    return ok ? v : 0.0;
+    if (t.isEmpty() || t == QLatin1String("-")) return 0.0;
+    if (const std::optional<double> v = amountOf(text.toStdString())) return *v;
+    throw std::runtime_error("当期変動額合計が数値ではありません。");
 }
 
 }  // namespace

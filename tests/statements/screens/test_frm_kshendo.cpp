@@ -1,8 +1,11 @@
 // The change-statement total, opened from the command panel the way a
 // corporation's user opens it.
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -186,6 +189,82 @@ class TestFrmKsHendo : public QObject {
             h->Tojiru->click();
         });
         QVERIFY(!platform::screens::isLoaded(kWindow));
+    }
+
+    // Whichever way text reaches the cell, 閉じる stores what the cell let
+    // in: 98765 typed over the stored 550,866, then text by another way.
+    void otherWays_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<int>("beeps");
+        QTest::newRow("Alt+Q") << "Alt"
+                               << "q" << 98765.0 << 1;
+        QTest::newRow("Alt+digit") << "Alt"
+                                   << "4" << 987654.0 << 0;
+        QTest::newRow("pasted letters") << "paste"
+                                        << "12a" << 98765.0 << 1;
+        QTest::newRow("pasted thousands") << "paste"
+                                          << ",000" << 98765000.0 << 0;
+        QTest::newRow("committed full-width digits") << "commit"
+                                                     << "１２" << 98765.0 << 1;
+        QTest::newRow("committed digits") << "commit"
+                                          << "12" << 9876512.0 << 0;
+    }
+    void otherWays() {
+        QFETCH(QString, way);
+        QFETCH(QString, text);
+        QFETCH(double, amount);
+        QFETCH(int, beeps);
+        Fixture f([](db::Connection& c) {
+            c.run(QStringLiteral("UPDATE Ks_Zaihyo SET 金額=550866 WHERE 建設科目CD=901;"));
+        });
+        f.open([&](Frm_KsHendo* h) {
+            QCOMPARE(h->Gaku->text(), QStringLiteral("550866"));
+            h->Gaku->selectAll();
+            QTest::keyClicks(h->Gaku, QStringLiteral("98765"));
+            if (way == QLatin1String("Alt")) {
+                const auto key = text.at(0).isLetter() ? Qt::Key(text.at(0).toUpper().unicode())
+                                                       : Qt::Key(text.at(0).unicode());
+                QKeyEvent press(QEvent::KeyPress, key, Qt::AltModifier, text);
+                QApplication::sendEvent(h->Gaku, &press);
+            } else if (way == QLatin1String("paste")) {
+                QApplication::clipboard()->setText(text);
+                QTest::keyClick(h->Gaku, Qt::Key_V, Qt::ControlModifier);
+            } else {
+                QInputMethodEvent commit;
+                commit.setCommitString(text);
+                QApplication::sendEvent(h->Gaku, &commit);
+            }
+            QCOMPARE(f.boxes.beeps(), beeps);
+            h->Tojiru->click();
+            QVERIFY(!platform::screens::isLoaded(kWindow));
+        });
+        QVERIFY(f.boxes.boxes().empty());
+        QCOMPARE(stored(QStringLiteral("金額")).toDouble(), amount);
+    }
+
+    // Text that is no amount (only the program could put it in) is reported
+    // and never stored as 0 over the amount; the window stays.
+    void textThatIsNoAmount() {
+        Fixture f([](db::Connection& c) {
+            c.run(QStringLiteral("UPDATE Ks_Zaihyo SET 金額=550866 WHERE 建設科目CD=901;"));
+        });
+        f.open([&](Frm_KsHendo* h) {
+            h->Gaku->setText(QStringLiteral("98765q"));
+            h->Tojiru->click();
+            QVERIFY(platform::screens::isLoaded(kWindow));
+            QCOMPARE(f.boxes.boxes().size(), size_t(1));
+            const platform::MessageRecord& b = f.boxes.boxes()[0];
+            QCOMPARE(b.title, QStringLiteral("データ保存エラー"));
+            QVERIFY2(b.text.contains(QStringLiteral("当期変動額合計が数値ではありません。")),
+                     qPrintable(b.text));
+            QCOMPARE(stored(QStringLiteral("金額")).toDouble(), 550866.0);
+            h->Gaku->setText(QStringLiteral("98765"));
+            h->Tojiru->click();
+            QVERIFY(!platform::screens::isLoaded(kWindow));
+        });
+        QCOMPARE(stored(QStringLiteral("金額")).toDouble(), 98765.0);
     }
 
     // 閉じる and the close box store the amount, an empty cell as 0, and leave
