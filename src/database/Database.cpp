@@ -375,6 +375,9 @@ Transaction::Transaction(Connection& c) : c_(c) {
 
 Transaction::~Transaction() {
     if (done_ || !c_.handle()) return;
+    // A full disk, a disk fault or a lock ends the transaction inside
+    // SQLite already; there is nothing left to roll back.
+    if (sqlite3_get_autocommit(c_.handle()) != 0) return;
     try {
         // The outermost guard ends the transaction unwritten: rolling back
         // to its savepoint and releasing it would commit the restored pages,
