@@ -33,6 +33,22 @@ namespace app {
 namespace {
 using platform::screens::Modality;
 constexpr int kMainHelpTopic = 916002;
+
+// The name of the company whose data the working file holds, as its own
+// record has it. "kidou.ini" says which client was being processed; the
+// name written beside the code there may be stale or stray, and the panel
+// and the reports must name the company whose figures they show. Only a
+// working file without a company record leaves the name of "kidou.ini".
+QString workingCompanyName(const QString& kidouName) {
+    try {
+        db::Connection c = db::OpenMainDatabase();
+        db::Statement s = c.prepare(QStringLiteral("SELECT 事業所名 FROM jigyo_mas;"));
+        if (s.next()) return s.isNull(0) ? QString() : s.value(0).toString();
+    } catch (const db::Error&) {
+        // Unreadable here: whatever reads it next reports the failure.
+    }
+    return kidouName;
+}
 }  // namespace
 
 Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(this)) {
@@ -222,7 +238,7 @@ bool Frm_Main::Form_Load() {
                          QStringLiteral("前回の異常終了を確認"));
         // The working file still holds that company's latest state.
         GLB.GLB_KanriNo = kidou.code;
-        GLB.GLB_JigyoMei = kidou.name;
+        GLB.GLB_JigyoMei = workingCompanyName(kidou.name);
         RefreshCompanyState();
     } else {
         setWindowTitle(QStringLiteral("ドルヴァン"));
@@ -285,7 +301,7 @@ bool Frm_Main::Form_Unload() {
                      platform::Buttons::Ok, platform::Icon::Information,
                      QStringLiteral("終了エラー"));
     GLB.GLB_KanriNo = kidou.code;
-    GLB.GLB_JigyoMei = kidou.name;
+    GLB.GLB_JigyoMei = workingCompanyName(kidou.name);
     RefreshCompanyState();
     platform::screens::show(QStringLiteral("Frm_Command"), 0, 0, Modality::Modeless);
     return false;

@@ -103,11 +103,11 @@ bool backupData(const QString& appPath, bool officeMode, const QString& folder,
                         QStringLiteral("ファイル「%1」が見つかりません。").arg(item.label));
         }
         const QString target = fileInFolder(folder, item.name);
-        QString why;
+        FileError why;
         const QString temporary = copyToTemporaryBeside(item.source, target, &why);
         if (temporary.isEmpty()) {
             discard(0);
-            return fail(error, kErrFileAccess, why);
+            return fail(error, why.number, why.text);
         }
         staged.emplace_back(temporary, target);
         if (!passes(checkCompanyFile(temporary, item.kind))) {
@@ -116,10 +116,10 @@ bool backupData(const QString& appPath, bool officeMode, const QString& folder,
         }
     }
     for (size_t i = 0; i < staged.size(); ++i) {
-        QString why;
+        FileError why;
         if (!renameOver(staged[i].first, staged[i].second, &why)) {
             discard(i + 1);
-            return fail(error, kErrFileAccess, why);
+            return fail(error, why.number, why.text);
         }
     }
     return true;
@@ -143,10 +143,10 @@ DataRestore::Stage DataRestore::stage(const QString& source, const QString& targ
                                       Staged* staged, FileCheck* check) {
     *check = QFileInfo(source).isFile() ? FileCheck::Ok : FileCheck::Missing;
     if (*check == FileCheck::Missing) return Stage::Refused;
-    QString why;
+    FileError why;
     const QString temporary = copyToTemporaryBeside(source, target, &why);
     if (temporary.isEmpty()) {
-        error_ = {kErrFileAccess, why};
+        error_ = {why.number, why.text};
         return Stage::Failed;
     }
     // The copy is what goes in, so the copy is what is checked.
@@ -248,10 +248,10 @@ bool DataRestore::commit(MaintenanceError* error) {
     main_ = {};
     status_ = Status::Failed;
     for (size_t i = 0; i < order.size(); ++i) {
-        QString why;
+        FileError why;
         if (!renameOver(order[i].temporary, order[i].target, &why)) {
             for (size_t k = i + 1; k < order.size(); ++k) QFile::remove(order[k].temporary);
-            return fail(error, kErrFileAccess, why);
+            return fail(error, why.number, why.text);
         }
     }
     return true;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "database/CompanyFileCheck.h"
+#include "database/FileOps.h"
 
 // Backup of the program's data into a folder the user picks, and its
 // restore. Single-company mode: the working file "Dorvane.dat". Office
@@ -16,10 +17,8 @@
 // check passed are the copies renamed into place, the client list last.
 namespace db {
 
-// Error numbers shown after the description, "エラー:…(53)".
-inline constexpr int kErrFileNotFound = 53;
-inline constexpr int kErrPathNotFound = 76;
-inline constexpr int kErrFileAccess = 75;
+// Error number of a file that is not ours, shown after the description like
+// the file-step numbers of FileOps.h, "エラー:…(3049)".
 inline constexpr int kErrNotOurFile = 3049;
 
 struct MaintenanceError {

@@ -30,17 +30,27 @@ QByteArray rawKeyLiteral(const QByteArray& key) { return "x'" + key.toHex() + "'
 
 QString fileLabel(const QString& path) { return QFileInfo(path).fileName(); }
 
-QString sqliteMessage(sqlite3* db) {
-    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+// The file a connection works on, as the user knows it: its name alone.
+QString fileOf(sqlite3* db) {
+    const char* path = db ? sqlite3_db_filename(db, "main") : nullptr;
+    return path && *path ? fileLabel(QString::fromUtf8(path)) : QString();
 }
 
-[[noreturn]] void fail(sqlite3* db, int rc, const QString& context) {
-    QString msg = QStringLiteral("データベースの処理でエラーが発生しました。");
-    if (!context.isEmpty()) msg += QStringLiteral("\n") + context;
-    const QString detail = sqliteMessage(db);
-    if (!detail.isEmpty()) msg += QStringLiteral("\n(") + detail + QStringLiteral(")");
-    throw Error(rc, msg);
+// The text of a failure on `db`: the sentence of its cause. A trigger that
+// refuses a change says why in its own words, which are ours, not
+// SQLite's; any other detail is SQLite's English and goes to the log only.
+QString failureText(sqlite3* db, int rc) {
+    QString text = causeText(rc, fileOf(db));
+    const QString detail = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+    if (db && sqlite3_extended_errcode(db) == SQLITE_CONSTRAINT_TRIGGER) {
+        text += QStringLiteral("\n(") + detail + QStringLiteral(")");
+    } else if (!detail.isEmpty()) {
+        qWarning("data file %s: %s (%d)", qPrintable(fileOf(db)), qPrintable(detail), rc);
+    }
+    return text;
 }
+
+[[noreturn]] void fail(sqlite3* db, int rc) { throw Error(rc & 0xff, failureText(db, rc)); }
 
 const QByteArray& rawKey() {
     if (g_rawKeyHex.isEmpty()) setPassword(QString::fromLatin1(kDbPassword));
@@ -50,6 +60,32 @@ const QByteArray& rawKey() {
 }  // namespace
 
 Error::Error(int c, const QString& message) : std::runtime_error(message.toStdString()), code(c) {}
+
+QString causeText(int code, const QString& fileName) {
+    const QString file = fileName.isEmpty() ? QStringLiteral("データファイル")
+                                            : QStringLiteral("データファイル「%1」").arg(fileName);
+    switch (code & 0xff) {
+        case SQLITE_READONLY:
+            return QStringLiteral("%1は読み取り専用のため、書き込めません。").arg(file);
+        case SQLITE_FULL:
+            return QStringLiteral("ディスクがいっぱいのため、%1に書き込めません。").arg(file);
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            return QStringLiteral("%1は「ドルヴァン」のデータファイルではないか、破損しています。")
+                .arg(file);
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return QStringLiteral("%1は他の処理が使用中のため、読み書きできません。").arg(file);
+        case SQLITE_CANTOPEN:
+            return QStringLiteral("ファイルまたはフォルダにアクセスできないため、%1を開けません。")
+                .arg(file);
+        case SQLITE_IOERR:
+            return QStringLiteral("ディスクの読み書きに失敗したため、%1を処理できません。")
+                .arg(file);
+        default:
+            return QStringLiteral("%1の処理でエラーが発生しました。").arg(file);
+    }
+}
 
 QByteArray deriveKey(const QString& password) {
     return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(),
@@ -107,10 +143,14 @@ Connection Connection::openWith(const QString& path, Mode mode, bool keyed) {
         throw Error(SQLITE_CANTOPEN,
                     QStringLiteral("データファイル「%1」が見つかりません。").arg(fileLabel(path)));
     }
+    // A file the user marked read-only stays unwritten even for an
+    // administrator, whom the system would let write: its first write fails
+    // as read-only and says so.
+    const bool readOnly = mode == Mode::ReadOnly || (mode == Mode::ReadWrite && !isWritable(path));
     int flags = SQLITE_OPEN_FULLMUTEX;
     switch (mode) {
         case Mode::ReadWrite:
-            flags |= SQLITE_OPEN_READWRITE;
+            flags |= readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
             break;
         case Mode::ReadOnly:
             flags |= SQLITE_OPEN_READONLY;
@@ -122,26 +162,21 @@ Connection Connection::openWith(const QString& path, Mode mode, bool keyed) {
     sqlite3* handle = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
     Connection c(handle, path);
-    if (rc != SQLITE_OK) {
-        throw Error(rc, QStringLiteral("データファイル「%1」を開けません。\n(%2)")
-                            .arg(fileLabel(path), sqliteMessage(handle)));
-    }
+    if (rc != SQLITE_OK) throw Error(rc & 0xff, causeText(rc, fileLabel(path)));
     sqlite3_busy_timeout(handle, 2000);
     if (keyed) {
         const QByteArray& key = rawKey();
         if (sqlite3_key(handle, key.constData(), key.size()) != SQLITE_OK) {
-            fail(handle, SQLITE_ERROR, QStringLiteral("暗号キーを設定できません。"));
+            throw Error(SQLITE_ERROR,
+                        QStringLiteral("データファイル「%1」の暗号キーを設定できません。")
+                            .arg(fileLabel(path)));
         }
     }
     // The first read proves the key: another key or a foreign file fails here.
     const int check = sqlite3_exec(handle, kFirstRead, nullptr, nullptr, nullptr);
-    if (check != SQLITE_OK) {
-        throw Error(check, QStringLiteral("データファイル「%1」を読み込めません。"
-                                          "データファイルではないか、破損しています。")
-                               .arg(fileLabel(path)));
-    }
+    if (check != SQLITE_OK) throw Error(check & 0xff, causeText(check, fileLabel(path)));
     // Whole files are copied while closed; a closed file must be complete.
-    if (mode != Mode::ReadOnly) c.exec(QStringLiteral("PRAGMA journal_mode=DELETE;"));
+    if (!readOnly) c.exec(QStringLiteral("PRAGMA journal_mode=DELETE;"));
     return c;
 }
 
@@ -169,21 +204,15 @@ void Connection::close() {
 }
 
 void Connection::exec(const QString& sql) {
-    char* err = nullptr;
-    const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
-    if (rc != SQLITE_OK) {
-        const QString detail = err ? QString::fromUtf8(err) : QString();
-        sqlite3_free(err);
-        throw Error(rc,
-                    QStringLiteral("データベースの処理でエラーが発生しました。\n(%1)").arg(detail));
-    }
+    const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) fail(db_, rc);
 }
 
 Statement Connection::prepare(const QString& sql) {
     sqlite3_stmt* stmt = nullptr;
     const QByteArray text = sql.toUtf8();
     const int rc = sqlite3_prepare_v2(db_, text.constData(), text.size(), &stmt, nullptr);
-    if (rc != SQLITE_OK) fail(db_, rc, QString());
+    if (rc != SQLITE_OK) fail(db_, rc);
     return Statement(db_, stmt);
 }
 
@@ -266,7 +295,7 @@ Statement& Statement::bind(int i, const Value& v) {
             }
         }
     }
-    if (rc != SQLITE_OK) fail(db_, rc, QString());
+    if (rc != SQLITE_OK) fail(db_, rc);
     return *this;
 }
 
@@ -280,7 +309,7 @@ bool Statement::next() {
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
-    fail(db_, rc, QString());
+    fail(db_, rc);
 }
 
 int Statement::run() {
@@ -346,6 +375,9 @@ Transaction::Transaction(Connection& c) : c_(c) {
 
 Transaction::~Transaction() {
     if (done_ || !c_.handle()) return;
+    // A full disk, a disk fault or a lock ends the transaction inside
+    // SQLite already; there is nothing left to roll back.
+    if (sqlite3_get_autocommit(c_.handle()) != 0) return;
     try {
         // The outermost guard ends the transaction unwritten: rolling back
         // to its savepoint and releasing it would commit the restored pages,

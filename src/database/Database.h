@@ -16,12 +16,22 @@ namespace db {
 // A column value as read or bound; an invalid QVariant is SQL NULL.
 using Value = QVariant;
 
-// Any failure of the data layer. what() is a message for the user.
+// Any failure of the data layer. what() is a message for the user, in
+// Japanese; `code` is the SQLite result code (or the number of the failed
+// file step), which the error box shows after it.
 struct Error : std::runtime_error {
     Error(int code, const QString& message);
     int code;
     QString message() const { return QString::fromUtf8(what()); }
 };
+
+// The one sentence that tells the user why an operation on the data file
+// `fileName` failed with the SQLite result code `code` (primary or
+// extended): read-only, disk full, damaged or not ours, in use, cannot be
+// opened, a disk fault, or any other failure of the data file. Every error
+// this layer throws for an SQLite failure says it with this sentence, never
+// with SQLite's own English text.
+QString causeText(int code, const QString& fileName);
 
 // The one password every data file of an installation is keyed with.
 inline constexpr char kDbPassword[] = "qzmvt42";

@@ -5,11 +5,29 @@
 
 namespace db {
 
+// Numbers of failed file steps, shown after the description as in
+// "エラー:…(61)"; they are the numbers the program's file statements have
+// always reported.
+inline constexpr int kErrFileNotFound = 53;
+inline constexpr int kErrDeviceIO = 57;
+inline constexpr int kErrDiskFull = 61;
+inline constexpr int kErrPermissionDenied = 70;
+inline constexpr int kErrFileAccess = 75;
+inline constexpr int kErrPathNotFound = 76;
+
+// Why a file step failed: its number and one Japanese sentence that names
+// the cause (the disk is full, the file or folder may not be written, it
+// is missing, the disk failed) and the file.
+struct FileError {
+    int number = 0;
+    QString text;
+};
+
 // Whole-file replacement that never leaves a half-written target: the data
 // goes to a temporary file in the target's folder, is flushed to disk and
 // then renamed over the target. On failure the target is untouched, the
-// temporary file is removed and `error` says why (in Japanese).
-bool copyFileAtomically(const QString& source, const QString& target, QString* error = nullptr);
+// temporary file is removed and `error` says why.
+bool copyFileAtomically(const QString& source, const QString& target, FileError* error = nullptr);
 
 // A fresh temporary path in the folder of `target`, for building a file in
 // place before renaming it over the target.
@@ -17,14 +35,14 @@ QString temporaryPathBeside(const QString& target);
 
 // Renames `temporary` over `target` (atomically on one file system) and
 // flushes the folder, so the new name survives a power cut.
-bool renameOver(const QString& temporary, const QString& target, QString* error = nullptr);
+bool renameOver(const QString& temporary, const QString& target, FileError* error = nullptr);
 
 // Copies `source` to a fresh temporary file beside `target` and flushes it
 // to disk, so that it can be checked before renameOver() puts it in place.
 // Returns the temporary path; "" when the copy fails (nothing is left
-// behind, `error` says why in Japanese).
+// behind, `error` says why).
 QString copyToTemporaryBeside(const QString& source, const QString& target,
-                              QString* error = nullptr);
+                              FileError* error = nullptr);
 
 // Writable for the program's purposes: the system lets us write and the file
 // or folder is not marked read-only (a mark the system ignores for an
@@ -32,7 +50,14 @@ QString copyToTemporaryBeside(const QString& source, const QString& target,
 bool isWritable(const QString& path);
 
 // Replaces `target` by `bytes` the same way: temporary file, flush, rename.
-bool writeFileAtomically(const QString& target, const QByteArray& bytes, QString* error = nullptr);
+bool writeFileAtomically(const QString& target, const QByteArray& bytes,
+                         FileError* error = nullptr);
+
+// The same steps for callers that pass the failure on as text only.
+bool copyFileAtomically(const QString& source, const QString& target, QString* error);
+bool renameOver(const QString& temporary, const QString& target, QString* error);
+QString copyToTemporaryBeside(const QString& source, const QString& target, QString* error);
+bool writeFileAtomically(const QString& target, const QByteArray& bytes, QString* error);
 
 // Test hook: called at every step that changes files (a temporary file
 // opened, each piece of a copy written, the flush, the rename; a data file

@@ -286,6 +286,37 @@ class TestStartup : public QObject {
         QVERIFY(!QFile::exists(app.file(QStringLiteral("data/000042.dat"))));
     }
 
+    // "kidou.ini" names client 7 with a stray name while the working file
+    // holds client 42: the panel names the company whose figures it shows,
+    // as its own record has it, at the start and after a refused close.
+    // The code stays the one of "kidou.ini", so the end button's check
+    // still refuses to save 42's data into client 7's file.
+    void officeModeAfterAnInterruptedRunNamesTheWorkingFilesCompany() {
+        TestAppFolder app;
+        app.createCompany(1, 3);
+        addCompanyRecord(42, QStringLiteral("ＡＢＣ建設"), 1, 3);
+        writeSettings(app.path(), {{QStringLiteral("Install/Mode"), 11}});
+        writeFile(app.file(QStringLiteral("kidou.ini")), " 7 x\r\n");
+        platform::MessageRecorder boxes;
+        app::Frm_Main main;
+        QVERIFY(main.Form_Load());
+        QCOMPARE(boxes.boxes().size(), size_t(1));
+        QCOMPARE(boxes.boxes()[0].title, QStringLiteral("前回の異常終了を確認"));
+        app::Frm_Command* panel = app::Frm_Command::instance();
+        QCOMPARE(panel->Syamei->text(), QStringLiteral("ＡＢＣ建設"));
+        QCOMPARE(GLB.GLB_JigyoMei, QStringLiteral("ＡＢＣ建設"));
+        QCOMPARE(panel->KsKi_Dsp->text(), QStringLiteral("第3期"));
+        QCOMPARE(GLB.GLB_KanriNo, 7);
+
+        main.show();
+        boxes.clear();
+        QVERIFY(!main.close());
+        QCOMPARE(boxes.boxes().size(), size_t(1));
+        QCOMPARE(boxes.boxes()[0].title, QStringLiteral("終了エラー"));
+        QCOMPARE(app::Frm_Command::instance()->Syamei->text(), QStringLiteral("ＡＢＣ建設"));
+        QCOMPARE(readBytes(app.file(QStringLiteral("kidou.ini"))), QByteArray(" 7 x\r\n"));
+    }
+
     void closingWhileAScreenIsEditedIsRefused() {
         TestAppFolder app;
         app.createCompany(1, 1);

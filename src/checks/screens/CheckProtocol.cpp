@@ -5,6 +5,7 @@
 
 #include "checks/screens/CheckRegistry.h"
 #include "checks/screens/CheckWindow.h"
+#include "company/Failures.h"
 #include "database/CommonRoutines.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
@@ -60,7 +61,9 @@ bool OpenCheckWindow(const QString& name, const std::function<void()>& prepare) 
     try {
         if (prepare) prepare();
     } catch (const std::exception& e) {
-        showLoadError(e);
+        // The opener's rows could not be saved: the same box as every
+        // other failed save.
+        company::showErrorBox(e, QStringLiteral("データ保存エラー"));
         return false;
     }
     if (!loadFresh(name)) {

@@ -23,7 +23,8 @@ namespace checks {
 //     description and leaves no window and GLB_CalcCheckOpen False;
 //  4. the window is shown modeless at Top 0, Left 3150.
 // True when the window is shown. A failure inside `prepare` (saving the
-// rows) is shown the same way and opens nothing.
+// rows) is shown as every failed save is ("データ保存エラー") and opens
+// nothing.
 bool OpenCheckWindow(const QString& name, const std::function<void()>& prepare = {});
 
 // For the own 閉じる of the six score screens (Frm_Keiei, Frm_Kanko,

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "company/CarryOver.h"
+#include "company/Failures.h"
 #include "company/screens/WindowHelpers.h"
 #include "database/CommonRoutines.h"
 #include "database/Openers.h"
@@ -112,11 +113,7 @@ QFont sized(const QFont& base, double points, bool bold) {
     return f;
 }
 
-void showFailure(const std::exception& e, const QString& title) {
-    platform::beep();
-    platform::msgBox(QStringLiteral("エラー:") + QString::fromUtf8(e.what()), platform::Buttons::Ok,
-                     platform::Icon::Critical, title);
-}
+void showFailure(const std::exception& e, const QString& title) { company::showErrorBox(e, title); }
 
 }  // namespace
 

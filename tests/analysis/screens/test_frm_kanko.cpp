@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "CompanyFixture.h"
+#include "FaultyDisk.h"
 #include "KankoTestSupport.h"
 #include "ScreenSteps.h"
 #include "analysis/screens/Frm_Kanko.h"
@@ -164,6 +165,33 @@ class TestFrmKanko : public QObject {
         QVERIFY(
             s.shown(QStringLiteral("Frm_XZP_Calc_Check"), platform::screens::Modality::Modeless));
         QVERIFY(s.boxes.boxes().empty());
+    }
+
+    // The save before a check window fails on a full disk: the box of
+    // every failed save, the cause in Japanese; the file keeps what it had
+    // and no window opens.
+    void checkButtonWhoseSaveFailsOpensNothing() {
+        Started s(4, QStringLiteral("UPDATE Kandaka_Gj SET 完工高前期=10 WHERE 決算期=2 AND "
+                                    "工種CD=5;"));
+        Frm_Kanko* k = s.open<Frm_Kanko>(kScreen);
+        steps::focus(k->Kijun[5]);
+        QTest::keyClicks(k->Kijun[5], QStringLiteral("4321"));
+        const QString before = fixture::dumpMain();
+        {
+            testdisk::FaultyDisk disk(testdisk::FaultyDisk::Fault::Full);
+            k->Cmd_P[5]->click();
+        }
+        QCOMPARE(s.boxes.boxes().size(), size_t(1));
+        const platform::MessageRecord& b = s.boxes.boxes().front();
+        QCOMPARE(b.title, QStringLiteral("データ保存エラー"));
+        QCOMPARE(b.text, QStringLiteral("エラー:ディスクがいっぱいのため、データファイル"
+                                        "「Dorvane.dat」に書き込めません。 (13)"));
+        QCOMPARE(b.icon, platform::Icon::Critical);
+        QVERIFY(b.beeped);
+        QCOMPARE(fixture::dumpMain(), before);
+        QVERIFY(!s.log.firstShow());
+        QCOMPARE(GLB.GLB_CalcCheckOpen, app::kFalse);
+        QVERIFY(platform::screens::isLoaded(kScreen));
     }
 
     void printShowsTheSheetOfTheRuleVersion_data() {

@@ -1,13 +1,17 @@
 // The corporation's statement sheet screen, opened from the command panel
 // the way the user opens it.
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
+#include <optional>
 
+#include "FaultyDisk.h"
 #include "StatementTestSupport.h"
 #include "database/CodeLists.h"
+#include "database/Openers.h"
 #include "state/GlobalState.h"
 #include "statements/screens/Frm_KsZaihyo.h"
 
@@ -370,6 +374,45 @@ class TestFrmKsZaihyo : public QObject {
         s->Tojiru->click();
         QVERIFY(!platform::screens::isLoaded(kSheet));
         QCOMPARE(storedAmount(100), 777.0);
+    }
+
+    // A save the disk or the file refuses names the cause in the box, in
+    // Japanese, with SQLite's number; the file keeps what it had and the
+    // sheet stays open with what was typed.
+    void saveFailureNamesTheCause_data() {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("working file marked read-only")
+            << "read-only"
+            << "エラー:データファイル「Dorvane.dat」は読み取り専用のため、書き込めません。 (8)";
+        QTest::newRow("disk full") << "disk full"
+                                   << "エラー:ディスクがいっぱいのため、データファイル「Dorvane."
+                                      "dat」に書き込めません。 (13)";
+    }
+    void saveFailureNamesTheCause() {
+        QFETCH(QString, cause);
+        QFETCH(QString, text);
+        Fixture f;
+        Frm_KsZaihyo* s = f.open(QStringLiteral("Cmd_KsT_0"));
+        const QStringList before = amountsSnapshot();
+        const QString working = db::appFile(QLatin1String(db::kMainFile));
+        enter(s, 0, QStringLiteral("777"));
+        {
+            std::optional<testdisk::FaultyDisk> disk;
+            if (cause == QLatin1String("disk full")) {
+                disk.emplace(testdisk::FaultyDisk::Fault::Full);
+            } else {
+                QVERIFY(QFile::setPermissions(working, QFile::ReadOwner | QFile::ReadGroup));
+            }
+            s->Tojiru->click();
+        }
+        QFile::setPermissions(working, QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(f.boxes.boxes().size(), size_t(1));
+        QCOMPARE(f.boxes.boxes()[0].title, QStringLiteral("データ保存エラー"));
+        QCOMPARE(f.boxes.boxes()[0].text, text);
+        QCOMPARE(amountsSnapshot(), before);
+        QVERIFY(platform::screens::isLoaded(kSheet));
+        QCOMPARE(s->Gaku[0]->text(), QStringLiteral("777"));
     }
 
     // A sheet that could not be read shows nothing and writes nothing back.

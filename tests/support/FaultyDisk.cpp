@@ -1,0 +1,97 @@
+#include "FaultyDisk.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+namespace testdisk {
+
+namespace {
+
+sqlite3_vfs* g_root = nullptr;  // the system's own file layer
+sqlite3_vfs g_faulty;
+int g_failure = SQLITE_FULL;
+
+// The faulty file: our header, then the root layer's file right after it.
+struct File {
+    sqlite3_file base;
+    sqlite3_file* real;
+};
+
+sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+
+int xClose(sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); }
+int xRead(sqlite3_file* f, void* buf, int amount, sqlite3_int64 offset) {
+    return real(f)->pMethods->xRead(real(f), buf, amount, offset);
+}
+int xWrite(sqlite3_file*, const void*, int, sqlite3_int64) { return g_failure; }
+int xTruncate(sqlite3_file* f, sqlite3_int64 size) {
+    return real(f)->pMethods->xTruncate(real(f), size);
+}
+int xSync(sqlite3_file* f, int flags) { return real(f)->pMethods->xSync(real(f), flags); }
+int xFileSize(sqlite3_file* f, sqlite3_int64* size) {
+    return real(f)->pMethods->xFileSize(real(f), size);
+}
+int xLock(sqlite3_file* f, int level) { return real(f)->pMethods->xLock(real(f), level); }
+int xUnlock(sqlite3_file* f, int level) { return real(f)->pMethods->xUnlock(real(f), level); }
+int xCheckReservedLock(sqlite3_file* f, int* out) {
+    return real(f)->pMethods->xCheckReservedLock(real(f), out);
+}
+int xFileControl(sqlite3_file* f, int op, void* arg) {
+    return real(f)->pMethods->xFileControl(real(f), op, arg);
+}
+int xSectorSize(sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); }
+int xDeviceCharacteristics(sqlite3_file* f) {
+    return real(f)->pMethods->xDeviceCharacteristics(real(f));
+}
+
+// Rollback journals only (the data files never use shared memory), so the
+// version-1 methods are all a file needs.
+const sqlite3_io_methods kMethods = {1,
+                                     xClose,
+                                     xRead,
+                                     xWrite,
+                                     xTruncate,
+                                     xSync,
+                                     xFileSize,
+                                     xLock,
+                                     xUnlock,
+                                     xCheckReservedLock,
+                                     xFileControl,
+                                     xSectorSize,
+                                     xDeviceCharacteristics,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr};
+
+int xOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
+    File* file = reinterpret_cast<File*>(f);
+    file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+    const int rc = g_root->xOpen(g_root, name, file->real, flags, outFlags);
+    file->base.pMethods = file->real->pMethods ? &kMethods : nullptr;
+    return rc;
+}
+
+}  // namespace
+
+FaultyDisk::FaultyDisk(Fault fault) {
+    g_failure = fault == Fault::Full ? SQLITE_FULL : SQLITE_IOERR_WRITE;
+    g_root = sqlite3_vfs_find(nullptr);
+    std::memcpy(&g_faulty, g_root, sizeof g_faulty);
+    g_faulty.iVersion = 1;
+    g_faulty.zName = "faulty-disk";
+    g_faulty.szOsFile = static_cast<int>(sizeof(File)) + g_root->szOsFile;
+    g_faulty.xOpen = xOpen;
+    g_faulty.pNext = nullptr;
+    sqlite3_vfs_register(&g_faulty, 1);
+}
+
+FaultyDisk::~FaultyDisk() {
+    sqlite3_vfs_register(g_root, 1);
+    sqlite3_vfs_unregister(&g_faulty);
+}
+
+}  // namespace testdisk
