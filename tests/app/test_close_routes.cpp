@@ -14,6 +14,8 @@
 #include "ShellTestSupport.h"
 #include "app/Frm_Command.h"
 #include "checks/screens/CheckProtocol.h"
+#include "company/ClientFiles.h"
+#include "company/Office.h"
 #include "database/Openers.h"
 #include "platform/Screens.h"
 #include "state/GlobalState.h"
@@ -65,11 +67,19 @@ class ReadOnlyWorkingFile {
 struct Program : StartedProgram {
     app::Frm_Command* panel = nullptr;
 
-    Program() {
+    // In office mode the working file holds client company 42, as after a
+    // run that ended without the end button.
+    explicit Program(bool office = false) {
         fixture::buildPeriods(app, 1, 2);
         {
             db::Connection c = db::OpenMainDatabase();
             c.run(QStringLiteral("UPDATE W_Yoso SET 現状=4 WHERE 決算期=2 AND 要素CD=210;"));
+        }
+        if (office) {
+            db::Connection c = db::OpenMainDatabase();
+            c.run(QStringLiteral("UPDATE jigyo_mas SET 管理No=42;"));
+            writeSettings(app.path(), {{QStringLiteral("Install/Mode"), 11}});
+            company::writeKidou(app.path(), 42, QStringLiteral("テスト建設"));
         }
         start();
         panel = app::Frm_Command::instance();
@@ -274,6 +284,33 @@ class TestCloseRoutes : public QObject {
         QVERIFY(p.boxes.boxes().empty());
         QVERIFY(!platform::screens::isLoaded(screen));
         if (c.cell) QCOMPARE(storedText(c), QString::fromLatin1(c.typed));
+    }
+
+    // A company switch saves the open screens into the working file before
+    // the file goes to the client's own file: a screen that cannot save
+    // keeps the company selected and nothing is copied.
+    void companySwitchStopsAtAScreenThatCannotSave() {
+        const ScreenCase& c = screenCase(QStringLiteral("Frm_Kanko"));
+        Program p(true);
+        QCOMPARE(GLB.GLB_KanriNo, 42);
+        QWidget* s = p.open(QLatin1String(c.opener), QLatin1String(c.screen));
+        auto* cell = s->findChild<QLineEdit*>(QLatin1String(c.cell));
+        steps::enter(cell, QString::fromLatin1(c.typed));
+        const QString clientFile = db::clientFilePath(p.app.path(), 42);
+        {
+            ReadOnlyWorkingFile readOnly;
+            QVERIFY(!company::SaveAndDeselectClient());
+            QCOMPARE(platform::screens::find(QLatin1String(c.screen)), s);
+            QCOMPARE(cell->text().remove(QLatin1Char(',')), QString::fromLatin1(c.typed));
+            QCOMPARE(GLB.GLB_KanriNo, 42);
+            QCOMPARE(company::readKidou(p.app.path()).code, 42);
+            QVERIFY(!QFile::exists(clientFile));
+        }
+        QVERIFY(company::SaveAndDeselectClient());
+        QVERIFY(!platform::screens::isLoaded(QLatin1String(c.screen)));
+        QCOMPARE(GLB.GLB_KanriNo, 0);
+        QVERIFY(QFile::exists(clientFile));
+        QCOMPARE(storedText(c), QString::fromLatin1(c.typed));
     }
 };
 
