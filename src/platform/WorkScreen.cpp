@@ -118,6 +118,11 @@ void WorkScreen::closeEvent(QCloseEvent* event) {
     if (screens::find(objectName()) == this) {
         // The window goes through the unload, or stays.
         event->ignore();
+        // While the command panel is hidden the screen's own 閉じる is
+        // disabled, and so is its close box: closed then, the screen would
+        // leave the panel hidden with nothing left to bring it back.
+        const auto* own = findChild<QAbstractButton*>(QStringLiteral("Tojiru"));
+        if (own && !own->isEnabled()) return;
         closeByUser();
         return;
     }

@@ -85,7 +85,7 @@ class WorkScreen : public QWidget {
 
   protected:
     // Closing the window (its close box) closes the screen as its own
-    // 閉じる does.
+    // 閉じる ("Tojiru") does, and not while that button is disabled.
     void closeEvent(QCloseEvent* event) override;
     // Escape presses the cancel button.
     void keyPressEvent(QKeyEvent* event) override;

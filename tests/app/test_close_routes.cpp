@@ -216,7 +216,7 @@ class TestCloseRoutes : public QObject {
         QCoreApplication::processEvents();
 
         QVERIFY2(!p.boxes.boxes().empty(), "the failed save was not reported");
-        QCOMPARE(platform::screens::find(screen), s);
+        QVERIFY(platform::screens::find(screen) == s);
         QVERIFY(platform::screens::outerWindow(s)->isVisible());
         QCOMPARE(cell->text().remove(QLatin1Char(',')), typed);
         QVERIFY2(!p.log.firstShow(), qPrintable(p.log.firstShow() ? p.log.firstShow()->name : ""));
@@ -272,7 +272,7 @@ class TestCloseRoutes : public QObject {
         QCOMPARE(box.title, QStringLiteral("クローズエラー"));
         QCOMPARE(box.icon, platform::Icon::Information);
         QVERIFY(box.beeped);
-        QCOMPARE(platform::screens::find(screen), s);
+        QVERIFY(platform::screens::find(screen) == s);
         QVERIFY(platform::screens::isLoaded(check));
         if (c.cell) QCOMPARE(storedText(c), before);
 
@@ -284,6 +284,32 @@ class TestCloseRoutes : public QObject {
         QVERIFY(p.boxes.boxes().empty());
         QVERIFY(!platform::screens::isLoaded(screen));
         if (c.cell) QCOMPARE(storedText(c), QString::fromLatin1(c.typed));
+    }
+
+    // With the command panel hidden, 閉じる is disabled and so is the close
+    // box: the screen stays to bring the panel back, then closes.
+    void closeBoxWaitsForTheHiddenPanel_data() {
+        QTest::addColumn<QString>("screen");
+        for (const char* screen : {"Frm_KsZaihyo", "Frm_Kanko", "Frm_Syokuta_2012", "Frm_KsZaiUP"})
+            QTest::newRow(screen) << QString::fromLatin1(screen);
+    }
+    void closeBoxWaitsForTheHiddenPanel() {
+        QFETCH(QString, screen);
+        const ScreenCase& c = screenCase(screen);
+        Program p;
+        QWidget* s = p.open(QLatin1String(c.opener), screen);
+        button(s, "Cmd_Mnu")->click();
+        QVERIFY(!p.panel->isVisible());
+        QVERIFY(!button(s, "Tojiru")->isEnabled());
+        takeRoute(p, s, QStringLiteral("close box"), c);
+        QCoreApplication::processEvents();
+        QVERIFY(platform::screens::find(screen) == s);
+
+        button(s, "Cmd_Mnu")->click();
+        QVERIFY(p.panel->isVisible());
+        takeRoute(p, s, QStringLiteral("close box"), c);
+        QCoreApplication::processEvents();
+        QVERIFY(!platform::screens::isLoaded(screen));
     }
 
     // A company switch saves the open screens into the working file before
@@ -300,7 +326,7 @@ class TestCloseRoutes : public QObject {
         {
             ReadOnlyWorkingFile readOnly;
             QVERIFY(!company::SaveAndDeselectClient());
-            QCOMPARE(platform::screens::find(QLatin1String(c.screen)), s);
+            QVERIFY(platform::screens::find(QLatin1String(c.screen)) == s);
             QCOMPARE(cell->text().remove(QLatin1Char(',')), QString::fromLatin1(c.typed));
             QCOMPARE(GLB.GLB_KanriNo, 42);
             QCOMPARE(company::readKidou(p.app.path()).code, 42);
