@@ -431,8 +431,11 @@ void Frm_Command::makeHighlighted(CommandButton* button) {
     HighlightedButton = button;
 }
 
-void Frm_Command::unload(std::initializer_list<QString> windows) {
-    for (const QString& w : windows) platform::screens::unload(w);
+bool Frm_Command::unload(const QStringList& windows) {
+    for (const QString& w : windows) {
+        if (!platform::screens::unload(w)) return false;
+    }
+    return true;
 }
 
 void Frm_Command::setSheetRange(int from, int to) {
@@ -443,10 +446,11 @@ void Frm_Command::setSheetRange(int from, int to) {
 
 void Frm_Command::openStatementSheet(platform::CommandButton* button, codes::Sheet sheet) {
     const codes::StatementSheet& s = codes::statementSheet(sheet);
+    // The open sheet saves its rows before the new range is set; a sheet
+    // that stays keeps the hand-over state it was opened with.
+    if (!unload({SheetForm, kPrintSelection})) return;
     GLB.GLB_QNo = static_cast<uint8_t>(s.entryQNo);
     makeHighlighted(button);
-    // The open sheet saves its rows before the new range is set.
-    unload({SheetForm, kPrintSelection});
     setSheetRange(s.entry.from, s.entry.to);
     GLB.GLB_GamenTitle = db::qText(codes::entrySheetTitle(
         sheet, isCorporation() ? codes::kCorporation : codes::kIndividual, GLB.GLB_DataVer));
@@ -522,8 +526,8 @@ void Frm_Command::StatementPanelClick(const std::vector<CommandButton*>& buttons
     if (index < sheets) {
         openStatementSheet(button, static_cast<codes::Sheet>(static_cast<int>(first) + index));
     } else if (index == sheets) {  // 印刷
+        if (!unload({SheetForm})) return;
         makeHighlighted(button);
-        unload({SheetForm});
         button->setFaceColor(kInUse);
         platform::screens::show(kPrintSelection, 2000, 3200, Modality::Modeless, 4000, 6375);
     } else {  // 閉じる
@@ -537,8 +541,8 @@ void Frm_Command::StatementPanelClick(const std::vector<CommandButton*>& buttons
                 company::showFailure(e);
             }
         }
+        if (!unload({SheetForm, kPrintSelection})) return;
         restoreHighlight();
-        unload({SheetForm, kPrintSelection});
         CloseSubPanel(opener, subPanel, line);
     }
 }
@@ -555,8 +559,8 @@ void Frm_Command::Cmd_GB_Click(int index) {
     const QString gekihen = QStringLiteral("Frm_Gekihen");
     const QString ychart = QStringLiteral("Frm_Ychart");
     if (index == 5) {
+        if (!unload({keiei, WForm, kanko, kanko2, gekihen, ychart})) return;
         restoreHighlight();
-        unload({keiei, WForm, kanko, kanko2, gekihen, ychart});
         checks::CloseAllCheckWindows();
         CloseSubPanel(Cmd_Sim1, Mnu_GBun, MLine3[0]);
         return;
@@ -593,42 +597,46 @@ void Frm_Command::Cmd_GB_Click(int index) {
         return;
     }
     CommandButton* button = Cmd_GB[index];
-    GLB.GLB_Editing = kTrue;
-    GLB.GLB_QNo = static_cast<uint8_t>(53 + index);
-    makeHighlighted(button);
+    QStringList others;
     QString target;
     int top = 0, left = 3150;
     QString title;
     switch (index) {
         case 0:
-            unload({WForm, kanko, kanko2, gekihen, ychart});
+            others = {WForm, kanko, kanko2, gekihen, ychart};
             target = keiei;
             top = 300;
             left = 3250;
             title = QStringLiteral("現状分析－経営状況（Ｙ）");
             break;
         case 1:
-            unload({keiei, kanko, kanko2, gekihen, ychart});
+            others = {keiei, kanko, kanko2, gekihen, ychart};
             target = WForm;
             title = QStringLiteral("現状分析－自己資本額・平均利益額・その他（Ｘ２、Ｗ）");
             break;
         case 2:
-            unload({keiei, kanko, kanko2, WForm, gekihen, ychart});
+            others = {keiei, kanko, kanko2, WForm, gekihen, ychart};
             target = kanko;
             title = QStringLiteral("現状分析－完工高・技術職員数（Ｐ，Ｘ１，Ｚ）");
             break;
         case 3:
-            unload({keiei, kanko, kanko2, WForm, ychart});
+            others = {keiei, kanko, kanko2, WForm, ychart};
             target = gekihen;
             title = QStringLiteral("現状分析－激変緩和措置比較");
             break;
         case 4:
-            unload({keiei, kanko, kanko2, gekihen, WForm});
+            others = {keiei, kanko, kanko2, gekihen, WForm};
             target = ychart;
             top = 300;
             title = QStringLiteral("現状分析－点数アップコンサル");
             break;
     }
+    // The other screens save and go first; one that stays keeps the panel
+    // and the hand-over state as they were.
+    if (!unload(others)) return;
+    GLB.GLB_Editing = kTrue;
+    GLB.GLB_QNo = static_cast<uint8_t>(53 + index);
+    makeHighlighted(button);
     checks::CloseAllCheckWindows();
     GLB.GLB_GamenTitle = title;
     ShowWorkScreen(button, target, top, left);
@@ -647,8 +655,9 @@ void Frm_Command::Cmd_UpS_Click(int index) {
     const QString kaiz3 = QStringLiteral("Frm_KankoKaiz3");
     const QString copy = QStringLiteral("Frm_KzCopy");
     if (index == 5) {
+        if (!unload({SheetForm, keieiKz, kaiz, kaiz2, kaiz3, WKaizenForm, copy, kPrintSelection}))
+            return;
         restoreHighlight();
-        unload({SheetForm, keieiKz, kaiz, kaiz2, kaiz3, WKaizenForm, copy, kPrintSelection});
         CloseSubPanel(Cmd_Sim2, Mnu_UpSim, MLine3[1]);
         return;
     }
@@ -671,36 +680,36 @@ void Frm_Command::Cmd_UpS_Click(int index) {
     GLB.GLB_Editing = kTrue;
     switch (index) {
         case 0:
+            if (!unload({keieiKz, kaiz, kaiz2, kaiz3, WKaizenForm, copy})) return;
             makeHighlighted(button);
-            unload({keieiKz, kaiz, kaiz2, kaiz3, WKaizenForm, copy});
             ShowWorkScreen(button, SheetForm, 0, 3150);
             break;
         case 1:
+            if (!unload({SheetForm, kaiz, kaiz2, kaiz3, WKaizenForm, copy})) return;
             GLB.GLB_QNo = 72;
             makeHighlighted(button);
-            unload({SheetForm, kaiz, kaiz2, kaiz3, WKaizenForm, copy});
             GLB.GLB_GamenTitle = QStringLiteral("改善シミュレーション－経営状況（Ｙ）");
             ShowWorkScreen(button, keieiKz, 0, 3150);
             break;
         case 2:
+            if (!unload({keieiKz, SheetForm, kaiz, kaiz2, kaiz3, WKaizenForm, copy})) return;
             GLB.GLB_QNo = 73;
             makeHighlighted(button);
-            unload({keieiKz, SheetForm, kaiz, kaiz2, kaiz3, WKaizenForm, copy});
             GLB.GLB_GamenTitle =
                 QStringLiteral("改善シミュレーション－自己資本額・平均利益額・その他（Ｘ２、Ｗ）");
             ShowWorkScreen(button, WKaizenForm, 0, 3150);
             break;
         case 3:
+            if (!unload({SheetForm, kaiz, kaiz2, kaiz3, WKaizenForm, copy})) return;
             GLB.GLB_QNo = 74;
             makeHighlighted(button);
-            unload({SheetForm, kaiz, kaiz2, kaiz3, WKaizenForm, copy});
             GLB.GLB_GamenTitle =
                 QStringLiteral("改善シミュレーション－完工高・技術職員数（Ｐ，Ｘ１，Ｚ）");
             ShowWorkScreen(button, kaiz, 0, 3150);
             break;
         case 4:
+            if (!unload({keieiKz, SheetForm, kaiz, kaiz2, kaiz3, WKaizenForm})) return;
             makeHighlighted(button);
-            unload({keieiKz, SheetForm, kaiz, kaiz2, kaiz3, WKaizenForm});
             ShowWorkScreen(button, copy, 2200, 3550);
             break;
     }
@@ -715,8 +724,8 @@ void Frm_Command::Cmd_ZkH_Click(int index) {
     const QString keieiKz = QStringLiteral("Frm_KeieiKz");
     const QString kankoZen = QStringLiteral("Frm_KankoKaizzen");
     if (index == 3) {
+        if (!unload({keieiKz, WZenkiForm, kankoZen})) return;
         restoreHighlight();
-        unload({keieiKz, WZenkiForm, kankoZen});
         CloseSubPanel(Cmd_Sim3, Mnu_Zenki, MLine3[2]);
         return;
     }
@@ -724,21 +733,21 @@ void Frm_Command::Cmd_ZkH_Click(int index) {
     GLB.GLB_Editing = kTrue;
     switch (index) {
         case 0:
+            if (!unload({WZenkiForm, kankoZen})) return;
             GLB.GLB_GamenTitle = QStringLiteral("前期比較－経営状況（Ｙ）");
             makeHighlighted(button);
-            unload({WZenkiForm, kankoZen});
             ShowWorkScreen(button, keieiKz, 0, 3150);
             break;
         case 1:
+            if (!unload({keieiKz, kankoZen})) return;
             GLB.GLB_GamenTitle = QStringLiteral("前期比較－従事職員数・その他（Ｘ２、Ｗ）");
             makeHighlighted(button);
-            unload({keieiKz, kankoZen});
             ShowWorkScreen(button, WZenkiForm, 0, 3150);
             break;
         case 2:
+            if (!unload({keieiKz})) return;
             GLB.GLB_GamenTitle = QStringLiteral("前期比較－完工高・技術職員数（Ｐ，Ｘ１，Ｚ）");
             makeHighlighted(button);
-            unload({keieiKz});
             ShowWorkScreen(button, kankoZen, 0, 3150);
             break;
     }
@@ -834,8 +843,9 @@ void Frm_Command::Cmd_Hojyo4_Click() {
 void Frm_Command::Cmd_End_Click() {
     Busy busy(dispatching_);
     // The open work screens save their rows into the working file first, so
-    // that the copy below carries them to the client company's file.
-    platform::screens::unloadAll({QStringLiteral("Frm_Command")});
+    // that the copy below carries them to the client company's file; one
+    // that stays (its save failed) keeps the program running.
+    if (!platform::screens::unloadAll({QStringLiteral("Frm_Command")})) return;
     GLB.GLB_Editing = kFalse;
     if (isOfficeMode() && GLB.GLB_KanriNo != 0) {
         QString error;

@@ -19,7 +19,8 @@ namespace app {
 // period being processed, the main buttons, the six sub-panels and the end
 // button. Each button sets the hand-over state of the shared state, unloads
 // the windows that must not stay open beside its target, and shows the
-// target to the right of the panel.
+// target to the right of the panel. A window that stays because its save
+// failed stops the button there: its target does not open.
 //
 // Control arrays are vectors indexed as designed; element i of `Cmd_KsT`
 // has the objectName "Cmd_KsT_i" (likewise `MLine2`, `MLine3`, `MLine5`).
@@ -155,7 +156,8 @@ class Frm_Command : public platform::WorkScreen {
     void ChooseRuleVersionTwins();
     void restoreHighlight();
     void makeHighlighted(platform::CommandButton* button);
-    void unload(std::initializer_list<QString> windows);
+    // Unloads the windows in order; false at the first that stays.
+    bool unload(const QStringList& windows);
     void setSheetRange(int from, int to);
     // Shows the entry sheet of the legal form for one statement sheet.
     void openStatementSheet(platform::CommandButton* button, codes::Sheet sheet);

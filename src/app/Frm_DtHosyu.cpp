@@ -152,8 +152,12 @@ void Frm_DtHosyu::buildLayout() {
 void Frm_DtHosyu::Form_Load() {
     Opt[0]->setChecked(true);
     // Open work screens save now, so that what they hold goes into the
-    // backup, and nothing saves into the files after a restore.
-    company::unloadWorkScreens();
+    // backup, and nothing saves into the files after a restore. One that
+    // could not save stays open, and the maintenance does not start.
+    if (!company::unloadWorkScreens()) {
+        refused_ = true;
+        return;
+    }
     if (!isOfficeMode() || GLB.GLB_KanriNo == 0) return;
     platform::msgBox(QStringLiteral("処理中の事業所データを一旦保存します。"), Buttons::Ok,
                      Icon::Information, QStringLiteral("処理中の事業所保存"));
@@ -310,7 +314,7 @@ void Frm_DtHosyu::Cmd_Rika_Click() {
     }
     // Open work screens save as they go; in single-company mode into the
     // working file that is replaced next, which is what a restore means.
-    company::unloadWorkScreens();
+    if (!company::unloadWorkScreens()) return;
     db::MaintenanceError error;
     bool done = false;
     {

@@ -312,8 +312,12 @@ void Frm_Main::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    // The child windows go first; each work screen saves as it unloads.
-    platform::screens::unloadAll();
+    // The child windows go first; each work screen saves as it unloads, and
+    // one whose save fails keeps the program running with what it holds.
+    if (!platform::screens::unloadAll()) {
+        event->ignore();
+        return;
+    }
     if (!Form_Unload()) {
         event->ignore();
         return;

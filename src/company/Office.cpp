@@ -57,13 +57,16 @@ void removeLeftoverTemporaries(const QString& appPath) {
     }
 }
 
-void unloadWorkScreens() {
-    platform::screens::unloadAll({QStringLiteral("Frm_Command"), QStringLiteral("Frm_JGSitei"),
-                                  QStringLiteral("Frm_JgNew"), QStringLiteral("Frm_DtHosyu")});
+bool unloadWorkScreens() {
+    return platform::screens::unloadAll({QStringLiteral("Frm_Command"),
+                                         QStringLiteral("Frm_JGSitei"), QStringLiteral("Frm_JgNew"),
+                                         QStringLiteral("Frm_DtHosyu")});
 }
 
 bool SaveAndDeselectClient() {
-    unloadWorkScreens();
+    // A screen whose save failed stays with what it holds: the company
+    // stays selected (the screen has said why).
+    if (!unloadWorkScreens()) return false;
     if (GLB.GLB_KanriNo != 0) {
         platform::WaitCursor wait;
         QString error;
@@ -107,7 +110,7 @@ bool SelectCompany(int code, const QString& name) {
         return false;
     }
 
-    unloadWorkScreens();
+    if (!unloadWorkScreens()) return false;
     platform::WaitCursor wait;
     QString error;
     const int previous = GLB.GLB_KanriNo;

@@ -21,8 +21,9 @@ namespace company {
 void removeLeftoverTemporaries(const QString& appPath);
 
 // Unloads every open window but the panel and the office windows, so that
-// each work screen saves into the working file before it is copied.
-void unloadWorkScreens();
+// each work screen saves into the working file before it is copied. False
+// when one stays because its save failed (it said why): the caller stops.
+bool unloadWorkScreens();
 
 // Puts the client company being processed away: open work screens save,
 // the working file goes into the company's own file, then "kidou.ini" gets

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 #include <map>
 #include <vector>
@@ -167,36 +168,50 @@ QWidget* get(const QString& name) {
     return w;
 }
 
-void unload(const QString& name) {
+bool unload(const QString& name) {
     QWidget* w = find(name);
     Event e;
     e.kind = Event::Unload;
     e.name = name;
     e.wasLoaded = w != nullptr;
     report(e);
-    if (!w) return;
+    if (!w) return true;
     // Out of the list first: whatever the save step opens, the next
     // reference to the name creates the window afresh.
-    std::erase_if(reg().loaded, [w](const auto& x) { return x.second == w; });
+    auto& list = reg().loaded;
+    const auto at =
+        std::find_if(list.begin(), list.end(), [w](const auto& x) { return x.second == w; });
+    const std::ptrdiff_t index = at - list.begin();
+    list.erase(at);
     if (auto* screen = qobject_cast<WorkScreen*>(w)) {
+        bool saved = false;
         try {
-            screen->saveStep();
+            saved = screen->saveStep();
         } catch (const std::exception& ex) {
             msgBox(QStringLiteral("エラー:%1").arg(QString::fromUtf8(ex.what())), Buttons::Ok,
                    Icon::Critical, name);
+        }
+        if (!saved) {
+            // What the screen holds is not in the data file: it stays, in
+            // its place among the loaded windows.
+            prune();
+            list.emplace(list.begin() + std::min<std::ptrdiff_t>(index, std::ssize(list)), name, w);
+            return false;
         }
     }
     QWidget* outer = subWindowOf(w);
     if (!outer) outer = w;
     outer->hide();
     outer->deleteLater();
+    return true;
 }
 
-void unloadAll(const QStringList& keep) {
+bool unloadAll(const QStringList& keep) {
     QStringList names = loaded();
     for (auto it = names.crbegin(); it != names.crend(); ++it) {
-        if (!keep.contains(*it)) unload(*it);
+        if (!keep.contains(*it) && !unload(*it)) return false;
     }
+    return true;
 }
 
 void show(const QString& name, int top, int left, Modality modality, int width, int height) {

@@ -10,7 +10,8 @@ class QMdiArea;
 // The windows of the program by name. Every window exists at most once: it
 // is created by its factory the first time it is referred to (`get`),
 // placed and shown by `show`, and destroyed by `unload`, which runs the
-// save step of a WorkScreen first. A name without a factory gets a
+// save step of a WorkScreen first; a window whose save step fails stays
+// loaded and shown. A name without a factory gets a
 // placeholder: a plain window with its name and title, until the subsystem
 // that builds the screen registers the real factory.
 //
@@ -46,11 +47,14 @@ bool isLoaded(const QString& name);
 // Names of the loaded windows, in load order.
 QStringList loaded();
 
-// Runs the save step and destroys the window. A window that is not loaded
-// is left alone.
-void unload(const QString& name);
-// Unloads every loaded window but those named in `keep`, newest first.
-void unloadAll(const QStringList& keep = {});
+// Runs the save step and destroys the window; true when it is gone or was
+// not loaded. False when the save step failed (it said why): the window
+// stays where it was, with what it holds, and the caller stops what it was
+// about to do.
+bool unload(const QString& name);
+// Unloads every loaded window but those named in `keep`, newest first,
+// and stops at the first that stays (false).
+bool unloadAll(const QStringList& keep = {});
 
 // Window properties read when a modeless window first enters the MDI area:
 // kMdiFrameless (bool) gives it no frame at all; kMdiFixedBorder (bool) a

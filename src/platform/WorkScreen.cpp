@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <iterator>
 
+#include "platform/MessageBox.h"
 #include "platform/Screens.h"
 #include "state/GlobalState.h"
 
@@ -93,7 +94,20 @@ QSize WorkScreen::sizeHint() const {
 
 void WorkScreen::setCancelButton(QAbstractButton* button) { cancel_ = button; }
 
-void WorkScreen::unloadSelf() { screens::unload(objectName()); }
+bool WorkScreen::unloadSelf() { return screens::unload(objectName()); }
+
+bool WorkScreen::closeByUser() {
+    if (refusesWhileCheckOpen_ && refuseCloseWhileCheckOpen()) return false;
+    return unloadSelf();
+}
+
+bool refuseCloseWhileCheckOpen() {
+    if (GLB.GLB_CalcCheckOpen == app::kFalse) return false;
+    beep();
+    msgBox(QStringLiteral("開いている計算チェックの画面を閉じてから画面を閉じてください。"),
+           Buttons::Ok, Icon::Information, QStringLiteral("クローズエラー"));
+    return true;
+}
 
 void WorkScreen::openQandA() {
     GLB.GLB_QandAOwner = this;
@@ -102,8 +116,14 @@ void WorkScreen::openQandA() {
 
 void WorkScreen::closeEvent(QCloseEvent* event) {
     if (screens::find(objectName()) == this) {
+        // The window goes through the unload, or stays.
         event->ignore();
-        screens::unload(objectName());
+        // While the command panel is hidden the screen's own 閉じる is
+        // disabled, and so is its close box: closed then, the screen would
+        // leave the panel hidden with nothing left to bring it back.
+        const auto* own = findChild<QAbstractButton*>(QStringLiteral("Tojiru"));
+        if (own && !own->isEnabled()) return;
+        closeByUser();
         return;
     }
     QWidget::closeEvent(event);

@@ -36,7 +36,9 @@ inline constexpr char kHelpTopicProperty[] = "helpTopic";
 // Base of the work screens. A screen is a single instance reached by its
 // name (its objectName) through platform::screens: created on first use,
 // destroyed when unloaded. Whoever unloads it, its save step runs first, so
-// the rows it holds reach the data file.
+// the rows it holds reach the data file; when the data file refuses them
+// the screen stays with what was typed, and whatever asked for the unload
+// (the command panel's next window, the program's end) stops there.
 //
 // Control arrays of a screen are indexed vectors of widgets whose
 // objectNames carry the index after an underscore: element 2 of `Cmd_KsT`
@@ -52,8 +54,9 @@ class WorkScreen : public QWidget {
     int helpTopic() const;
 
     // Writes what the screen holds back to the data file. Runs on every
-    // unload, before the screen is destroyed.
-    virtual void saveStep() {}
+    // unload, before the screen is destroyed. False when the save failed:
+    // the screen has said why, and it stays open with what it holds.
+    virtual bool saveStep() { return true; }
 
     // Size of the client area, in twips; also the size the screen asks for.
     void setClientSizeTwips(int width, int height);
@@ -64,8 +67,16 @@ class WorkScreen : public QWidget {
     void setCancelButton(QAbstractButton* button);
     QAbstractButton* cancelButton() const { return cancel_; }
 
-    // The screen's own 閉じる: unload it.
-    void unloadSelf();
+    // Unloads the screen (its save step runs); true when it is gone.
+    bool unloadSelf();
+
+    // The user closes the screen, with its own 閉じる or its close box: a
+    // screen that opens calculation-check windows refuses while one is open
+    // (refuseCloseWhileCheckOpen), then it unloads. True when it is gone.
+    // The command panel, a switch to the twin screen and the program's end
+    // unload without this refusal.
+    bool closeByUser();
+    void setRefusesCloseWhileCheckOpen(bool on) { refusesWhileCheckOpen_ = on; }
 
     // The question-and-advice dialog for this screen: the dialog shows and
     // edits the row of GLB_Kessanki and GLB_QNo and, when saved, sets the
@@ -73,7 +84,8 @@ class WorkScreen : public QWidget {
     void openQandA();
 
   protected:
-    // Closing the window (its close box) unloads the screen.
+    // Closing the window (its close box) closes the screen as its own
+    // 閉じる ("Tojiru") does, and not while that button is disabled.
     void closeEvent(QCloseEvent* event) override;
     // Escape presses the cancel button.
     void keyPressEvent(QKeyEvent* event) override;
@@ -81,7 +93,13 @@ class WorkScreen : public QWidget {
   private:
     QAbstractButton* cancel_ = nullptr;
     QSize clientSize_;
+    bool refusesWhileCheckOpen_ = false;
 };
+
+// While a calculation-check window is open (GLB_CalcCheckOpen): beep and
+// "開いている計算チェックの画面を閉じてから画面を閉じてください。"
+// (information, "クローズエラー"), and true; else false and nothing shown.
+bool refuseCloseWhileCheckOpen();
 
 // File name of a bitmap of the application folder.
 inline constexpr char kCmtY[] = "Cmt_Y.bmp";  // the screen has a question or an answer

@@ -47,10 +47,11 @@ void click(QWidget& w, const QString& name) { child<QAbstractButton>(w, name)->c
 class SavingScreen : public platform::WorkScreen {
   public:
     SavingScreen() : WorkScreen(QStringLiteral("Frm_Saving")) {}
-    void saveStep() override {
+    bool saveStep() override {
         db::Connection c = db::OpenMainDatabase();
         c.run(QStringLiteral("UPDATE jigyo_mas SET 事業所名='画面の保存';"));
         saved = true;
+        return true;
     }
     static inline bool saved = false;
 };

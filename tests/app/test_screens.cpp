@@ -23,7 +23,10 @@ class CountingScreen : public platform::WorkScreen {
     CountingScreen() : platform::WorkScreen(QStringLiteral("Frm_Count")) {
         setClientSizeTwips(3000, 1500);
     }
-    void saveStep() override { ++g_saves; }
+    bool saveStep() override {
+        ++g_saves;
+        return true;
+    }
 };
 
 }  // namespace

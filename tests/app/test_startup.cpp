@@ -47,9 +47,10 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 class SavingScreen : public platform::WorkScreen {
   public:
     SavingScreen() : platform::WorkScreen(QStringLiteral("Frm_Kanko")) {}
-    void saveStep() override {
+    bool saveStep() override {
         db::Connection c = db::OpenMainDatabase();
         c.run(QStringLiteral("UPDATE jigyo_mas SET 代表者名='保存済み';"));
+        return true;
     }
 };
 

@@ -2,10 +2,14 @@
 
 #include <exception>
 
-#include "checks/screens/CheckProtocol.h"
 #include "company/Failures.h"
 
 namespace analysis {
+
+EditingScreen::EditingScreen(const QString& name, QWidget* parent)
+    : platform::WorkScreen(name, parent) {
+    setRefusesCloseWhileCheckOpen(true);
+}
 
 EditingScreen::~EditingScreen() { stopEditing(); }
 
@@ -35,18 +39,11 @@ bool EditingScreen::save() {
     return saveNow();
 }
 
-void EditingScreen::saveStep() {
-    if (saved_) return;
-    commitPendingEdit();
+bool EditingScreen::saveStep() {
+    if (saved_) return true;
+    if (!save()) return false;
     markSaved();
-    saveNow();
-}
-
-void EditingScreen::closeOwn() {
-    if (checks::RefuseCloseWhileCheckOpen()) return;
-    if (!save()) return;
-    markSaved();
-    unloadSelf();
+    return true;
 }
 
 void EditingScreen::saveForCheckWindow() {

@@ -12,7 +12,8 @@ namespace analysis {
 class EditingScreen : public platform::WorkScreen {
     Q_OBJECT
   public:
-    using platform::WorkScreen::WorkScreen;
+    // Its own 閉じる and its close box refuse while a check window is open.
+    explicit EditingScreen(const QString& name, QWidget* parent = nullptr);
     ~EditingScreen() override;
 
     // The rows came from the data file; a screen that failed to load writes
@@ -27,12 +28,9 @@ class EditingScreen : public platform::WorkScreen {
     // after a failure, which is shown ("エラー:" with the cause); the data
     // file keeps what it had.
     bool save();
-    // Every unload saves, whoever unloads the screen; a failure is shown
-    // and the screen goes (the data file keeps what it had).
-    void saveStep() override;
-    // 閉じる: refused while a check window is open; after a failed save the
-    // screen stays open with its values.
-    void closeOwn();
+    // Every unload saves, whoever unloads the screen; after a failure,
+    // which is shown, the screen stays open with its values.
+    bool saveStep() override;
 
   protected:
     // Writes the model back; throws on a failure.

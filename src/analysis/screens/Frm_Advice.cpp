@@ -161,8 +161,9 @@ void Frm_Advice::Prt_Click() {
 
 void Frm_Advice::Tojiru_Click() { unloadSelf(); }
 
-void Frm_Advice::saveStep() {
+bool Frm_Advice::saveStep() {
     if (openAdviceSheet() == &sheet_) setOpenAdviceSheet(nullptr);
+    return true;
 }
 
 }  // namespace analysis

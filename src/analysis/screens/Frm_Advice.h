@@ -30,7 +30,7 @@ class Frm_Advice : public platform::WorkScreen {
     void Cmd_Advice_Click();
     void Prt_Click();
     void Tojiru_Click();
-    void saveStep() override;
+    bool saveStep() override;
 
     QPushButton* Tojiru = nullptr;
     QPushButton* Cmd_12com = nullptr;

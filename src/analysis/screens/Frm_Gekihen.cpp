@@ -147,8 +147,9 @@ void Frm_Gekihen::Cmd_Mnu_Click() { toggleCommandPanel(this, Tojiru, Cmd_Mnu); }
 
 void Frm_Gekihen::Tojiru_Click() { unloadSelf(); }
 
-void Frm_Gekihen::saveStep() {
+bool Frm_Gekihen::saveStep() {
     if (openGekihenTable() == &table_) setOpenGekihenTable(nullptr);
+    return true;
 }
 
 }  // namespace analysis

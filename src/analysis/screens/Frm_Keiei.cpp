@@ -47,18 +47,21 @@ const QString kCheckWindow = QStringLiteral("Frm_Y1_Calc_Check");
 
 Frm_Keiei::Frm_Keiei(QWidget* parent) : platform::WorkScreen(QStringLiteral("Frm_Keiei"), parent) {
     setHelpTopic(kHelpTopic);
+    // 閉じる and the close box refuse while a check window is open.
+    setRefusesCloseWhileCheckOpen(true);
     buildLayout();
     load();
 }
 
 Frm_Keiei::~Frm_Keiei() = default;
 
-void Frm_Keiei::saveStep() {
+bool Frm_Keiei::saveStep() {
     // Nothing to save. The work arrays of the run go back to zero with the
     // screen; A, Y and the cash-flow amounts stay for whoever reads them.
     GLB.GLB_CalcWork.fill(0);
     GLB.GLB_YRatio.fill(0);
     GLB.GLB_YChartValue.fill(0);
+    return true;
 }
 
 void Frm_Keiei::buildLayout() {
@@ -182,9 +185,6 @@ void Frm_Keiei::Prt_Click() {
     platform::screens::show(QStringLiteral("Rpt_Keiei"), 0, 0, platform::screens::Modality::Modal);
 }
 
-void Frm_Keiei::Tojiru_Click() {
-    if (checks::RefuseCloseWhileCheckOpen()) return;
-    unloadSelf();
-}
+void Frm_Keiei::Tojiru_Click() { closeByUser(); }
 
 }  // namespace analysis

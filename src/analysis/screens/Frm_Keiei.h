@@ -31,7 +31,7 @@ class Frm_Keiei : public platform::WorkScreen {
     void Cmd_X_Click(int i);
     void Prt_Click();
     void Tojiru_Click();
-    void saveStep() override;
+    bool saveStep() override;
 
     QPushButton* Tojiru = nullptr;
     QPushButton* Prt = nullptr;

@@ -267,10 +267,11 @@ void Frm_KeieiKz::Cmd_Mnu_Click() { toggleCommandPanel(this, Tojiru, Cmd_Mnu); }
 
 void Frm_KeieiKz::Tojiru_Click() { unloadSelf(); }
 
-void Frm_KeieiKz::saveStep() {
+bool Frm_KeieiKz::saveStep() {
     // Nothing to save; the chart of these runs goes with the screen.
     GLB.GLB_KeieiKzFrom = 0;
     platform::screens::unload(kChart);
+    return true;
 }
 
 bool Frm_KeieiKz::eventFilter(QObject* watched, QEvent* event) {

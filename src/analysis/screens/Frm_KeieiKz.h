@@ -33,7 +33,7 @@ class Frm_KeieiKz : public platform::WorkScreen {
     void Prt_Click();
     void Cmd_Mnu_Click();
     void Tojiru_Click();
-    void saveStep() override;
+    bool saveStep() override;
 
     QPushButton* Cmd_Mnu = nullptr;
     QPushButton* Tojiru = nullptr;

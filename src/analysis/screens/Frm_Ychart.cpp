@@ -305,7 +305,10 @@ void Frm_Ychart::Form_Load() {
     plot_->update();
 }
 
-void Frm_Ychart::saveStep() { model_.clear(); }
+bool Frm_Ychart::saveStep() {
+    model_.clear();
+    return true;
+}
 
 void Frm_Ychart::Tojiru_Click() {
     if (mode_ == 2) GLB.GLB_QNo = 72;  // the improvement Y comparison beneath

@@ -73,7 +73,7 @@ class Frm_Ychart : public platform::WorkScreen {
     bool series2Shown() const { return series2Shown_; }
     bool legendShown() const { return legendShown_; }
 
-    void saveStep() override;
+    bool saveStep() override;
 
     void Tojiru_Click();
     void Prt_Click();

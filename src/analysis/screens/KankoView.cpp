@@ -327,7 +327,7 @@ void KankoScreen::addCommonButtons(int tojiruLeft, int helpLeft, int mnuLeft, in
     Cmd_QandA =
         company::makeButton(this, "Cmd_QandA", QString(), kankoRect(qandaLeft, 30, 480, 375));
     platform::setButtonPicture(Cmd_Mnu, platform::appBitmap(platform::kMnuCls));
-    connect(Tojiru, &QPushButton::clicked, this, &KankoScreen::closeOwn);
+    connect(Tojiru, &QPushButton::clicked, this, &KankoScreen::closeByUser);
     connect(Cmd_Mnu, &QPushButton::clicked, this, &KankoScreen::toggleCommandPanel);
     connect(Cmd_QandA, &QPushButton::clicked, this, [this] { openQandA(); });
 }
@@ -391,11 +391,10 @@ void KankoScreen::commitOther(QLineEdit*) {}
 void KankoScreen::writeModel() { model_.save(half_); }
 
 void KankoScreen::switchTo(const QString& other) {
-    if (!save()) return;
-    markSaved();
     QWidget* panel = platform::screens::find(kCommandPanel);
     const bool panelHidden = panel && !panel->isVisible();
-    platform::screens::unload(objectName());
+    // The twin opens only once this half has saved and gone.
+    if (!platform::screens::unload(objectName())) return;
     platform::screens::show(other, 0, panelHidden ? 0 : kPanelLeft,
                             platform::screens::Modality::Modeless);
     if (auto* next = qobject_cast<KankoScreen*>(platform::screens::find(other))) {

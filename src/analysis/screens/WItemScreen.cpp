@@ -61,7 +61,7 @@ void WItemScreen::build() {
     Cmd_help = addHelpButton(this, twips(layout_.help));
     Cmd_Mnu = company::makeButton(this, "Cmd_Mnu", QString(), twips(layout_.mnu));
     platform::setButtonPicture(Cmd_Mnu, platform::appBitmap(platform::kMnuCls));
-    connect(Tojiru, &QPushButton::clicked, this, &WItemScreen::closeOwn);
+    connect(Tojiru, &QPushButton::clicked, this, &WItemScreen::closeByUser);
     connect(Cmd_Mnu, &QPushButton::clicked, this, &WItemScreen::toggleCommandPanel);
     if (layout_.qanda) {
         Cmd_QandA = company::makeButton(this, "Cmd_QandA", QString(), twips(*layout_.qanda));

@@ -10,6 +10,7 @@
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
+#include "platform/WorkScreen.h"
 #include "state/GlobalState.h"
 #include "state/Settings.h"
 
@@ -74,12 +75,7 @@ bool OpenCheckWindow(const QString& name, const std::function<void()>& prepare) 
     return true;
 }
 
-bool RefuseCloseWhileCheckOpen() {
-    if (GLB.GLB_CalcCheckOpen == app::kFalse) return false;
-    refuse(QStringLiteral("開いている計算チェックの画面を閉じてから画面を閉じてください。"),
-           QStringLiteral("クローズエラー"));
-    return true;
-}
+bool RefuseCloseWhileCheckOpen() { return platform::refuseCloseWhileCheckOpen(); }
 
 bool RefuseCloseWhileTableOpen(bool tableOpen) {
     if (!tableOpen) return false;

@@ -31,7 +31,8 @@ bool OpenCheckWindow(const QString& name, const std::function<void()>& prepare =
 // Frm_Kanko2, Frm_Syokuta, Frm_Syokuta_2011, Frm_Syokuta_2012): true, after
 // beep and "開いている計算チェックの画面を閉じてから画面を閉じてください。"
 // ("クローズエラー"), while a check window is open; the screen then stays.
-// The command panel unloads these screens without asking.
+// The command panel unloads these screens without asking. The same step as
+// platform::refuseCloseWhileCheckOpen, which their close goes through.
 bool RefuseCloseWhileCheckOpen();
 
 // For a check window's 閉じる: true, after beep and "開いている別表の画面を

@@ -201,10 +201,11 @@ Place under(const QFontMetrics& fm, int lineLeft, int top, const QString& line, 
 
 void CheckWindow::releaseOpenFlag() { openFlag().release(this); }
 
-void CheckWindow::saveStep() {
+bool CheckWindow::saveStep() {
     // However the window goes (its 閉じる, the panel, a company switch), no
     // check window is open afterwards.
     releaseOpenFlag();
+    return true;
 }
 
 void CheckWindow::loadContent() {

@@ -264,7 +264,7 @@ class CheckWindow : public CheckChild {
     // GLB_CheckItem); nothing by default.
     virtual void resetSelector() {}
 
-    void saveStep() override;
+    bool saveStep() override;
 
   private:
     void loadContent() final;

@@ -174,9 +174,10 @@ Frm_Calc_Tbl::~Frm_Calc_Tbl() { releaseOpenFlag(); }
 
 void Frm_Calc_Tbl::releaseOpenFlag() { openFlag().release(this); }
 
-void Frm_Calc_Tbl::saveStep() {
+bool Frm_Calc_Tbl::saveStep() {
     // Gone by whatever route, the table no longer holds its check window.
     releaseOpenFlag();
+    return true;
 }
 
 void Frm_Calc_Tbl::loadContent() {

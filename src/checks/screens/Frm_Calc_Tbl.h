@@ -96,7 +96,7 @@ class Frm_Calc_Tbl : public CheckChild {
 
   protected:
     void loadContent() override;
-    void saveStep() override;
+    bool saveStep() override;
 
   private:
     void releaseOpenFlag();

@@ -162,9 +162,10 @@ Frm_W2_Calc_Table::~Frm_W2_Calc_Table() { releaseOpenFlag(); }
 
 void Frm_W2_Calc_Table::releaseOpenFlag() { openFlag().release(this); }
 
-void Frm_W2_Calc_Table::saveStep() {
+bool Frm_W2_Calc_Table::saveStep() {
     // However the table goes, it no longer holds the W5 window open.
     releaseOpenFlag();
+    return true;
 }
 
 void Frm_W2_Calc_Table::loadContent() {

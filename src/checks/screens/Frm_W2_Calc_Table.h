@@ -50,7 +50,7 @@ class Frm_W2_Calc_Table : public CheckChild {
   protected:
     // Marks what the open W5 window shows; fails when it is not open.
     void loadContent() override;
-    void saveStep() override;
+    bool saveStep() override;
 
   private:
     void mark(const W5TableMarks& m);

@@ -244,10 +244,13 @@ void Frm_KsHendo::closeEvent(QCloseEvent* event) {
     platform::WorkScreen::closeEvent(event);
 }
 
-void Frm_KsHendo::saveStep() {
-    if (done_) return;
+bool Frm_KsHendo::saveStep() {
+    // A modal window the caller has already hidden: a failure is shown and
+    // the window goes.
+    if (done_) return true;
     done_ = true;
     saveAndScore();
+    return true;
 }
 
 }  // namespace statements

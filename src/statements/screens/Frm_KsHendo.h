@@ -50,7 +50,7 @@ class Frm_KsHendo : public platform::WorkScreen {
 
     // Unloaded by anything but its own buttons: the edit is stored as 閉じる
     // stores it, except after ｷｬﾝｾﾙ.
-    void saveStep() override;
+    bool saveStep() override;
 
     QLabel* Label1 = nullptr;              // the instruction
     QLineEdit* Kamk = nullptr;             // "Kamk_0", fixed text

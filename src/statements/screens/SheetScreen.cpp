@@ -90,37 +90,25 @@ void StatementWorkScreen::readAtOpening(const std::function<void(db::Connection&
     if (QWidget* cell = firstCell()) cell->setFocus(Qt::OtherFocusReason);
 }
 
-void StatementWorkScreen::saveStep() {
-    if (unloadDone_) return;
-    commitPendingEdit();
-    unloading_ = true;
-    unloadDone_ = true;
-    try {
-        db::Connection c = db::OpenMainDatabase();
-        runUnloadStep(c);
-    } catch (const std::exception& e) {
-        // The screen goes whatever happened; the data file keeps what it had.
-        company::showErrorBox(e, QStringLiteral("データ保存エラー"));
-    }
-    afterUnloadStep();
-}
-
-void StatementWorkScreen::closeScreen(bool cancelled) {
+bool StatementWorkScreen::saveStep() {
+    if (unloadDone_) return true;
     commitPendingEdit();
     try {
         db::Connection c = db::OpenMainDatabase();
         runUnloadStep(c);
     } catch (const std::exception& e) {
+        // The data file keeps what it had; the screen stays with what was
+        // typed, unless the user has just chosen to discard it.
         company::showErrorBox(e, QStringLiteral("データ保存エラー"));
-        if (!(cancelled && closing_.cancelClosesOnFailure)) return;
+        if (saveOnClose_ || !closing_.cancelClosesOnFailure) return false;
     }
     unloadDone_ = true;
     unloading_ = true;
     afterUnloadStep();
-    unloadSelf();
+    return true;
 }
 
-void StatementWorkScreen::Tojiru_Click() { closeScreen(false); }
+void StatementWorkScreen::Tojiru_Click() { closeByUser(); }
 
 void StatementWorkScreen::Canseru_Click() {
     platform::beep();
@@ -130,7 +118,8 @@ void StatementWorkScreen::Canseru_Click() {
         platform::Buttons::YesNo, platform::Icon::Exclamation, QStringLiteral("編集破棄確認"), 2);
     if (a == platform::Answer::No) return;
     saveOnClose_ = false;
-    closeScreen(true);
+    // A screen that stays saves again when it goes.
+    if (!closeByUser()) saveOnClose_ = true;
 }
 
 void StatementWorkScreen::Cmd_Mnu_Click() {

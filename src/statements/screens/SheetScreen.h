@@ -57,8 +57,8 @@ struct SheetScreenTraits {
 // What the statement work screens beside the command panel share: the top
 // buttons 閉じる, ｷｬﾝｾﾙ, ？, the panel toggle and the question button, the
 // unit label, and closing through the unload step, which runs in one
-// transaction. A failed unload step is reported; a close from the screen's
-// own buttons then leaves it open.
+// transaction. A failed unload step is reported and leaves the screen open,
+// whoever asked for the close.
 struct ClosingTraits {
     const char* cancelFirstLine;  // the first sentence of the cancel question
     const char* helpPage;         // "？" opens this page of the application folder; nullptr: F1
@@ -70,9 +70,9 @@ class StatementWorkScreen : public platform::WorkScreen {
   public:
     ~StatementWorkScreen() override;
 
-    // The unload step (the screen goes whatever happened; a failure is
-    // reported), then afterUnloadStep.
-    void saveStep() override;
+    // The unload step, then afterUnloadStep. A failure is reported and the
+    // screen stays (after a confirmed cancel it goes where the traits say so).
+    bool saveStep() override;
 
     void Tojiru_Click();
     void Canseru_Click();
@@ -120,8 +120,6 @@ class StatementWorkScreen : public platform::WorkScreen {
     bool unloadDone_ = false;
 
   private:
-    void closeScreen(bool cancelled);
-
     ClosingTraits closing_;
 };
 
@@ -136,8 +134,8 @@ class StatementWorkScreen : public platform::WorkScreen {
 // Saving (the Y trial, closing) writes the rows back by their own account
 // code and recomputes the stored totals in one transaction; closing also
 // brings the improvement balances up to date in that transaction. A failure
-// rolls everything back and is reported; closing with 閉じる or ｷｬﾝｾﾙ then
-// leaves the screen open.
+// rolls everything back and is reported; the screen then stays open,
+// however it was being closed.
 class SheetScreen : public StatementWorkScreen {
     Q_OBJECT
   public:
