@@ -164,7 +164,7 @@ bool refuseUnlistedClientFile(int code) {
                        "このデータを上書きしないよう、別の事業所番号を入力してください。")
             .arg(code)
             .arg(db::clientFileLabel(code)),
-        platform::Buttons::Ok, platform::Icon::Exclamation, QStringLiteral("事業所番号重複エラー"));
+        platform::Buttons::Ok, platform::Icon::Information, QStringLiteral("事業所番号重複エラー"));
     return true;
 }
 
