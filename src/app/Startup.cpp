@@ -227,9 +227,8 @@ bool prepareEmptyAppFolder(const QString& appPath, const QString& templates) {
                     "最後に保存した後の入力内容は失われています。"
                     "事業所のデータファイル「%4」には最後に保存したデータが"
                     "残っています。")
-                    .arg(QLatin1String(db::kMainFile), kidou.name)
-                    .arg(kidou.code)
-                    .arg(db::clientFileLabel(kidou.code)),
+                    .arg(QLatin1String(db::kMainFile), kidou.name, QString::number(kidou.code),
+                         db::clientFileLabel(kidou.code)),
                 platform::Buttons::Ok, platform::Icon::Information, QStringLiteral("起動確認"));
             return true;
         }

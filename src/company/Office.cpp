@@ -48,9 +48,8 @@ int dataVersionOf(const QString& path) {
 
 QString otherCompanyText(int code, const QString& fileLabel, const std::optional<qint64>& held) {
     return QStringLiteral("事業所番号 %1 のデータファイル「%2」には、%3のデータが入っています。")
-        .arg(code)
-        .arg(fileLabel)
-        .arg(held ? QStringLiteral("別の事業所（事業所番号 %1）").arg(*held)
+        .arg(QString::number(code), fileLabel,
+             held ? QStringLiteral("別の事業所（事業所番号 %1）").arg(*held)
                   : QStringLiteral("事業所番号のない事業所"));
 }
 
