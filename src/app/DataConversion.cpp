@@ -2,15 +2,27 @@
 
 #include <QStringList>
 
+#include "company/Office.h"
 #include "database/Openers.h"
 #include "database/RuleVersion.h"
 #include "platform/MessageBox.h"
 #include "state/GlobalState.h"
+#include "state/Settings.h"
 
 namespace app {
 
 void ConvertData2012To2015() {
     const QString title = QStringLiteral("データ変換メッセージ");
+    // With no client company selected the working file is scratch: what a
+    // conversion wrote there would belong to no client.
+    if (isOfficeMode() && GLB.GLB_KanriNo == 0) {
+        platform::beep();
+        platform::msgBox(QString::fromUtf8(company::kNoClientText) +
+                             QStringLiteral("\r\r[事業所登録・指定]で処理する事業所を指定してから"
+                                            "実行して下さい。"),
+                         platform::Buttons::Ok, platform::Icon::Information, title);
+        return;
+    }
     if (GLB.GLB_DataVer <= 4) {
         platform::msgBox(
             QStringLiteral("現在のデータは、2008年改正以前のデータです。変換はできません。\r\r"

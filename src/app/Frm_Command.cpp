@@ -11,6 +11,7 @@
 #include "app/StartupFiles.h"
 #include "checks/screens/CheckProtocol.h"
 #include "company/Failures.h"
+#include "company/Office.h"
 #include "database/CodeLists.h"
 #include "database/FileOps.h"
 #include "database/Openers.h"
@@ -300,7 +301,7 @@ void Frm_Command::Form_Load() {
     ApplyLegalForm();
     if (isOfficeMode()) {
         KsKi_Dsp->setText(QString());
-        Syamei->setText(QStringLiteral("事業所が指定されていません！"));
+        Syamei->setText(QString::fromUtf8(company::kNoClientText));
         JimusyoMei->setText(GLB.GLB_JimusyoMei);
         Cmd_Hojyo4->setText(QStringLiteral("事業所情報"));
         for (CommandButton* b : {Cmd_KsZ1, Cmd_KsZ2, Cmd_KsZ3, Cmd_KsZ4, Cmd_Sim1, Cmd_Sim2,
@@ -350,7 +351,7 @@ void Frm_Command::EnableMainButtons() {
 
 void Frm_Command::ShowNoCompany() {
     KsKi_Dsp->setText(QString());
-    Syamei->setText(QStringLiteral("事業所が指定されていません！"));
+    Syamei->setText(QString::fromUtf8(company::kNoClientText));
     for (CommandButton* b : {Cmd_KsZ1, Cmd_KsZ2, Cmd_KsZ3, Cmd_KsZ4, Cmd_Sim1, Cmd_Sim2, Cmd_Sim3,
                              Cmd_Hojyo1, Cmd_Hojyo2, Cmd_Hojyo4}) {
         b->setEnabled(false);

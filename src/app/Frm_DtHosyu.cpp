@@ -48,6 +48,11 @@ void showError(const db::MaintenanceError& e, const QString& title) {
 }
 
 QString refusalLine(const db::DataRestore::Refusal& r) {
+    if (r.check == db::FileCheck::OtherCompany) {
+        return QStringLiteral("事業所名：%1 の").arg(r.clientName) +
+               company::otherCompanyText(r.code, r.fileName, r.held) +
+               QStringLiteral("リカバリすることは出来ません。");
+    }
     const QString rest = QStringLiteral(
         "「ドルヴァン」のデータファイルではないか、破損しています。"
         "リカバリすることは出来ません。");
@@ -268,6 +273,13 @@ void Frm_DtHosyu::Cmd_Rika_Click() {
     switch (status) {
         case db::DataRestore::Status::Failed:
             showError(restore.error(), errorTitle);
+            return;
+        case db::DataRestore::Status::Interrupted:
+            notice(QStringLiteral("このフォルダへのバックアップは途中で中断されています。"
+                                  "日付の異なるデータが混在している可能性があるため、"
+                                  "リカバリすることは出来ません。\r\r"
+                                  "別のフォルダのバックアップを指定してください。"),
+                   checkTitle);
             return;
         case db::DataRestore::Status::Pre2008:
             notice(QStringLiteral("指定のデータは、2008年より前のデータです。"

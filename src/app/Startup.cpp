@@ -55,11 +55,13 @@ std::unique_ptr<RunningProgram> startProgram() {
     GLB.GLB_DbPassword = QString::fromLatin1(db::kDbPassword);
     db::setPassword(GLB.GLB_DbPassword);
     const QString appPath = defaultAppPath();
-    if (!prepareEmptyAppFolder(appPath)) return nullptr;
-    warmup.startLoaders(appPath + QLatin1Char('/') + QLatin1String(db::kSetFile));
     auto program = std::make_unique<RunningProgram>();
+    // The folder is prepared under the lock: a second copy started at the
+    // same moment must not prepare it too.
     program->lock = acquireInstanceLock(appPath);
     if (!program->lock) return nullptr;
+    if (!prepareEmptyAppFolder(appPath)) return nullptr;
+    warmup.startLoaders(appPath + QLatin1Char('/') + QLatin1String(db::kSetFile));
     GLB.GLB_AppPath = appPath;
     registerAllScreens();
 
@@ -195,17 +197,41 @@ QString installedTemplateDir() {
     return QString();
 }
 
-bool prepareEmptyAppFolder(const QString& appPath) {
+bool prepareEmptyAppFolder(const QString& appPath, const QString& templates) {
     const QDir dir(appPath);
-    if (dir.exists(QLatin1String(db::kMainFile)) || dir.exists(QLatin1String(kSettingsFileName)))
-        return true;
-    const QString templates = installedTemplateDir();
+    if (dir.exists(QLatin1String(db::kMainFile))) return true;
+    // A single-company folder without its working file has lost its
+    // company; a new one would hide that. An office folder keeps its
+    // clients in "data" and the list, and its working file holds a client
+    // only between a switch and the end button: it is made anew as for a
+    // first start, and the client files and the list stay as they are.
+    const bool office = dir.exists(QLatin1String(kSettingsFileName)) &&
+                        readInstallSettings(appPath).mode == kOfficeMode;
+    if (dir.exists(QLatin1String(kSettingsFileName)) && !office) return true;
     QString error;
     if (templates.isEmpty()) {
         error = QStringLiteral("テンプレートファイル「%1」が見つかりません。")
                     .arg(QLatin1String(db::kSetFile));
     } else if (prepareAppFolder(appPath, templates, &error)) {
-        return true;
+        const KidouEntry kidou = readKidou(appPath);
+        if (!office || !namesClient(kidou)) return true;
+        // The client named was being processed in the working file that is
+        // gone; its own file holds it as last saved. Named still, it would
+        // be taken from the new, empty working file.
+        if (writeKidou(appPath, kNormalEndCode, QString::fromUtf8(kNormalEndText), &error)) {
+            platform::beep();
+            platform::msgBox(
+                QStringLiteral(
+                    "作業中のデータファイル「%1」が見つからないため、新しく作成しました。"
+                    "\r\r前回処理中の事業所「%2」（事業所番号 %3）の、"
+                    "最後に保存した後の入力内容は失われています。"
+                    "事業所のデータファイル「%4」には最後に保存したデータが"
+                    "残っています。")
+                    .arg(QLatin1String(db::kMainFile), kidou.name, QString::number(kidou.code),
+                         db::clientFileLabel(kidou.code)),
+                platform::Buttons::Ok, platform::Icon::Information, QStringLiteral("起動確認"));
+            return true;
+        }
     }
     refuseStart(QStringLiteral("アプリケーションフォルダ「%1」を準備できないため、"
                                "起動できません。\r\r%2")

@@ -44,10 +44,15 @@ std::unique_ptr<QLockFile> acquireInstanceLock(const QString& appPath);
 // installation ("../share/dorvane"). Empty when none is found.
 QString installedTemplateDir();
 
-// An application folder with neither a working file nor installation
-// settings is prepared from the installed templates (as a first
-// installation would); false, after a message, when that fails.
-bool prepareEmptyAppFolder(const QString& appPath);
+// An application folder without a working file is prepared from the
+// installed templates (as a first installation would) when it has no
+// installation settings or is set to office mode; in office mode the
+// client files and the list are left alone, and a "kidou.ini" that names a
+// client gets the normal-end mark (that client's unsaved input went with
+// the working file: said in a message). False, after a message, when the
+// preparation fails.
+bool prepareEmptyAppFolder(const QString& appPath,
+                           const QString& templateDir = installedTemplateDir());
 
 // A delivered updater "ProvexUP.exe" in `folder` takes the place of
 // "Provex.exe" there, renamed over it in one step.

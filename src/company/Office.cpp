@@ -46,6 +46,13 @@ int dataVersionOf(const QString& path) {
 
 }  // namespace
 
+QString otherCompanyText(int code, const QString& fileLabel, const std::optional<qint64>& held) {
+    return QStringLiteral("事業所番号 %1 のデータファイル「%2」には、%3のデータが入っています。")
+        .arg(QString::number(code), fileLabel,
+             held ? QStringLiteral("別の事業所（事業所番号 %1）").arg(*held)
+                  : QStringLiteral("事業所番号のない事業所"));
+}
+
 void removeLeftoverTemporaries(const QString& appPath) {
     // db::temporaryPathBeside names them ".<target>.<12 hex>.tmp".
     for (const QString& folder :
@@ -87,7 +94,8 @@ bool SelectCompany(int code, const QString& name) {
     const QString chosen = clientFilePath(GLB.GLB_AppPath, code);
     // Everything about the chosen file is settled before anything is
     // copied, so that a refusal leaves the company being processed as it is.
-    switch (db::checkCompanyFile(chosen, db::FileKind::Company)) {
+    std::optional<qint64> held;
+    switch (db::checkClientFile(chosen, code, &held)) {
         case db::FileCheck::Ok:
         case db::FileCheck::Pre2008:
             break;
@@ -95,6 +103,16 @@ bool SelectCompany(int code, const QString& name) {
             platform::beep();
             platform::msgBox(QStringLiteral("事業所のデータファイル「%1」が見つかりません。")
                                  .arg(db::clientFileLabel(code)),
+                             platform::Buttons::Ok, platform::Icon::Exclamation,
+                             QStringLiteral("データ異常"));
+            return false;
+        case db::FileCheck::OtherCompany:
+            // Taken into the working file, it could be saved back neither
+            // under this code nor under its own.
+            platform::beep();
+            platform::msgBox(otherCompanyText(code, db::clientFileLabel(code), held) +
+                                 QStringLiteral("\r\r事業所指定できません。"
+                                                "ユーザーサポートまでご連絡下さい。"),
                              platform::Buttons::Ok, platform::Icon::Exclamation,
                              QStringLiteral("データ異常"));
             return false;
@@ -138,6 +156,20 @@ bool SelectCompany(int code, const QString& name) {
     return true;
 }
 
+bool refuseUnlistedClientFile(int code) {
+    if (!QFileInfo::exists(clientFilePath(GLB.GLB_AppPath, code))) return false;
+    platform::beep();
+    platform::msgBox(
+        QStringLiteral("事業所番号 %1 のデータファイル「%2」が既にあります。\r\r"
+                       "事業所の一覧にない事業所のデータです（その事業所が載っていない"
+                       "バックアップからリカバリした場合など）。"
+                       "このデータを上書きしないよう、別の事業所番号を入力してください。")
+            .arg(code)
+            .arg(db::clientFileLabel(code)),
+        platform::Buttons::Ok, platform::Icon::Information, QStringLiteral("事業所番号重複エラー"));
+    return true;
+}
+
 bool IsCompanyCodeUsed(int code) {
     db::Connection c = db::OpenJgmasDatabase();
     return c.scalar(QStringLiteral("SELECT 1 FROM jgmas WHERE 事業所CD=?;"), {code}).isValid();
@@ -169,6 +201,9 @@ bool StoreClient(int oldCode, int code, const QString& name, const QString& kana
     if (!isClientCode(code)) {
         return fail(QStringLiteral("事業所番号（%1）が正しくありません。").arg(code), title);
     }
+    // The screen asked before it wrote anything; this keeps a file that
+    // appeared since then.
+    if (code != oldCode && refuseUnlistedClientFile(code)) return false;
     platform::WaitCursor wait;
     QString error;
     if (!copyWorkingFileToClient(GLB.GLB_AppPath, code, &error)) return fail(error, title);

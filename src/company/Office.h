@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "company/ClientFiles.h"
 
@@ -15,6 +16,10 @@
 // Each step shows its own message when it refuses or fails (Japanese, in a
 // message box) and then returns false; true means it completed.
 namespace company {
+
+// What the panel shows in place of the company name while no client
+// company is selected; the refusals of that state say the same.
+inline constexpr char kNoClientText[] = "事業所が指定されていません！";
 
 // Removes what a killed swap left behind: the temporary files of
 // db::temporaryPathBeside in the application folder and in "data".
@@ -34,13 +39,25 @@ bool unloadWorkScreens();
 bool SaveAndDeselectClient();
 
 // The company switch to client `code` named `name`. The chosen file is
-// checked first (not a company file of ours, damaged, or data older than
-// 2008: its message, and nothing changes). Then the company being
+// checked first (not a company file of ours, damaged, another client's
+// data, or data older than 2008: its message, and nothing changes). Then the company being
 // processed is saved into its own file, the mark is written, the chosen
 // file is copied into the working file and "kidou.ini" names it;
 // GLB_KanriNo and GLB_JigyoMei follow. The caller refreshes the company
 // state and the rule version after true.
 bool SelectCompany(int code, const QString& name);
+
+// The words for a client file that holds another company than its name
+// says: "事業所番号 2 のデータファイル「data/000002.dat」には、別の事業所
+// （事業所番号 5）のデータが入っています。" (`held` without a value: a
+// record without a number).
+QString otherCompanyText(int code, const QString& fileLabel, const std::optional<qint64>& held);
+
+// A registration or a code change to `code` while "data" already holds a
+// file of that code that the list does not name (a restore whose list
+// lacked it left it there): the message naming the file, and true. Such a
+// file is some client's data and is never overwritten.
+bool refuseUnlistedClientFile(int code);
 
 // True when the client list holds `code`.
 bool IsCompanyCodeUsed(int code);
@@ -58,6 +75,7 @@ bool DeleteClient(int code);
 // - otherwise an edit of client `oldCode`: the working file to the file of
 //   `code`, "kidou.ini", the list row (its code changed when the code
 //   changed), then the file of `oldCode` removed when the code changed.
+// A new code whose file exists is refused (refuseUnlistedClientFile).
 // Sets GLB_KanriNo and GLB_JigyoMei on success.
 bool StoreClient(int oldCode, int code, const QString& name, const QString& kana);
 

@@ -19,7 +19,8 @@ bool hasTable(Connection& c, const char* table) {
 
 }  // namespace
 
-FileCheck checkCompanyFile(const QString& path, FileKind kind) {
+FileCheck checkCompanyFile(const QString& path, FileKind kind, std::optional<qint64>* held) {
+    if (held) held->reset();
     if (!QFileInfo(path).isFile()) return FileCheck::Missing;
     try {
         Connection c = Connection::open(path, Connection::Mode::ReadOnly);
@@ -44,8 +45,10 @@ FileCheck checkCompanyFile(const QString& path, FileKind kind) {
         for (const char* table : {"jigyo_mas", "Ks_Ki", "Ks_Zaihyo", "W_Yoso", "Kandaka_Gj"}) {
             if (!hasTable(c, table)) return FileCheck::NotCompanyFile;
         }
-        if (!c.scalar(QStringLiteral("SELECT 1 FROM jigyo_mas LIMIT 1;")).isValid()) {
-            return FileCheck::NotCompanyFile;
+        {
+            Statement record = c.prepare(QStringLiteral("SELECT 管理No FROM jigyo_mas LIMIT 1;"));
+            if (!record.next()) return FileCheck::NotCompanyFile;
+            if (held && !record.isNull(0)) *held = record.value(0).toLongLong();
         }
         if (!hasTable(c, "sys_info") ||
             !c.scalar(QStringLiteral("SELECT 1 FROM sys_info WHERE Info_No=11;")).isValid()) {
@@ -53,10 +56,19 @@ FileCheck checkCompanyFile(const QString& path, FileKind kind) {
         }
         return FileCheck::Ok;
     } catch (const Error& e) {
+        if (held) held->reset();
         // The first read after the key proves it: a foreign file or another
         // key fails there. A file of ours cut short fails further in.
         return e.code == SQLITE_NOTADB ? FileCheck::NotOurs : FileCheck::Damaged;
     }
+}
+
+FileCheck checkClientFile(const QString& path, int code, std::optional<qint64>* held) {
+    std::optional<qint64> found;
+    const FileCheck check = checkCompanyFile(path, FileKind::Company, &found);
+    if (held) *held = found;
+    if (check != FileCheck::Ok) return check;
+    return found == qint64(code) ? FileCheck::Ok : FileCheck::OtherCompany;
 }
 
 }  // namespace db

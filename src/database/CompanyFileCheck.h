@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace db {
 
@@ -19,10 +20,24 @@ enum class FileCheck {
     NotCompanyFile,  // a sound database without the tables of its kind (a
                      // zero-byte file opens as an empty database and lands here)
     Pre2008,         // a company file of the layout before 2008 (no sys_info row 11)
+    OtherCompany,    // checkClientFile: a company file, but of another client
+                     // than the one whose name it bears
 };
 
 // Opens the file read-only with the built-in key and answers in one word.
-// Never writes, never creates the file.
-FileCheck checkCompanyFile(const QString& path, FileKind kind);
+// Never writes, never creates the file. `held`, when given, receives the
+// company the file holds (jigyo_mas.管理No) when the answer is Ok or
+// Pre2008, and no value otherwise or when the record has no number.
+FileCheck checkCompanyFile(const QString& path, FileKind kind,
+                           std::optional<qint64>* held = nullptr);
+
+// A client's file ("data/000042.dat", or its copy in a backup) must hold
+// that very client: its record's 管理No is `code`. OtherCompany otherwise
+// (`held` says which one it holds, no value for a record without a
+// number); the answers of checkCompanyFile for anything that is not a
+// sound company file of 2008 or later (data older than that are refused
+// or skipped for their age, whoever they belong to). A client file of another company, once in the
+// working file, could never be saved back under either code.
+FileCheck checkClientFile(const QString& path, int code, std::optional<qint64>* held = nullptr);
 
 }  // namespace db

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "database/Database.h"
 #include "database/FileOps.h"
@@ -32,6 +33,39 @@ QString notOursText(const QString& label) {
 
 bool passes(FileCheck check) { return check == FileCheck::Ok || check == FileCheck::Pre2008; }
 
+// A name a backup gives a file of its set, or its marker.
+bool isBackupFileName(const QString& name) {
+    static const QRegularExpression clientFile(QStringLiteral("^[0-9]{6}\\.dat$"));
+    return name == QLatin1String(kMainFile) || name == QLatin1String(kJgmasFile) ||
+           name == QLatin1String(kBackupPendingFile) || clientFile.match(name).hasMatch();
+}
+
+// Our temporary files in a backup folder, left by a backup that was killed
+// before it could remove them. The folder is the user's: files of other
+// names, temporary or not, are not ours to remove.
+bool removeBackupLeftovers(const QString& folder, MaintenanceError* error) {
+    QDir dir(folder);
+    const QStringList names =
+        dir.entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        if (!isBackupFileName(temporaryTargetName(name))) continue;
+        QString why;
+        if (!removeFile(dir.filePath(name), &why)) return fail(error, kErrFileAccess, why);
+    }
+    return true;
+}
+
+QByteArray pendingMarkerText() {
+    // UTF-8 with a byte-order mark: the system's text editor reads it as it is.
+    return QByteArray("\xEF\xBB\xBF") +
+           QStringLiteral(
+               "このフォルダへの「ドルヴァン」データのバックアップは完了していません。\r\n"
+               "日付の異なるデータが混在している可能性があるため、"
+               "このフォルダからはリカバリできません。\r\n"
+               "もう一度このフォルダにバックアップを行うと、このファイルは削除されます。\r\n")
+               .toUtf8();
+}
+
 }  // namespace
 
 QString fileInFolder(const QString& folder, const QString& name) {
@@ -59,6 +93,7 @@ bool backupData(const QString& appPath, bool officeMode, const QString& folder,
                     QStringLiteral("バックアップ先フォルダ「%1」が見つかりません。")
                         .arg(QDir::toNativeSeparators(folder)));
     }
+    if (!removeBackupLeftovers(folder, error)) return false;
 
     struct Item {
         QString source;
@@ -115,13 +150,22 @@ bool backupData(const QString& appPath, bool officeMode, const QString& folder,
             return fail(error, kErrNotOurFile, notOursText(item.label));
         }
     }
+    // From the first rename to the last the folder holds files of two
+    // dates; the marker says so to a restore.
+    const QString marker = fileInFolder(folder, QLatin1String(kBackupPendingFile));
+    FileError why;
+    if (!writeFileAtomically(marker, pendingMarkerText(), &why)) {
+        discard(0);
+        return fail(error, why.number, why.text);
+    }
     for (size_t i = 0; i < staged.size(); ++i) {
-        FileError why;
         if (!renameOver(staged[i].first, staged[i].second, &why)) {
             discard(i + 1);
             return fail(error, why.number, why.text);
         }
     }
+    QString removeWhy;
+    if (!removeFile(marker, &removeWhy)) return fail(error, kErrFileAccess, removeWhy);
     return true;
 }
 
@@ -140,7 +184,8 @@ void DataRestore::removeTemporaries() {
 }
 
 DataRestore::Stage DataRestore::stage(const QString& source, const QString& target, FileKind kind,
-                                      Staged* staged, FileCheck* check) {
+                                      int clientCode, Staged* staged, FileCheck* check,
+                                      std::optional<qint64>* held) {
     *check = QFileInfo(source).isFile() ? FileCheck::Ok : FileCheck::Missing;
     if (*check == FileCheck::Missing) return Stage::Refused;
     FileError why;
@@ -150,7 +195,8 @@ DataRestore::Stage DataRestore::stage(const QString& source, const QString& targ
         return Stage::Failed;
     }
     // The copy is what goes in, so the copy is what is checked.
-    *check = checkCompanyFile(temporary, kind);
+    *check = clientCode != 0 ? checkClientFile(temporary, clientCode, held)
+                             : checkCompanyFile(temporary, kind);
     if (*check == FileCheck::Ok) {
         *staged = {temporary, target};
         return Stage::Staged;
@@ -166,11 +212,17 @@ DataRestore::Status DataRestore::prepare() {
     clients_.clear();
     error_ = {};
 
+    // A backup that did not end may have replaced some files of the
+    // folder and not the others.
+    if (QFileInfo::exists(fileInFolder(folder_, QLatin1String(kBackupPendingFile)))) {
+        return status_ = Status::Interrupted;
+    }
+
     FileCheck check = FileCheck::Ok;
     if (!officeMode_) {
         const QString name = QLatin1String(kMainFile);
-        switch (stage(fileInFolder(folder_, name), inApp(appPath_, name), FileKind::Company, &main_,
-                      &check)) {
+        switch (stage(fileInFolder(folder_, name), inApp(appPath_, name), FileKind::Company, 0,
+                      &main_, &check)) {
             case Stage::Staged:
                 return status_ = Status::Ready;
             case Stage::Pre2008:
@@ -187,7 +239,7 @@ DataRestore::Status DataRestore::prepare() {
     // The restored list says which client files come back.
     const QString listName = QLatin1String(kJgmasFile);
     switch (stage(fileInFolder(folder_, listName), inApp(appPath_, listName), FileKind::CompanyList,
-                  &main_, &check)) {
+                  0, &main_, &check)) {
         case Stage::Staged:
             break;
         case Stage::Failed:
@@ -213,8 +265,9 @@ DataRestore::Status DataRestore::prepare() {
     for (const ClientRow& row : clients_) {
         const QString name = clientFileName(row.code);
         Staged staged;
+        std::optional<qint64> held;
         switch (stage(fileInFolder(folder_, name), clientFilePath(appPath_, row.code),
-                      FileKind::Company, &staged, &check)) {
+                      FileKind::Company, row.code, &staged, &check, &held)) {
             case Stage::Staged:
                 clientFiles_.push_back(staged);
                 break;
@@ -222,7 +275,7 @@ DataRestore::Status DataRestore::prepare() {
                 skipped_.push_back(row);
                 break;
             case Stage::Refused:
-                refusals_.push_back({name, row.name, check});
+                refusals_.push_back({name, row.name, check, row.code, held});
                 break;
             case Stage::Failed:
                 removeTemporaries();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "database/CompanyFileCheck.h"
@@ -15,7 +16,20 @@
 // Neither ever leaves a mixed set behind: every file is first copied under
 // a temporary name beside its target and checked, and only when every
 // check passed are the copies renamed into place, the client list last.
+//
+// A backup folder keeps the names the user sees ("000042.dat",
+// "Jgmas.dat", "Dorvane.dat") directly in the folder picked, as every
+// backup before did. The renames of one backup cannot be one step, so the
+// backup writes the marker kBackupPendingFile before the first rename and
+// removes it after the last: a folder with the marker may hold files of
+// two dates (a backup killed or failed while renaming) and is never
+// restored. A folder without it, whether written before the marker
+// existed or after, holds one set.
 namespace db {
+
+// The marker of a backup under way, in the backup folder. Its text tells
+// a user who opens it why the folder cannot be restored.
+inline constexpr char kBackupPendingFile[] = "Dorvane_backup_incomplete.txt";
 
 // Error number of a file that is not ours, shown after the description like
 // the file-step numbers of FileOps.h, "エラー:…(3049)".
@@ -38,34 +52,43 @@ struct ClientRow {
 // The rows of the client list `path`, by code. Throws db::Error.
 std::vector<ClientRow> readClientList(const QString& path);
 
-// Copies the data of `appPath` into `folder`: staged under temporary names
-// in the folder, each copy checked (data older than 2008 is backed up as
-// it is), then renamed into place with "Jgmas.dat" last. False on any
-// failure (a listed client's file missing, a folder that cannot be
-// written, a file that is not sound): the staged copies are removed and
-// whatever the folder held before is untouched.
+// Copies the data of `appPath` into `folder`: first our temporary files
+// that an earlier backup left in the folder are removed; then every file is
+// staged under a temporary name in the folder and checked (data older than
+// 2008 is backed up as it is); then, between the writing and the removal
+// of the pending marker, renamed into place with "Jgmas.dat" last. False
+// on any failure. A failure before the renames (a listed client's file
+// missing, a folder that cannot be written, a file that is not sound)
+// removes the staged copies and leaves whatever the folder held before; a
+// failure while renaming leaves the marker, so that the mixed folder is
+// not restored.
 bool backupData(const QString& appPath, bool officeMode, const QString& folder,
                 MaintenanceError* error);
 
-// A restore in two steps. prepare() copies every file of the backup to a
-// temporary file beside the file it is to replace and checks the copy;
-// commit() renames them into place. Until commit() nothing of the
+// A restore in two steps. prepare() refuses a folder with the pending
+// marker, then copies every file of the backup to a temporary file beside
+// the file it is to replace and checks the copy (a client's file must hold
+// that client); commit() renames them into place. Until commit() nothing of the
 // application folder has changed, and the temporaries not renamed are
 // removed when the object goes.
 class DataRestore {
   public:
     enum class Status {
-        Ready,    // every file checked; commit() may run
-        Refused,  // some backup files cannot be restored: refusals()
-        Pre2008,  // single-company mode: the backup is data older than 2008
-        Failed,   // a copy could not be made: error()
+        Ready,        // every file checked; commit() may run
+        Refused,      // some backup files cannot be restored: refusals()
+        Pre2008,      // single-company mode: the backup is data older than 2008
+        Failed,       // a copy could not be made: error()
+        Interrupted,  // the folder holds the pending marker of a backup that did not end
     };
 
-    // A backup file that is missing, not a data file of ours, or damaged.
+    // A backup file that is missing, not a data file of ours, damaged, or
+    // (a client's file) another client's data.
     struct Refusal {
         QString fileName;    // "Dorvane.dat", "Jgmas.dat", "000042.dat"
         QString clientName;  // the client's name from the backup's list; "" for the other files
         FileCheck check = FileCheck::Ok;
+        int code = 0;                // the client's code; 0 for the other files
+        std::optional<qint64> held;  // OtherCompany: the client the file holds
     };
 
     DataRestore(QString appPath, bool officeMode, QString folder);
@@ -97,8 +120,10 @@ class DataRestore {
     // may go in (`staged`); otherwise it is removed again and `check` says
     // what was found. Failed: the copy could not be made (error_).
     enum class Stage { Staged, Refused, Pre2008, Failed };
-    Stage stage(const QString& source, const QString& target, FileKind kind, Staged* staged,
-                FileCheck* check);
+    // `clientCode` 0: not a client's file, checked by its kind alone;
+    // otherwise it must hold that client (`held` says whom it holds).
+    Stage stage(const QString& source, const QString& target, FileKind kind, int clientCode,
+                Staged* staged, FileCheck* check, std::optional<qint64>* held = nullptr);
     void removeTemporaries();
 
     QString appPath_;

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUuid>
 #include <cerrno>
 #include <cstdio>
@@ -97,6 +98,27 @@ QString temporaryPathBeside(const QString& target) {
     const QFileInfo info(target);
     return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".") +
            QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".tmp");
+}
+
+QString temporaryTargetName(const QString& fileName) {
+    static const QRegularExpression shape(QStringLiteral("^\\.(.+)\\.[0-9a-f]{12}\\.tmp$"));
+    const QRegularExpressionMatch m = shape.match(fileName);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+bool removeFile(const QString& path, QString* error) {
+    if (!QFileInfo::exists(path)) return true;
+    fileStep();
+    if (!QFile::remove(path)) {
+        if (error) {
+            *error = QStringLiteral("ファイル「%1」を削除できませんでした。")
+                         .arg(QFileInfo(path).fileName());
+        }
+        return false;
+    }
+    syncFolder(QFileInfo(path).absolutePath());
+    fileStep();
+    return true;
 }
 
 bool renameOver(const QString& temporary, const QString& target, FileError* error) {

@@ -44,6 +44,16 @@ bool renameOver(const QString& temporary, const QString& target, FileError* erro
 QString copyToTemporaryBeside(const QString& source, const QString& target,
                               FileError* error = nullptr);
 
+// The name of the file that a temporary file of temporaryPathBeside() was
+// made for (".Jgmas.dat.0123456789ab.tmp" gives "Jgmas.dat"); "" for any
+// other name. Lets a folder that is not ours alone (a backup folder) be
+// rid of our leftovers and nothing else.
+QString temporaryTargetName(const QString& fileName);
+
+// Removes `path` and flushes its folder, so that the removal survives a
+// power cut. True when the file is gone (also when it was not there).
+bool removeFile(const QString& path, QString* error = nullptr);
+
 // Writable for the program's purposes: the system lets us write and the file
 // or folder is not marked read-only (a mark the system ignores for an
 // administrator, but the user set it for a reason).

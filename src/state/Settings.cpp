@@ -89,9 +89,10 @@ InstallSettings readInstallSettings(const QString& appPath) {
     s.legalForm = whole(
         "LegalForm", "法人個人区分", 1, [](qlonglong n) { return n == 1 || n == 2; },
         QStringLiteral("1（法人）または2（個人）"));
+    // The period is shown and typed in three digits ("第999期" at most).
     s.period = whole(
-        "Period", "処理決算期", 1, [](qlonglong n) { return n >= 1 && n <= 9999; },
-        QStringLiteral("1～9999の整数"));
+        "Period", "処理決算期", 1, [](qlonglong n) { return n >= 1 && n <= 999; },
+        QStringLiteral("1～999の整数"));
     s.customerNo = whole(
         "CustomerNo", "お客様番号", 0, [](qlonglong n) { return n >= 0 && n <= 2147483647; },
         QStringLiteral("0以上の整数"));

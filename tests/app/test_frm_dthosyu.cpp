@@ -125,6 +125,10 @@ void spoil(const QString& how, const QString& path, TestAppFolder& app) {
         writeBytes(path, real.left(real.size() / 2));
     } else if (how == QLatin1String("list")) {
         writeBytes(path, bytesOf(app.file(QLatin1String(db::kJgmasFile))));
+    } else if (how == QLatin1String("otherClient")) {
+        setCompany(path, 5, QStringLiteral("戊建設"));
+    } else if (how == QLatin1String("pending")) {
+        writeBytes(path, QByteArray("x"));
     } else if (how == QLatin1String("pre2008")) {
         db::Connection c = db::Connection::open(path);
         c.run(QStringLiteral("DELETE FROM sys_info WHERE Info_No=11;"));
@@ -276,6 +280,21 @@ class TestFrmDtHosyu : public QObject {
         QTest::newRow("office: list of another key")
             << true << "Jgmas.dat"
             << "otherKey" << QStringLiteral("「Jgmas.dat」は") + kNotOurs;
+        QTest::newRow("office: client file of another client")
+            << true << "000002.dat"
+            << "otherClient"
+            << QStringLiteral(
+                   "事業所名：乙建設 の事業所番号 2 のデータファイル「000002.dat」には、"
+                   "別の事業所（事業所番号 5）のデータが入っています。"
+                   "リカバリすることは出来ません。");
+        const QString interrupted = QStringLiteral(
+            "このフォルダへのバックアップは途中で中断されています。"
+            "日付の異なるデータが混在している可能性があるため、リカバリすることは出来ません。\n\n"
+            "別のフォルダのバックアップを指定してください。");
+        QTest::newRow("office: backup that did not end")
+            << true << db::kBackupPendingFile << "pending" << interrupted;
+        QTest::newRow("backup that did not end")
+            << false << db::kBackupPendingFile << "pending" << interrupted;
     }
     void restoreRefusals() {
         QFETCH(bool, office);

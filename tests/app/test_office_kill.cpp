@@ -5,7 +5,9 @@
 // again after a normal start and the end button, every client file, the
 // client list and every backup file must be as before or as after the
 // operation, and while "kidou.ini" names a company the working file must
-// hold exactly that company's data.
+// hold exactly that company's data. A backup folder is one set: files of
+// one date, or the pending marker that keeps a restore away; the next
+// backup leaves nothing of the killed one behind.
 #include <signal.h>
 #include <unistd.h>
 
@@ -33,6 +35,7 @@
 #include "app/StartupFiles.h"
 #include "company/ClientFiles.h"
 #include "company/Office.h"
+#include "database/DataMaintenance.h"
 #include "database/FileOps.h"
 #include "database/Openers.h"
 #include "platform/Controls.h"
@@ -242,6 +245,7 @@ class TestOfficeKill : public QObject {
 
   private:
     void check(const QString& folder, const Expectation& e, const QString& when);
+    void checkBackupSet(const QString& folder, const QString& backup, const QString& when);
     Expectation expect(const QString& op);
 
     QTemporaryDir root_;
@@ -375,6 +379,34 @@ void TestOfficeKill::check(const QString& folder, const Expectation& e, const QS
     }
 }
 
+const QStringList kBackupNames = {QStringLiteral("000001.dat"), QStringLiteral("000002.dat"),
+                                  QStringLiteral("000003.dat"), QStringLiteral("Jgmas.dat")};
+
+void TestOfficeKill::checkBackupSet(const QString& folder, const QString& backup,
+                                    const QString& when) {
+    if (QFileInfo::exists(backup + QLatin1Char('/') + QLatin1String(db::kBackupPendingFile))) {
+        db::DataRestore restore(folder, true, backup);
+        QCOMPARE(restore.prepare(), db::DataRestore::Status::Interrupted);
+        return;
+    }
+    // The backup of this folder: client 1 as the working file held it.
+    const std::map<QString, QByteArray> after = {
+        {kBackupNames[0], before_[QStringLiteral("Dorvane.dat")]},
+        {kBackupNames[1], before_[clientFile(2)]},
+        {kBackupNames[2], before_[clientFile(3)]},
+        {kBackupNames[3], before_[QStringLiteral("Jgmas.dat")]}};
+    bool allBefore = true;
+    bool allAfter = true;
+    for (const QString& name : kBackupNames) {
+        const QByteArray held = readAll(backup + QLatin1Char('/') + name);
+        allBefore = allBefore && held == before_[QStringLiteral("backup/") + name];
+        allAfter = allAfter && held == after.at(name);
+    }
+    QVERIFY2(allBefore || allAfter,
+             qPrintable(when + QStringLiteral(": the backup folder holds files of two dates "
+                                              "and nothing keeps a restore away")));
+}
+
 void TestOfficeKill::killAtEveryStep_data() {
     QTest::addColumn<QString>("op");
     QTest::newRow("company switch") << "switch";
@@ -407,11 +439,21 @@ void TestOfficeKill::killAtEveryStep() {
         QVERIFY2(r.killed, qPrintable(QStringLiteral("step %1 was not reached").arg(n)));
         const QString at = QStringLiteral("killed at step %1").arg(n);
         check(folder, e, at);
+        if (op == QLatin1String("backup")) {
+            checkBackupSet(folder, backup, at);
+            if (QTest::currentTestFailed()) return;
+        }
         const ChildResult next = runChild(folder, QStringLiteral("startend"), 0, {});
         QVERIFY(!next.killed);
         check(folder, e, at + QStringLiteral(", then started and ended"));
         QCOMPARE(app::readKidou(folder).code, company::kNormalEndCode);
         QCOMPARE(leftoverTemporaries(folder), QStringList());
+        if (op == QLatin1String("backup")) {
+            // The next backup into the folder: one set, nothing else.
+            db::MaintenanceError error;
+            QVERIFY2(db::backupData(folder, true, backup, &error), qPrintable(error.description));
+            QCOMPARE(QDir(backup).entryList(QDir::Files | QDir::Hidden, QDir::Name), kBackupNames);
+        }
         QDir(folder).removeRecursively();
     }
 }

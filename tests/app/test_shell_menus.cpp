@@ -237,17 +237,26 @@ class TestShellMenus : public QObject {
     void conversionRefusals_data() {
         QTest::addColumn<int>("dataVersion");
         QTest::addColumn<int>("ruleVersion");
+        QTest::addColumn<bool>("officeWithoutClient");
         QTest::addColumn<QString>("text");
         QTest::newRow("2008 layout")
-            << 4 << 3
+            << 4 << 3 << false
             << "現在のデータは、2008年改正以前のデータです。変換はできません。\n\n"
                "このメニューで変換できるデータは、2012年のデータのみです。";
         QTest::newRow("already 2015")
-            << 5 << 4 << "現在のデータは既に、2015年改正後データです。\n\n変換の必要はありません。";
+            << 5 << 4 << false
+            << "現在のデータは既に、2015年改正後データです。\n\n変換の必要はありません。";
+        // The working file is scratch then: 2012 data that would be
+        // converted belong to no client.
+        QTest::newRow("office mode, no client selected")
+            << 5 << 3 << true
+            << "事業所が指定されていません！\n\n"
+               "[事業所登録・指定]で処理する事業所を指定してから実行して下さい。";
     }
     void conversionRefusals() {
         QFETCH(int, dataVersion);
         QFETCH(int, ruleVersion);
+        QFETCH(bool, officeWithoutClient);
         QFETCH(QString, text);
         TestAppFolder app;
         app.createCompany(1, 1);
@@ -256,13 +265,24 @@ class TestShellMenus : public QObject {
             c.run(QStringLiteral("UPDATE W_Yoso SET 現状=? WHERE 要素CD=210;"), {ruleVersion});
         }
         GLB.GLB_DataVer = static_cast<uint8_t>(dataVersion);
+        if (officeWithoutClient) {
+            GLB.GLB_Kanrisya = 11;
+            GLB.GLB_KanriNo = 0;
+        }
+        const QStringList elements = wYosoCodes(1);
         app::Frm_Main main;
         platform::MessageRecorder boxes;
+        boxes.answer(platform::Answer::Yes);
         main.Mnu_Dt2015->trigger();
         QCOMPARE(boxes.boxes().size(), size_t(1));
         QCOMPARE(boxes.boxes()[0].text, text);
         QCOMPARE(boxes.boxes()[0].title, QStringLiteral("データ変換メッセージ"));
         QCOMPARE(boxes.boxes()[0].icon, platform::Icon::Information);
+        QCOMPARE(wYosoCodes(1), elements);
+        db::Connection c = db::OpenMainDatabase();
+        QCOMPARE(c.scalar(QStringLiteral("SELECT 現状 FROM W_Yoso WHERE 決算期=1 AND 要素CD=210;"))
+                     .toInt(),
+                 ruleVersion);
     }
 
     void conversionAddsTheMissingElementsOnce() {

@@ -585,7 +585,7 @@ class TestStartup : public QObject {
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QStringList>("named");
         QTest::newRow("period out of range") << "Install/Period" << QVariant(70000) << ""
-                                             << QStringList{"Period", "70000", "1～9999"};
+                                             << QStringList{"Period", "70000", "1～999"};
         QTest::newRow("period not a number")
             << "Install/Period" << QVariant("abc") << "" << QStringList{"Period", "abc"};
         QTest::newRow("legal form 3")
@@ -628,6 +628,83 @@ class TestStartup : public QObject {
         QVERIFY(!platform::screens::isLoaded(QStringLiteral("Frm_Command")));
         QFile::setPermissions(working, QFile::ReadOwner | QFile::WriteOwner);
         QCOMPARE(readBytes(working), before);
+    }
+
+    // The period is typed and shown in three digits.
+    void periodIsOneToThreeDigits_data() {
+        QTest::addColumn<int>("period");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("0") << 0 << false;
+        QTest::newRow("1") << 1 << true;
+        QTest::newRow("999") << 999 << true;
+        QTest::newRow("1000") << 1000 << false;
+    }
+    void periodIsOneToThreeDigits() {
+        QFETCH(int, period);
+        QFETCH(bool, accepted);
+        TestAppFolder app(false);
+        writeSettings(app.path(), {{QStringLiteral("Install/Period"), period}});
+        const app::InstallSettings s = app::readInstallSettings(app.path());
+        if (accepted) {
+            QVERIFY2(s.problem.isEmpty(), qPrintable(s.problem));
+            QCOMPARE(s.period, period);
+        } else {
+            QVERIFY2(s.problem.contains(QStringLiteral("「%1」").arg(period)) &&
+                         s.problem.contains(QStringLiteral("1～999の整数")),
+                     qPrintable(s.problem));
+        }
+    }
+
+    // An office folder whose working file is gone is made ready from the
+    // templates as a first start's folder is; the clients' files and the
+    // list stay as they are, and a client that "kidou.ini" names is not
+    // taken from the new, empty working file.
+    void officeFolderWithoutWorkingFileIsPrepared_data() {
+        QTest::addColumn<int>("kidou");
+        QTest::newRow("after a normal end") << int(app::kNormalEndCode);
+        QTest::newRow("a client named") << 1;
+    }
+    void officeFolderWithoutWorkingFileIsPrepared() {
+        QFETCH(int, kidou);
+        TestAppFolder app;
+        app.createCompany(1, 4);
+        addCompanyRecord(1, QStringLiteral("青葉建設"), 1, 4);
+        const QString client = app.file(QStringLiteral("data/000001.dat"));
+        QVERIFY(QDir(app.path()).mkpath(QStringLiteral("data")));
+        QVERIFY(QFile::copy(app.file(QStringLiteral("Dorvane.dat")), client));
+        {
+            db::Connection jg = db::OpenJgmasDatabase();
+            jg.run(QStringLiteral("INSERT INTO jgmas VALUES (1, '青葉建設', 'ｱｵﾊﾞ');"));
+        }
+        QVERIFY(QFile::remove(app.file(QStringLiteral("Dorvane.dat"))));
+        writeSettings(app.path(), {{QStringLiteral("Install/Mode"), 11}});
+        QVERIFY(app::writeKidou(app.path(), kidou, QStringLiteral("青葉建設")));
+        const QByteArray clientBefore = readBytes(client);
+        const QByteArray listBefore = readBytes(app.file(QStringLiteral("Jgmas.dat")));
+
+        platform::MessageRecorder boxes;
+        QVERIFY(app::prepareEmptyAppFolder(app.path(), TestAppFolder::templateDir()));
+        QVERIFY(QFile::exists(app.file(QStringLiteral("Dorvane.dat"))));
+        QCOMPARE(app::readKidou(app.path()).code, int(app::kNormalEndCode));
+        if (kidou == app::kNormalEndCode) {
+            QVERIFY(boxes.boxes().empty());
+        } else {
+            QCOMPARE(boxes.boxes().size(), size_t(1));
+            for (const char* named : {"Dorvane.dat", "青葉建設", "data/000001.dat"}) {
+                QVERIFY2(boxes.boxes()[0].text.contains(QString::fromUtf8(named)),
+                         qPrintable(boxes.boxes()[0].text));
+            }
+        }
+        boxes.clear();
+        app::Frm_Main main;
+        QVERIFY(main.Form_Load());
+        QCOMPARE(boxes.boxes().size(), size_t(1));
+        QCOMPARE(boxes.boxes()[0].title, QStringLiteral("ご利用のご挨拶"));
+        QCOMPARE(GLB.GLB_KanriNo, 0);
+        QCOMPARE(app::Frm_Command::instance()->Syamei->text(),
+                 QStringLiteral("事業所が指定されていません！"));
+        QCOMPARE(readBytes(client), clientBefore);
+        QCOMPARE(readBytes(app.file(QStringLiteral("Jgmas.dat"))), listBefore);
     }
 
     // A lock file that no running copy can hold is explained; the user may

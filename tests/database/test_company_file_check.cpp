@@ -19,6 +19,8 @@ class TestCompanyFileCheck : public QObject {
     void answers_data();
     void answers();
     void neverWrites();
+    void clientFileHoldsItsClient_data();
+    void clientFileHoldsItsClient();
 };
 
 namespace {
@@ -109,6 +111,49 @@ void TestCompanyFileCheck::neverWrites() {
     QCOMPARE(db::checkCompanyFile(app.file(QStringLiteral("none.dat")), db::FileKind::Company),
              db::FileCheck::Missing);
     QVERIFY(!QFileInfo::exists(app.file(QStringLiteral("none.dat"))));
+}
+
+// A client's file must hold the client whose code names it: one of
+// another company, taken into the working file, could be saved back under
+// neither code.
+void TestCompanyFileCheck::clientFileHoldsItsClient_data() {
+    QTest::addColumn<QString>("record");  // 管理No of the file's company record
+    QTest::addColumn<bool>("pre2008");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<db::FileCheck>("expected");
+    QTest::addColumn<qint64>("held");  // -1: no number
+    using C = db::FileCheck;
+    QTest::newRow("its own client") << "42" << false << 42 << C::Ok << qint64(42);
+    QTest::newRow("another client") << "42" << false << 7 << C::OtherCompany << qint64(42);
+    QTest::newRow("a record without a number")
+        << "NULL" << false << 42 << C::OtherCompany << qint64(-1);
+    QTest::newRow("older than 2008, another client")
+        << "42" << true << 7 << C::Pre2008 << qint64(42);
+    QTest::newRow("the client list") << "" << false << 42 << C::NotCompanyFile << qint64(-1);
+}
+
+void TestCompanyFileCheck::clientFileHoldsItsClient() {
+    QFETCH(QString, record);
+    QFETCH(bool, pre2008);
+    QFETCH(int, code);
+    QFETCH(db::FileCheck, expected);
+    QFETCH(qint64, held);
+    TestAppFolder app;
+    const QString path = app.file(QStringLiteral("probe.dat"));
+    if (record.isEmpty()) {
+        QVERIFY(QFile::copy(app.file(QLatin1String(db::kJgmasFile)), path));
+    } else {
+        app.createCompany();
+        db::Connection c = db::OpenMainDatabase();
+        c.run(QStringLiteral("INSERT INTO jigyo_mas (管理No, 事業所名, 処理決算期) VALUES (%1, "
+                             "'Ａ', 1);")
+                  .arg(record));
+        if (pre2008) c.run(QStringLiteral("DELETE FROM sys_info WHERE Info_No=11;"));
+    }
+    if (!record.isEmpty()) QVERIFY(QFile::copy(working(), path));
+    std::optional<qint64> found = qint64(-99);
+    QCOMPARE(db::checkClientFile(path, code, &found), expected);
+    QCOMPARE(found.value_or(-1), held);
 }
 
 QTEST_GUILESS_MAIN(TestCompanyFileCheck)

@@ -116,6 +116,68 @@ class TestDataMaintenance : public QObject {
         QCOMPARE(snapshot(backup.path()), earlier);
     }
 
+    // A backup killed before its end leaves its temporary files in the
+    // folder; the next backup removes those and nothing else of the
+    // user's folder.
+    void leftoverTemporariesOfABackupAreRemoved() {
+        TestAppFolder app;
+        makeClients(app, kThree);
+        QTemporaryDir backup;
+        const QStringList ours = {
+            QStringLiteral(".000002.dat.0123456789ab.tmp"),
+            QStringLiteral(".Jgmas.dat.a1b2c3d4e5f6.tmp"),
+            QStringLiteral(".Dorvane.dat.0123456789ab.tmp"),
+            QStringLiteral(".Dorvane_backup_incomplete.txt.0123456789ab.tmp")};
+        const QStringList others = {QStringLiteral(".見積書.xlsx.0123456789ab.tmp"),
+                                    QStringLiteral(".000002.dat.tmp"), QStringLiteral("memo.tmp"),
+                                    QStringLiteral(".0042.dat.0123456789ab.tmp")};
+        for (const QString& name : ours + others) {
+            testfiles::writeBytes(backup.filePath(name), QByteArray("half a copy"));
+        }
+        QVERIFY(db::backupData(app.path(), true, backup.path(), nullptr));
+        QStringList expected = others;
+        expected << QStringLiteral("000001.dat") << QStringLiteral("000002.dat")
+                 << QStringLiteral("000003.dat") << QStringLiteral("Jgmas.dat");
+        expected.sort();
+        QStringList found = QDir(backup.path()).entryList(QDir::Files | QDir::Hidden);
+        found.sort();
+        QCOMPARE(found, expected);
+    }
+
+    // A folder whose backup did not end (the pending marker is there) may
+    // hold files of two dates: it is not restored. The next backup that
+    // ends makes it whole again.
+    void anInterruptedBackupIsNotRestored_data() {
+        QTest::addColumn<bool>("office");
+        QTest::newRow("office") << true;
+        QTest::newRow("single company") << false;
+    }
+    void anInterruptedBackupIsNotRestored() {
+        QFETCH(bool, office);
+        TestAppFolder app;
+        if (office) {
+            makeClients(app, kThree);
+        } else {
+            app.createCompany();
+            fixture::addCompanyRecord(1, 1);
+        }
+        QTemporaryDir backup;
+        QVERIFY(db::backupData(app.path(), office, backup.path(), nullptr));
+        testfiles::writeBytes(backup.filePath(QLatin1String(db::kBackupPendingFile)), "x");
+        const auto before = snapshot(app.path());
+        {
+            db::DataRestore restore(app.path(), office, backup.path());
+            QCOMPARE(restore.prepare(), db::DataRestore::Status::Interrupted);
+            QVERIFY(!restore.commit(nullptr));
+        }
+        QCOMPARE(snapshot(app.path()), before);
+
+        QVERIFY(db::backupData(app.path(), office, backup.path(), nullptr));
+        QVERIFY(!QFile::exists(backup.filePath(QLatin1String(db::kBackupPendingFile))));
+        db::DataRestore restore(app.path(), office, backup.path());
+        QCOMPARE(restore.prepare(), db::DataRestore::Status::Ready);
+    }
+
     void missingFolderIsReported() {
         TestAppFolder app;
         app.createCompany();

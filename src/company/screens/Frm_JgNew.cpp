@@ -246,9 +246,12 @@ bool Frm_JgNew::checkCodeFree(int code) {
         company::showFailure(e);
         return false;
     }
-    if (!used) return true;
-    info(QStringLiteral("事業所番号が重複しています。確認修正してください。"),
-         QStringLiteral("事業所番号重複エラー"));
+    if (used) {
+        info(QStringLiteral("事業所番号が重複しています。確認修正してください。"),
+             QStringLiteral("事業所番号重複エラー"));
+    } else if (!company::refuseUnlistedClientFile(code)) {
+        return true;
+    }
     box("JigyoCD")->setFocus(Qt::OtherFocusReason);
     return false;
 }

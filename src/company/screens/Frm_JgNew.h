@@ -50,6 +50,8 @@ class Frm_JgNew : public platform::WorkScreen {
     bool CheckRequiredField(QLineEdit* box, const QString& label);
     bool checkDates();
     bool checkCodeRange(int code);
+    // Neither in the list nor the name of a file in "data": a file of the
+    // code left there without its list row is some client's data.
     bool checkCodeFree(int code);
     bool registerCompany(int code, int period, int form);
     bool editCompany(int code, int period, int form);

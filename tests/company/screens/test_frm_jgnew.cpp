@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "CompanyFixture.h"
+#include "TestFiles.h"
 #include "company/ClientFiles.h"
 #include "company/screens/Frm_JgNew.h"
 #include "database/Openers.h"
@@ -40,6 +41,11 @@ QByteArray bytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+const QString kUnlistedFile77 = QStringLiteral(
+    "事業所番号 77 のデータファイル「data/000077.dat」が既にあります。\n\n"
+    "事業所の一覧にない事業所のデータです（その事業所が載っていないバックアップから"
+    "リカバリした場合など）。このデータを上書きしないよう、別の事業所番号を入力してください。");
 
 // An office installation: the templates with the empty company list, and
 // the client folder.
@@ -198,6 +204,10 @@ class TestFrmJgNew : public QObject {
             << "999999"
             << "事業所番号に 0 と 999999 は使用できません。確認修正してください。"
             << "事業所番号エラー";
+        // Not listed, but its file is there (a restore whose list lacked
+        // it): some client's data, which the new data set would replace.
+        QTest::newRow("file of the code in data")
+            << "77" << kUnlistedFile77 << "事業所番号重複エラー";
     }
     void refusedCodes() {
         QFETCH(QString, code);
@@ -207,6 +217,9 @@ class TestFrmJgNew : public QObject {
         office(app);
         app.createCompany();
         addListRow(123, kName, QStringLiteral("ﾄﾞ"));
+        const QString unlisted = company::clientFilePath(app.path(), 77);
+        QVERIFY(QFile::copy(app.file(QLatin1String(db::kMainFile)), unlisted));
+        const QByteArray unlistedBefore = bytes(unlisted);
         const QByteArray working = bytes(app.file(QLatin1String(db::kMainFile)));
         const QByteArray list = bytes(app.file(QLatin1String(db::kJgmasFile)));
         GLB.GLB_JgNewMode = app::kTrue;
@@ -225,6 +238,7 @@ class TestFrmJgNew : public QObject {
         QCOMPARE(bytes(app.file(QLatin1String(db::kMainFile))), working);
         QCOMPARE(bytes(app.file(QLatin1String(db::kJgmasFile))), list);
         QVERIFY(!QFile::exists(company::kidouPath(app.path())));
+        QCOMPARE(bytes(unlisted), unlistedBefore);
         QCOMPARE(GLB.GLB_JgNewMode, app::kTrue);
     }
 
@@ -410,6 +424,28 @@ class TestFrmJgNew : public QObject {
         QCOMPARE(c.scalar(QStringLiteral("SELECT 管理No FROM jigyo_mas;")).toInt(), 43);
         QCOMPARE(c.scalar(QStringLiteral("SELECT 担当者名 FROM jigyo_mas;")).toString(),
                  QStringLiteral("山田"));
+    }
+
+    // A new code whose file is in "data" without a list row: refused
+    // before the question, and nothing is written.
+    void editRefusesACodeWhoseFileExists() {
+        TestAppFolder app;
+        processClient(app, 42, 5, 5);
+        const QString unlisted = company::clientFilePath(app.path(), 77);
+        QVERIFY(QFile::copy(app.file(QLatin1String(db::kMainFile)), unlisted));
+        const auto before = testfiles::snapshot(app.path());
+        Frm_JgNew w;
+        showActive(w);
+        box(w, QStringLiteral("JigyoCD"))->setText(QStringLiteral("77"));
+        platform::MessageRecorder boxes;
+        boxes.answer(Answer::Yes);
+        click(w, "Cmd_Excute");
+        QCOMPARE(boxes.boxes().size(), size_t(1));
+        QCOMPARE(boxes.boxes()[0].text, kUnlistedFile77);
+        QCOMPARE(QApplication::focusWidget(), box(w, QStringLiteral("JigyoCD")));
+        QVERIFY(w.isVisible());
+        QCOMPARE(testfiles::snapshot(app.path()), before);
+        QCOMPARE(GLB.GLB_KanriNo, 42);
     }
 
     // The window was opened for client 42; once another company is being

@@ -241,18 +241,53 @@ class TestFrmJgSitei : public QObject {
         QVERIFY(!screens::isLoaded(kName));
     }
 
+    // A chosen file that cannot be taken: its message, the company being
+    // processed stays as it was, and the window stays for another choice.
+    void refusedSelectionKeepsTheWindow_data() {
+        QTest::addColumn<QString>("spoil");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("file missing")
+            << "missing"
+            << "事業所のデータファイル「data/000042.dat」が見つかりません。";
+        // Taken in, it could be saved back under neither code: every later
+        // switch and the end button would refuse.
+        QTest::newRow("file of another client")
+            << "other"
+            << "事業所番号 42 のデータファイル「data/000042.dat」には、"
+               "別の事業所（事業所番号 5）のデータが入っています。\n\n"
+               "事業所指定できません。ユーザーサポートまでご連絡下さい。";
+    }
     void refusedSelectionKeepsTheWindow() {
+        QFETCH(QString, spoil);
+        QFETCH(QString, message);
         TestAppFolder app;
         GLB.GLB_Kanrisya = 11;
-        makeClients(app, {{42, QStringLiteral("ＡＢＣ建設")}});
-        QFile::remove(company::clientFilePath(app.path(), 42));
+        makeClients(app, {{7, QStringLiteral("七建設")}, {42, QStringLiteral("ＡＢＣ建設")}});
+        // Client 7 is being processed.
+        QFile::remove(app.file(QLatin1String(db::kMainFile)));
+        QVERIFY(QFile::copy(company::clientFilePath(app.path(), 7),
+                            app.file(QLatin1String(db::kMainFile))));
+        QVERIFY(company::writeKidou(app.path(), 7, QStringLiteral("七建設")));
+        GLB.GLB_KanriNo = 7;
+        GLB.GLB_JigyoMei = QStringLiteral("七建設");
+        const QString chosen = company::clientFilePath(app.path(), 42);
+        if (spoil == QLatin1String("missing")) {
+            QVERIFY(QFile::remove(chosen));
+        } else {
+            testfiles::setCompany(chosen, 5, QStringLiteral("戊建設"));
+        }
+        const auto before = testfiles::snapshot(app.path());
+
         Frm_JGSitei* w = openWindow();
         QSignalSpy selected(w, &Frm_JGSitei::companySelected);
+        listOf(*w)->setCurrentItem(listOf(*w)->topLevelItem(1));
         platform::MessageRecorder rec;
         click(*w, QStringLiteral("Cmd_Sitei"));
         QCOMPARE(rec.boxes().size(), size_t(1));
+        QCOMPARE(rec.boxes()[0].text, message);
         QCOMPARE(selected.count(), 0);
-        QCOMPARE(GLB.GLB_KanriNo, 0);
+        QCOMPARE(GLB.GLB_KanriNo, 7);
+        QCOMPARE(testfiles::snapshot(app.path()), before);
         QVERIFY(screens::isLoaded(kName));
     }
 
