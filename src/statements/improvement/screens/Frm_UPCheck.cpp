@@ -10,6 +10,7 @@
 #include "database/Openers.h"
 #include "platform/Controls.h"
 #include "platform/Fonts.h"
+#include "platform/TextFit.h"
 #include "state/GlobalState.h"
 #include "statements/SheetModel.h"
 #include "statements/StatementTotals.h"
@@ -41,6 +42,10 @@ struct Places {
     unsigned panelGround;
     SectionPlace panelRows;
     std::array<int, 5> panelTops;
+    // The panel's labels: how far above their boxes they start, and their
+    // height (the corporation's captions are two lines high).
+    int panelLabelRise;
+    int panelLabelHeight;
 };
 const Places kCorporationPlaces{
     9315,
@@ -52,17 +57,21 @@ const Places kCorporationPlaces{
     0xC0C0C0,
     {30, 1545, 1560, 3030, 0},
     {510, 1065, 1620, 2160, 2595},
+    180,
+    180 + kBoxHeight,
 };
 const Places kIndividualPlaces{
     6585,
     {135, 1770, 1890, 3330, 1470},
-    {135, 1770, 1890, 3330, 2025 + kRowStep},
+    {4770, 1770, 6525, 7965, 1470},
     {135, 1770, 1890, 3330, 4035},
     QRect(5925, 3795, 2790, 345),
     QRect(4905, 4155, 4560, 1215),
     kGround,
     {90, 1425, 1500, 2955, 0},
     {300, 570, 810, 0, 0},
+    0,
+    kBoxHeight,
 };
 
 unsigned labelGround(LabelTone tone) {
@@ -168,10 +177,14 @@ void Frm_UPCheck::build() {
                 top = at.panelTops[size_t(std::min(panelRow++, 4))];
                 break;
         }
+        const bool inPanel = row.section == CheckSection::Panel;
         auto* label = new QLabel(QString::fromUtf8(row.caption), parent);
         label->setObjectName(QStringLiteral("SSkamk_%1").arg(row.label));
-        label->setGeometry(company::twRect(place.label, top, place.labelWidth, kBoxHeight));
+        label->setGeometry(company::twRect(place.label, inPanel ? top - at.panelLabelRise : top,
+                                           place.labelWidth,
+                                           inPanel ? at.panelLabelHeight : kBoxHeight));
         label->setFont(font);
+        platform::fitCaption(label);
         paint(label, QPalette::Window, labelGround(row.tone));
         const bool difference = row.standard[0] == 0;
         for (auto [name, left] : {std::pair{row.before, place.before}, {row.after, place.after}}) {
@@ -182,6 +195,7 @@ void Frm_UPCheck::build() {
             e->setReadOnly(true);
             e->setFocusPolicy(Qt::NoFocus);
             e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            platform::fitNumber(e);
             paint(e, QPalette::Base,
                   difference                     ? 0x80FFFF
                   : row.tone == LabelTone::Total ? 0xFFFFC0
