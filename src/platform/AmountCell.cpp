@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "platform/MessageBox.h"
+#include "platform/TextFit.h"
 
 namespace platform {
 
@@ -44,6 +45,8 @@ AmountCell::AmountCell(QWidget* parent, bool negativeAllowed, int maxLength)
     : QLineEdit(parent), negativeAllowed_(negativeAllowed), maxLength_(maxLength) {
     setAcceptDrops(false);
     noInputMethod();
+    // Its figure is shown whole however long it is (TextFit).
+    fitNumber(this);
 }
 
 void AmountCell::noInputMethod() {
