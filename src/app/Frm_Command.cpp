@@ -21,6 +21,7 @@
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
+#include "platform/TextFit.h"
 #include "state/GlobalState.h"
 #include "state/Settings.h"
 #include "statements/StatementTotals.h"
@@ -110,6 +111,7 @@ void Frm_Command::buildLayout() {
     bold.setBold(true);
     bold.setPointSize(10);
     KsKi_Dsp->setFont(bold);
+    platform::fitNumber(KsKi_Dsp);
     Syamei = makeLabel(this, "Syamei", QString(), 60, 690, 2970, 255, Qt::AlignCenter);
     Syamei->setFont(bold);
 

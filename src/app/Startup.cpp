@@ -35,11 +35,7 @@ RunningProgram::RunningProgram() = default;
 RunningProgram::~RunningProgram() = default;
 
 std::unique_ptr<RunningProgram> startProgram() {
-    platform::installFontSubstitutions();
-    // The installed family by name: resolving the design name through the
-    // substitution table costs every start a few milliseconds.
-    QApplication::setFont(
-        QFont(platform::substituteFamily(QString::fromUtf8(platform::kPGothic)), 9));
+    platform::installScreenFonts();
     // With the substitutions in place: the font catalogue is read on another
     // core from here on.
     StartupWarmup warmup;

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "platform/MessageBox.h"
+#include "platform/TextFit.h"
 
 namespace platform {
 
@@ -78,6 +79,8 @@ AmountCell::AmountCell(QWidget* parent, bool negativeAllowed, int maxLength)
     setAcceptDrops(false);
     noInputMethod();
     setValidator(new AmountGate(this));
+    // Its figure is shown whole however long it is (TextFit).
+    fitNumber(this);
 }
 
 void AmountCell::noInputMethod() {

@@ -25,6 +25,9 @@ class AmountGate;
 // and the limit binds only what the user adds. A box that takes no "-" adds
 // digits only: a stored negative amount keeps its minus, its digits may
 // still be edited, and the length counts digits.
+//
+// Its figure is always shown whole (platform::fitNumber): the box trims its
+// inner margins and steps its font down as far as a long amount needs.
 class AmountCell : public QLineEdit {
     Q_OBJECT
   public:

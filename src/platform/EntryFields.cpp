@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/MessageBox.h"
+#include "platform/TextFit.h"
 
 namespace platform {
 
@@ -173,6 +174,8 @@ void EntryFields::add(QLineEdit* box, KeyFilter filter, bool inputMethod) {
     }
     box->setValidator(new OneLineValidator(pattern(filter, QString()), box, largest(filter),
                                            numberFilter(filter)));
+    // Whatever a number box holds is shown whole.
+    if (filter != KeyFilter::Any) fitNumber(box);
 }
 
 void EntryFields::addCode(QLineEdit* box, const QString& codes) {

@@ -53,7 +53,8 @@ std::vector<NavigationRow> gridNavigation(std::span<const QString> columns, int 
 // is, and a validator refuses the rest of such text when the key filter
 // would not have let it through (count, amount and code boxes with a beep);
 // the text the program sets stands. A focused box is light yellow, else
-// white. Number and code boxes get no input method.
+// white. Number and code boxes get no input method, and show their figure
+// whole (platform::fitNumber).
 class EntryFields : public QObject {
     Q_OBJECT
   public:

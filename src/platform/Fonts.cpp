@@ -1,5 +1,7 @@
 #include "platform/Fonts.h"
 
+#include <QApplication>
+
 namespace platform {
 
 namespace {
@@ -26,6 +28,13 @@ void installFontSubstitutions() {
     for (const Pair& p : kPairs) {
         QFont::insertSubstitution(QString::fromUtf8(p.design), QString::fromUtf8(p.installed));
     }
+}
+
+void installScreenFonts() {
+    installFontSubstitutions();
+    // The installed family by name: resolving the design name through the
+    // substitution table costs every start a few milliseconds.
+    QApplication::setFont(QFont(substituteFamily(QString::fromUtf8(kPGothic)), 9));
 }
 
 }  // namespace platform

@@ -16,6 +16,10 @@ inline constexpr char kMincho[] = "ＭＳ 明朝";
 // resolves to IPAGothic.
 void installFontSubstitutions();
 
+// The substitutions, and ＭＳ Ｐゴシック 9 pt (by the installed family that
+// stands in for it) as the application font the screens are designed with.
+void installScreenFonts();
+
 // The installed family that stands in for a design font name.
 QString substituteFamily(const QString& designName);
 

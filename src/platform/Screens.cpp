@@ -129,6 +129,12 @@ void registerPlaceholder(const QString& name, const QString& title) {
 
 bool hasRealFactory(const QString& name) { return reg().factories.count(name) > 0; }
 
+QStringList registered() {
+    QStringList names;
+    for (const auto& f : reg().factories) names << f.first;
+    return names;
+}
+
 QWidget* find(const QString& name) {
     prune();
     for (const auto& [n, w] : reg().loaded) {

@@ -34,6 +34,8 @@ void registerFactory(const QString& name, Factory factory);
 // GLB_GamenTitle as the opener left it.
 void registerPlaceholder(const QString& name, const QString& title);
 bool hasRealFactory(const QString& name);
+// Names of the windows with a real factory, in name order.
+QStringList registered();
 
 // The window of `name`, created (loaded) when it is not loaded.
 QWidget* get(const QString& name);

@@ -14,6 +14,7 @@
 #include "platform/Controls.h"
 #include "platform/Fonts.h"
 #include "platform/Screens.h"
+#include "platform/TextFit.h"
 #include "state/GlobalState.h"
 
 namespace analysis {
@@ -245,6 +246,7 @@ void Frm_Ychart::buildLayout() {
         f.setPointSizeF(points);
         l->setFont(f);
         setTextColour(l, colour);
+        platform::fitCaption(l);
         return l;
     };
     Lbl_SubTitle = label("Lbl_SubTitle", QStringLiteral("経営状況（Ｙ）分析チャート"),

@@ -16,6 +16,7 @@
 #include "database/Openers.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
+#include "platform/TextFit.h"
 #include "state/GlobalState.h"
 
 namespace analysis {
@@ -137,6 +138,7 @@ std::vector<QLineEdit*> KankoScreen::addColumn(const KankoColumn& column) {
         box->setObjectName(platform::gridCellName(QString::fromLatin1(column.name), i));
         box->setGeometry(kankoRect(column.left, kankoLineTop(i), column.width, kKankoLineHeight));
         box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        platform::fitNumber(box);
         if (column.kind == KankoCell::Shown) {
             box->setReadOnly(true);
             box->setFocusPolicy(Qt::NoFocus);
@@ -304,6 +306,7 @@ QLineEdit* KankoScreen::addShownBox(const QString& name, const QRect& twips) {
     box->setReadOnly(true);
     box->setFocusPolicy(Qt::NoFocus);
     paintBackground(box, kKankoLockedColour);
+    platform::fitNumber(box);
     return box;
 }
 
@@ -312,6 +315,7 @@ QLabel* KankoScreen::addLabel(const QString& name, const QString& caption, const
     auto* label = new QLabel(caption, this);
     label->setObjectName(name);
     label->setGeometry(twips);
+    platform::fitCaption(label);
     if (background) {
         label->setAutoFillBackground(true);
         paintBackground(label, *background);

@@ -20,6 +20,7 @@
 #include "platform/EntryFields.h"
 #include "platform/Fonts.h"
 #include "platform/Screens.h"
+#include "platform/TextFit.h"
 #include "state/GlobalState.h"
 
 namespace analysis {
@@ -29,6 +30,37 @@ namespace {
 QRect twips(const Twips& t) { return company::twRect(t.left, t.top, t.width, t.height); }
 
 QString name(const char* s) { return QString::fromLatin1(s); }
+
+bool isHint(const QLabel* l) { return l->objectName().startsWith(QLatin1String("Lbl_Hint_")); }
+
+// A hint stands on its row's caption, just left of the cell. The two share
+// the row so that neither covers the other's text: the caption ends where
+// the hint begins, and where the caption's text reaches under the hint, the
+// hint starts behind it, or, when the row holds the two texts only at a
+// smaller font, each takes the part of the row its text needs.
+void shareRowsWithHints(const std::vector<QLabel*>& labels) {
+    for (QLabel* hint : labels) {
+        if (!isHint(hint)) continue;
+        for (QLabel* caption : labels) {
+            if (caption == hint || isHint(caption)) continue;
+            const QRect c = caption->geometry();
+            const QRect h = hint->geometry();
+            if (c.top() != h.top() || c.left() >= h.left() || c.right() < h.left()) continue;
+            const int captionText =
+                QFontMetrics(caption->font()).horizontalAdvance(caption->text());
+            const int hintText = QFontMetrics(hint->font()).horizontalAdvance(hint->text());
+            const int span = h.right() + 1 - c.left();
+            int split = h.left();
+            if (c.left() + captionText > h.left()) {
+                split = captionText + hintText <= span
+                            ? c.left() + captionText
+                            : c.left() + span * captionText / (captionText + hintText);
+            }
+            caption->setGeometry(c.left(), c.top(), split - c.left(), c.height());
+            hint->setGeometry(split, h.top(), h.right() + 1 - split, h.height());
+        }
+    }
+}
 
 void paintText(QWidget* w, unsigned bgr) {
     QPalette p = w->palette();
@@ -78,8 +110,10 @@ void WItemScreen::build() {
         Lbl_SubTitle->setFont(bold);
     }
 
+    std::vector<QLabel*> labels;
     for (const WLabel& l : layout_.labels) {
         auto* label = new QLabel(QString::fromUtf8(l.caption), this);
+        labels.push_back(label);
         label->setObjectName(name(l.name));
         label->setGeometry(twips(l.place));
         if (l.background != kWItemNone) {
@@ -88,7 +122,11 @@ void WItemScreen::build() {
         }
         if (l.foreground != kWItemNone) paintText(label, l.foreground);
         label->setEnabled(active(l.rule4Only));
+        // The code-meaning hints wrap within their height where one line
+        // does not hold them.
+        platform::fitCaption(label);
     }
+    shareRowsWithHints(labels);
 
     const QFont cellFont(platform::substituteFamily(QString::fromUtf8(platform::kPGothic)), 10);
     for (const WShownCell& c : layout_.shown) {
@@ -101,6 +139,7 @@ void WItemScreen::build() {
         box->setFont(cellFont);
         paintBackground(box, kWItemShownColour);
         box->setEnabled(active(c.rule4Only));
+        platform::fitNumber(box);
         shown_.push_back({box, &c});
     }
 
@@ -125,6 +164,7 @@ void WItemScreen::build() {
         box->setFont(cellFont);
         paintText(box, kWItemInputText);
         if (c.maxLength > 0) box->setMaxLength(c.maxLength);
+        platform::fitNumber(box);
         inputs_.push_back({box, &c});
         if (!active(c.rule4Only)) {
             // Items the period's rules do not have: shown empty, no input.
@@ -165,6 +205,7 @@ void WItemScreen::build() {
         label->setGeometry(twips(b.labelPlace));
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label->setEnabled(active(b.rule4Only));
+        platform::fitCaption(label);
         auto* button = new QPushButton(checks::W2XCaption(b.index), this);
         button->setObjectName(QStringLiteral("Cmd_W2X_%1").arg(b.index));
         button->setGeometry(twips(b.place));

@@ -13,6 +13,7 @@
 #include "database/CommonRoutines.h"
 #include "database/Openers.h"
 #include "platform/Controls.h"
+#include "platform/TextFit.h"
 #include "platform/WorkScreen.h"
 #include "state/GlobalState.h"
 
@@ -57,6 +58,7 @@ QLineEdit* valueCell(QWidget* parent, const QString& name, const QRect& r, unsig
     box->setFocusPolicy(Qt::NoFocus);
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     paint(box, back, kValueText);
+    platform::fitNumber(box);
     return box;
 }
 
@@ -67,6 +69,7 @@ QLabel* label(QWidget* parent, const QString& name, const QString& caption, cons
     l->setGeometry(r);
     if (back) l->setAutoFillBackground(true);
     paint(l, back, fore);
+    platform::fitCaption(l);
     return l;
 }
 

@@ -15,6 +15,7 @@
 #include "company/Failures.h"
 #include "platform/Fonts.h"
 #include "platform/Screens.h"
+#include "platform/TextFit.h"
 #include "state/GlobalState.h"
 
 namespace checks {
@@ -149,6 +150,7 @@ CheckWindow::CheckWindow(CheckDesign design, QWidget* parent)
         paintCheck(e, 0xFFFFF0);
         setTextColor(e, 0x800000);
         e->hide();
+        platform::fitNumber(e);
         elementValues.push_back(e);
     }
     unit = makeLabel(this, design_.unitName);

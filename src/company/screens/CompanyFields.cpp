@@ -6,6 +6,7 @@
 #include <array>
 
 #include "company/screens/WindowHelpers.h"
+#include "platform/TextFit.h"
 
 namespace company {
 
@@ -474,6 +475,8 @@ void buildCompanyFields(QWidget* panel, CompanyScreen s, platform::EntryFields* 
         e->setGeometry(twRect(p.left, p.top, p.width, p.height));
         e->setMaxLength(p.maxLength);
         e->setAlignment(f.centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        // A digit box shows its figure whole, locked or not.
+        if (f.filter != K::Any) platform::fitNumber(e);
         if (p.hint) {
             const int left = p.left + p.width + 60;
             QLabel* h =

@@ -18,6 +18,7 @@
 #include "database/Openers.h"
 #include "database/RuleVersion.h"
 #include "platform/MessageBox.h"
+#include "platform/TextFit.h"
 #include "state/GlobalState.h"
 #include "state/Settings.h"
 
@@ -92,6 +93,7 @@ void Frm_KsSitei::buildLayout() {
     ksKi_->setReadOnly(true);
     ksKi_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ksKi_->setAttribute(Qt::WA_InputMethodEnabled, false);
+    platform::fitNumber(ksKi_);
     {
         const QFontMetrics fm(lblKi_->font());
         ksKi_->setGeometry(tw(60) + fm.horizontalAdvance(QStringLiteral("第")) + 1, tw(120),

@@ -16,6 +16,7 @@
 #include "database/ScoreReaders.h"
 #include "platform/AmountCell.h"
 #include "platform/MessageBox.h"
+#include "platform/TextFit.h"
 #include "state/GlobalState.h"
 #include "statements/SheetModel.h"
 #include "statements/screens/EntryCells.h"
@@ -119,6 +120,7 @@ void Frm_KsHendo::buildLayout() {
     Kamk->setGeometry(twRect(180, 1410, 3000, 330));
     Kamk->setReadOnly(true);
     Kamk->setFocusPolicy(Qt::NoFocus);
+    platform::showStart(Kamk);
 
     // Unlike the corporation sheet, this cell sets no length of its own:
     // only what a yen amount can hold exactly.

@@ -17,6 +17,7 @@
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
+#include "platform/TextFit.h"
 #include "state/GlobalState.h"
 #include "statements/SheetModel.h"
 #include "statements/screens/EntryCells.h"
@@ -250,6 +251,7 @@ void Frm_KsZenki::buildGrid(Grid grid, int rows, int nameLeft, int amountLeft, i
         // Reached by the arrows of the grid, never by Tab.
         name->setFocusPolicy(Qt::ClickFocus);
         paintCell(name, kNameColour);
+        platform::showStart(name);
 
         auto* amount = new platform::AmountCell(this, true, platform::AmountCell::kMaxExactDigits);
         amount->setObjectName(prefix + QStringLiteral("Gaku_%1").arg(i));

@@ -11,6 +11,7 @@
 #include "database/Openers.h"
 #include "database/ScoreReaders.h"
 #include "database/YRatioRows.h"
+#include "platform/TextFit.h"
 #include "state/GlobalState.h"
 
 namespace statements {
@@ -32,6 +33,7 @@ QLabel* display(QWidget* parent, const QString& name, const QRect& r) {
     QPalette p = l->palette();
     p.setColor(QPalette::Window, Qt::white);
     l->setPalette(p);
+    platform::fitNumber(l);
     return l;
 }
 
@@ -40,6 +42,7 @@ QLabel* caption(QWidget* parent, const QString& text, const QRect& r,
     auto* l = new QLabel(text, parent);
     l->setGeometry(r);
     l->setAlignment(align);
+    platform::fitCaption(l);
     return l;
 }
 

@@ -20,6 +20,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
 #include "platform/Shell.h"
+#include "platform/TextFit.h"
 #include "state/GlobalState.h"
 #include "statements/SheetStore.h"
 #include "statements/StatementTotals.h"
@@ -199,6 +200,7 @@ void SheetScreen::buildLayout() {
         name->setProperty(kRowProperty, i);
         name->setProperty(kCellProperty, int(Cell::Name));
         name->installEventFilter(this);
+        platform::showStart(name);
         connect(name, &QLineEdit::textChanged, this,
                 [this, i](const QString& t) { model_.lines[size_t(i)].name = t.toStdString(); });
         Kamk[size_t(i)] = name;
@@ -290,6 +292,7 @@ void SheetScreen::buildSummaryPanel() {
         if (item.captionWidth > 0 || !item.control) {
             auto* label = new QLabel(caption, frame);
             label->setGeometry(twRect(item.left, item.top, std::max(item.captionWidth, 300), 255));
+            platform::fitCaption(label);
             // Section headings stand out; the check panel's lines do not.
             if (!item.control && !item.inCheckPanel) {
                 QFont f = label->font();
@@ -306,6 +309,7 @@ void SheetScreen::buildSummaryPanel() {
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         value->setFrameShape(QFrame::Panel);
         value->setFrameShadow(QFrame::Sunken);
+        platform::fitNumber(value);
         displays_[value->objectName()] = value;
     }
 }

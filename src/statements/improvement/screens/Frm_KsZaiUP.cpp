@@ -23,6 +23,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
 #include "platform/Shell.h"
+#include "platform/TextFit.h"
 #include "state/GlobalState.h"
 #include "statements/StatementTotals.h"
 #include "statements/improvement/ImprovementStore.h"
@@ -278,6 +279,9 @@ void Frm_KsZaiUP::buildLayout() {
         sanka[size_t(i)] = display(kMarkColumn, i, top, false);
         Gaku[size_t(i)] = display(kValueGeometry[kAmount], i, top, true);
         Zan[size_t(i)] = display(kValueGeometry[kAfter], i, top, true);
+        platform::showStart(Kamk[size_t(i)]);
+        platform::fitNumber(Gaku[size_t(i)]);
+        platform::fitNumber(Zan[size_t(i)]);
         for (int column : {kDebit, kCredit}) {
             const GridColumnGeometry& g = kValueGeometry[size_t(column)];
             auto* cell = new platform::AmountCell(this, true);

@@ -10,6 +10,7 @@
 #include "database/Openers.h"
 #include "platform/Controls.h"
 #include "platform/Fonts.h"
+#include "platform/TextFit.h"
 #include "state/GlobalState.h"
 #include "statements/SheetModel.h"
 #include "statements/StatementTotals.h"
@@ -301,6 +302,7 @@ void Frm_UPCheck::build() {
         }
         QLabel* l = makeLabel(parent, QStringLiteral("SSkamk_%1").arg(row.label), row.caption,
                               label, labelTop, labelWidth, labelHeight, font);
+        platform::fitCaption(l);
         paint(l, QPalette::Window, labelGround(row.tone));
         const bool difference = row.standard[0] == 0;
         for (auto [name, left] : {std::pair{row.before, before}, {row.after, after}}) {
@@ -311,6 +313,7 @@ void Frm_UPCheck::build() {
             e->setReadOnly(true);
             e->setFocusPolicy(Qt::NoFocus);
             e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            platform::fitNumber(e);
             paint(e, QPalette::Base,
                   difference                     ? 0x80FFFF
                   : row.tone == LabelTone::Total ? 0xFFFFC0

@@ -1,0 +1,63 @@
+#pragma once
+
+// One rule for every figure and fixed caption of the screens: the designed
+// geometry stays and the text fits it. A text that does not fit the box as
+// designed first gets the frame's inner margins (the padding a text box or
+// a framed label keeps between its frame and its text), then the largest
+// font step below the design font at which it fits, never below
+// kSmallestPointSize; at that size, the least narrowing of the glyphs
+// (QFont::stretch, in steps of kStretchStep down to kNarrowestStretch)
+// that holds it. A number is never elided or wrapped; a caption may
+// wrap within its height; a name cell shows the start of its text.
+//
+// The rule is applied as the widget paints, to the text it paints, so a
+// short number keeps the design font and a long one only shrinks as far as
+// it has to; whoever sets the text needs to do nothing.
+
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace platform {
+
+inline constexpr double kSmallestPointSize = 7.0;
+inline constexpr double kPointStep = 0.5;
+inline constexpr int kStretchStep = 5;        // percent
+inline constexpr int kNarrowestStretch = 75;  // percent
+
+// A number cell or number display (a text box or a label): one line, right
+// as the screen aligns it, fitted as the rule says.
+void fitNumber(QLineEdit* box);
+void fitNumber(QLabel* label);
+
+// A fixed caption: the margins, then wrapping within the label's height
+// (where the text has room for a second line), then the font steps.
+void fitCaption(QLabel* label);
+
+// A text cell (a statement line name): while it is not being edited it
+// shows the start of its text, not the end a text box scrolls to.
+void showStart(QLineEdit* box);
+
+// What the rule made of a widget; None for a widget it does not look after.
+enum class FitKind { None, Number, Caption, Start };
+FitKind fitKind(const QWidget* w);
+
+// The width in pixels that the text of a text box or a label may take at
+// its present font and margins and still be shown whole: a text box's
+// contents without its text margins, its two-pixel padding and the pixel
+// of its cursor; a label's contents without its margin and indent.
+int textRoom(const QWidget* w);
+
+// Whether `text` would be shown whole by the widget at its present font,
+// margins and wrapping: one line within textRoom(), or, for a label that
+// wraps or a text of several lines, every line within textRoom() and all
+// of them within the label's height.
+bool textFits(const QWidget* w, const QString& text);
+
+// Applies the rule now to the widget's present text (painting does it
+// anyway); for a widget the rule does not look after, nothing.
+void fitNow(QWidget* w);
+
+}  // namespace platform
