@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "database/CalculationCases.h"
 #include "database/CodeLists.h"
 #include "database/DataVersion.h"
 #include "database/Openers.h"
@@ -17,30 +18,10 @@
 
 namespace {
 
-// Columns of one calculation case in the three tables that hold them.
-struct CaseColumns {
-    const char* statement;  // Ks_Zaihyo
-    const char* element;    // W_Yoso
-    const char* workType;   // prefix of the Kandaka_Gj columns
-};
-
-constexpr std::array<CaseColumns, 5> kCases{{
-    {"金額", "現状", ""},
-    {"改善後残高", "改善後0", "改0"},
-    {"改善後残高1", "改善後1", "改1"},
-    {"改善後残高2", "改善後2", "改2"},
-    {"改善後残高3", "改善後3", "改3"},
-}};
-
-constexpr int kCurrentCase = 1;
-constexpr int kImprovementCase = 2;
-
-const CaseColumns& caseColumns(int caseCode) {
-    if (caseCode < 1 || caseCode > static_cast<int>(kCases.size())) {
-        throw std::invalid_argument("calculation case outside 1 to 5");
-    }
-    return kCases[caseCode - 1];
-}
+using cases::CaseColumns;
+using cases::caseColumns;
+using cases::kCurrentCase;
+using cases::kImprovementCase;
 
 QString text(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -277,7 +258,10 @@ int32_t CalcWScore8Items(const std::array<int16_t, 8>& items) {
 }
 
 void RecalcPAllKoshu(db::Connection& c) {
-    const int caseCode = GLB.GLB_GenjoKaizen == 1 ? kCurrentCase : kImprovementCase;
+    RecalcPAllKoshu(c, GLB.GLB_GenjoKaizen == 1 ? kCurrentCase : kImprovementCase);
+}
+
+void RecalcPAllKoshu(db::Connection& c, int caseCode) {
     const CaseColumns& cc = caseColumns(caseCode);
     const int period = GLB.GLB_Kessanki;
 

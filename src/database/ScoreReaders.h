@@ -47,8 +47,7 @@ engine::X2Result CalcX2ScoreResult(db::Connection& c, uint8_t caseCode, uint8_t 
 // The same score of a named period, as a value only: neither GLB_KiSelect
 // nor the result variables are read or written, so a report that scores two
 // periods leaves the shared state as it found it, also when a run fails.
-engine::X2Result ReadX2Score(db::Connection& c, int period, uint8_t caseCode,
-                             uint8_t equityBasis);
+engine::X2Result ReadX2Score(db::Connection& c, int period, uint8_t caseCode, uint8_t equityBasis);
 
 // Z1 of a work-type row as the completed-amount screen and the check data of
 // its P take it: the stored 評点z1 (Null 0), never recomputed from the staff
@@ -76,3 +75,7 @@ void ReadPeriodEnd(db::Connection& c, std::optional<std::chrono::year_month_day>
 // not touched. The rows are written in one transaction.
 void RecalcPAllKoshu(db::Connection& c);
 void RecalcPAllKoshu();
+// The same for a named case, 1 or 2, whatever the analysis mode: the
+// improvement screens of the working case write case 2 under any mode. The
+// caller's transaction, when it holds one, takes the writes.
+void RecalcPAllKoshu(db::Connection& c, int caseCode);
