@@ -1,5 +1,9 @@
 #include "analysis/KankoModel.h"
 
+#include <QStringList>
+
+#include "analysis/YRun.h"
+#include "database/CalculationCases.h"
 #include "database/ElementWriter.h"
 #include "database/Openers.h"
 #include "database/ScoreReaders.h"
@@ -46,28 +50,66 @@ KankoModel::KankoModel(int period, const scores::WorkTypeRowInputs& rows,
     recompute();
 }
 
-KankoModel KankoModel::load(db::Connection& c) {
+KankoModel KankoModel::load(db::Connection& c, int caseCode) {
     const int period = GLB.GLB_Kessanki;
+    const bool current = caseCode == cases::kCurrentCase;
     KankoSettings s;
+    s.caseCode = caseCode;
     s.ruleVersion = GLB.GLB_RuleVersion;
-    const QString column = QStringLiteral("現状");
-    s.w = scores::ReadWItemInputs(c, period, column, s.ruleVersion);
+    s.w = scores::ReadWItemInputs(c, period, cases::elementColumn(caseCode), s.ruleVersion);
     s.storedBasis = s.w.averageBasis;
+    s.currentBasis =
+        current ? s.storedBasis
+                : scores::ReadAverageBasis(c, period, cases::elementColumn(cases::kCurrentCase));
     if (engine::usesRules2011(s.ruleVersion)) {
         s.periodEnd = GLB.GLB_KijunDate;
         ReadPeriodEnd(c, s.periodEnd);
     }
-    CalcYScore(c, 1);
-    s.y = GLB.GLB_YScore;
-    CalcX2Score(c, 1, 0);
-    s.x2 = GLB.GLB_X2Score;
-    return KankoModel(period, scores::ReadWorkTypeRows(c, QStringLiteral("Kandaka_Gj"), period), s);
+    if (current) {
+        CalcYScore(c, 1);
+        s.y = GLB.GLB_YScore;
+        CalcX2Score(c, 1, 0);
+        s.x2 = GLB.GLB_X2Score;
+    } else {
+        // The improved statements of this period, whatever period a report
+        // left GLB_KiSelect at.
+        s.y = loadYRun(c, YPeriod::Current, YColumn::Improved).y;
+        s.x2 = ReadX2Score(c, period, static_cast<uint8_t>(caseCode), 0).x2;
+    }
+    const QString table = QStringLiteral("Kandaka_Gj");
+    const scores::WorkTypeRowInputs rows =
+        scores::ReadWorkTypeRows(c, table, period, cases::workTypePrefix(caseCode));
+    KankoModel m(period, rows, s);
+    m.setBefore(current ? rows : scores::ReadWorkTypeRows(c, table, period));
+    return m;
 }
 
-KankoModel KankoModel::load() {
+KankoModel KankoModel::load(int caseCode) {
     db::Connection c = db::OpenMainDatabase();
-    return load(c);
+    return load(c, caseCode);
 }
+
+void KankoModel::setBefore(const scores::WorkTypeRowInputs& rows) {
+    before_ = rows;
+    beforeCompleted_ = {};
+    beforePrime_ = {};
+    for (int i = 0; i < kKankoPositions; ++i) {
+        if (codes::isSubType(i)) continue;
+        const scores::WorkTypeRowInput& r = rows[static_cast<std::size_t>(i)];
+        beforeCompleted_.maeHeikin += r.completedPrev.value_or(0);
+        beforeCompleted_.heikin += r.completedAvg.value_or(0);
+        beforePrime_.maeHeikin += r.primePrev.value_or(0);
+        beforePrime_.heikin += r.primeAvg.value_or(0);
+    }
+}
+
+const scores::WorkTypeRowInput& KankoModel::before(int position) const {
+    static const scores::WorkTypeRowInput kEmpty;
+    if (position < 0 || position >= kKankoPositions) return kEmpty;
+    return before_[static_cast<std::size_t>(position)];
+}
+
+int KankoModel::currentBasis() const { return scores::adoptedBasis(settings_.currentBasis); }
 
 const KankoLine& KankoModel::line(int position) const {
     static const KankoLine kEmpty;
@@ -94,6 +136,7 @@ void KankoModel::recompute() {
     const bool later = engine::usesRules2011(settings_.ruleVersion);
     completedTotals_ = {};
     primeTotals_ = {};
+    primeTotalsWithOther_ = {};
     twoYearTotal_ = 0;
     threeYearTotal_ = 0;
 
@@ -125,14 +168,19 @@ void KankoModel::recompute() {
         completedTotals_.kijun += amount(l.completed[2]);
         twoYearTotal_ += l.completedAverage.twoYear;
         threeYearTotal_ += l.completedAverage.threeYear;
-        if (onLine(i)) {
-            primeTotals_.zenzenki += amount(l.prime[0]);
-            primeTotals_.zenki += amount(l.prime[1]);
-            primeTotals_.maeHeikin += l.primeAverage.prevPart;
-            primeTotals_.kijun += amount(l.prime[2]);
-            primeTotals_.heikin += l.primeAverage.average;
-        }
+        KankoTotals& prime = onLine(i) ? primeTotals_ : primeTotalsWithOther_;
+        prime.zenzenki += amount(l.prime[0]);
+        prime.zenki += amount(l.prime[1]);
+        prime.maeHeikin += l.primeAverage.prevPart;
+        prime.kijun += amount(l.prime[2]);
+        prime.heikin += l.primeAverage.average;
     }
+    // Position 33 was gathered alone; the lines' totals go on top of it.
+    primeTotalsWithOther_.zenzenki += primeTotals_.zenzenki;
+    primeTotalsWithOther_.zenki += primeTotals_.zenki;
+    primeTotalsWithOther_.maeHeikin += primeTotals_.maeHeikin;
+    primeTotalsWithOther_.kijun += primeTotals_.kijun;
+    primeTotalsWithOther_.heikin += primeTotals_.heikin;
     completedTotals_.heikin = basis_ == 2 ? twoYearTotal_ : threeYearTotal_;
 
     wTotal_ = scores::ComputeWTotal(settings_.w, settings_.ruleVersion, completedTotals_.heikin,
@@ -150,12 +198,15 @@ void KankoModel::save(db::Connection& c, Half half) {
     db::Transaction t(c);
     db::Statement insert = c.prepare(
         QStringLiteral("INSERT INTO Kandaka_Gj (決算期, 工種CD, 工種略) VALUES (?, ?, ?);"));
-    db::Statement update = c.prepare(QStringLiteral(
-        "UPDATE Kandaka_Gj SET 完工高前々期=?, 完工高前期=?, 完工高前平均=?, 完工高基準=?, "
-        "完工高平均=?, 評点x1=?, 技術者1=?, 技術者2=?, 技術者3=?, 技術者4=?, 技術者5=?, "
-        "技術者6=?, 元請完工高前々期=?, 元請完工高前期=?, 元請完工高前平均=?, 元請完工高基準=?, "
-        "元請完工高平均=?, 評点z1=?, 評点z2=?, 評点z=?, 総合評点p=? "
-        "WHERE 決算期=? AND 工種CD=?;"));
+    // The case's 21 columns in the order of the list, bound below in it.
+    const cases::CaseColumns& cc = cases::caseColumns(settings_.caseCode);
+    QStringList assignments;
+    for (const char* column : cases::kWorkTypeCaseColumns) {
+        assignments << cases::caseColumn(cc, column) + QStringLiteral("=?");
+    }
+    db::Statement update =
+        c.prepare(QStringLiteral("UPDATE Kandaka_Gj SET %1 WHERE 決算期=? AND 工種CD=?;")
+                      .arg(assignments.join(QStringLiteral(", "))));
 
     for (int i = 0; i < kKankoLines; ++i) {
         KankoLine& l = lines_[static_cast<std::size_t>(i)];
@@ -187,12 +238,12 @@ void KankoModel::save(db::Connection& c, Half half) {
             groupValue(staffPrime, l.staff[3].value_or(0)),
             groupValue(staffPrime, l.staff[4].value_or(0)),
             groupValue(staffPrime, l.staff[5].value_or(0)),
+            groupValue(scores, l.z1.z1.points),
             groupValue(staffPrime, amount(l.prime[0])),
             groupValue(staffPrime, amount(l.prime[1])),
             groupValue(staffPrime, l.primeAverage.prevPart),
             groupValue(staffPrime, amount(l.prime[2])),
             groupValue(staffPrime, l.primeAverage.average),
-            groupValue(scores, l.z1.z1.points),
             groupValue(scores, l.z2),
             groupValue(scores, l.z),
             groupValue(scores, l.p),
@@ -203,13 +254,14 @@ void KankoModel::save(db::Connection& c, Half half) {
     }
 
     if (half == Half::Completed) {
-        db::ElementWriter elements(c, period_);
+        db::ElementWriter elements(c, period_, cases::elementColumn(settings_.caseCode));
         elements.write(codes::kAverageBasis, basis_);
         elements.write(codes::kAverage2YearTotal, twoYearTotal_);
         elements.write(codes::kAverage3YearTotal, threeYearTotal_);
         elements.write(codes::kW5Score, wTotal_.w5.points);
         elements.write(codes::kWTotal, wTotal_.w);
     }
+    if (half == Half::Staff) RecalcPAllKoshu(c, settings_.caseCode);
     t.commit();
 
     for (int i = 0; i < kKankoLines; ++i) {

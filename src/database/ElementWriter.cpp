@@ -4,16 +4,19 @@
 
 namespace db {
 
-ElementWriter::ElementWriter(Connection& c, int period)
+ElementWriter::ElementWriter(Connection& c, int period, const QString& column)
     : c_(c),
       period_(period),
-      update_(c.prepare(QStringLiteral("UPDATE W_Yoso SET 現状=? WHERE 決算期=? AND 要素CD=?;"))) {}
+      column_(column),
+      update_(c.prepare(
+          QStringLiteral("UPDATE W_Yoso SET %1=? WHERE 決算期=? AND 要素CD=?;").arg(column))) {}
 
 void ElementWriter::write(int code, qlonglong value) {
     update_.reset();
     update_.bindAll(value, period_, code);
     if (update_.run() > 0) return;
-    c_.run(QStringLiteral("INSERT INTO W_Yoso (決算期, 要素CD, 要素名, 現状) VALUES (?, ?, ?, ?);"),
+    c_.run(QStringLiteral("INSERT INTO W_Yoso (決算期, 要素CD, 要素名, %1) VALUES (?, ?, ?, ?);")
+               .arg(column_),
            {period_, code, templateName(code), value});
 }
 

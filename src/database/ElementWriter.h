@@ -1,6 +1,7 @@
 #pragma once
 
-// Writes W_Yoso rows (column 現状) of one period by 要素CD. A row the period
+// Writes W_Yoso rows of one period by 要素CD, in one value column (現状, or
+// 改善後0 for the working improvement case). A row the period
 // lacks is added with the 要素名 the data-set template gives the code, so
 // that every reader by code finds it. The caller holds the transaction that
 // the writes belong to; values are always bound.
@@ -15,9 +16,10 @@ namespace db {
 
 class ElementWriter {
   public:
-    ElementWriter(Connection& c, int period);
+    // `column` is one of the case columns of W_Yoso, never user text.
+    ElementWriter(Connection& c, int period, const QString& column = QStringLiteral("現状"));
 
-    // 現状 := value: the row is updated, and added when no row changed.
+    // column := value: the row is updated, and added when no row changed.
     void write(int code, qlonglong value);
 
   private:
@@ -25,6 +27,7 @@ class ElementWriter {
 
     Connection& c_;
     int period_;
+    QString column_;
     Statement update_;
     std::optional<std::map<int, QString>> names_;
 };

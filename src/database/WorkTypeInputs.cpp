@@ -50,23 +50,37 @@ std::optional<int> averageBasisOf(const db::RowSet& elements, const QString& col
 
 }  // namespace
 
-WorkTypeRowInputs ReadWorkTypeRows(db::Connection& c, const QString& table, int period) {
+WorkTypeRowInputs ReadWorkTypeRows(db::Connection& c, const QString& table, int period,
+                                   const QString& prefix) {
     WorkTypeRowInputs out;
     const db::RowSet rows(
         c, QStringLiteral("SELECT * FROM %1 WHERE 決算期=? ORDER BY 工種CD;").arg(table), {period},
         QStringLiteral("工種CD"));
+    const auto column = [&](const char* name) { return prefix + text(name); };
+    const auto score = [](const db::Value& v) -> std::optional<int> {
+        if (!present(v)) return std::nullopt;
+        return storedInt(v);
+    };
     for (int r = 0; r < codes::kWorkTypeCount; ++r) {
         WorkTypeRowInput& row = out[static_cast<std::size_t>(r)];
         row.stored = rows.contains(r);
         for (std::size_t i = 0; i < 3; ++i) {
-            row.completed[i] = storedAmount(rows.value(r, text(kCompletedColumns[i])));
-            row.prime[i] = storedAmount(rows.value(r, text(kPrimeColumns[i])));
+            row.completed[i] = storedAmount(rows.value(r, column(kCompletedColumns[i])));
+            row.prime[i] = storedAmount(rows.value(r, column(kPrimeColumns[i])));
         }
         for (std::size_t k = 0; k < row.staff.size(); ++k) {
-            row.staff[k] = storedCount(rows.value(r, QStringLiteral("技術者%1").arg(k + 1)));
+            row.staff[k] =
+                storedCount(rows.value(r, prefix + QStringLiteral("技術者%1").arg(k + 1)));
         }
-        row.storedX1 = storedInt(rows.value(r, QStringLiteral("評点x1")));
-        row.storedZ1 = StoredZ1(rows.value(r, QStringLiteral("評点z1")));
+        row.storedX1 = storedInt(rows.value(r, column("評点x1")));
+        row.storedZ1 = StoredZ1(rows.value(r, column("評点z1")));
+        row.shownX1 = score(rows.value(r, column("評点x1")));
+        row.shownZ = score(rows.value(r, column("評点z")));
+        row.shownP = score(rows.value(r, column("総合評点p")));
+        row.completedPrev = storedAmount(rows.value(r, column("完工高前平均")));
+        row.completedAvg = storedAmount(rows.value(r, column("完工高平均")));
+        row.primePrev = storedAmount(rows.value(r, column("元請完工高前平均")));
+        row.primeAvg = storedAmount(rows.value(r, column("元請完工高平均")));
     }
     return out;
 }

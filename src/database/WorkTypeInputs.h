@@ -28,14 +28,28 @@ struct WorkTypeRowInput {
     int storedX1 = 0;                         // 評点x1, Null 0
     int storedZ1 = 0;                         // 評点z1, Null 0
     bool stored = false;                      // the period has the row
+
+    // The derived columns as stored, for the before blocks of the
+    // improvement screens: shown as they stand, never recomputed; empty for
+    // a Null.
+    std::optional<int> shownX1;                   // 評点X1
+    std::optional<int> shownZ;                    // 評点Z
+    std::optional<int> shownP;                    // 総合評点P
+    std::optional<engine::Amount> completedPrev;  // 完工高前平均
+    std::optional<engine::Amount> completedAvg;   // 完工高平均
+    std::optional<engine::Amount> primePrev;      // 元請完工高前平均
+    std::optional<engine::Amount> primeAvg;       // 元請完工高平均
 };
 
 using WorkTypeRowInputs = std::array<WorkTypeRowInput, codes::kWorkTypeCount>;
 
 // The rows of `table` (Kandaka_Gj or Kandaka_Kz) for a period, each at the
 // position its 工種CD names, so that a missing row reads as empty instead of
-// shifting every later row under the wrong name.
-WorkTypeRowInputs ReadWorkTypeRows(db::Connection& c, const QString& table, int period);
+// shifting every later row under the wrong name. `prefix` names the
+// calculation case of the columns read (empty the current state, 改0 the
+// working improvement case).
+WorkTypeRowInputs ReadWorkTypeRows(db::Connection& c, const QString& table, int period,
+                                   const QString& prefix = QString());
 
 // The W_Yoso items that W5 and the W total take; Null or a missing row reads
 // as 0. The last four are read under the 2011 rules and later only.
