@@ -36,6 +36,7 @@
 #include "reports/Rpt_Kekka_2012.h"
 #include "reports/Rpt_Ychart.h"
 #include "reports/Rpt_YchartHK.h"
+#include "simulation/screens/Frm_KankoKaiz.h"
 #include "state/GlobalState.h"
 #include "statements/improvement/screens/Frm_KsZaiUP.h"
 #include "statements/improvement/screens/Frm_UPCheck.h"
@@ -63,9 +64,6 @@ constexpr Pending kPending[] = {
     {"Frm_Syokutakaiz", ""},
     {"Frm_Syokutakaiz_2011", ""},
     {"Frm_Syokutakaiz_2012", ""},
-    {"Frm_KankoKaiz", ""},
-    {"Frm_KankoKaiz2", ""},
-    {"Frm_KankoKaiz3", ""},
     {"Frm_KzCopy", "改善後複写 保存･呼出"},
     // Previous-period comparison.
     {"Frm_SyokutaHKzen", ""},
@@ -147,6 +145,11 @@ void registerAllScreens() {
     screens::registerFactory(QStringLiteral("Rpt_KsZai"), [] { return new statements::Rpt_KsZai; });
     screens::registerFactory(QStringLiteral("Frm_Kanko"), [] { return new analysis::Frm_Kanko; });
     screens::registerFactory(QStringLiteral("Frm_Kanko2"), [] { return new analysis::Frm_Kanko2; });
+    for (simulation::KaizView v : {simulation::KaizView::Completed, simulation::KaizView::Staff,
+                                   simulation::KaizView::Prime}) {
+        screens::registerFactory(simulation::KankoKaizScreen::nameOf(v),
+                                 [v] { return new simulation::KankoKaizScreen(v); });
+    }
     screens::registerFactory(QStringLiteral("Frm_KsZaihyo"),
                              [] { return new statements::Frm_KsZaihyo; });
     screens::registerFactory(QStringLiteral("Frm_KsZaihyoKJ"),

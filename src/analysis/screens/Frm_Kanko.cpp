@@ -2,13 +2,10 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 
 #include "company/screens/WindowHelpers.h"
 #include "platform/Controls.h"
-#include "platform/MessageBox.h"
 #include "platform/Screens.h"
 #include "reports/ResultSheets.h"
 #include "state/GlobalState.h"
@@ -122,30 +119,15 @@ void Frm_Kanko::applyCell(QLineEdit* box, std::optional<qint64> value) {
 }
 
 void Frm_Kanko::leaveCell(QLineEdit* box) {
-    if (box != Kanko_Avg) {
+    if (box == Kanko_Avg) {
+        leaveBasisBox(box);
+    } else {
         KankoScreen::leaveCell(box);
-        return;
     }
-    if (Kanko_Avg->text().isEmpty()) {
-        // The basis must be given: the focus goes back once the move that
-        // left the box is over.
-        platform::beep();
-        QPointer<QLineEdit> avg = Kanko_Avg;
-        QTimer::singleShot(0, this, [avg] {
-            if (avg && avg->isVisible()) avg->setFocus(Qt::OtherFocusReason);
-        });
-        return;
-    }
-    commitOther(box);
 }
 
 void Frm_Kanko::commitOther(QLineEdit* box) {
-    if (box != Kanko_Avg) return;
-    const QString text = Kanko_Avg->text();
-    if (text != QLatin1String("2") && text != QLatin1String("3")) return;
-    model().setBasis(text.toInt());
-    model().recompute();
-    redraw();
+    if (box == Kanko_Avg) commitBasisBox(box);
 }
 
 void Frm_Kanko::redraw() {

@@ -4,7 +4,9 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <algorithm>
 #include <array>
 
@@ -108,8 +110,8 @@ std::optional<qint64> kankoValue(const QString& text) {
 
 // --- the screen ----------------------------------------------------------
 
-KankoScreen::KankoScreen(const QString& name, KankoModel::Half half, QWidget* parent)
-    : EditingScreen(name, parent), half_(half) {}
+KankoScreen::KankoScreen(const QString& name, KankoModel::Half half, QWidget* parent, int caseCode)
+    : EditingScreen(name, parent), half_(half), caseCode_(caseCode) {}
 
 KankoScreen::~KankoScreen() = default;
 
@@ -117,7 +119,8 @@ void KankoScreen::loadModel() {
     bool qanda = false;
     try {
         db::Connection c = db::OpenMainDatabase();
-        model_ = KankoModel::load(c);
+        beforeLoad(c);
+        model_ = KankoModel::load(c, caseCode_);
         loaded_ = true;
         qanda = QandA_Exists(c, GLB.GLB_QNo) != app::kFalse;
     } catch (const std::exception& e) {
@@ -391,6 +394,28 @@ void KankoScreen::commitPendingEdit() {
 }
 
 void KankoScreen::commitOther(QLineEdit*) {}
+
+void KankoScreen::leaveBasisBox(QLineEdit* box) {
+    if (box->text().isEmpty()) {
+        // The basis must be given: the focus goes back once the move that
+        // left the box is over.
+        platform::beep();
+        QPointer<QLineEdit> avg = box;
+        QTimer::singleShot(0, this, [avg] {
+            if (avg && avg->isVisible()) avg->setFocus(Qt::OtherFocusReason);
+        });
+        return;
+    }
+    commitBasisBox(box);
+}
+
+void KankoScreen::commitBasisBox(QLineEdit* box) {
+    const QString text = box->text();
+    if (text != QLatin1String("2") && text != QLatin1String("3")) return;
+    model_.setBasis(text.toInt());
+    model_.recompute();
+    redraw();
+}
 
 void KankoScreen::writeModel() { model_.save(half_); }
 

@@ -95,7 +95,10 @@ std::optional<qint64> kankoValue(const QString& text);
 class KankoScreen : public EditingScreen {
     Q_OBJECT
   public:
-    KankoScreen(const QString& name, KankoModel::Half half, QWidget* parent = nullptr);
+    // `caseCode`: the calculation case the screen's model reads and writes
+    // (1 the current state, 2 the working improvement case).
+    KankoScreen(const QString& name, KankoModel::Half half, QWidget* parent = nullptr,
+                int caseCode = 1);
     ~KankoScreen() override;
 
     KankoModel& model() { return model_; }
@@ -140,6 +143,9 @@ class KankoScreen : public EditingScreen {
     // Reads the model of GLB_Kessanki; a failure is shown and leaves an
     // empty grid that is never written back.
     void loadModel();
+    // What a screen does on the file before its model is read (the entry of
+    // the improvement views seeds the working case); throws on a failure.
+    virtual void beforeLoad(db::Connection&) {}
     // The end of a half's opening, once its controls stand: the title the
     // panel left, then the rows with Y and X2 under the hourglass.
     void finishOpening();
@@ -219,6 +225,12 @@ class KankoScreen : public EditingScreen {
     // (the basis box); the default does nothing.
     virtual void commitOther(QLineEdit* box);
 
+    // The editable basis box (Kanko_Avg): left empty it beeps and takes the
+    // focus back; "2" or "3" becomes the model's basis, recomputed and
+    // redrawn.
+    void leaveBasisBox(QLineEdit* box);
+    void commitBasisBox(QLineEdit* box);
+
     // Whether `box` is one of the grid's number input cells.
     bool isNumberCell(QLineEdit* box) const;
 
@@ -227,6 +239,7 @@ class KankoScreen : public EditingScreen {
     void writeModel() override;
 
     KankoModel::Half half_;
+    int caseCode_ = 1;
     KankoModel model_;
     std::vector<std::pair<QLineEdit*, KankoCell>> inputs_;
 };

@@ -1,0 +1,498 @@
+#include "simulation/screens/Frm_KankoKaiz.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <array>
+#include <span>
+
+#include "company/screens/WindowHelpers.h"
+#include "platform/Screens.h"
+#include "reports/ResultSheets.h"
+#include "simulation/CaseSeeding.h"
+#include "state/GlobalState.h"
+
+namespace simulation {
+
+using analysis::KankoCell;
+using analysis::KankoModel;
+using analysis::kankoNumber;
+using analysis::kankoRect;
+using analysis::kKankoHeadHeight;
+using analysis::kKankoHeadTop;
+using analysis::kKankoLines;
+using analysis::kKankoSubHeadTop;
+using analysis::setTextIfChanged;
+
+namespace {
+
+constexpr int kWorkingCase = 2;
+
+const char* const kLineProperty = "kankoLine";
+const char* const kStaffProperty = "kankoStaff";  // 技術者 class 0..5
+
+// The 技術者 class behind each staff column, in screen order (the weights 6,
+// 5, 4, 3, 2, 1).
+constexpr std::array<int, 6> kStaffClass{0, 1, 5, 2, 3, 4};
+
+enum class Group { None, Amounts, Staff };
+
+// One column of a block: its control array, width (twips), kind and heading.
+struct Column {
+    const char* name;
+    int width;
+    KankoCell kind;
+    const char* heading;
+    Group group = Group::None;
+};
+
+using Block = std::span<const Column>;
+
+constexpr KankoCell kShown = KankoCell::Shown;
+constexpr KankoCell kAmount = KankoCell::Amount;
+constexpr KankoCell kCount = KankoCell::Count;
+
+constexpr int kAmountWidth = analysis::kKankoAmountWidth;
+constexpr int kStaffWidth = 600;
+constexpr int kBlockGap = 60;
+
+#define AMOUNT_COLUMNS                                                  \
+    {"Zzki", kAmountWidth, kAmount, "前々期", Group::Amounts},          \
+        {"Zki", kAmountWidth, kAmount, "前期", Group::Amounts},         \
+        {"Zheikin", kAmountWidth, kShown, "前平均", Group::Amounts},    \
+        {"Kijun", kAmountWidth, kAmount, "基準決算", Group::Amounts}, { \
+        "Nheikin", kAmountWidth, kShown, "年平均", Group::Amounts       \
+    }
+
+constexpr Column kCompletedBefore[] = {
+    {"Mae_P", 480, kShown, "総合評点（Ｐ）"},
+    {"Mae_Z", 540, kShown, "評　点（Ｚ）"},
+    {"Mae_Zheikin", kAmountWidth, kShown, "前平均", Group::Amounts},
+    {"Mae_Nheikin", kAmountWidth, kShown, "年平均", Group::Amounts},
+    {"Mae_X1", 600, kShown, "評　点　（Ｘ1）"},
+};
+constexpr Column kCompletedAfter[] = {
+    {"P", 480, kShown, "総合評点（Ｐ）"},
+    {"Z", 540, kShown, "評　点（Ｚ）"},
+    AMOUNT_COLUMNS,
+    {"X1", 600, kShown, "評　点　（Ｘ1）"},
+};
+
+constexpr Column kStaffBefore[] = {
+    {"Mae_P", 480, kShown, "総合評点（Ｐ）"},
+    {"Mae_Z1", kStaffWidth, kShown, "監理", Group::Staff},
+    {"Mae_Z2", kStaffWidth, kShown, "他", Group::Staff},
+    {"Mae_Z22", kStaffWidth, kShown, "管理補佐", Group::Staff},
+    {"Mae_Z3", kStaffWidth, kShown, "基幹", Group::Staff},
+    {"Mae_Z4", kStaffWidth, kShown, "２級", Group::Staff},
+    {"Mae_Z5", kStaffWidth, kShown, "その他", Group::Staff},
+    {"mae_Z", 540, kShown, "評　点（Z）"},
+};
+constexpr Column kStaffAfter[] = {
+    {"P", 480, kShown, "総合評点（Ｐ）"},
+    {"Z1", kStaffWidth, kCount, "監理", Group::Staff},
+    {"Z2", kStaffWidth, kCount, "他", Group::Staff},
+    {"Z22", kStaffWidth, kCount, "管理補佐", Group::Staff},
+    {"Z3", kStaffWidth, kCount, "基幹", Group::Staff},
+    {"Z4", kStaffWidth, kCount, "２級", Group::Staff},
+    {"Z5", kStaffWidth, kCount, "その他", Group::Staff},
+    {"Z", 540, kShown, "評　点（Z）"},
+};
+
+constexpr Column kPrimeBefore[] = {
+    {"Mae_P", 480, kShown, "総合評点（Ｐ）"},
+    {"Mae_X1", 600, kShown, "評　点（X1）"},
+    {"Mae_Zheikin", kAmountWidth, kShown, "前平均", Group::Amounts},
+    {"Mae_Nheikin", kAmountWidth, kShown, "年平均", Group::Amounts},
+    {"mae_Z", 540, kShown, "評　点（Z）"},
+};
+constexpr Column kPrimeAfter[] = {
+    {"P", 480, kShown, "総合評点（Ｐ）"},
+    {"X1", 600, kShown, "評　点（X1）"},
+    AMOUNT_COLUMNS,
+    {"Z", 540, kShown, "評　点（Z）"},
+};
+
+#undef AMOUNT_COLUMNS
+
+// What differs between the views besides their columns.
+struct ViewSpec {
+    const char* name;
+    const char* ownCaption;  // Label62, where the view's switch button would be
+    Block before;
+    Block after;
+    const char* beforeGroup;  // the heading over the amounts of each block
+    const char* afterGroup;
+    const char* totals;  // caption of the totals row; none for the staff
+    KankoModel::Half save;
+};
+
+const ViewSpec& spec(KaizView v) {
+    static const std::array<ViewSpec, 3> specs{{
+        {"Frm_KankoKaiz", "X1(完工高)", kCompletedBefore, kCompletedAfter,
+         "完工高  （ 　　 年平均）", "完成工事高  （ 　　 年平均）", "完成工事高合計",
+         KankoModel::Half::Completed},
+        {"Frm_KankoKaiz2", "Z(イ技術者)", kStaffBefore, kStaffAfter, "", "", nullptr,
+         KankoModel::Half::Staff},
+        {"Frm_KankoKaiz3", "Z（ロ元請）", kPrimeBefore, kPrimeAfter, "元請完工高  （ 　　 年平均）",
+         "元請完成工事高  （ 　　 年平均）", "元請完工高合計", KankoModel::Half::Prime},
+    }};
+    return specs[static_cast<std::size_t>(v)];
+}
+
+int blockWidth(Block b) {
+    int w = 0;
+    for (const Column& c : b) w += c.width;
+    return w;
+}
+
+int windowWidth(KaizView v) {
+    const ViewSpec& s = spec(v);
+    return analysis::kKankoPLeft + blockWidth(s.before) + kBlockGap + blockWidth(s.after) + 120;
+}
+
+QString plainCount(const std::optional<int>& v) { return v ? QString::number(*v) : QString(); }
+
+}  // namespace
+
+QString KankoKaizScreen::nameOf(KaizView view) { return QString::fromLatin1(spec(view).name); }
+
+KankoKaizScreen::KankoKaizScreen(KaizView view, QWidget* parent)
+    : KankoScreen(nameOf(view), spec(view).save, parent, kWorkingCase), view_(view) {
+    buildLayout();
+    finishOpening();
+}
+
+std::vector<QLineEdit*>& KankoKaizScreen::column(const char* name) {
+    return cells_[QString::fromLatin1(name)];
+}
+
+const std::vector<QLineEdit*>& KankoKaizScreen::cells(const QString& name) const {
+    static const std::vector<QLineEdit*> kNone;
+    const auto it = cells_.find(name);
+    return it == cells_.end() ? kNone : it->second;
+}
+
+void KankoKaizScreen::buildButtons(int width) {
+    addCommonButtons(615, 7590, 120, width - 600);
+    // The three switch places: the view's own shows its name as a label.
+    struct Switch {
+        KaizView target;
+        const char* name;
+        QPushButton** button;
+    };
+    const std::array<Switch, 3> switches{{
+        {KaizView::Completed, "edit_x1", &edit_x1},
+        {KaizView::Staff, "edit_z1", &edit_z1},
+        {KaizView::Prime, "edit_z2", &edit_z2},
+    }};
+    for (std::size_t k = 0; k < switches.size(); ++k) {
+        const Switch& sw = switches[k];
+        const QRect at = kankoRect(1545 + 1065 * static_cast<int>(k), 30, 1035, 375);
+        const QString caption = QString::fromUtf8(spec(sw.target).ownCaption);
+        if (sw.target == view_) {
+            Label62 =
+                addLabel(QStringLiteral("Label62"), caption, at, analysis::kKankoCaptionColour);
+            Label62->setAlignment(Qt::AlignCenter);
+            Label62->setFrameShape(QFrame::Box);
+            continue;
+        }
+        *sw.button = company::makeButton(this, sw.name, caption, at);
+        const QString target = nameOf(sw.target);
+        connect(*sw.button, &QPushButton::clicked, this, [this, target] { switchTo(target); });
+    }
+    Cmd_Hikaku = company::makeButton(this, "Cmd_Hikaku", QStringLiteral("総合比較印刷"),
+                                     kankoRect(4740, 30, 1395, 375));
+    Cmd_Kekka = company::makeButton(this, "Cmd_Kekka", QStringLiteral("改善後結果印刷"),
+                                    kankoRect(6165, 30, 1395, 375));
+    connect(Cmd_Hikaku, &QPushButton::clicked, this, &KankoKaizScreen::Cmd_Hikaku_Click);
+    connect(Cmd_Kekka, &QPushButton::clicked, this, &KankoKaizScreen::Cmd_Kekka_Click);
+    addTitle(QStringLiteral("改善比較"), kankoRect(8025, 30, width - 600 - 60 - 8025, 375));
+}
+
+void KankoKaizScreen::buildLayout() {
+    const ViewSpec& s = spec(view_);
+    const int width = windowWidth(view_);
+    setClientSizeTwips(width, 9960);
+    buildButtons(width);
+
+    const int beforeLeft = analysis::kKankoPLeft;
+    const int afterLeft = beforeLeft + blockWidth(s.before) + kBlockGap;
+    constexpr int kUnitWidth = 1500;
+    Lbl_Mae = addHeading("Lbl_Mae", QStringLiteral("改 善 シ ミ ュ レ ー シ ョ ン 前"), beforeLeft,
+                         450, blockWidth(s.before), 330, false);
+    Lbl_Go = addHeading("Lbl_Go", QStringLiteral("改 善 シ ミ ュ レ ー シ ョ ン 後"), afterLeft,
+                        450, blockWidth(s.after) - kUnitWidth - 60, 330, false);
+    QLabel* unit = addLabel(QStringLiteral("Lbl_Tani"), QStringLiteral("金額単位：千円"),
+                            kankoRect(width - 120 - kUnitWidth, 525, kUnitWidth, 255));
+    unit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    addHeading("Lbl_Koshu", QStringLiteral("建設工事の種類"), analysis::kKankoCaptionLeft,
+               kKankoHeadTop, analysis::kKankoCaptionWidth, 2 * kKankoHeadHeight, false);
+    addLineCaptions(QStringLiteral("        その他"));
+
+    analysis::KankoAmountColumns amounts{};
+    const auto buildBlock = [&](Block block, int left, bool after) {
+        const QString side = after ? QStringLiteral("Go") : QStringLiteral("Mae");
+        int groupLeft = -1, groupRight = 0, staffLeft = -1, staffRight = 0, x = left;
+        int staffIndex = 0;
+        for (const Column& c : block) {
+            const QString name = QString::fromLatin1(c.name);
+            const int top = c.group == Group::None ? kKankoHeadTop : kKankoSubHeadTop;
+            const bool amountInput = after && c.group == Group::Amounts;
+            if (c.group == Group::Amounts) {
+                if (groupLeft < 0) groupLeft = x;
+                groupRight = x + c.width;
+            }
+            if (c.group == Group::Staff) {
+                if (staffLeft < 0) staffLeft = x;
+                staffRight = x + c.width;
+                // 監理 and 他 stand under "１級"; the other classes reach up
+                // to it.
+                const bool firstGrade = staffIndex < 2;
+                const int headTop =
+                    firstGrade ? kKankoSubHeadTop : kKankoHeadTop + kKankoHeadHeight / 2;
+                const int headHeight =
+                    firstGrade ? kKankoHeadHeight : kKankoHeadHeight + kKankoHeadHeight / 2;
+                addHeading(qPrintable(QStringLiteral("Lbl_%1").arg(name)),
+                           QString::fromUtf8(c.heading), x, headTop, c.width - 15, headHeight,
+                           true);
+                column(c.name) = addColumn({c.name, x, c.width, c.kind});
+                if (after) {
+                    for (int i = 0; i < kKankoLines; ++i) {
+                        QLineEdit* box = column(c.name)[std::size_t(i)];
+                        box->setProperty(kLineProperty, i);
+                        box->setProperty(kStaffProperty, kStaffClass[std::size_t(staffIndex)]);
+                    }
+                }
+                ++staffIndex;
+                x += c.width;
+                continue;
+            }
+            if (amountInput) {
+                // The five amount columns are made together below.
+                if (name == QLatin1String("Zzki")) amounts.zzki = x;
+                if (name == QLatin1String("Zki")) amounts.zki = x;
+                if (name == QLatin1String("Zheikin")) amounts.zheikin = x;
+                if (name == QLatin1String("Kijun")) amounts.kijun = x;
+                if (name == QLatin1String("Nheikin")) amounts.nheikin = x;
+            } else {
+                addHeading(qPrintable(QStringLiteral("Lbl_%1").arg(name)),
+                           QString::fromUtf8(c.heading), x, top, c.width,
+                           c.group == Group::None ? 2 * kKankoHeadHeight : kKankoHeadHeight,
+                           c.group == Group::None);
+                column(c.name) = addColumn({c.name, x, c.width, c.kind});
+            }
+            x += c.width;
+        }
+        if (staffLeft >= 0) {
+            addHeading(qPrintable(QStringLiteral("Lbl_Gijutsu_%1").arg(side)),
+                       QStringLiteral("技術職員数"), staffLeft, kKankoHeadTop,
+                       staffRight - staffLeft - 15, kKankoHeadHeight / 2, false);
+            addHeading(qPrintable(QStringLiteral("Lbl_Ikkyu_%1").arg(side)), QStringLiteral("１級"),
+                       staffLeft, kKankoHeadTop + kKankoHeadHeight / 2, 2 * kStaffWidth - 15,
+                       kKankoHeadHeight / 2, false);
+        }
+        if (groupLeft < 0) return;
+        QLabel* heading =
+            addHeading(qPrintable(QStringLiteral("Lbl_Kanko_%1").arg(side)),
+                       QString::fromUtf8(after ? spec(view_).afterGroup : spec(view_).beforeGroup),
+                       groupLeft, kKankoHeadTop, groupRight - groupLeft, kKankoHeadHeight, false);
+        if (after) {
+            analysis::KankoScreen::addAmountHeadings(amounts, false);
+            addAmountColumns(amounts);
+            column("Zzki") = Zzki;
+            column("Zki") = Zki;
+            column("Zheikin") = Zheikin;
+            column("Kijun") = Kijun;
+            column("Nheikin") = Nheikin;
+        }
+        // The basis sits in the blank of its heading.
+        QLineEdit* basis = nullptr;
+        const QRect at = kankoRect(groupLeft + 2010, kKankoHeadTop + 45, 300, 270);
+        if (after && view_ == KaizView::Completed) {
+            basis = new QLineEdit(this);
+            basis->setObjectName(QStringLiteral("Kanko_Avg"));
+            basis->setGeometry(at);
+        } else {
+            basis = addShownBox(
+                after ? QStringLiteral("Kanko_Avg") : QStringLiteral("Mae_Kanko_Avg"), at);
+        }
+        placeInBlank(basis, heading);
+        basis->setAlignment(Qt::AlignCenter);
+        basis->raise();
+        (after ? Kanko_Avg : Mae_Kanko_Avg) = basis;
+    };
+    buildBlock(s.before, beforeLeft, false);
+    buildBlock(s.after, afterLeft, true);
+
+    if (s.totals) {
+        addTotalsRow(QString::fromUtf8(s.totals), 480, amounts);
+        const auto under = [&](const char* name) {
+            const QLineEdit* top = column(name).front();
+            return QRect(top->x(), platform::tw(analysis::kKankoTotalsTop), top->width(),
+                         top->height());
+        };
+        addShownBox(QStringLiteral("sougou_Go"), under("P"));
+        Mae_Zheikin_waku = addShownBox(QStringLiteral("Mae_Zheikin_waku"), under("Mae_Zheikin"));
+        Mae_Nheikin_waku = addShownBox(QStringLiteral("Mae_Nheikin_waku"), under("Mae_Nheikin"));
+    }
+
+    // Keys: the input columns as a grid, line by line.
+    std::vector<QString> inputs;
+    for (const Column& c : s.after) {
+        if (c.kind != kShown) inputs.emplace_back(QString::fromLatin1(c.name));
+    }
+    std::vector<platform::NavigationRow> order = platform::gridNavigation(inputs, kKankoLines);
+    if (view_ == KaizView::Completed) {
+        order.push_back({.field = QStringLiteral("Kanko_Avg"),
+                         .next = platform::gridCellName(inputs.front(), 0),
+                         .previous = QString()});
+    }
+    platform::EntryFields* entry = setupEntry(order);
+    if (view_ == KaizView::Completed) entry->addCode(Kanko_Avg, QStringLiteral("23"));
+
+    QLineEdit* previous = nullptr;
+    for (int i = 0; i < kKankoLines; ++i) {
+        for (const QString& name : inputs) {
+            QLineEdit* box = cells_[name][std::size_t(i)];
+            if (previous) setTabOrder(previous, box);
+            previous = box;
+        }
+    }
+}
+
+// --- opening -------------------------------------------------------------------
+
+void KankoKaizScreen::beforeLoad(db::Connection& c) {
+    // The entry of the trio fills an empty working case from the current
+    // state; its siblings open only after it.
+    if (view_ == KaizView::Completed) SeedWorkingCaseIfEmpty(c, GLB.GLB_Kessanki);
+}
+
+// --- cells -----------------------------------------------------------------------
+
+void KankoKaizScreen::applyCell(QLineEdit* box, std::optional<qint64> value) {
+    if (const auto cell = amountCell(box)) {
+        if (view_ == KaizView::Prime) {
+            model().setPrime(cell->first, cell->second, value);
+        } else {
+            model().setCompleted(cell->first, cell->second, value);
+        }
+        return;
+    }
+    const QVariant line = box->property(kLineProperty);
+    const QVariant staffClass = box->property(kStaffProperty);
+    if (!line.isValid() || !staffClass.isValid()) return;
+    // The count cells let no more than 32767 through.
+    model().setStaff(line.toInt(), staffClass.toInt(),
+                     value ? std::optional<int>(int(*value)) : std::nullopt);
+}
+
+void KankoKaizScreen::leaveCell(QLineEdit* box) {
+    if (box == Kanko_Avg && view_ == KaizView::Completed) {
+        leaveBasisBox(box);
+    } else {
+        KankoScreen::leaveCell(box);
+    }
+}
+
+void KankoKaizScreen::commitOther(QLineEdit* box) {
+    if (box == Kanko_Avg && view_ == KaizView::Completed) commitBasisBox(box);
+}
+
+void KankoKaizScreen::showBefore(int line) {
+    const scores::WorkTypeRowInput& b = model().before(line);
+    const std::size_t k = std::size_t(line);
+    const auto set = [&](const char* name, const QString& text) {
+        const auto it = cells_.find(QString::fromLatin1(name));
+        if (it != cells_.end()) setTextIfChanged(it->second[k], text);
+    };
+    const auto score = [](const std::optional<int>& v) {
+        return kankoNumber(v ? std::optional<qint64>(*v) : std::nullopt);
+    };
+    set("Mae_P", score(b.shownP));
+    set("Mae_Z", score(b.shownZ));
+    set("mae_Z", score(b.shownZ));
+    set("Mae_X1", score(b.shownX1));
+    const bool prime = view_ == KaizView::Prime;
+    set("Mae_Zheikin", kankoNumber(prime ? b.primePrev : b.completedPrev));
+    set("Mae_Nheikin", kankoNumber(prime ? b.primeAvg : b.completedAvg));
+    static const std::array<const char*, 6> staff{"Mae_Z1", "Mae_Z2", "Mae_Z22",
+                                                  "Mae_Z3", "Mae_Z4", "Mae_Z5"};
+    for (std::size_t c = 0; c < staff.size(); ++c) {
+        set(staff[c], plainCount(b.staff[std::size_t(kStaffClass[c])]));
+    }
+}
+
+void KankoKaizScreen::redraw() {
+    const KankoModel& m = model();
+    if (Mae_Kanko_Avg) setTextIfChanged(Mae_Kanko_Avg, QString::number(m.currentBasis()));
+    if (Kanko_Avg && !Kanko_Avg->hasFocus()) {
+        setTextIfChanged(Kanko_Avg, QString::number(m.basis()));
+    }
+    const auto when = [](bool shown, qint64 v) { return shown ? kankoNumber(v) : QString(); };
+    for (int i = 0; i < kKankoLines; ++i) {
+        showBefore(i);
+        const analysis::KankoLine& l = m.line(i);
+        const std::size_t k = std::size_t(i);
+        switch (view_) {
+            case KaizView::Completed: {
+                const bool entered = showAmounts(i, l.completed, l.completedAverage);
+                setTextIfChanged(column("X1")[k], when(entered, l.x1));
+                setTextIfChanged(column("Z")[k], when(entered, l.z));
+                setTextIfChanged(column("P")[k], when(entered, l.p));
+                break;
+            }
+            case KaizView::Staff: {
+                static const std::array<const char*, 6> staff{"Z1", "Z2", "Z22", "Z3", "Z4", "Z5"};
+                bool anyStaff = false;
+                for (std::size_t c = 0; c < staff.size(); ++c) {
+                    const std::optional<int>& count = l.staff[std::size_t(kStaffClass[c])];
+                    setTextIfChanged(
+                        column(staff[c])[k],
+                        kankoNumber(count ? std::optional<qint64>(*count) : std::nullopt));
+                    anyStaff = anyStaff || count.has_value();
+                }
+                // "その他" shows no Z or P, yet saves them.
+                const bool data = (anyStaff || l.completedInUse()) && i != kKankoLines - 1;
+                setTextIfChanged(column("Z")[k], when(data, l.z));
+                setTextIfChanged(column("P")[k], when(data, l.p));
+                break;
+            }
+            case KaizView::Prime: {
+                showAmounts(i, l.prime, l.primeAverage);
+                // X1 shows while a completed amount is present; Z and P follow it.
+                const bool x1 = l.completedInUse();
+                setTextIfChanged(column("X1")[k], when(x1, l.x1));
+                setTextIfChanged(column("Z")[k], when(x1, l.z));
+                setTextIfChanged(column("P")[k], when(x1, l.p));
+                break;
+            }
+        }
+    }
+    if (view_ == KaizView::Completed) {
+        showTotals(m.completedTotals());
+        setTextIfChanged(Mae_Zheikin_waku, kankoNumber(m.beforeCompletedTotals().maeHeikin));
+        setTextIfChanged(Mae_Nheikin_waku, kankoNumber(m.beforeCompletedTotals().heikin));
+    } else if (view_ == KaizView::Prime) {
+        showTotals(m.primeTotalsWithOther());
+        setTextIfChanged(Mae_Zheikin_waku, kankoNumber(m.beforePrimeTotals().maeHeikin));
+        setTextIfChanged(Mae_Nheikin_waku, kankoNumber(m.beforePrimeTotals().heikin));
+    }
+}
+
+// --- buttons -----------------------------------------------------------------------
+
+void KankoKaizScreen::Cmd_Hikaku_Click() {
+    // The reports draw from the saved rows.
+    if (!save()) return;
+    platform::screens::show(QStringLiteral("Rpt_KankoHK"), 0, 0,
+                            platform::screens::Modality::Modal);
+}
+
+void KankoKaizScreen::Cmd_Kekka_Click() {
+    if (!save()) return;
+    reports::showResultSheet();
+}
+
+}  // namespace simulation
