@@ -129,12 +129,11 @@ struct ViewSpec {
 
 const ViewSpec& spec(KaizView v) {
     static const std::array<ViewSpec, 3> specs{{
-        {"Frm_KankoKaiz", "X1(完工高)", kCompletedBefore, kCompletedAfter,
-         "完工高  （ 　　 年平均）", "完成工事高  （ 　　 年平均）", "完成工事高合計",
-         KankoModel::Half::Completed},
+        {"Frm_KankoKaiz", "X1(完工高)", kCompletedBefore, kCompletedAfter, "完工高（ 　 年平均）",
+         "完成工事高  （ 　　 年平均）", "完成工事高合計", KankoModel::Half::Completed},
         {"Frm_KankoKaiz2", "Z(イ技術者)", kStaffBefore, kStaffAfter, "", "", nullptr,
          KankoModel::Half::Staff},
-        {"Frm_KankoKaiz3", "Z（ロ元請）", kPrimeBefore, kPrimeAfter, "元請完工高  （ 　　 年平均）",
+        {"Frm_KankoKaiz3", "Z（ロ元請）", kPrimeBefore, kPrimeAfter, "元請完工高（ 　 年平均）",
          "元請完成工事高  （ 　　 年平均）", "元請完工高合計", KankoModel::Half::Prime},
     }};
     return specs[static_cast<std::size_t>(v)];
@@ -218,14 +217,17 @@ void KankoKaizScreen::buildLayout() {
 
     const int beforeLeft = analysis::kKankoPLeft;
     const int afterLeft = beforeLeft + blockWidth(s.before) + kBlockGap;
-    constexpr int kUnitWidth = 1500;
+    // The staff view has no amounts and so no unit.
+    const int unitWidth = view_ == KaizView::Staff ? -60 : 1500;
     Lbl_Mae = addHeading("Lbl_Mae", QStringLiteral("改 善 シ ミ ュ レ ー シ ョ ン 前"), beforeLeft,
                          450, blockWidth(s.before), 330, false);
     Lbl_Go = addHeading("Lbl_Go", QStringLiteral("改 善 シ ミ ュ レ ー シ ョ ン 後"), afterLeft,
-                        450, blockWidth(s.after) - kUnitWidth - 60, 330, false);
-    QLabel* unit = addLabel(QStringLiteral("Lbl_Tani"), QStringLiteral("金額単位：千円"),
-                            kankoRect(width - 120 - kUnitWidth, 525, kUnitWidth, 255));
-    unit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                        450, blockWidth(s.after) - unitWidth - 60, 330, false);
+    if (view_ != KaizView::Staff) {
+        QLabel* unit = addLabel(QStringLiteral("Lbl_Tani"), QStringLiteral("金額単位：千円"),
+                                kankoRect(width - 120 - unitWidth, 525, unitWidth, 255));
+        unit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
     addHeading("Lbl_Koshu", QStringLiteral("建設工事の種類"), analysis::kKankoCaptionLeft,
                kKankoHeadTop, analysis::kKankoCaptionWidth, 2 * kKankoHeadHeight, false);
     addLineCaptions(QStringLiteral("        その他"));
