@@ -207,6 +207,69 @@ class TestFrmKankoKaiz : public QObject {
         QVERIFY(savedFirst);
     }
 
+    // "3" in the basis: every row and the prime averages on three years,
+    // the total of the three-year averages, and 201 = 3, 202, 203 saved in
+    // the working case. 100/101/102: 前平均 101, 年平均 101; the two-year
+    // average Int(203 / 2 + 0.5) = 102. Position 33's 基準 1,000 counts in
+    // the totals (its two-year average 500, three-year Int(1000 / 3 + 0.5)
+    // = 333).
+    void threeYearBasisOnTheEntry() {
+        Started s(4, QStringLiteral("UPDATE Kandaka_Gj SET 完工高前々期=100, 完工高前期=101, "
+                                    "完工高基準=102, 元請完工高前々期=100, 元請完工高前期=101, "
+                                    "元請完工高基準=102 WHERE 決算期=2 AND 工種CD=4;"
+                                    "UPDATE Kandaka_Gj SET 完工高基準=1000 WHERE 決算期=2 AND "
+                                    "工種CD=33;"));
+        KankoKaizScreen* k = s.open(KaizView::Completed);
+        QCOMPARE(k->Kijun_Kei->text(), QStringLiteral("1,102"));
+        QCOMPARE(k->Nheikin_Kei->text(), QStringLiteral("602"));
+        steps::focus(k->Kanko_Avg);
+        QTest::keyClicks(k->Kanko_Avg, QStringLiteral("3"));
+        QTest::keyClick(k->Kanko_Avg, Qt::Key_Return);
+        QCOMPARE(text(k, "Zheikin", 4), QStringLiteral("101"));
+        QCOMPARE(text(k, "Nheikin", 4), QStringLiteral("101"));
+        QCOMPARE(k->Nheikin_Kei->text(), QStringLiteral("434"));
+        k->edit_z2->click();
+        k = qobject_cast<KankoKaizScreen*>(
+            platform::screens::find(QStringLiteral("Frm_KankoKaiz3")));
+        QVERIFY(k);
+        QCOMPARE(k->Kanko_Avg->text(), QStringLiteral("3"));
+        QCOMPARE(text(k, "Nheikin", 4), QStringLiteral("101"));
+        // The prime view's basis is shown only: a "3" or "2" changes nothing.
+        QTest::keyClicks(k->Kanko_Avg, QStringLiteral("2"));
+        QCOMPARE(k->Kanko_Avg->text(), QStringLiteral("3"));
+        QCOMPARE(text(k, "Nheikin", 4), QStringLiteral("101"));
+        platform::screens::unload(QStringLiteral("Frm_KankoKaiz3"));
+        db::Connection c = db::OpenMainDatabase();
+        const auto element = [&](int code, const char* column) {
+            return c
+                .scalar(QStringLiteral("SELECT %1 FROM W_Yoso WHERE 決算期=2 AND 要素CD=?;")
+                            .arg(QString::fromUtf8(column)),
+                        {code})
+                .toLongLong();
+        };
+        QCOMPARE(element(201, "改善後0"), 3LL);
+        QCOMPARE(element(202, "改善後0"), 602LL);
+        QCOMPARE(element(203, "改善後0"), 434LL);
+        QCOMPARE(stored(4, "改0元請完工高平均").toLongLong(), 101LL);
+        QCOMPARE(stored(33, "改0完工高基準").toLongLong(), 1000LL);  // seeded, never written
+        QVERIFY(stored(4, "完工高平均").isNull());                   // the current state untouched
+    }
+
+    // Unloaded while the analysis mode says 1, a view still writes only the
+    // working case.
+    void anotherModeStillWritesTheWorkingCase() {
+        Started s;
+        KankoKaizScreen* k = s.open(KaizView::Completed);
+        steps::enter(k->Kijun[6], QStringLiteral("900"));
+        GLB.GLB_GenjoKaizen = 1;
+        platform::screens::unload(QStringLiteral("Frm_KankoKaiz"));
+        QCOMPARE(stored(6, "改0完工高基準").toLongLong(), 900LL);
+        QVERIFY(stored(6, "完工高基準").isNull());
+        db::Connection c = db::OpenMainDatabase();
+        QVERIFY(c.scalar(QStringLiteral("SELECT 現状 FROM W_Yoso WHERE 決算期=2 AND 要素CD=202;"))
+                    .isNull());
+    }
+
     // Typing, then the question-and-advice dialog: the value stays.
     void typedValueStaysThroughTheQandA() {
         Started s;
