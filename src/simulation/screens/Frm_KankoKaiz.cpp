@@ -116,7 +116,7 @@ constexpr Column kPrimeAfter[] = {
 #undef AMOUNT_COLUMNS
 
 // What differs between the views besides their columns.
-struct ViewSpec {
+struct ViewTable {
     const char* name;
     const char* ownCaption;  // Label62, where the view's switch button would be
     Block before;
@@ -127,8 +127,8 @@ struct ViewSpec {
     KankoModel::Half save;
 };
 
-const ViewSpec& spec(KaizView v) {
-    static const std::array<ViewSpec, 3> specs{{
+const ViewTable& viewTable(KaizView v) {
+    static const std::array<ViewTable, 3> tables{{
         {"Frm_KankoKaiz", "X1(完工高)", kCompletedBefore, kCompletedAfter, "完工高（ 　 年平均）",
          "完成工事高  （ 　　 年平均）", "完成工事高合計", KankoModel::Half::Completed},
         {"Frm_KankoKaiz2", "Z(イ技術者)", kStaffBefore, kStaffAfter, "", "", nullptr,
@@ -136,7 +136,7 @@ const ViewSpec& spec(KaizView v) {
         {"Frm_KankoKaiz3", "Z（ロ元請）", kPrimeBefore, kPrimeAfter, "元請完工高（ 　 年平均）",
          "元請完成工事高  （ 　　 年平均）", "元請完工高合計", KankoModel::Half::Prime},
     }};
-    return specs[static_cast<std::size_t>(v)];
+    return tables[static_cast<std::size_t>(v)];
 }
 
 int blockWidth(Block b) {
@@ -146,7 +146,7 @@ int blockWidth(Block b) {
 }
 
 int windowWidth(KaizView v) {
-    const ViewSpec& s = spec(v);
+    const ViewTable& s = viewTable(v);
     return analysis::kKankoPLeft + blockWidth(s.before) + kBlockGap + blockWidth(s.after) + 120;
 }
 
@@ -154,10 +154,10 @@ QString plainCount(const std::optional<int>& v) { return v ? QString::number(*v)
 
 }  // namespace
 
-QString KankoKaizScreen::nameOf(KaizView view) { return QString::fromLatin1(spec(view).name); }
+QString KankoKaizScreen::nameOf(KaizView view) { return QString::fromLatin1(viewTable(view).name); }
 
 KankoKaizScreen::KankoKaizScreen(KaizView view, QWidget* parent)
-    : KankoScreen(nameOf(view), spec(view).save, parent, kWorkingCase), view_(view) {
+    : KankoScreen(nameOf(view), viewTable(view).save, parent, kWorkingCase), view_(view) {
     buildLayout();
     finishOpening();
 }
@@ -188,7 +188,7 @@ void KankoKaizScreen::buildButtons(int width) {
     for (std::size_t k = 0; k < switches.size(); ++k) {
         const Switch& sw = switches[k];
         const QRect at = kankoRect(1545 + 1065 * static_cast<int>(k), 30, 1035, 375);
-        const QString caption = QString::fromUtf8(spec(sw.target).ownCaption);
+        const QString caption = QString::fromUtf8(viewTable(sw.target).ownCaption);
         if (sw.target == view_) {
             Label62 =
                 addLabel(QStringLiteral("Label62"), caption, at, analysis::kKankoCaptionColour);
@@ -210,7 +210,7 @@ void KankoKaizScreen::buildButtons(int width) {
 }
 
 void KankoKaizScreen::buildLayout() {
-    const ViewSpec& s = spec(view_);
+    const ViewTable& s = viewTable(view_);
     const int width = windowWidth(view_);
     setClientSizeTwips(width, 9960);
     buildButtons(width);
@@ -295,10 +295,10 @@ void KankoKaizScreen::buildLayout() {
                        kKankoHeadHeight / 2, false);
         }
         if (groupLeft < 0) return;
-        QLabel* heading =
-            addHeading(qPrintable(QStringLiteral("Lbl_Kanko_%1").arg(side)),
-                       QString::fromUtf8(after ? spec(view_).afterGroup : spec(view_).beforeGroup),
-                       groupLeft, kKankoHeadTop, groupRight - groupLeft, kKankoHeadHeight, false);
+        QLabel* heading = addHeading(
+            qPrintable(QStringLiteral("Lbl_Kanko_%1").arg(side)),
+            QString::fromUtf8(after ? viewTable(view_).afterGroup : viewTable(view_).beforeGroup),
+            groupLeft, kKankoHeadTop, groupRight - groupLeft, kKankoHeadHeight, false);
         if (after) {
             analysis::KankoScreen::addAmountHeadings(amounts, false);
             addAmountColumns(amounts);
