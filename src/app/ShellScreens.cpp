@@ -77,6 +77,10 @@ constexpr Pending kPending[] = {
     {"Frm_DtRec", "データ受信"},
     {"Frm_ToiSend", "問い合わせ"},
     {"Frm_HpOpen", "「ドルヴァン」HPｱｸｾｽ"},
+    // Improvement comparison reports.
+    {"Rpt_KaizenHK", "改善前後の全分析値比較表"},
+    {"Rpt_KaizenHK_2011", "改善前後の全分析値比較表"},
+    {"Rpt_KaizenHK_2012", "改善前後の全分析値比較表"},
 };
 
 void showPeriod(int period) {
