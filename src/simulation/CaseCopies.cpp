@@ -123,4 +123,11 @@ bool HasKaizenSlot(db::Connection& c, int period, int slot) {
            any(QStringLiteral("Ks_Zaihyo"), statementColumns(copy));
 }
 
+bool WorkingCaseProcessed(db::Connection& c, int period) {
+    return !c.scalar(QStringLiteral("SELECT %1 FROM W_Yoso WHERE 決算期=? AND 要素CD=?;")
+                         .arg(cases::elementColumn(cases::kImprovementCase)),
+                     {period, codes::kW1Score})
+                .isNull();
+}
+
 }  // namespace simulation

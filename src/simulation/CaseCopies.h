@@ -41,4 +41,9 @@ void LoadKaizenSlot(db::Connection& c, int period, int slot);
 // working case of W items and adjustments without any P counts too.
 bool HasKaizenSlot(db::Connection& c, int period, int slot);
 
+// The working case counts as processed for the improvement comparison when
+// its W1 (W_Yoso element 100 of the period) holds a value: the W and
+// completed-amount screens write it. A period without the row is not.
+bool WorkingCaseProcessed(db::Connection& c, int period);
+
 }  // namespace simulation
