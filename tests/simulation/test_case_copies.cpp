@@ -284,7 +284,15 @@ class TestCaseCopies : public QObject {
         const QString period1 = periodDump(1);
         const QString copies = caseDump(3) + caseDump(4) + caseDump(5);
 
+        // A line whose balance was never computed keeps its amount.
+        c.exec(QStringLiteral(
+            "UPDATE Ks_Zaihyo SET 金額=500, 改善後残高=NULL WHERE 決算期=2 AND 建設科目CD=134;"));
+
         run(Op::GoToMae);
+        QCOMPARE(c.scalar(QStringLiteral(
+                              "SELECT 金額 FROM Ks_Zaihyo WHERE 決算期=2 AND 建設科目CD=134;"))
+                     .toDouble(),
+                 500.0);
         const auto cell = [&](const char* column) {
             return c.scalar(
                 QStringLiteral("SELECT %1 FROM Ks_Zaihyo WHERE 決算期=2 AND 建設科目CD=?;")
