@@ -339,6 +339,22 @@ class TestFrmKzCopy : public QObject {
         QCOMPARE(p.bytes(), before);
     }
 
+    // A working case of W items without any P, saved through the window,
+    // loads again.
+    void aCopyWithoutPLoads() {
+        Started p(QStringLiteral("UPDATE Kandaka_Gj SET 改0総合評点P=NULL WHERE 決算期=2;"));
+        Frm_KzCopy* w = p.window();
+        p.boxes.answer(Answer::Yes);
+        w->Cmd_Save[1]->click();
+        p.boxes.answer(Answer::Yes);
+        w->Cmd_Load[1]->click();
+        QStringList titles;
+        for (const auto& b : p.boxes.boxes()) titles << b.title;
+        QCOMPARE(titles,
+                 (QStringList{QStringLiteral("改善後数値保存確認"), QStringLiteral("保存終了"),
+                              QStringLiteral("改善後数値呼出確認"), QStringLiteral("呼出終了")}));
+    }
+
     void closeUnloads() {
         Started p;
         p.window()->Cmd_Close->click();
@@ -353,6 +369,8 @@ class TestFrmKzCopy : public QObject {
         platform::screens::unload(kScreen);
         platform::screens::get(QStringLiteral("Frm_Syokutakaiz_2012"));
         platform::screens::get(QStringLiteral("Frm_KankoKaiz"));
+        QVERIFY(platform::screens::isLoaded(QStringLiteral("Frm_KankoKaiz")));
+        QVERIFY(platform::screens::isLoaded(QStringLiteral("Frm_Syokutakaiz_2012")));
         p.boxes.clear();
         app::Frm_Command::instance()->Cmd_UpS_Click(4);
         QStringList loaded = platform::screens::loaded();
