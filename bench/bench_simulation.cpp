@@ -2,7 +2,8 @@
 // periods: opening each view (seeding at the entry once, rows of both
 // cases, Y and X2 of the improved statements, widgets, first draw), opening
 // with closing (the save of the view's kind), and one cell taken as it is
-// left (model, recompute, redraw of the changed texts; no file).
+// left (model, recompute, redraw of the changed texts; no file); then the
+// copies between the cases, each on the data file as the copy window runs it.
 #include <QApplication>
 #include <QLineEdit>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "database/Openers.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
+#include "simulation/CaseCopies.h"
 #include "simulation/screens/Frm_KankoKaiz.h"
 #include "state/GlobalState.h"
 
@@ -36,11 +38,44 @@ void prepare(TestAppFolder& app) {
     GLB.GLB_QNo = 74;
 }
 
+// The copies between the cases of the current period, each on a connection
+// of its own (the median of 21).
+void benchCaseCopies() {
+    TestAppFolder app;
+    bench::buildCurrentCompany(app, 10);
+    GLB.GLB_DataVer = 5;
+    GLB.GLB_RuleVersion = 4;
+    {
+        db::Connection c = db::OpenMainDatabase();
+        c.exec(
+            QStringLiteral("UPDATE Kandaka_Gj SET 完工高基準=3000+工種CD, 総合評点P=700, "
+                           "改0完工高基準=3100+工種CD, "
+                           "改0総合評点P=720;"
+                           "UPDATE W_Yoso SET 現状=要素CD, 改善後0=要素CD WHERE 要素CD<>210;"
+                           "UPDATE Ks_Zaihyo SET 金額=建設科目CD*1000, 借方=100;"));
+    }
+    const int period = GLB.GLB_Kessanki;
+    const auto time = [](const char* what, auto&& operation) {
+        const double ms = bench::medianMs(21, [&] {
+            db::Connection c = db::OpenMainDatabase();
+            operation(c);
+        });
+        std::printf("%-28s %8.2f ms\n", what, ms);
+    };
+    time("save into copy 1", [&](db::Connection& c) { simulation::SaveKaizenSlot(c, period, 1); });
+    time("saved copy 1 found", [&](db::Connection& c) { simulation::HasKaizenSlot(c, period, 1); });
+    time("load copy 1", [&](db::Connection& c) { simulation::LoadKaizenSlot(c, period, 1); });
+    time("改善前 => 改善後", [&](db::Connection& c) { simulation::CopyMaeToGo(c, period); });
+    time("改善後 => 改善前", [&](db::Connection& c) { simulation::CopyGoToMae(c, period); });
+    time("print check", [&](db::Connection& c) { simulation::WorkingCaseProcessed(c, period); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     bench::headless();
     QApplication qapp(argc, argv);
+    bench::prepareRun(DORVANE_TEMPLATE_DIR);
     platform::MessageRecorder boxes;
     for (KaizView v : {KaizView::Completed, KaizView::Staff, KaizView::Prime}) {
         screens::registerFactory(KankoKaizScreen::nameOf(v),
@@ -92,5 +127,7 @@ int main(int argc, char** argv) {
                     t.openClose);
     }
     std::printf("one amount cell left (recompute, redraw)      %8.4f ms\n", edit);
+    std::printf("\ncopies between the cases, 10 periods\n");
+    benchCaseCopies();
     return 0;
 }

@@ -37,6 +37,7 @@
 #include "reports/Rpt_Ychart.h"
 #include "reports/Rpt_YchartHK.h"
 #include "simulation/screens/Frm_KankoKaiz.h"
+#include "simulation/screens/Frm_KzCopy.h"
 #include "state/GlobalState.h"
 #include "statements/improvement/screens/Frm_KsZaiUP.h"
 #include "statements/improvement/screens/Frm_UPCheck.h"
@@ -64,7 +65,6 @@ constexpr Pending kPending[] = {
     {"Frm_Syokutakaiz", ""},
     {"Frm_Syokutakaiz_2011", ""},
     {"Frm_Syokutakaiz_2012", ""},
-    {"Frm_KzCopy", "改善後複写 保存･呼出"},
     // Previous-period comparison.
     {"Frm_SyokutaHKzen", ""},
     {"Frm_SyokutaHKzen_2011", ""},
@@ -77,6 +77,10 @@ constexpr Pending kPending[] = {
     {"Frm_DtRec", "データ受信"},
     {"Frm_ToiSend", "問い合わせ"},
     {"Frm_HpOpen", "「ドルヴァン」HPｱｸｾｽ"},
+    // Improvement comparison reports.
+    {"Rpt_KaizenHK", "改善前後の全分析値比較表"},
+    {"Rpt_KaizenHK_2011", "改善前後の全分析値比較表"},
+    {"Rpt_KaizenHK_2012", "改善前後の全分析値比較表"},
 };
 
 void showPeriod(int period) {
@@ -187,6 +191,9 @@ void registerAllScreens() {
                              [] { return new analysis::Frm_Gekihen; });
     screens::registerFactory(QStringLiteral("Frm_Advice"), [] { return new analysis::Frm_Advice; });
     screens::registerFactory(QStringLiteral("Frm_Ychart"), [] { return new analysis::Frm_Ychart; });
+    // Improvement copies and saved copies.
+    screens::registerFactory(QStringLiteral("Frm_KzCopy"),
+                             [] { return new simulation::Frm_KzCopy; });
     // Reports.
     screens::registerFactory(QStringLiteral("Rpt_Kekka"), [] { return new reports::Rpt_Kekka; });
     screens::registerFactory(QStringLiteral("Rpt_Kekka_2011"),

@@ -61,4 +61,28 @@ inline QString workTypePrefix(int caseCode) {
     return QString::fromUtf8(caseColumns(caseCode).workType);
 }
 
+// The debit and credit adjustments a case keeps beside its balance in
+// Ks_Zaihyo. The current state has none: its lines are the amounts as
+// entered.
+struct Adjustments {
+    const char* debit;
+    const char* credit;
+};
+
+inline constexpr std::array<Adjustments, 5> kAdjustments{{
+    {nullptr, nullptr},
+    {"借方", "貸方"},
+    {"借方1", "貸方1"},
+    {"借方2", "貸方2"},
+    {"借方3", "貸方3"},
+}};
+
+inline const Adjustments& adjustmentColumns(int caseCode) {
+    caseColumns(caseCode);  // the same range check
+    return kAdjustments[static_cast<std::size_t>(caseCode - 1)];
+}
+
+// The saved copy n (1 to 3) as a calculation case (3 to 5).
+inline constexpr int savedCopyCase(int slot) { return kImprovementCase + slot; }
+
 }  // namespace cases

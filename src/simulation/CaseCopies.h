@@ -1,0 +1,49 @@
+#pragma once
+
+// The copies between the calculation cases of one period: the current state
+// into the working case and back, the working case into one of the three
+// saved copies and back. Each copy takes the period's rows of Ks_Zaihyo,
+// Kandaka_Gj and W_Yoso as they stand and runs in one transaction on the
+// caller's connection: a failure rolls all of it back and reaches the
+// caller as db::Error, the data file as it was. No row is added or removed,
+// and no other period is touched.
+
+#include "database/Database.h"
+
+namespace simulation {
+
+// 改善前 ⇒ 改善後: the 21 改0 columns of every Kandaka_Gj row := the current
+// state's, 改善後0 := 現状 on every W_Yoso row. The statements keep their
+// adjustments and balances: the financial improvement clears them when the
+// user asks it to.
+void CopyMaeToGo(db::Connection& c, int period);
+
+// 改善後 ⇒ 改善前: every statement line's 金額 := its after-improvement
+// balance (total lines included), the current state's 21 Kandaka_Gj
+// columns := the working case's, 現状 := 改善後0 on every W_Yoso row but
+// the period's rule version (element 210), which is the period's own and
+// no value of a case. The adjustments are then cleared, since they are in
+// the amounts now: left standing, the next recomputation of the balances
+// would count each of them a second time. `period` must be GLB_Kessanki,
+// the period the balances are recomputed for.
+void CopyGoToMae(db::Connection& c, int period);
+
+// The working case into saved copy `slot` (1 to 3): 借方n, 貸方n,
+// 改善後残高n := 借方, 貸方, 改善後残高; the 21 改n columns := the 改0
+// ones; 改善後n := 改善後0. Whatever the copy held is overwritten.
+void SaveKaizenSlot(db::Connection& c, int period, int slot);
+
+// Saved copy `slot` back into the working case, the reverse of the save.
+void LoadKaizenSlot(db::Connection& c, int period, int slot);
+
+// Saved copy `slot` holds data: any of its columns of the period, in
+// Kandaka_Gj, W_Yoso or Ks_Zaihyo, holds a value. A copy saved from a
+// working case of W items and adjustments without any P counts too.
+bool HasKaizenSlot(db::Connection& c, int period, int slot);
+
+// The working case counts as processed for the improvement comparison when
+// its W1 (W_Yoso element 100 of the period) holds a value: the W and
+// completed-amount screens write it. A period without the row is not.
+bool WorkingCaseProcessed(db::Connection& c, int period);
+
+}  // namespace simulation
