@@ -84,6 +84,27 @@ KankoModel KankoModel::load(db::Connection& c, int caseCode) {
     return m;
 }
 
+KankoModel KankoModel::loadComparison(db::Connection& c) {
+    const int period = GLB.GLB_Kessanki;
+    const QString current = cases::elementColumn(cases::kCurrentCase);
+    KankoSettings s;
+    s.caseCode = cases::kCurrentCase;
+    s.ruleVersion = GLB.GLB_RuleVersion;
+    s.w = scores::ReadWItemInputs(c, period, current, s.ruleVersion);
+    s.storedBasis = s.w.averageBasis;
+    s.currentBasis = scores::ReadAverageBasis(c, period - 1, current);
+    if (engine::usesRules2011(s.ruleVersion)) {
+        s.periodEnd = GLB.GLB_KijunDate;
+        ReadPeriodEnd(c, s.periodEnd);
+    }
+    s.y = loadYRun(c, YPeriod::Current, YColumn::Entered).y;
+    s.x2 = ReadX2Score(c, period, static_cast<uint8_t>(cases::kCurrentCase), 0).x2;
+    const QString table = QStringLiteral("Kandaka_Gj");
+    KankoModel m(period, scores::ReadWorkTypeRows(c, table, period), s);
+    m.setBefore(scores::ReadWorkTypeRows(c, table, period - 1));
+    return m;
+}
+
 KankoModel KankoModel::load(int caseCode) {
     db::Connection c = db::OpenMainDatabase();
     return load(c, caseCode);

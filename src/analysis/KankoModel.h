@@ -95,6 +95,13 @@ class KankoModel {
     static KankoModel load(db::Connection& c, int caseCode = 1);
     static KankoModel load(int caseCode = 1);
 
+    // The previous-period comparison: the current state of GLB_Kessanki
+    // computed from its stored inputs with the Y and X2 of its current
+    // statements (by period, whatever GLB_KiSelect names), and as the before
+    // block the rows and the basis stored for the period before. Never
+    // saved.
+    static KankoModel loadComparison(db::Connection& c);
+
     int period() const { return period_; }
     int caseCode() const { return settings_.caseCode; }
     // The current state's basis in use (empty or 0 gives 2).

@@ -69,7 +69,6 @@ constexpr Pending kPending[] = {
     {"Frm_SyokutaHKzen", ""},
     {"Frm_SyokutaHKzen_2011", ""},
     {"Frm_SyokutaHKzen_2012", ""},
-    {"Frm_KankoKaizzen", ""},
     // Grading, data exchange.
     {"Frm_Kakuduke", "格付シミュレーション"},
     {"Frm_MlSend", "チェック依頼"},
@@ -149,8 +148,10 @@ void registerAllScreens() {
     screens::registerFactory(QStringLiteral("Rpt_KsZai"), [] { return new statements::Rpt_KsZai; });
     screens::registerFactory(QStringLiteral("Frm_Kanko"), [] { return new analysis::Frm_Kanko; });
     screens::registerFactory(QStringLiteral("Frm_Kanko2"), [] { return new analysis::Frm_Kanko2; });
-    for (simulation::KaizView v : {simulation::KaizView::Completed, simulation::KaizView::Staff,
-                                   simulation::KaizView::Prime}) {
+    for (simulation::KaizView v :
+         {simulation::KaizView::Completed, simulation::KaizView::Staff, simulation::KaizView::Prime,
+          simulation::KaizView::CompletedPrev, simulation::KaizView::StaffPrev,
+          simulation::KaizView::PrimePrev}) {
         screens::registerFactory(simulation::KankoKaizScreen::nameOf(v),
                                  [v] { return new simulation::KankoKaizScreen(v); });
     }

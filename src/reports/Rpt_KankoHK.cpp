@@ -158,9 +158,11 @@ Rpt_KankoHK::Rpt_KankoHK(QWidget* parent) : ReportFrame(kTraits, parent) {
     setObjectName(QStringLiteral("Rpt_KankoHK"));
 }
 
+int Rpt_KankoHK::mode() const { return mode_.value_or(GLB.GLB_GenjoKaizen); }
+
 void Rpt_KankoHK::LoadReportData() {
     db::Connection c = db::OpenMainDatabase();
-    sheet_ = LoadKankoHKSheet(c, GLB.GLB_GenjoKaizen);
+    sheet_ = LoadKankoHKSheet(c, mode());
 }
 
 void Rpt_KankoHK::DrawReport(print::PrintTarget& target) { DrawKankoHKSheet(sheet_, target); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 // The overall-score comparison by work type (report 10, A4 landscape,
 // modal): two column blocks side by side, before and after improvement or
 // the previous and the current period, each with P, the averages, X1, the
@@ -61,6 +63,10 @@ class Rpt_KankoHK : public print::ReportFrame {
         .reportNo = 10, .orientation = 2, .writesPaperCodes = true};
     explicit Rpt_KankoHK(QWidget* parent = nullptr);
     const KankoHKSheet& sheet() const { return sheet_; }
+    // The analysis mode the opener compares under; without it the table
+    // takes GLB_GenjoKaizen.
+    void setMode(int genjoKaizen) { mode_ = genjoKaizen; }
+    int mode() const;
 
   protected:
     void LoadReportData() override;
@@ -69,6 +75,7 @@ class Rpt_KankoHK : public print::ReportFrame {
 
   private:
     KankoHKSheet sheet_;
+    std::optional<int> mode_;
 };
 
 }  // namespace reports

@@ -129,12 +129,12 @@ const Row kRows[] = {
     {"Frm_Kanko2", "(Z1|Z2|Z22|Z3|Z4|Z5)_\\d+", Kind::Figure, kCount},
     {"Frm_Kanko2?", "Kanko_Avg", Kind::Figure, kCode},
     // The improvement views of the work-type rows.
-    {"Frm_KankoKaiz[23]?", "(Mae_)?(Zzki|Zki|Kijun|Zheikin|Nheikin)_\\d+", Kind::Figure, kThousandYen},
-    {"Frm_KankoKaiz[23]?", "(Zzki|Zki|Kijun|Zheikin|Nheikin)_Kei|Mae_(Zheikin|Nheikin)_waku", Kind::Figure, kThousandYenTotal},
-    {"Frm_KankoKaiz[23]?", "\\w+_waku_32|sougou_32|sougou_Go", Kind::NotShown},
-    {"Frm_KankoKaiz[23]?", "(Mae_P|Mae_Z|mae_Z|Mae_X1|P|X1|Z)_\\d+", Kind::Figure, kScore},
-    {"Frm_KankoKaiz2", "(Mae_)?(Z1|Z2|Z22|Z3|Z4|Z5)_\\d+", Kind::Figure, kCount},
-    {"Frm_KankoKaiz[23]?", "(Mae_)?Kanko_Avg", Kind::Figure, kCode},
+    {"Frm_KankoKaiz[23]?(zen)?", "(Mae_)?(Zzki|Zki|Kijun|Zheikin|Nheikin)_\\d+", Kind::Figure, kThousandYen},
+    {"Frm_KankoKaiz[23]?(zen)?", "(Zzki|Zki|Kijun|Zheikin|Nheikin)_Kei|Mae_(Zheikin|Nheikin)_waku", Kind::Figure, kThousandYenTotal},
+    {"Frm_KankoKaiz[23]?(zen)?", "\\w+_waku_32|sougou_32|sougou_Go", Kind::NotShown},
+    {"Frm_KankoKaiz[23]?(zen)?", "(Mae_P|Mae_Z|mae_Z|Mae_X1|P|X1|Z)_\\d+", Kind::Figure, kScore},
+    {"Frm_KankoKaiz2(zen)?", "(Mae_)?(Z1|Z2|Z22|Z3|Z4|Z5)_\\d+", Kind::Figure, kCount},
+    {"Frm_KankoKaiz[23]?(zen)?", "(Mae_)?Kanko_Avg", Kind::Figure, kCode},
     // The Y screens and the transitional comparison.
     {"Frm_Keiei|Frm_KeieiKz", "(Yoso|YosoGo)_\\d+", Kind::Figure, kThousandYenSigned},
     {"Frm_Keiei|Frm_KeieiKz", "(kekka\\d|Gekekka_\\d|Kzkekka_\\d)", Kind::Figure, kRatio},

@@ -120,7 +120,7 @@ void KankoScreen::loadModel() {
     try {
         db::Connection c = db::OpenMainDatabase();
         beforeLoad(c);
-        model_ = KankoModel::load(c, caseCode_);
+        model_ = readModel(c);
         loaded_ = true;
         qanda = QandA_Exists(c, GLB.GLB_QNo) != app::kFalse;
     } catch (const std::exception& e) {
@@ -132,6 +132,8 @@ void KankoScreen::loadModel() {
     platform::setQandAPicture(this, qanda);
     redraw();
 }
+
+KankoModel KankoScreen::readModel(db::Connection& c) { return KankoModel::load(c, caseCode_); }
 
 std::vector<QLineEdit*> KankoScreen::addColumn(const KankoColumn& column) {
     std::vector<QLineEdit*> cells;
@@ -221,11 +223,12 @@ void KankoScreen::addAmountHeadings(const KankoAmountColumns& at, bool wrap) {
     }
 }
 
-void KankoScreen::addAmountColumns(const KankoAmountColumns& at) {
-    Zzki = addColumn({"Zzki", at.zzki, kKankoAmountWidth, KankoCell::Amount});
-    Zki = addColumn({"Zki", at.zki, kKankoAmountWidth, KankoCell::Amount});
+void KankoScreen::addAmountColumns(const KankoAmountColumns& at, bool locked) {
+    const KankoCell input = locked ? KankoCell::Shown : KankoCell::Amount;
+    Zzki = addColumn({"Zzki", at.zzki, kKankoAmountWidth, input});
+    Zki = addColumn({"Zki", at.zki, kKankoAmountWidth, input});
     Zheikin = addColumn({"Zheikin", at.zheikin, kKankoAmountWidth, KankoCell::Shown});
-    Kijun = addColumn({"Kijun", at.kijun, kKankoAmountWidth, KankoCell::Amount});
+    Kijun = addColumn({"Kijun", at.kijun, kKankoAmountWidth, input});
     Nheikin = addColumn({"Nheikin", at.nheikin, kKankoAmountWidth, KankoCell::Shown});
     for (int i = 0; i < kKankoLines; ++i) {
         const std::array<QLineEdit*, 3> row{Zzki[size_t(i)], Zki[size_t(i)], Kijun[size_t(i)]};

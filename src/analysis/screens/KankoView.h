@@ -146,6 +146,9 @@ class KankoScreen : public EditingScreen {
     // What a screen does on the file before its model is read (the entry of
     // the improvement views seeds the working case); throws on a failure.
     virtual void beforeLoad(db::Connection&) {}
+    // Reads the screen's model; the default is the calculation case of
+    // GLB_Kessanki the screen was made for.
+    virtual KankoModel readModel(db::Connection& c);
     // The end of a half's opening, once its controls stand: the title the
     // panel left, then the rows with Y and X2 under the hourglass.
     void finishOpening();
@@ -161,8 +164,8 @@ class KankoScreen : public EditingScreen {
     // The headings 前々期 to 年平均 over the amount columns.
     void addAmountHeadings(const KankoAmountColumns& at, bool wrap);
     // The cells Zzki to Nheikin; the three inputs carry their line and
-    // AmountColumn for amountCell().
-    void addAmountColumns(const KankoAmountColumns& at);
+    // AmountColumn for amountCell(). `locked`: all five only show.
+    void addAmountColumns(const KankoAmountColumns& at, bool locked = false);
     // The line and column of one of the three amount inputs; empty for any
     // other box.
     static std::optional<std::pair<int, AmountColumn>> amountCell(QLineEdit* box);
@@ -234,9 +237,10 @@ class KankoScreen : public EditingScreen {
     // Whether `box` is one of the grid's number input cells.
     bool isNumberCell(QLineEdit* box) const;
 
+    void writeModel() override;
+
   private:
     void takeCell(QLineEdit* box, bool keepFocusText);
-    void writeModel() override;
 
     KankoModel::Half half_;
     int caseCode_ = 1;

@@ -2,6 +2,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <array>
 #include <span>
@@ -9,6 +11,7 @@
 #include "company/screens/WindowHelpers.h"
 #include "platform/Screens.h"
 #include "reports/ResultSheets.h"
+#include "reports/Rpt_KankoHK.h"
 #include "simulation/CaseSeeding.h"
 #include "state/GlobalState.h"
 
@@ -27,6 +30,9 @@ using analysis::setTextIfChanged;
 namespace {
 
 constexpr int kWorkingCase = 2;
+constexpr int kCurrentCase = 1;
+// The analysis mode of the previous-period comparison table.
+constexpr int kComparisonMode = 4;
 
 const char* const kLineProperty = "kankoLine";
 const char* const kStaffProperty = "kankoStaff";  // 技術者 class 0..5
@@ -125,16 +131,43 @@ struct ViewTable {
     const char* afterGroup;
     const char* totals;  // caption of the totals row; none for the staff
     KankoModel::Half save;
+    const char* beforeCaption;  // Lbl_Mae, Lbl_Go
+    const char* afterCaption;
 };
 
+constexpr const char* kImproveBefore = "改 善 シ ミ ュ レ ー シ ョ ン 前";
+constexpr const char* kImproveAfter = "改 善 シ ミ ュ レ ー シ ョ ン 後";
+constexpr const char* kPrevBefore = "前期シミュレーション";
+constexpr const char* kPrevAfter = "当期シミュレーション";
+
+bool isComparison(KaizView v) { return static_cast<int>(v) >= 3; }
+
+// The improvement view whose columns a view has.
+KaizView kindOf(KaizView v) { return static_cast<KaizView>(static_cast<int>(v) % 3); }
+
+// The view of `kind` in the family of `own` (improvement or comparison).
+KaizView sibling(KaizView own, KaizView kind) {
+    return static_cast<KaizView>(static_cast<int>(kind) + (isComparison(own) ? 3 : 0));
+}
+
 const ViewTable& viewTable(KaizView v) {
-    static const std::array<ViewTable, 3> tables{{
+    static const std::array<ViewTable, 6> tables{{
         {"Frm_KankoKaiz", "X1(完工高)", kCompletedBefore, kCompletedAfter, "完工高（ 　 年平均）",
-         "完成工事高  （ 　　 年平均）", "完成工事高合計", KankoModel::Half::Completed},
+         "完成工事高  （ 　　 年平均）", "完成工事高合計", KankoModel::Half::Completed,
+         kImproveBefore, kImproveAfter},
         {"Frm_KankoKaiz2", "Z(イ技術者)", kStaffBefore, kStaffAfter, "", "", nullptr,
-         KankoModel::Half::Staff},
+         KankoModel::Half::Staff, kImproveBefore, kImproveAfter},
         {"Frm_KankoKaiz3", "Z（ロ元請）", kPrimeBefore, kPrimeAfter, "元請完工高（ 　 年平均）",
-         "元請完成工事高  （ 　　 年平均）", "元請完工高合計", KankoModel::Half::Prime},
+         "元請完成工事高  （ 　　 年平均）", "元請完工高合計", KankoModel::Half::Prime,
+         kImproveBefore, kImproveAfter},
+        {"Frm_KankoKaizzen", "X1(完工高)", kCompletedBefore, kCompletedAfter,
+         "完工高  （ 　　 年平均）", "完成工事高  （ 　　 年平均）", "完成工事高合計",
+         KankoModel::Half::Completed, kPrevBefore, kPrevAfter},
+        {"Frm_KankoKaiz2zen", "Z(イ技術者)", kStaffBefore, kStaffAfter, "", "", nullptr,
+         KankoModel::Half::Staff, kPrevBefore, kPrevAfter},
+        {"Frm_KankoKaiz3zen", "Z（ロ元請）", kPrimeBefore, kPrimeAfter,
+         "元請完工高 （ 　　 年平均）", "元請完成工事高 （ 　　 年平均）", "元請完工高合計",
+         KankoModel::Half::Prime, kPrevBefore, kPrevAfter},
     }};
     return tables[static_cast<std::size_t>(v)];
 }
@@ -157,9 +190,28 @@ QString plainCount(const std::optional<int>& v) { return v ? QString::number(*v)
 QString KankoKaizScreen::nameOf(KaizView view) { return QString::fromLatin1(viewTable(view).name); }
 
 KankoKaizScreen::KankoKaizScreen(KaizView view, QWidget* parent)
-    : KankoScreen(nameOf(view), viewTable(view).save, parent, kWorkingCase), view_(view) {
+    : KankoScreen(nameOf(view), viewTable(view).save, parent,
+                  isComparison(view) ? kCurrentCase : kWorkingCase),
+      view_(view),
+      kind_(kindOf(view)) {
     buildLayout();
+    // The staff comparison loads once; its siblings follow the file.
+    if (comparison() && kind_ != KaizView::Staff) {
+        if (QMdiArea* area = platform::screens::host()) {
+            connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
+                if (w && w->widget() == this) Form_Activate();
+            });
+        }
+    }
     finishOpening();
+}
+
+bool KankoKaizScreen::comparison() const { return isComparison(view_); }
+
+void KankoKaizScreen::Form_Activate() {
+    if (!comparison() || kind_ == KaizView::Staff) return;
+    platform::WaitCursor wait;
+    loadModel();
 }
 
 std::vector<QLineEdit*>& KankoKaizScreen::column(const char* name) {
@@ -189,7 +241,7 @@ void KankoKaizScreen::buildButtons(int width) {
         const Switch& sw = switches[k];
         const QRect at = kankoRect(1545 + 1065 * static_cast<int>(k), 30, 1035, 375);
         const QString caption = QString::fromUtf8(viewTable(sw.target).ownCaption);
-        if (sw.target == view_) {
+        if (sw.target == kind_) {
             Label62 =
                 addLabel(QStringLiteral("Label62"), caption, at, analysis::kKankoCaptionColour);
             Label62->setAlignment(Qt::AlignCenter);
@@ -197,15 +249,18 @@ void KankoKaizScreen::buildButtons(int width) {
             continue;
         }
         *sw.button = company::makeButton(this, sw.name, caption, at);
-        const QString target = nameOf(sw.target);
+        const QString target = nameOf(sibling(view_, sw.target));
         connect(*sw.button, &QPushButton::clicked, this, [this, target] { switchTo(target); });
     }
     Cmd_Hikaku = company::makeButton(this, "Cmd_Hikaku", QStringLiteral("総合比較印刷"),
                                      kankoRect(4740, 30, 1395, 375));
-    Cmd_Kekka = company::makeButton(this, "Cmd_Kekka", QStringLiteral("改善後結果印刷"),
-                                    kankoRect(6165, 30, 1395, 375));
     connect(Cmd_Hikaku, &QPushButton::clicked, this, &KankoKaizScreen::Cmd_Hikaku_Click);
-    connect(Cmd_Kekka, &QPushButton::clicked, this, &KankoKaizScreen::Cmd_Kekka_Click);
+    // The comparison has no result sheet of its own.
+    if (!comparison()) {
+        Cmd_Kekka = company::makeButton(this, "Cmd_Kekka", QStringLiteral("改善後結果印刷"),
+                                        kankoRect(6165, 30, 1395, 375));
+        connect(Cmd_Kekka, &QPushButton::clicked, this, &KankoKaizScreen::Cmd_Kekka_Click);
+    }
     addTitle(QStringLiteral("改善比較"), kankoRect(8025, 30, width - 600 - 60 - 8025, 375));
 }
 
@@ -218,12 +273,12 @@ void KankoKaizScreen::buildLayout() {
     const int beforeLeft = analysis::kKankoPLeft;
     const int afterLeft = beforeLeft + blockWidth(s.before) + kBlockGap;
     // The staff view has no amounts and so no unit.
-    const int unitWidth = view_ == KaizView::Staff ? -60 : 1500;
-    Lbl_Mae = addHeading("Lbl_Mae", QStringLiteral("改 善 シ ミ ュ レ ー シ ョ ン 前"), beforeLeft,
-                         450, blockWidth(s.before), 330, false);
-    Lbl_Go = addHeading("Lbl_Go", QStringLiteral("改 善 シ ミ ュ レ ー シ ョ ン 後"), afterLeft,
-                        450, blockWidth(s.after) - unitWidth - 60, 330, false);
-    if (view_ != KaizView::Staff) {
+    const int unitWidth = kind_ == KaizView::Staff ? -60 : 1500;
+    Lbl_Mae = addHeading("Lbl_Mae", QString::fromUtf8(s.beforeCaption), beforeLeft, 450,
+                         blockWidth(s.before), 330, false);
+    Lbl_Go = addHeading("Lbl_Go", QString::fromUtf8(s.afterCaption), afterLeft, 450,
+                        blockWidth(s.after) - unitWidth - 60, 330, false);
+    if (kind_ != KaizView::Staff) {
         QLabel* unit = addLabel(QStringLiteral("Lbl_Tani"), QStringLiteral("金額単位：千円"),
                                 kankoRect(width - 120 - unitWidth, 525, unitWidth, 255));
         unit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -258,7 +313,7 @@ void KankoKaizScreen::buildLayout() {
                 addHeading(qPrintable(QStringLiteral("Lbl_%1").arg(name)),
                            QString::fromUtf8(c.heading), x, headTop, c.width - 15, headHeight,
                            true);
-                column(c.name) = addColumn({c.name, x, c.width, c.kind});
+                column(c.name) = addColumn({c.name, x, c.width, comparison() ? kShown : c.kind});
                 if (after) {
                     for (int i = 0; i < kKankoLines; ++i) {
                         QLineEdit* box = column(c.name)[std::size_t(i)];
@@ -301,7 +356,7 @@ void KankoKaizScreen::buildLayout() {
             groupLeft, kKankoHeadTop, groupRight - groupLeft, kKankoHeadHeight, false);
         if (after) {
             analysis::KankoScreen::addAmountHeadings(amounts, false);
-            addAmountColumns(amounts);
+            addAmountColumns(amounts, comparison());
             column("Zzki") = Zzki;
             column("Zki") = Zki;
             column("Zheikin") = Zheikin;
@@ -339,6 +394,9 @@ void KankoKaizScreen::buildLayout() {
         Mae_Nheikin_waku = addShownBox(QStringLiteral("Mae_Nheikin_waku"), under("Mae_Nheikin"));
     }
 
+    // The comparison takes nothing from its cells.
+    if (comparison()) return;
+
     // Keys: the input columns as a grid, line by line.
     std::vector<QString> inputs;
     for (const Column& c : s.after) {
@@ -371,11 +429,21 @@ void KankoKaizScreen::beforeLoad(db::Connection& c) {
     if (view_ == KaizView::Completed) SeedWorkingCaseIfEmpty(c, GLB.GLB_Kessanki);
 }
 
+KankoModel KankoKaizScreen::readModel(db::Connection& c) {
+    return comparison() ? KankoModel::loadComparison(c) : KankoScreen::readModel(c);
+}
+
+void KankoKaizScreen::writeModel() {
+    // The comparison is never written: opening, switching, printing and
+    // closing leave the file as it was.
+    if (!comparison()) KankoScreen::writeModel();
+}
+
 // --- cells -----------------------------------------------------------------------
 
 void KankoKaizScreen::applyCell(QLineEdit* box, std::optional<qint64> value) {
     if (const auto cell = amountCell(box)) {
-        if (view_ == KaizView::Prime) {
+        if (kind_ == KaizView::Prime) {
             model().setPrime(cell->first, cell->second, value);
         } else {
             model().setCompleted(cell->first, cell->second, value);
@@ -416,7 +484,7 @@ void KankoKaizScreen::showBefore(int line) {
     set("Mae_Z", score(b.shownZ));
     set("mae_Z", score(b.shownZ));
     set("Mae_X1", score(b.shownX1));
-    const bool prime = view_ == KaizView::Prime;
+    const bool prime = kind_ == KaizView::Prime;
     set("Mae_Zheikin", kankoNumber(prime ? b.primePrev : b.completedPrev));
     set("Mae_Nheikin", kankoNumber(prime ? b.primeAvg : b.completedAvg));
     static const std::array<const char*, 6> staff{"Mae_Z1", "Mae_Z2", "Mae_Z22",
@@ -437,7 +505,7 @@ void KankoKaizScreen::redraw() {
         showBefore(i);
         const analysis::KankoLine& l = m.line(i);
         const std::size_t k = std::size_t(i);
-        switch (view_) {
+        switch (kind_) {
             case KaizView::Completed: {
                 const bool entered = showAmounts(i, l.completed, l.completedAverage);
                 setTextIfChanged(column("X1")[k], when(entered, l.x1));
@@ -455,8 +523,10 @@ void KankoKaizScreen::redraw() {
                         kankoNumber(count ? std::optional<qint64>(*count) : std::nullopt));
                     anyStaff = anyStaff || count.has_value();
                 }
-                // "その他" shows no Z or P, yet saves them.
-                const bool data = (anyStaff || l.completedInUse()) && i != kKankoLines - 1;
+                // "その他" of the improvement shows no Z or P, yet saves
+                // them; the comparison shows them there as well.
+                const bool data =
+                    (anyStaff || l.completedInUse()) && (comparison() || i != kKankoLines - 1);
                 setTextIfChanged(column("Z")[k], when(data, l.z));
                 setTextIfChanged(column("P")[k], when(data, l.p));
                 break;
@@ -470,13 +540,15 @@ void KankoKaizScreen::redraw() {
                 setTextIfChanged(column("P")[k], when(x1, l.p));
                 break;
             }
+            default:  // kind_ names one of the three above
+                break;
         }
     }
-    if (view_ == KaizView::Completed) {
+    if (kind_ == KaizView::Completed) {
         showTotals(m.completedTotals());
         setTextIfChanged(Mae_Zheikin_waku, kankoNumber(m.beforeCompletedTotals().maeHeikin));
         setTextIfChanged(Mae_Nheikin_waku, kankoNumber(m.beforeCompletedTotals().heikin));
-    } else if (view_ == KaizView::Prime) {
+    } else if (kind_ == KaizView::Prime) {
         showTotals(m.primeTotalsWithOther());
         setTextIfChanged(Mae_Zheikin_waku, kankoNumber(m.beforePrimeTotals().maeHeikin));
         setTextIfChanged(Mae_Nheikin_waku, kankoNumber(m.beforePrimeTotals().heikin));
@@ -486,6 +558,17 @@ void KankoKaizScreen::redraw() {
 // --- buttons -----------------------------------------------------------------------
 
 void KankoKaizScreen::Cmd_Hikaku_Click() {
+    if (comparison()) {
+        // The comparison table of the two periods, whatever mode the command
+        // panel has set since this screen opened; nothing is saved.
+        if (auto* report =
+                platform::screens::get<reports::Rpt_KankoHK>(QStringLiteral("Rpt_KankoHK"))) {
+            report->setMode(kComparisonMode);
+        }
+        platform::screens::show(QStringLiteral("Rpt_KankoHK"), 0, 0,
+                                platform::screens::Modality::Modal);
+        return;
+    }
     // The reports draw from the saved rows.
     if (!save()) return;
     platform::screens::show(QStringLiteral("Rpt_KankoHK"), 0, 0,

@@ -21,7 +21,12 @@ class QPushButton;
 
 namespace simulation {
 
-enum class KaizView { Completed, Staff, Prime };
+// The three improvement views, then the same three comparing the period
+// before with the current state (Frm_KankoKaizzen, Frm_KankoKaiz2zen,
+// Frm_KankoKaiz3zen): stored values on the left, the current period's
+// stored inputs and the scores computed from them on the right, nothing
+// editable and nothing saved.
+enum class KaizView { Completed, Staff, Prime, CompletedPrev, StaffPrev, PrimePrev };
 
 class KankoKaizScreen : public analysis::KankoScreen {
     Q_OBJECT
@@ -32,6 +37,12 @@ class KankoKaizScreen : public analysis::KankoScreen {
     static QString nameOf(KaizView view);
 
     KaizView view() const { return view_; }
+    // Whether this is one of the previous-period comparisons.
+    bool comparison() const;
+
+    // The completed and prime comparisons read everything again whenever
+    // they come to the front (after the report preview, for one).
+    void Form_Activate();
 
     // A control array of the grid by its name ("Mae_P", "Z22"); empty for a
     // name the view does not have.
@@ -55,6 +66,8 @@ class KankoKaizScreen : public analysis::KankoScreen {
 
   protected:
     void beforeLoad(db::Connection& c) override;
+    analysis::KankoModel readModel(db::Connection& c) override;
+    void writeModel() override;
     void applyCell(QLineEdit* box, std::optional<qint64> value) override;
     void redraw() override;
     void leaveCell(QLineEdit* box) override;
@@ -67,6 +80,7 @@ class KankoKaizScreen : public analysis::KankoScreen {
     void showBefore(int line);
 
     KaizView view_;
+    KaizView kind_;  // the improvement view whose columns this one has
     std::map<QString, std::vector<QLineEdit*>> cells_;
 };
 
