@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "CompanyFixture.h"
+#include "analysis/screens/Frm_Kanko.h"
 #include "app/ShellTestSupport.h"
 #include "database/Openers.h"
 #include "platform/Screens.h"
@@ -217,6 +218,36 @@ class TestFrmKankoKaizzen : public QObject {
         QCOMPARE(text(k, "X1", 0), x1);
         QCOMPARE(text(k, "Z", 0), z);
         QCOMPARE(text(k, "P", 0), p);
+    }
+
+    // The right block, read by period, is the current-state grid's own: the
+    // same X1, Z and P (Y, X2 and W of the current statements) under the
+    // 2008 and the later rules.
+    void theCurrentStateGridsScores_data() {
+        QTest::addColumn<int>("rule");
+        QTest::newRow("2008") << 1;
+        QTest::newRow("2011") << 2;
+        QTest::newRow("2015") << 4;
+    }
+
+    void theCurrentStateGridsScores() {
+        QFETCH(int, rule);
+        Started s(QStringLiteral("UPDATE Kandaka_Gj SET 完工高前期=30000, 完工高基準=50000, "
+                                 "技術者1=2, 元請完工高基準=1200 WHERE 決算期=2 AND 工種CD=0;"
+                                 "UPDATE Kandaka_Gj SET 完工高基準=900000 WHERE 決算期=2 AND "
+                                 "工種CD=33;"
+                                 "UPDATE W_Yoso SET 現状=1 WHERE 決算期=2 AND 要素CD=141;"),
+                  rule);
+        KankoKaizScreen* k = s.open(KaizView::CompletedPrev);
+        const QStringList shown{text(k, "X1", 0), text(k, "Z", 0), text(k, "P", 0)};
+        platform::screens::unload(k->objectName());
+        GLB.GLB_GenjoKaizen = 1;
+        platform::screens::show(QStringLiteral("Frm_Kanko"), 0, 3150,
+                                platform::screens::Modality::Modeless);
+        auto* grid = qobject_cast<analysis::Frm_Kanko*>(
+            platform::screens::find(QStringLiteral("Frm_Kanko")));
+        QVERIFY(grid);
+        QCOMPARE(shown, (QStringList{grid->X1[0]->text(), grid->Z[0]->text(), grid->P[0]->text()}));
     }
 
     // The improvement columns, a saved copy and an improved statement change
