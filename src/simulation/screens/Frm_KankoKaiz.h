@@ -7,7 +7,8 @@
 // state on the left and the working case on the right; the view decides the
 // columns, the keys and what its save writes besides the rows. Only the
 // entry, Frm_KankoKaiz, seeds the working case while it is empty; its
-// siblings are opened from it.
+// siblings are opened from it. The same class shows the three
+// previous-period comparisons, over the current state and writing nothing.
 
 #include <QString>
 #include <map>
