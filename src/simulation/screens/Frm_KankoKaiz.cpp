@@ -210,6 +210,9 @@ bool KankoKaizScreen::comparison() const { return isComparison(view_); }
 
 void KankoKaizScreen::Form_Activate() {
     if (!comparison() || kind_ == KaizView::Staff) return;
+    // After a failed read the error box's own closing would activate the
+    // screen again and fail again: it is read again only when reopened.
+    if (!loaded()) return;
     platform::WaitCursor wait;
     loadModel();
 }

@@ -329,6 +329,25 @@ class TestFrmKankoKaizzen : public QObject {
         QCOMPARE(text(completed, "Kijun", 0), QStringLiteral("800"));
         QCOMPARE(text(staff, "Z2", 0), QStringLiteral("3"));
     }
+
+    // A read that fails on activation is shown once, not again at every
+    // activation its own message box brings.
+    void aFailedReloadIsShownOnce() {
+        Started s;
+        KankoKaizScreen* k = s.open(KaizView::PrimePrev);
+        {
+            db::Connection c = db::OpenMainDatabase();
+            c.exec(QStringLiteral("ALTER TABLE Kandaka_Gj RENAME TO Kandaka_Gone;"));
+        }
+        k->Form_Activate();
+        k->Form_Activate();
+        QCOMPARE(s.boxes.boxes().size(), size_t(1));
+        QVERIFY(text(k, "Zzki", 0).isEmpty());
+        {
+            db::Connection c = db::OpenMainDatabase();
+            c.exec(QStringLiteral("ALTER TABLE Kandaka_Gone RENAME TO Kandaka_Gj;"));
+        }
+    }
 };
 
 QTEST_MAIN(TestFrmKankoKaizzen)
