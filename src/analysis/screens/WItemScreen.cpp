@@ -138,6 +138,7 @@ void WItemScreen::build() {
         box->setFocusPolicy(Qt::NoFocus);
         box->setFont(cellFont);
         paintBackground(box, kWItemShownColour);
+        if (layout_.shownForeground != kWItemNone) paintText(box, layout_.shownForeground);
         box->setEnabled(active(c.rule4Only));
         platform::fitNumber(box);
         shown_.push_back({box, &c});
@@ -154,6 +155,10 @@ void WItemScreen::build() {
         ring.push_back({.field = order[i],
                         .next = order[(i + 1) % order.size()],
                         .previous = order[(i + order.size() - 1) % order.size()]});
+    }
+    if (layout_.ringEntry && !order.empty() && !layout_.readOnly) {
+        ring.push_back(
+            {.field = name(layout_.ringEntry), .next = order.front(), .previous = order.back()});
     }
     fields_ = new platform::EntryFields(this, ring);
     for (const WInputCell& c : layout_.inputs) {

@@ -138,6 +138,11 @@ struct WItemLayout {
     int beforeCase = 1;
     int beforeOffset = 0;
     bool readOnly = false;
+    // A cell outside the ring: Enter and Down lead from it to the ring's
+    // first cell, Up to its last; no cell leads to it.
+    const char* ringEntry = nullptr;
+    // The text colour of the display cells (none: the system's).
+    unsigned shownForeground = kWItemNone;
     // Under analysis mode 2 the window takes the improvement look.
     bool improvementLook = false;
     // Run on the open file before anything is read (the seeding of the
