@@ -263,6 +263,54 @@ class TestFrmSyokutakaiz : public QObject {
                      shown == QStringLiteral("1") ? QStringLiteral("2") : QStringLiteral("1"));
         QVERIFY(text(w, "Js_Ten").remove(QLatin1Char(',')).toInt() != x21);
     }
+
+    // The save rewrites the working case's P of every work type that has
+    // one, whatever mode is in force at the unload; the current state's P
+    // and an empty working P stay as they are.
+    void saveRewritesWorkingP() {
+        Started s(
+            kWorking +
+            QStringLiteral("UPDATE Kandaka_Gj SET 改0総合評点P=1, 総合評点p=5 WHERE 決算期=2 "
+                           "AND 工種CD=0;"
+                           "UPDATE Kandaka_Gj SET 改0総合評点P=NULL, 総合評点p=5 WHERE 決算期=2 "
+                           "AND 工種CD=2;"));
+        Frm_Syokutakaiz* w = s.open();
+        steps::enter(w->cell(QStringLiteral("Kjm_0")), QStringLiteral("1"));
+        GLB.GLB_GenjoKaizen = 1;
+        w->Tojiru->click();
+        db::Connection c = db::OpenMainDatabase();
+        const auto p = [&c](const char* column, int code) {
+            return c.scalar(QStringLiteral("SELECT %1 FROM Kandaka_Gj WHERE 決算期=2 AND 工種CD=?;")
+                                .arg(QString::fromUtf8(column)),
+                            {code});
+        };
+        QVERIFY(p("改0総合評点P", 0).toInt() != 1);
+        QVERIFY(p("改0総合評点P", 2).isNull());
+        QCOMPARE(p("総合評点p", 0).toInt(), 5);
+        QCOMPARE(p("総合評点p", 2).toInt(), 5);
+    }
+
+    // A failed save leaves the file as it was, says why, and the screen
+    // stays open with what was typed.
+    void failedSaveKeepsFileAndScreen() {
+        Started s(kWorking + QStringLiteral("UPDATE Kandaka_Gj SET 改0総合評点P=1 WHERE 決算期=2 "
+                                            "AND 工種CD=0;"));
+        Frm_Syokutakaiz* w = s.open();
+        {
+            db::Connection c = db::OpenMainDatabase();
+            c.exec(
+                QStringLiteral("CREATE TRIGGER fail BEFORE UPDATE ON Kandaka_Gj "
+                               "BEGIN SELECT RAISE(ABORT, 'injected'); END;"));
+        }
+        const QString before = fixture::dumpMain();
+        steps::enter(w->cell(QStringLiteral("Kjm_0")), QStringLiteral("2"));
+        w->Tojiru->click();
+        QCOMPARE(fixture::dumpMain(), before);
+        QVERIFY(platform::screens::isLoaded(kName));
+        QCOMPARE(text(w, "Kjm_0"), QStringLiteral("2"));
+        QVERIFY(!s.boxes.boxes().empty());
+        QVERIFY(s.boxes.boxes().back().text.startsWith(QStringLiteral("エラー:")));
+    }
 };
 
 QTEST_MAIN(TestFrmSyokutakaiz)
