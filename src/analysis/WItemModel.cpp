@@ -150,6 +150,10 @@ void WItemModel::setBasis(int basis) { basis_ = basis == 2 ? 2 : 1; }
 
 void WItemModel::recompute(db::Connection& c) {
     readX2(c);
+    recomputeItems();
+}
+
+void WItemModel::recomputeItems() {
     recomputePoints();
     // The W5 check window shows the parts of the last W5 run.
     CalcW5Score(

@@ -115,6 +115,10 @@ class WItemModel {
     // GLB_W5KansaPoints for the W5 check window.
     void recompute(db::Connection& c);
     void recompute();
+    // After an item other than the basis changed: X2 depends on the basis
+    // and the statements only, so it is kept; the points and the W5 parts
+    // are recomputed without the data file.
+    void recomputeItems();
     // The points alone, without the data file (the basis and X2 stay).
     void recomputePoints();
 

@@ -381,10 +381,11 @@ void WItemScreen::takeCell(QLineEdit* box, bool keepFocus) {
     const std::int64_t v = ok ? typed : 0;
     if (in->cell->code == codes::kEquityBasis) {
         model_.setBasis(static_cast<int>(v));
+        recompute();
     } else {
         model_.setValue(in->cell->code, withinWidth(std::max<std::int64_t>(v, 0), in->cell->width));
+        model_.recomputeItems();
     }
-    recompute();
     redraw();
     if (keepFocus && box->hasFocus()) setTextIfChanged(box, box->text().remove(QLatin1Char(',')));
 }
