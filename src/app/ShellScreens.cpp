@@ -63,7 +63,6 @@ struct Pending {
 
 constexpr Pending kPending[] = {
     // Improvement simulation.
-    {"Frm_Syokutakaiz_2011", ""},
     {"Frm_Syokutakaiz_2012", ""},
     // Previous-period comparison.
     {"Frm_SyokutaHKzen", ""},
@@ -188,6 +187,8 @@ void registerAllScreens() {
     // The improvement simulation of X2 and the W items.
     screens::registerFactory(QStringLiteral("Frm_Syokutakaiz"),
                              [] { return new simulation::Frm_Syokutakaiz; });
+    screens::registerFactory(QStringLiteral("Frm_Syokutakaiz_2011"),
+                             [] { return new simulation::Frm_Syokutakaiz_2011; });
     screens::registerFactory(QStringLiteral("Frm_KeieiKz"),
                              [] { return new analysis::Frm_KeieiKz; });
     screens::registerFactory(QStringLiteral("Frm_Gekihen"),

@@ -2,6 +2,8 @@
 
 #include <QPushButton>
 #include <array>
+#include <cstring>
+#include <vector>
 
 #include "analysis/screens/WItemCells.h"
 #include "company/screens/WindowHelpers.h"
@@ -245,6 +247,116 @@ constexpr auto kRing = std::to_array<const char*>({
 
 void seed(db::Connection& c) { SeedWorkingCaseIfEmpty(c, GLB.GLB_Kessanki); }
 
+// The 2011 screen is the 2008 one with three more rows: the left panel
+// makes room for 民事再生 under the years, the right panel takes W7 and W8
+// under the research block, and the W totals move below them.
+constexpr int kRow = 270;
+constexpr int kSaiseiTop = kEnenTenTop;
+constexpr int kKikaiTop = 6405;
+constexpr int kKikaiTenTop = kKikaiTop + kRow;
+constexpr int kIsoTop[2]{kKikaiTenTop + 2 * kRow, kKikaiTenTop + 3 * kRow};
+constexpr int kIsoTenTop = kIsoTop[1] + kRow;
+constexpr int kWTop2011 = kIsoTenTop + 345;
+
+bool same(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
+
+// Where a 2008 place stands on the 2011 screen.
+Twips moved(Twips t) {
+    if (t.left < R && t.top >= kEnenTenTop) t.top += kRow;
+    if (t.top == 6270) t.top = kWTop2011;
+    return t;
+}
+
+struct Caption {
+    const char* label;
+    const char* caption;
+};
+constexpr Caption kCaptions2011[] = {
+    {"Lbl_Sec_W2", "建設業の営業継続の状況"},
+    {"Lbl_Sec_W3", "防災活動への貢献の状況"},
+    {"Lbl_Sec_W5", "建設業の経理の状況"},
+    {"Lbl_Sec_W6", "研究開発費の状況"},
+};
+
+struct Tables2011 {
+    std::vector<WInputCell> inputs;
+    std::vector<WShownCell> shown;
+    std::vector<WLabel> labels;
+};
+
+Tables2011 tables2011() {
+    Tables2011 t;
+    for (WInputCell c : kInputs) {
+        c.place = moved(c.place);
+        t.inputs.push_back(c);
+    }
+    t.inputs.push_back(wcells::rehabilitation(at(kLeftGo, kSaiseiTop)));
+    t.inputs.push_back(wcells::machines(at(kRightGo, kKikaiTop)));
+    t.inputs.push_back(wcells::registration("Iso_0", 214, at(kRightGo, kIsoTop[0])));
+    t.inputs.push_back(wcells::registration("Iso_1", 215, at(kRightGo, kIsoTop[1])));
+
+    for (WShownCell c : kShown) {
+        c.place = moved(c.place);
+        t.shown.push_back(c);
+    }
+    for (const WShownCell& c : std::initializer_list<WShownCell>{
+             mae("Mae_Saisei", 211, at(kLeftMae, kSaiseiTop)),
+             mae("Mae_Kikai", 212, at(kRightMae, kKikaiTop)),
+             mae("Mae_Kikai_Ten", 213, at(kRightMae, kKikaiTenTop)),
+             {"Kikai_Ten", S::Point, 213, false, at(kRightGo, kKikaiTenTop)},
+             mae("Mae_Iso_0", 214, at(kRightMae, kIsoTop[0])),
+             mae("Mae_Iso_1", 215, at(kRightMae, kIsoTop[1])),
+             mae("Mae_Iso_Ten", 216, at(kRightMae, kIsoTenTop)),
+             {"Iso_Ten", S::Point, 216, false, at(kRightGo, kIsoTenTop)},
+         })
+        t.shown.push_back(c);
+
+    for (WLabel l : kLabels) {
+        l.place = moved(l.place);
+        for (const Caption& c : kCaptions2011) {
+            if (same(c.label, l.name)) l.caption = c.caption;
+        }
+        t.labels.push_back(l);
+    }
+    for (const WLabel& l : std::initializer_list<WLabel>{
+             caption("Lbl_Saisei", " 民事再生法又は会社更生法適用有無", L, kSaiseiTop),
+             wHint("Lbl_Hint_Saisei", wcells::kHint01, at(kLeftMae, kSaiseiTop), 1000),
+             wSection("Lbl_Sec_W7", "建設機械の保有状況", R, kKikaiTop - kRow),
+             caption("Lbl_Kikai", " 建設機械の所有及びリース台数", R, kKikaiTop),
+             caption("Lbl_Kikai_Ten", "点　数", R, kKikaiTenTop, kWItemPointsText),
+             wSection("Lbl_Sec_W8", "国際標準化機構が定めた規格による登録の状況", R,
+                      kIsoTop[0] - kRow),
+             caption("Lbl_Iso_0", " ISO9001の登録の有無", R, kIsoTop[0]),
+             wHint("Lbl_Hint_Iso_0", wcells::kHint01, at(kRightMae, kIsoTop[0]), 1000),
+             caption("Lbl_Iso_1", " ISO14001の登録有無", R, kIsoTop[1]),
+             wHint("Lbl_Hint_Iso_1", wcells::kHint01, at(kRightMae, kIsoTop[1]), 1000),
+             caption("Lbl_Iso_Ten", "点　数", R, kIsoTenTop, kWItemPointsText),
+         })
+        t.labels.push_back(l);
+    return t;
+}
+
+constexpr auto kRing2011 = std::to_array<const char*>({
+    "JikoS_0",
+    "Rf1_0",
+    "Rf1_1",
+    "Rf1_2",
+    "Rf1_3",
+    "Rf1_4",
+    "Enen",
+    "Saisei",
+    "Bkyotei",
+    "Horei",
+    "keiri_kansa",
+    "Kjm_0",
+    "Kjm_1",
+    "Kihatu_0",
+    "Kihatu_1",
+    "Kikai",
+    "Iso_0",
+    "Iso_1",
+});
+
 }  // namespace
 
 const WItemLayout& Frm_Syokutakaiz::screenLayout() {
@@ -274,17 +386,40 @@ const WItemLayout& Frm_Syokutakaiz::screenLayout() {
     return layout;
 }
 
-Frm_Syokutakaiz::Frm_Syokutakaiz(QWidget* parent) : WItemScreen(screenLayout(), parent) {
+Frm_Syokutakaiz::Frm_Syokutakaiz(QWidget* parent)
+    : Frm_Syokutakaiz(screenLayout(), "Rpt_KaizenHK", parent) {}
+
+Frm_Syokutakaiz::Frm_Syokutakaiz(const WItemLayout& layout, const char* report, QWidget* parent)
+    : WItemScreen(layout, parent), report_(report) {
     Prt = company::makeButton(this, "Prt", QStringLiteral("印刷"),
                               company::twRect(1515, 90, 915, 375));
     connect(Prt, &QPushButton::clicked, this, &Frm_Syokutakaiz::Prt_Click);
 }
 
+const WItemLayout& Frm_Syokutakaiz_2011::screenLayout() {
+    static const Tables2011 t = tables2011();
+    static const WItemLayout layout = [] {
+        WItemLayout l = Frm_Syokutakaiz::screenLayout();
+        l.screenName = "Frm_Syokutakaiz_2011";
+        l.family = checks::W2XScreen::Rule2011;
+        l.inputs = t.inputs;
+        l.shown = t.shown;
+        l.labels = t.labels;
+        l.ring = kRing2011;
+        l.ringEntry = nullptr;
+        l.clientHeight = kWTop2011 + 390;
+        return l;
+    }();
+    return layout;
+}
+
+Frm_Syokutakaiz_2011::Frm_Syokutakaiz_2011(QWidget* parent)
+    : Frm_Syokutakaiz(screenLayout(), "Rpt_KaizenHK_2011", parent) {}
+
 void Frm_Syokutakaiz::Prt_Click() {
     // The report reads what was just saved.
     if (!save()) return;
-    platform::screens::show(QStringLiteral("Rpt_KaizenHK"), 0, 0,
-                            platform::screens::Modality::Modal);
+    platform::screens::show(QString::fromLatin1(report_), 0, 0, platform::screens::Modality::Modal);
 }
 
 }  // namespace simulation

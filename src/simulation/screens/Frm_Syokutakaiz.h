@@ -21,6 +21,23 @@ class Frm_Syokutakaiz : public analysis::WItemScreen {
     void Prt_Click();
 
     QPushButton* Prt = nullptr;
+
+  protected:
+    // The twin of a later rule set: its own layout and report.
+    Frm_Syokutakaiz(const analysis::WItemLayout& layout, const char* report, QWidget* parent);
+
+  private:
+    const char* report_;
+};
+
+// The same screen under the 2011 rules: the rehabilitation flag beside the
+// years, construction machines (W7), the ISO registrations (W8) and the
+// eight-item W; every item cell, the basis included, in one key ring.
+class Frm_Syokutakaiz_2011 : public Frm_Syokutakaiz {
+    Q_OBJECT
+  public:
+    explicit Frm_Syokutakaiz_2011(QWidget* parent = nullptr);
+    static const analysis::WItemLayout& screenLayout();
 };
 
 }  // namespace simulation
