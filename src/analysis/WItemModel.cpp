@@ -48,6 +48,12 @@ QString WItemBefore::text(int code, bool comma) const {
     return comma ? FormatComma(QVariant(qlonglong(it->second))) : QString::number(it->second);
 }
 
+QString WItemModel::storedText(int code, bool comma) const {
+    const auto it = stored_.find(code);
+    if (it == stored_.end()) return QString();
+    return comma ? FormatComma(QVariant(qlonglong(it->second))) : QString::number(it->second);
+}
+
 QString WItemBefore::averageText() const {
     const auto years = stored.find(codes::kAverageBasis);
     if (years == stored.end() || years->second == 0) return QString();

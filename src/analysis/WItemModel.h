@@ -46,6 +46,8 @@ struct WItemSide {
     int period = 0;
     int caseCode = 1;
     bool edited = true;
+    // False: the points and W are shown as stored, never recomputed.
+    bool recomputed = true;
 };
 
 // The left column of a two-column screen: the stored items of its period and
@@ -76,6 +78,10 @@ class WItemModel {
                            const std::optional<WItemSide>& before);
     int caseCode() const { return side_.caseCode; }
     bool edited() const { return side_.edited; }
+    bool recomputed() const { return side_.recomputed; }
+    // The stored value of `code` as a cell shows it: empty for a missing
+    // row, Null "0".
+    QString storedText(int code, bool comma) const;
     const std::optional<WItemBefore>& before() const { return before_; }
 
     // Reads the rows of GLB_Kessanki under GLB_RuleVersion, the period end

@@ -265,6 +265,22 @@ class TestWItemModel : public QObject {
         QCOMPARE(element(1).toInt(), 0);
         QCOMPARE(element(121).toInt(), 0);
     }
+
+    // A column shown as stored keeps its stored text whatever the items.
+    void storedSideText() {
+        TestAppFolder app;
+        witemtest::makeCompany(
+            app, 1,
+            QStringLiteral("UPDATE W_Yoso SET 現状=NULL WHERE 決算期=2 AND 要素CD=100;"
+                           "UPDATE W_Yoso SET 現状=1234 WHERE 決算期=2 AND 要素CD=200;"
+                           "DELETE FROM W_Yoso WHERE 決算期=2 AND 要素CD=150;"));
+        db::Connection c = db::OpenMainDatabase();
+        WItemModel m = WItemModel::load(c, {2, 1, false, false}, std::nullopt);
+        QVERIFY(!m.recomputed());
+        QCOMPARE(m.storedText(100, false), QStringLiteral("0"));
+        QCOMPARE(m.storedText(200, true), QStringLiteral("1,234"));
+        QCOMPARE(m.storedText(150, false), QString());
+    }
 };
 
 QTEST_MAIN(TestWItemModel)

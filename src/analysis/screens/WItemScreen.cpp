@@ -241,7 +241,8 @@ void WItemScreen::open() {
                       WItemSide{GLB.GLB_Kessanki + layout_.beforeOffset, layout_.beforeCase, false})
                 : std::nullopt;
         model_ = WItemModel::load(
-            c, WItemSide{GLB.GLB_Kessanki, layout_.caseCode, !layout_.readOnly}, before);
+            c, WItemSide{GLB.GLB_Kessanki, layout_.caseCode, !layout_.readOnly, layout_.recomputed},
+            before);
         for (const Input& in : inputs_) {
             const WInputCell& cell = *in.cell;
             if (cell.code == codes::kEquityBasis) continue;
@@ -328,6 +329,7 @@ QString WItemScreen::shownText(const WShownCell& c) const {
         case WShown::X2:
             return plain(x2.x2);
         case WShown::Point:
+            if (!model_.recomputed()) return model_.storedText(c.code, false);
             return plain(s.storedPoint(c.code).value_or(0));
         case WShown::SocialInsurance:
             return plain(s.socialInsurance.points);

@@ -138,6 +138,8 @@ struct WItemLayout {
     int beforeCase = 1;
     int beforeOffset = 0;
     bool readOnly = false;
+    // False: the right column shows its points and W as stored.
+    bool recomputed = true;
     // A cell outside the ring: Enter and Down lead from it to the ring's
     // first cell, Up to its last; no cell leads to it.
     const char* ringEntry = nullptr;
