@@ -15,6 +15,7 @@
 #include "platform/Screens.h"
 #include "simulation/CaseCopies.h"
 #include "simulation/screens/Frm_KankoKaiz.h"
+#include "simulation/screens/Frm_Syokutakaiz.h"
 #include "state/GlobalState.h"
 
 namespace {
@@ -70,6 +71,46 @@ void benchCaseCopies() {
     time("print check", [&](db::Connection& c) { simulation::WorkingCaseProcessed(c, period); });
 }
 
+// The W improvement screen of the 2008 rules on a 10-period company:
+// opening (seeding once, both columns, X2 of both cases, first draw), with
+// closing (the save and the P of the working case), and one item cell left
+// (points and W; X2 is rerun only when the basis changes).
+int benchWItems() {
+    TestAppFolder app;
+    bench::buildCompany(app, 10);
+    GLB.GLB_Kessanki = 10;
+    GLB.GLB_DataVer = 5;
+    GLB.GLB_RuleVersion = 1;
+    GLB.GLB_GenjoKaizen = 2;
+    GLB.GLB_KiSelect = 1;
+    GLB.GLB_QNo = 73;
+    const QString name = QStringLiteral("Frm_Syokutakaiz");
+    const auto [open, openClose] = bench::timeOpening(name);
+    auto* w = screens::get<simulation::Frm_Syokutakaiz>(name);
+    w->show();
+    QApplication::setActiveWindow(w);
+    QLineEdit* cell = w->cell(QStringLiteral("Kjm_0"));
+    for (int i = 0; i < 100 && QApplication::focusWidget() != cell; ++i) {
+        cell->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+    }
+    if (QApplication::focusWidget() != cell) {
+        std::fprintf(stderr, "bench_simulation: no focus on Kjm(0)\n");
+        return 1;
+    }
+    int edits = 0;
+    const double edit = bench::medianMs(101, [&] {
+        cell->setText(QString::number(edits++ % 50));
+        w->commitPendingEdit();
+    });
+    screens::unloadAll();
+    std::printf("\nW improvement screen, 10 periods\n");
+    std::printf("%-15s open %8.3f ms   open and close (save) %8.3f ms\n", "Frm_Syokutakaiz", open,
+                openClose);
+    std::printf("one item cell left (points, redraw)           %8.4f ms\n", edit);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,6 +122,8 @@ int main(int argc, char** argv) {
         screens::registerFactory(KankoKaizScreen::nameOf(v),
                                  [v] { return new KankoKaizScreen(v); });
     }
+    screens::registerFactory(QStringLiteral("Frm_Syokutakaiz"),
+                             [] { return new simulation::Frm_Syokutakaiz; });
 
     TestAppFolder app;
     prepare(app);
@@ -129,5 +172,5 @@ int main(int argc, char** argv) {
     std::printf("one amount cell left (recompute, redraw)      %8.4f ms\n", edit);
     std::printf("\ncopies between the cases, 10 periods\n");
     benchCaseCopies();
-    return 0;
+    return benchWItems();
 }

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "database/CalculationCases.h"
 #include "database/CodeLists.h"
+#include "database/CommonRoutines.h"
 #include "database/ElementWriter.h"
 #include "database/Openers.h"
 #include "database/ScoreGlobals.h"
@@ -40,13 +42,55 @@ std::int64_t withinWidth(std::int64_t v, WItemWidth width) {
                                     std::numeric_limits<std::int32_t>::max());
 }
 
+QString WItemBefore::text(int code, bool comma) const {
+    const auto it = stored.find(code);
+    if (it == stored.end()) return QString();
+    return comma ? FormatComma(QVariant(qlonglong(it->second))) : QString::number(it->second);
+}
+
+QString WItemModel::storedText(int code, bool comma) const {
+    const auto it = stored_.find(code);
+    if (it == stored_.end()) return QString();
+    return comma ? FormatComma(QVariant(qlonglong(it->second))) : QString::number(it->second);
+}
+
+QString WItemBefore::averageText() const {
+    const auto years = stored.find(codes::kAverageBasis);
+    if (years == stored.end() || years->second == 0) return QString();
+    return text(years->second == 2 ? codes::kAverage2YearTotal : codes::kAverage3YearTotal, true);
+}
+
+namespace {
+
+WItemX2 x2Figures(const engine::X2Result& r) {
+    WItemX2 x;
+    x.equity = r.calcWork[0];
+    x.equityPrevious = r.calcWork[1];
+    x.profit = r.profitCurrent;
+    x.profitPrevious = r.profitPrevious;
+    x.x21 = r.x21.points;
+    x.x22 = r.x22.points;
+    x.x2 = r.x2;
+    return x;
+}
+
+}  // namespace
+
 WItemModel WItemModel::load(db::Connection& c) {
+    return load(c, WItemSide{GLB.GLB_Kessanki, cases::kCurrentCase, true}, std::nullopt);
+}
+
+WItemModel WItemModel::load(db::Connection& c, const WItemSide& side,
+                            const std::optional<WItemSide>& before) {
     WItemModel m;
-    m.period_ = GLB.GLB_Kessanki;
+    m.side_ = side;
+    m.period_ = side.period;
     m.ruleVersion_ = GLB.GLB_RuleVersion;
+    const QString column = cases::elementColumn(side.caseCode);
     {
-        db::Statement s = c.prepare(
-            QStringLiteral("SELECT 要素CD, 現状 FROM W_Yoso WHERE 決算期=? ORDER BY 要素CD;"));
+        db::Statement s = c.prepare(QStringLiteral("SELECT 要素CD, %1 FROM W_Yoso WHERE 決算期=? "
+                                                   "ORDER BY 要素CD;")
+                                        .arg(column));
         s.bindAll(m.period_);
         while (s.next()) {
             const int code = s.value(0).toInt();
@@ -74,6 +118,28 @@ WItemModel WItemModel::load(db::Connection& c) {
         ReadPeriodEnd(c, GLB.GLB_KijunDate);
         m.periodEnd_ = GLB.GLB_KijunDate;
     }
+
+    if (before) {
+        WItemBefore b;
+        b.period = before->period;
+        b.caseCode = before->caseCode;
+        std::optional<int> storedBasis;
+        db::Statement s = c.prepare(QStringLiteral("SELECT 要素CD, %1 FROM W_Yoso WHERE 決算期=? "
+                                                   "ORDER BY 要素CD;")
+                                        .arg(cases::elementColumn(before->caseCode)));
+        s.bindAll(b.period);
+        while (s.next()) {
+            const int code = s.value(0).toInt();
+            const db::Value v = s.value(1);
+            b.stored[code] = present(v) ? whole(v) : 0;
+            if (code == codes::kEquityBasis && present(v) && !v.toString().trimmed().isEmpty())
+                storedBasis = int(std::clamp<std::int64_t>(whole(v), -9, 9));
+        }
+        // The column shows the basis its X2 was computed with.
+        b.basis = scores::effectiveEquityBasis(storedBasis);
+        b.x2 = x2Figures(ReadX2Score(c, b.period, uint8_t(b.caseCode), uint8_t(b.basis)));
+        m.before_ = std::move(b);
+    }
     return m;
 }
 
@@ -89,19 +155,11 @@ std::int64_t WItemModel::storedItem(int code, WItemWidth width, std::optional<in
 void WItemModel::setBasis(int basis) { basis_ = basis == 2 ? 2 : 1; }
 
 void WItemModel::recompute(db::Connection& c) {
-    if (storedBasis_ != basis_) {
-        db::ElementWriter(c, period_).write(codes::kEquityBasis, basis_);
-        storedBasis_ = basis_;
-        stored_[codes::kEquityBasis] = basis_;
-    }
-    CalcX2Score(c, 1, 0);
-    x2_.equity = GLB.GLB_CalcWork[0];
-    x2_.equityPrevious = GLB.GLB_CalcWork[1];
-    x2_.profit = GLB.GLB_CalcWork[21];
-    x2_.profitPrevious = GLB.GLB_CalcWork[22];
-    x2_.x21 = GLB.GLB_X21Score;
-    x2_.x22 = GLB.GLB_X22Score;
-    x2_.x2 = GLB.GLB_X2Score;
+    readX2(c);
+    recomputeItems();
+}
+
+void WItemModel::recomputeItems() {
     recomputePoints();
     // The W5 check window shows the parts of the last W5 run.
     CalcW5Score(
@@ -109,6 +167,28 @@ void WItemModel::recompute(db::Connection& c) {
         averageCompleted_,
         static_cast<int16_t>(withinWidth(value(codes::kAccountantsGrade1), WItemWidth::Int16)),
         static_cast<int16_t>(withinWidth(value(codes::kAccountantsGrade2), WItemWidth::Int16)));
+}
+
+void WItemModel::readX2(db::Connection& c) {
+    if (!side_.edited) {
+        // Shown only: the basis the X2 run reads, nothing written.
+        x2_ = x2Figures(ReadX2Score(c, period_, uint8_t(side_.caseCode), uint8_t(basis_)));
+        return;
+    }
+    if (storedBasis_ != basis_) {
+        db::ElementWriter(c, period_, cases::elementColumn(side_.caseCode))
+            .write(codes::kEquityBasis, basis_);
+        storedBasis_ = basis_;
+        stored_[codes::kEquityBasis] = basis_;
+    }
+    CalcX2Score(c, uint8_t(side_.caseCode), 0);
+    x2_.equity = GLB.GLB_CalcWork[0];
+    x2_.equityPrevious = GLB.GLB_CalcWork[1];
+    x2_.profit = GLB.GLB_CalcWork[21];
+    x2_.profitPrevious = GLB.GLB_CalcWork[22];
+    x2_.x21 = GLB.GLB_X21Score;
+    x2_.x22 = GLB.GLB_X22Score;
+    x2_.x2 = GLB.GLB_X2Score;
 }
 
 void WItemModel::recompute() {
@@ -127,11 +207,17 @@ std::int64_t WItemModel::saveValue(int code) const {
 }
 
 void WItemModel::save(db::Connection& c, std::span<const int> owned) {
+    if (!side_.edited) return;
     db::Transaction t(c);
-    db::ElementWriter writer(c, period_);
+    db::ElementWriter writer(c, period_, cases::elementColumn(side_.caseCode));
     writer.write(codes::kEquityBasis, basis_);
     for (int code : owned) writer.write(code, saveValue(code));
-    RecalcPAllKoshu(c);
+    // The current state keeps the analysis mode's rewrite; the working case
+    // has its own P rewritten whatever the mode.
+    if (side_.caseCode == cases::kCurrentCase)
+        RecalcPAllKoshu(c);
+    else
+        RecalcPAllKoshu(c, side_.caseCode);
     t.commit();
     storedBasis_ = basis_;
     for (int code : owned) stored_[code] = saveValue(code);

@@ -38,9 +38,51 @@ struct WItemX2 {
     int x2 = 0;
 };
 
+// One column of a two-column screen: the period and calculation case it
+// reads, and whether the user edits it (recomputed, row 1 kept equal to the
+// basis shown, saved) or it is only recomputed for the display (nothing
+// written).
+struct WItemSide {
+    int period = 0;
+    int caseCode = 1;
+    bool edited = true;
+    // False: the points and W are shown as stored, never recomputed.
+    bool recomputed = true;
+};
+
+// The left column of a two-column screen: the stored items of its period and
+// case as the before cells show them, and X2 of that period and case.
+struct WItemBefore {
+    int period = 0;
+    int caseCode = 1;
+    // Present rows; a Null value is held as 0, a missing row is absent.
+    std::map<int, std::int64_t> stored;
+    WItemX2 x2;
+    int basis = 1;
+
+    // The cell text of a stored value: empty for a missing row.
+    QString text(int code, bool comma) const;
+    // The average completed amount for W5 as stored: 202 when 201 holds 2,
+    // 203 for any other value but 0; empty when 201 is 0, Null or missing.
+    QString averageText() const;
+};
+
 class WItemModel {
   public:
     WItemModel() = default;
+
+    // The two-column form: `side` is read as load() reads the current state,
+    // from its period and the W_Yoso column of its case; `before`, when
+    // given, is read as stored with X2 of its own period and case.
+    static WItemModel load(db::Connection& c, const WItemSide& side,
+                           const std::optional<WItemSide>& before);
+    int caseCode() const { return side_.caseCode; }
+    bool edited() const { return side_.edited; }
+    bool recomputed() const { return side_.recomputed; }
+    // The stored value of `code` as a cell shows it: empty for a missing
+    // row, Null "0".
+    QString storedText(int code, bool comma) const;
+    const std::optional<WItemBefore>& before() const { return before_; }
 
     // Reads the rows of GLB_Kessanki under GLB_RuleVersion, the period end
     // (GLB_KijunDate) and the average completed amount: row 202 when row 201
@@ -72,12 +114,17 @@ class WItemModel {
     engine::Amount averageCompleted() const { return averageCompleted_; }
     const std::optional<std::chrono::year_month_day>& periodEnd() const { return periodEnd_; }
 
-    // Writes the basis into row 1 where the row does not hold it already (a
-    // missing row is added), runs CalcX2Score(1, 0) and recomputes every
+    // Writes the basis into row 1 of the case's column where the row does not
+    // hold it already (a missing row is added; a side that is not edited
+    // writes nothing), runs X2 of the case and recomputes every
     // point; leaves the W5 parts in GLB_W5Value, GLB_W5KaikeiPoints and
     // GLB_W5KansaPoints for the W5 check window.
     void recompute(db::Connection& c);
     void recompute();
+    // After an item other than the basis changed: X2 depends on the basis
+    // and the statements only, so it is kept; the points and the W5 parts
+    // are recomputed without the data file.
+    void recomputeItems();
     // The points alone, without the data file (the basis and X2 stay).
     void recomputePoints();
 
@@ -90,12 +137,18 @@ class WItemModel {
 
     // In one transaction: row 1 := the basis, every code of `owned` := its
     // saveValue(), a missing row added with the 要素名 of the data-set
-    // template, then RecalcPAllKoshu. Rows not named are never touched. A
-    // failure rolls all of it back and reaches the caller as db::Error.
+    // template, then RecalcPAllKoshu (of the case, for the working case).
+    // Rows not named are never touched. A failure rolls all of it back and
+    // reaches the caller as db::Error. A side that is not edited is never
+    // saved.
     void save(db::Connection& c, std::span<const int> owned);
     void save(std::span<const int> owned);
 
   private:
+    void readX2(db::Connection& c);
+
+    WItemSide side_;
+    std::optional<WItemBefore> before_;
     int period_ = 0;
     int ruleVersion_ = 1;
     std::map<int, std::int64_t> stored_;  // present rows, Null read as 0

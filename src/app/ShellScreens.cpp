@@ -38,6 +38,7 @@
 #include "reports/Rpt_YchartHK.h"
 #include "simulation/screens/Frm_KankoKaiz.h"
 #include "simulation/screens/Frm_KzCopy.h"
+#include "simulation/screens/Frm_Syokutakaiz.h"
 #include "state/GlobalState.h"
 #include "statements/improvement/screens/Frm_KsZaiUP.h"
 #include "statements/improvement/screens/Frm_UPCheck.h"
@@ -62,8 +63,6 @@ struct Pending {
 
 constexpr Pending kPending[] = {
     // Improvement simulation.
-    {"Frm_Syokutakaiz", ""},
-    {"Frm_Syokutakaiz_2011", ""},
     {"Frm_Syokutakaiz_2012", ""},
     // Previous-period comparison.
     {"Frm_SyokutaHKzen", ""},
@@ -186,6 +185,11 @@ void registerAllScreens() {
     screens::registerFactory(QStringLiteral("Frm_Syokuta_2012"),
                              [] { return new analysis::Frm_Syokuta_2012; });
     screens::registerFactory(QStringLiteral("Frm_Keiei"), [] { return new analysis::Frm_Keiei; });
+    // The improvement simulation of X2 and the W items.
+    screens::registerFactory(QStringLiteral("Frm_Syokutakaiz"),
+                             [] { return new simulation::Frm_Syokutakaiz; });
+    screens::registerFactory(QStringLiteral("Frm_Syokutakaiz_2011"),
+                             [] { return new simulation::Frm_Syokutakaiz_2011; });
     screens::registerFactory(QStringLiteral("Frm_KeieiKz"),
                              [] { return new analysis::Frm_KeieiKz; });
     screens::registerFactory(QStringLiteral("Frm_Gekihen"),

@@ -200,6 +200,87 @@ class TestWItemModel : public QObject {
                                  m.save(owned(analysis::Frm_Syokuta_2011::screenLayout())));
         QCOMPARE(fixture::dump(c), before);
     }
+
+    // The working case beside the current state: the left column shows the
+    // stored text (a missing row empty, Null "0"), the right one reads and
+    // writes 改善後0 only; a Null basis there is read as the X2 run reads it
+    // and opening leaves X2 as it was.
+    void twoColumns() {
+        TestAppFolder app;
+        witemtest::makeCompany(
+            app, 1,
+            kEquity + QStringLiteral(
+                          "UPDATE Ks_Zaihyo SET 改善後残高=100000000 WHERE 決算期=2 AND "
+                          "建設科目CD=319;"
+                          "UPDATE W_Yoso SET 現状=NULL, 改善後0=NULL WHERE 決算期=2 AND 要素CD=1;"
+                          "UPDATE W_Yoso SET 現状=NULL WHERE 決算期=2 AND 要素CD=121;"
+                          "UPDATE W_Yoso SET 現状=12345 WHERE 決算期=2 AND 要素CD=151;"
+                          "UPDATE W_Yoso SET 現状=3, 改善後0=2 WHERE 決算期=2 AND 要素CD=201;"
+                          "UPDATE W_Yoso SET 現状=5000, 改善後0=7000 WHERE 決算期=2 AND 要素CD=202;"
+                          "UPDATE W_Yoso SET 現状=6000, 改善後0=8000 WHERE 決算期=2 AND 要素CD=203;"
+                          "DELETE FROM W_Yoso WHERE 決算期=2 AND 要素CD=143;"));
+        CalcX2Score(2, 0);
+        const int x2Before = GLB.GLB_X2Score;
+        db::Connection c = db::OpenMainDatabase();
+        WItemModel m = WItemModel::load(c, {2, 2, true}, analysis::WItemSide{2, 1, false});
+        m.recompute(c);
+        QVERIFY(m.before());
+        const analysis::WItemBefore& b = *m.before();
+        QCOMPARE(b.text(121, false), QStringLiteral("0"));
+        QCOMPARE(b.text(143, false), QString());
+        QCOMPARE(b.text(151, true), QStringLiteral("12,345"));
+        QCOMPARE(b.averageText(), QStringLiteral("6,000"));
+        QCOMPARE(b.basis, 1);
+        QCOMPARE(m.averageCompleted(), engine::Amount(7000));
+        QCOMPARE(m.basis(), 1);
+        QCOMPARE(m.x2().x2, x2Before);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT 改善後0 FROM W_Yoso WHERE 決算期=2 AND 要素CD=1;"))
+                     .toInt(),
+                 1);
+        QVERIFY(element(1).isNull());
+
+        m.setValue(121, 1);
+        m.recomputePoints();
+        m.save(c, std::vector<int>{120, 121});
+        QCOMPARE(
+            c.scalar(QStringLiteral("SELECT 改善後0 FROM W_Yoso WHERE 決算期=2 AND 要素CD=121;"))
+                .toInt(),
+            1);
+        QVERIFY(element(121).isNull());
+    }
+
+    // A column that is only shown writes nothing, row 1 included.
+    void shownSideWritesNothing() {
+        TestAppFolder app;
+        witemtest::makeCompany(
+            app, 1,
+            QStringLiteral("UPDATE W_Yoso SET 現状=0 WHERE 決算期=2 AND 要素CD=1;"
+                           "UPDATE W_Yoso SET 現状=0 WHERE 決算期=2 AND 要素CD=121;"));
+        db::Connection c = db::OpenMainDatabase();
+        WItemModel m = WItemModel::load(c, {2, 1, false}, std::nullopt);
+        m.recompute(c);
+        QCOMPARE(m.basis(), 2);
+        m.setValue(121, 1);
+        m.save(c, std::vector<int>{121});
+        QCOMPARE(element(1).toInt(), 0);
+        QCOMPARE(element(121).toInt(), 0);
+    }
+
+    // A column shown as stored keeps its stored text whatever the items.
+    void storedSideText() {
+        TestAppFolder app;
+        witemtest::makeCompany(
+            app, 1,
+            QStringLiteral("UPDATE W_Yoso SET 現状=NULL WHERE 決算期=2 AND 要素CD=100;"
+                           "UPDATE W_Yoso SET 現状=1234 WHERE 決算期=2 AND 要素CD=200;"
+                           "DELETE FROM W_Yoso WHERE 決算期=2 AND 要素CD=150;"));
+        db::Connection c = db::OpenMainDatabase();
+        WItemModel m = WItemModel::load(c, {2, 1, false, false}, std::nullopt);
+        QVERIFY(!m.recomputed());
+        QCOMPARE(m.storedText(100, false), QStringLiteral("0"));
+        QCOMPARE(m.storedText(200, true), QStringLiteral("1,234"));
+        QCOMPARE(m.storedText(150, false), QString());
+    }
 };
 
 QTEST_MAIN(TestWItemModel)

@@ -138,6 +138,7 @@ void WItemScreen::build() {
         box->setFocusPolicy(Qt::NoFocus);
         box->setFont(cellFont);
         paintBackground(box, kWItemShownColour);
+        if (layout_.shownForeground != kWItemNone) paintText(box, layout_.shownForeground);
         box->setEnabled(active(c.rule4Only));
         platform::fitNumber(box);
         shown_.push_back({box, &c});
@@ -155,6 +156,10 @@ void WItemScreen::build() {
                         .next = order[(i + 1) % order.size()],
                         .previous = order[(i + order.size() - 1) % order.size()]});
     }
+    if (layout_.ringEntry && !order.empty() && !layout_.readOnly) {
+        ring.push_back(
+            {.field = name(layout_.ringEntry), .next = order.front(), .previous = order.back()});
+    }
     fields_ = new platform::EntryFields(this, ring);
     for (const WInputCell& c : layout_.inputs) {
         auto* box = new QLineEdit(this);
@@ -166,8 +171,9 @@ void WItemScreen::build() {
         if (c.maxLength > 0) box->setMaxLength(c.maxLength);
         platform::fitNumber(box);
         inputs_.push_back({box, &c});
-        if (!active(c.rule4Only)) {
-            // Items the period's rules do not have: shown empty, no input.
+        if (!active(c.rule4Only) || layout_.readOnly) {
+            // Items the period's rules do not have, and every item of a
+            // read-only screen: no input.
             box->setEnabled(false);
             box->setFocusPolicy(Qt::NoFocus);
             paintBackground(box, kWItemShownColour);
@@ -218,12 +224,25 @@ void WItemScreen::build() {
 
 void WItemScreen::open() {
     Lbl_SubTitle->setText(GLB.GLB_GamenTitle);
+    if (layout_.improvementLook && GLB.GLB_GenjoKaizen == 2) {
+        setWindowTitle(QStringLiteral("  "));
+        setAutoFillBackground(true);
+        paintBackground(this, kWItemImprovementBack);
+    }
     platform::WaitCursor wait;
     bool qanda = false;
     try {
         db::Connection c = db::OpenMainDatabase();
+        if (layout_.prepare) layout_.prepare(c);
         CalcYScore(c, 1);
-        model_ = WItemModel::load(c);
+        const std::optional<WItemSide> before =
+            layout_.withBefore
+                ? std::optional<WItemSide>(
+                      WItemSide{GLB.GLB_Kessanki + layout_.beforeOffset, layout_.beforeCase, false})
+                : std::nullopt;
+        model_ = WItemModel::load(
+            c, WItemSide{GLB.GLB_Kessanki, layout_.caseCode, !layout_.readOnly, layout_.recomputed},
+            before);
         for (const Input& in : inputs_) {
             const WInputCell& cell = *in.cell;
             if (cell.code == codes::kEquityBasis) continue;
@@ -278,7 +297,21 @@ QString WItemScreen::inputText(const Input& in) const {
 
 QString WItemScreen::shownText(const WShownCell& c) const {
     if (!active(c.rule4Only)) return QString();
-    const WItemX2& x2 = model_.x2();
+    const std::optional<WItemBefore>& before = model_.before();
+    if (c.before && !before) return QString();
+    switch (c.source) {
+        case WShown::StoredItem:
+            return before ? before->text(c.code, false) : QString();
+        case WShown::StoredAmount:
+            return before ? before->text(c.code, true) : QString();
+        case WShown::StoredAverage:
+            return before ? before->averageText() : QString();
+        case WShown::EquityBasis:
+            return plain(c.before ? before->basis : model_.basis());
+        default:
+            break;
+    }
+    const WItemX2& x2 = c.before ? before->x2 : model_.x2();
     const WItemScores& s = model_.scores();
     switch (c.source) {
         case WShown::EquityPrevious:
@@ -296,6 +329,7 @@ QString WItemScreen::shownText(const WShownCell& c) const {
         case WShown::X2:
             return plain(x2.x2);
         case WShown::Point:
+            if (!model_.recomputed()) return model_.storedText(c.code, false);
             return plain(s.storedPoint(c.code).value_or(0));
         case WShown::SocialInsurance:
             return plain(s.socialInsurance.points);
@@ -307,6 +341,8 @@ QString WItemScreen::shownText(const WShownCell& c) const {
             return kankoNumber(model_.averageCompleted());
         case WShown::Fixed:
             return QString::fromLatin1(c.fixed);
+        default:
+            break;
     }
     return QString();
 }
@@ -347,10 +383,11 @@ void WItemScreen::takeCell(QLineEdit* box, bool keepFocus) {
     const std::int64_t v = ok ? typed : 0;
     if (in->cell->code == codes::kEquityBasis) {
         model_.setBasis(static_cast<int>(v));
+        recompute();
     } else {
         model_.setValue(in->cell->code, withinWidth(std::max<std::int64_t>(v, 0), in->cell->width));
+        model_.recomputeItems();
     }
-    recompute();
     redraw();
     if (keepFocus && box->hasFocus()) setTextIfChanged(box, box->text().remove(QLatin1Char(',')));
 }

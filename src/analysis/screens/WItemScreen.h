@@ -40,7 +40,8 @@ inline constexpr unsigned kWItemCaptionColour = 0xE0E0E0;
 inline constexpr unsigned kWItemPointsText = 0xFF0000;
 inline constexpr unsigned kWItemFromElsewhereText = 0x0000FF;
 inline constexpr unsigned kWItemHintText = 0x00FFFF;
-inline constexpr unsigned kWItemNone = 0xFFFFFFFF;  // no colour of its own
+inline constexpr unsigned kWItemImprovementBack = 0xC79C38;  // analysis mode 2
+inline constexpr unsigned kWItemNone = 0xFFFFFFFF;           // no colour of its own
 
 // The key filter of an input cell.
 enum class WItemKey {
@@ -78,6 +79,10 @@ enum class WShown {
     AllStaff,          // 全数 (221) again
     AverageCompleted,  // the average completed amount, FormatComma
     Fixed,             // the design text `fixed`
+    EquityBasis,       // the equity basis of the side's X2 run
+    StoredItem,        // before: the stored value of `code`, plain
+    StoredAmount,      // before: the stored value of `code`, FormatComma
+    StoredAverage,     // before: 202 or 203 by 201, FormatComma
 };
 
 struct WShownCell {
@@ -87,6 +92,8 @@ struct WShownCell {
     bool rule4Only;
     Twips place;
     const char* fixed = nullptr;
+    // The X2 sources of the left (before) column of a two-column screen.
+    bool before = false;
 };
 
 struct WLabel {
@@ -121,6 +128,28 @@ struct WItemLayout {
     int clientWidth, clientHeight;
     Twips tojiru, help, mnu, title;
     std::optional<Twips> qanda;  // the 2008 and 2011 screens only
+
+    // The two-column screens. The items edited or shown on the right are
+    // those of this case in GLB_Kessanki; the left column, when there is
+    // one, shows the stored items of `beforeCase` in GLB_Kessanki +
+    // `beforeOffset`. A read-only screen takes no input and writes nothing.
+    int caseCode = 1;
+    bool withBefore = false;
+    int beforeCase = 1;
+    int beforeOffset = 0;
+    bool readOnly = false;
+    // False: the right column shows its points and W as stored.
+    bool recomputed = true;
+    // A cell outside the ring: Enter and Down lead from it to the ring's
+    // first cell, Up to its last; no cell leads to it.
+    const char* ringEntry = nullptr;
+    // The text colour of the display cells (none: the system's).
+    unsigned shownForeground = kWItemNone;
+    // Under analysis mode 2 the window takes the improvement look.
+    bool improvementLook = false;
+    // Run on the open file before anything is read (the seeding of the
+    // working case).
+    void (*prepare)(db::Connection&) = nullptr;
 };
 
 // Builders for the layout tables. Captions stand at the left edge of their

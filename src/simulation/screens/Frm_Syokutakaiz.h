@@ -1,0 +1,43 @@
+#pragma once
+
+#include "analysis/screens/WItemScreen.h"
+
+class QPushButton;
+
+namespace simulation {
+
+// The improvement simulation of X2 and the W items under the 2008 rules:
+// the current state (現状) as stored on the left, the working case
+// (改善後0) edited and recomputed on the right, with X2 of each case.
+// Printing and every unload save the working case and rewrite its P.
+class Frm_Syokutakaiz : public analysis::WItemScreen {
+    Q_OBJECT
+  public:
+    explicit Frm_Syokutakaiz(QWidget* parent = nullptr);
+    static const analysis::WItemLayout& screenLayout();
+
+    // Saves, then the improvement comparison report of the 2008 items,
+    // modal; nothing opens when the save failed.
+    void Prt_Click();
+
+    QPushButton* Prt = nullptr;
+
+  protected:
+    // The twin of a later rule set: its own layout and report.
+    Frm_Syokutakaiz(const analysis::WItemLayout& layout, const char* report, QWidget* parent);
+
+  private:
+    const char* report_;
+};
+
+// The same screen under the 2011 rules: the rehabilitation flag beside the
+// years, construction machines (W7), the ISO registrations (W8) and the
+// eight-item W; every item cell, the basis included, in one key ring.
+class Frm_Syokutakaiz_2011 : public Frm_Syokutakaiz {
+    Q_OBJECT
+  public:
+    explicit Frm_Syokutakaiz_2011(QWidget* parent = nullptr);
+    static const analysis::WItemLayout& screenLayout();
+};
+
+}  // namespace simulation
