@@ -65,8 +65,6 @@ constexpr Pending kPending[] = {
     // Improvement simulation.
     {"Frm_Syokutakaiz_2012", ""},
     // Previous-period comparison.
-    {"Frm_SyokutaHKzen", ""},
-    {"Frm_SyokutaHKzen_2011", ""},
     {"Frm_SyokutaHKzen_2012", ""},
     // Grading, data exchange.
     {"Frm_Kakuduke", "格付シミュレーション"},
@@ -79,6 +77,9 @@ constexpr Pending kPending[] = {
     {"Rpt_KaizenHK", "改善前後の全分析値比較表"},
     {"Rpt_KaizenHK_2011", "改善前後の全分析値比較表"},
     {"Rpt_KaizenHK_2012", "改善前後の全分析値比較表"},
+    {"Rpt_KaizenHKzen", "前期当期の全分析値比較表"},
+    {"Rpt_KaizenzenHK_2011", "前期当期の全分析値比較表"},
+    {"Rpt_KaizenzenHK_2012", "前期当期の全分析値比較表"},
 };
 
 void showPeriod(int period) {
@@ -190,6 +191,10 @@ void registerAllScreens() {
                              [] { return new simulation::Frm_Syokutakaiz; });
     screens::registerFactory(QStringLiteral("Frm_Syokutakaiz_2011"),
                              [] { return new simulation::Frm_Syokutakaiz_2011; });
+    screens::registerFactory(QStringLiteral("Frm_SyokutaHKzen"),
+                             [] { return new simulation::Frm_SyokutaHKzen; });
+    screens::registerFactory(QStringLiteral("Frm_SyokutaHKzen_2011"),
+                             [] { return new simulation::Frm_SyokutaHKzen_2011; });
     screens::registerFactory(QStringLiteral("Frm_KeieiKz"),
                              [] { return new analysis::Frm_KeieiKz; });
     screens::registerFactory(QStringLiteral("Frm_Gekihen"),

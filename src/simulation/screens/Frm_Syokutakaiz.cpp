@@ -357,6 +357,59 @@ constexpr auto kRing2011 = std::to_array<const char*>({
     "Iso_1",
 });
 
+// The comparisons are the improvement screens' tables with the periods for
+// headings: the before column is the period before, the after column the
+// current period.
+constexpr Caption kComparisonCaptions[] = {
+    {"Lbl_X2_Mae", "前期"},
+    {"Lbl_X2_Go", "当期"},
+    {"Lbl_X2_Mae_Ten", "評点(Ｘ２)前期"},
+    {"Lbl_X2_Go_Ten", "評点(Ｘ２)当期"},
+    {"Lbl_Mae_L", "前期"},
+    {"Lbl_Go_L", "当期"},
+    {"Lbl_Mae_R", "前期"},
+    {"Lbl_Go_R", "当期"},
+    {"Lbl_Kihatu_Mae", " 前期"},
+    {"Lbl_Kihatu_Go", " 当期"},
+    {"Lbl_W_Mae", "評点(W)前期"},
+    {"Lbl_W_Go", "評点(W)当期"},
+};
+
+// `fixedTwo`: the profit rows' 計算 cells show the design's "2" (2008 only).
+Tables2011 comparisonTables(Tables2011 t, bool fixedTwo) {
+    for (WShownCell& c : t.shown) {
+        if (c.source == S::Fixed && !fixedTwo) c.fixed = "";
+    }
+    for (WLabel& l : t.labels) {
+        for (const Caption& c : kComparisonCaptions) {
+            if (same(c.label, l.name)) l.caption = c.caption;
+        }
+    }
+    return t;
+}
+
+Tables2011 tables2008() {
+    Tables2011 t;
+    t.inputs.assign(kInputs.begin(), kInputs.end());
+    t.shown.assign(kShown.begin(), kShown.end());
+    t.labels.assign(kLabels.begin(), kLabels.end());
+    return t;
+}
+
+// The current period beside the one before, both read from 現状.
+WItemLayout comparisonLayout(WItemLayout l, const char* name, const Tables2011& t) {
+    l.screenName = name;
+    l.inputs = t.inputs;
+    l.shown = t.shown;
+    l.labels = t.labels;
+    l.caseCode = cases::kCurrentCase;
+    l.beforeOffset = -1;
+    l.readOnly = true;
+    l.ringEntry = nullptr;
+    l.improvementLook = false;
+    return l;
+}
+
 }  // namespace
 
 const WItemLayout& Frm_Syokutakaiz::screenLayout() {
@@ -419,6 +472,52 @@ Frm_Syokutakaiz_2011::Frm_Syokutakaiz_2011(QWidget* parent)
 void Frm_Syokutakaiz::Prt_Click() {
     // The report reads what was just saved.
     if (!save()) return;
+    platform::screens::show(QString::fromLatin1(report_), 0, 0, platform::screens::Modality::Modal);
+}
+
+const WItemLayout& Frm_SyokutaHKzen::screenLayout() {
+    static const Tables2011 t = comparisonTables(tables2008(), true);
+    static const WItemLayout layout = [] {
+        WItemLayout l = comparisonLayout(Frm_Syokutakaiz::screenLayout(), "Frm_SyokutaHKzen", t);
+        l.qanda = std::nullopt;
+        l.tojiru = Twips{105, 90, 915, 375};
+        return l;
+    }();
+    return layout;
+}
+
+const WItemLayout& Frm_SyokutaHKzen_2011::screenLayout() {
+    static const Tables2011 t = comparisonTables(tables2011(), false);
+    static const WItemLayout layout = [] {
+        WItemLayout l =
+            comparisonLayout(Frm_Syokutakaiz_2011::screenLayout(), "Frm_SyokutaHKzen_2011", t);
+        l.recomputed = false;
+        return l;
+    }();
+    return layout;
+}
+
+Frm_SyokutaHKzen::Frm_SyokutaHKzen(QWidget* parent)
+    : Frm_SyokutaHKzen(screenLayout(), "Rpt_KaizenHKzen", Twips{1035, 90, 915, 375}, parent) {
+    // The 2008 comparison has no panel, help or Q&A button.
+    delete Cmd_help;
+    Cmd_help = nullptr;
+    delete Cmd_Mnu;
+    Cmd_Mnu = nullptr;
+}
+
+Frm_SyokutaHKzen::Frm_SyokutaHKzen(const WItemLayout& layout, const char* report, Twips prt,
+                                   QWidget* parent)
+    : WItemScreen(layout, parent), report_(report) {
+    Prt = company::makeButton(this, "Prt", QStringLiteral("印刷"),
+                              company::twRect(prt.left, prt.top, prt.width, prt.height));
+    connect(Prt, &QPushButton::clicked, this, &Frm_SyokutaHKzen::Prt_Click);
+}
+
+Frm_SyokutaHKzen_2011::Frm_SyokutaHKzen_2011(QWidget* parent)
+    : Frm_SyokutaHKzen(screenLayout(), "Rpt_KaizenzenHK_2011", Twips{1515, 90, 915, 375}, parent) {}
+
+void Frm_SyokutaHKzen::Prt_Click() {
     platform::screens::show(QString::fromLatin1(report_), 0, 0, platform::screens::Modality::Modal);
 }
 

@@ -40,4 +40,37 @@ class Frm_Syokutakaiz_2011 : public Frm_Syokutakaiz {
     static const analysis::WItemLayout& screenLayout();
 };
 
+// The previous-period comparison of X2 and the W items under the 2008
+// rules: the stored current state (現状) of the period before on the left,
+// the current period's on the right with its points and W recomputed.
+// Nothing typed is taken and nothing is written, the basis included; only
+// an empty working case is seeded at opening.
+class Frm_SyokutaHKzen : public analysis::WItemScreen {
+    Q_OBJECT
+  public:
+    explicit Frm_SyokutaHKzen(QWidget* parent = nullptr);
+    static const analysis::WItemLayout& screenLayout();
+
+    // The comparison report of the rule set, modal; nothing is saved.
+    void Prt_Click();
+
+    QPushButton* Prt = nullptr;
+
+  protected:
+    Frm_SyokutaHKzen(const analysis::WItemLayout& layout, const char* report, analysis::Twips prt,
+                     QWidget* parent);
+
+  private:
+    const char* report_;
+};
+
+// The same comparison under the 2011 rules, both columns as stored, with
+// the panel, help and Q&A buttons of the improvement screen.
+class Frm_SyokutaHKzen_2011 : public Frm_SyokutaHKzen {
+    Q_OBJECT
+  public:
+    explicit Frm_SyokutaHKzen_2011(QWidget* parent = nullptr);
+    static const analysis::WItemLayout& screenLayout();
+};
+
 }  // namespace simulation

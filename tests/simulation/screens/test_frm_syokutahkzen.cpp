@@ -1,0 +1,152 @@
+// The previous-period comparisons of X2 and the W items: the period before
+// beside the current one, both from 現状, the 2008 comparison recomputing
+// the current points, the 2011 one showing them as stored; the headings,
+// the report each prints, and a file left as it was but for the seeding of
+// an empty working case.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "analysis/WItemTestSupport.h"
+#include "platform/Screens.h"
+#include "simulation/screens/Frm_Syokutakaiz.h"
+
+namespace {
+
+// Period 1 holds stored points of its own; period 2's stored W1 and W are
+// stale against its flags, so a recomputed column differs from a stored one.
+const QString kItems = QStringLiteral(
+    "UPDATE W_Yoso SET 現状=42 WHERE 決算期=1 AND 要素CD=100;"
+    "UPDATE W_Yoso SET 現状=321 WHERE 決算期=1 AND 要素CD=200;"
+    "UPDATE W_Yoso SET 現状=0 WHERE 決算期=2 AND 要素CD IN (101, 102);"
+    "UPDATE W_Yoso SET 現状=1 WHERE 決算期=2 AND 要素CD IN (103, 104, 105);"
+    "UPDATE W_Yoso SET 現状=99 WHERE 決算期=2 AND 要素CD=100;"
+    "UPDATE W_Yoso SET 現状=555 WHERE 決算期=2 AND 要素CD=200;");
+
+// A working case that holds values: opening seeds nothing.
+const QString kSeeded = QStringLiteral("UPDATE Kandaka_Gj SET 改0総合評点P=1 WHERE 決算期=2;");
+
+QVariant working(int code) {
+    db::Connection c = db::OpenMainDatabase();
+    return c.scalar(QStringLiteral("SELECT 改善後0 FROM W_Yoso WHERE 決算期=2 AND 要素CD=?;"),
+                    {code});
+}
+
+struct Started : witemtest::Started {
+    Started(int ruleVersion, const QString& sql) : witemtest::Started(ruleVersion, sql) {}
+
+    // As the previous-period sub-panel opens the twin of the rule version.
+    analysis::WItemScreen* open(const QString& name) {
+        GLB.GLB_GenjoKaizen = 4;
+        GLB.GLB_GamenTitle = QStringLiteral("前期比較－従事職員数・その他（Ｘ２、Ｗ）");
+        platform::screens::show(name, 0, 3150, platform::screens::Modality::Modeless);
+        auto* s = qobject_cast<analysis::WItemScreen*>(platform::screens::find(name));
+        if (!s) qFatal("no %s", qPrintable(name));
+        boxes.clear();
+        log.clear();
+        return s;
+    }
+};
+
+QString text(analysis::WItemScreen* s, const char* name) {
+    QLineEdit* box = s->cell(QString::fromLatin1(name));
+    if (!box) qFatal("no cell %s", name);
+    return box->text();
+}
+
+QString caption(analysis::WItemScreen* s, const char* name) {
+    auto* l = s->findChild<QLabel*>(QString::fromLatin1(name));
+    if (!l) qFatal("no label %s", name);
+    return l->text();
+}
+
+void twins() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("rule");
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QString>("w1");
+    QTest::addColumn<QString>("fixedTwo");
+    QTest::addColumn<bool>("menuButtons");
+    QTest::newRow("2008") << "Frm_SyokutaHKzen" << 1 << "Rpt_KaizenHKzen"
+                          << "-15"
+                          << "2" << false;
+    QTest::newRow("2011") << "Frm_SyokutaHKzen_2011" << 2 << "Rpt_KaizenzenHK_2011"
+                          << "99"
+                          << "" << true;
+}
+
+}  // namespace
+
+class TestFrmSyokutaHKzen : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void showsBothPeriods_data() { twins(); }
+
+    // The before column is period 1 as stored; the current W1 is recomputed
+    // from the flags on the 2008 twin and stored on the 2011 one.
+    void showsBothPeriods() {
+        QFETCH(QString, name);
+        QFETCH(int, rule);
+        QFETCH(QString, w1);
+        QFETCH(QString, fixedTwo);
+        QFETCH(bool, menuButtons);
+        Started s(rule, kItems + kSeeded);
+        analysis::WItemScreen* w = s.open(name);
+        QCOMPARE(text(w, "Mae_RF_Ten"), QStringLiteral("42"));
+        QCOMPARE(text(w, "Mae_W"), QStringLiteral("321"));
+        QCOMPARE(text(w, "Rf1_0"), QStringLiteral("0"));
+        QCOMPARE(text(w, "RF_Ten"), w1);
+        QCOMPARE(text(w, "Rf1_5"), fixedTwo);
+        QCOMPARE(caption(w, "Lbl_X2_Mae"), QStringLiteral("前期"));
+        QCOMPARE(caption(w, "Lbl_X2_Go"), QStringLiteral("当期"));
+        QCOMPARE(caption(w, "Lbl_W_Mae"), QStringLiteral("評点(W)前期"));
+        QCOMPARE(caption(w, "Lbl_W_Go"), QStringLiteral("評点(W)当期"));
+        QCOMPARE(caption(w, "Lbl_SubTitle"), GLB.GLB_GamenTitle);
+        QVERIFY(!w->cell(QStringLiteral("Rf1_0"))->isEnabled());
+        QCOMPARE(w->Cmd_Mnu != nullptr, menuButtons);
+        QCOMPARE(w->Cmd_help != nullptr, menuButtons);
+        QCOMPARE(w->Cmd_QandA != nullptr, menuButtons);
+        QCOMPARE(GLB.GLB_KiSelect, 1);
+    }
+
+    void writesNothing_data() { twins(); }
+
+    // Opening, printing and closing leave the file as it was; the print
+    // opens the twin's own report, modal.
+    void writesNothing() {
+        QFETCH(QString, name);
+        QFETCH(int, rule);
+        QFETCH(QString, report);
+        Started s(rule, kItems + kSeeded +
+                            QStringLiteral("UPDATE W_Yoso SET 現状=NULL WHERE 決算期=2 AND "
+                                           "要素CD=1;"));
+        const QString file = fixture::dumpMain();
+        analysis::WItemScreen* w = s.open(name);
+        QCOMPARE(text(w, "JikoS_0"), QStringLiteral("1"));
+        auto* prt = w->findChild<QPushButton*>(QStringLiteral("Prt"));
+        QVERIFY(prt);
+        prt->click();
+        QVERIFY(s.log.shown(report, platform::screens::Modality::Modal));
+        w->Tojiru->click();
+        QVERIFY(!platform::screens::isLoaded(name));
+        QVERIFY(s.boxes.boxes().empty());
+        QCOMPARE(fixture::dumpMain(), file);
+    }
+
+    void seedsAnEmptyWorkingCase_data() { twins(); }
+
+    void seedsAnEmptyWorkingCase() {
+        QFETCH(QString, name);
+        QFETCH(int, rule);
+        Started s(rule, kItems + QStringLiteral("UPDATE Kandaka_Gj SET 改0総合評点P=NULL;"
+                                                "UPDATE W_Yoso SET 改善後0=NULL;"));
+        s.open(name);
+        QCOMPARE(working(103).toInt(), 1);
+    }
+};
+
+QTEST_MAIN(TestFrmSyokutaHKzen)
+#include "test_frm_syokutahkzen.moc"
