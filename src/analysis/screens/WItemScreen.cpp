@@ -299,6 +299,7 @@ QString WItemScreen::shownText(const WShownCell& c) const {
     if (!active(c.rule4Only)) return QString();
     const std::optional<WItemBefore>& before = model_.before();
     if (c.before && !before) return QString();
+    if (c.before && c.beforeNeeds && !before->stored.contains(c.beforeNeeds)) return QString();
     switch (c.source) {
         case WShown::StoredItem:
             return before ? before->text(c.code, false) : QString();

@@ -94,6 +94,9 @@ struct WShownCell {
     const char* fixed = nullptr;
     // The X2 sources of the left (before) column of a two-column screen.
     bool before = false;
+    // A before cell of items a later rule set added: empty unless the
+    // before period has a row of this code.
+    int beforeNeeds = 0;
 };
 
 struct WLabel {

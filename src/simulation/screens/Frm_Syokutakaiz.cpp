@@ -8,6 +8,7 @@
 #include "analysis/screens/WItemCells.h"
 #include "company/screens/WindowHelpers.h"
 #include "database/CalculationCases.h"
+#include "database/CodeLists.h"
 #include "platform/Screens.h"
 #include "simulation/CaseSeeding.h"
 #include "state/GlobalState.h"
@@ -379,6 +380,9 @@ constexpr Caption kComparisonCaptions[] = {
 Tables2011 comparisonTables(Tables2011 t, bool fixedTwo) {
     for (WShownCell& c : t.shown) {
         if (c.source == S::Fixed && !fixedTwo) c.fixed = "";
+        // A period before the 2011 rules has none of their items to show.
+        if (c.before && c.code >= codes::kCivilRehabilitation && c.code <= codes::kW8Score)
+            c.beforeNeeds = codes::kCivilRehabilitation;
     }
     for (WLabel& l : t.labels) {
         for (const Caption& c : kComparisonCaptions) {

@@ -112,6 +112,29 @@ class TestFrmSyokutaHKzen : public QObject {
         QCOMPARE(GLB.GLB_KiSelect, 1);
     }
 
+    // A period before without the 2011 items shows none of them, even a
+    // stray machine count; the current period's show.
+    void previousWithout2011Items_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("before");
+        QTest::newRow("with 211") << ""
+                                  << "3";
+        QTest::newRow("without 211") << "DELETE FROM W_Yoso WHERE 決算期=1 AND 要素CD=211;"
+                                     << "";
+    }
+
+    void previousWithout2011Items() {
+        QFETCH(QString, sql);
+        QFETCH(QString, before);
+        Started s(2, kSeeded +
+                         QStringLiteral("UPDATE W_Yoso SET 現状=3 WHERE 決算期=1 AND 要素CD=212;"
+                                        "UPDATE W_Yoso SET 現状=4 WHERE 決算期=2 AND 要素CD=212;") +
+                         sql);
+        analysis::WItemScreen* w = s.open(QStringLiteral("Frm_SyokutaHKzen_2011"));
+        QCOMPARE(text(w, "Mae_Kikai"), before);
+        QCOMPARE(text(w, "Kikai"), QStringLiteral("4"));
+    }
+
     void writesNothing_data() { twins(); }
 
     // Opening, printing and closing leave the file as it was; the print
