@@ -54,6 +54,29 @@ QString WItemModel::storedText(int code, bool comma) const {
     return comma ? FormatComma(QVariant(qlonglong(it->second))) : QString::number(it->second);
 }
 
+namespace {
+
+std::int64_t storedOr(const std::map<int, std::int64_t>& stored, int code, std::int64_t absent) {
+    const auto it = stored.find(code);
+    return it == stored.end() ? absent : it->second;
+}
+
+}  // namespace
+
+int WItemBefore::ruleVersion() const { return int(storedOr(stored, codes::kRuleVersion, 1)); }
+
+std::int64_t WItemBefore::youngPoints() const {
+    return storedOr(stored, codes::kYoungContinuingPoints, 0) +
+           storedOr(stored, codes::kYoungNewPoints, 0);
+}
+
+int WItemModel::storedRuleVersion() const { return int(storedOr(stored_, codes::kRuleVersion, 1)); }
+
+std::int64_t WItemModel::storedYoungPoints() const {
+    return storedOr(stored_, codes::kYoungContinuingPoints, 0) +
+           storedOr(stored_, codes::kYoungNewPoints, 0);
+}
+
 QString WItemBefore::averageText() const {
     const auto years = stored.find(codes::kAverageBasis);
     if (years == stored.end() || years->second == 0) return QString();

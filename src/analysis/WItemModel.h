@@ -62,6 +62,10 @@ struct WItemBefore {
 
     // The cell text of a stored value: empty for a missing row.
     QString text(int code, bool comma) const;
+    // The period's own rule version (row 210): 1 when the row is missing.
+    int ruleVersion() const;
+    // The two young-staff points (224 and 227) as stored, a missing row 0.
+    std::int64_t youngPoints() const;
     // The average completed amount for W5 as stored: 202 when 201 holds 2,
     // 203 for any other value but 0; empty when 201 is 0, Null or missing.
     QString averageText() const;
@@ -82,6 +86,10 @@ class WItemModel {
     // The stored value of `code` as a cell shows it: empty for a missing
     // row, Null "0".
     QString storedText(int code, bool comma) const;
+    // The period's own rule version as stored in row 210: 1 when missing.
+    int storedRuleVersion() const;
+    // The two young-staff points (224 and 227) as stored, a missing row 0.
+    std::int64_t storedYoungPoints() const;
     const std::optional<WItemBefore>& before() const { return before_; }
 
     // Reads the rows of GLB_Kessanki under GLB_RuleVersion, the period end

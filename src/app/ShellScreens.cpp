@@ -64,8 +64,6 @@ struct Pending {
 constexpr Pending kPending[] = {
     // Improvement simulation.
     {"Frm_Syokutakaiz_2012", ""},
-    // Previous-period comparison.
-    {"Frm_SyokutaHKzen_2012", ""},
     // Grading, data exchange.
     {"Frm_Kakuduke", "格付シミュレーション"},
     {"Frm_MlSend", "チェック依頼"},
@@ -195,6 +193,8 @@ void registerAllScreens() {
                              [] { return new simulation::Frm_SyokutaHKzen; });
     screens::registerFactory(QStringLiteral("Frm_SyokutaHKzen_2011"),
                              [] { return new simulation::Frm_SyokutaHKzen_2011; });
+    screens::registerFactory(QStringLiteral("Frm_SyokutaHKzen_2012"),
+                             [] { return new simulation::Frm_SyokutaHKzen_2012; });
     screens::registerFactory(QStringLiteral("Frm_KeieiKz"),
                              [] { return new analysis::Frm_KeieiKz; });
     screens::registerFactory(QStringLiteral("Frm_Gekihen"),

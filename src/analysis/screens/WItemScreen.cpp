@@ -296,13 +296,25 @@ QString WItemScreen::inputText(const Input& in) const {
 }
 
 QString WItemScreen::shownText(const WShownCell& c) const {
+    if (c.zeroBelowRule4 && !active(true)) return QStringLiteral("0");
     if (!active(c.rule4Only)) return QString();
     const std::optional<WItemBefore>& before = model_.before();
     if (c.before && !before) return QString();
     if (c.before && c.beforeNeeds && !before->stored.contains(c.beforeNeeds)) return QString();
+    if (c.ownRule4) {
+        const int rule = c.before ? before->ruleVersion() : model_.storedRuleVersion();
+        if (wItemRules(rule) != codes::kRule2015) return QString();
+    }
     switch (c.source) {
-        case WShown::StoredItem:
-            return before ? before->text(c.code, false) : QString();
+        case WShown::StoredItem: {
+            if (!before) return QString();
+            const int rule = before->ruleVersion();
+            const bool older = rule == codes::kRule2008 || rule == codes::kRule2011;
+            return before->text(c.beforeOldCode && older ? c.beforeOldCode : c.code, false);
+        }
+        case WShown::StoredYoungPoints:
+            if (!c.before) return plain(model_.storedYoungPoints());
+            return before ? plain(before->youngPoints()) : QString();
         case WShown::StoredAmount:
             return before ? before->text(c.code, true) : QString();
         case WShown::StoredAverage:

@@ -66,23 +66,24 @@ struct WInputCell {
 
 // What a display cell shows.
 enum class WShown {
-    EquityPrevious,    // GLB_CalcWork(1), FormatComma
-    Equity,            // GLB_CalcWork(0), FormatComma
-    ProfitPrevious,    // GLB_CalcWork(22), FormatComma
-    Profit,            // GLB_CalcWork(21), FormatComma
-    X21,               // GLB_X21Score, FormatComma
-    X22,               // GLB_X22Score, FormatComma
-    X2,                // GLB_X2Score
-    Point,             // the point stored under `code`
-    SocialInsurance,   // the social-insurance part of W1
-    YoungPoints,       // the two young-staff points together
-    AllStaff,          // 全数 (221) again
-    AverageCompleted,  // the average completed amount, FormatComma
-    Fixed,             // the design text `fixed`
-    EquityBasis,       // the equity basis of the side's X2 run
-    StoredItem,        // before: the stored value of `code`, plain
-    StoredAmount,      // before: the stored value of `code`, FormatComma
-    StoredAverage,     // before: 202 or 203 by 201, FormatComma
+    EquityPrevious,     // GLB_CalcWork(1), FormatComma
+    Equity,             // GLB_CalcWork(0), FormatComma
+    ProfitPrevious,     // GLB_CalcWork(22), FormatComma
+    Profit,             // GLB_CalcWork(21), FormatComma
+    X21,                // GLB_X21Score, FormatComma
+    X22,                // GLB_X22Score, FormatComma
+    X2,                 // GLB_X2Score
+    Point,              // the point stored under `code`
+    SocialInsurance,    // the social-insurance part of W1
+    YoungPoints,        // the two young-staff points together
+    AllStaff,           // 全数 (221) again
+    AverageCompleted,   // the average completed amount, FormatComma
+    Fixed,              // the design text `fixed`
+    EquityBasis,        // the equity basis of the side's X2 run
+    StoredItem,         // before: the stored value of `code`, plain
+    StoredAmount,       // before: the stored value of `code`, FormatComma
+    StoredAverage,      // before: 202 or 203 by 201, FormatComma
+    StoredYoungPoints,  // the two young-staff points together, as stored
 };
 
 struct WShownCell {
@@ -97,6 +98,14 @@ struct WShownCell {
     // A before cell of items a later rule set added: empty unless the
     // before period has a row of this code.
     int beforeNeeds = 0;
+    // Shown only when the period of its own column follows the rules from
+    // 2015 on (its row 210), whatever the current rule version.
+    bool ownRule4 = false;
+    // Below the rules from 2015 the cell shows "0" rather than nothing.
+    bool zeroBelowRule4 = false;
+    // A before cell whose item a period of the 2008 or 2011 rules keeps
+    // under another code: that period's code.
+    int beforeOldCode = 0;
 };
 
 struct WLabel {

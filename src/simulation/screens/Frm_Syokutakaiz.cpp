@@ -3,8 +3,11 @@
 #include <QPushButton>
 #include <array>
 #include <cstring>
+#include <deque>
+#include <string>
 #include <vector>
 
+#include "analysis/screens/Frm_Syokuta_2012.h"
 #include "analysis/screens/WItemCells.h"
 #include "company/screens/WindowHelpers.h"
 #include "database/CalculationCases.h"
@@ -414,6 +417,224 @@ WItemLayout comparisonLayout(WItemLayout l, const char* name, const Tables2011& 
     return l;
 }
 
+// The 2012 comparison is the 2012 current-state screen with a column of
+// the period before: a before cell beside each single cell, and a before row
+// above each row of several cells (X2, the young staff, research), so the
+// rows below those move down. The check buttons go; nothing is checked here.
+constexpr int kHalf2012 = 5790;
+constexpr int kLeftRows2012[]{1380, 1650, 5970, 6240};
+constexpr int kRightRows2012[]{7020};
+constexpr int kGap = 15;
+
+bool rowOfSeveral(Twips t) {
+    for (int p : t.left < kHalf2012 ? std::span<const int>(kLeftRows2012)
+                                    : std::span<const int>(kRightRows2012)) {
+        if (t.top == p) return true;
+    }
+    return false;
+}
+
+Twips moved2012(Twips t) {
+    const int top = t.top;
+    for (int p : t.left < kHalf2012 ? std::span<const int>(kLeftRows2012)
+                                    : std::span<const int>(kRightRows2012)) {
+        if (top >= p) t.top += kRow;
+    }
+    return t;
+}
+
+// Where the before cell of a current cell at `t` (already moved) stands.
+Twips beside(Twips original, Twips t) {
+    if (rowOfSeveral(original)) return {t.left, t.top - kRow, t.width, t.height};
+    return {t.left - t.width - kGap, t.top, t.width, t.height};
+}
+
+const char* keep(std::string s) {
+    static std::deque<std::string> names;
+    return names.emplace_back(std::move(s)).c_str();
+}
+
+bool between(int code, int low, int high) { return code >= low && code <= high; }
+
+struct RowCaption {
+    const char* label;
+    const char* beforeLabel;
+    const char* before;
+    const char* current;
+};
+constexpr RowCaption kRowCaptions2012[] = {
+    {"Lbl_JikoS", "Lbl_Mae_JikoS", " 自己資本額 前期", " 自己資本額 当期"},
+    {"Lbl_HeiRieki", "Lbl_Mae_HeiRieki", " 平均利益額 前期", " 平均利益額 当期"},
+    {"Lbl_jyakunenK", "Lbl_Mae_jyakunenK", " 継続 前期", " 継続 当期"},
+    {"Lbl_jyakunenS", "Lbl_Mae_jyakunenS", " 新規 前期", " 新規 当期"},
+    {"Lbl_Kihatu", "Lbl_Mae_Kihatu", " 前期", " 当期"},
+};
+
+// The young-staff items follow the rules of their own period; the W10 and
+// later items the current rule version.
+void gate2012(WShownCell& c, bool rule4Only) {
+    if (between(c.code, codes::kAllTechnicalStaff, codes::kYoungNewPoints) ||
+        c.source == S::StoredYoungPoints) {
+        c.ownRule4 = true;
+        c.rule4Only = false;
+    } else {
+        c.rule4Only = rule4Only;
+    }
+}
+
+// A period of the 2008 or 2011 rules keeps one flag for both insurances
+// (102) and the three others a code lower.
+int oldFlagCode(int code) { return code >= 103 && code <= 106 ? code - 1 : 0; }
+
+Tables2011 tables2012() {
+    const WItemLayout& base = Frm_Syokuta_2012::screenLayout();
+    Tables2011 t;
+    std::vector<std::pair<Twips, Twips>> widened;  // original cell, before cell
+    const auto addBefore = [&](const char* name, int code, S how, Twips original, Twips place,
+                               bool rule4Only) {
+        WShownCell m{keep(std::string("Mae_") + name), how, code, false, place, nullptr, true};
+        m.beforeOldCode = oldFlagCode(code);
+        gate2012(m, rule4Only);
+        t.shown.push_back(m);
+        widened.emplace_back(original, place);
+    };
+    for (WInputCell c : base.inputs) {
+        const Twips original = c.place;
+        c.place = moved2012(c.place);
+        const Twips mae = beside(original, c.place);
+        if (c.code == codes::kEquityBasis) {
+            t.inputs.push_back(c);
+            t.shown.push_back(x2Mae("Mae_JikoS_0", S::EquityBasis, mae));
+            continue;
+        }
+        if (between(c.code, codes::kAllTechnicalStaff, codes::kSkillImprovementPoints)) {
+            // Shown as stored, never taken: a current period below the
+            // 2015 rules shows "0" in the W10 cells.
+            WShownCell g{c.name, S::Point, c.code, false, c.place};
+            gate2012(g, false);
+            if (between(c.code, codes::kCpdUnits, codes::kSkillImprovementPoints))
+                g.zeroBelowRule4 = true;
+            t.shown.push_back(g);
+        } else {
+            t.inputs.push_back(c);
+        }
+        addBefore(c.name, c.code, c.comma ? S::StoredAmount : S::StoredItem, original, mae,
+                  c.rule4Only);
+    }
+    for (WShownCell c : base.shown) {
+        const Twips original = c.place;
+        c.place = moved2012(c.place);
+        const Twips mae = beside(original, c.place);
+        switch (c.source) {
+            case S::SocialInsurance:
+                // Not a stored point: the comparison shows W1 whole.
+                continue;
+            case S::Fixed:
+                t.shown.push_back(c);
+                continue;
+            case S::EquityPrevious:
+            case S::Equity:
+            case S::ProfitPrevious:
+            case S::Profit:
+            case S::X21:
+            case S::X22:
+            case S::X2:
+                t.shown.push_back(c);
+                t.shown.push_back(x2Mae(keep(std::string("Mae_") + c.name), c.source, mae));
+                continue;
+            case S::AverageCompleted:
+                t.shown.push_back(c);
+                addBefore(c.name, 0, S::StoredAverage, original, mae, false);
+                continue;
+            case S::YoungPoints:
+                c.source = S::StoredYoungPoints;
+                gate2012(c, false);
+                t.shown.push_back(c);
+                addBefore(c.name, 0, S::StoredYoungPoints, original, mae, false);
+                continue;
+            case S::AllStaff:
+                c.source = S::Point;
+                c.code = codes::kAllTechnicalStaff;
+                break;
+            default:
+                break;
+        }
+        const bool rule4Only = c.rule4Only;
+        gate2012(c, rule4Only);
+        if (c.code == codes::kSkillImprovementPoints) c.zeroBelowRule4 = true;
+        t.shown.push_back(c);
+        addBefore(c.name, c.code, S::StoredItem, original, mae, rule4Only);
+    }
+    // W and its caption per period share the bottom row of the right half.
+    const int wTop = moved2012(base.shown.back().place).top;
+    for (WShownCell& c : t.shown) {
+        if (same(c.name, "Mae_W")) c.place = {kHalf2012 + 1700, wTop, 1005, 285};
+    }
+
+    for (WLabel l : base.labels) {
+        if (same(l.name, "Lbl_RF1_Ten") || same(l.name, "Lbl_W")) continue;
+        const Twips original = l.place;
+        l.place = moved2012(l.place);
+        if (rowOfSeveral(original) &&
+            (original.left == wcells::kLeftHalf || original.left == kHalf2012)) {
+            for (const RowCaption& r : kRowCaptions2012) {
+                if (!same(r.label, l.name)) continue;
+                WLabel m = l;
+                m.name = r.beforeLabel;
+                m.caption = r.before;
+                m.place.top -= kRow;
+                t.labels.push_back(m);
+                l.caption = r.current;
+            }
+        }
+        // A caption or hint that ended at a single cell now ends at its
+        // before cell.
+        for (const auto& [cell, mae] : widened) {
+            if (rowOfSeveral(cell) || original.top != cell.top ||
+                original.left + original.width != cell.left)
+                continue;
+            const int shift = cell.left - mae.left;
+            const int halfLeft = cell.left < kHalf2012 ? wcells::kLeftHalf : kHalf2012;
+            if (original.left == halfLeft)
+                l.place.width -= shift;
+            else
+                l.place.left -= shift;
+            break;
+        }
+        t.labels.push_back(l);
+    }
+    const Twips x2 = moved2012(wcells::kX2Place);
+    const Twips x2Before = beside(wcells::kX2Place, x2);
+    const int headTop = x2.top - kRow;
+    const auto head = [](const char* name, const char* text, Twips cell, int top,
+                         unsigned foreground = kWItemNone) {
+        return WLabel{
+            name, text, {cell.left, top, cell.width, 255}, kWItemCaptionColour, foreground};
+    };
+    const Twips flag = moved2012(base.inputs[1].place);
+    const Twips years = moved2012(base.inputs[19].place);
+    for (const WLabel& l : std::initializer_list<WLabel>{
+             head("Lbl_X2_Mae", "前期", x2Before, headTop),
+             head("Lbl_X2_Go", "当期", x2, headTop, kRed),
+             head("Lbl_Mae_L", "前期", beside(base.inputs[1].place, flag), flag.top - kRow),
+             head("Lbl_Go_L", "当期", flag, flag.top - kRow, kRed),
+             head("Lbl_Mae_R", "前期", beside(base.inputs[19].place, years), years.top - kRow),
+             head("Lbl_Go_R", "当期", years, years.top - kRow, kRed),
+             {"Lbl_W_Mae",
+              "評点(W)前期",
+              {kHalf2012, wTop, 1700, 285},
+              kWItemCaptionColour,
+              kWItemPointsText},
+             {"Lbl_W_Go",
+              "評点(W)当期",
+              {kHalf2012 + 2715, wTop, 10350 - kHalf2012 - 2715, 285},
+              kWItemCaptionColour,
+              kWItemPointsText},
+         })
+        t.labels.push_back(l);
+    return t;
+}
+
 }  // namespace
 
 const WItemLayout& Frm_Syokutakaiz::screenLayout() {
@@ -520,6 +741,29 @@ Frm_SyokutaHKzen::Frm_SyokutaHKzen(const WItemLayout& layout, const char* report
 
 Frm_SyokutaHKzen_2011::Frm_SyokutaHKzen_2011(QWidget* parent)
     : Frm_SyokutaHKzen(screenLayout(), "Rpt_KaizenzenHK_2011", Twips{1515, 90, 915, 375}, parent) {}
+
+const WItemLayout& Frm_SyokutaHKzen_2012::screenLayout() {
+    static const Tables2011 t = comparisonTables(tables2012(), false);
+    static const WItemLayout layout = [] {
+        WItemLayout l =
+            comparisonLayout(Frm_Syokuta_2012::screenLayout(), "Frm_SyokutaHKzen_2012", t);
+        l.checks = {};
+        l.withBefore = true;
+        l.beforeCase = cases::kCurrentCase;
+        l.recomputed = false;
+        l.shownForeground = kWItemInputText;
+        l.clientHeight += kRow * int(std::size(kLeftRows2012));
+        l.help = Twips{2505, 60, 435, 375};
+        l.qanda = Twips{10830, 60, 570, 555};
+        // Unlike its siblings it leaves the working case as it finds it.
+        l.prepare = nullptr;
+        return l;
+    }();
+    return layout;
+}
+
+Frm_SyokutaHKzen_2012::Frm_SyokutaHKzen_2012(QWidget* parent)
+    : Frm_SyokutaHKzen(screenLayout(), "Rpt_KaizenzenHK_2012", Twips{1545, 60, 915, 375}, parent) {}
 
 void Frm_SyokutaHKzen::Prt_Click() {
     platform::screens::show(QString::fromLatin1(report_), 0, 0, platform::screens::Modality::Modal);

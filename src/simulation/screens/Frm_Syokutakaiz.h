@@ -73,4 +73,16 @@ class Frm_SyokutaHKzen_2011 : public Frm_SyokutaHKzen {
     static const analysis::WItemLayout& screenLayout();
 };
 
+// The same comparison under the rules from 2012: both columns as stored,
+// the young-staff items of each period only when that period follows the
+// rules from 2015 on, the W10 and later items by the current rule version,
+// and a period before of the 2008 or 2011 rules with its flags in the rows
+// of their items. It seeds nothing.
+class Frm_SyokutaHKzen_2012 : public Frm_SyokutaHKzen {
+    Q_OBJECT
+  public:
+    explicit Frm_SyokutaHKzen_2012(QWidget* parent = nullptr);
+    static const analysis::WItemLayout& screenLayout();
+};
+
 }  // namespace simulation

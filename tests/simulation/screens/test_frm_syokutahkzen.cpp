@@ -66,15 +66,27 @@ void twins() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("rule");
     QTest::addColumn<QString>("report");
+    QTest::addColumn<QString>("w1Cell");
     QTest::addColumn<QString>("w1");
+    QTest::addColumn<QString>("fixedCell");
     QTest::addColumn<QString>("fixedTwo");
     QTest::addColumn<bool>("menuButtons");
+    QTest::addColumn<bool>("seeds");
     QTest::newRow("2008") << "Frm_SyokutaHKzen" << 1 << "Rpt_KaizenHKzen"
+                          << "RF_Ten"
                           << "-15"
-                          << "2" << false;
+                          << "Rf1_5"
+                          << "2" << false << true;
     QTest::newRow("2011") << "Frm_SyokutaHKzen_2011" << 2 << "Rpt_KaizenzenHK_2011"
+                          << "RF_Ten"
                           << "99"
-                          << "" << true;
+                          << "Rf1_5"
+                          << "" << true << true;
+    QTest::newRow("2012") << "Frm_SyokutaHKzen_2012" << 3 << "Rpt_KaizenzenHK_2012"
+                          << "Rf_ten"
+                          << "99"
+                          << "Rf1_6"
+                          << "" << true << false;
 }
 
 }  // namespace
@@ -90,16 +102,20 @@ class TestFrmSyokutaHKzen : public QObject {
     void showsBothPeriods() {
         QFETCH(QString, name);
         QFETCH(int, rule);
+        QFETCH(QString, w1Cell);
         QFETCH(QString, w1);
+        QFETCH(QString, fixedCell);
         QFETCH(QString, fixedTwo);
         QFETCH(bool, menuButtons);
         Started s(rule, kItems + kSeeded);
         analysis::WItemScreen* w = s.open(name);
-        QCOMPARE(text(w, "Mae_RF_Ten"), QStringLiteral("42"));
+        const QByteArray w1Name = w1Cell.toLatin1();
+        const QByteArray w1Before = "Mae_" + w1Name;
+        QCOMPARE(text(w, w1Before.constData()), QStringLiteral("42"));
         QCOMPARE(text(w, "Mae_W"), QStringLiteral("321"));
         QCOMPARE(text(w, "Rf1_0"), QStringLiteral("0"));
-        QCOMPARE(text(w, "RF_Ten"), w1);
-        QCOMPARE(text(w, "Rf1_5"), fixedTwo);
+        QCOMPARE(text(w, w1Name.constData()), w1);
+        QCOMPARE(text(w, fixedCell.toLatin1().constData()), fixedTwo);
         QCOMPARE(caption(w, "Lbl_X2_Mae"), QStringLiteral("前期"));
         QCOMPARE(caption(w, "Lbl_X2_Go"), QStringLiteral("当期"));
         QCOMPARE(caption(w, "Lbl_W_Mae"), QStringLiteral("評点(W)前期"));
@@ -161,13 +177,61 @@ class TestFrmSyokutaHKzen : public QObject {
 
     void seedsAnEmptyWorkingCase_data() { twins(); }
 
+    // The 2008 and 2011 twins seed an empty working case; the 2012 one
+    // leaves it empty.
     void seedsAnEmptyWorkingCase() {
         QFETCH(QString, name);
         QFETCH(int, rule);
+        QFETCH(bool, seeds);
         Started s(rule, kItems + QStringLiteral("UPDATE Kandaka_Gj SET 改0総合評点P=NULL;"
                                                 "UPDATE W_Yoso SET 改善後0=NULL;"));
         s.open(name);
-        QCOMPARE(working(103).toInt(), 1);
+        if (seeds)
+            QCOMPARE(working(103).toInt(), 1);
+        else
+            QVERIFY(working(103).isNull());
+    }
+
+    // The young-staff rows of each period follow that period's own rules;
+    // the W10 rows the current rules, "0" on the current side below 2015;
+    // a period before of the 2011 rules shows its flags in their rows.
+    void rulesPerPeriod_data() {
+        QTest::addColumn<int>("rule");
+        QTest::addColumn<int>("previousRule");
+        QTest::addColumn<QStringList>("expected");
+        // Mae_jyakunenK_ten, jyakunenK_ten, Mae_jyakunen_ten, jyakunen_ten,
+        // Mae_W10_ten, W10_ten, Mae_Rf1_1, Mae_Rf1_2, Mae_Rf1_3, Mae_Rf1_5
+        QTest::newRow("both 2015")
+            << 4 << 4 << QStringList{"7", "8", "12", "14", "3", "4", "1", "0", "1", "1"};
+        QTest::newRow("previous 2012")
+            << 4 << 3 << QStringList{"", "8", "", "14", "3", "4", "1", "0", "1", "1"};
+        QTest::newRow("current 2012")
+            << 3 << 4 << QStringList{"7", "", "12", "", "", "0", "1", "0", "1", "1"};
+        QTest::newRow("previous 2011")
+            << 4 << 2 << QStringList{"", "8", "", "14", "3", "4", "1", "1", "0", "0"};
+    }
+
+    void rulesPerPeriod() {
+        QFETCH(int, rule);
+        QFETCH(int, previousRule);
+        QFETCH(QStringList, expected);
+        Started s(rule, QStringLiteral("UPDATE W_Yoso SET 現状=%1 WHERE 決算期=1 AND 要素CD=210;"
+                                       "UPDATE W_Yoso SET 現状=1 WHERE 要素CD IN (102, 104, 106);"
+                                       "UPDATE W_Yoso SET 現状=0 WHERE 要素CD IN (103, 105);"
+                                       "UPDATE W_Yoso SET 現状=7 WHERE 決算期=1 AND 要素CD=224;"
+                                       "UPDATE W_Yoso SET 現状=5 WHERE 決算期=1 AND 要素CD=227;"
+                                       "UPDATE W_Yoso SET 現状=8 WHERE 決算期=2 AND 要素CD=224;"
+                                       "UPDATE W_Yoso SET 現状=6 WHERE 決算期=2 AND 要素CD=227;"
+                                       "UPDATE W_Yoso SET 現状=3 WHERE 決算期=1 AND 要素CD=233;"
+                                       "UPDATE W_Yoso SET 現状=4 WHERE 決算期=2 AND 要素CD=233;")
+                            .arg(previousRule));
+        analysis::WItemScreen* w = s.open(QStringLiteral("Frm_SyokutaHKzen_2012"));
+        const char* cells[] = {
+            "Mae_jyakunenK_ten", "jyakunenK_ten", "Mae_jyakunen_ten", "jyakunen_ten", "Mae_W10_ten",
+            "W10_ten",           "Mae_Rf1_1",     "Mae_Rf1_2",        "Mae_Rf1_3",    "Mae_Rf1_5"};
+        QStringList shown;
+        for (const char* c : cells) shown << text(w, c);
+        QCOMPARE(shown, expected);
     }
 };
 
