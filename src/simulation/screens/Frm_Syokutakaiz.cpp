@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/screens/Frm_Syokuta_2011.h"
 #include "analysis/screens/Frm_Syokuta_2012.h"
 #include "analysis/screens/WItemCells.h"
 #include "company/screens/WindowHelpers.h"
@@ -340,27 +341,6 @@ Tables2011 tables2011() {
     return t;
 }
 
-constexpr auto kRing2011 = std::to_array<const char*>({
-    "JikoS_0",
-    "Rf1_0",
-    "Rf1_1",
-    "Rf1_2",
-    "Rf1_3",
-    "Rf1_4",
-    "Enen",
-    "Saisei",
-    "Bkyotei",
-    "Horei",
-    "keiri_kansa",
-    "Kjm_0",
-    "Kjm_1",
-    "Kihatu_0",
-    "Kihatu_1",
-    "Kikai",
-    "Iso_0",
-    "Iso_1",
-});
-
 // The comparisons are the improvement screens' tables with the periods for
 // headings: the before column is the period before, the after column the
 // current period.
@@ -683,7 +663,8 @@ const WItemLayout& Frm_Syokutakaiz_2011::screenLayout() {
         l.inputs = t.inputs;
         l.shown = t.shown;
         l.labels = t.labels;
-        l.ring = kRing2011;
+        // The same cells in the same order as the current-state 2011 screen.
+        l.ring = analysis::Frm_Syokuta_2011::screenLayout().ring;
         l.ringEntry = nullptr;
         l.clientHeight = kWTop2011 + 390;
         return l;
