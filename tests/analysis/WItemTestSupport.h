@@ -23,6 +23,13 @@ inline QVariant element(int code) {
     return c.scalar(QStringLiteral("SELECT 現状 FROM W_Yoso WHERE 決算期=2 AND 要素CD=?;"), {code});
 }
 
+// The same element in the working improvement case (改善後0).
+inline QVariant working(int code) {
+    db::Connection c = db::OpenMainDatabase();
+    return c.scalar(QStringLiteral("SELECT 改善後0 FROM W_Yoso WHERE 決算期=2 AND 要素CD=?;"),
+                    {code});
+}
+
 inline QString elementName(int code) {
     db::Connection c = db::OpenMainDatabase();
     return c

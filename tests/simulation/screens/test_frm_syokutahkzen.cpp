@@ -28,11 +28,7 @@ const QString kItems = QStringLiteral(
 // A working case that holds values: opening seeds nothing.
 const QString kSeeded = QStringLiteral("UPDATE Kandaka_Gj SET 改0総合評点P=1 WHERE 決算期=2;");
 
-QVariant working(int code) {
-    db::Connection c = db::OpenMainDatabase();
-    return c.scalar(QStringLiteral("SELECT 改善後0 FROM W_Yoso WHERE 決算期=2 AND 要素CD=?;"),
-                    {code});
-}
+using witemtest::working;
 
 struct Started : witemtest::Started {
     Started(int ruleVersion, const QString& sql) : witemtest::Started(ruleVersion, sql) {}

@@ -19,12 +19,7 @@ namespace {
 
 const QString kName = QStringLiteral("Frm_Syokutakaiz");
 
-// 改善後0 of W_Yoso element `code` of period 2.
-QVariant working(int code) {
-    db::Connection c = db::OpenMainDatabase();
-    return c.scalar(QStringLiteral("SELECT 改善後0 FROM W_Yoso WHERE 決算期=2 AND 要素CD=?;"),
-                    {code});
-}
+using witemtest::working;
 
 // A working case that holds values already: opening seeds nothing.
 const QString kWorking = QStringLiteral(
