@@ -1,5 +1,6 @@
 #include "analysis/YRun.h"
 
+#include "database/CalculationCases.h"
 #include "database/Openers.h"
 #include "database/ScoreReaders.h"
 #include "state/GlobalState.h"
@@ -16,6 +17,16 @@ class CurrentPeriodAfterwards {
     ~CurrentPeriodAfterwards() { GLB.GLB_KiSelect = 1; }
     CurrentPeriodAfterwards(const CurrentPeriodAfterwards&) = delete;
     CurrentPeriodAfterwards& operator=(const CurrentPeriodAfterwards&) = delete;
+};
+
+// The comparison reports' runs name their case through GLB_YKaizenFlag; no
+// other run may find it set.
+class NoCaseFlagAfterwards {
+  public:
+    NoCaseFlagAfterwards() = default;
+    ~NoCaseFlagAfterwards() { GLB.GLB_YKaizenFlag = 0; }
+    NoCaseFlagAfterwards(const NoCaseFlagAfterwards&) = delete;
+    NoCaseFlagAfterwards& operator=(const NoCaseFlagAfterwards&) = delete;
 };
 
 }  // namespace
@@ -40,6 +51,15 @@ YRun loadYRun(YPeriod period, YColumn column) {
     const CurrentPeriodAfterwards reset;  // also when the file does not open
     db::Connection c = db::OpenMainDatabase();
     return loadYRun(c, period, column);
+}
+
+YRun loadYRunOfCase(db::Connection& c, YPeriod period, int caseCode) {
+    const CurrentPeriodAfterwards reset;
+    const NoCaseFlagAfterwards noFlag;
+    cases::caseColumns(caseCode);  // a case outside 1 to 5 runs nothing
+    GLB.GLB_KiSelect = period == YPeriod::Previous ? 2 : 1;
+    GLB.GLB_YKaizenFlag = static_cast<uint8_t>(caseCode);
+    return YRun::fromResult(CalcYScoreResult(c, static_cast<uint8_t>(caseCode)));
 }
 
 YComparison yComparisonCaptions(int mode) {

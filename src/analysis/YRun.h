@@ -35,6 +35,10 @@ struct YRun {
 // Runs CalcYScore on the period and column; throws db::Error as the run does.
 YRun loadYRun(db::Connection& c, YPeriod period, YColumn column);
 YRun loadYRun(YPeriod period, YColumn column);
+// The run of calculation case 1 to 5 from the case's statement column (金額,
+// 改善後残高, 改善後残高1 to 3). GLB_YKaizenFlag holds the case during the run
+// and is 0 again afterwards, as GLB_KiSelect is 1, on every path.
+YRun loadYRunOfCase(db::Connection& c, YPeriod period, int caseCode);
 
 // The two runs of the Y comparison by analysis mode (GLB_GenjoKaizen):
 // 2 the current period before (金額) and after improvement (改善後残高);

@@ -25,6 +25,7 @@
 #include "company/screens/Frm_KsSitei.h"
 #include "database/RuleVersion.h"
 #include "platform/Screens.h"
+#include "reports/ComparisonReport.h"
 #include "reports/Rpt_Advice.h"
 #include "reports/Rpt_BsekiHK.h"
 #include "reports/Rpt_Gekihen.h"
@@ -74,7 +75,6 @@ constexpr Pending kPending[] = {
     // Improvement comparison reports.
     {"Rpt_KaizenHK", "改善前後の全分析値比較表"},
     {"Rpt_KaizenHK_2011", "改善前後の全分析値比較表"},
-    {"Rpt_KaizenHK_2012", "改善前後の全分析値比較表"},
     {"Rpt_KaizenHKzen", "前期当期の全分析値比較表"},
     {"Rpt_KaizenzenHK_2011", "前期当期の全分析値比較表"},
     {"Rpt_KaizenzenHK_2012", "前期当期の全分析値比較表"},
@@ -223,6 +223,9 @@ void registerAllScreens() {
     screens::registerFactory(QStringLiteral("Rpt_Advice"), [] { return new reports::Rpt_Advice; });
     screens::registerFactory(QStringLiteral("Rpt_BsekiHK"),
                              [] { return new reports::Rpt_BsekiHK; });
+    screens::registerFactory(QStringLiteral("Rpt_KaizenHK_2012"), [] {
+        return new reports::ComparisonReport(reports::kaizenHK2012Settings());
+    });
     for (const Pending& p : kPending) {
         const QString name = QString::fromUtf8(p.name);
         if (!screens::hasRealFactory(name)) {

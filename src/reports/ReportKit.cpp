@@ -1,6 +1,9 @@
 #include "reports/ReportKit.h"
 
+#include <QComboBox>
 #include <QDialog>
+#include <QFrame>
+#include <QLabel>
 #include <array>
 #include <cmath>
 
@@ -12,6 +15,7 @@
 #include "database/ScoreReaders.h"
 #include "engine/Rounding.h"
 #include "platform/Screens.h"
+#include "platform/WorkScreen.h"
 #include "print/Prt_ModSet.h"
 #include "print/ReportFrame.h"
 
@@ -255,6 +259,25 @@ void unloadWhenClosed(QDialog* preview) {
         const QString name = preview->objectName();
         if (platform::screens::find(name) == preview) platform::screens::unload(name);
     });
+}
+
+// ------------------------------------------------------ work-type panel
+
+QComboBox* addWorkTypePanel(QWidget* window) {
+    auto* panel = new QFrame(window);
+    panel->setObjectName(QStringLiteral("Picture1"));
+    panel->setGeometry(platform::tw(4950), 0, platform::tw(2190), platform::tw(405));
+    auto* caption = new QLabel(QStringLiteral("工事種類指定"), panel);
+    caption->setObjectName(QStringLiteral("Label70"));
+    caption->setGeometry(0, platform::tw(60), platform::tw(1245), platform::tw(255));
+    auto* list = new QComboBox(panel);
+    list->setObjectName(QStringLiteral("Kosyu_Sti"));
+    list->setGeometry(platform::tw(1215), platform::tw(15), platform::tw(900), platform::tw(360));
+    QPalette p = list->palette();
+    p.setColor(QPalette::Base, print::vbColor(0xF8EEC9));
+    p.setColor(QPalette::Button, print::vbColor(0xF8EEC9));
+    list->setPalette(p);
+    return list;
 }
 
 }  // namespace reports

@@ -21,7 +21,9 @@
 #include "print/PrintTarget.h"
 #include "print/ReportHeader.h"
 
+class QComboBox;
 class QDialog;
+class QWidget;
 
 namespace db {
 class Connection;
@@ -220,6 +222,13 @@ analysis::YRun yOf(db::Connection& c, analysis::YPeriod period, int caseCode);
 // A preview shown modeless is done with when its 閉じる hides it: it is
 // unloaded by its name, so the next opening loads it afresh.
 void unloadWhenClosed(QDialog* preview);
+
+// ------------------------------------------------------ work-type panel
+
+// The panel of the previews that show one work type at a time: Picture1
+// with the caption Label70 "工事種類指定" and the list Kosyu_Sti, placed
+// beside the frame's buttons. Returns the list.
+QComboBox* addWorkTypePanel(QWidget* window);
 
 // ------------------------------------------------------ the Y radar chart
 

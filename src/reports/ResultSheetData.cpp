@@ -15,6 +15,7 @@ constexpr const char* kColumns[] = {
     "総合評点P",        "評点X1",         "完工高前平均",   "完工高基準", "完工高平均",
     "元請完工高前平均", "元請完工高基準", "元請完工高平均", "技術者1",    "技術者2",
     "技術者3",          "技術者4",        "技術者5",        "技術者6",    "評点Z",
+    "評点Z1",           "評点Z2",
 };
 
 void readWorkTypes(db::Connection& c, int period, const QString& prefix, ResultSheetData& d,
@@ -42,6 +43,11 @@ void readWorkTypes(db::Connection& c, int period, const QString& prefix, ResultS
         }
         for (int i = 0; i < 6; ++i) w.staff[size_t(i)] = col(8 + i);
         w.z = col(14);
+        w.z1 = col(15);
+        w.z2 = col(16);
+        const auto stored = [&s](int i) { return !s.value(i + 1).isNull(); };
+        w.x1Stored = stored(1);
+        w.zStored = stored(14);
     }
     for (int k = 0; k < positions; ++k) {
         if (codes::isSubType(k)) continue;
@@ -64,7 +70,10 @@ void readItems(db::Connection& c, int period, const QString& column, ResultSheet
         const int64_t code = wholeNumber(s.value(0));
         if (std::find(wanted.begin(), wanted.end(), code) == wanted.end()) continue;
         // The first row of a code counts, as a search from the top finds it.
-        d.items.try_emplace(static_cast<int>(code), wholeNumber(s.value(1)));
+        if (d.items.try_emplace(static_cast<int>(code), wholeNumber(s.value(1))).second &&
+            !s.value(1).isNull()) {
+            d.storedItems.insert(static_cast<int>(code));
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "database/CodeLists.h"
@@ -39,6 +40,12 @@ struct WorkTypeLine {
     std::array<int64_t, 3> prime{};  // 元請完工高前平均, 元請完工高基準, 元請完工高平均
     std::array<int64_t, 6> staff{};  // 技術者1 to 技術者6
     int64_t z = 0;                   // 評点Z
+    int64_t z1 = 0;                  // 評点Z1
+    int64_t z2 = 0;                  // 評点Z2
+    // 評点X1 and 評点Z hold a value: a Null (or a missing row) is no score,
+    // not a score of 0.
+    bool x1Stored = false;
+    bool zStored = false;
 };
 
 struct ResultSheetData {
@@ -51,6 +58,9 @@ struct ResultSheetData {
     // number; a code not loaded or not stored reads 0.
     std::map<int, int64_t> items;
     int64_t item(int code) const;
+    // The loaded codes whose value is not Null.
+    std::set<int> storedItems;
+    bool itemStored(int code) const { return storedItems.count(code) != 0; }
 
     // The X2 run of the case.
     int64_t x21BaseRaw = 0;

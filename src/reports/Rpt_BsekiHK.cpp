@@ -1,8 +1,6 @@
 #include "reports/Rpt_BsekiHK.h"
 
 #include <QComboBox>
-#include <QFrame>
-#include <QLabel>
 #include <cmath>
 
 #include "analysis/NumberText.h"
@@ -404,20 +402,7 @@ void drawFormerSheet(const FormerSheet& sheet, int position, print::PrintTarget&
 
 Rpt_BsekiHK::Rpt_BsekiHK(QWidget* parent) : print::ReportFrame(kTraits, parent) {
     setObjectName(QStringLiteral("Rpt_BsekiHK"));
-    auto* panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("Picture1"));
-    panel->setGeometry(platform::tw(4950), 0, platform::tw(2190), platform::tw(405));
-    auto* caption = new QLabel(QStringLiteral("工事種類指定"), panel);
-    caption->setObjectName(QStringLiteral("Label70"));
-    caption->setGeometry(0, platform::tw(60), platform::tw(1245), platform::tw(255));
-    Kosyu_Sti = new QComboBox(panel);
-    Kosyu_Sti->setObjectName(QStringLiteral("Kosyu_Sti"));
-    Kosyu_Sti->setGeometry(platform::tw(1215), platform::tw(15), platform::tw(900),
-                           platform::tw(360));
-    QPalette p = Kosyu_Sti->palette();
-    p.setColor(QPalette::Base, print::vbColor(0xF8EEC9));
-    p.setColor(QPalette::Button, print::vbColor(0xF8EEC9));
-    Kosyu_Sti->setPalette(p);
+    Kosyu_Sti = addWorkTypePanel(this);
     connect(Kosyu_Sti, &QComboBox::activated, this, &Rpt_BsekiHK::Kosyu_Sti_Click);
 }
 

@@ -1,0 +1,69 @@
+#include "reports/ComparisonReport.h"
+
+#include <QComboBox>
+#include <algorithm>
+
+#include "database/Database.h"
+#include "database/Openers.h"
+
+namespace reports {
+
+ComparisonReportSettings kaizenHK2012Settings() {
+    ComparisonReportSettings s;
+    s.name = QStringLiteral("Rpt_KaizenHK_2012");
+    s.layout = &kaizen2012Layout();
+    for (int k = 1; k <= 5; ++k) s.sources.push_back({0, k});
+    s.countRule = ComparisonCountRule::ImprovementSlots;
+    return s;
+}
+
+ComparisonReportData LoadComparisonReportData(db::Connection& c,
+                                              const ComparisonReportSettings& settings) {
+    ComparisonReportData d;
+    d.header = print::ReportHeader::load();
+    d.listed = listedWorkTypes(c);
+    const int count = settings.countRule == ComparisonCountRule::Fixed ? settings.fixedCount
+                                                                       : improvementColumnCount(c);
+    d.columnCount = std::clamp(count, 1, static_cast<int>(settings.sources.size()));
+    const std::vector<int> codes = layoutCodes(*settings.layout);
+    for (int k = 0; k < d.columnCount; ++k) {
+        d.columns.push_back(
+            LoadComparisonColumn(c, settings.sources[static_cast<size_t>(k)], codes));
+    }
+    return d;
+}
+
+ComparisonReport::ComparisonReport(ComparisonReportSettings settings, QWidget* parent)
+    : print::ReportFrame(kTraits, parent), settings_(std::move(settings)) {
+    setObjectName(settings_.name);
+    Kosyu_Sti = addWorkTypePanel(this);
+    connect(Kosyu_Sti, &QComboBox::activated, this, &ComparisonReport::Kosyu_Sti_Click);
+}
+
+void ComparisonReport::LoadReportData() {
+    data_ = ComparisonReportData();
+    selected_ = -1;
+    Kosyu_Sti->clear();
+    db::Connection c = db::OpenMainDatabase();
+    data_ = LoadComparisonReportData(c, settings_);
+    const QSignalBlocker quiet(Kosyu_Sti);
+    for (const ListedWorkType& l : data_.listed) Kosyu_Sti->addItem(l.name);
+    if (!data_.listed.empty()) {
+        Kosyu_Sti->setCurrentIndex(0);
+        selected_ = data_.listed.front().position;
+    }
+}
+
+void ComparisonReport::DrawReport(print::PrintTarget& target) {
+    DrawComparisonSheet(*settings_.layout, data_, selected_, target);
+}
+
+void ComparisonReport::releaseReportData() { data_ = ComparisonReportData(); }
+
+void ComparisonReport::Kosyu_Sti_Click(int index) {
+    if (index < 0 || index >= static_cast<int>(data_.listed.size())) return;
+    selected_ = data_.listed[static_cast<size_t>(index)].position;
+    redraw();
+}
+
+}  // namespace reports

@@ -1,0 +1,69 @@
+#pragma once
+
+// The comparison reports (report row 34, A4 portrait): every analysis value
+// of one work type in up to five columns side by side, each column a
+// calculation case of the current or the previous period. One window for
+// all of them, made from its settings: the sheet, where each column comes
+// from and how many columns are in use.
+
+#include <QString>
+#include <vector>
+
+#include "print/ReportFrame.h"
+#include "reports/ComparisonData.h"
+#include "reports/ComparisonSheet.h"
+
+class QComboBox;
+
+namespace reports {
+
+enum class ComparisonCountRule : uint8_t {
+    // 1 plus the last saved slot of the current period's W_Yoso 100.
+    ImprovementSlots,
+    // Always fixedCount.
+    Fixed,
+};
+
+struct ComparisonReportSettings {
+    QString name;  // the window's objectName, as registered
+    const ComparisonLayout* layout = nullptr;
+    std::vector<ComparisonColumnSource> sources;  // column 1 first
+    ComparisonCountRule countRule = ComparisonCountRule::ImprovementSlots;
+    int fixedCount = 2;
+};
+
+// 改善前後の全分析値比較表 of the 2012 rules and later: column k from case k
+// of the current period.
+ComparisonReportSettings kaizenHK2012Settings();
+
+// Everything the report shows, read at once: the heading, the listed work
+// types, the column count and the columns in use. Throws on any failure.
+ComparisonReportData LoadComparisonReportData(db::Connection& c,
+                                              const ComparisonReportSettings& settings);
+
+class ComparisonReport : public print::ReportFrame {
+    Q_OBJECT
+  public:
+    static constexpr print::ReportTraits kTraits{.reportNo = 34, .orientation = 1};
+    explicit ComparisonReport(ComparisonReportSettings settings, QWidget* parent = nullptr);
+
+    const ComparisonReportData& data() const { return data_; }
+    // The Kandaka_Gj position shown; -1 when no work type is listed.
+    int selected() const { return selected_; }
+    // Kosyu_Sti's click: entry `index` of the list; -1 does nothing.
+    void Kosyu_Sti_Click(int index);
+
+    QComboBox* Kosyu_Sti = nullptr;
+
+  protected:
+    void LoadReportData() override;
+    void DrawReport(print::PrintTarget& target) override;
+    void releaseReportData() override;
+
+  private:
+    const ComparisonReportSettings settings_;
+    ComparisonReportData data_;
+    int selected_ = -1;
+};
+
+}  // namespace reports

@@ -1,0 +1,193 @@
+#include "reports/ComparisonSheet.h"
+
+#include <algorithm>
+
+#include "database/NumberText.h"
+#include "print/Prt_ModSet.h"
+
+namespace reports {
+
+namespace {
+
+bool gateOpen(CellGate gate, const ComparisonColumn& col, const WorkTypeLine& line) {
+    switch (gate) {
+        case CellGate::Always:
+            return true;
+        case CellGate::X1:
+            return line.x1Stored;
+        case CellGate::Z:
+            return line.zStored;
+        case CellGate::W:
+            return col.wStored();
+        case CellGate::WRule4:
+            // The items of the 2015 rules and later: a period under older
+            // rules need not hold their rows, and its screens leave them
+            // empty too.
+            return col.wStored() && col.ruleVersion >= 4;
+    }
+    return false;
+}
+
+struct CellValue {
+    int64_t n = 0;
+    float f = 0;
+};
+
+CellValue valueOf(const ValueCell& cell, const ComparisonColumn& col, int position) {
+    const WorkTypeLine& line = col.workType(position);
+    switch (cell.source) {
+        case CellSource::Ratio:
+            return {0, col.y.ratios.at(static_cast<size_t>(cell.arg))};
+        case CellSource::Y:
+            return {col.y.y};
+        case CellSource::CompletedAverage:
+            return {line.completed[2]};
+        case CellSource::X1:
+            return {line.x1};
+        case CellSource::AverageYears:
+            return {col.bases.years};
+        case CellSource::Staff:
+            return {line.staff.at(static_cast<size_t>(cell.arg - 1))};
+        case CellSource::Z1:
+            return {line.z1};
+        case CellSource::PrimeAverage:
+            return {line.prime[2]};
+        case CellSource::Z2:
+            return {line.z2};
+        case CellSource::Z:
+            return {line.z};
+        case CellSource::Equity:
+            return {col.x2.x21Base};
+        case CellSource::EquityBasis:
+            return {col.bases.equity};
+        case CellSource::Profit:
+            return {col.x2.x22Base};
+        case CellSource::X2:
+            return {col.x2.x2};
+        case CellSource::Item:
+        case CellSource::YoungStaff:
+            return {col.stored.item(cell.arg)};
+        case CellSource::P:
+            if (position < 0 || position >= kComparisonPositions) return {};
+            return {col.p[static_cast<size_t>(position)]};
+    }
+    return {};
+}
+
+QString markText(int64_t v, int64_t first) {
+    static const QString marks[] = {QStringLiteral("①"), QStringLiteral("②"), QStringLiteral("③")};
+    if (v < first || v > 3) return QString();
+    return marks[v - 1];
+}
+
+void drawCell(const ValueCell& cell, const ComparisonColumn& col, int position, float left,
+              float right, print::PrintTarget& t) {
+    if (!gateOpen(cell.gate, col, col.workType(position))) return;
+    const CellValue v = valueOf(cell, col, position);
+    float x = (cell.edge == ColumnEdge::Left ? left : right) + cell.dx;
+    const QString unit = QString::fromUtf8(cell.unit);
+    QString text;
+    switch (cell.format) {
+        case CellFormat::Comma:
+            text = db::commaText(v.n) + unit;
+            break;
+        case CellFormat::Digits:
+            text = QString::number(v.n) + unit;
+            break;
+        case CellFormat::Ratio:
+            text = db::singleText(v.f);
+            break;
+        case CellFormat::Ratio3:
+            text = db::fixedText(v.f, 3);
+            break;
+        case CellFormat::YearsMark:
+            text = markText(v.n, 2);
+            break;
+        case CellFormat::EquityMark:
+            text = v.n <= 2 ? markText(v.n, 1) : QString();
+            break;
+        case CellFormat::ThreeWay: {
+            const PlacedText p = codeTextA(static_cast<int>(v.n), x, x - 4);
+            text = p.text;
+            x = p.x;
+            break;
+        }
+        case CellFormat::TwoWay:
+            text = codeTextB(static_cast<int>(v.n), x).text;
+            break;
+        case CellFormat::Audit:
+            // The words of the audit code; their places are this sheet's.
+            text = auditText(static_cast<int>(v.n), x).text;
+            if (v.n == 1 || v.n == 2) {
+                x -= 4;
+            } else if (v.n != 0) {
+                x -= 3;
+            }
+            break;
+        case CellFormat::LawSuspension:
+            text = lawComplianceTexts(static_cast<int>(v.n)).suspension;
+            break;
+        case CellFormat::LawInstruction:
+            text = lawComplianceTexts(static_cast<int>(v.n)).instruction;
+            break;
+        case CellFormat::YoungStaff:
+            text = db::commaText(v.n) + QStringLiteral("/") +
+                   db::commaText(col.stored.item(cell.arg2)) + QStringLiteral("(") +
+                   QString::number(col.stored.item(cell.arg3)) + QStringLiteral("%)");
+            break;
+    }
+    drawText(text, cell.align, x, 0, cell.y, cell.font, cell.size, t);
+}
+
+}  // namespace
+
+std::vector<int> layoutCodes(const ComparisonLayout& layout) {
+    std::vector<int> codes{200};
+    const auto add = [&codes](int code) {
+        if (std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
+    };
+    for (const ValueCell& cell : layout.cells) {
+        if (cell.source == CellSource::Item) add(cell.arg);
+        if (cell.source == CellSource::YoungStaff) {
+            add(cell.arg);
+            add(cell.arg2);
+            add(cell.arg3);
+        }
+    }
+    std::sort(codes.begin(), codes.end());
+    return codes;
+}
+
+void DrawComparisonSheet(const ComparisonLayout& layout, const ComparisonReportData& data,
+                         int position, print::PrintTarget& t) {
+    drawBoxes(layout.boxes, t);
+    drawRules(layout.rules, t);
+    for (int k = 1; k <= 5; ++k) drawRules(layout.columnRules, t, layout.columnLeft(k));
+    drawRules(layout.lastRules, t);
+
+    drawHeader(data.header, layout.header, t);
+    drawText(QString::fromUtf8(layout.title) + data.nameOf(position) + QStringLiteral("）"),
+             Align::L, layout.titleX, 0, layout.titleY, layout.titleFont, layout.titleSize, t);
+    for (int k = 1; k <= 5; ++k) {
+        drawText(QString::fromUtf8(layout.heads[static_cast<size_t>(k - 1)]
+                                       ? layout.heads[static_cast<size_t>(k - 1)]
+                                       : ""),
+                 Align::L, layout.columnLeft(k) + layout.headDx, 0, layout.headY, layout.headFont,
+                 layout.headSize, t);
+    }
+    drawTexts(layout.texts, t);
+    for (int k = 1; k <= 5; ++k) drawTexts(layout.columnTexts, t, layout.columnLeft(k));
+
+    // Without a listed work type there are no figures to show: none of
+    // position 0's under an empty name.
+    if (position < 0 || position >= kComparisonPositions) return;
+    const int count = std::min<int>(data.columnCount, static_cast<int>(data.columns.size()));
+    for (int k = 1; k <= count; ++k) {
+        const ComparisonColumn& col = data.columns[static_cast<size_t>(k - 1)];
+        for (const ValueCell& cell : layout.cells) {
+            drawCell(cell, col, position, layout.columnLeft(k), layout.columnRight(k), t);
+        }
+    }
+}
+
+}  // namespace reports
