@@ -19,6 +19,7 @@
 void benchResultPages();      // print_result_pages.cpp
 void benchResultSheet2012();  // print_result_sheet_2012.cpp
 void benchYPages();           // print_y_pages.cpp
+void benchComparison2012();   // print_comparison_2012.cpp
 
 namespace {
 
@@ -73,5 +74,6 @@ int main(int argc, char** argv) {
     benchResultPages();
     benchResultSheet2012();
     benchYPages();
+    benchComparison2012();
     return 0;
 }
