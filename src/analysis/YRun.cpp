@@ -19,16 +19,6 @@ class CurrentPeriodAfterwards {
     CurrentPeriodAfterwards& operator=(const CurrentPeriodAfterwards&) = delete;
 };
 
-// The comparison reports' runs name their case through GLB_YKaizenFlag; no
-// other run may find it set.
-class NoCaseFlagAfterwards {
-  public:
-    NoCaseFlagAfterwards() = default;
-    ~NoCaseFlagAfterwards() { GLB.GLB_YKaizenFlag = 0; }
-    NoCaseFlagAfterwards(const NoCaseFlagAfterwards&) = delete;
-    NoCaseFlagAfterwards& operator=(const NoCaseFlagAfterwards&) = delete;
-};
-
 }  // namespace
 
 YRun YRun::fromResult(const engine::YResult& r) {
@@ -53,9 +43,15 @@ YRun loadYRun(YPeriod period, YColumn column) {
     return loadYRun(c, period, column);
 }
 
+RunStateAtRest::~RunStateAtRest() {
+    GLB.GLB_KiSelect = 1;
+    GLB.GLB_YKaizenFlag = 0;
+}
+
 YRun loadYRunOfCase(db::Connection& c, YPeriod period, int caseCode) {
-    const CurrentPeriodAfterwards reset;
-    const NoCaseFlagAfterwards noFlag;
+    // The comparison reports' runs name their case through GLB_YKaizenFlag;
+    // no other run may find it set.
+    const RunStateAtRest rest;
     cases::caseColumns(caseCode);  // a case outside 1 to 5 runs nothing
     GLB.GLB_KiSelect = period == YPeriod::Previous ? 2 : 1;
     GLB.GLB_YKaizenFlag = static_cast<uint8_t>(caseCode);

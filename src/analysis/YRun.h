@@ -40,6 +40,16 @@ YRun loadYRun(YPeriod period, YColumn column);
 // and is 0 again afterwards, as GLB_KiSelect is 1, on every path.
 YRun loadYRunOfCase(db::Connection& c, YPeriod period, int caseCode);
 
+// Puts the runs' shared state at rest when it goes out of scope, also when a
+// load throws: GLB_KiSelect 1 (the current period), GLB_YKaizenFlag 0.
+class RunStateAtRest {
+  public:
+    RunStateAtRest() = default;
+    ~RunStateAtRest();
+    RunStateAtRest(const RunStateAtRest&) = delete;
+    RunStateAtRest& operator=(const RunStateAtRest&) = delete;
+};
+
 // The two runs of the Y comparison by analysis mode (GLB_GenjoKaizen):
 // 2 the current period before (金額) and after improvement (改善後残高);
 // any other mode the previous and the current period (金額). The second run

@@ -40,7 +40,8 @@ ComparisonColumn LoadComparisonColumn(db::Connection& c, const ComparisonColumnS
                                       const std::vector<int>& codes) {
     ComparisonColumn col;
     col.source = source;
-    const analysis::YPeriod yPeriod = yPeriodOf(source.periodOffset);
+    // Y first: its run leaves GLB_KiSelect at 1 whatever fails after it.
+    col.y = analysis::loadYRunOfCase(c, yPeriodOf(source.periodOffset), source.caseCode);
     col.period = GLB.GLB_Kessanki + source.periodOffset;
     col.ruleVersion = GetRuleVersion(c, col.period);
     const QString element = cases::elementColumn(source.caseCode);
@@ -53,7 +54,6 @@ ComparisonColumn LoadComparisonColumn(db::Connection& c, const ComparisonColumnS
     col.stored = LoadStoredSheetValues(c, col.period, cases::workTypePrefix(source.caseCode),
                                        element, request);
     col.x2 = x2Of(c, col.period, source.caseCode);
-    col.y = analysis::loadYRunOfCase(c, yPeriod, source.caseCode);
     col.bases = scores::ReadEffectiveBases(c, col.period, element);
 
     const int w = col.wStored() ? asInt(col.stored.item(kWTotalCode)) : 0;

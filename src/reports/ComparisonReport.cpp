@@ -19,6 +19,7 @@ ComparisonReportSettings kaizenHK2012Settings() {
 
 ComparisonReportData LoadComparisonReportData(db::Connection& c,
                                               const ComparisonReportSettings& settings) {
+    const analysis::RunStateAtRest rest;  // also when a read fails
     ComparisonReportData d;
     d.header = print::ReportHeader::load();
     d.listed = listedWorkTypes(c);

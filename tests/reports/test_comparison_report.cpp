@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "DrawnTexts.h"
+#include "PrintedPages.h"
 #include "ReportFixture.h"
 #include "TestAppFolder.h"
 #include "analysis/YRun.h"
@@ -17,6 +18,7 @@
 #include "platform/MessageBox.h"
 #include "print/SystemPrinter.h"
 #include "reports/ComparisonReport.h"
+#include "reports/Kekka2012Layout.h"
 #include "state/GlobalState.h"
 
 using reports::ComparisonColumn;
@@ -178,6 +180,25 @@ class TestComparisonReport : public QObject {
         }
     }
 
+    // The P the result sheet prints once the case's screen has saved it.
+    void pAsTheResultSheetPrintsIt_data() {
+        QTest::addColumn<int>("caseCode");
+        QTest::newRow("current state") << 1;
+        QTest::newRow("working improvement case") << 2;
+    }
+    void pAsTheResultSheetPrintsIt() {
+        QFETCH(int, caseCode);
+        company();
+        db::Connection c = db::OpenMainDatabase();
+        RecalcPAllKoshu(c, caseCode);
+        GLB.GLB_GenjoKaizen = uint8_t(caseCode);
+        const reports::Kekka2012Sheet sheet = reports::LoadKekka2012Sheet(c);
+        const ComparisonReportData d =
+            reports::LoadComparisonReportData(c, reports::kaizenHK2012Settings());
+        QCOMPARE(d.columns[size_t(caseCode - 1)].p[0], int(sheet.data.workTypes[0].p));
+        QVERIFY(sheet.data.workTypes[0].p > 0);
+    }
+
     void flagsAfterAFailedRun() {
         company();
         db::Connection c = db::OpenMainDatabase();
@@ -185,6 +206,28 @@ class TestComparisonReport : public QObject {
         GLB.GLB_KiSelect = 2;
         QVERIFY_THROWS_EXCEPTION(std::exception,
                                  analysis::loadYRunOfCase(c, analysis::YPeriod::Current, 4));
+        QCOMPARE(GLB.GLB_KiSelect, uint8_t(1));
+        QCOMPARE(GLB.GLB_YKaizenFlag, uint8_t(0));
+    }
+
+    // A failed load is said, and no page is shown or printed.
+    void failedLoad() {
+        company();
+        db::OpenMainDatabase().run(QStringLiteral("ALTER TABLE W_Yoso RENAME TO W_Gone;"));
+        std::vector<platform::MessageRecord> boxes;
+        platform::setMessageHook([&](const platform::MessageRecord& m) {
+            boxes.push_back(m);
+            return platform::Answer::Ok;
+        });
+        GLB.GLB_KiSelect = 2;
+        reports::ComparisonReport r(reports::kaizenHK2012Settings());
+        r.openReport();
+        platform::setMessageHook(nullptr);
+        QVERIFY(r.loadFailed());
+        QVERIFY(r.previewOps().empty());
+        QCOMPARE(boxes.size(), size_t(1));
+        QCOMPARE(boxes[0].title, QStringLiteral("印刷エラー"));
+        QVERIFY(boxes[0].text.startsWith(QStringLiteral("エラー:")));
         QCOMPARE(GLB.GLB_KiSelect, uint8_t(1));
         QCOMPARE(GLB.GLB_YKaizenFlag, uint8_t(0));
     }
@@ -332,6 +375,27 @@ class TestComparisonReport : public QObject {
         }
     }
 
+    void printsOnePortraitPage() {
+        company();
+        printed::PrintJobs jobs;
+        reports::ComparisonReport r(reports::kaizenHK2012Settings());
+        r.openReport();
+        r.findChild<QToolButton*>(QStringLiteral("Prt_Exe"))->click();
+        QCOMPARE(jobs.jobs().size(), size_t(1));
+        QCOMPARE(jobs.jobs().back().orientation, 1);
+        const QString text = printed::pdfText(jobs.jobs().back().file, QStringLiteral("-layout"));
+        QVERIFY2(text.contains(QStringLiteral("改善前後の全分析値比較表 （土木一式）")),
+                 qPrintable(text));
+        // The PDF text reads the head's blanks as one word.
+        QVERIFY2(text.contains(QStringLiteral("改善後")), qPrintable(text));
+        const QString p = QStringLiteral("%1 点").arg(r.data().columns[0].p[0]);
+        bool found = false;
+        for (const QString& line : text.split(QLatin1Char('\n'))) {
+            if (line.contains(QStringLiteral("総合評点（Ｐ）"))) found = line.contains(p);
+        }
+        QVERIFY2(found, qPrintable(text));
+    }
+
     void header_data() {
         QTest::addColumn<int>("kanrisya");
         QTest::newRow("single company") << 0;
@@ -349,6 +413,41 @@ class TestComparisonReport : public QObject {
         QVERIFY(shows(all, QStringLiteral("改善前後の全分析値比較表 （土木一式）@73.0@8.0")));
         QCOMPARE(at(all, QStringLiteral("山田会計"), 17.5).size(), size_t(kanrisya == 11 ? 1 : 0));
         if (kanrisya == 11) QVERIFY(shows(all, QStringLiteral("山田会計@>192.0@17.5")));
+    }
+
+    void frame_data() {
+        QTest::addColumn<bool>("printer");
+        QTest::addColumn<int>("heavy");
+        QTest::newRow("preview") << false << 2;
+        QTest::newRow("printer") << true << 5;
+    }
+    void frame() {
+        QFETCH(bool, printer);
+        QFETCH(int, heavy);
+        print::PrintState state;
+        state.toPrinter = printer;
+        print::RecordingTarget t(state);
+        reports::DrawComparisonSheet(reports::kaizen2012Layout(), ComparisonReportData{}, -1, t);
+        const auto mm = [](double twips) { return twips / drawn::kTw; };
+        int weightEdges = 0, dividers = 0, staffCells = 0;
+        bool heavyUnderP = false;
+        for (const print::PrintOp& op : t.ops()) {
+            if (op.kind == print::PrintOp::Kind::Box) QCOMPARE(op.penWidth, heavy);
+            if (op.kind != print::PrintOp::Kind::Line) continue;
+            const double x1 = mm(op.p1.x()), y1 = mm(op.p1.y()), x2 = mm(op.p2.x());
+            if (near(x1, 59.5) && near(x2, 59.5)) ++weightEdges;
+            // The label dividers stand in the label area only.
+            if ((near(x1, 42.5) || near(x1, 40.5)) && near(x1, x2)) {
+                ++dividers;
+                QVERIFY(near(y1, 142.2) || near(y1, 261.8));
+            }
+            if (near(x1, 185.5) && near(x2, 185.5)) ++staffCells;
+            if (near(y1, 277.4) && near(x1, 15.5) && op.penWidth == heavy) heavyUnderP = true;
+        }
+        QCOMPARE(weightEdges, 4);
+        QCOMPARE(dividers, 2);
+        QCOMPARE(staffCells, 1);  // column 5, whatever the count
+        QVERIFY(heavyUnderP);
     }
 
     void values_data() {
