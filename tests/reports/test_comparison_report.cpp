@@ -89,8 +89,8 @@ ComparisonReportData handData(int columns) {
 }
 
 // "text@x@y" starts at x, "text@>x@y" ends at x.
-bool shows(const std::vector<Drawn>& all, const QString& spec) {
-    const QStringList f = spec.split(QLatin1Char('@'));
+bool shows(const std::vector<Drawn>& all, const QString& want) {
+    const QStringList f = want.split(QLatin1Char('@'));
     const bool right = f[1].startsWith(QLatin1Char('>'));
     return drawn::one(all, f[0], f[1].mid(right ? 1 : 0).toDouble(), f[2].toDouble(), right);
 }
