@@ -203,8 +203,10 @@ class TestFrmKakuInfoUP : public QObject {
                  hp ? stamp : QByteArray("<absent>"));
         QVERIFY(!QFile::exists(app.file(QStringLiteral("kakuduke.EXE"))));
         QCOMPARE(stagingLeft(app.path()), QStringList());
-        // Equal stamps fetch nothing more than the stamp.
-        const bool packageFetched = servers_.logSince(logStart).contains("RETR kakuduke.EXE");
+        // Equal stamps fetch nothing more than the stamp. (Other tests use
+        // the same server at the same time: only this folder counts.)
+        const bool packageFetched = servers_.logSince(logStart).contains(
+            QStringLiteral("/%1/dv_file/kakuduke.EXE completed=").arg(name).toUtf8());
         QCOMPARE(packageFetched,
                  boxes.contains(M7) && answer == int(Answer::Yes) && !package.isEmpty());
         // M2 and M5 come without a beep, every other box with one.
