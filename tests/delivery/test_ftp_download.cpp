@@ -78,6 +78,7 @@ class TestFtpDownload : public QObject {
             << QStringLiteral("missing") << int(CURLE_REMOTE_FILE_NOT_FOUND);
         QTest::newRow("server down") << QStringLiteral("down") << int(CURLE_COULDNT_CONNECT);
         QTest::newRow("never answers") << QStringLiteral("silent") << int(CURLE_OPERATION_TIMEDOUT);
+        QTest::newRow("short transfer") << QStringLiteral("short") << int(CURLE_PARTIAL_FILE);
         QTest::newRow("tls refused by plain server")
             << QStringLiteral("tls") << int(CURLE_USE_SSL_FAILED);
     }
@@ -93,6 +94,12 @@ class TestFtpDownload : public QObject {
         if (what == QLatin1String("password")) e.password = QStringLiteral("wrong");
         if (what == QLatin1String("missing")) name = QStringLiteral("nothing.ini");
         if (what == QLatin1String("tls")) e.tls = true;
+        if (what == QLatin1String("short")) {
+            // The server announces 100 bytes more than it sends.
+            const QString folder = servers_.freshFolder(QStringLiteral("short_transfer"));
+            write(folder + QStringLiteral("/rev_kaku.ini"), QByteArray(5000, 'x'));
+            e.folder = QStringLiteral("/short_transfer/dv_file/");
+        }
         if (what == QLatin1String("down")) {
             QTcpServer probe;
             QVERIFY(probe.listen(QHostAddress::LocalHost));
