@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "database/Database.h"
-#include "database/FileOps.h"
+#include "platform/FileOps.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

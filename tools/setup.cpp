@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "app/StartupFiles.h"
-#include "database/FileOps.h"
+#include "platform/FileOps.h"
 #include "state/Settings.h"
 
 int main(int argc, char** argv) {

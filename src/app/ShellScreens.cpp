@@ -24,6 +24,7 @@
 #include "company/screens/Frm_Jgmas.h"
 #include "company/screens/Frm_KsSitei.h"
 #include "database/RuleVersion.h"
+#include "grading/screens/Frm_KakuInfoUP.h"
 #include "platform/Screens.h"
 #include "reports/ComparisonReport.h"
 #include "reports/Rpt_Advice.h"
@@ -136,6 +137,8 @@ void registerAllScreens() {
     screens::registerFactory(QStringLiteral("Frm_Command"), [] { return new Frm_Command; });
     screens::registerFactory(QStringLiteral("Frm_QandA"), [] { return new Frm_QandA; });
     screens::registerFactory(QStringLiteral("Frm_Ver"), [] { return new Frm_Ver; });
+    screens::registerFactory(QStringLiteral("Frm_KakuInfoUP"),
+                             [] { return new grading::Frm_KakuInfoUP; });
     screens::registerFactory(QStringLiteral("Frm_Jgmas"), &makeJgmas);
     screens::registerFactory(QStringLiteral("Frm_KsSitei"), &makeKsSitei);
     screens::registerFactory(QStringLiteral("Frm_JGSitei"), &makeJGSitei);

@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "database/FileOps.h"
 #include "database/Openers.h"
+#include "platform/FileOps.h"
 #include "platform/WorkScreen.h"
 #include "state/Settings.h"
 

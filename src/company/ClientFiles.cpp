@@ -6,8 +6,8 @@
 #include <QStringEncoder>
 
 #include "database/Database.h"
-#include "database/FileOps.h"
 #include "database/Openers.h"
+#include "platform/FileOps.h"
 
 namespace company {
 

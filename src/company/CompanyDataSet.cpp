@@ -6,8 +6,8 @@
 #include "database/CodeLists.h"
 #include "database/DataVersion.h"
 #include "database/Database.h"
-#include "database/FileOps.h"
 #include "database/Openers.h"
+#include "platform/FileOps.h"
 #include "platform/MessageBox.h"
 #include "state/GlobalState.h"
 

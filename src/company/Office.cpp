@@ -8,9 +8,9 @@
 #include "company/Failures.h"
 #include "database/CompanyFileCheck.h"
 #include "database/DataVersion.h"
-#include "database/FileOps.h"
 #include "database/Openers.h"
 #include "platform/Controls.h"
+#include "platform/FileOps.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
 #include "state/GlobalState.h"
@@ -62,6 +62,11 @@ void removeLeftoverTemporaries(const QString& appPath) {
             dir.entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden | QDir::System);
         for (const QString& name : names) dir.remove(name);
     }
+    QDir app(appPath);
+    const QStringList staging =
+        app.entryList({QLatin1String(db::kGradingStagingPrefix) + QLatin1Char('*')},
+                      QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& name : staging) QDir(app.filePath(name)).removeRecursively();
 }
 
 bool unloadWorkScreens() {

@@ -22,7 +22,8 @@ namespace company {
 inline constexpr char kNoClientText[] = "事業所が指定されていません！";
 
 // Removes what a killed swap left behind: the temporary files of
-// db::temporaryPathBeside in the application folder and in "data".
+// db::temporaryPathBeside in the application folder and in "data", and the
+// staging folders of a grading database update.
 void removeLeftoverTemporaries(const QString& appPath);
 
 // Unloads every open window but the panel and the office windows, so that

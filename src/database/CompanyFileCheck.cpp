@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <QFileInfo>
+#include <QStringList>
+#include <utility>
 
 #include "database/Database.h"
 
@@ -12,8 +14,50 @@ namespace {
 
 bool hasTable(Connection& c, const char* table) {
     return c
-        .scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?;"),
+        .scalar(QStringLiteral(
+                    "SELECT 1 FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE;"),
                 {QString::fromUtf8(table)})
+        .isValid();
+}
+
+// The tables of the grading database and the columns the grading windows
+// read by name; a delivered file without one of them would fail only when a
+// body is chosen.
+bool hasGradingTables(Connection& c) {
+    QStringList kakuduke = {QStringLiteral("市町村CD"), QStringLiteral("業種分類CD"),
+                            QStringLiteral("業種分類")};
+    for (int i = 1; i <= 5; ++i) {
+        kakuduke << QStringLiteral("格付%1").arg(i) << QStringLiteral("格付%1点数以上").arg(i)
+                 << QStringLiteral("格付%1点数以下").arg(i);
+    }
+    for (int i = 1; i <= 16; ++i) kakuduke << QStringLiteral("対応工種%1").arg(i);
+    const std::pair<const char*, QStringList> tables[] = {
+        {"sityoson",
+         {QStringLiteral("市町村CD"), QStringLiteral("都道府県CD"), QStringLiteral("市町村名"),
+          QStringLiteral("検索用ﾌﾘｶﾞﾅ"), QStringLiteral("計算可不可識別"),
+          QStringLiteral("客観点ｺﾒﾝﾄ"), QStringLiteral("主観点ｺﾒﾝﾄ"), QStringLiteral("その他ｺﾒﾝﾄ"),
+          QStringLiteral("格付審査識別")}},
+        {"tiiki",
+         {QStringLiteral("都道府県CD"), QStringLiteral("都道府県名"),
+          QStringLiteral("データ有無")}},
+        {"sinsapt",
+         {QStringLiteral("格付審査識別"), QStringLiteral("保存有無"), QStringLiteral("表示識別"),
+          QStringLiteral("完工高表示有無")}},
+        {"Kakuduke", kakuduke},
+    };
+    for (const auto& [table, columns] : tables) {
+        if (!hasTable(c, table)) return false;
+        for (const QString& column : columns) {
+            if (!c.hasColumn(QString::fromUtf8(table), column)) return false;
+        }
+    }
+    // The body picker finds the prefecture by the second column's name.
+    Statement info = c.prepare(QStringLiteral("PRAGMA table_info(sityoson);"));
+    if (!info.next() || !info.next() ||
+        info.value(1).toString().compare(QStringLiteral("都道府県CD"), Qt::CaseInsensitive) != 0) {
+        return false;
+    }
+    return c.scalar(QStringLiteral("SELECT 1 FROM sityoson WHERE 計算可不可識別=1 LIMIT 1;"))
         .isValid();
 }
 
@@ -32,6 +76,9 @@ FileCheck checkCompanyFile(const QString& path, FileKind kind, std::optional<qin
             }
         } catch (const Error&) {
             return FileCheck::Damaged;
+        }
+        if (kind == FileKind::Grading) {
+            return hasGradingTables(c) ? FileCheck::Ok : FileCheck::NotCompanyFile;
         }
         if (kind == FileKind::CompanyList) {
             if (!hasTable(c, "jgmas")) return FileCheck::NotCompanyFile;

@@ -10,6 +10,9 @@ namespace db {
 enum class FileKind {
     Company,      // a company data file ("Dorvane.dat", "data/000042.dat")
     CompanyList,  // the client-company list "Jgmas.dat"
+    Grading,      // the grading database "kakuduke.dat": the bodies, prefectures,
+                  // methods and grade tables the grading windows read, and
+                  // at least one body offered for grading
 };
 
 enum class FileCheck {

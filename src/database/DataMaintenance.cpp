@@ -6,8 +6,8 @@
 #include <QRegularExpression>
 
 #include "database/Database.h"
-#include "database/FileOps.h"
 #include "database/Openers.h"
+#include "platform/FileOps.h"
 
 namespace db {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "database/CompanyFileCheck.h"
-#include "database/FileOps.h"
+#include "platform/FileOps.h"
 
 // Backup of the program's data into a folder the user picks, and its
 // restore. Single-company mode: the working file "Dorvane.dat". Office

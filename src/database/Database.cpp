@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "database/BuiltInKey.h"
-#include "database/FileOps.h"
+#include "platform/FileOps.h"
 
 namespace db {
 

@@ -12,7 +12,7 @@
 #include "TestAppFolder.h"
 #include "company/Failures.h"
 #include "database/Database.h"
-#include "database/FileOps.h"
+#include "platform/FileOps.h"
 #include "platform/MessageBox.h"
 
 namespace {

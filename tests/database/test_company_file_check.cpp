@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTest>
 
+#include "GradingFiles.h"
 #include "TestAppFolder.h"
 #include "TestFiles.h"
 #include "company/CompanyRecord.h"
@@ -57,6 +58,16 @@ void TestCompanyFileCheck::answers_data() {
     QTest::newRow("company as list") << "company" << K::CompanyList << C::NotCompanyFile;
     QTest::newRow("no company record") << "norecord" << K::Company << C::NotCompanyFile;
     QTest::newRow("before 2008") << "pre2008" << K::Company << C::Pre2008;
+    QTest::newRow("grading database") << "grading" << K::Grading << C::Ok;
+    QTest::newRow("grading without Kakuduke")
+        << "grading-nokakuduke" << K::Grading << C::NotCompanyFile;
+    QTest::newRow("grading, prefecture not second")
+        << "grading-third" << K::Grading << C::NotCompanyFile;
+    QTest::newRow("grading, no body offered") << "grading-none" << K::Grading << C::NotCompanyFile;
+    QTest::newRow("grading, unkeyed") << "grading-unkeyed" << K::Grading << C::NotOurs;
+    QTest::newRow("company as grading") << "company" << K::Grading << C::NotCompanyFile;
+    QTest::newRow("zero bytes as grading") << "empty" << K::Grading << C::NotCompanyFile;
+    QTest::newRow("grading as company") << "grading" << K::Company << C::NotCompanyFile;
 }
 
 void TestCompanyFileCheck::answers() {
@@ -91,6 +102,14 @@ void TestCompanyFileCheck::answers() {
         c.exec(
             QStringLiteral("CREATE TABLE jigyo_mas (管理No INTEGER); INSERT INTO jigyo_mas "
                            "VALUES (42);"));
+    } else if (make.startsWith(QLatin1String("grading"))) {
+        using F = gradingfiles::Flaw;
+        const F flaw = make.endsWith(QLatin1String("nokakuduke")) ? F::NoKakuduke
+                       : make.endsWith(QLatin1String("third"))    ? F::PrefectureThird
+                       : make.endsWith(QLatin1String("none"))     ? F::NoneOffered
+                       : make.endsWith(QLatin1String("unkeyed"))  ? F::Unkeyed
+                                                                  : F::None;
+        gradingfiles::write(path, QStringLiteral("第1版"), flaw);
     } else if (make == QLatin1String("otherkey")) {
         db::setPassword(QStringLiteral("another"));
         {

@@ -5,7 +5,7 @@
 
 #include "TestAppFolder.h"
 #include "database/Database.h"
-#include "database/FileOps.h"
+#include "platform/FileOps.h"
 
 class TestDatabase : public QObject {
     Q_OBJECT

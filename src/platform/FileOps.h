@@ -44,6 +44,11 @@ bool renameOver(const QString& temporary, const QString& target, FileError* erro
 QString copyToTemporaryBeside(const QString& source, const QString& target,
                               FileError* error = nullptr);
 
+// The staging folders of a grading database update in the application
+// folder are named this and six random characters; a killed update leaves
+// one behind for the next start to remove.
+inline constexpr char kGradingStagingPrefix[] = ".grading-staging-";
+
 // The name of the file that a temporary file of temporaryPathBeside() was
 // made for (".Jgmas.dat.0123456789ab.tmp" gives "Jgmas.dat"); "" for any
 // other name. Lets a folder that is not ours alone (a backup folder) be

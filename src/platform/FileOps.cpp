@@ -1,4 +1,4 @@
-#include "database/FileOps.h"
+#include "platform/FileOps.h"
 
 #include <fcntl.h>
 #include <unistd.h>

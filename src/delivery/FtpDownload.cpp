@@ -1,0 +1,202 @@
+#include "delivery/FtpDownload.h"
+
+#include <curl/curl.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+#include "delivery/WorkerWait.h"
+#include "platform/FileOps.h"
+
+namespace delivery {
+
+namespace {
+
+struct Sink {
+    QFile* file = nullptr;
+    qint64 written = 0;
+    bool failed = false;
+};
+
+size_t writeChunk(char* data, size_t size, size_t count, void* user) {
+    auto* sink = static_cast<Sink*>(user);
+    const qint64 bytes = static_cast<qint64>(size * count);
+    db::fileStep();
+    if (sink->file->write(data, bytes) != bytes) {
+        sink->failed = true;
+        return 0;
+    }
+    sink->written += bytes;
+    return static_cast<size_t>(bytes);
+}
+
+// A failure before any byte came: the connection or the sign-on. These are
+// tried once more; a missing file or a broken transfer is not.
+bool isConnectionFailure(CURLcode code) {
+    switch (code) {
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_LOGIN_DENIED:
+        case CURLE_OPERATION_TIMEDOUT:
+        case CURLE_FTP_WEIRD_SERVER_REPLY:
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_GOT_NOTHING:
+        case CURLE_RECV_ERROR:
+        case CURLE_SEND_ERROR:
+            return true;
+        default:
+            return false;
+    }
+}
+
+QString failureText(CURLcode code, const FtpEndpoint& endpoint, const QString& remoteName) {
+    const QString host = endpoint.host;
+    switch (code) {
+        case CURLE_URL_MALFORMAT:
+            return QStringLiteral("サーバーの設定（dorvane.ini）が正しくありません。");
+        case CURLE_COULDNT_RESOLVE_HOST:
+            return QStringLiteral("サーバー「%1」が見つかりません。").arg(host);
+        case CURLE_COULDNT_CONNECT:
+            return QStringLiteral("サーバー「%1」に接続できません。").arg(host);
+        case CURLE_LOGIN_DENIED:
+            return QStringLiteral(
+                "サーバーにログインできません。ユーザー名またはパスワードが違います。");
+        case CURLE_OPERATION_TIMEDOUT:
+            return QStringLiteral("サーバーからの応答がないため、時間切れになりました。");
+        case CURLE_REMOTE_FILE_NOT_FOUND:
+        case CURLE_FTP_COULDNT_RETR_FILE:
+            return QStringLiteral("サーバーにファイル「%1」がありません。").arg(remoteName);
+        case CURLE_REMOTE_ACCESS_DENIED:
+            return QStringLiteral("サーバーのフォルダ「%1」を開けません。").arg(endpoint.folder);
+        case CURLE_PARTIAL_FILE:
+            return QStringLiteral("ファイル「%1」を最後まで受信できませんでした。").arg(remoteName);
+        case CURLE_USE_SSL_FAILED:
+            return QStringLiteral("サーバーが暗号化通信（TLS）に対応していません。");
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CACERT_BADFILE:
+            return QStringLiteral(
+                "サーバーとの暗号化通信（TLS）を確立できません。証明書を確認してください。");
+        default:
+            return QStringLiteral("通信中にエラーが発生しました。（%1）")
+                .arg(QString::fromUtf8(curl_easy_strerror(code)));
+    }
+}
+
+struct Attempt {
+    CURLcode code = CURLE_OK;
+    curl_off_t announced = -1;
+};
+
+Attempt transfer(const FtpEndpoint& endpoint, const QString& password, const QString& remote,
+                 const NetworkTimeouts& timeouts, Sink* sink) {
+    Attempt result;
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        result.code = CURLE_FAILED_INIT;
+        return result;
+    }
+    // The folder is absolute on the server: a leading "%2F" makes the path
+    // start at the root instead of the account's home folder.
+    QByteArray path = QUrl::toPercentEncoding(remote, "/");
+    if (path.startsWith('/')) path = "%2F" + path.mid(1);
+    QUrl hostPart;
+    hostPart.setHost(endpoint.host);
+    const QByteArray urlBytes = "ftp://" + hostPart.toEncoded(QUrl::RemoveScheme).mid(2) + ':' +
+                                QByteArray::number(endpoint.port) + '/' + path;
+    const QByteArray user = endpoint.user.toUtf8();
+    const QByteArray pass = password.toUtf8();
+    const QByteArray ca = endpoint.caFile.toLocal8Bit();
+    curl_easy_setopt(curl, CURLOPT_URL, urlBytes.constData());
+    curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, pass.constData());
+    curl_easy_setopt(curl, CURLOPT_FTP_USE_EPSV, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(timeouts.connectSeconds));
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(timeouts.stallSeconds));
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(timeouts.stallSeconds));
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeChunk);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, sink);
+    if (endpoint.tls) {
+        curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+        if (!endpoint.caFile.isEmpty()) curl_easy_setopt(curl, CURLOPT_CAINFO, ca.constData());
+    }
+    result.code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &result.announced);
+    curl_easy_cleanup(curl);
+    return result;
+}
+
+}  // namespace
+
+Outcome FtpGetRemoteFile(const FtpEndpoint& endpoint, const QString& remoteName,
+                         const QString& localPath, const NetworkTimeouts& timeouts) {
+    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    Outcome outcome;
+    if (!initialised) {
+        outcome.code = CURLE_FAILED_INIT;
+        outcome.text = failureText(CURLE_FAILED_INIT, endpoint, remoteName);
+        return outcome;
+    }
+    if (endpoint.host.isEmpty()) {
+        outcome.code = CURLE_URL_MALFORMAT;
+        outcome.text = failureText(CURLE_URL_MALFORMAT, endpoint, remoteName);
+        return outcome;
+    }
+
+    const QString temporary = db::temporaryPathBeside(localPath);
+    QFile file(temporary);
+    db::fileStep();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        outcome.code = CURLE_WRITE_ERROR;
+        outcome.text =
+            QStringLiteral("ファイル「%1」を書き込めません。").arg(QFileInfo(localPath).fileName());
+        return outcome;
+    }
+
+    Sink sink;
+    sink.file = &file;
+    Attempt attempt;
+    const QString remote = endpoint.folder + remoteName;
+    runOnWorker([&] {
+        attempt = transfer(endpoint, endpoint.password, remote, timeouts, &sink);
+        if (isConnectionFailure(attempt.code) && sink.written == 0) {
+            const QString second =
+                endpoint.secondPassword.isEmpty() ? endpoint.password : endpoint.secondPassword;
+            attempt = transfer(endpoint, second, remote, timeouts, &sink);
+        }
+        if (attempt.code == CURLE_OK && !file.flush()) sink.failed = true;
+        if (attempt.code == CURLE_OK && ::fsync(file.handle()) != 0) sink.failed = true;
+    });
+    file.close();
+
+    CURLcode code = attempt.code;
+    if (sink.failed) code = CURLE_WRITE_ERROR;
+    // A transfer that ended early without the server saying so is as bad
+    // as one that failed: only the announced size counts as complete.
+    if (code == CURLE_OK && (attempt.announced < 0 || sink.written != attempt.announced))
+        code = CURLE_PARTIAL_FILE;
+
+    if (code != CURLE_OK) {
+        db::removeFile(temporary);
+        outcome.code = code;
+        outcome.text = code == CURLE_WRITE_ERROR
+                           ? QStringLiteral("ファイル「%1」を書き込めません。")
+                                 .arg(QFileInfo(localPath).fileName())
+                           : failureText(code, endpoint, remoteName);
+        return outcome;
+    }
+    db::FileError error;
+    if (!db::renameOver(temporary, localPath, &error)) {
+        db::removeFile(temporary);
+        outcome.code = CURLE_WRITE_ERROR;
+        outcome.text = error.text;
+        return outcome;
+    }
+    return outcome;
+}
+
+}  // namespace delivery

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace delivery {
+
+// The first item of a revision stamp: the first field of a comma-separated
+// record, leading blanks skipped, an item in double quotes taken without
+// them, up to the first comma or line end. The bytes are kept as they are
+// (the files are in the ANSI code page; two stamps are the same edition
+// only when these bytes are equal).
+QByteArray stampFirstItem(const QByteArray& content);
+
+// The first item of the stamp file `path`; nullopt when it cannot be read.
+std::optional<QByteArray> readStamp(const QString& path);
+
+}  // namespace delivery

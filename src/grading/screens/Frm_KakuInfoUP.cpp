@@ -1,0 +1,360 @@
+#include "grading/screens/Frm_KakuInfoUP.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+
+#include "company/screens/WindowHelpers.h"
+#include "grading/GradingUpdate.h"
+#include "platform/Controls.h"
+#include "platform/FolderPicker.h"
+#include "platform/MessageBox.h"
+#include "platform/WorkScreen.h"
+#include "state/GlobalState.h"
+
+namespace grading {
+
+using company::twRect;
+using platform::Answer;
+using platform::Buttons;
+using platform::Icon;
+
+namespace {
+
+constexpr unsigned kBack = 0xC0C0C0;
+constexpr unsigned kModeCyan = 0xFFFF00;
+constexpr int kHelpTopic = 630;
+
+const char kErrorTitle[] = "格付情報更新処理エラー";
+
+QLabel* makeText(QWidget* parent, const char* name, const QString& text, int left, int top,
+                 int width, int height) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setWordWrap(true);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    l->setGeometry(twRect(left, top, width, height));
+    return l;
+}
+
+void setTextColor(QLabel* l, unsigned bgr) {
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, platform::vbColor(bgr));
+    l->setPalette(p);
+}
+
+void showError(const delivery::Outcome& outcome) {
+    platform::msgBox(QStringLiteral("エラー:%1(%2)").arg(outcome.text).arg(outcome.code),
+                     Buttons::Ok, Icon::Exclamation, QString::fromUtf8(kErrorTitle));
+}
+
+void updateFinished() {
+    platform::beep();
+    platform::msgBox(QStringLiteral("「ドルヴァン」格付情報の更新処理が終了しました。"),
+                     Buttons::Ok, Icon::Exclamation, QStringLiteral("格付情報更新処理終了"));
+}
+
+}  // namespace
+
+Frm_KakuInfoUP::Frm_KakuInfoUP(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Frm_KakuInfoUP"));
+    setWindowTitle(QStringLiteral(" "));
+    // A fixed single border without control box: the window closes through
+    // its own buttons only.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setProperty(platform::kHelpTopicProperty, kHelpTopic);
+    buildLayout();
+    showMode(1);
+}
+
+void Frm_KakuInfoUP::buildLayout() {
+    setFixedSize(company::tw(8790), company::tw(6870));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, platform::vbColor(kBack));
+    setPalette(pal);
+
+    auto* title =
+        makeText(this, "Label_title", QStringLiteral("格付情報　更新処理"), 2160, 180, 4500, 420);
+    QFont big = title->font();
+    big.setPointSize(big.pointSize() + 6);
+    big.setBold(true);
+    title->setFont(big);
+    makeText(this, "Label12",
+             QStringLiteral(
+                 "格付情報は、「新規発注機関情報の追加」や、「変更情報」を随時更新しています。"),
+             240, 840, 8310, 300);
+    makeText(this, "Label1", QStringLiteral("時々、本処理により情報の更新を行って下さい。"), 240,
+             1200, 8310, 300);
+    auto* logo = makeText(this, "Logo", QStringLiteral("ドルヴァン"), 240, 150, 1800, 480);
+    QFont logoFont = logo->font();
+    logoFont.setBold(true);
+    logoFont.setItalic(true);
+    logoFont.setPointSize(12);
+    logo->setFont(logoFont);
+    logo->setStyleSheet(QStringLiteral("color: #000080;"));
+
+    // The web panel.
+    HP_Message = new QWidget(this);
+    HP_Message->setObjectName(QStringLiteral("HP_Message"));
+    HP_Message->setGeometry(twRect(150, 1815, 8505, 4230));
+    auto* heading =
+        makeText(HP_Message, "Label13",
+                 QStringLiteral("ホームページより「最新格付情報」を取得し、更新します。"), 120, 60,
+                 8265, 300);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    makeText(
+        HP_Message, "Mes1",
+        QStringLiteral("「ドルヴァン」のホームページには、常に最新の格付け情報が掲載されています。"
+                       "本処理では、自動的にホームページに接続し、最新情報を取得します。"),
+        120, 420, 8265, 540);
+    makeText(HP_Message, "Mes2", QStringLiteral("手順は次の通りです。"), 120, 1020, 8265, 300);
+    makeText(HP_Message, "Label3", QStringLiteral("①［更新実行］ボタンをクリックします。"), 240,
+             1350, 8145, 300);
+    makeText(HP_Message, "Label5", QStringLiteral("（インターネットへの接続処理を行います。）"),
+             480, 1650, 7905, 300);
+    makeText(HP_Message, "Label6",
+             QStringLiteral(
+                 "②通常、ダイアルアップで接続している場合は、「ダイアルアップ接続」画面が表示され"
+                 "　　ますので接続情報を確認して［接続］を実行します。"),
+             240, 1980, 8145, 540);
+    makeText(
+        HP_Message, "Label2",
+        QStringLiteral(
+            "（自動的にインターネットへ接続し、最新の格付情報ファイルをダウンロードします。）"),
+        480, 2550, 7905, 300);
+    makeText(HP_Message, "Label8",
+             QStringLiteral(
+                 "③「更新終了」のメッセージが表示されたら「インターネット接続」を切断します。"),
+             240, 2880, 8145, 300);
+    ST1_Label[1] = makeText(HP_Message, "ST1_Label_1", QString(), 120, 3360, 8265, 300);
+    ST1_Label[1]->setFont(bold);
+    setTextColor(ST1_Label[1], 0xFF0000);
+    ST1_Label[2] = makeText(
+        HP_Message, "ST1_Label_2",
+        QStringLiteral(
+            "接続に失敗しました。もう一度行う場合は再度『更新実行』をクリックしてください。"),
+        120, 3720, 8265, 300);
+    setTextColor(ST1_Label[2], 0x0000FF);
+    ST1_Label[1]->hide();
+    ST1_Label[2]->hide();
+
+    // The folder panel.
+    CD_Message = new QWidget(this);
+    CD_Message->setObjectName(QStringLiteral("CD_Message"));
+    CD_Message->setGeometry(twRect(135, 1800, 8520, 4275));
+    auto* cdHeading = makeText(CD_Message, "Label14",
+                               QStringLiteral("フロッピィーディスクより格付情報を更新します。"),
+                               120, 60, 8280, 300);
+    cdHeading->setFont(bold);
+    makeText(CD_Message, "Label17",
+             QStringLiteral(
+                 "格付情報が更新された場合は、事務局より更新情報をFAX等でお知らせしていますので、"
+                 "ご希望の場合はご連絡を下さい。更新用FDをお送りします。（有料）"),
+             120, 420, 8280, 540);
+    makeText(CD_Message, "Label16", QStringLiteral("手順は次の通りです。"), 120, 1020, 8280, 300);
+    makeText(CD_Message, "Label9",
+             QStringLiteral(
+                 "①事務局より送付された「格付情報更新ファイル」フロッピィーディスクをＦＤドライブに"
+                 "　　挿入します。"),
+             240, 1350, 8160, 540);
+    makeText(
+        CD_Message, "Label10",
+        QStringLiteral("②［参照］ボタンをクリックして、ＦＤをセットしたドライブを指定します。"),
+        240, 1920, 8160, 300);
+    makeText(CD_Message, "Label11", QStringLiteral("③「更新実行」ボタンをクリックします。"), 240,
+             2250, 8160, 300);
+    makeText(
+        CD_Message, "Label4",
+        QStringLiteral(
+            "（インターネットに接続できる場合は、［ホームページより更新］を行ってください。）"),
+        480, 2580, 7920, 300);
+    makeText(CD_Message, "Label15", QStringLiteral("ドライブ指定："), 240, 3300, 1380, 300);
+    PathMei = new QLabel(CD_Message);
+    PathMei->setObjectName(QStringLiteral("PathMei"));
+    PathMei->setFrameShape(QFrame::Box);
+    PathMei->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    PathMei->setGeometry(twRect(1620, 3240, 5400, 420));
+    Cmd_Sans = company::makeButton(CD_Message, "Cmd_Sans", QStringLiteral("参照"),
+                                   twRect(7140, 3240, 1140, 420));
+
+    Cmd_HP = new platform::CommandButton(QStringLiteral("ホームページより更新"), this);
+    Cmd_HP->setObjectName(QStringLiteral("Cmd_HP"));
+    Cmd_HP->setGeometry(twRect(2835, 6315, 1800, 375));
+    Cmd_HP->setAutoDefault(false);
+    Cmd_CD = new platform::CommandButton(QStringLiteral("FDより更新"), this);
+    Cmd_CD->setObjectName(QStringLiteral("Cmd_CD"));
+    Cmd_CD->setGeometry(twRect(4680, 6315, 1320, 375));
+    Cmd_CD->setAutoDefault(false);
+    buttonFace_ = Cmd_CD->faceColor();
+    Cmd_Exe = company::makeButton(this, "Cmd_Exe", QStringLiteral("更新実行"),
+                                  twRect(6195, 6315, 1185, 375));
+    Cmd_Cancel = company::makeButton(this, "Cmd_Cancel", QStringLiteral("キャンセル"),
+                                     twRect(7425, 6315, 1170, 375));
+
+    connect(Cmd_HP, &QPushButton::clicked, this, &Frm_KakuInfoUP::Cmd_HP_Click);
+    connect(Cmd_CD, &QPushButton::clicked, this, &Frm_KakuInfoUP::Cmd_CD_Click);
+    connect(Cmd_Sans, &QPushButton::clicked, this, &Frm_KakuInfoUP::Cmd_Sans_Click);
+    connect(Cmd_Exe, &QPushButton::clicked, this, &Frm_KakuInfoUP::Cmd_Exe_Click);
+    connect(Cmd_Cancel, &QPushButton::clicked, this, &Frm_KakuInfoUP::Cmd_Cancel_Click);
+}
+
+void Frm_KakuInfoUP::showMode(int mode) {
+    UpdateMode = mode;
+    HP_Message->setVisible(mode == 1);
+    CD_Message->setVisible(mode == 2);
+    Cmd_HP->setFaceColor(mode == 1 ? kModeCyan : buttonFace_);
+    Cmd_CD->setFaceColor(mode == 2 ? kModeCyan : buttonFace_);
+}
+
+void Frm_KakuInfoUP::Cmd_HP_Click() { showMode(1); }
+
+void Frm_KakuInfoUP::Cmd_CD_Click() { showMode(2); }
+
+void Frm_KakuInfoUP::Cmd_Sans_Click() {
+    const QString picked =
+        platform::pickFolder(this, QStringLiteral("フォルダを選択してください。"));
+    if (picked.isEmpty()) return;
+    PathMei->setText(picked);
+    PathMei->setToolTip(picked);
+}
+
+void Frm_KakuInfoUP::Cmd_Exe_Click() {
+    if (UpdateMode == 1) {
+        UpdateGradingFromWeb();
+    } else {
+        UpdateGradingFromFolder();
+    }
+}
+
+void Frm_KakuInfoUP::Cmd_Cancel_Click() {
+    // Hidden, the modal show returns and unloads the window.
+    hide();
+}
+
+void Frm_KakuInfoUP::lockButtons(bool locked) {
+    for (QPushButton* b :
+         {static_cast<QPushButton*>(Cmd_Exe), Cmd_Cancel, static_cast<QPushButton*>(Cmd_HP),
+          static_cast<QPushButton*>(Cmd_CD), Cmd_Sans}) {
+        b->setEnabled(!locked);
+    }
+}
+
+void Frm_KakuInfoUP::connectionFailed() {
+    platform::beep();
+    ST1_Label[1]->hide();
+    ST1_Label[2]->show();
+}
+
+void Frm_KakuInfoUP::UpdateGradingFromWeb() {
+    const QString appPath = GLB.GLB_AppPath;
+    ST1_Label[1]->setText(QStringLiteral("インターネットに接続しています･････"));
+    ST1_Label[1]->show();
+    ST1_Label[2]->hide();
+    repaint();
+
+    StampCheck check;
+    {
+        // No second click while the stamp is fetched.
+        lockButtons(true);
+        platform::WaitCursor wait;
+        check = checkServerStamp(appPath);
+        lockButtons(false);
+    }
+    switch (check.answer) {
+        case StampAnswer::ConnectionFailed:
+            connectionFailed();
+            return;
+        case StampAnswer::Error:
+            ST1_Label[1]->hide();
+            showError(check.outcome);
+            return;
+        case StampAnswer::Current:
+            ST1_Label[1]->hide();
+            platform::beep();
+            platform::msgBox(QStringLiteral("格付け情報は新しくなっていません。\r"
+                                            "ダウンロードの必要はありませんので終了します。"),
+                             Buttons::Ok, Icon::Information,
+                             QStringLiteral("ダウンロード要否情報"));
+            return;
+        case StampAnswer::Offer:
+            break;
+    }
+    platform::beep();
+    if (platform::msgBox(QStringLiteral("格付情報ファイルダウンロードを実行します。\r"
+                                        "よろしいですか？\r\r"
+                                        "【注意】：ダウンロードにはＩＳＤＮ回線で数分かかります。"),
+                         Buttons::YesNo, Icon::Information, QStringLiteral("ダウンロード実行確認"),
+                         1) != Answer::Yes) {
+        ST1_Label[1]->hide();
+        return;
+    }
+
+    lockButtons(true);
+    ST1_Label[1]->setText(QStringLiteral("格付情報ファイルをダウンロードしています･････"));
+    repaint();
+    InstallResult result;
+    {
+        platform::WaitCursor wait;
+        result = installFromServer(appPath);
+    }
+    lockButtons(false);
+    switch (result.stage) {
+        case InstallStage::TransferFailed:
+            connectionFailed();
+            return;
+        case InstallStage::Failed:
+            ST1_Label[1]->hide();
+            showError(result.outcome);
+            return;
+        case InstallStage::Done:
+            break;
+    }
+    updateFinished();
+    hide();
+}
+
+void Frm_KakuInfoUP::UpdateGradingFromFolder() {
+    if (PathMei->text().isEmpty()) {
+        platform::beep();
+        platform::msgBox(
+            QStringLiteral("「『ドルヴァン』格付情報」のドライブが指定されていません。"),
+            Buttons::Ok, Icon::Exclamation, QStringLiteral("ドライブ未指定エラー"));
+        return;
+    }
+    const QString folder = PathMei->text();
+    if (platform::msgBox(
+            QStringLiteral("「ドルヴァン」格付情報の更新処理を行います。よろしいですか？"),
+            Buttons::YesNo, Icon::Exclamation, QStringLiteral("格付情報更新確認"),
+            2) != Answer::Yes) {
+        return;
+    }
+
+    lockButtons(true);
+    InstallResult result;
+    {
+        platform::WaitCursor wait;
+        const QString package = findPackage(folder);
+        if (package.isEmpty()) {
+            lockButtons(false);
+            platform::beep();
+            platform::msgBox(QStringLiteral("「ドルヴァン」の格付情報ファイルがありません。\r\r"
+                                            "ドライブを確認して下さい。"),
+                             Buttons::Ok, Icon::Information,
+                             QStringLiteral("「ドルヴァン格付情報ファイル」確認"));
+            return;
+        }
+        result = installFromFolder(GLB.GLB_AppPath, package);
+    }
+    lockButtons(false);
+    if (result.stage != InstallStage::Done) {
+        showError(result.outcome);
+        return;
+    }
+    updateFinished();
+    hide();
+}
+
+}  // namespace grading

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <array>
+
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace platform {
+class CommandButton;
+}
+
+namespace grading {
+
+// 格付情報　更新処理: replaces the grading database with a newer edition,
+// from the service's FTP folder ("ホームページより更新") or from a folder
+// the user picks ("FDより更新"). Shown modally by the grading screen; it
+// closes after a completed update or on キャンセル and stays open after
+// anything else.
+class Frm_KakuInfoUP : public QDialog {
+    Q_OBJECT
+  public:
+    explicit Frm_KakuInfoUP(QWidget* parent = nullptr);
+
+    // 1 web mode, 2 folder mode.
+    int updateMode() const { return UpdateMode; }
+
+    void Cmd_HP_Click();
+    void Cmd_CD_Click();
+    void Cmd_Sans_Click();
+    void Cmd_Exe_Click();
+    void Cmd_Cancel_Click();
+
+  private:
+    void buildLayout();
+    void showMode(int mode);
+    void UpdateGradingFromWeb();
+    void UpdateGradingFromFolder();
+    // The five buttons that could start a second update or leave the first
+    // one half done.
+    void lockButtons(bool locked);
+    void connectionFailed();
+
+    int UpdateMode = 1;
+    QWidget* HP_Message = nullptr;
+    QWidget* CD_Message = nullptr;
+    platform::CommandButton* Cmd_HP = nullptr;
+    platform::CommandButton* Cmd_CD = nullptr;
+    QPushButton* Cmd_Exe = nullptr;
+    QPushButton* Cmd_Cancel = nullptr;
+    QPushButton* Cmd_Sans = nullptr;
+    QLabel* PathMei = nullptr;
+    // ST1_Label(1) and ST1_Label(2); index 0 unused.
+    std::array<QLabel*, 3> ST1_Label{};
+    unsigned buttonFace_ = 0;
+};
+
+}  // namespace grading

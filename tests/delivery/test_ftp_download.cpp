@@ -1,0 +1,126 @@
+#include <curl/curl.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "TestServers.h"
+#include "delivery/FtpDownload.h"
+
+using delivery::FtpEndpoint;
+
+namespace {
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+void write(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+}  // namespace
+
+class TestFtpDownload : public QObject {
+    Q_OBJECT
+    TestServers servers_;
+    QString remote_;
+
+    FtpEndpoint endpoint(bool tls) const {
+        FtpEndpoint e;
+        e.host = QStringLiteral("127.0.0.1");
+        e.port = tls ? servers_.ftpTlsPort() : servers_.ftpPort();
+        e.user = servers_.user();
+        e.password = servers_.password();
+        e.folder = QStringLiteral("/ftp_download/dv_file/");
+        e.tls = tls;
+        if (tls) e.caFile = servers_.certificate();
+        return e;
+    }
+
+  private slots:
+    void initTestCase() {
+        servers_ = TestServers::load();
+        QVERIFY2(servers_.loaded, "the testservers fixture is not running");
+        remote_ = servers_.freshFolder(QStringLiteral("ftp_download"));
+        // Large enough to take many pieces.
+        QByteArray big;
+        for (int i = 0; i < 200000; ++i) big += char('A' + i % 26);
+        write(remote_ + QStringLiteral("/kakuduke.EXE"), big);
+        write(remote_ + QStringLiteral("/rev_kaku.ini"), "2026.04,x\r\n");
+    }
+
+    void completeTransferReplacesTheFile_data() {
+        QTest::addColumn<bool>("tls");
+        QTest::newRow("plain") << false;
+        QTest::newRow("tls") << true;
+    }
+    void completeTransferReplacesTheFile() {
+        QFETCH(bool, tls);
+        QTemporaryDir local;
+        const QString target = local.filePath(QStringLiteral("kakuduke.EXE"));
+        write(target, "old package");
+        const auto outcome =
+            delivery::FtpGetRemoteFile(endpoint(tls), QStringLiteral("kakuduke.EXE"), target);
+        QVERIFY2(outcome.ok(), qPrintable(outcome.text));
+        QCOMPARE(readAll(target), readAll(remote_ + QStringLiteral("/kakuduke.EXE")));
+        QCOMPARE(QDir(local.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    }
+
+    // Every failure leaves the local file as it was and nothing beside it.
+    void failureLeavesTheLocalFile_data() {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<int>("code");
+        QTest::newRow("wrong password") << QStringLiteral("password") << int(CURLE_LOGIN_DENIED);
+        QTest::newRow("missing file")
+            << QStringLiteral("missing") << int(CURLE_REMOTE_FILE_NOT_FOUND);
+        QTest::newRow("server down") << QStringLiteral("down") << int(CURLE_COULDNT_CONNECT);
+        QTest::newRow("never answers") << QStringLiteral("silent") << int(CURLE_OPERATION_TIMEDOUT);
+        QTest::newRow("short transfer") << QStringLiteral("short") << int(CURLE_PARTIAL_FILE);
+        QTest::newRow("tls refused by plain server")
+            << QStringLiteral("tls") << int(CURLE_USE_SSL_FAILED);
+    }
+    void failureLeavesTheLocalFile() {
+        QFETCH(QString, what);
+        QFETCH(int, code);
+        QTemporaryDir local;
+        const QString target = local.filePath(QStringLiteral("rev_kaku.hp"));
+        write(target, "before");
+        FtpEndpoint e = endpoint(false);
+        QString name = QStringLiteral("rev_kaku.ini");
+        QTcpServer silent;
+        if (what == QLatin1String("password")) e.password = QStringLiteral("wrong");
+        if (what == QLatin1String("missing")) name = QStringLiteral("nothing.ini");
+        if (what == QLatin1String("tls")) e.tls = true;
+        if (what == QLatin1String("short")) {
+            // The server announces 100 bytes more than it sends.
+            const QString folder = servers_.freshFolder(QStringLiteral("short_transfer"));
+            write(folder + QStringLiteral("/rev_kaku.ini"), QByteArray(5000, 'x'));
+            e.folder = QStringLiteral("/short_transfer/dv_file/");
+        }
+        if (what == QLatin1String("down")) {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost));
+            e.port = probe.serverPort();
+        }
+        if (what == QLatin1String("silent")) {
+            // Accepts the connection and never says a word.
+            QVERIFY(silent.listen(QHostAddress::LocalHost));
+            e.port = silent.serverPort();
+        }
+        const qint64 logStart = servers_.logSize();
+        const auto outcome = delivery::FtpGetRemoteFile(e, name, target, {1, 1});
+        QCOMPARE(outcome.code, code);
+        QVERIFY(!outcome.text.isEmpty());
+        QCOMPARE(readAll(target), QByteArray("before"));
+        QCOMPARE(QDir(local.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+        // A refused sign-on is tried once more, and only once.
+        if (what == QLatin1String("password"))
+            QCOMPARE(servers_.logSince(logStart).count("<- PASS"), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFtpDownload)
+#include "test_ftp_download.moc"

@@ -1,0 +1,91 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "TestServers.h"
+#include "delivery/RunPackage.h"
+
+namespace {
+void write(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+}  // namespace
+
+class TestRunPackage : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() { delivery::setPackageKillGraceForTest(300); }
+
+    // Package kinds, by the script inside ("" = copies its payload).
+    void outcomes_data() {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<bool>("truncate");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("payload") << QByteArray() << false << 0 << true;
+        QTest::newRow("waits for enter")
+            << QByteArray(
+                   "#!/bin/sh\nread answer\ncp \"$(dirname \"$0\")/kakuduke.dat\" \"$USER_PWD/\"\n")
+            << false << 0 << true;
+        QTest::newRow("exits 3") << QByteArray("#!/bin/sh\nexit 3\n") << false
+                                 << delivery::kErrPackageExit << false;
+        QTest::newRow("truncated") << QByteArray() << true << delivery::kErrPackageBroken << false;
+        QTest::newRow("sleeps past the limit")
+            << QByteArray(
+                   "#!/bin/sh\nsleep 30\ncp \"$(dirname \"$0\")/kakuduke.dat\" \"$USER_PWD/\"\n")
+            << false << delivery::kErrPackageTimeout << false;
+    }
+    void outcomes() {
+        QFETCH(QByteArray, script);
+        QFETCH(bool, truncate);
+        QFETCH(int, code);
+        QFETCH(bool, written);
+        QTemporaryDir src, work;
+        write(src.filePath(QStringLiteral("kakuduke.dat")), "new edition");
+        QString scriptPath;
+        if (!script.isEmpty()) {
+            scriptPath = src.filePath(QStringLiteral("install.sh"));
+            write(scriptPath, script);
+        }
+        const QString package = work.filePath(QStringLiteral("kakuduke.EXE"));
+        QVERIFY(makePackage(package, {src.filePath(QStringLiteral("kakuduke.dat"))}, scriptPath));
+        if (truncate) {
+            QFile f(package);
+            QVERIFY(f.resize(f.size() - 200));
+        }
+
+        // The caller's timers keep firing; no key event is made up.
+        int ticks = 0;
+        QTimer tick;
+        connect(&tick, &QTimer::timeout, this, [&] { ++ticks; });
+        tick.start(100);
+        int keys = 0;
+        struct KeyCounter : QObject {
+            int* keys;
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) ++*keys;
+                return false;
+            }
+        } counter;
+        counter.keys = &keys;
+        qApp->installEventFilter(&counter);
+        const auto outcome = delivery::RunPackage(package, work.path(), 2);
+        qApp->removeEventFilter(&counter);
+
+        QCOMPARE(outcome.code, code);
+        QCOMPARE(outcome.ok(), outcome.text.isEmpty());
+        QCOMPARE(QFile::exists(work.filePath(QStringLiteral("kakuduke.dat"))), written);
+        QCOMPARE(keys, 0);
+        if (QTest::currentDataTag() == QByteArray("sleeps past the limit")) QVERIFY(ticks >= 10);
+        if (QTest::currentDataTag() == QByteArray("waits for enter")) QVERIFY(ticks >= 5);
+    }
+};
+
+QTEST_MAIN(TestRunPackage)
+#include "test_run_package.moc"

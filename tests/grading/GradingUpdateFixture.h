@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "GradingFiles.h"
+#include "TestServers.h"
+#include "grading/GradingUpdate.h"
+
+// The service's side of a grading update: a folder on the local FTP server
+// holding "rev_kaku.ini" and "kakuduke.EXE", and an application folder
+// whose dorvane.ini points at it.
+namespace gradingupdate {
+
+inline const QString kOldEdition = QStringLiteral("第1版");
+inline const QString kNewEdition = QStringLiteral("第2版");
+
+inline void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
+    f.write(bytes);
+}
+
+inline QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
+}
+
+// Points the application folder at the server folder of `test`; network
+// time limits of 2 seconds.
+inline void writeEndpoint(const QString& appPath, const TestServers& servers, const QString& test,
+                          bool tls = false, int port = 0, const QString& password = QString()) {
+    QSettings ini(appPath + QStringLiteral("/dorvane.ini"), QSettings::IniFormat);
+    ini.setValue(QStringLiteral("GradingFtp/Host"), QStringLiteral("127.0.0.1"));
+    ini.setValue(QStringLiteral("GradingFtp/Port"),
+                 port ? port : (tls ? servers.ftpTlsPort() : servers.ftpPort()));
+    ini.setValue(QStringLiteral("GradingFtp/User"), servers.user());
+    ini.setValue(QStringLiteral("GradingFtp/Password"),
+                 password.isEmpty() ? servers.password() : password);
+    ini.setValue(QStringLiteral("GradingFtp/Folder"), QStringLiteral("/%1/dv_file/").arg(test));
+    ini.setValue(QStringLiteral("GradingFtp/Tls"), tls ? 1 : 0);
+    ini.setValue(QStringLiteral("GradingFtp/CaFile"), tls ? servers.certificate() : QString());
+    ini.setValue(QStringLiteral("Network/ConnectTimeout"), 2);
+    ini.setValue(QStringLiteral("Network/StallTimeout"), 2);
+    ini.sync();
+}
+
+// Builds a package of the kind named into `out`:
+//   good       writes the new edition          enter      waits for a line first
+//   nowrite    exits 0 without writing         text       writes a text file
+//   unkeyed    an unkeyed database              otherkey   a database of another key
+//   nokakuduke a database without Kakuduke     exit3      writes the new edition, exits 3
+//   sleeps     sleeps past the limit           truncated  the good package cut short
+//   running    marks that it runs, then sleeps long before it writes
+inline bool makeKindPackage(const QString& out, const QString& kind) {
+    QTemporaryDir src;
+    const QString db = src.filePath(QStringLiteral("kakuduke.dat"));
+    using F = gradingfiles::Flaw;
+    if (kind == QLatin1String("text")) {
+        writeFile(db, QByteArray("市町村CD,市町村名\r\n13101,第2版\r\n").repeated(100));
+    } else {
+        const F flaw = kind == QLatin1String("unkeyed")      ? F::Unkeyed
+                       : kind == QLatin1String("otherkey")   ? F::OtherKey
+                       : kind == QLatin1String("nokakuduke") ? F::NoKakuduke
+                                                             : F::None;
+        gradingfiles::write(db, kNewEdition, flaw);
+    }
+    const QByteArray copy = "cp ./kakuduke.dat \"$USER_PWD/kakuduke.dat\"\n";
+    QByteArray script;
+    if (kind == QLatin1String("nowrite")) script = "exit 0\n";
+    if (kind == QLatin1String("exit3")) script = copy + "exit 3\n";
+    if (kind == QLatin1String("sleeps")) script = "sleep 30\n" + copy;
+    if (kind == QLatin1String("enter")) script = "read answer\n" + copy;
+    if (kind == QLatin1String("running")) script = "touch \"$USER_PWD/running\"\nsleep 20\n" + copy;
+    QString scriptPath;
+    if (!script.isEmpty()) {
+        scriptPath = src.filePath(QStringLiteral("install.sh"));
+        writeFile(scriptPath, "#!/bin/sh\n" + script);
+    }
+    if (!makePackage(out, {db}, scriptPath)) return false;
+    if (kind == QLatin1String("truncated")) {
+        QFile f(out);
+        return f.resize(f.size() - 300);
+    }
+    return true;
+}
+
+// An application folder with the old edition and its stamp.
+inline void installOld(const QString& appPath, const QByteArray& stamp = "2026.1,a\r\n") {
+    gradingfiles::write(appPath + QStringLiteral("/kakuduke.dat"), kOldEdition);
+    writeFile(appPath + QStringLiteral("/rev_kaku.ini"), stamp);
+}
+
+inline QStringList stagingLeft(const QString& appPath) {
+    return QDir(appPath).entryList({QStringLiteral(".grading-staging-*")},
+                                   QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+}  // namespace gradingupdate

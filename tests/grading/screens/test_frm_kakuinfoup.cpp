@@ -1,0 +1,361 @@
+// The grading database update as the user runs it: against the local FTP
+// server (web mode) and from a folder. Whatever fails, "kakuduke.dat" and
+// "rev_kaku.ini" stay byte for byte as they were and the window stays
+// usable; only a checked new database replaces the old one, and only then
+// does the stamp follow.
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTimer>
+
+#include "TestAppFolder.h"
+#include "delivery/RunPackage.h"
+#include "grading/GradingUpdateFixture.h"
+#include "grading/screens/Frm_KakuInfoUP.h"
+#include "platform/Controls.h"
+#include "platform/FolderPicker.h"
+#include "platform/MessageBox.h"
+#include "platform/WorkScreen.h"
+
+using namespace gradingupdate;
+using platform::Answer;
+
+namespace {
+
+const char* const kLockedButtons[] = {"Cmd_Exe", "Cmd_Cancel", "Cmd_HP", "Cmd_CD", "Cmd_Sans"};
+
+QStringList titles(const platform::MessageRecorder& rec) {
+    QStringList t;
+    for (const auto& b : rec.boxes()) t << b.title;
+    return t;
+}
+
+bool allEnabled(QWidget* w, bool enabled) {
+    for (const char* name : kLockedButtons) {
+        auto* b = w->findChild<QPushButton*>(QString::fromLatin1(name));
+        if (!b || b->isEnabled() != enabled) return false;
+    }
+    return true;
+}
+
+bool failureLineShown(QWidget* w) {
+    return w->findChild<QLabel*>(QStringLiteral("ST1_Label_2"))->isVisibleTo(w) &&
+           !w->findChild<QLabel*>(QStringLiteral("ST1_Label_1"))->isVisibleTo(w);
+}
+
+QString folderName(const QByteArray& tag) {
+    QString name = QStringLiteral("ui_") + QString::fromLatin1(tag);
+    for (QChar& c : name)
+        if (!c.isLetterOrNumber()) c = QLatin1Char('_');
+    return name;
+}
+
+const QString M4 = QStringLiteral("格付情報更新処理終了");
+const QString M5 = QStringLiteral("格付情報更新処理エラー");
+const QString M6 = QStringLiteral("ダウンロード要否情報");
+const QString M7 = QStringLiteral("ダウンロード実行確認");
+
+}  // namespace
+
+class TestFrmKakuInfoUP : public QObject {
+    Q_OBJECT
+    TestServers servers_;
+
+  private slots:
+    void initTestCase() {
+        servers_ = TestServers::load();
+        QVERIFY2(servers_.loaded, "the testservers fixture is not running");
+        delivery::setPackageKillGraceForTest(300);
+        grading::setPackageLimitForTest(3);
+    }
+
+    void modesAtOpenAndOnClick() {
+        TestAppFolder app(false);
+        grading::Frm_KakuInfoUP w;
+        QCOMPARE(w.windowTitle(), QStringLiteral(" "));
+        QCOMPARE(w.property(platform::kHelpTopicProperty).toInt(), 630);
+        auto* hp = w.findChild<platform::CommandButton*>(QStringLiteral("Cmd_HP"));
+        auto* cd = w.findChild<platform::CommandButton*>(QStringLiteral("Cmd_CD"));
+        auto* hpPanel = w.findChild<QWidget*>(QStringLiteral("HP_Message"));
+        auto* cdPanel = w.findChild<QWidget*>(QStringLiteral("CD_Message"));
+        const unsigned face = cd->faceColor();
+        QCOMPARE(w.updateMode(), 1);
+        QCOMPARE(hp->faceColor(), 0xFFFF00u);
+        QVERIFY(face != 0xFFFF00u);
+        QVERIFY(hpPanel->isVisibleTo(&w) && !cdPanel->isVisibleTo(&w));
+        cd->click();
+        QCOMPARE(w.updateMode(), 2);
+        QCOMPARE(cd->faceColor(), 0xFFFF00u);
+        QCOMPARE(hp->faceColor(), face);
+        QVERIFY(!hpPanel->isVisibleTo(&w) && cdPanel->isVisibleTo(&w));
+        hp->click();
+        QCOMPARE(w.updateMode(), 1);
+        QCOMPARE(hp->faceColor(), 0xFFFF00u);
+    }
+
+    void web_data() {
+        QTest::addColumn<QString>("server");    // plain tls down password silent
+        QTest::addColumn<QByteArray>("stamp");  // on the server; "" none
+        QTest::addColumn<QString>("package");   // on the server; "" none
+        QTest::addColumn<QString>("local");     // old none damaged nostamp
+        QTest::addColumn<int>("answer");        // to M7
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<bool>("failureLine");
+        QTest::addColumn<bool>("replaced");
+        QTest::addColumn<bool>("hp");  // "rev_kaku.hp" left
+        const int yes = int(Answer::Yes), no = int(Answer::No);
+        const QByteArray same = "2026.1,b\r\n", newer = "2026.2,b\r\n";
+        QTest::newRow("equal stamps") << "plain" << same << "good"
+                                      << "old" << yes << QStringList{M6} << false << false << true;
+        QTest::newRow("new edition")
+            << "plain" << newer << "good"
+            << "old" << yes << QStringList{M7, M4} << false << true << false;
+        QTest::newRow("new edition over tls")
+            << "tls" << newer << "good"
+            << "old" << yes << QStringList{M7, M4} << false << true << false;
+        QTest::newRow("no at M7") << "plain" << newer << "good"
+                                  << "old" << no << QStringList{M7} << false << false << true;
+        QTest::newRow("server down") << "down" << newer << "good"
+                                     << "old" << yes << QStringList{} << true << false << false;
+        QTest::newRow("wrong password") << "password" << newer << "good"
+                                        << "old" << yes << QStringList{} << true << false << false;
+        QTest::newRow("never answers") << "silent" << newer << "good"
+                                       << "old" << yes << QStringList{} << true << false << false;
+        QTest::newRow("no stamp on the server")
+            << "plain" << QByteArray() << "good"
+            << "old" << yes << QStringList{} << true << false << false;
+        QTest::newRow("package missing")
+            << "plain" << newer << ""
+            << "old" << yes << QStringList{M7} << true << false << true;
+        for (const char* bad : {"truncated", "nowrite", "text", "unkeyed", "otherkey", "nokakuduke",
+                                "exit3", "sleeps"}) {
+            QTest::addRow("bad package %s", bad) << "plain" << newer << bad << "old" << yes
+                                                 << QStringList{M7, M5} << false << false << true;
+        }
+        QTest::newRow("no database, equal stamps")
+            << "plain" << same << "good"
+            << "none" << yes << QStringList{M7, M4} << false << true << false;
+        QTest::newRow("damaged database, equal stamps")
+            << "plain" << same << "good"
+            << "damaged" << yes << QStringList{M7, M4} << false << true << false;
+        QTest::newRow("no local stamp")
+            << "plain" << same << "good"
+            << "nostamp" << yes << QStringList{M5} << false << false << true;
+    }
+    void web() {
+        QFETCH(QString, server);
+        QFETCH(QByteArray, stamp);
+        QFETCH(QString, package);
+        QFETCH(QString, local);
+        QFETCH(int, answer);
+        QFETCH(QStringList, boxes);
+        QFETCH(bool, failureLine);
+        QFETCH(bool, replaced);
+        QFETCH(bool, hp);
+
+        TestAppFolder app(false);
+        const QString name = folderName(QTest::currentDataTag());
+        const QString remote = servers_.freshFolder(name);
+        if (!stamp.isEmpty()) writeFile(remote + QStringLiteral("/rev_kaku.ini"), stamp);
+        if (!package.isEmpty())
+            QVERIFY(makeKindPackage(remote + QStringLiteral("/kakuduke.EXE"), package));
+        QTcpServer listener;
+        int port = 0;
+        if (server == QLatin1String("down") || server == QLatin1String("silent")) {
+            QVERIFY(listener.listen(QHostAddress::LocalHost));
+            port = listener.serverPort();
+            if (server == QLatin1String("down")) listener.close();
+        }
+        writeEndpoint(app.path(), servers_, name, server == QLatin1String("tls"), port,
+                      server == QLatin1String("password") ? QStringLiteral("wrong") : QString());
+        const QString db = app.file(QStringLiteral("kakuduke.dat"));
+        const QString ini = app.file(QStringLiteral("rev_kaku.ini"));
+        installOld(app.path());
+        if (local == QLatin1String("none")) QFile::remove(db);
+        if (local == QLatin1String("damaged")) {
+            QFile f(db);
+            QVERIFY(f.resize(f.size() / 2));
+        }
+        if (local == QLatin1String("nostamp")) QFile::remove(ini);
+        const QByteArray dbBefore = readFile(db), iniBefore = readFile(ini);
+
+        platform::MessageRecorder rec;
+        rec.answer(Answer(answer));
+        const qint64 logStart = servers_.logSize();
+        grading::Frm_KakuInfoUP w;
+        w.show();
+        w.Cmd_Exe_Click();
+
+        QCOMPARE(titles(rec), boxes);
+        QCOMPARE(failureLineShown(&w), failureLine);
+        if (replaced) {
+            QCOMPARE(gradingfiles::edition(db), kNewEdition);
+            QCOMPARE(readFile(ini), stamp);
+            QVERIFY(!w.isVisible());
+        } else {
+            QCOMPARE(readFile(db), dbBefore);
+            QCOMPARE(readFile(ini), iniBefore);
+            QVERIFY(w.isVisible());
+            QVERIFY(allEnabled(&w, true));
+        }
+        QCOMPARE(readFile(app.file(QStringLiteral("rev_kaku.hp"))),
+                 hp ? stamp : QByteArray("<absent>"));
+        QVERIFY(!QFile::exists(app.file(QStringLiteral("kakuduke.EXE"))));
+        QCOMPARE(stagingLeft(app.path()), QStringList());
+        // Equal stamps fetch nothing more than the stamp. (Other tests use
+        // the same server at the same time: only this folder counts.)
+        const bool packageFetched = servers_.logSince(logStart).contains(
+            QStringLiteral("/%1/dv_file/kakuduke.EXE completed=").arg(name).toUtf8());
+        QCOMPARE(packageFetched,
+                 boxes.contains(M7) && answer == int(Answer::Yes) && !package.isEmpty());
+        // M2 and M5 come without a beep, every other box with one.
+        for (const auto& b : rec.boxes()) QCOMPARE(b.beeped, b.title != M5);
+        if (failureLine) QVERIFY(rec.beeps() >= 1);
+    }
+
+    // After a failed connection a second press runs the whole check again.
+    void secondPressRepeatsTheCheck() {
+        TestAppFolder app(false);
+        const QString name = QStringLiteral("ui_second_press");
+        const QString remote = servers_.freshFolder(name);
+        writeEndpoint(app.path(), servers_, name);
+        installOld(app.path());
+        platform::MessageRecorder rec;
+        grading::Frm_KakuInfoUP w;
+        w.show();
+        w.Cmd_Exe_Click();
+        QVERIFY(failureLineShown(&w));
+        QVERIFY(rec.boxes().empty());
+        writeFile(remote + QStringLiteral("/rev_kaku.ini"), "2026.1\r\n");
+        w.Cmd_Exe_Click();
+        QCOMPARE(titles(rec), QStringList{M6});
+        QVERIFY(!w.findChild<QLabel*>(QStringLiteral("ST1_Label_2"))->isVisibleTo(&w));
+    }
+
+    // While the package runs: the window's timers fire, the five buttons
+    // are disabled, no key reaches a window, and a package that waits for
+    // Enter gets its line feed.
+    void duringTheRun() {
+        TestAppFolder app(false);
+        const QString name = QStringLiteral("ui_during_run");
+        const QString remote = servers_.freshFolder(name);
+        writeEndpoint(app.path(), servers_, name);
+        writeFile(remote + QStringLiteral("/rev_kaku.ini"), "2026.2\r\n");
+        QVERIFY(makeKindPackage(remote + QStringLiteral("/kakuduke.EXE"), QStringLiteral("enter")));
+        installOld(app.path());
+        platform::MessageRecorder rec;
+        grading::Frm_KakuInfoUP w;
+        w.show();
+        int ticks = 0, lockedTicks = 0;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, this, [&] {
+            ++ticks;
+            if (allEnabled(&w, false)) ++lockedTicks;
+        });
+        timer.start(50);
+        struct KeyCounter : QObject {
+            int keys = 0;
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) ++keys;
+                return false;
+            }
+        } counter;
+        qApp->installEventFilter(&counter);
+        w.Cmd_Exe_Click();
+        qApp->removeEventFilter(&counter);
+        QCOMPARE(titles(rec), (QStringList{M7, M4}));
+        QCOMPARE(gradingfiles::edition(app.file(QStringLiteral("kakuduke.dat"))), kNewEdition);
+        QVERIFY2(lockedTicks >= 10, qPrintable(QString::number(lockedTicks)));
+        QCOMPARE(counter.keys, 0);
+    }
+
+    void folder_data() {
+        QTest::addColumn<QString>("pick");     // "" no folder chosen
+        QTest::addColumn<QString>("package");  // kind; "" none in the folder
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<int>("answer");  // to M2
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<bool>("replaced");
+        const int yes = int(Answer::Yes), no = int(Answer::No);
+        const QString m1 = QStringLiteral("ドライブ未指定エラー");
+        const QString m2 = QStringLiteral("格付情報更新確認");
+        const QString m3 = QStringLiteral("「ドルヴァン格付情報ファイル」確認");
+        QTest::newRow("no folder") << ""
+                                   << "good"
+                                   << "kakuduke.EXE" << yes << QStringList{m1} << false;
+        QTest::newRow("no at M2") << "fd"
+                                  << "good"
+                                  << "kakuduke.EXE" << no << QStringList{m2} << false;
+        QTest::newRow("no package") << "fd"
+                                    << ""
+                                    << "kakuduke.EXE" << yes << QStringList{m2, m3} << false;
+        QTest::newRow("upper-case name") << "fd"
+                                         << "good"
+                                         << "KAKUDUKE.EXE" << yes << QStringList{m2, M4} << true;
+        QTest::newRow("broken package") << "fd"
+                                        << "truncated"
+                                        << "kakuduke.EXE" << yes << QStringList{m2, M5} << false;
+        QTest::newRow("package writes no database")
+            << "fd"
+            << "nowrite"
+            << "kakuduke.EXE" << yes << QStringList{m2, M5} << false;
+    }
+    void folder() {
+        QFETCH(QString, pick);
+        QFETCH(QString, package);
+        QFETCH(QString, fileName);
+        QFETCH(int, answer);
+        QFETCH(QStringList, boxes);
+        QFETCH(bool, replaced);
+        TestAppFolder app(false);
+        QTemporaryDir fd;
+        if (!package.isEmpty()) QVERIFY(makeKindPackage(fd.filePath(fileName), package));
+        const QByteArray packageBefore = readFile(fd.filePath(fileName));
+        installOld(app.path());
+        const QString db = app.file(QStringLiteral("kakuduke.dat"));
+        const QString ini = app.file(QStringLiteral("rev_kaku.ini"));
+        const QByteArray dbBefore = readFile(db), iniBefore = readFile(ini);
+
+        platform::MessageRecorder rec;
+        rec.answer(Answer(answer));
+        QString pickerTitle;
+        platform::setFolderPickerHook([&](const QString& title, const QString&) {
+            pickerTitle = title;
+            return pick.isEmpty() ? QString() : fd.path();
+        });
+        grading::Frm_KakuInfoUP w;
+        w.show();
+        w.Cmd_CD_Click();
+        w.Cmd_Sans_Click();
+        QCOMPARE(pickerTitle, QStringLiteral("フォルダを選択してください。"));
+        // The folder stays across mode switches.
+        w.Cmd_HP_Click();
+        w.Cmd_CD_Click();
+        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("PathMei"))->text(),
+                 pick.isEmpty() ? QString() : fd.path());
+        w.Cmd_Exe_Click();
+        platform::setFolderPickerHook(nullptr);
+
+        QCOMPARE(titles(rec), boxes);
+        if (replaced) {
+            QCOMPARE(gradingfiles::edition(db), kNewEdition);
+            QVERIFY(!w.isVisible());
+        } else {
+            QCOMPARE(readFile(db), dbBefore);
+            QVERIFY(w.isVisible());
+            QVERIFY(allEnabled(&w, true));
+        }
+        // The folder mode never touches the stamp, nor the user's folder.
+        QCOMPARE(readFile(ini), iniBefore);
+        QCOMPARE(readFile(fd.filePath(fileName)), packageBefore);
+        QVERIFY(!QFile::exists(app.file(QStringLiteral("rev_kaku.hp"))));
+        QCOMPARE(stagingLeft(app.path()), QStringList());
+        // M2 and M5 come without a beep, every other box with one.
+        for (const auto& b : rec.boxes())
+            QCOMPARE(b.beeped, b.title != QStringLiteral("格付情報更新確認") && b.title != M5);
+    }
+};
+
+QTEST_MAIN(TestFrmKakuInfoUP)
+#include "test_frm_kakuinfoup.moc"

@@ -1,0 +1,207 @@
+// The grading update must survive a kill at any moment. A child process
+// runs the web update against the local FTP server and kills itself
+// (SIGKILL) at file step N (a temporary file opened, a piece written, a
+// flush, a rename), for every N, and once while the package runs. After
+// each kill "kakuduke.dat" opens and holds the old or the new edition, and
+// "rev_kaku.ini" names the new edition only when the file is the new one.
+// A normal start then removes what the killed update left behind.
+#include <signal.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QProcess>
+#include <QTimer>
+#include <cstdio>
+
+#include "CompanyFixture.h"
+#include "TestAppFolder.h"
+#include "app/Startup.h"
+#include "app/StartupFiles.h"
+#include "grading/GradingUpdateFixture.h"
+#include "grading/screens/Frm_KakuInfoUP.h"
+#include "platform/FileOps.h"
+#include "platform/MessageBox.h"
+#include "platform/Screens.h"
+
+using namespace gradingupdate;
+
+namespace {
+
+const QByteArray kOldStamp = "2026.1\r\n";
+const QByteArray kNewStamp = "2026.2,改訂\r\n";
+
+// --- the child ----------------------------------------------------------------
+
+int childMain(int argc, char** argv) {
+    // argv: --child <folder> <operation: update|running|start> <kill at step, 0: never>
+    qputenv("DORVANE_HOME", argv[2]);
+    QApplication qapp(argc, argv);
+    const QString folder = QString::fromLocal8Bit(argv[2]);
+    const QString op = QString::fromLocal8Bit(argv[3]);
+    const int killAt = std::atoi(argv[4]);
+    platform::setMessageHook([](const platform::MessageRecord& r) {
+        if (qEnvironmentVariableIsSet("KILL_TEST_VERBOSE")) {
+            std::fprintf(stderr, "box: %s / %s\n", qPrintable(r.title), qPrintable(r.text));
+        }
+        return r.buttons == platform::Buttons::YesNo ? platform::Answer::Yes : platform::Answer::Ok;
+    });
+    std::unique_ptr<app::RunningProgram> program = app::startProgram();
+    if (!program) ::_exit(3);
+    if (op == QLatin1String("start")) ::_exit(0);
+
+    int steps = 0;
+    db::setFileStepHook([&steps, killAt] {
+        if (++steps == killAt) ::kill(::getpid(), SIGKILL);
+    });
+    QTimer watch;
+    if (op == QLatin1String("running")) {
+        // The package marks that it runs; the program dies right then.
+        QObject::connect(&watch, &QTimer::timeout, [folder] {
+            QDirIterator it(folder, {QStringLiteral("running")}, QDir::Files | QDir::Hidden,
+                            QDirIterator::Subdirectories);
+            if (it.hasNext()) ::kill(::getpid(), SIGKILL);
+        });
+        watch.start(20);
+    }
+    auto* w = platform::screens::get<grading::Frm_KakuInfoUP>(QStringLiteral("Frm_KakuInfoUP"));
+    if (!w) ::_exit(5);
+    w->show();
+    w->Cmd_Exe_Click();
+    db::setFileStepHook(nullptr);
+    std::printf("steps %d\n", steps);
+    std::fflush(stdout);
+    ::_exit(0);
+}
+
+// --- the driver -------------------------------------------------------------
+
+struct ChildResult {
+    bool killed = false;
+    int steps = -1;
+};
+
+ChildResult runChild(const QString& folder, const QString& op, int killAt) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--child"), folder, op, QString::number(killAt)});
+    if (!p.waitForFinished(60000)) qFatal("child did not finish");
+    ChildResult r;
+    r.killed = p.exitStatus() == QProcess::CrashExit;
+    const QByteArray out = p.readAllStandardOutput();
+    if (!r.killed) {
+        if (p.exitCode() != 0) qFatal("child failed with %d", p.exitCode());
+        const int at = out.indexOf("steps ");
+        if (at >= 0) r.steps = out.mid(at + 6).trimmed().toInt();
+    }
+    return r;
+}
+
+void copyFolder(const QString& from, const QString& to) {
+    QDir(to).removeRecursively();
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString src = it.next();
+        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(src);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::copy(src, target);
+    }
+}
+
+QStringList leftovers(const QString& folder) {
+    return stagingLeft(folder) +
+           QDir(folder).entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden);
+}
+
+}  // namespace
+
+class TestGradingUpdateKill : public QObject {
+    Q_OBJECT
+    QTemporaryDir root_;
+    QString master_;
+
+    // The files after a kill (or a whole run), then after a normal start.
+    void check(const QString& folder, const QString& when) {
+        const QString edition = gradingfiles::edition(folder + QStringLiteral("/kakuduke.dat"));
+        const QByteArray stamp = readFile(folder + QStringLiteral("/rev_kaku.ini"));
+        QVERIFY2(edition == kOldEdition || edition == kNewEdition,
+                 qPrintable(when + QStringLiteral(": edition ") + edition));
+        if (edition == kOldEdition)
+            QVERIFY2(stamp == kOldStamp, qPrintable(when));
+        else
+            QVERIFY2(stamp == kOldStamp || stamp == kNewStamp, qPrintable(when));
+
+        const ChildResult start = runChild(folder, QStringLiteral("start"), 0);
+        QVERIFY(!start.killed);
+        QVERIFY2(leftovers(folder).isEmpty(),
+                 qPrintable(when + QLatin1Char(' ') + leftovers(folder).join(QLatin1Char(','))));
+        QCOMPARE(gradingfiles::edition(folder + QStringLiteral("/kakuduke.dat")), edition);
+    }
+
+  private slots:
+    void initTestCase() {
+        const TestServers servers = TestServers::load();
+        QVERIFY2(servers.loaded, "the testservers fixture is not running");
+        TestAppFolder app;
+        QString error;
+        QVERIFY2(app::prepareAppFolder(app.path(), TestAppFolder::templateDir(), &error),
+                 qPrintable(error));
+        app.createCompany();
+        fixture::addCompanyRecord(1, 1);
+        const QString remote = servers.freshFolder(QStringLiteral("kill"));
+        writeFile(remote + QStringLiteral("/rev_kaku.ini"), kNewStamp);
+        QVERIFY(makeKindPackage(remote + QStringLiteral("/kakuduke.EXE"), QStringLiteral("good")));
+        // A second server folder whose package runs long: the kill comes
+        // while it runs.
+        const QString slow = servers.freshFolder(QStringLiteral("kill_running"));
+        writeFile(slow + QStringLiteral("/rev_kaku.ini"), kNewStamp);
+        QVERIFY(makeKindPackage(slow + QStringLiteral("/kakuduke.EXE"), QStringLiteral("running")));
+        writeEndpoint(app.path(), servers, QStringLiteral("kill"));
+        installOld(app.path(), kOldStamp);
+        master_ = root_.filePath(QStringLiteral("master"));
+        copyFolder(app.path(), master_);
+    }
+
+    void killAtEveryStep() {
+        const QString folder = root_.filePath(QStringLiteral("run"));
+        copyFolder(master_, folder);
+        const ChildResult whole = runChild(folder, QStringLiteral("update"), 0);
+        QVERIFY(!whole.killed);
+        QVERIFY(whole.steps > 3);
+        QCOMPARE(gradingfiles::edition(folder + QStringLiteral("/kakuduke.dat")), kNewEdition);
+        QCOMPARE(readFile(folder + QStringLiteral("/rev_kaku.ini")), kNewStamp);
+        check(folder, QStringLiteral("whole run"));
+        for (int n = 1; n <= whole.steps; ++n) {
+            copyFolder(master_, folder);
+            const ChildResult r = runChild(folder, QStringLiteral("update"), n);
+            QVERIFY2(r.killed, qPrintable(QStringLiteral("step %1 was not reached").arg(n)));
+            check(folder, QStringLiteral("killed at step %1").arg(n));
+        }
+    }
+
+    void killWhileThePackageRuns() {
+        const QString folder = root_.filePath(QStringLiteral("running"));
+        copyFolder(master_, folder);
+        QSettings ini(folder + QStringLiteral("/dorvane.ini"), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("GradingFtp/Folder"), QStringLiteral("/kill_running/dv_file/"));
+        ini.sync();
+        const ChildResult r = runChild(folder, QStringLiteral("running"), 0);
+        QVERIFY(r.killed);
+        QCOMPARE(stagingLeft(folder).size(), 1);
+        QCOMPARE(gradingfiles::edition(folder + QStringLiteral("/kakuduke.dat")), kOldEdition);
+        check(folder, QStringLiteral("killed while the package ran"));
+    }
+};
+
+int main(int argc, char** argv) {
+    if (argc > 4 && qstrcmp(argv[1], "--child") == 0) return childMain(argc, argv);
+    QApplication a(argc, argv);
+    TestGradingUpdateKill t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "test_grading_update_kill.moc"
