@@ -151,9 +151,11 @@ constexpr WLabel head(const char* name, const char* text, int left, int top, int
                       unsigned fg = kBlack, bool rule4Only = false) {
     return {name, text, {left, top, width, 255}, kWItemSectionColour, fg, rule4Only};
 }
-// A code-meaning hint on its row's caption, without a ground of its own.
+// A code-meaning hint on its row's caption. It takes the whole row, so that
+// the caption's text ends where the hint begins (the screen's base shares
+// the row between the two).
 constexpr WLabel hint(const char* name, const char* text, int left, int top, int width) {
-    return {name, text, {left, top + 30, width, 240}, kWItemNone, kWItemNone};
+    return {name, text, {left, top, width, 285}, kWItemCaptionColour, kWItemNone};
 }
 constexpr Twips row(int left, int top, int width, int height = 285) {
     return {left, top, width, height};

@@ -93,6 +93,30 @@ class TestFrmSyokutakaiz2012 : public QObject {
     Q_OBJECT
 
   private slots:
+    // Captions stand as the system words them, slips included.
+    void captions_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("①") << "Lbl_Rf1_0"
+                           << " ①数字雇用保険加入の有無";
+        QTest::newRow("②") << "Lbl_Rf1_1"
+                           << " ②数字s従事健康保険加入";
+        QTest::newRow("hint of ③") << "Lbl_Hint_2"
+                                   << "( 0無 1有 2適用外)　";
+        QTest::newRow("W1") << "Lbl_RF_Ten"
+                            << "担い手の育成等に関する取組（W1） 点数";
+    }
+
+    void captions() {
+        QFETCH(QString, label);
+        QFETCH(QString, caption);
+        Started s;
+        Frm_Syokutakaiz_2012* w = s.open();
+        QCOMPARE(steps::shown(w, label), caption);
+        QCOMPARE(w->size(), QSize(platform::tw(12255), platform::tw(11175)));
+        QCOMPARE(w->helpTopic(), 430);
+    }
+
     // The before column shows 現状 as stored, the after column 改善後0; each
     // column's insurance part and young-staff points are its own.
     void bothColumns() {
