@@ -122,6 +122,13 @@ void WItemScreen::build() {
         }
         if (l.foreground != kWItemNone) paintText(label, l.foreground);
         label->setEnabled(active(l.rule4Only));
+        if (l.look == WLabelLook::Centred) label->setAlignment(Qt::AlignCenter);
+        if (l.look == WLabelLook::Frame) {
+            label->setFrameShape(QFrame::Box);
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            label->lower();
+            continue;
+        }
         // The code-meaning hints wrap within their height where one line
         // does not hold them.
         platform::fitCaption(label);

@@ -105,6 +105,11 @@ struct WShownCell {
     int beforeOldCode = 0;
 };
 
+// How a label stands: a caption from its left edge, a column caption or
+// group header centred, or a drawn box around other controls (behind them,
+// taking no clicks).
+enum class WLabelLook { Caption, Centred, Frame };
+
 struct WLabel {
     const char* name;
     const char* caption;
@@ -112,6 +117,7 @@ struct WLabel {
     unsigned background = kWItemNone;
     unsigned foreground = kWItemNone;
     bool rule4Only = false;
+    WLabelLook look = WLabelLook::Caption;
 };
 
 // Cmd_W2X(index) with the label left of it; the window comes from the

@@ -149,7 +149,16 @@ constexpr WLabel cap(const char* name, const char* text, Twips place, unsigned f
 }
 constexpr WLabel head(const char* name, const char* text, int left, int top, int width,
                       unsigned fg = kBlack, bool rule4Only = false) {
-    return {name, text, {left, top, width, 255}, kWItemSectionColour, fg, rule4Only};
+    return {name, text,      {left, top, width, 255}, kWItemSectionColour,
+            fg,   rule4Only, WLabelLook::Centred};
+}
+// A column caption, centred over its cells.
+constexpr WLabel col(const char* name, const char* text, Twips place, unsigned fg = kBlack,
+                     bool rule4Only = false) {
+    return {name, text, place, kWItemCaptionColour, fg, rule4Only, WLabelLook::Centred};
+}
+constexpr WLabel frame(const char* name, Twips place) {
+    return {name, "", place, kWItemNone, kWItemNone, false, WLabelLook::Frame};
 }
 // A code-meaning hint on its row's caption. It takes the whole row, so that
 // the caption's text ends where the hint begins (the screen's base shares
@@ -169,28 +178,31 @@ constexpr const char* k01 = "( 0無 1有 )　";
 constexpr const char* kTen = "点　数";
 
 constexpr auto kLabels = std::to_array<WLabel>({
+    frame("Waku_Buttons", {30, 45, 2940, 465}),
+    frame("Waku_X2", {8910, 1545, 2430, 660}),
+    frame("Waku_W", {6195, 10320, 5505, 465}),
     {"Label61", "金額単位：千円", {9555, 90, 1530, 255}},
     // X2
     head("Lbl_Sec_X2", "自己資本額及び平均利益額", 45, 855, 8820, kNavy),
-    cap("Lbl_X2_Mae", "財務改善前", row(1995, 1110, 3450, 255)),
-    cap("Lbl_X2_Go", "財務改善後", row(5430, 1110, 3450, 255), kRed),
+    col("Lbl_X2_Mae", "財務改善前", row(1995, 1110, 3450, 255)),
+    col("Lbl_X2_Go", "財務改善後", row(5430, 1110, 3450, 255), kRed),
     cap("Lbl_Head_X2", "", row(L, 1380, 1980, 255)),
-    cap("Lbl_Head_Kei_Mae", "計算", row(1995, 1380, 570, 255)),
-    cap("Lbl_Head_Zen_Mae", "前　期", row(2550, 1380, 1100, 255)),
-    cap("Lbl_Head_To_Mae", "当　期", row(3630, 1380, 1100, 255)),
-    cap("Lbl_Head_Ten_Mae", kTen, row(4710, 1380, 735, 255), kBlue),
-    cap("Lbl_Head_Kei", "計算", row(5430, 1380, 570, 255)),
-    cap("Lbl_Head_Zen", "前　期", row(5985, 1380, 1100, 255)),
-    cap("Lbl_Head_To", "当　期", row(7065, 1380, 1100, 255)),
-    cap("Lbl_Head_Ten", kTen, row(8145, 1380, 735, 255), kBlue),
+    col("Lbl_Head_Kei_Mae", "計算", row(1995, 1380, 570, 255)),
+    col("Lbl_Head_Zen_Mae", "前　期", row(2550, 1380, 1100, 255)),
+    col("Lbl_Head_To_Mae", "当　期", row(3630, 1380, 1100, 255)),
+    col("Lbl_Head_Ten_Mae", kTen, row(4710, 1380, 735, 255), kBlue),
+    col("Lbl_Head_Kei", "計算", row(5430, 1380, 570, 255)),
+    col("Lbl_Head_Zen", "前　期", row(5985, 1380, 1100, 255)),
+    col("Lbl_Head_To", "当　期", row(7065, 1380, 1100, 255)),
+    col("Lbl_Head_Ten", kTen, row(8145, 1380, 735, 255), kBlue),
     cap("Lbl_JikoS", " 自己資本額 (財務より)", row(L, 1650, 1980, 330), kRed),
     cap("Lbl_HeiRieki", " 平均利益額 (財務より)", row(L, 1920, 1980), kRed),
-    cap("Lbl_X2_Mae_Ten", "評点(Ｘ２)前", row(8985, 1605, 1380), kBlue),
-    cap("Lbl_X2_Go_Ten", "評点(Ｘ２)後", row(8985, 1875, 1380), kBlue),
+    col("Lbl_X2_Mae_Ten", "評点(Ｘ２)前", row(8985, 1605, 1380), kBlue),
+    col("Lbl_X2_Go_Ten", "評点(Ｘ２)後", row(8985, 1875, 1380), kBlue),
     // W1 ① to ⑥
     head("Lbl_Sec_W1", "担い手の育成・確保に関する取組（W1）", L, 2310, kLeftMae - L),
-    cap("Lbl_Mae_L", "前", row(kLeftMae, 2310, 600, 255)),
-    cap("Lbl_Go_L", "後", row(kLeftGo, 2310, 600, 255), kRed),
+    col("Lbl_Mae_L", "前", row(kLeftMae, 2310, 600, 255)),
+    col("Lbl_Go_L", "後", row(kLeftGo, 2310, 600, 255), kRed),
     cap("Lbl_Rf1_0", " ①数字雇用保険加入の有無", row(L, 2580, kCaption)),
     cap("Lbl_Rf1_1", " ②数字s従事健康保険加入", row(L, 2850, kCaption)),
     cap("Lbl_Rf1_2", " ③数字厚生年金加入", row(L, 3105, kCaption)),
@@ -211,25 +223,25 @@ constexpr auto kLabels = std::to_array<WLabel>({
     cap("Lbl_Mae_jyakunenK_Slash", "／", row(2940, 4725, 180), kBlack, k4),
     cap("Lbl_Mae_jyakunenK_All", "全数 割合", row(3630, 4725, 825), kBlack, k4),
     cap("Lbl_Mae_jyakunenK_Pct", "%", row(4875, 4725, 180), kBlack, k4),
-    cap("Lbl_Mae_jyakunenK_Col", "前", row(5520, 4725, 600), kBlack, k4),
+    col("Lbl_Mae_jyakunenK_Col", "前", row(5520, 4725, 600), kBlack, k4),
     cap("Lbl_jyakunenK", "継続的な育成・確保", row(L, 4995, 5040), kBlack, k4),
     cap("Lbl_jyakunenK_Jyaku", "若年数", row(1920, 4995, 600), kBlack, k4),
     cap("Lbl_jyakunenK_Slash", "／", row(2940, 4995, 180), kBlack, k4),
     cap("Lbl_jyakunenK_All", "全数 割合", row(3630, 4995, 825), kBlack, k4),
     cap("Lbl_jyakunenK_Pct", "%", row(4875, 4995, 180), kBlack, k4),
-    cap("Lbl_jyakunenK_Col", "後", row(5520, 4995, 600), kRed, k4),
+    col("Lbl_jyakunenK_Col", "後", row(5520, 4995, 600), kRed, k4),
     cap("Lbl_Mae_jyakunenS", "新規育成・確保", row(L, 5265, 5040), kBlack, k4),
     cap("Lbl_Mae_jyakunenS_Jyaku", "若年数", row(1920, 5265, 600), kBlack, k4),
     cap("Lbl_Mae_jyakunenS_Slash", "／", row(2940, 5265, 180), kBlack, k4),
     cap("Lbl_Mae_jyakunenS_All", "全数 割合", row(3630, 5265, 825), kBlack, k4),
     cap("Lbl_Mae_jyakunenS_Pct", "%", row(4875, 5265, 180), kBlack, k4),
-    cap("Lbl_Mae_jyakunenS_Col", "前", row(5520, 5265, 600), kBlack, k4),
+    col("Lbl_Mae_jyakunenS_Col", "前", row(5520, 5265, 600), kBlack, k4),
     cap("Lbl_jyakunenS", "新規育成・確保", row(L, 5535, 5040), kBlack, k4),
     cap("Lbl_jyakunenS_Jyaku", "若年数", row(1920, 5535, 600), kBlack, k4),
     cap("Lbl_jyakunenS_Slash", "／", row(2940, 5535, 180), kBlack, k4),
     cap("Lbl_jyakunenS_All", "全数 割合", row(3630, 5535, 825), kBlack, k4),
     cap("Lbl_jyakunenS_Pct", "%", row(4875, 5535, 180), kBlack, k4),
-    cap("Lbl_jyakunenS_Col", "後", row(5520, 5535, 600), kRed, k4),
+    col("Lbl_jyakunenS_Col", "後", row(5520, 5535, 600), kRed, k4),
     cap("Lbl_jyakunen_ten", kTen, row(L, 5805, kCaption), kBlue, k4),
     // ⑧
     head("Lbl_Sec_8", "⑧知識・技術又は技能の向上に関する取組の状況", L, 6075, 5505, kNavy, k4),
@@ -274,8 +286,8 @@ constexpr auto kLabels = std::to_array<WLabel>({
     hint("Lbl_Hint_Bkyotei", k01, 9480, 3645, 1020),
     cap("Lbl_Bkyotei_Ten", kTen, row(R, 3915, kCaption), kBlue),
     head("Lbl_Sec_W4", "法令遵守の状況(W4)", R, 4185, kCaption),
-    cap("Lbl_Mae_R", "前", row(kRightMae, 4185, 600, 255)),
-    cap("Lbl_Go_R", "後", row(kRightGo, 4185, 600, 255), kRed),
+    col("Lbl_Mae_R", "前", row(kRightMae, 4185, 600, 255)),
+    col("Lbl_Go_R", "後", row(kRightGo, 4185, 600, 255), kRed),
     cap("Lbl_Horei",
         " ( 無：0、支持を受けた場合：1、 営業の全部もしくは　 一部の停止を命ぜられた場合：2)　",
         row(R, 4455, kCaption, 465)),
@@ -292,9 +304,9 @@ constexpr auto kLabels = std::to_array<WLabel>({
     // W6
     head("Lbl_Sec_W6", "研究開発の状況(W6)", R, 6975, 5505),
     cap("Lbl_Kihatu_Head", "", row(R, 7245, 1830, 255)),
-    cap("Lbl_Kihatu_Zen", "前　期", row(7980, 7245, 1395, 255)),
-    cap("Lbl_Kihatu_To", "当　期", row(9360, 7245, 1395, 255)),
-    cap("Lbl_Kihatu_Ten", kTen, row(10740, 7245, 945, 255), kBlue),
+    col("Lbl_Kihatu_Zen", "前　期", row(7980, 7245, 1395, 255)),
+    col("Lbl_Kihatu_To", "当　期", row(9360, 7245, 1395, 255)),
+    col("Lbl_Kihatu_Ten", kTen, row(10740, 7245, 945, 255), kBlue),
     cap("Lbl_Kihatu_Mae", " 改善前", row(R, 7515, 1830), kRed),
     cap("Lbl_Kihatu_Go", " 改善後", row(R, 7785, 1830)),
     // W7, W8 and W

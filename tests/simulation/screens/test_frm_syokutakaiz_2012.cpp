@@ -115,6 +115,9 @@ class TestFrmSyokutakaiz2012 : public QObject {
         QCOMPARE(steps::shown(w, label), caption);
         QCOMPARE(w->size(), QSize(platform::tw(12255), platform::tw(11175)));
         QCOMPARE(w->helpTopic(), 430);
+        // The box drawn around the buttons takes none of their clicks.
+        for (QPushButton* b : {w->Cmd_Mnu, w->Tojiru, w->Prt, w->Cmd_help})
+            QCOMPARE(w->childAt(b->geometry().center()), b);
     }
 
     // The before column shows 現状 as stored, the after column 改善後0; each
