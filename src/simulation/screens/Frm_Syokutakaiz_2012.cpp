@@ -1,5 +1,4 @@
 #include <QLineEdit>
-#include <QPushButton>
 #include <array>
 #include <string_view>
 #include <vector>
@@ -425,9 +424,11 @@ Tables tables() {
         const Placing& p = placing(c.name);
         c.place = p.afterAt;
         // ③ refuses 2 here, whatever its hint lists.
-        if (c.code == 103) c.digits = "01";
+        if (c.code == codes::kPensionInsurance) c.digits = "01";
         // Counts take up to twelve digits, the accountants three.
-        if (c.key == WItemKey::Count && c.code != 142 && c.code != 143) c.maxLength = 12;
+        if (c.key == WItemKey::Count && c.code != codes::kAccountantsGrade1 &&
+            c.code != codes::kAccountantsGrade2)
+            c.maxLength = 12;
         t.inputs.push_back(c);
         WShownCell m{p.before, S::StoredItem, c.code, c.rule4Only, p.beforeAt, nullptr, true};
         if (c.code == codes::kEquityBasis) m.source = S::EquityBasis;

@@ -345,6 +345,7 @@ class TestFrmSyokutakaiz2012 : public QObject {
         QTest::newRow("Enter Iso(2)") << 4 << "Iso_2" << enter << none << "JikoS_0";
         QTest::newRow("Enter tishikiGN(2)") << 4 << "tishikiGN_2" << enter << none << "JikoS_0";
         QTest::newRow("Enter wlb(2)") << 4 << "wlb_2" << enter << none << "rireki_0";
+        QTest::newRow("Enter rireki(0)") << 4 << "rireki_0" << enter << none << "Enen";
         QTest::newRow("Down rireki(0)") << 4 << "rireki_0" << down << none << "Enen";
         QTest::newRow("Up Enen") << 4 << "Enen" << up << none << "rireki_0";
         QTest::newRow("Up jyakunenK(0)") << 4 << "jyakunenK_0" << up << none << "Iso_1";
