@@ -71,20 +71,21 @@ void benchCaseCopies() {
     time("print check", [&](db::Connection& c) { simulation::WorkingCaseProcessed(c, period); });
 }
 
-// The W improvement screen of the 2008 rules on a 10-period company:
-// opening (seeding once, both columns, X2 of both cases, first draw), with
-// closing (the save and the P of the working case), and one item cell left
-// (points and W; X2 is rerun only when the basis changes).
-int benchWItems() {
+// A W improvement screen (the 2008 rules, or the 2012 rules and later) on a
+// 10-period company: opening (seeding once, both columns, X2 of both
+// cases, first draw), with closing (the save and the P of the working
+// case), and one item cell left (points and W; X2 is rerun only when the
+// basis changes).
+int benchWItems(const char* screen, int ruleVersion) {
     TestAppFolder app;
     bench::buildCompany(app, 10);
     GLB.GLB_Kessanki = 10;
     GLB.GLB_DataVer = 5;
-    GLB.GLB_RuleVersion = 1;
+    GLB.GLB_RuleVersion = static_cast<uint8_t>(ruleVersion);
     GLB.GLB_GenjoKaizen = 2;
     GLB.GLB_KiSelect = 1;
     GLB.GLB_QNo = 73;
-    const QString name = QStringLiteral("Frm_Syokutakaiz");
+    const QString name = QString::fromLatin1(screen);
     const auto [open, openClose] = bench::timeOpening(name);
     auto* w = screens::get<simulation::Frm_Syokutakaiz>(name);
     w->show();
@@ -105,8 +106,7 @@ int benchWItems() {
     });
     screens::unloadAll();
     std::printf("\nW improvement screen, 10 periods\n");
-    std::printf("%-15s open %8.3f ms   open and close (save) %8.3f ms\n", "Frm_Syokutakaiz", open,
-                openClose);
+    std::printf("%-20s open %8.3f ms   open and close (save) %8.3f ms\n", screen, open, openClose);
     std::printf("one item cell left (points, redraw)           %8.4f ms\n", edit);
     return 0;
 }
@@ -124,6 +124,8 @@ int main(int argc, char** argv) {
     }
     screens::registerFactory(QStringLiteral("Frm_Syokutakaiz"),
                              [] { return new simulation::Frm_Syokutakaiz; });
+    screens::registerFactory(QStringLiteral("Frm_Syokutakaiz_2012"),
+                             [] { return new simulation::Frm_Syokutakaiz_2012; });
 
     TestAppFolder app;
     prepare(app);
@@ -172,5 +174,6 @@ int main(int argc, char** argv) {
     std::printf("one amount cell left (recompute, redraw)      %8.4f ms\n", edit);
     std::printf("\ncopies between the cases, 10 periods\n");
     benchCaseCopies();
-    return benchWItems();
+    if (const int failed = benchWItems("Frm_Syokutakaiz", 1)) return failed;
+    return benchWItems("Frm_Syokutakaiz_2012", 4);
 }

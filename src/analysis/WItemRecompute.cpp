@@ -84,6 +84,19 @@ std::optional<std::int64_t> WItemScores::storedPoint(int code) const {
     }
 }
 
+engine::W1Result socialInsurance(const WItemValues& values, int ruleVersion) {
+    const int rules = wItemRules(ruleVersion);
+    const int lastFlag =
+        rules >= codes::kRule2012 ? codes::kWelfareLast2012 : codes::kWelfareLast2011;
+    std::array<int, 6> flags{};
+    for (int code = codes::kWelfareFirst; code <= lastFlag; ++code)
+        flags[static_cast<std::size_t>(code - codes::kWelfareFirst)] =
+            asInt(itemValue(values, code));
+    return engine::computeW1(
+        rules,
+        std::span<const int>(flags.data(), std::size_t(lastFlag - codes::kWelfareFirst + 1)));
+}
+
 WItemScores recomputeWItems(const WItemValues& values, int ruleVersion,
                             engine::Amount averageCompleted,
                             const std::optional<std::chrono::year_month_day>& periodEnd) {
@@ -93,14 +106,7 @@ WItemScores recomputeWItems(const WItemValues& values, int ruleVersion,
     const bool rules2008 = r.rules == codes::kRule2008;
     const bool rules2015 = r.rules == codes::kRule2015;
 
-    const int lastFlag =
-        r.rules >= codes::kRule2012 ? codes::kWelfareLast2012 : codes::kWelfareLast2011;
-    std::array<int, 6> flags{};
-    for (int code = codes::kWelfareFirst; code <= lastFlag; ++code)
-        flags[static_cast<std::size_t>(code - codes::kWelfareFirst)] = v(code);
-    r.socialInsurance = engine::computeW1(
-        r.rules,
-        std::span<const int>(flags.data(), std::size_t(lastFlag - codes::kWelfareFirst + 1)));
+    r.socialInsurance = socialInsurance(values, ruleVersion);
     r.w1 = r.socialInsurance.points;
 
     // The items of the 2015 rules count only where the rules have them; a

@@ -40,6 +40,10 @@ struct YoungStaff {
 YoungStaff computeYoungStaff(std::int64_t allStaff, std::int64_t continuing,
                              std::int64_t newlyHired);
 
+// The social-insurance part of W1 from the welfare flags of `values` under
+// the rule version's formula (101-105 or 101-106); a missing flag counts 0.
+engine::W1Result socialInsurance(const WItemValues& values, int ruleVersion);
+
 struct WItemScores {
     int rules = 1;                     // wItemRules() of the rule version
     engine::W1Result socialInsurance;  // the welfare flags counted and scored

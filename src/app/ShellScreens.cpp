@@ -64,8 +64,6 @@ struct Pending {
 };
 
 constexpr Pending kPending[] = {
-    // Improvement simulation.
-    {"Frm_Syokutakaiz_2012", ""},
     // Grading, data exchange.
     {"Frm_Kakuduke", "格付シミュレーション"},
     {"Frm_MlSend", "チェック依頼"},
@@ -192,6 +190,8 @@ void registerAllScreens() {
                              [] { return new simulation::Frm_Syokutakaiz; });
     screens::registerFactory(QStringLiteral("Frm_Syokutakaiz_2011"),
                              [] { return new simulation::Frm_Syokutakaiz_2011; });
+    screens::registerFactory(QStringLiteral("Frm_Syokutakaiz_2012"),
+                             [] { return new simulation::Frm_Syokutakaiz_2012; });
     screens::registerFactory(QStringLiteral("Frm_SyokutaHKzen"),
                              [] { return new simulation::Frm_SyokutaHKzen; });
     screens::registerFactory(QStringLiteral("Frm_SyokutaHKzen_2011"),

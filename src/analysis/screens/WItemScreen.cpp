@@ -122,6 +122,13 @@ void WItemScreen::build() {
         }
         if (l.foreground != kWItemNone) paintText(label, l.foreground);
         label->setEnabled(active(l.rule4Only));
+        if (l.look == WLabelLook::Centred) label->setAlignment(Qt::AlignCenter);
+        if (l.look == WLabelLook::Frame) {
+            label->setFrameShape(QFrame::Box);
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            label->lower();
+            continue;
+        }
         // The code-meaning hints wrap within their height where one line
         // does not hold them.
         platform::fitCaption(label);
@@ -144,7 +151,7 @@ void WItemScreen::build() {
         shown_.push_back({box, &c});
     }
 
-    std::vector<platform::NavigationRow> ring;
+    std::vector<platform::NavigationRow> ring = keyMoves();
     std::vector<QString> order;
     for (const char* n : layout_.ring) {
         for (const WInputCell& c : layout_.inputs) {
@@ -234,7 +241,7 @@ void WItemScreen::open() {
     try {
         db::Connection c = db::OpenMainDatabase();
         if (layout_.prepare) layout_.prepare(c);
-        CalcYScore(c, 1);
+        CalcYScore(c, layout_.yScenario);
         const std::optional<WItemSide> before =
             layout_.withBefore
                 ? std::optional<WItemSide>(
@@ -264,6 +271,56 @@ void WItemScreen::open() {
     }
     if (Cmd_QandA) platform::setQandAPicture(this, qanda);
     redraw();
+}
+
+bool WItemScreen::takesInput(const QString& cellName) const {
+    if (layout_.readOnly) return false;
+    for (const WInputCell& c : layout_.inputs) {
+        if (name(c.name) == cellName) return active(c.rule4Only);
+    }
+    return false;
+}
+
+std::vector<platform::NavigationRow> WItemScreen::keyMoves() const {
+    const std::span<const platform::NavigationRow> keys = layout_.keys;
+    const auto row = [keys](const QString& field) -> const platform::NavigationRow* {
+        for (const platform::NavigationRow& r : keys) {
+            if (r.field == field) return &r;
+        }
+        return nullptr;
+    };
+    // Along one key until a cell that takes input; nothing when the chain
+    // finds none.
+    const auto follow = [&](QString to, QString platform::NavigationRow::*key) {
+        for (std::size_t steps = 0; steps <= keys.size() && !to.isEmpty(); ++steps) {
+            if (takesInput(to)) return to;
+            const platform::NavigationRow* r = row(to);
+            to = r ? r->*key : QString();
+        }
+        return QString();
+    };
+    std::vector<platform::NavigationRow> moves;
+    for (const platform::NavigationRow& r : keys) {
+        if (!takesInput(r.field)) continue;
+        moves.push_back({.field = r.field, .next = follow(r.next, &platform::NavigationRow::next)});
+    }
+    for (platform::NavigationRow& m : moves) {
+        const platform::NavigationRow* r = row(m.field);
+        if (takesInput(r->previous)) {
+            m.previous = r->previous;
+            continue;
+        }
+        // Up retraces the Enter that leads here past the cells passed by.
+        for (const platform::NavigationRow& from : moves) {
+            if (from.next == m.field && from.field != m.field) {
+                m.previous = from.field;
+                break;
+            }
+        }
+        if (m.previous.isEmpty())
+            m.previous = follow(r->previous, &platform::NavigationRow::previous);
+    }
+    return moves;
 }
 
 const WItemScreen::Input* WItemScreen::input(QLineEdit* box) const {
@@ -345,6 +402,8 @@ QString WItemScreen::shownText(const WShownCell& c) const {
             if (!model_.recomputed()) return model_.storedText(c.code, false);
             return plain(s.storedPoint(c.code).value_or(0));
         case WShown::SocialInsurance:
+            if (c.before)
+                return plain(socialInsurance(before->stored, model_.ruleVersion()).points);
             return plain(s.socialInsurance.points);
         case WShown::YoungPoints:
             return plain(s.young.points());

@@ -17,14 +17,11 @@
 #include "analysis/WItemModel.h"
 #include "analysis/screens/EditingScreen.h"
 #include "checks/screens/W2XDispatch.h"
+#include "platform/EntryFields.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
-
-namespace platform {
-class EntryFields;
-}
 
 namespace analysis {
 
@@ -74,7 +71,7 @@ enum class WShown {
     X22,                // GLB_X22Score, FormatComma
     X2,                 // GLB_X2Score
     Point,              // the point stored under `code`
-    SocialInsurance,    // the social-insurance part of W1
+    SocialInsurance,    // the social-insurance part of W1 (before: of the stored flags)
     YoungPoints,        // the two young-staff points together
     AllStaff,           // 全数 (221) again
     AverageCompleted,   // the average completed amount, FormatComma
@@ -108,6 +105,11 @@ struct WShownCell {
     int beforeOldCode = 0;
 };
 
+// How a label stands: a caption from its left edge, a column caption or
+// group header centred, or a drawn box around other controls (behind them,
+// taking no clicks).
+enum class WLabelLook { Caption, Centred, Frame };
+
 struct WLabel {
     const char* name;
     const char* caption;
@@ -115,6 +117,7 @@ struct WLabel {
     unsigned background = kWItemNone;
     unsigned foreground = kWItemNone;
     bool rule4Only = false;
+    WLabelLook look = WLabelLook::Caption;
 };
 
 // Cmd_W2X(index) with the label left of it; the window comes from the
@@ -137,6 +140,11 @@ struct WItemLayout {
     // Enter and Down go to the next name, Up to the previous; the ring
     // wraps. Cells that take no input under the period's rules are skipped.
     std::span<const char* const> ring;
+    // Where the moves are not a plain ring: Enter/Down and Up of every input
+    // cell by name, in place of `ring`. A move into a cell that takes no
+    // input under the period's rules goes on along the same key; a move up
+    // into such a cell goes instead to the cell whose Enter leads here.
+    std::span<const platform::NavigationRow> keys;
     int clientWidth, clientHeight;
     Twips tojiru, help, mnu, title;
     std::optional<Twips> qanda;  // the 2008 and 2011 screens only
@@ -162,6 +170,9 @@ struct WItemLayout {
     // Run on the open file before anything is read (the seeding of the
     // working case).
     void (*prepare)(db::Connection&) = nullptr;
+    // The statement column the opening's Y run reads: 1 as entered, 2 after
+    // improvement.
+    uint8_t yScenario = 1;
 };
 
 // Builders for the layout tables. Captions stand at the left edge of their
@@ -253,6 +264,10 @@ class WItemScreen : public EditingScreen {
     void takeCell(QLineEdit* box, bool keepFocus);
     const Input* input(QLineEdit* box) const;
     bool active(bool rule4Only) const;
+    // The input cell of that name takes input under the period's rules.
+    bool takesInput(const QString& cellName) const;
+    // The rows of layout_.keys for the cells that take input.
+    std::vector<platform::NavigationRow> keyMoves() const;
     QString inputText(const Input& in) const;
     QString shownText(const WShownCell& cell) const;
     void writeModel() override;

@@ -40,6 +40,17 @@ class Frm_Syokutakaiz_2011 : public Frm_Syokutakaiz {
     static const analysis::WItemLayout& screenLayout();
 };
 
+// The same screen under the 2012 rules and those from 2015 on: both columns
+// item by item, ①-⑥ and W2 to W8 in one key ring, the young staff, W10,
+// work-life balance and 就業履歴 (rules from 2015 only) reached apart from
+// it. Y runs on the improved statements when it opens.
+class Frm_Syokutakaiz_2012 : public Frm_Syokutakaiz {
+    Q_OBJECT
+  public:
+    explicit Frm_Syokutakaiz_2012(QWidget* parent = nullptr);
+    static const analysis::WItemLayout& screenLayout();
+};
+
 // The previous-period comparison of X2 and the W items under the 2008
 // rules: the stored current state (現状) of the period before on the left,
 // the current period's on the right with its points and W recomputed.
