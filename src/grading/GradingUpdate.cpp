@@ -2,11 +2,11 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <memory>
 
 #include "database/CompanyFileCheck.h"
 #include "delivery/RunPackage.h"
+#include "delivery/Staging.h"
 #include "delivery/Stamp.h"
 #include "platform/FileOps.h"
 #include "state/Settings.h"
@@ -32,7 +32,7 @@ InstallResult failed(const delivery::Outcome& outcome) { return {InstallStage::F
 
 // Runs the package lying in `staging`, checks the database it wrote there
 // and renames it over the installed one.
-InstallResult runAndSwap(const QString& appPath, const QTemporaryDir& staging) {
+InstallResult runAndSwap(const QString& appPath, const delivery::StagingFolder& staging) {
     const QString package = staging.filePath(QLatin1String(kGradingPackage));
     const delivery::Outcome run =
         delivery::RunPackage(package, staging.path(),
@@ -64,12 +64,10 @@ InstallResult runAndSwap(const QString& appPath, const QTemporaryDir& staging) {
 // A fresh staging folder in the application folder (same file system as
 // "kakuduke.dat", so the final rename is atomic); removed when it goes out
 // of scope, whatever happened.
-bool makeStaging(const QString& appPath, std::unique_ptr<QTemporaryDir>* staging,
+bool makeStaging(const QString& appPath, std::unique_ptr<delivery::StagingFolder>* staging,
                  InstallResult* result) {
-    db::fileStep();
-    *staging = std::make_unique<QTemporaryDir>(appPath + QLatin1Char('/') +
-                                               QLatin1String(db::kGradingStagingPrefix) +
-                                               QStringLiteral("XXXXXX"));
+    *staging = std::make_unique<delivery::StagingFolder>(appPath,
+                                                         QLatin1String(db::kGradingStagingPrefix));
     if ((*staging)->isValid()) return true;
     *result = failed(failure(kErrStaging, QStringLiteral("作業用フォルダを作成できません。（%1）")
                                               .arg(QDir::toNativeSeparators(appPath))));
@@ -122,7 +120,7 @@ StampCheck checkServerStamp(const QString& appPath) {
 
 InstallResult installFromServer(const QString& appPath) {
     InstallResult result;
-    std::unique_ptr<QTemporaryDir> staging;
+    std::unique_ptr<delivery::StagingFolder> staging;
     if (!makeStaging(appPath, &staging, &result)) return result;
     const QString ini = settingsFile(appPath);
     const delivery::Outcome fetched = delivery::FtpGetRemoteFile(
@@ -149,7 +147,7 @@ InstallResult installFromServer(const QString& appPath) {
 
 InstallResult installFromFolder(const QString& appPath, const QString& package) {
     InstallResult result;
-    std::unique_ptr<QTemporaryDir> staging;
+    std::unique_ptr<delivery::StagingFolder> staging;
     if (!makeStaging(appPath, &staging, &result)) return result;
     db::FileError error;
     if (!db::copyFileAtomically(package, staging->filePath(QLatin1String(kGradingPackage)),
