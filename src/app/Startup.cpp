@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -26,6 +27,7 @@
 #include "platform/Fonts.h"
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgramFiles.h"
 #include "state/GlobalState.h"
 #include "state/Settings.h"
 
@@ -237,10 +239,16 @@ bool prepareEmptyAppFolder(const QString& appPath, const QString& templates) {
 }
 
 void swapUpdater(const QString& folder) {
-    const QString delivered = folder + QStringLiteral("/ProvexUP.exe");
+    const QString delivered =
+        folder + QLatin1Char('/') + QLatin1String(platform::kDeliveredUpdaterFile);
     if (!QFileInfo::exists(delivered)) return;
-    // The old updater stays in place until the new one replaces it.
-    db::renameOver(delivered, folder + QStringLiteral("/Provex.exe"));
+    // The old updater stays in place until the new one replaces it; the
+    // delivered file may come without the execute bit (copied from a disc
+    // or unpacked from an archive). A swap that fails stays silent: the
+    // old updater still works and the start goes on.
+    QFile file(delivered);
+    file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+    db::renameOver(delivered, folder + QLatin1Char('/') + QLatin1String(platform::kUpdaterFile));
 }
 
 void createCompanyRecord(const InstallSettings& s) {

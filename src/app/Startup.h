@@ -54,8 +54,8 @@ QString installedTemplateDir();
 bool prepareEmptyAppFolder(const QString& appPath,
                            const QString& templateDir = installedTemplateDir());
 
-// A delivered updater "ProvexUP.exe" in `folder` takes the place of
-// "Provex.exe" there, renamed over it in one step.
+// A delivered updater "provexUP" in `folder` takes the place of "provex"
+// there, executable, renamed over it in one step.
 void swapUpdater(const QString& folder);
 
 // The first run's company record: one jigyo_mas row from the installation

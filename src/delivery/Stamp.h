@@ -13,6 +13,10 @@ namespace delivery {
 // only when these bytes are equal).
 QByteArray stampFirstItem(const QByteArray& content);
 
+// The item that starts at `*pos`, read the same way; `*pos` moves past the
+// comma or line end that closes it (to the end of `content` at the last).
+QByteArray stampItem(const QByteArray& content, qsizetype* pos);
+
 // The first item of the stamp file `path`; nullopt when it cannot be read.
 std::optional<QByteArray> readStamp(const QString& path);
 

@@ -789,14 +789,18 @@ class TestStartup : public QObject {
 
     void updaterIsSwappedInItsFolder() {
         TestAppFolder app(false);
-        writeFile(app.file(QStringLiteral("Provex.exe")), "old");
-        writeFile(app.file(QStringLiteral("ProvexUP.exe")), "new");
+        const QString updater = app.file(QStringLiteral("provex"));
+        const QString delivered = app.file(QStringLiteral("provexUP"));
+        writeFile(updater, "old");
+        writeFile(delivered, "new");
+        QFile(delivered).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         app::swapUpdater(app.path());
-        QVERIFY(!QFile::exists(app.file(QStringLiteral("ProvexUP.exe"))));
-        QCOMPARE(readAll(app.file(QStringLiteral("Provex.exe"))), QStringLiteral("new"));
+        QVERIFY(!QFile::exists(delivered));
+        QCOMPARE(readAll(updater), QStringLiteral("new"));
+        QVERIFY(QFileInfo(updater).permissions() & QFileDevice::ExeOwner);
         // Nothing delivered: nothing changes.
         app::swapUpdater(app.path());
-        QCOMPARE(readAll(app.file(QStringLiteral("Provex.exe"))), QStringLiteral("new"));
+        QCOMPARE(readAll(updater), QStringLiteral("new"));
     }
 
     void kidouIsCp932WithCrLf() {
