@@ -1,0 +1,249 @@
+#include "updater/ProgramUpdate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStringDecoder>
+
+#include "delivery/RunPackage.h"
+#include "delivery/Staging.h"
+#include "delivery/Stamp.h"
+#include "platform/FileOps.h"
+#include "platform/ProgramFiles.h"
+
+namespace updater {
+
+namespace {
+
+QString inFolder(const QString& folder, const QString& name) {
+    return folder + QLatin1Char('/') + name;
+}
+
+QString settingsFile(const QString& folder) {
+    return inFolder(folder, QLatin1String(kSettingsFile));
+}
+
+delivery::Outcome failure(int code, const QString& text) { return {code, text}; }
+
+InstallResult failed(const delivery::Outcome& outcome) { return {InstallStage::Failed, outcome}; }
+
+// A name from the settings file that stays a plain file name in the
+// program folder and in the server's folder.
+bool plainFileName(const QString& name) {
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) &&
+           !name.contains(QLatin1Char('\\')) && name != QLatin1String(".") &&
+           name != QLatin1String("..");
+}
+
+delivery::Outcome fileFailure(const db::FileError& error) {
+    return failure(error.number, error.text);
+}
+
+// What the package wrote must be a program: a regular, non-empty file that
+// starts like one (ELF). A shell text or an empty file in its place would
+// leave the user without a program that starts.
+delivery::Outcome checkProgram(const QString& program) {
+    const QFileInfo fi(program);
+    const QString name = QLatin1String(platform::kMainProgramFile);
+    if (!fi.exists() && !fi.isSymLink()) {
+        return failure(
+            kErrNoProgram,
+            QStringLiteral("更新ファイルからプログラムファイル「%1」が作成されませんでした。")
+                .arg(name));
+    }
+    QFile file(program);
+    const bool isProgram = !fi.isSymLink() && fi.isFile() && fi.size() > 0 &&
+                           file.open(QIODevice::ReadOnly) &&
+                           file.read(4) ==
+                               "\x7f"
+                               "ELF";
+    if (!isProgram) {
+        return failure(
+            kErrBadProgram,
+            QStringLiteral("更新ファイルから作成されたプログラムファイル「%1」が正しくないか、"
+                           "破損しています。")
+                .arg(name));
+    }
+    return {};
+}
+
+// Runs the package lying in the staging folder, checks the program it wrote
+// there and renames what it brought into the program folder.
+InstallResult runAndSwap(const QString& folder, const UpdateInfo& info,
+                         const delivery::StagingFolder& staging) {
+    const delivery::Outcome run = delivery::RunPackage(staging.filePath(info.package),
+                                                       staging.path(), readPackageLimit(folder));
+    if (!run.ok()) return failed(run);
+
+    const QString mainName = QLatin1String(platform::kMainProgramFile);
+    const QString program = staging.filePath(mainName);
+    if (const delivery::Outcome check = checkProgram(program); !check.ok()) return failed(check);
+    QFile file(program);
+    if (!file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser |
+                             QFileDevice::ExeGroup | QFileDevice::ExeOther)) {
+        return failed(
+            failure(db::kErrPermissionDenied,
+                    QStringLiteral("プログラムファイル「%1」に実行の許可を設定できません。")
+                        .arg(mainName)));
+    }
+
+    // Everything else first (a new updater, the package itself), the
+    // program last: until its rename the old program stays whole in place,
+    // and a running copy keeps the file it started from.
+    const QStringList names =
+        QDir(staging.path())
+            .entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDir::Name);
+    db::FileError error;
+    for (const QString& name : names) {
+        if (name == QLatin1String(delivery::kStagingLockName) || name == mainName) continue;
+        if (!db::renameOver(staging.filePath(name), inFolder(folder, name), &error))
+            return failed(fileFailure(error));
+    }
+    if (!db::renameOver(program, inFolder(folder, mainName), &error))
+        return failed(fileFailure(error));
+    return {InstallStage::Done, {}};
+}
+
+bool makeStaging(const QString& folder, std::unique_ptr<delivery::StagingFolder>* staging,
+                 InstallResult* result) {
+    *staging = std::make_unique<delivery::StagingFolder>(folder, QLatin1String(kStagingPrefix));
+    if ((*staging)->isValid()) return true;
+    *result = failed(failure(kErrStaging, QStringLiteral("作業用フォルダを作成できません。（%1）")
+                                              .arg(QDir::toNativeSeparators(folder))));
+    return false;
+}
+
+}  // namespace
+
+std::optional<UpdateInfo> readUpdateInfo(const QString& folder) {
+    QFile file(inFolder(folder, QLatin1String(kInfoFile)));
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray content = file.read(64 * 1024);
+    if (file.error() != QFileDevice::NoError) return std::nullopt;
+    qsizetype pos = 0;
+    QStringDecoder cp932("Windows-31J");
+    UpdateInfo info;
+    info.package = cp932.decode(delivery::stampItem(content, &pos));
+    info.stampBase = cp932.decode(delivery::stampItem(content, &pos));
+    if (cp932.hasError() || !plainFileName(info.package) || !plainFileName(info.stampBase))
+        return std::nullopt;
+    return info;
+}
+
+delivery::FtpEndpoint readUpdateEndpoint(const QString& folder) {
+    const QString ini = settingsFile(folder);
+    delivery::FtpEndpoint e = delivery::readFtpEndpoint(ini, QStringLiteral("Ftp"));
+    const QSettings settings(ini, QSettings::IniFormat);
+    e.password = settings.value(QStringLiteral("Ftp/Password1")).toString();
+    e.secondPassword = settings.value(QStringLiteral("Ftp/Password2")).toString();
+    if (e.folder.isEmpty()) e.folder = QLatin1String(kDefaultFolder);
+    return e;
+}
+
+int readPackageLimit(const QString& folder) {
+    const QSettings settings(settingsFile(folder), QSettings::IniFormat);
+    bool ok = false;
+    const int seconds = settings.value(QStringLiteral("Update/Timeout")).toInt(&ok);
+    return ok && seconds > 0 ? seconds : delivery::kPackageLimitSeconds;
+}
+
+delivery::Outcome checkProgramFolder(const QString& folder) {
+    if (db::isWritable(folder)) return {};
+    return failure(
+        kErrNotWritable,
+        QStringLiteral("プログラムフォルダ「%1」に書き込めないため、更新できません。"
+                       "システム全体にインストールされたプログラムは、そのパッケージ管理で"
+                       "更新してください。")
+            .arg(QDir::toNativeSeparators(folder)));
+}
+
+StampCheck checkServerStamp(const QString& folder, const UpdateInfo& info) {
+    StampCheck check;
+    const QString serverStamp = inFolder(folder, info.serverStamp());
+    db::removeFile(serverStamp);
+    const delivery::Outcome fetched =
+        delivery::FtpGetRemoteFile(readUpdateEndpoint(folder), info.localStamp(), serverStamp,
+                                   delivery::readNetworkTimeouts(settingsFile(folder)));
+    if (!fetched.ok()) {
+        check.outcome = fetched;
+        return check;
+    }
+    const QByteArray server = delivery::readStamp(serverStamp).value_or(QByteArray());
+    if (server.isEmpty()) {
+        check.answer = StampAnswer::Error;
+        check.outcome = failure(
+            kErrNoStamp, QStringLiteral("サーバーのプログラムの版数ファイルに版数がありません。"));
+        return check;
+    }
+    const QByteArray local =
+        delivery::readStamp(inFolder(folder, info.localStamp())).value_or(QByteArray());
+    if (local.isEmpty()) {
+        check.answer = StampAnswer::Error;
+        check.outcome =
+            failure(kErrNoStamp,
+                    QStringLiteral("プログラムの版数ファイル「%1」がないか、版数がありません。")
+                        .arg(info.localStamp()));
+        return check;
+    }
+    check.answer = local == server ? StampAnswer::Current : StampAnswer::Offer;
+    return check;
+}
+
+InstallResult installFromServer(const QString& folder, const UpdateInfo& info) {
+    InstallResult result;
+    std::unique_ptr<delivery::StagingFolder> staging;
+    if (!makeStaging(folder, &staging, &result)) return result;
+    // Into the staging folder only: a package left in the program folder
+    // by an earlier update is never run.
+    const delivery::Outcome fetched = delivery::FtpGetRemoteFile(
+        readUpdateEndpoint(folder), info.package, staging->filePath(info.package),
+        delivery::readNetworkTimeouts(settingsFile(folder)));
+    if (!fetched.ok()) return {InstallStage::TransferFailed, fetched};
+    result = runAndSwap(folder, info, *staging);
+    if (result.stage != InstallStage::Done) return result;
+
+    // The stamp follows the program: it names the new edition only once the
+    // new file is in place. The server's stamp stays for the next check.
+    db::FileError error;
+    if (!db::copyFileAtomically(inFolder(folder, info.serverStamp()),
+                                inFolder(folder, info.localStamp()), &error)) {
+        return failed(fileFailure(error));
+    }
+    return result;
+}
+
+InstallResult installFromFolder(const QString& folder, const UpdateInfo& info,
+                                const QString& package) {
+    InstallResult result;
+    std::unique_ptr<delivery::StagingFolder> staging;
+    if (!makeStaging(folder, &staging, &result)) return result;
+    db::FileError error;
+    if (!db::copyFileAtomically(package, staging->filePath(info.package), &error))
+        return failed(fileFailure(error));
+    return runAndSwap(folder, info, *staging);
+}
+
+QString findPackage(const QString& source, const UpdateInfo& info) {
+    const QDir dir(source);
+    const QString exact = dir.filePath(info.package);
+    if (QFileInfo(exact).isFile()) return exact;
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) {
+        if (name.compare(info.package, Qt::CaseInsensitive) == 0) return dir.filePath(name);
+    }
+    return {};
+}
+
+void removeLeftovers(const QString& folder, const UpdateInfo& info) {
+    delivery::removeAbandonedStaging(folder, QLatin1String(kStagingPrefix));
+    // A copy or download of a stamp killed halfway leaves its temporary file
+    // beside it; the stamp itself is whole (old or new).
+    QDir dir(folder);
+    for (const QString& name :
+         dir.entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden)) {
+        const QString target = db::temporaryTargetName(name);
+        if (target == info.localStamp() || target == info.serverStamp()) dir.remove(name);
+    }
+}
+
+}  // namespace updater

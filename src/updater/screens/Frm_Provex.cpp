@@ -1,0 +1,419 @@
+#include "updater/screens/Frm_Provex.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+#include "platform/Controls.h"
+#include "platform/FolderPicker.h"
+#include "platform/Fonts.h"
+#include "platform/MessageBox.h"
+#include "platform/WorkScreen.h"
+
+namespace updater {
+
+using platform::Answer;
+using platform::Buttons;
+using platform::Icon;
+
+namespace {
+
+constexpr unsigned kBack = 0xC0C0C0;
+constexpr unsigned kWebPanel = 0x80FFFF;
+constexpr unsigned kFolderPanel = 0xC0FFFF;
+constexpr unsigned kModeCyan = 0xFFFF00;
+constexpr unsigned kTitleBlue = 0xC00000;
+constexpr unsigned kStatusBlue = 0xFF0000;
+constexpr unsigned kStatusRed = 0x0000FF;
+
+// The window is 8745 twips wide inside; its outer height of 6240 twips is
+// the button strip's bottom (5205 + 630) and the caption and border of a
+// fixed single window.
+constexpr int kClientWidth = 8745;
+constexpr int kStripTop = 5205;
+constexpr int kStripHeight = 630;
+
+const char kErrorTitle[] = "プログラム更新処理エラー";
+
+QRect twRect(int left, int top, int width, int height) {
+    using platform::tw;
+    return QRect(tw(left), tw(top), tw(width), tw(height));
+}
+
+void fill(QWidget* w, unsigned bgr) {
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, platform::vbColor(bgr));
+    w->setPalette(p);
+}
+
+void setTextColor(QLabel* l, unsigned bgr) {
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, platform::vbColor(bgr));
+    l->setPalette(p);
+}
+
+QLabel* makeText(QWidget* parent, const char* name, const QString& text, int left, int top,
+                 int width, int height) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setWordWrap(true);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    l->setGeometry(twRect(left, top, width, height));
+    return l;
+}
+
+QLabel* makeHeading(QWidget* parent, const char* name, const QString& text) {
+    QLabel* l = makeText(parent, name, text, 120, 60, 8265, 300);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QRect& r) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(r);
+    b->setAutoDefault(false);
+    return b;
+}
+
+platform::CommandButton* makeModeButton(QWidget* parent, const char* name, const QString& caption,
+                                        const QRect& r) {
+    auto* b = new platform::CommandButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(r);
+    b->setAutoDefault(false);
+    return b;
+}
+
+void showError(const delivery::Outcome& outcome) {
+    platform::msgBox(QStringLiteral("エラー:%1(%2)").arg(outcome.text).arg(outcome.code),
+                     Buttons::Ok, Icon::Exclamation, QString::fromUtf8(kErrorTitle));
+}
+
+}  // namespace
+
+Frm_Provex::Frm_Provex(const QString& folder, const UpdateInfo& info, QWidget* parent)
+    : QWidget(parent, Qt::Window), folder_(folder), info_(info) {
+    setObjectName(QStringLiteral("Frm_Provex"));
+    setWindowTitle(QStringLiteral("プログラムファイル更新"));
+    // A fixed single border without control box, minimise or maximise
+    // button: the window closes through its own buttons only.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    buildLayout();
+    showMode(1);
+}
+
+void Frm_Provex::buildLayout() {
+    setFixedSize(platform::tw(kClientWidth), platform::tw(kStripTop + kStripHeight));
+    fill(this, kBack);
+
+    auto* logo = makeText(this, "Logo", QStringLiteral("ドルヴァン"), 135, 75, 1365, 540);
+    QFont logoFont = logo->font();
+    logoFont.setBold(true);
+    logoFont.setItalic(true);
+    logoFont.setPointSize(12);
+    logo->setFont(logoFont);
+    logo->setAlignment(Qt::AlignCenter);
+    logo->setStyleSheet(QStringLiteral("color: #000080;"));
+
+    auto* title =
+        makeText(this, "Label1", QStringLiteral("最新プログラム更新処理"), 1800, 120, 6000, 540);
+    QFont titleFont(QString::fromUtf8(platform::kPMincho));
+    titleFont.setPointSize(18);
+    titleFont.setBold(true);
+    titleFont.setItalic(true);
+    title->setFont(titleFont);
+    setTextColor(title, kTitleBlue);
+
+    // The web panel.
+    HP_Massage = new QWidget(this);
+    HP_Massage->setObjectName(QStringLiteral("HP_Massage"));
+    HP_Massage->setGeometry(twRect(120, 810, 8505, 4215));
+    fill(HP_Massage, kWebPanel);
+    makeHeading(HP_Massage, "Label13",
+                QStringLiteral("ホームページより最新プログラムを取得し更新します。"));
+    makeText(
+        HP_Massage, "Mes1",
+        QStringLiteral("ご利用中の「ドルヴァン」プログラムをホームページより最新版に更新します。"),
+        120, 420, 8265, 540);
+    makeText(HP_Massage, "Mes2", QStringLiteral("手順は次の通りです。"), 120, 1020, 8265, 300);
+    makeText(HP_Massage, "Label3", QStringLiteral("①［更新実行］ボタンをクリックします。"), 240,
+             1350, 8145, 300);
+    makeText(HP_Massage, "Label5", QStringLiteral("（インターネットへの接続処理を行います。）"),
+             480, 1650, 7905, 300);
+    makeText(HP_Massage, "Label6",
+             QStringLiteral(
+                 "②通常、ダイアルアップで接続している場合は、「ダイアルアップ接続」画面が表示され"
+                 "　　ますので接続情報を確認して［接続］を実行します。"),
+             240, 1980, 8145, 540);
+    makeText(HP_Massage, "Label9",
+             QStringLiteral("（自動的にインターネットへの接続し、プログラム更新ファイルを"
+                            "ダウンロードします。）"),
+             480, 2550, 7905, 300);
+    makeText(HP_Massage, "Label8",
+             QStringLiteral(
+                 "③「更新終了」のメッセージが表示されたら「インターネット接続」を切断します。"),
+             240, 2880, 8145, 300);
+    ST1_Label[1] = makeText(HP_Massage, "ST1_Label_1", QString(), 120, 3360, 8265, 300);
+    QFont bold = ST1_Label[1]->font();
+    bold.setBold(true);
+    ST1_Label[1]->setFont(bold);
+    setTextColor(ST1_Label[1], kStatusBlue);
+    ST1_Label[2] = makeText(
+        HP_Massage, "ST1_Label_2",
+        QStringLiteral(
+            "接続に失敗しました。もう一度行う場合は再度『更新実行』をクリックしてください。"),
+        120, 3720, 8265, 300);
+    setTextColor(ST1_Label[2], kStatusRed);
+    ST1_Label[1]->hide();
+    ST1_Label[2]->hide();
+
+    // The FD/CD panel.
+    CD_Message = new QWidget(this);
+    CD_Message->setObjectName(QStringLiteral("CD_Message"));
+    CD_Message->setGeometry(twRect(120, 795, 8505, 4155));
+    fill(CD_Message, kFolderPanel);
+    makeHeading(CD_Message, "Label14",
+                QStringLiteral("ＦＤまたはCD-ROMより最新プログラムを取得し更新します。"));
+    makeText(CD_Message, "Label12",
+             QStringLiteral("ご利用中の「ドルヴァン」プログラムをＦＤまたはCD-ROMより最新版に"
+                            "更新します。"),
+             120, 420, 8265, 540);
+    makeText(CD_Message, "Label4", QStringLiteral("手順は次の通りです。"), 120, 1020, 8265, 300);
+    makeText(CD_Message, "Label7",
+             QStringLiteral("①事務局より送付された「ドルヴァンアップデート」ＦＤまたはCD-ROMを"
+                            "CD-ROMドライブ　　に挿入します。"),
+             240, 1350, 8145, 540);
+    makeText(CD_Message, "Label10",
+             QStringLiteral("②［参照］ボタンをクリックして、ＦＤまたはCD-ROMをセットしたドライブ"
+                            "を指定します。"),
+             240, 1920, 8145, 300);
+    makeText(CD_Message, "Label11", QStringLiteral("③「更新実行」ボタンをクリックします。"), 240,
+             2250, 8145, 300);
+    makeText(CD_Message, "Label2", QStringLiteral("フォルダ指定："), 240, 3000, 1380, 300);
+    PathMei = new QLabel(CD_Message);
+    PathMei->setObjectName(QStringLiteral("PathMei"));
+    PathMei->setFrameShape(QFrame::Box);
+    PathMei->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    PathMei->setGeometry(twRect(1620, 2940, 5400, 420));
+    Cmd_Sans =
+        makeButton(CD_Message, "Cmd_Sans", QStringLiteral("参照"), twRect(7140, 2940, 1140, 420));
+
+    // The button strip.
+    Pic_Mnu = new QWidget(this);
+    Pic_Mnu->setObjectName(QStringLiteral("Pic_Mnu"));
+    Pic_Mnu->setGeometry(twRect(120, kStripTop, 8520, kStripHeight));
+    Cmd_HP = makeModeButton(Pic_Mnu, "Cmd_HP", QStringLiteral("ホームページより更新"),
+                            twRect(0, 90, 2040, 450));
+    Cmd_CD = makeModeButton(Pic_Mnu, "Cmd_CD", QStringLiteral("ＦＤ、CDより更新"),
+                            twRect(2100, 90, 1800, 450));
+    buttonFace_ = Cmd_CD->faceColor();
+    Cmd_Renew =
+        makeButton(Pic_Mnu, "Cmd_Renew", QStringLiteral("更新実行"), twRect(5820, 90, 1320, 450));
+    Cmd_Cancel = makeButton(Pic_Mnu, "Cmd_Cancel", QStringLiteral("キャンセル"),
+                            twRect(7200, 90, 1320, 450));
+
+    connect(Cmd_HP, &QPushButton::clicked, this, &Frm_Provex::Cmd_HP_Click);
+    connect(Cmd_CD, &QPushButton::clicked, this, &Frm_Provex::Cmd_CD_Click);
+    connect(Cmd_Sans, &QPushButton::clicked, this, &Frm_Provex::Cmd_Sans_Click);
+    connect(Cmd_Renew, &QPushButton::clicked, this, &Frm_Provex::Cmd_Renew_Click);
+    connect(Cmd_Cancel, &QPushButton::clicked, this, &Frm_Provex::Cmd_Cancel_Click);
+}
+
+void Frm_Provex::showMode(int mode) {
+    UpdateMode = mode;
+    HP_Massage->setVisible(mode == 1);
+    CD_Message->setVisible(mode == 2);
+    Cmd_HP->setFaceColor(mode == 1 ? kModeCyan : buttonFace_);
+    Cmd_CD->setFaceColor(mode == 2 ? kModeCyan : buttonFace_);
+}
+
+void Frm_Provex::Cmd_HP_Click() { showMode(1); }
+
+void Frm_Provex::Cmd_CD_Click() { showMode(2); }
+
+void Frm_Provex::Cmd_Sans_Click() {
+    const QString picked =
+        platform::pickFolder(this, QStringLiteral("フォルダを選択してください。"));
+    if (picked.isEmpty()) return;
+    PathMei->setText(picked);
+    PathMei->setToolTip(picked);
+}
+
+void Frm_Provex::Cmd_Renew_Click() {
+    // A folder the user may not write is refused before anything is
+    // fetched or copied.
+    if (const delivery::Outcome folder = checkProgramFolder(folder_); !folder.ok()) {
+        showError(folder);
+        return;
+    }
+    if (UpdateMode == 1) {
+        if (platform::msgBox(QStringLiteral("「ドルヴァン」プログラムをホームページより"
+                                            "ダウンロードする準備をします。よろしいですか？"),
+                             Buttons::YesNo, Icon::Exclamation,
+                             QStringLiteral("プログラムダウンロード準備"), 2) != Answer::Yes) {
+            return;
+        }
+        UpdateFromWeb();
+    } else {
+        UpdateFromFolder();
+    }
+}
+
+void Frm_Provex::Cmd_Cancel_Click() { close(); }
+
+void Frm_Provex::lockButtons(bool locked) {
+    for (QPushButton* b :
+         {static_cast<QPushButton*>(Cmd_Renew), Cmd_Cancel, static_cast<QPushButton*>(Cmd_HP),
+          static_cast<QPushButton*>(Cmd_CD), Cmd_Sans}) {
+        b->setEnabled(!locked);
+    }
+}
+
+void Frm_Provex::connectionFailed() {
+    platform::beep();
+    ST1_Label[1]->hide();
+    ST1_Label[2]->show();
+}
+
+void Frm_Provex::updateFinished() {
+    platform::beep();
+    platform::msgBox(QStringLiteral("「ドルヴァン」プログラムの更新処理が終了しました。"),
+                     Buttons::Ok, Icon::Exclamation, QStringLiteral("プログラム更新処理終了"));
+    close();
+}
+
+void Frm_Provex::UpdateFromWeb() {
+    ST1_Label[1]->setText(QStringLiteral("インターネットに接続しています･････"));
+    ST1_Label[1]->show();
+    ST1_Label[2]->hide();
+
+    StampCheck check;
+    {
+        // No second click while the stamp is fetched.
+        lockButtons(true);
+        platform::WaitCursor wait;
+        check = checkServerStamp(folder_, info_);
+        lockButtons(false);
+    }
+    switch (check.answer) {
+        case StampAnswer::ConnectionFailed:
+            connectionFailed();
+            return;
+        case StampAnswer::Error:
+            ST1_Label[1]->hide();
+            showError(check.outcome);
+            return;
+        case StampAnswer::Current:
+            platform::beep();
+            platform::msgBox(QStringLiteral("プログラムは新しくなっていません。\r"
+                                            "ダウンロードの必要はありませんので終了します。"),
+                             Buttons::Ok, Icon::Information,
+                             QStringLiteral("ダウンロード要否情報"));
+            ST1_Label[1]->setText(QStringLiteral("インターネット切断処理をしています･････"));
+            close();
+            return;
+        case StampAnswer::Offer:
+            break;
+    }
+    platform::beep();
+    if (platform::msgBox(QStringLiteral("修正ファイルダウンロードを実行します。\r"
+                                        "よろしいですか？\r\r"
+                                        "【注意】：ダウンロードにはＩＳＤＮ回線で数分かかります。"),
+                         Buttons::YesNo, Icon::Information, QStringLiteral("ダウンロード実行確認"),
+                         1) != Answer::Yes) {
+        ST1_Label[1]->hide();
+        return;
+    }
+
+    lockButtons(true);
+    ST1_Label[1]->setText(QStringLiteral("更新プログラムファイルをダウンロードしています･････"));
+    repaint();
+    InstallResult result;
+    {
+        platform::WaitCursor wait;
+        result = installFromServer(folder_, info_);
+    }
+    lockButtons(false);
+    switch (result.stage) {
+        case InstallStage::TransferFailed:
+            connectionFailed();
+            return;
+        case InstallStage::Failed:
+            ST1_Label[1]->hide();
+            showError(result.outcome);
+            return;
+        case InstallStage::Done:
+            break;
+    }
+    updateFinished();
+}
+
+void Frm_Provex::UpdateFromFolder() {
+    if (PathMei->text().isEmpty()) {
+        platform::beep();
+        platform::msgBox(QStringLiteral("「『ドルヴァン』アップデートＦＤまたはＣＤ－ＲＯＭ」の"
+                                        "ドライブが指定されていません。"),
+                         Buttons::Ok, Icon::Exclamation, QStringLiteral("ドライブ未指定エラー"));
+        return;
+    }
+    const QString source = PathMei->text();
+    if (platform::msgBox(
+            QStringLiteral("「ドルヴァン」プログラムを最新版に更新します。よろしいですか？"),
+            Buttons::YesNo, Icon::Exclamation, QStringLiteral("プログラム更新実確認"),
+            2) != Answer::Yes) {
+        return;
+    }
+
+    // Nothing can be pressed until the package has ended and its program
+    // is in place (or the update has failed).
+    lockButtons(true);
+    InstallResult result;
+    {
+        platform::WaitCursor wait;
+        const QString package = findPackage(source, info_);
+        if (package.isEmpty()) {
+            lockButtons(false);
+            platform::beep();
+            platform::msgBox(QStringLiteral("「ドルヴァン」のプログラムファイルがありません。\r\r"
+                                            "ドライブを確認して下さい。"),
+                             Buttons::Ok, Icon::Information,
+                             QStringLiteral("「ドルヴァンアップデートファイル」確認"));
+            return;
+        }
+        result = installFromFolder(folder_, info_, package);
+    }
+    lockButtons(false);
+    if (result.stage != InstallStage::Done) {
+        showError(result.outcome);
+        return;
+    }
+    updateFinished();
+}
+
+std::unique_ptr<Frm_Provex> ProvexDEF(const QString& folder) {
+    const std::optional<UpdateInfo> info = readUpdateInfo(folder);
+    if (!info) {
+        platform::msgBox(QStringLiteral("更新設定ファイル「%1」を読み込めません。")
+                             .arg(QLatin1String(kInfoFile)),
+                         Buttons::Ok, Icon::Exclamation,
+                         QStringLiteral("プログラム更新処理エラー"));
+        return nullptr;
+    }
+    removeLeftovers(folder, *info);
+    auto window = std::make_unique<Frm_Provex>(folder, *info);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        const QSize frame = window->frameGeometry().size();
+        window->move(area.x() + (area.width() - frame.width()) / 2,
+                     area.y() + (area.height() - frame.height()) / 2);
+    }
+    window->show();
+    return window;
+}
+
+}  // namespace updater

@@ -1,0 +1,15 @@
+// The updater: a program of its own beside the main program, which it
+// replaces with a newer edition. It ends with its window.
+#include <QApplication>
+
+#include "platform/Fonts.h"
+#include "updater/screens/Frm_Provex.h"
+
+int main(int argc, char** argv) {
+    QApplication qapp(argc, argv);
+    platform::installScreenFonts();
+    const std::unique_ptr<updater::Frm_Provex> window =
+        updater::ProvexDEF(QCoreApplication::applicationDirPath());
+    if (!window) return 1;
+    return qapp.exec();
+}

@@ -1,0 +1,492 @@
+// The updater as the user runs it: against the local FTP server (web mode)
+// and from a folder. Whatever fails, "dorvane" and "rev_prog.ini" stay byte
+// for byte as they were and the window stays usable; only a checked new
+// program replaces the old one, and only then does the stamp follow.
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTimer>
+#include <algorithm>
+
+#include "delivery/RunPackage.h"
+#include "platform/Controls.h"
+#include "platform/FolderPicker.h"
+#include "platform/MessageBox.h"
+#include "platform/WorkScreen.h"
+#include "updater/UpdaterFixture.h"
+#include "updater/screens/Frm_Provex.h"
+
+using namespace updaterfixture;
+using platform::Answer;
+
+namespace {
+
+const char* const kLockedButtons[] = {"Cmd_Renew", "Cmd_Cancel", "Cmd_HP", "Cmd_CD", "Cmd_Sans"};
+
+const QString U1 = QStringLiteral("プログラムダウンロード準備");
+const QString U2 = QStringLiteral("ダウンロード要否情報");
+const QString U3 = QStringLiteral("ダウンロード実行確認");
+const QString U4 = QStringLiteral("ドライブ未指定エラー");
+const QString U5 = QStringLiteral("プログラム更新実確認");
+const QString U6 = QStringLiteral("「ドルヴァンアップデートファイル」確認");
+const QString U7 = QStringLiteral("プログラム更新処理エラー");
+const QString U8 = QStringLiteral("プログラム更新処理終了");
+
+QStringList titles(const platform::MessageRecorder& rec) {
+    QStringList t;
+    for (const auto& b : rec.boxes()) t << b.title;
+    return t;
+}
+
+bool allEnabled(QWidget* w, bool enabled) {
+    for (const char* name : kLockedButtons) {
+        auto* b = w->findChild<QPushButton*>(QString::fromLatin1(name));
+        if (!b || b->isEnabled() != enabled) return false;
+    }
+    return true;
+}
+
+bool failureLineShown(QWidget* w) {
+    return w->findChild<QLabel*>(QStringLiteral("ST1_Label_2"))->isVisibleTo(w) &&
+           !w->findChild<QLabel*>(QStringLiteral("ST1_Label_1"))->isVisibleTo(w);
+}
+
+QString folderName(const QByteArray& tag) {
+    QString name = QStringLiteral("up_") + QString::fromLatin1(tag);
+    for (QChar& c : name)
+        if (!c.isLetterOrNumber()) c = QLatin1Char('_');
+    return name;
+}
+
+QString labelText(QWidget* w, const char* name) {
+    auto* l = w->findChild<QLabel*>(QString::fromLatin1(name));
+    return l ? l->text() : QStringLiteral("<missing>");
+}
+
+}  // namespace
+
+class TestFrmProvex : public QObject {
+    Q_OBJECT
+    TestServers servers_;
+
+    // The program folder's files that an update may change.
+    struct Files {
+        QByteArray program, stamp, hp;
+    };
+    static Files files(const QString& folder) {
+        return {readFile(folder + QStringLiteral("/dorvane")),
+                readFile(folder + QStringLiteral("/rev_prog.ini")),
+                readFile(folder + QStringLiteral("/rev_prog.hp"))};
+    }
+
+  private slots:
+    void initTestCase() {
+        servers_ = TestServers::load();
+        QVERIFY2(servers_.loaded, "the testservers fixture is not running");
+        delivery::setPackageKillGraceForTest(300);
+    }
+
+    // "prgup_info.ini": two items split by a comma or a line end, each read
+    // as a stamp's first item; fewer than two and the updater says so and
+    // shows no window.
+    void start_data() {
+        QTest::addColumn<QByteArray>("content");  // "<absent>": no file
+        QTest::addColumn<QString>("package");     // "" no window
+        QTest::addColumn<QString>("stamp");
+        QTest::newRow("one record")
+            << QByteArray("dorvane_update.run,rev_prog\r\n") << "dorvane_update.run"
+            << "rev_prog";
+        QTest::newRow("two lines")
+            << QByteArray("dorvane_update.run\r\nrev_prog\r\n") << "dorvane_update.run"
+            << "rev_prog";
+        QTest::newRow("quoted and blank-led")
+            << QByteArray("  \"dorvane_update.run\", \"rev_prog\"\r\n") << "dorvane_update.run"
+            << "rev_prog";
+        QTest::newRow("one item") << QByteArray("dorvane_update.run\r\n") << ""
+                                  << "";
+        QTest::newRow("empty") << QByteArray() << ""
+                               << "";
+        QTest::newRow("missing") << QByteArray("<absent>") << ""
+                                 << "";
+        QTest::newRow("a path for a name") << QByteArray("../dorvane,rev_prog") << ""
+                                           << "";
+    }
+    void start() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, package);
+        QFETCH(QString, stamp);
+        QTemporaryDir dir;
+        if (content != "<absent>")
+            writeFile(dir.filePath(QStringLiteral("prgup_info.ini")), content);
+        const std::optional<updater::UpdateInfo> info = updater::readUpdateInfo(dir.path());
+        QCOMPARE(info.has_value(), !package.isEmpty());
+        if (info) {
+            QCOMPARE(info->package, package);
+            QCOMPARE(info->stampBase, stamp);
+        }
+        platform::MessageRecorder rec;
+        const std::unique_ptr<updater::Frm_Provex> w = updater::ProvexDEF(dir.path());
+        QCOMPARE(bool(w), !package.isEmpty());
+        if (w) {
+            QVERIFY(w->isVisible());
+            QVERIFY(rec.boxes().empty());
+        } else {
+            QCOMPARE(titles(rec), QStringList{U7});
+            QCOMPARE(rec.boxes()[0].text,
+                     QStringLiteral("更新設定ファイル「prgup_info.ini」を読み込めません。"));
+            QVERIFY(QApplication::topLevelWidgets().isEmpty() ||
+                    std::none_of(QApplication::topLevelWidgets().cbegin(),
+                                 QApplication::topLevelWidgets().cend(),
+                                 [](QWidget* t) { return t->isVisible(); }));
+        }
+    }
+
+    void windowAtLoadAndModes() {
+        QTemporaryDir dir;
+        installOld(dir.path());
+        const std::unique_ptr<updater::Frm_Provex> w = updater::ProvexDEF(dir.path());
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("プログラムファイル更新"));
+        QVERIFY(!(w->windowFlags() & Qt::WindowCloseButtonHint));
+        QCOMPARE(w->size(), QSize(platform::tw(8745), platform::tw(5835)));
+        QCOMPARE(w->findChild<QWidget*>(QStringLiteral("Pic_Mnu"))->y(), platform::tw(5205));
+        QCOMPARE(labelText(w.get(), "Label6"),
+                 QStringLiteral("②通常、ダイアルアップで接続している場合は、「ダイアルアップ接続」"
+                                "画面が表示され\u3000\u3000ますので接続情報を確認して［接続］を"
+                                "実行します。"));
+        QCOMPARE(labelText(w.get(), "Label7"),
+                 QStringLiteral("①事務局より送付された「ドルヴァンアップデート」ＦＤまたは"
+                                "CD-ROMをCD-ROMドライブ\u3000\u3000に挿入します。"));
+        const QFont title = w->findChild<QLabel*>(QStringLiteral("Label1"))->font();
+        QCOMPARE(title.family(), QStringLiteral("ＭＳ Ｐ明朝"));
+        QCOMPARE(title.pointSize(), 18);
+        QVERIFY(title.bold() && title.italic());
+        auto* hp = w->findChild<platform::CommandButton*>(QStringLiteral("Cmd_HP"));
+        auto* cd = w->findChild<platform::CommandButton*>(QStringLiteral("Cmd_CD"));
+        auto* hpPanel = w->findChild<QWidget*>(QStringLiteral("HP_Massage"));
+        auto* cdPanel = w->findChild<QWidget*>(QStringLiteral("CD_Message"));
+        QCOMPARE(w->updateMode(), 1);
+        QCOMPARE(hp->faceColor(), 0xFFFF00u);
+        QVERIFY(hpPanel->isVisible() && !cdPanel->isVisible());
+        QVERIFY(!w->findChild<QLabel*>(QStringLiteral("ST1_Label_1"))->isVisibleTo(w.get()));
+        QVERIFY(!w->findChild<QLabel*>(QStringLiteral("ST1_Label_2"))->isVisibleTo(w.get()));
+        cd->click();
+        QCOMPARE(w->updateMode(), 2);
+        QCOMPARE(cd->faceColor(), 0xFFFF00u);
+        QVERIFY(hp->faceColor() != 0xFFFF00u);
+        QVERIFY(!hpPanel->isVisible() && cdPanel->isVisible());
+        hp->click();
+        QCOMPARE(w->updateMode(), 1);
+        w->findChild<QPushButton*>(QStringLiteral("Cmd_Cancel"))->click();
+        QVERIFY(!w->isVisible());
+    }
+
+    void web_data() {
+        QTest::addColumn<QString>("server");     // plain tls down silent second nopass
+        QTest::addColumn<QByteArray>("remote");  // the server's stamp; "" none
+        QTest::addColumn<QString>("package");    // on the server; "" none
+        QTest::addColumn<QByteArray>("local");   // the local stamp; "" none
+        QTest::addColumn<int>("answer");         // to U3
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<bool>("failureLine");
+        QTest::addColumn<bool>("replaced");
+        QTest::addColumn<bool>("ends");
+        const int yes = int(Answer::Yes), no = int(Answer::No);
+        const QByteArray older = "2025.0\r\n", newer = "2025.1\r\n";
+        QTest::newRow("new edition") << "plain" << newer << "good" << older << yes
+                                     << QStringList{U1, U3, U8} << false << true << true;
+        QTest::newRow("new edition over tls") << "tls" << newer << "good" << older << yes
+                                              << QStringList{U1, U3, U8} << false << true << true;
+        QTest::newRow("only the second password valid")
+            << "second" << newer << "good" << older << yes << QStringList{U1, U3, U8} << false
+            << true << true;
+        QTest::newRow("equal first items")
+            << "plain" << QByteArray("2025.1,b\r\n") << "good" << QByteArray("2025.1,a\r\n") << yes
+            << QStringList{U1, U2} << false << false << true;
+        QTest::newRow("letter case differs, no at U3")
+            << "plain" << QByteArray("V1\r\n") << "good" << QByteArray("v1\r\n") << no
+            << QStringList{U1, U3} << false << false << false;
+        QTest::newRow("no valid password") << "nopass" << newer << "good" << older << yes
+                                           << QStringList{U1} << true << false << false;
+        QTest::newRow("closed port") << "down" << newer << "good" << older << yes << QStringList{U1}
+                                     << true << false << false;
+        QTest::newRow("silent port") << "silent" << newer << "good" << older << yes
+                                     << QStringList{U1} << true << false << false;
+        QTest::newRow("no stamp on the server") << "plain" << QByteArray() << "good" << older << yes
+                                                << QStringList{U1} << true << false << false;
+        // A package left in the folder by an earlier update is not run.
+        QTest::newRow("package missing, one left over")
+            << "plain" << newer << "" << older << yes << QStringList{U1, U3} << true << false
+            << false;
+        QTest::newRow("no local stamp") << "plain" << newer << "good" << QByteArray() << yes
+                                        << QStringList{U1, U7} << false << false << false;
+    }
+    void web() {
+        QFETCH(QString, server);
+        QFETCH(QByteArray, remote);
+        QFETCH(QString, package);
+        QFETCH(QByteArray, local);
+        QFETCH(int, answer);
+        QFETCH(QStringList, boxes);
+        QFETCH(bool, failureLine);
+        QFETCH(bool, replaced);
+        QFETCH(bool, ends);
+
+        QTemporaryDir dir;
+        const QString folder = dir.path();
+        const QString name = folderName(QTest::currentDataTag());
+        const QString serverFolder = servers_.freshFolder(name);
+        if (!remote.isEmpty()) writeFile(serverFolder + QStringLiteral("/rev_prog.ini"), remote);
+        const QString packageName = QString::fromLatin1(kPackageName);
+        if (!package.isEmpty())
+            QVERIFY(makeUpdatePackage(serverFolder + QLatin1Char('/') + packageName, package));
+        else
+            QVERIFY(
+                makeUpdatePackage(folder + QLatin1Char('/') + packageName, QStringLiteral("good")));
+        QTcpServer listener;
+        int port = 0;
+        if (server == QLatin1String("down") || server == QLatin1String("silent")) {
+            QVERIFY(listener.listen(QHostAddress::LocalHost));
+            port = listener.serverPort();
+            if (server == QLatin1String("down")) listener.close();
+        }
+        const Login login = server == QLatin1String("second")   ? Login::Second
+                            : server == QLatin1String("nopass") ? Login::NoneValid
+                                                                : Login::First;
+        writeSettings(folder, servers_, name, server == QLatin1String("tls"), port, login);
+        installOld(folder, local);
+        if (local.isEmpty()) QFile::remove(folder + QStringLiteral("/rev_prog.ini"));
+        const Files before = files(folder);
+
+        platform::MessageRecorder rec;
+        rec.answer(Answer::Yes);
+        rec.answer(Answer(answer));
+        const std::unique_ptr<updater::Frm_Provex> w = updater::ProvexDEF(folder);
+        QVERIFY(w);
+        w->Cmd_Renew_Click();
+
+        QCOMPARE(titles(rec), boxes);
+        QCOMPARE(failureLineShown(w.get()), failureLine);
+        QCOMPARE(w->isVisible(), !ends);
+        const Files after = files(folder);
+        if (replaced) {
+            QCOMPARE(after.program, kNewProgram);
+            QVERIFY(QFileInfo(folder + QStringLiteral("/dorvane")).isExecutable());
+            QCOMPARE(after.stamp, remote);
+            QCOMPARE(after.hp, remote);
+            QCOMPARE(readFile(folder + QLatin1Char('/') + packageName),
+                     readFile(serverFolder + QLatin1Char('/') + packageName));
+        } else {
+            QCOMPARE(after.program, before.program);
+            QCOMPARE(after.stamp, before.stamp);
+            QCOMPARE(after.hp, failureLine && boxes.size() == 1 ? QByteArray("<absent>") : remote);
+            QVERIFY(allEnabled(w.get(), true));
+        }
+        QCOMPARE(stagingLeft(folder), QStringList());
+        // U1 and U7 come without a beep before them, every other box with
+        // one; the failure line with its own.
+        for (const auto& b : rec.boxes()) QCOMPARE(b.beeped, b.title != U1 && b.title != U7);
+        if (failureLine) QVERIFY(rec.beeps() >= 1);
+    }
+
+    // After a completed update the next run finds the stamps equal.
+    void secondRunFindsItCurrent() {
+        QTemporaryDir dir;
+        const QString name = QStringLiteral("up_second_run");
+        const QString serverFolder = servers_.freshFolder(name);
+        writeFile(serverFolder + QStringLiteral("/rev_prog.ini"), "2025.1\r\n");
+        QVERIFY(makeUpdatePackage(serverFolder + QStringLiteral("/dorvane_update.run"),
+                                  QStringLiteral("updater")));
+        writeSettings(dir.path(), servers_, name);
+        installOld(dir.path());
+        platform::MessageRecorder rec;
+        for (int run = 0; run < 2; ++run) {
+            rec.answer(Answer::Yes);
+            rec.answer(Answer::Yes);
+            const std::unique_ptr<updater::Frm_Provex> w = updater::ProvexDEF(dir.path());
+            w->Cmd_Renew_Click();
+            QVERIFY(!w->isVisible());
+        }
+        QCOMPARE(titles(rec), (QStringList{U1, U3, U8, U1, U2}));
+        QCOMPARE(readFile(dir.filePath(QStringLiteral("dorvane"))), kNewProgram);
+        // A new updater comes along, for the main program to swap in.
+        QCOMPARE(readFile(dir.filePath(QStringLiteral("provexUP"))), kNewUpdater);
+    }
+
+    // Whatever the package does wrong, the program and the stamp stay as
+    // they were and the window is usable again.
+    void package_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("exit 3") << "exit3" << false;
+        QTest::newRow("no product") << "noproduct" << false;
+        QTest::newRow("empty product") << "empty" << false;
+        QTest::newRow("not a program") << "text" << false;
+        QTest::newRow("never ends") << "sleeps" << false;
+        QTest::newRow("truncated") << "truncated" << false;
+        QTest::newRow("reads a line") << "enter" << true;
+    }
+    void package() {
+        QFETCH(QString, kind);
+        QFETCH(bool, replaced);
+        QTemporaryDir dir;
+        const QString folder = dir.path();
+        const QString name = folderName(QTest::currentDataTag());
+        const QString serverFolder = servers_.freshFolder(name);
+        writeFile(serverFolder + QStringLiteral("/rev_prog.ini"), "2025.1\r\n");
+        QVERIFY(makeUpdatePackage(serverFolder + QStringLiteral("/dorvane_update.run"), kind));
+        writeSettings(folder, servers_, name, false, 0, Login::First, 2);
+        installOld(folder);
+        const Files before = files(folder);
+
+        platform::MessageRecorder rec;
+        rec.answer(Answer::Yes);
+        const std::unique_ptr<updater::Frm_Provex> w = updater::ProvexDEF(folder);
+        w->Cmd_Renew_Click();
+        QCOMPARE(stagingLeft(folder), QStringList());
+        if (replaced) {
+            QCOMPARE(titles(rec), (QStringList{U1, U3, U8}));
+            QCOMPARE(files(folder).program, kNewProgram);
+            return;
+        }
+        QCOMPARE(titles(rec), (QStringList{U1, U3, U7}));
+        QVERIFY(rec.boxes().back().text.startsWith(QStringLiteral("エラー:")));
+        QVERIFY(rec.boxes().back().text.endsWith(QLatin1Char(')')));
+        QCOMPARE(files(folder).program, before.program);
+        QCOMPARE(files(folder).stamp, before.stamp);
+        QVERIFY(w->isVisible());
+        QVERIFY(allEnabled(w.get(), true));
+    }
+
+    void folder_data() {
+        QTest::addColumn<bool>("pick");
+        QTest::addColumn<QString>("fileName");  // of the package in the picked folder; "" none
+        QTest::addColumn<int>("answer");        // to U5
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<bool>("replaced");
+        const int yes = int(Answer::Yes), no = int(Answer::No);
+        QTest::newRow("no folder")
+            << false << "dorvane_update.run" << yes << QStringList{U4} << false;
+        QTest::newRow("no at U5") << true << "dorvane_update.run" << no << QStringList{U5} << false;
+        QTest::newRow("no package") << true << "" << yes << QStringList{U5, U6} << false;
+        QTest::newRow("update") << true << "dorvane_update.run" << yes << QStringList{U5, U8}
+                                << true;
+        QTest::newRow("name in capitals")
+            << true << "DORVANE_UPDATE.RUN" << yes << QStringList{U5, U8} << true;
+    }
+    void folder() {
+        QFETCH(bool, pick);
+        QFETCH(QString, fileName);
+        QFETCH(int, answer);
+        QFETCH(QStringList, boxes);
+        QFETCH(bool, replaced);
+        QTemporaryDir dir, disc;
+        installOld(dir.path());
+        writeFile(dir.filePath(QStringLiteral("rev_prog.hp")), "2024.9\r\n");
+        if (!fileName.isEmpty())
+            QVERIFY(makeUpdatePackage(disc.filePath(fileName), QStringLiteral("good")));
+        const Files before = files(dir.path());
+        platform::setFolderPickerHook([&](const QString& title, const QString&) {
+            return title == QStringLiteral("フォルダを選択してください。") ? disc.path()
+                                                                           : QString();
+        });
+        platform::MessageRecorder rec;
+        rec.answer(Answer(answer));
+        const std::unique_ptr<updater::Frm_Provex> w = updater::ProvexDEF(dir.path());
+        w->Cmd_CD_Click();
+        if (pick) w->Cmd_Sans_Click();
+        platform::setFolderPickerHook(nullptr);
+        QCOMPARE(w->findChild<QLabel*>(QStringLiteral("PathMei"))->text(),
+                 pick ? disc.path() : QString());
+        w->Cmd_Renew_Click();
+
+        QCOMPARE(titles(rec), boxes);
+        QCOMPARE(w->isVisible(), !replaced);
+        const Files after = files(dir.path());
+        QCOMPARE(after.program, replaced ? kNewProgram : before.program);
+        // The stamps are the web mode's: a folder update leaves both.
+        QCOMPARE(after.stamp, before.stamp);
+        QCOMPARE(after.hp, before.hp);
+        QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("dorvane_update.run"))), replaced);
+        QCOMPARE(stagingLeft(dir.path()), QStringList());
+        for (const auto& b : rec.boxes()) QCOMPARE(b.beeped, b.title != U5);
+    }
+
+    // While the package runs nothing can be pressed; the window's timers
+    // fire, and a package that waits for Enter gets its line feed.
+    void buttonsLockedWhileThePackageRuns() {
+        QTemporaryDir dir, disc;
+        installOld(dir.path());
+        QVERIFY(makeUpdatePackage(disc.filePath(QStringLiteral("dorvane_update.run")),
+                                  QStringLiteral("enter")));
+        platform::setFolderPickerHook([&](const QString&, const QString&) { return disc.path(); });
+        platform::MessageRecorder rec;
+        rec.answer(Answer::Yes);
+        const std::unique_ptr<updater::Frm_Provex> w = updater::ProvexDEF(dir.path());
+        w->Cmd_CD_Click();
+        w->Cmd_Sans_Click();
+        platform::setFolderPickerHook(nullptr);
+        int lockedTicks = 0, openTicks = 0;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, this, [&] {
+            if (QDir(dir.path())
+                    .entryList({QStringLiteral(".provex-staging-*")}, QDir::Dirs | QDir::Hidden)
+                    .isEmpty())
+                return;
+            if (allEnabled(w.get(), false))
+                ++lockedTicks;
+            else
+                ++openTicks;
+        });
+        timer.start(50);
+        w->Cmd_Renew_Click();
+        QCOMPARE(titles(rec), (QStringList{U5, U8}));
+        QCOMPARE(readFile(dir.filePath(QStringLiteral("dorvane"))), kNewProgram);
+        QVERIFY2(lockedTicks >= 10, qPrintable(QString::number(lockedTicks)));
+        QCOMPARE(openTicks, 0);
+    }
+
+    // A folder the user may not write is refused before anything is
+    // fetched or copied, in either mode.
+    void readOnlyProgramFolder_data() {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("web") << 1;
+        QTest::newRow("fd/cd") << 2;
+    }
+    void readOnlyProgramFolder() {
+        QFETCH(int, mode);
+        QTemporaryDir dir, disc;
+        const QString name = QStringLiteral("up_read_only_%1").arg(mode);
+        const QString serverFolder = servers_.freshFolder(name);
+        writeFile(serverFolder + QStringLiteral("/rev_prog.ini"), "2025.1\r\n");
+        QVERIFY(makeUpdatePackage(serverFolder + QStringLiteral("/dorvane_update.run"),
+                                  QStringLiteral("good")));
+        QVERIFY(makeUpdatePackage(disc.filePath(QStringLiteral("dorvane_update.run")),
+                                  QStringLiteral("good")));
+        writeSettings(dir.path(), servers_, name);
+        installOld(dir.path());
+        const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
+        platform::setFolderPickerHook([&](const QString&, const QString&) { return disc.path(); });
+        platform::MessageRecorder rec;
+        rec.answer(Answer::Yes);
+        rec.answer(Answer::Yes);
+        const std::unique_ptr<updater::Frm_Provex> w = updater::ProvexDEF(dir.path());
+        if (mode == 2) {
+            w->Cmd_CD_Click();
+            w->Cmd_Sans_Click();
+        }
+        platform::setFolderPickerHook(nullptr);
+        const QFile::Permissions perms = QFile(dir.path()).permissions();
+        QVERIFY(QFile(dir.path()).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        w->Cmd_Renew_Click();
+        QFile(dir.path()).setPermissions(perms);
+        QCOMPARE(titles(rec), QStringList{U7});
+        QVERIFY(rec.boxes()[0].text.startsWith(QStringLiteral("エラー:")));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
+        QVERIFY(w->isVisible());
+    }
+};
+
+QTEST_MAIN(TestFrmProvex)
+#include "test_frm_provex.moc"

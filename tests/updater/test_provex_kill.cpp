@@ -1,0 +1,191 @@
+// The program update must survive a kill at any moment. A child process
+// runs the web update against the local FTP server and kills itself
+// (SIGKILL) at file step N (the staging folder made, a temporary file
+// opened, a piece written, a flush, a rename), for every N, and once while
+// the package runs. After each kill "dorvane" is the old or the new program,
+// never absent, and "rev_prog.ini" names the new edition only when the
+// program is the new one. A normal start of the updater then removes what
+// the killed one left behind.
+#include <signal.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QProcess>
+#include <QTimer>
+#include <cstdio>
+
+#include "platform/FileOps.h"
+#include "platform/MessageBox.h"
+#include "updater/UpdaterFixture.h"
+#include "updater/screens/Frm_Provex.h"
+
+using namespace updaterfixture;
+
+namespace {
+
+const QByteArray kOldStamp = "2025.0\r\n";
+const QByteArray kNewStamp = "2025.1,改訂\r\n";
+
+// --- the child ----------------------------------------------------------------
+
+int childMain(int argc, char** argv) {
+    // argv: --child <folder> <operation: update|running|start> <kill at step, 0: never>
+    QApplication qapp(argc, argv);
+    const QString folder = QString::fromLocal8Bit(argv[2]);
+    const QString op = QString::fromLocal8Bit(argv[3]);
+    const int killAt = std::atoi(argv[4]);
+    platform::setMessageHook([](const platform::MessageRecord& r) {
+        if (qEnvironmentVariableIsSet("KILL_TEST_VERBOSE"))
+            std::fprintf(stderr, "box: %s / %s\n", qPrintable(r.title), qPrintable(r.text));
+        return r.buttons == platform::Buttons::YesNo ? platform::Answer::Yes : platform::Answer::Ok;
+    });
+    const std::unique_ptr<updater::Frm_Provex> w = updater::ProvexDEF(folder);
+    if (!w) ::_exit(3);
+    if (op == QLatin1String("start")) ::_exit(0);
+
+    int steps = 0;
+    db::setFileStepHook([&steps, killAt] {
+        if (++steps == killAt) ::kill(::getpid(), SIGKILL);
+    });
+    QTimer watch;
+    if (op == QLatin1String("running")) {
+        // The package marks that it runs; the updater dies right then.
+        QObject::connect(&watch, &QTimer::timeout, [folder] {
+            QDirIterator it(folder, {QStringLiteral("running")}, QDir::Files | QDir::Hidden,
+                            QDirIterator::Subdirectories);
+            if (it.hasNext()) ::kill(::getpid(), SIGKILL);
+        });
+        watch.start(20);
+    }
+    w->Cmd_Renew_Click();
+    db::setFileStepHook(nullptr);
+    std::printf("steps %d\n", steps);
+    std::fflush(stdout);
+    ::_exit(w->isVisible() ? 4 : 0);
+}
+
+// --- the driver -------------------------------------------------------------
+
+struct ChildResult {
+    bool killed = false;
+    int steps = -1;
+};
+
+ChildResult runChild(const QString& folder, const QString& op, int killAt) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--child"), folder, op, QString::number(killAt)});
+    if (!p.waitForFinished(60000)) qFatal("child did not finish");
+    ChildResult r;
+    r.killed = p.exitStatus() == QProcess::CrashExit;
+    const QByteArray out = p.readAllStandardOutput();
+    if (!r.killed) {
+        if (p.exitCode() != 0) qFatal("child failed with %d", p.exitCode());
+        const int at = out.indexOf("steps ");
+        if (at >= 0) r.steps = out.mid(at + 6).trimmed().toInt();
+    }
+    return r;
+}
+
+void copyFolder(const QString& from, const QString& to) {
+    QDir(to).removeRecursively();
+    QDir().mkpath(to);
+    for (const QString& name : QDir(from).entryList(QDir::Files | QDir::Hidden)) {
+        QFile::copy(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name);
+    }
+    QFile(to + QStringLiteral("/dorvane"))
+        .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+QStringList leftovers(const QString& folder) {
+    return stagingLeft(folder) +
+           QDir(folder).entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden);
+}
+
+}  // namespace
+
+class TestProvexKill : public QObject {
+    Q_OBJECT
+    QTemporaryDir root_;
+    QString master_;
+
+    // The files after a kill (or a whole run), then after a normal start.
+    void check(const QString& folder, const QString& when) {
+        const QByteArray program = readFile(folder + QStringLiteral("/dorvane"));
+        const QByteArray stamp = readFile(folder + QStringLiteral("/rev_prog.ini"));
+        QVERIFY2(program == kOldProgram || program == kNewProgram,
+                 qPrintable(when + QStringLiteral(": program ") + QString::fromLatin1(program)));
+        if (program == kOldProgram)
+            QVERIFY2(stamp == kOldStamp, qPrintable(when));
+        else
+            QVERIFY2(stamp == kOldStamp || stamp == kNewStamp, qPrintable(when));
+
+        const ChildResult start = runChild(folder, QStringLiteral("start"), 0);
+        QVERIFY(!start.killed);
+        QVERIFY2(leftovers(folder).isEmpty(),
+                 qPrintable(when + QLatin1Char(' ') + leftovers(folder).join(QLatin1Char(','))));
+        QCOMPARE(readFile(folder + QStringLiteral("/dorvane")), program);
+    }
+
+  private slots:
+    void initTestCase() {
+        const TestServers servers = TestServers::load();
+        QVERIFY2(servers.loaded, "the testservers fixture is not running");
+        master_ = root_.filePath(QStringLiteral("master"));
+        QDir().mkpath(master_);
+        const QString remote = servers.freshFolder(QStringLiteral("provex_kill"));
+        writeFile(remote + QStringLiteral("/rev_prog.ini"), kNewStamp);
+        QVERIFY(makeUpdatePackage(remote + QStringLiteral("/dorvane_update.run"),
+                                  QStringLiteral("updater")));
+        // A second server folder whose package runs long: the kill comes
+        // while it runs.
+        const QString slow = servers.freshFolder(QStringLiteral("provex_kill_running"));
+        writeFile(slow + QStringLiteral("/rev_prog.ini"), kNewStamp);
+        QVERIFY(makeUpdatePackage(slow + QStringLiteral("/dorvane_update.run"),
+                                  QStringLiteral("running")));
+        writeSettings(master_, servers, QStringLiteral("provex_kill"));
+        installOld(master_, kOldStamp);
+    }
+
+    void killAtEveryStep() {
+        const QString folder = root_.filePath(QStringLiteral("run"));
+        copyFolder(master_, folder);
+        const ChildResult whole = runChild(folder, QStringLiteral("update"), 0);
+        QVERIFY(!whole.killed);
+        QVERIFY(whole.steps > 3);
+        QCOMPARE(readFile(folder + QStringLiteral("/dorvane")), kNewProgram);
+        QCOMPARE(readFile(folder + QStringLiteral("/rev_prog.ini")), kNewStamp);
+        check(folder, QStringLiteral("whole run"));
+        for (int n = 1; n <= whole.steps; ++n) {
+            copyFolder(master_, folder);
+            const ChildResult r = runChild(folder, QStringLiteral("update"), n);
+            QVERIFY2(r.killed, qPrintable(QStringLiteral("step %1 was not reached").arg(n)));
+            check(folder, QStringLiteral("killed at step %1").arg(n));
+        }
+    }
+
+    void killWhileThePackageRuns() {
+        const QString folder = root_.filePath(QStringLiteral("running"));
+        copyFolder(master_, folder);
+        QSettings ini(folder + QStringLiteral("/provex.ini"), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Ftp/Folder"), QStringLiteral("/provex_kill_running/dv_file/"));
+        ini.sync();
+        const ChildResult r = runChild(folder, QStringLiteral("running"), 0);
+        QVERIFY(r.killed);
+        QCOMPARE(stagingLeft(folder).size(), 1);
+        QCOMPARE(readFile(folder + QStringLiteral("/dorvane")), kOldProgram);
+        check(folder, QStringLiteral("killed while the package ran"));
+    }
+};
+
+int main(int argc, char** argv) {
+    if (argc > 4 && qstrcmp(argv[1], "--child") == 0) return childMain(argc, argv);
+    QApplication a(argc, argv);
+    TestProvexKill t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "test_provex_kill.moc"
