@@ -1,5 +1,6 @@
 #include "updater/screens/Frm_Provex.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -265,6 +266,11 @@ void Frm_Provex::Cmd_Renew_Click() {
 }
 
 void Frm_Provex::Cmd_Cancel_Click() { close(); }
+
+void Frm_Provex::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    emit ended();
+}
 
 void Frm_Provex::lockButtons(bool locked) {
     for (QPushButton* b :

@@ -35,6 +35,13 @@ class Frm_Provex : public QWidget {
     void Cmd_Renew_Click();
     void Cmd_Cancel_Click();
 
+  signals:
+    // The window has closed: the updater ends.
+    void ended();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
   private:
     void buildLayout();
     void showMode(int mode);

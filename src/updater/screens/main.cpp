@@ -11,5 +11,7 @@ int main(int argc, char** argv) {
     const std::unique_ptr<updater::Frm_Provex> window =
         updater::ProvexDEF(QCoreApplication::applicationDirPath());
     if (!window) return 1;
+    QObject::connect(window.get(), &updater::Frm_Provex::ended, &qapp, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
     return qapp.exec();
 }
