@@ -269,6 +269,10 @@ class TestFrmProvex : public QObject {
         QCOMPARE(titles(rec), boxes);
         QCOMPARE(failureLineShown(w.get()), failureLine);
         QCOMPARE(w->isVisible(), !ends);
+        if (boxes.contains(U2)) {
+            QCOMPARE(labelText(w.get(), "ST1_Label_1"),
+                     QStringLiteral("インターネット切断処理をしています･････"));
+        }
         const Files after = files(folder);
         if (replaced) {
             QCOMPARE(after.program, kNewProgram);
