@@ -2,11 +2,10 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <memory>
 
 #include "database/CompanyFileCheck.h"
 #include "delivery/RunPackage.h"
-#include "delivery/Staging.h"
+#include "delivery/StagedInstall.h"
 #include "delivery/Stamp.h"
 #include "platform/FileOps.h"
 #include "state/Settings.h"
@@ -30,48 +29,35 @@ delivery::Outcome failure(int code, const QString& text) { return {code, text}; 
 
 InstallResult failed(const delivery::Outcome& outcome) { return {InstallStage::Failed, outcome}; }
 
-// Runs the package lying in `staging`, checks the database it wrote there
-// and renames it over the installed one.
-InstallResult runAndSwap(const QString& appPath, const delivery::StagingFolder& staging) {
-    const QString package = staging.filePath(QLatin1String(kGradingPackage));
-    const delivery::Outcome run =
-        delivery::RunPackage(package, staging.path(),
-                             packageLimit() > 0 ? packageLimit() : delivery::kPackageLimitSeconds);
-    if (!run.ok()) return failed(run);
-
-    const QString written = staging.filePath(QLatin1String(kGradingFile));
-    switch (db::checkCompanyFile(written, db::FileKind::Grading)) {
+// The package's database must be a sound grading database before it is
+// renamed over the installed one.
+delivery::Outcome checkWritten(const QString& stagingPath, QStringList* files) {
+    switch (db::checkCompanyFile(stagingPath + QLatin1Char('/') + QLatin1String(kGradingFile),
+                                 db::FileKind::Grading)) {
         case db::FileCheck::Ok:
-            break;
+            *files = {QLatin1String(kGradingFile)};
+            return {};
         case db::FileCheck::Missing:
-            return failed(failure(
+            return failure(
                 kErrNoDatabase,
                 QStringLiteral(
-                    "更新ファイルから格付情報ファイル「kakuduke.dat」が作成されませんでした。")));
+                    "更新ファイルから格付情報ファイル「kakuduke.dat」が作成されませんでした。"));
         default:
-            return failed(failure(
+            return failure(
                 kErrBadDatabase,
                 QStringLiteral(
-                    "更新ファイルから作成された格付情報ファイルが正しくないか、破損しています。")));
+                    "更新ファイルから作成された格付情報ファイルが正しくないか、破損しています。"));
     }
-    db::FileError error;
-    if (!db::renameOver(written, inApp(appPath, kGradingFile), &error)) {
-        return failed(failure(error.number, error.text));
-    }
-    return {InstallStage::Done, {}};
 }
 
-// A fresh staging folder in the application folder (same file system as
-// "kakuduke.dat", so the final rename is atomic); removed when it goes out
-// of scope, whatever happened.
-bool makeStaging(const QString& appPath, std::unique_ptr<delivery::StagingFolder>* staging,
-                 InstallResult* result) {
-    *staging = std::make_unique<delivery::StagingFolder>(appPath,
-                                                         QLatin1String(db::kGradingStagingPrefix));
-    if ((*staging)->isValid()) return true;
-    *result = failed(failure(kErrStaging, QStringLiteral("作業用フォルダを作成できません。（%1）")
-                                              .arg(QDir::toNativeSeparators(appPath))));
-    return false;
+delivery::StagedInstall stagedInstall(const QString& appPath) {
+    delivery::StagedInstall job;
+    job.folder = appPath;
+    job.stagingPrefix = QLatin1String(db::kGradingStagingPrefix);
+    job.packageName = QLatin1String(kGradingPackage);
+    job.limitSeconds = packageLimit() > 0 ? packageLimit() : delivery::kPackageLimitSeconds;
+    job.verify = checkWritten;
+    return job;
 }
 
 }  // namespace
@@ -119,16 +105,15 @@ StampCheck checkServerStamp(const QString& appPath) {
 }
 
 InstallResult installFromServer(const QString& appPath) {
-    InstallResult result;
-    std::unique_ptr<delivery::StagingFolder> staging;
-    if (!makeStaging(appPath, &staging, &result)) return result;
     const QString ini = settingsFile(appPath);
-    const delivery::Outcome fetched = delivery::FtpGetRemoteFile(
-        delivery::readFtpEndpoint(ini, QLatin1String(kGradingFtpGroup)),
-        QLatin1String(kGradingPackage), staging->filePath(QLatin1String(kGradingPackage)),
-        delivery::readNetworkTimeouts(ini));
-    if (!fetched.ok()) return {InstallStage::TransferFailed, fetched};
-    result = runAndSwap(appPath, *staging);
+    delivery::StagedInstall job = stagedInstall(appPath);
+    job.fetchIsTransfer = true;
+    job.fetch = [&](const QString& path) {
+        return delivery::FtpGetRemoteFile(
+            delivery::readFtpEndpoint(ini, QLatin1String(kGradingFtpGroup)),
+            QLatin1String(kGradingPackage), path, delivery::readNetworkTimeouts(ini));
+    };
+    const InstallResult result = delivery::runStagedInstall(job);
     if (result.stage != InstallStage::Done) return result;
 
     // The stamp follows the database: it names the new edition only once
@@ -146,15 +131,14 @@ InstallResult installFromServer(const QString& appPath) {
 }
 
 InstallResult installFromFolder(const QString& appPath, const QString& package) {
-    InstallResult result;
-    std::unique_ptr<delivery::StagingFolder> staging;
-    if (!makeStaging(appPath, &staging, &result)) return result;
-    db::FileError error;
-    if (!db::copyFileAtomically(package, staging->filePath(QLatin1String(kGradingPackage)),
-                                &error)) {
-        return failed(failure(error.number, error.text));
-    }
-    return runAndSwap(appPath, *staging);
+    delivery::StagedInstall job = stagedInstall(appPath);
+    job.fetch = [&](const QString& path) -> delivery::Outcome {
+        db::FileError error;
+        if (!db::copyFileAtomically(package, path, &error))
+            return failure(error.number, error.text);
+        return {};
+    };
+    return delivery::runStagedInstall(job);
 }
 
 QString findPackage(const QString& folder) {

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "delivery/FtpDownload.h"
+#include "delivery/StagedInstall.h"
 
 // Replacing the grading database "kakuduke.dat" with a newer edition, from
 // the service's FTP folder or from a folder the user picked. The edition
@@ -20,10 +21,10 @@ inline constexpr char kServerStamp[] = "rev_kaku.hp";
 inline constexpr char kGradingFtpGroup[] = "GradingFtp";
 
 // Our numbers of the failures the error box shows.
-inline constexpr int kErrNoStamp = 3111;      // a stamp file without an item
-inline constexpr int kErrNoDatabase = 3112;   // the package wrote no database
-inline constexpr int kErrBadDatabase = 3113;  // what it wrote is not a sound one
-inline constexpr int kErrStaging = 3114;      // no staging folder could be made
+inline constexpr int kErrNoStamp = 3111;                   // a stamp file without an item
+inline constexpr int kErrNoDatabase = 3112;                // the package wrote no database
+inline constexpr int kErrBadDatabase = 3113;               // what it wrote is not a sound one
+inline constexpr int kErrStaging = delivery::kErrStaging;  // no staging folder could be made
 
 // What the server's stamp says about the installed edition.
 enum class StampAnswer {
@@ -42,15 +43,8 @@ struct StampCheck {
 // is never current, whatever the stamps say.
 StampCheck checkServerStamp(const QString& appPath);
 
-enum class InstallStage {
-    Done,            // the new database is in place
-    TransferFailed,  // the package did not arrive (web mode)
-    Failed,          // `outcome` says which step failed
-};
-struct InstallResult {
-    InstallStage stage = InstallStage::Failed;
-    delivery::Outcome outcome;
-};
+using delivery::InstallResult;
+using delivery::InstallStage;
 
 // Web mode: the server's package through the staging folder; then the
 // server's stamp "rev_kaku.hp" over "rev_kaku.ini", and ".hp" deleted.

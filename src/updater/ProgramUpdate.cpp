@@ -6,7 +6,7 @@
 #include <QSettings>
 #include <QStringDecoder>
 
-#include "delivery/RunPackage.h"
+#include "delivery/StagedInstall.h"
 #include "delivery/Staging.h"
 #include "delivery/Stamp.h"
 #include "platform/FileOps.h"
@@ -68,50 +68,39 @@ delivery::Outcome checkProgram(const QString& program) {
     return {};
 }
 
-// Runs the package lying in the staging folder, checks the program it wrote
-// there and renames what it brought into the program folder.
-InstallResult runAndSwap(const QString& folder, const UpdateInfo& info,
-                         const delivery::StagingFolder& staging) {
-    const delivery::Outcome run = delivery::RunPackage(staging.filePath(info.package),
-                                                       staging.path(), readPackageLimit(folder));
-    if (!run.ok()) return failed(run);
-
+// What the package wrote: the program, checked and made executable, and
+// everything else it brought. Everything else first (a new updater, the
+// package itself), the program last: until its rename the old program stays
+// whole in place, and a running copy keeps the file it started from.
+delivery::Outcome checkWritten(const QString& stagingPath, QStringList* files) {
     const QString mainName = QLatin1String(platform::kMainProgramFile);
-    const QString program = staging.filePath(mainName);
-    if (const delivery::Outcome check = checkProgram(program); !check.ok()) return failed(check);
+    const QString program = inFolder(stagingPath, mainName);
+    if (const delivery::Outcome check = checkProgram(program); !check.ok()) return check;
     QFile file(program);
     if (!file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser |
                              QFileDevice::ExeGroup | QFileDevice::ExeOther)) {
-        return failed(
-            failure(db::kErrPermissionDenied,
-                    QStringLiteral("プログラムファイル「%1」に実行の許可を設定できません。")
-                        .arg(mainName)));
+        return failure(
+            db::kErrPermissionDenied,
+            QStringLiteral("プログラムファイル「%1」に実行の許可を設定できません。").arg(mainName));
     }
-
-    // Everything else first (a new updater, the package itself), the
-    // program last: until its rename the old program stays whole in place,
-    // and a running copy keeps the file it started from.
-    const QStringList names =
-        QDir(staging.path())
-            .entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDir::Name);
-    db::FileError error;
-    for (const QString& name : names) {
-        if (name == QLatin1String(delivery::kStagingLockName) || name == mainName) continue;
-        if (!db::renameOver(staging.filePath(name), inFolder(folder, name), &error))
-            return failed(fileFailure(error));
+    files->clear();
+    for (const QString& name :
+         QDir(stagingPath)
+             .entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDir::Name)) {
+        if (name != QLatin1String(delivery::kStagingLockName) && name != mainName) *files << name;
     }
-    if (!db::renameOver(program, inFolder(folder, mainName), &error))
-        return failed(fileFailure(error));
-    return {InstallStage::Done, {}};
+    *files << mainName;
+    return {};
 }
 
-bool makeStaging(const QString& folder, std::unique_ptr<delivery::StagingFolder>* staging,
-                 InstallResult* result) {
-    *staging = std::make_unique<delivery::StagingFolder>(folder, QLatin1String(kStagingPrefix));
-    if ((*staging)->isValid()) return true;
-    *result = failed(failure(kErrStaging, QStringLiteral("作業用フォルダを作成できません。（%1）")
-                                              .arg(QDir::toNativeSeparators(folder))));
-    return false;
+delivery::StagedInstall stagedInstall(const QString& folder, const UpdateInfo& info) {
+    delivery::StagedInstall job;
+    job.folder = folder;
+    job.stagingPrefix = QLatin1String(kStagingPrefix);
+    job.packageName = info.package;
+    job.limitSeconds = readPackageLimit(folder);
+    job.verify = checkWritten;
+    return job;
 }
 
 }  // namespace
@@ -191,16 +180,15 @@ StampCheck checkServerStamp(const QString& folder, const UpdateInfo& info) {
 }
 
 InstallResult installFromServer(const QString& folder, const UpdateInfo& info) {
-    InstallResult result;
-    std::unique_ptr<delivery::StagingFolder> staging;
-    if (!makeStaging(folder, &staging, &result)) return result;
     // Into the staging folder only: a package left in the program folder
     // by an earlier update is never run.
-    const delivery::Outcome fetched = delivery::FtpGetRemoteFile(
-        readUpdateEndpoint(folder), info.package, staging->filePath(info.package),
-        delivery::readNetworkTimeouts(settingsFile(folder)));
-    if (!fetched.ok()) return {InstallStage::TransferFailed, fetched};
-    result = runAndSwap(folder, info, *staging);
+    delivery::StagedInstall job = stagedInstall(folder, info);
+    job.fetchIsTransfer = true;
+    job.fetch = [&](const QString& path) {
+        return delivery::FtpGetRemoteFile(readUpdateEndpoint(folder), info.package, path,
+                                          delivery::readNetworkTimeouts(settingsFile(folder)));
+    };
+    const InstallResult result = delivery::runStagedInstall(job);
     if (result.stage != InstallStage::Done) return result;
 
     // The stamp follows the program: it names the new edition only once the
@@ -215,13 +203,13 @@ InstallResult installFromServer(const QString& folder, const UpdateInfo& info) {
 
 InstallResult installFromFolder(const QString& folder, const UpdateInfo& info,
                                 const QString& package) {
-    InstallResult result;
-    std::unique_ptr<delivery::StagingFolder> staging;
-    if (!makeStaging(folder, &staging, &result)) return result;
-    db::FileError error;
-    if (!db::copyFileAtomically(package, staging->filePath(info.package), &error))
-        return failed(fileFailure(error));
-    return runAndSwap(folder, info, *staging);
+    delivery::StagedInstall job = stagedInstall(folder, info);
+    job.fetch = [&](const QString& path) -> delivery::Outcome {
+        db::FileError error;
+        if (!db::copyFileAtomically(package, path, &error)) return fileFailure(error);
+        return {};
+    };
+    return delivery::runStagedInstall(job);
 }
 
 QString findPackage(const QString& source, const UpdateInfo& info) {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "delivery/FtpDownload.h"
+#include "delivery/StagedInstall.h"
 
 // Replacing the main program file with a newer one, in the program folder
 // (the updater's own folder). The new program arrives inside a
@@ -25,7 +26,6 @@ inline constexpr char kDefaultFolder[] = "/home/dv_file/";
 inline constexpr int kErrNoStamp = 3121;      // a stamp file without an item
 inline constexpr int kErrNoProgram = 3122;    // the package wrote no program
 inline constexpr int kErrBadProgram = 3123;   // what it wrote is not a program
-inline constexpr int kErrStaging = 3124;      // no staging folder could be made
 inline constexpr int kErrNotWritable = 3125;  // the program folder may not be written
 
 // "prgup_info.ini": the package's file name and the stamp's base name, used
@@ -64,15 +64,8 @@ struct StampCheck {
 // compares its first item with the local stamp's.
 StampCheck checkServerStamp(const QString& folder, const UpdateInfo& info);
 
-enum class InstallStage {
-    Done,            // the new program is in place
-    TransferFailed,  // the package did not arrive (web mode)
-    Failed,          // `outcome` says which step failed
-};
-struct InstallResult {
-    InstallStage stage = InstallStage::Failed;
-    delivery::Outcome outcome;
-};
+using delivery::InstallResult;
+using delivery::InstallStage;
 
 // Web mode: the server's package through the staging folder; then the
 // ".hp" stamp over the ".ini" one (".hp" stays).
