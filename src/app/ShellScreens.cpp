@@ -72,8 +72,6 @@ constexpr Pending kPending[] = {
     {"Frm_ToiSend", "問い合わせ"},
     {"Frm_HpOpen", "「ドルヴァン」HPｱｸｾｽ"},
     // Improvement comparison reports.
-    {"Rpt_KaizenHK", "改善前後の全分析値比較表"},
-    {"Rpt_KaizenHK_2011", "改善前後の全分析値比較表"},
     {"Rpt_KaizenHKzen", "前期当期の全分析値比較表"},
     {"Rpt_KaizenzenHK_2011", "前期当期の全分析値比較表"},
     {"Rpt_KaizenzenHK_2012", "前期当期の全分析値比較表"},
@@ -226,6 +224,12 @@ void registerAllScreens() {
     screens::registerFactory(QStringLiteral("Rpt_Advice"), [] { return new reports::Rpt_Advice; });
     screens::registerFactory(QStringLiteral("Rpt_BsekiHK"),
                              [] { return new reports::Rpt_BsekiHK; });
+    screens::registerFactory(QStringLiteral("Rpt_KaizenHK"), [] {
+        return new reports::ComparisonReport(reports::kaizenHK2008Settings());
+    });
+    screens::registerFactory(QStringLiteral("Rpt_KaizenHK_2011"), [] {
+        return new reports::ComparisonReport(reports::kaizenHK2011Settings());
+    });
     screens::registerFactory(QStringLiteral("Rpt_KaizenHK_2012"), [] {
         return new reports::ComparisonReport(reports::kaizenHK2012Settings());
     });

@@ -8,13 +8,29 @@
 
 namespace reports {
 
-ComparisonReportSettings kaizenHK2012Settings() {
+namespace {
+
+ComparisonReportSettings improvementSettings(const char* name, const ComparisonLayout& layout) {
     ComparisonReportSettings s;
-    s.name = QStringLiteral("Rpt_KaizenHK_2012");
-    s.layout = &kaizen2012Layout();
+    s.name = QString::fromUtf8(name);
+    s.layout = &layout;
     for (int k = 1; k <= 5; ++k) s.sources.push_back({0, k});
     s.countRule = ComparisonCountRule::ImprovementSlots;
     return s;
+}
+
+}  // namespace
+
+ComparisonReportSettings kaizenHK2008Settings() {
+    return improvementSettings("Rpt_KaizenHK", kaizen2008Layout());
+}
+
+ComparisonReportSettings kaizenHK2011Settings() {
+    return improvementSettings("Rpt_KaizenHK_2011", kaizen2011Layout());
+}
+
+ComparisonReportSettings kaizenHK2012Settings() {
+    return improvementSettings("Rpt_KaizenHK_2012", kaizen2012Layout());
 }
 
 ComparisonReportData LoadComparisonReportData(db::Connection& c,

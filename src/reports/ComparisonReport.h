@@ -32,8 +32,12 @@ struct ComparisonReportSettings {
     int fixedCount = 2;
 };
 
-// 改善前後の全分析値比較表 of the 2012 rules and later: column k from case k
-// of the current period.
+// 改善前後の全分析値比較表 of the 2008 rules (Rpt_KaizenHK), the 2011 rules
+// (Rpt_KaizenHK_2011) and the 2012 rules and later (Rpt_KaizenHK_2012):
+// column k from case k of the current period, as many columns as the saved
+// slots ask.
+ComparisonReportSettings kaizenHK2008Settings();
+ComparisonReportSettings kaizenHK2011Settings();
 ComparisonReportSettings kaizenHK2012Settings();
 
 // Everything the report shows, read at once: the heading, the listed work

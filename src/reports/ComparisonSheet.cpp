@@ -67,6 +67,8 @@ CellValue valueOf(const ValueCell& cell, const ComparisonColumn& col, int positi
         case CellSource::Item:
         case CellSource::YoungStaff:
             return {col.stored.item(cell.arg)};
+        case CellSource::ResearchAverage:
+            return {researchAverage(col.stored.item(cell.arg), col.stored.item(cell.arg2))};
         case CellSource::P:
             if (position < 0 || position >= kComparisonPositions) return {};
             return {col.p[static_cast<size_t>(position)]};
@@ -148,6 +150,10 @@ std::vector<int> layoutCodes(const ComparisonLayout& layout) {
     };
     for (const ValueCell& cell : layout.cells) {
         if (cell.source == CellSource::Item) add(cell.arg);
+        if (cell.source == CellSource::ResearchAverage) {
+            add(cell.arg);
+            add(cell.arg2);
+        }
         if (cell.source == CellSource::YoungStaff) {
             add(cell.arg);
             add(cell.arg2);

@@ -33,6 +33,9 @@ enum class CellSource : uint8_t {
     X2,
     Item,        // W_Yoso `arg`
     YoungStaff,  // count `arg`, all staff `arg2`, ratio `arg3` (W_Yoso codes)
+    // Research and development cost of the two periods, W_Yoso `arg` (the
+    // previous) and `arg2` (the current): Int of the half sum.
+    ResearchAverage,
     P,
 };
 
@@ -120,7 +123,10 @@ std::vector<int> layoutCodes(const ComparisonLayout& layout);
 void DrawComparisonSheet(const ComparisonLayout& layout, const ComparisonReportData& data,
                          int position, print::PrintTarget& t);
 
-// The sheet of the improvement comparison, 2012 rules and later.
+// The sheets of the improvement comparison: 2008 rules, 2011 rules, 2012
+// rules and later.
+const ComparisonLayout& kaizen2008Layout();
+const ComparisonLayout& kaizen2011Layout();
 const ComparisonLayout& kaizen2012Layout();
 
 }  // namespace reports

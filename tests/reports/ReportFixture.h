@@ -60,6 +60,17 @@ inline void setItem(db::Connection& c, int period, int code, const QVariant& cur
           {period, code, current, improved});
 }
 
+// A W_Yoso item in one case column, the others left as they are (an
+// invalid value stores Null).
+inline void setCaseItem(db::Connection& c, int period, int code, const char* column,
+                        const QVariant& v) {
+    c.run(QStringLiteral("INSERT OR IGNORE INTO W_Yoso (決算期, 要素CD) VALUES (?, ?);"),
+          {period, code});
+    c.run(QStringLiteral("UPDATE W_Yoso SET %1=? WHERE 決算期=? AND 要素CD=?;")
+              .arg(QString::fromUtf8(column)),
+          {v, period, code});
+}
+
 // A statement line's 金額 and 改善後残高 (yen).
 inline void setLine(db::Connection& c, int period, int code, double amount, double improved) {
     c.run(QStringLiteral("INSERT OR IGNORE INTO Ks_Zaihyo (決算期, 建設科目CD) VALUES (?, ?);"),
