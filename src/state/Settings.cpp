@@ -141,11 +141,23 @@ bool writeDefaultInstallSettings(const QString& appPath) {
     return ini.status() == QSettings::NoError;
 }
 
-QString readKaisetuHost(const QString& appPath) {
+namespace {
+
+QString readHost(const QString& appPath, const QString& key) {
     QSettings ini(settingsPath(appPath), QSettings::IniFormat);
-    QString host = ini.value(QStringLiteral("Network/KaisetuHost")).toString().trimmed();
+    QString host = ini.value(key).toString().trimmed();
     while (host.endsWith(QLatin1Char('/'))) host.chop(1);
     return host.isEmpty() ? QString::fromLatin1(kDefaultKaisetuHost) : host;
+}
+
+}  // namespace
+
+QString readKaisetuHost(const QString& appPath) {
+    return readHost(appPath, QStringLiteral("Network/KaisetuHost"));
+}
+
+QString readServiceWebHost(const QString& appPath) {
+    return readHost(appPath, QStringLiteral("Service/WebHost"));
 }
 
 void applyInstallSettings(const InstallSettings& s) {

@@ -55,6 +55,11 @@ inline constexpr char kDefaultKaisetuHost[] = "https://www.dorvane.jp";
 // The host without a trailing "/"; the default when missing or empty.
 QString readKaisetuHost(const QString& appPath);
 
+// The service's web site (ServiceWebHost): [Service] WebHost of the settings
+// file, without a trailing "/"; the same default as the explanation pages
+// when missing or empty. The pages of the service are addressed under it.
+QString readServiceWebHost(const QString& appPath);
+
 // Copies the installation values into the shared state (GLB_Kanrisya,
 // GLB_UserID, GLB_TiikiCD = first two characters of the region code, ...).
 void applyInstallSettings(const InstallSettings& s);

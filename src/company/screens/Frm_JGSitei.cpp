@@ -15,6 +15,7 @@
 #include "company/screens/WindowHelpers.h"
 #include "database/Openers.h"
 #include "platform/Controls.h"
+#include "platform/KanaPad.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
 #include "state/GlobalState.h"
@@ -23,75 +24,6 @@ using company::tw;
 using company::twRect;
 
 namespace {
-
-// The kana pad: one button per first kana, placed by the row of the
-// syllabary and the column of its vowel. A button lists the half-width
-// beginnings of the kana names it finds; the voiced and semi-voiced forms
-// are listed on their own, as the office has always looked them up.
-struct KanaButton {
-    const char* name;
-    const char* caption;
-    int row;
-    int column;
-    std::array<const char*, 3> prefixes;
-};
-
-// clang-format off
-constexpr KanaButton kKanaButtons[] = {
-    {"FgA",  "ア", 0, 0, {"ｱ"}},
-    {"FgI",  "イ", 0, 1, {"ｲ"}},
-    {"FgU",  "ウ", 0, 2, {"ｳ"}},
-    {"FgE",  "エ", 0, 3, {"ｴ"}},
-    {"FgO",  "オ", 0, 4, {"ｵ"}},
-    {"FgKa", "カ", 1, 0, {"ｶ", "ｶﾞ"}},
-    {"FgKi", "キ", 1, 1, {"ｷ", "ｷﾞ"}},
-    {"FgKu", "ク", 1, 2, {"ｸ", "ｸﾞ"}},
-    {"FgKe", "ケ", 1, 3, {"ｹ", "ｹﾞ"}},
-    {"FgKo", "コ", 1, 4, {"ｺ", "ｺﾞ"}},
-    {"FgSa", "サ", 2, 0, {"ｻ", "ｻﾞ"}},
-    {"FgSi", "シ", 2, 1, {"ｼ", "ｼﾞ"}},
-    {"FgSu", "ス", 2, 2, {"ｽ", "ｽﾞ"}},
-    {"FgSe", "セ", 2, 3, {"ｾ", "ｾﾞ"}},
-    {"FgSo", "ソ", 2, 4, {"ｿ", "ｿﾞ"}},
-    {"FgTa", "タ", 3, 0, {"ﾀ", "ﾀﾞ"}},
-    {"FgTi", "チ", 3, 1, {"ﾁ", "ﾁﾞ"}},
-    {"FgTu", "ツ", 3, 2, {"ﾂ", "ﾂﾞ"}},
-    {"FgTe", "テ", 3, 3, {"ﾃ", "ﾃﾞ"}},
-    {"FgTo", "ト", 3, 4, {"ﾄ", "ﾄﾞ"}},
-    {"FgNa", "ナ", 4, 0, {"ﾅ"}},
-    {"FgNi", "ニ", 4, 1, {"ﾆ"}},
-    {"FgNu", "ヌ", 4, 2, {"ﾇ"}},
-    {"FgNe", "ネ", 4, 3, {"ﾈ"}},
-    {"FgNo", "ノ", 4, 4, {"ﾉ"}},
-    {"FgHa", "ハ", 5, 0, {"ﾊ", "ﾊﾞ", "ﾊﾟ"}},
-    {"FgHi", "ヒ", 5, 1, {"ﾋ", "ﾋﾞ", "ﾋﾟ"}},
-    {"FgHu", "フ", 5, 2, {"ﾌ", "ﾌﾞ", "ﾌﾟ"}},
-    {"FgHe", "ヘ", 5, 3, {"ﾍ", "ﾍﾞ", "ﾍﾟ"}},
-    {"FgHo", "ホ", 5, 4, {"ﾎ", "ﾎﾞ", "ﾎﾟ"}},
-    {"FgMa", "マ", 6, 0, {"ﾏ"}},
-    {"FgMi", "ミ", 6, 1, {"ﾐ"}},
-    {"FgMu", "ム", 6, 2, {"ﾑ"}},
-    {"FgMe", "メ", 6, 3, {"ﾒ"}},
-    {"FgMo", "モ", 6, 4, {"ﾓ"}},
-    {"FgYa", "ヤ", 7, 0, {"ﾔ"}},
-    {"FgYu", "ユ", 7, 2, {"ﾕ"}},
-    {"FgYo", "ヨ", 7, 4, {"ﾖ"}},
-    {"FgRa", "ラ", 8, 0, {"ﾗ"}},
-    {"FgRi", "リ", 8, 1, {"ﾘ"}},
-    {"FgRu", "ル", 8, 2, {"ﾙ"}},
-    {"FgRe", "レ", 8, 3, {"ﾚ"}},
-    {"FgRo", "ロ", 8, 4, {"ﾛ"}},
-    {"FgWa", "ワ", 9, 0, {"ﾜ"}},
-};
-// clang-format on
-
-QStringList prefixesOf(const KanaButton& k) {
-    QStringList out;
-    for (const char* p : k.prefixes) {
-        if (p) out << QString::fromUtf8(p);
-    }
-    return out;
-}
 
 // The code as the list shows it: right-aligned in eight characters.
 QString codeCell(int code) { return QStringLiteral("        %1").arg(code).right(8); }
@@ -190,21 +122,16 @@ void Frm_JGSitei::buildKanaPad() {
     p.setColor(QPalette::Window, company::vbColor(0xBFA8A2));
     pad->setPalette(p);
 
-    auto* all = company::makeButton(pad, "FgZen", QStringLiteral("全事業所表示"),
-                                    twRect(90, 60, 2535, 390));
-    connect(all, &QPushButton::clicked, this, [this] {
-        LoadCompanyList();
-        focusList();
-    });
-    for (const KanaButton& k : kKanaButtons) {
-        auto* b = company::makeButton(pad, k.name, QString::fromUtf8(k.caption),
-                                      twRect(90 + 510 * k.column, 450 + 390 * k.row, 500, 390));
-        const QStringList prefixes = prefixesOf(k);
-        connect(b, &QPushButton::clicked, this, [this, prefixes] {
+    platform::buildKanaPad(
+        pad, QStringLiteral("全事業所表示"), {.allTop = 60, .firstRowTop = 450},
+        [this] {
+            LoadCompanyList();
+            focusList();
+        },
+        [this](const QStringList& prefixes) {
             LoadCompanyList(prefixes);
             focusList();
         });
-    }
 }
 
 void Frm_JGSitei::showEvent(QShowEvent* event) {

@@ -1,0 +1,79 @@
+#include "platform/PageOpener.h"
+
+#include <QFont>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+#include "platform/Shell.h"
+#include "platform/WorkScreen.h"
+
+namespace platform {
+
+namespace {
+
+QRect twRect(int left, int top, int width, int height) {
+    return QRect(tw(left), tw(top), tw(width), tw(height));
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& r) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setGeometry(r);
+    l->setWordWrap(true);
+    return l;
+}
+
+}  // namespace
+
+PageOpener::PageOpener(PageOpenerSpec spec, QWidget* parent)
+    : QDialog(parent), spec_(std::move(spec)) {
+    setObjectName(QString::fromLatin1(spec_.name));
+    setWindowTitle(QStringLiteral(" "));
+    setProperty(kHelpTopicProperty, spec_.helpTopic);
+    setFixedSize(tw(8550), tw(3210));
+
+    QLabel* title =
+        label(this, "Label2", QString::fromUtf8(spec_.title), twRect(1900, 150, 6500, 450));
+    QFont f = title->font();
+    f.setPointSizeF(14.25);
+    f.setBold(true);
+    title->setFont(f);
+
+    // The product logo: the name on the product's colours.
+    QLabel* logo =
+        label(this, "Logo", QStringLiteral("ドルヴァン\nDorvane"), twRect(150, 150, 1600, 1600));
+    logo->setAlignment(Qt::AlignCenter);
+    logo->setAutoFillBackground(true);
+    QPalette lp = logo->palette();
+    lp.setColor(QPalette::Window, vbColor(0x8B4513));
+    lp.setColor(QPalette::WindowText, vbColor(0xFFFFFF));
+    logo->setPalette(lp);
+    QFont lf = logo->font();
+    lf.setBold(true);
+    lf.setPointSizeF(12);
+    logo->setFont(lf);
+
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("Picture1"));
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Sunken);
+    panel->setGeometry(twRect(1900, 700, 6500, 1500));
+    label(panel, "Label9", QString::fromUtf8(spec_.message1), twRect(120, 120, 6260, 600));
+    label(panel, "Label10", QString::fromUtf8(spec_.message2), twRect(120, 780, 6260, 600));
+
+    auto* send = new QPushButton(QStringLiteral("アクセス実行"), this);
+    send->setObjectName(QStringLiteral("Cmd_Sousin"));
+    send->setGeometry(twRect(4800, 2450, 1700, 450));
+    send->setAutoDefault(false);
+    auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    cancel->setObjectName(QStringLiteral("Cmd_Cancel"));
+    cancel->setGeometry(twRect(6650, 2450, 1700, 450));
+    cancel->setAutoDefault(false);
+
+    connect(send, &QPushButton::clicked, this, [this] { openDocument(spec_.address()); });
+    // QDialog's Esc closes it as the cancel button does.
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+}  // namespace platform
