@@ -24,6 +24,7 @@
 #include "company/screens/Frm_Jgmas.h"
 #include "company/screens/Frm_KsSitei.h"
 #include "database/RuleVersion.h"
+#include "grading/screens/GradingScreens.h"
 #include "platform/Screens.h"
 #include "reports/Rpt_Advice.h"
 #include "reports/Rpt_BsekiHK.h"
@@ -65,7 +66,7 @@ constexpr Pending kPending[] = {
     // Improvement simulation.
     {"Frm_Syokutakaiz_2012", ""},
     // Grading, data exchange.
-    {"Frm_Kakuduke", "格付シミュレーション"},
+    {"Frm_KakuInfoUP", "格付情報更新"},
     {"Frm_MlSend", "チェック依頼"},
     {"Frm_DtSend", "データ送信"},
     {"Frm_DtRec", "データ受信"},
@@ -223,6 +224,8 @@ void registerAllScreens() {
     screens::registerFactory(QStringLiteral("Rpt_Advice"), [] { return new reports::Rpt_Advice; });
     screens::registerFactory(QStringLiteral("Rpt_BsekiHK"),
                              [] { return new reports::Rpt_BsekiHK; });
+    // Grading simulation.
+    grading::registerGradingScreens();
     for (const Pending& p : kPending) {
         const QString name = QString::fromUtf8(p.name);
         if (!screens::hasRealFactory(name)) {
