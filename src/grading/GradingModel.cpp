@@ -177,13 +177,18 @@ std::optional<HatuInputs> loadHatuInputs(db::Connection& c, qint64 bodyCode) {
 }
 
 void storeHatuInputs(db::Connection& c, qint64 bodyCode, const HatuInputs& in) {
-    c.run(
-        QStringLiteral(
-            "INSERT INTO Hatu_dt (市町村CD, 付与点数, 最高点数, 下水道額, とび土木分, 市内外識別) "
-            "VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (市町村CD) DO UPDATE SET "
-            "付与点数=excluded.付与点数, 最高点数=excluded.最高点数, 下水道額=excluded.下水道額, "
-            "とび土木分=excluded.とび土木分, 市内外識別=excluded.市内外識別;"),
-        {bodyCode, in.fuyo, in.maxTen, in.gesuido, in.tobiDoboku, in.area});
+    // The body's one row: updated when it is there, added when it is not.
+    db::Transaction t(c);
+    const int changed =
+        c.run(QStringLiteral("UPDATE Hatu_dt SET 付与点数=?, 最高点数=?, 下水道額=?, "
+                             "とび土木分=?, 市内外識別=? WHERE 市町村CD=?;"),
+              {in.fuyo, in.maxTen, in.gesuido, in.tobiDoboku, in.area, bodyCode});
+    if (changed == 0) {
+        c.run(QStringLiteral("INSERT INTO Hatu_dt (市町村CD, 付与点数, 最高点数, 下水道額, "
+                             "とび土木分, 市内外識別) VALUES (?, ?, ?, ?, ?, ?);"),
+              {bodyCode, in.fuyo, in.maxTen, in.gesuido, in.tobiDoboku, in.area});
+    }
+    t.commit();
 }
 
 std::optional<qint64> entryValue(const QString& text) {

@@ -117,7 +117,7 @@ struct HatuInputs {
 };
 // The body's row, or none; a Null column reads as 0.
 std::optional<HatuInputs> loadHatuInputs(db::Connection& c, qint64 bodyCode);
-// Adds or updates the body's row in one statement; throws db::Error.
+// Updates the body's row or adds it, in one transaction; throws db::Error.
 void storeHatuInputs(db::Connection& c, qint64 bodyCode, const HatuInputs& in);
 
 // The whole number an entry text reads as: digits with thousands
