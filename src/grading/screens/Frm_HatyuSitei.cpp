@@ -32,6 +32,12 @@ void fill(QWidget* w, unsigned bgr) {
     w->setAutoFillBackground(true);
     QPalette p = w->palette();
     p.setColor(QPalette::Window, vbColor(bgr));
+    w->setPalette(p);
+}
+
+// The ground a box's text stands on.
+void fillBase(QWidget* w, unsigned bgr) {
+    QPalette p = w->palette();
     p.setColor(QPalette::Base, vbColor(bgr));
     w->setPalette(p);
 }
@@ -111,7 +117,7 @@ void Frm_HatyuSitei::buildLayout() {
     Tiiki_Sti->setGeometry(twRect(2490, 30, 1215, 375));
     Tiiki_Sti->setEditable(true);
     Tiiki_Sti->setInsertPolicy(QComboBox::NoInsert);
-    fill(Tiiki_Sti, 0xF8EEC9);
+    fillBase(Tiiki_Sti, 0xF8EEC9);
     setPoints(Tiiki_Sti, 9.75);
     // Only a choice from the list acts; typing into the box does not.
     connect(Tiiki_Sti, &QComboBox::activated, this, [this](int index) {
@@ -146,6 +152,7 @@ void Frm_HatyuSitei::buildLayout() {
     ListView = new QTreeWidget(this);
     ListView->setObjectName(QStringLiteral("ListView"));
     ListView->setGeometry(twRect(3000, 2055, 2145, 4560));
+    fillBase(ListView, 0xFFFFFF);
     ListView->setColumnCount(1);
     ListView->setHeaderLabels({QStringLiteral("　　　　　発注者名")});
     ListView->setColumnWidth(0, tw(2050));

@@ -68,6 +68,14 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, const QRec
     return label(parent, QString::fromLatin1(name), text, r, align);
 }
 
+// A caption that its blanks break into two lines, in a smaller face.
+void twoLines(QLabel* l) {
+    l->setWordWrap(true);
+    QFont f = l->font();
+    f.setPointSizeF(7.5);
+    l->setFont(f);
+}
+
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QRect& r) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
@@ -208,26 +216,26 @@ void Frm_Kakuduke::buildLayout() {
     // Objective points: 最高点数 or one of the split-amount panels, then the
     // comment.
     QFrame* objective = block("Picture2", 1320, 1900);
-    label(objective, "Label10", QStringLiteral("客観的要素"), twRect(60, 30, 1500, 300));
+    label(objective, "Label10", QStringLiteral("客観的要素"), twRect(60, 30, 900, 300));
     Lbl_Max = label(objective, "Lbl_Max",
                     QStringLiteral("最高点数　　　　 　　入力して[Enter]キーを押してください。"),
                     twRect(1600, 30, 6000, 330));
     Max_Ten = entry(objective, QStringLiteral("Max_Ten"), twRect(2500, 30, 1000, 330));
     Kdk_Sti = new QFrame(objective);
     Kdk_Sti->setObjectName(QStringLiteral("Kdk_Sti"));
-    Kdk_Sti->setGeometry(twRect(1500, 0, 7700, 400));
-    label(Kdk_Sti, "Label15", QStringLiteral("完工高"), twRect(0, 45, 650, 300));
-    label(Kdk_Sti, "Label24", QStringLiteral("下水道"), twRect(660, 45, 600, 300));
-    Sp_Kandaka[0] = entry(Kdk_Sti, QStringLiteral("Sp_Kandaka_0"), twRect(1260, 30, 1100, 330));
-    label(Kdk_Sti, "Label28", QStringLiteral("土木"), twRect(2420, 45, 450, 300));
-    Sp_Doboku = label(Kdk_Sti, "Sp_Doboku", QString(), twRect(2870, 30, 1100, 330),
+    Kdk_Sti->setGeometry(twRect(1000, 0, 8200, 400));
+    label(Kdk_Sti, "Label15", QStringLiteral("完工高"), twRect(0, 45, 540, 300));
+    label(Kdk_Sti, "Label24", QStringLiteral("下水道"), twRect(550, 45, 540, 300));
+    Sp_Kandaka[0] = entry(Kdk_Sti, QStringLiteral("Sp_Kandaka_0"), twRect(1100, 30, 960, 330));
+    label(Kdk_Sti, "Label28", QStringLiteral("土木"), twRect(2070, 45, 370, 300));
+    Sp_Doboku = label(Kdk_Sti, "Sp_Doboku", QString(), twRect(2450, 30, 1450, 330),
                       Qt::AlignRight | Qt::AlignVCenter);
-    label(Kdk_Sti, "Label25", QStringLiteral("とび・土工       (土木)"), twRect(4020, 0, 900, 400))
-        ->setWordWrap(true);
-    Sp_Kandaka[1] = entry(Kdk_Sti, QStringLiteral("Sp_Kandaka_1"), twRect(4920, 30, 1100, 330));
-    label(Kdk_Sti, "Label26", QStringLiteral("とび・土工     (建築)"), twRect(6060, 0, 800, 400))
-        ->setWordWrap(true);
-    Sp_Tobiken = label(Kdk_Sti, "Sp_Tobiken", QString(), twRect(6860, 30, 820, 330),
+    twoLines(label(Kdk_Sti, "Label25", QStringLiteral("とび・土工       (土木)"),
+                   twRect(3920, 0, 820, 400)));
+    Sp_Kandaka[1] = entry(Kdk_Sti, QStringLiteral("Sp_Kandaka_1"), twRect(4750, 30, 960, 330));
+    twoLines(label(Kdk_Sti, "Label26", QStringLiteral("とび・土工     (建築)"),
+                   twRect(5720, 0, 820, 400)));
+    Sp_Tobiken = label(Kdk_Sti, "Sp_Tobiken", QString(), twRect(6550, 30, 1500, 330),
                        Qt::AlignRight | Qt::AlignVCenter);
     for (QLabel* l : {Sp_Doboku, Sp_Tobiken}) {
         l->setFrameShape(QFrame::Panel);
@@ -235,12 +243,12 @@ void Frm_Kakuduke::buildLayout() {
     }
     Kdk_kuSti = new QFrame(objective);
     Kdk_kuSti->setObjectName(QStringLiteral("Kdk_kuSti"));
-    Kdk_kuSti->setGeometry(twRect(1500, 0, 7700, 400));
+    Kdk_kuSti->setGeometry(twRect(1000, 0, 8200, 400));
     label(Kdk_kuSti, "Label34", QStringLiteral("完工高（給排水関連）"), twRect(0, 45, 1900, 300));
     label(Kdk_kuSti, "Label33", QStringLiteral("空調工事分"), twRect(1950, 45, 1000, 300));
     Ku_Kandaka = entry(Kdk_kuSti, QStringLiteral("Ku_Kandaka"), twRect(2950, 30, 1200, 330));
-    label(Kdk_kuSti, "Label29", QStringLiteral("管"), twRect(4300, 45, 300, 300));
-    Kan_Kandaka = label(Kdk_kuSti, "Kan_Kandaka", QString(), twRect(4600, 30, 1200, 330),
+    label(Kdk_kuSti, "Label29", QStringLiteral("管"), twRect(4250, 45, 250, 300));
+    Kan_Kandaka = label(Kdk_kuSti, "Kan_Kandaka", QString(), twRect(4560, 30, 1560, 330),
                         Qt::AlignRight | Qt::AlignVCenter);
     Kan_Kandaka->setFrameShape(QFrame::Panel);
     Kan_Kandaka->setFrameShadow(QFrame::Sunken);
@@ -297,13 +305,13 @@ void Frm_Kakuduke::buildGradePanel(GradePanel& g, bool withAmounts) {
     label(p, withAmounts ? "Label23" : "Label73", QStringLiteral("格付基準・シミュレーション結果"),
           twRect(60, 0, 4000, 270));
     label(p, withAmounts ? "Label22" : "Label3", QStringLiteral("格付等級"),
-          twRect(0, 300, 1200, 510), Qt::AlignCenter);
+          twRect(0, 300, 1100, 510), Qt::AlignCenter);
     label(p, withAmounts ? "Label21" : "Label1", QStringLiteral("格付基準"),
-          twRect(1200, 300, 2700, 510), Qt::AlignCenter);
+          twRect(1100, 300, 2350, 510), Qt::AlignCenter);
     label(p, withAmounts ? "Label20" : "Label2",
           withAmounts ? QStringLiteral("貴社格付シミュレーション結果")
                       : QStringLiteral("格付シミュレーション結果"),
-          twRect(3900, 300, 5300, 255), Qt::AlignCenter);
+          twRect(3450, 300, 5750, 255), Qt::AlignCenter);
     // Result columns: left and width per cell.
     struct Col {
         const char* heading;
@@ -311,15 +319,18 @@ void Frm_Kakuduke::buildGradePanel(GradePanel& g, bool withAmounts) {
         int left;
         int width;
     };
-    const std::vector<Col> cols = withAmounts ? std::vector<Col>{{"Label19", "PTen3", 3900, 900},
-                                                                 {"Label13", "Kandaka", 4850, 1300},
-                                                                 {"Label18", "X1Ten3", 6200, 950},
-                                                                 {"Label17", "ZTen3", 7200, 900},
-                                                                 {"Label16", "KKTen3", 8150, 1000}}
-                                              : std::vector<Col>{{"Label5", "PTen", 3900, 1250},
-                                                                 {"Label6", "X1Ten", 5200, 1250},
-                                                                 {"Label8", "ZTen", 6500, 1250},
-                                                                 {"Label9", "KKTen", 7800, 1350}};
+    // clang-format off
+    const std::vector<Col> cols =
+        withAmounts ? std::vector<Col>{{"Label19", "PTen3", 3450, 750},
+                                       {"Label13", "Kandaka", 4200, 1700},
+                                       {"Label18", "X1Ten3", 5900, 1000},
+                                       {"Label17", "ZTen3", 6900, 1000},
+                                       {"Label16", "KKTen3", 7900, 1250}}
+                    : std::vector<Col>{{"Label5", "PTen", 3450, 1400},
+                                       {"Label6", "X1Ten", 4850, 1400},
+                                       {"Label8", "ZTen", 6250, 1400},
+                                       {"Label9", "KKTen", 7650, 1500}};
+    // clang-format on
     const QString headings[] = {QStringLiteral("経審(P)"), QStringLiteral("完工高(千円)"),
                                 QStringLiteral("完工高(X1)"), QStringLiteral("技術者(Z)"),
                                 QStringLiteral("格付点数")};
@@ -338,16 +349,16 @@ void Frm_Kakuduke::buildGradePanel(GradePanel& g, bool withAmounts) {
         paint(r.row, kRowPlain);
         QWidget* row = r.row;
         const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-        r.name = label(row, QStringLiteral("Kyu") + sfx + n, QString(), twRect(0, 15, 1200, 285),
+        r.name = label(row, QStringLiteral("Kyu") + sfx + n, QString(), twRect(0, 15, 1100, 285),
                        Qt::AlignCenter);
-        r.lower = label(row, QStringLiteral("KjJ") + sfx + n, QString(), twRect(1200, 15, 850, 285),
+        r.lower = label(row, QStringLiteral("KjJ") + sfx + n, QString(), twRect(1100, 15, 800, 285),
                         right);
         r.lowerWord = label(row, QStringLiteral("Lbl_J") + sfx + n, QStringLiteral("以上"),
-                            twRect(2080, 15, 450, 285));
-        r.upper = label(row, QStringLiteral("KjK") + sfx + n, QString(), twRect(2550, 15, 850, 285),
+                            twRect(1920, 15, 420, 285));
+        r.upper = label(row, QStringLiteral("KjK") + sfx + n, QString(), twRect(2350, 15, 700, 285),
                         right);
         r.upperWord = label(row, QStringLiteral("Lbl_K") + sfx + n, QStringLiteral("以下"),
-                            twRect(3430, 15, 450, 285));
+                            twRect(3070, 15, 380, 285));
         QLabel** cells[] = {&r.p, &r.amount, &r.x1, &r.z, &r.score};
         const int slot[] = {0, 1, 2, 3, 4};
         for (size_t c = 0; c < cols.size(); ++c) {
@@ -358,7 +369,7 @@ void Frm_Kakuduke::buildGradePanel(GradePanel& g, bool withAmounts) {
     }
     g.xwy = new QFrame(p);
     g.xwy->setObjectName(QStringLiteral("XWYten") + sfx);
-    g.xwy->setGeometry(twRect(3900, 840, 5325, 315));
+    g.xwy->setGeometry(twRect(3450, 840, 5775, 315));
     g.xwy->setFrameShape(QFrame::Box);
     paint(g.xwy, kWhite);
     label(g.xwy, QStringLiteral("Label_X2") + sfx, QStringLiteral("X2："),
