@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -168,6 +169,8 @@ void Frm_HatyuSitei::buildLayout() {
         if (item) current_ = ListView->indexOfTopLevelItem(item) + 1;
         choose();
     });
+    // A double-click beside the rows chooses the current row.
+    ListView->viewport()->installEventFilter(this);
 
     auto* shape = new QFrame(this);
     shape->setObjectName(QStringLiteral("Shape2"));
@@ -190,6 +193,17 @@ void Frm_HatyuSitei::buildLayout() {
     setPoints(help, 14.25, true);
     help->setProperty(platform::kHelpTopicProperty, 620);
     connect(help, &QPushButton::clicked, this, [] { platform::showHelp(620); });
+}
+
+bool Frm_HatyuSitei::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == ListView->viewport() && e->type() == QEvent::MouseButtonDblClick) {
+        const QPoint at = static_cast<QMouseEvent*>(e)->position().toPoint();
+        if (!ListView->itemAt(at)) {
+            choose();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 void Frm_HatyuSitei::disablePrefectures() {

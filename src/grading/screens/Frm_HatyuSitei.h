@@ -34,6 +34,9 @@ class Frm_HatyuSitei : public QDialog {
     void choose();
     void reject() override;
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
   private:
     void buildLayout();
     void loadPrefectures();

@@ -677,7 +677,7 @@ void Frm_Kakuduke::showResult() {
 
 bool Frm_Kakuduke::takeFuyo() {
     const std::optional<qint64> v = entryValue(Fuyo_Ten->text());
-    if (!v || *v > kFuyoLimit || *v < -kFuyoLimit - 1) {
+    if (!v || *v > kFuyoLimit || *v < -kFuyoLimit) {
         platform::beep();
         return false;
     }

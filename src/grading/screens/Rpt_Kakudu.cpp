@@ -1,5 +1,7 @@
 #include "grading/screens/Rpt_Kakudu.h"
 
+#include <QLabel>
+
 #include "print/PrintDate.h"
 #include "print/Prt_ModSet.h"
 #include "state/GlobalState.h"
@@ -147,6 +149,9 @@ Rpt_Kakudu::Rpt_Kakudu(QWidget* parent) : print::ReportFrame(kTraits, parent) {
     setWindowTitle(QStringLiteral(" 印刷プレビュー"));
     setNote(
         QStringLiteral("［頁設定］の用紙ｻｲｽﾞ・印刷の向きは、指定に関わらず「A4、縦」となります。"));
+    if (auto* note = findChild<QLabel*>(QStringLiteral("Lbl_Note"))) {
+        note->setObjectName(QStringLiteral("Label1"));
+    }
 }
 
 void Rpt_Kakudu::drawPage(const GradingReportData& d, print::PrintTarget& t) {

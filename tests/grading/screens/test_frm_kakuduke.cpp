@@ -139,6 +139,7 @@ class TestFrmKakuduke : public QObject {
     void missingGradingFile();
     void pickerChoosesWhatItShows();
     void pickerCancelKeepsTheScreen();
+    void pickerDoubleClickBesideTheRows();
     void pickerPrefectureColumnOutOfPlace();
     void informationPageOpensTheAddress();
 };
@@ -173,6 +174,14 @@ void TestFrmKakuduke::classesAndGradeRows() {
     chooseClass(w, 2);
     QCOMPARE(w->chosenClass(), 4);
     QCOMPARE(w->gradeCount(), 4);
+    // A Null bound shows empty; the last grade's bound 0 shows "0".
+    QCOMPARE(text(w, QStringLiteral("KjJ_1")), QString());
+    QCOMPARE(text(w, QStringLiteral("KjJ_3")), QStringLiteral("0"));
+    // Grade 5 bound 0 of a five-grade class is the last one too; the grade
+    // 3 to 4 bounds in between go by "#,#".
+    chooseClass(w, 1);
+    QCOMPARE(text(w, QStringLiteral("KjJ_4")), QStringLiteral("0"));
+    QCOMPARE(text(w, QStringLiteral("KjK_4")), QStringLiteral("699"));
 
     // Three grades: rows 0 to 2, the X2/Y/W box at Top 1740, the first row
     // with 以上 only, the last one's bound by FormatComma; P 812 reaches the
@@ -482,6 +491,23 @@ void TestFrmKakuduke::pickerCancelKeepsTheScreen() {
     QCOMPARE(child<QComboBox>(w, QStringLiteral("Kosyu_Sti"))->currentIndex(), 0);
     QCOMPARE(text(w, QStringLiteral("KKTen_1")), QStringLiteral("812"));
     QCOMPARE(GLB.GLB_PrtToPrinter, app::kFalse);
+}
+
+void TestFrmKakuduke::pickerDoubleClickBesideTheRows() {
+    Screen s;
+    GLB.GLB_HatuCd = 0;
+    Frm_HatyuSitei p;
+    auto* list = child<QTreeWidget>(&p, QStringLiteral("ListView"));
+    p.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p));
+    // After カ the list has two rows; a double-click below them takes the
+    // first.
+    child<QPushButton>(&p, QStringLiteral("FgKa"))->click();
+    const QPoint below(10, list->viewport()->height() - 5);
+    QVERIFY(!list->itemAt(below));
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, below);
+    QCOMPARE(GLB.GLB_HatuCd, 1102);
+    QCOMPARE(p.result(), int(QDialog::Accepted));
 }
 
 void TestFrmKakuduke::pickerPrefectureColumnOutOfPlace() {

@@ -4,6 +4,7 @@
 // one printed page.
 
 #include <QAbstractButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "PrintedPages.h"
@@ -228,6 +229,10 @@ void TestRptKakudu::printsOnePageAtZoomOne() {
     for (const char* s : {"青葉市", "土木一式", "812", "格付点数"}) {
         QVERIFY2(text.contains(QString::fromUtf8(s)), s);
     }
+    // The title, spread one character at a time.
+    QVERIFY2(text.contains(QRegularExpression(QStringLiteral(
+                 "改\\s*善\\s*前\\s*格\\s*付\\s*シ\\s*ミ\\s*ュ\\s*レ\\s*ー\\s*シ\\s*ョ\\s*ン"))),
+             qPrintable(text));
     QCOMPARE(boxes.boxes().size(), size_t(0));
 }
 
