@@ -164,7 +164,8 @@ const Row kRows[] = {
     {"Frm_Jgmas|Frm_JgNew", "(Syamei|SyaKana|Daihyo|Daihyo_Yaku|Tanto|Syozai|Bilmei|Tel|Fax|EMail)",
      Kind::Text},
     // The grading screen: entries, split amounts, bounds and scores.
-    {"Frm_Kakuduke", "Max_Ten|Fuyo_Ten|Sp_Kandaka_\\d|Ku_Kandaka", Kind::Figure, kCell11},
+    {"Frm_Kakuduke", "Max_Ten|Sp_Kandaka_\\d|Ku_Kandaka", Kind::Figure, kCell11},
+    {"Frm_Kakuduke", "Fuyo_Ten", Kind::Figure, {6, true, 0, false, true}},
     {"Frm_Kakuduke", "Sp_Doboku|Sp_Tobiken|Kan_Kandaka", Kind::Figure, kThousandYenSigned},
     {"Frm_Kakuduke", "Kandaka_\\d", Kind::Figure, {11, true}},
     {"Frm_Kakuduke", "(KjJ|KjK|KjJ3|KjK3|KKTen|KKTen3)_\\d", Kind::Figure, {5, true}},

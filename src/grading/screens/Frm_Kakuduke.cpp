@@ -84,13 +84,25 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, c
     return b;
 }
 
-platform::AmountCell* entry(QWidget* parent, const QString& name, const QRect& r) {
-    auto* c = new platform::AmountCell(parent, true);
+platform::AmountCell* entry(QWidget* parent, const QString& name, const QRect& r,
+                            int maxLength = platform::AmountCell::kMaxLength) {
+    auto* c = new platform::AmountCell(parent, true, maxLength);
     c->setObjectName(name);
     c->setGeometry(r);
     c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     paintBase(c, kWhite);
     return c;
+}
+
+// The entry sits in the run of blanks of its hint: from the end of the
+// hint's first `words` characters over the next `blanks` ones.
+void placeInBlanks(QLabel* hint, QWidget* cell, int words, int blanks) {
+    const QFontMetrics fm(hint->font());
+    const QString text = hint->text();
+    const int from = fm.horizontalAdvance(text.left(words));
+    const int to = fm.horizontalAdvance(text.left(words + blanks));
+    cell->setGeometry(hint->x() + from + 2, cell->y(), std::max(to - from - 4, tw(500)),
+                      cell->height());
 }
 
 QPlainTextEdit* commentBox(QWidget* parent, const char* name, const QRect& r) {
@@ -221,6 +233,7 @@ void Frm_Kakuduke::buildLayout() {
                     QStringLiteral("最高点数　　　　 　　入力して[Enter]キーを押してください。"),
                     twRect(1600, 30, 6000, 330));
     Max_Ten = entry(objective, QStringLiteral("Max_Ten"), twRect(2500, 30, 1000, 330));
+    placeInBlanks(Lbl_Max, Max_Ten, 4, 7);
     Kdk_Sti = new QFrame(objective);
     Kdk_Sti->setObjectName(QStringLiteral("Kdk_Sti"));
     Kdk_Sti->setGeometry(twRect(1000, 0, 8200, 400));
@@ -260,7 +273,9 @@ void Frm_Kakuduke::buildLayout() {
     Lbl_Fuyo = label(subjective, "Lbl_Fuyo",
                      QStringLiteral("付与点数        　　 入力して[Enter]キーを押してください。"),
                      twRect(1600, 30, 6000, 330));
-    Fuyo_Ten = entry(subjective, QStringLiteral("Fuyo_Ten"), twRect(2500, 30, 1000, 330));
+    // 付与点数 is an Integer: a minus and five digits.
+    Fuyo_Ten = entry(subjective, QStringLiteral("Fuyo_Ten"), twRect(2500, 30, 1000, 330), 6);
+    placeInBlanks(Lbl_Fuyo, Fuyo_Ten, 4, 11);
     Shi_Sti = new QFrame(subjective);
     Shi_Sti->setObjectName(QStringLiteral("Shi_Sti"));
     Shi_Sti->setGeometry(twRect(1500, 0, 4000, 400));
