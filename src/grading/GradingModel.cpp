@@ -236,11 +236,6 @@ int SelectKakudukeGrade(int score, const std::array<std::optional<qint64>, kGrad
 
 namespace {
 
-int fuyoOf(const ScoreInput& in) {
-    const std::optional<qint64> v = entryValue(in.fuyoText);
-    return v && std::abs(*v) <= kFuyoLimit ? static_cast<int>(*v) : 0;
-}
-
 // Int(x): the next whole number below, in double precision.
 int intOf(double x) { return static_cast<int>(std::floor(x)); }
 
@@ -253,7 +248,7 @@ ScoreResult CalcKakudukeScore(const ScoreInput& in) {
     const std::vector<std::pair<int, int>> entries = in.table.entries();
     if (entries.empty()) return r;
     const CaseScores& sc = in.scores;
-    const int fuyo = fuyoOf(in);
+    const int fuyo = in.fuyo;
     const int t1 = entries.front().second;
     r.entry = entries.front().first;
     r.position = t1;

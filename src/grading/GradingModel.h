@@ -135,7 +135,7 @@ struct ScoreInput {
     int method = 0;
     GradeTable table;
     CaseScores scores;
-    QString fuyoText;   // Fuyo_Ten as it stands
+    int fuyo = 0;       // 付与点数 as Fuyo_Ten stands (0 for an empty text)
     QString maxText;    // Max_Ten as it stands
     HatuInputs stored;  // 下水道額, とび土木分, 市内外識別
     qint64 kuchou = 0;  // 空調工事分

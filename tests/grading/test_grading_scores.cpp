@@ -264,7 +264,7 @@ void TestGradingScores::methods() {
     in.scores.x2 = 700;
     in.scores.y = 700;
     in.scores.w = 700;
-    in.fuyoText = fuyo;
+    in.fuyo = fuyo.toInt();
     in.maxText = max;
     in.stored.gesuido = stored[0];
     in.stored.tobiDoboku = stored[1];

@@ -649,7 +649,7 @@ void Frm_Kakuduke::RecalcKakuduke(int classCode) {
     in.method = body_.settings.method;
     in.table = table_;
     in.scores = scores_;
-    in.fuyoText = Fuyo_Ten->text();
+    in.fuyo = currentFuyo();
     in.maxText = Max_Ten->text();
     in.stored = inputs_;
     in.kuchou = kuchou_;
@@ -690,13 +690,25 @@ void Frm_Kakuduke::showResult() {
 
 // ------------------------------------------------------------- entries
 
-bool Frm_Kakuduke::takeFuyo() {
+std::optional<int> Frm_Kakuduke::fuyoOfText() const {
     const std::optional<qint64> v = entryValue(Fuyo_Ten->text());
-    if (!v || *v > kFuyoLimit || *v < -kFuyoLimit) {
+    if (!v || *v > kFuyoLimit || *v < -kFuyoLimit) return std::nullopt;
+    return static_cast<int>(*v);
+}
+
+int Frm_Kakuduke::currentFuyo() const {
+    // A text that Enter would refuse is not scored: the value last taken
+    // stands, as it is the one a save keeps.
+    return fuyoOfText().value_or(inputs_.fuyo);
+}
+
+bool Frm_Kakuduke::takeFuyo() {
+    const std::optional<int> v = fuyoOfText();
+    if (!v) {
         platform::beep();
         return false;
     }
-    inputs_.fuyo = static_cast<int>(*v);
+    inputs_.fuyo = *v;
     return true;
 }
 
@@ -725,7 +737,7 @@ void Frm_Kakuduke::takeKuchou() {
 }
 
 void Frm_Kakuduke::takeEntriesForSave() {
-    if (fuyoShown_ && entryValue(Fuyo_Ten->text())) takeFuyo();
+    if (fuyoShown_ && fuyoOfText()) takeFuyo();
     if (maxShown_ && entryValue(Max_Ten->text())) takeMax();
     if (splitShown_) {
         takeSplit(0);
@@ -812,7 +824,7 @@ bool Frm_Kakuduke::SaveHatuInputs() {
     takeEntriesForSave();
     try {
         db::Connection c = db::OpenMainDatabase();
-        storeHatuInputs(c, GLB.GLB_HatuCd, inputs_);
+        storeHatuInputs(c, body_.settings.code, inputs_);
     } catch (const db::Error& e) {
         platform::showErrorBox(e.message(), e.code, QStringLiteral("データ保存エラー"));
         return false;

@@ -106,6 +106,8 @@ class Frm_Kakuduke : public QDialog {
     void clearBodyState();
 
     // An entry's Enter: false when the text was refused (beep, text kept).
+    std::optional<int> fuyoOfText() const;
+    int currentFuyo() const;
     bool takeFuyo();
     bool takeMax();
     void takeSplit(int index);
