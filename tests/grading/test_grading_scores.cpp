@@ -19,8 +19,8 @@ namespace {
 
 // "pos=value pos=value" into a per-position array.
 template <class T>
-void setPositions(std::array<T, grading::kPositions>& a, const QString& spec) {
-    for (const QString& pair : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+void setPositions(std::array<T, grading::kPositions>& a, const QString& pairs) {
+    for (const QString& pair : pairs.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const QStringList kv = pair.split(QLatin1Char('='));
         a[kv[0].toInt()] = static_cast<T>(kv[1].toLongLong());
     }
