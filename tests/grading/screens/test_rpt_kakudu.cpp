@@ -206,6 +206,12 @@ void TestRptKakudu::printsOnePageAtZoomOne() {
     Rpt_Kakudu r;
     r.setData(page(1));
     r.openReport();
+    // The grading screen left GLB_PrtToPrinter set: the preview's frames keep
+    // their width 2, as on paper.
+    const auto& ops = r.previewOps();
+    QVERIFY(std::any_of(ops.begin(), ops.end(), [](const print::PrintOp& op) {
+        return op.kind == print::PrintOp::Kind::Box && op.penWidth == 2;
+    }));
     auto leftOf = [&](size_t job) {
         const QString bbox = printed::pdfText(jobs.jobs()[job].file, QStringLiteral("-bbox"));
         return printed::wordBox(bbox, QStringLiteral("発注機関")).left;
