@@ -25,6 +25,7 @@
 #include "company/screens/Frm_KsSitei.h"
 #include "database/RuleVersion.h"
 #include "grading/screens/Frm_KakuInfoUP.h"
+#include "grading/screens/GradingScreens.h"
 #include "platform/Screens.h"
 #include "reports/ComparisonReport.h"
 #include "reports/Rpt_Advice.h"
@@ -65,7 +66,6 @@ struct Pending {
 
 constexpr Pending kPending[] = {
     // Grading, data exchange.
-    {"Frm_Kakuduke", "格付シミュレーション"},
     {"Frm_MlSend", "チェック依頼"},
     {"Frm_DtSend", "データ送信"},
     {"Frm_DtRec", "データ受信"},
@@ -233,6 +233,8 @@ void registerAllScreens() {
     screens::registerFactory(QStringLiteral("Rpt_KaizenHK_2012"), [] {
         return new reports::ComparisonReport(reports::kaizenHK2012Settings());
     });
+    // Grading simulation.
+    grading::registerGradingScreens();
     for (const Pending& p : kPending) {
         const QString name = QString::fromUtf8(p.name);
         if (!screens::hasRealFactory(name)) {

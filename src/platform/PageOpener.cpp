@@ -26,15 +26,14 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, const QRec
 
 }  // namespace
 
-PageOpener::PageOpener(PageOpenerSpec spec, QWidget* parent)
-    : QDialog(parent), spec_(std::move(spec)) {
-    setObjectName(QString::fromLatin1(spec_.name));
+PageOpener::PageOpener(PageOpenerRow row, QWidget* parent) : QDialog(parent), row_(std::move(row)) {
+    setObjectName(QString::fromLatin1(row_.name));
     setWindowTitle(QStringLiteral(" "));
-    setProperty(kHelpTopicProperty, spec_.helpTopic);
+    setProperty(kHelpTopicProperty, row_.helpTopic);
     setFixedSize(tw(8550), tw(3210));
 
     QLabel* title =
-        label(this, "Label2", QString::fromUtf8(spec_.title), twRect(1900, 150, 6500, 450));
+        label(this, "Label2", QString::fromUtf8(row_.title), twRect(1900, 150, 6500, 450));
     QFont f = title->font();
     f.setPointSizeF(14.25);
     f.setBold(true);
@@ -59,8 +58,8 @@ PageOpener::PageOpener(PageOpenerSpec spec, QWidget* parent)
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(QFrame::Sunken);
     panel->setGeometry(twRect(1900, 700, 6500, 1500));
-    label(panel, "Label9", QString::fromUtf8(spec_.message1), twRect(120, 120, 6260, 600));
-    label(panel, "Label10", QString::fromUtf8(spec_.message2), twRect(120, 780, 6260, 600));
+    label(panel, "Label9", QString::fromUtf8(row_.message1), twRect(120, 120, 6260, 600));
+    label(panel, "Label10", QString::fromUtf8(row_.message2), twRect(120, 780, 6260, 600));
 
     auto* send = new QPushButton(QStringLiteral("アクセス実行"), this);
     send->setObjectName(QStringLiteral("Cmd_Sousin"));
@@ -71,7 +70,7 @@ PageOpener::PageOpener(PageOpenerSpec spec, QWidget* parent)
     cancel->setGeometry(twRect(6650, 2450, 1700, 450));
     cancel->setAutoDefault(false);
 
-    connect(send, &QPushButton::clicked, this, [this] { openDocument(spec_.address()); });
+    connect(send, &QPushButton::clicked, this, [this] { openDocument(row_.address()); });
     // QDialog's Esc closes it as the cancel button does.
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -9,7 +9,7 @@ namespace platform {
 // The small windows that tell the user a page of the service's web site is
 // about to be opened and open it on request. They differ in their texts,
 // their help topic and the address only, so each is one row of data.
-struct PageOpenerSpec {
+struct PageOpenerRow {
     const char* name;      // the window's name in the screens registry
     const char* title;     // Label2, the heading inside the window
     const char* message1;  // Label9
@@ -27,10 +27,10 @@ struct PageOpenerSpec {
 class PageOpener : public QDialog {
     Q_OBJECT
   public:
-    explicit PageOpener(PageOpenerSpec spec, QWidget* parent = nullptr);
+    explicit PageOpener(PageOpenerRow row, QWidget* parent = nullptr);
 
   private:
-    PageOpenerSpec spec_;
+    PageOpenerRow row_;
 };
 
 }  // namespace platform
