@@ -75,9 +75,6 @@ constexpr Pending kPending[] = {
     // Improvement comparison reports.
     {"Rpt_KaizenHK", "改善前後の全分析値比較表"},
     {"Rpt_KaizenHK_2011", "改善前後の全分析値比較表"},
-    {"Rpt_KaizenHKzen", "前期当期の全分析値比較表"},
-    {"Rpt_KaizenzenHK_2011", "前期当期の全分析値比較表"},
-    {"Rpt_KaizenzenHK_2012", "前期当期の全分析値比較表"},
 };
 
 void showPeriod(int period) {
@@ -226,6 +223,11 @@ void registerAllScreens() {
     screens::registerFactory(QStringLiteral("Rpt_KaizenHK_2012"), [] {
         return new reports::ComparisonReport(reports::kaizenHK2012Settings());
     });
+    for (auto settings : {&reports::kaizenHKzenSettings, &reports::kaizenzenHK2011Settings,
+                          &reports::kaizenzenHK2012Settings}) {
+        screens::registerFactory(settings().name,
+                                 [settings] { return new reports::ComparisonReport(settings()); });
+    }
     for (const Pending& p : kPending) {
         const QString name = QString::fromUtf8(p.name);
         if (!screens::hasRealFactory(name)) {

@@ -17,6 +17,32 @@ ComparisonReportSettings kaizenHK2012Settings() {
     return s;
 }
 
+namespace {
+
+ComparisonReportSettings previousPeriodSettings(const char* name, const ComparisonLayout& layout) {
+    ComparisonReportSettings s;
+    s.name = QString::fromLatin1(name);
+    s.layout = &layout;
+    s.sources = {{-1, 1}, {0, 1}};
+    s.countRule = ComparisonCountRule::Fixed;
+    s.fixedCount = 2;
+    return s;
+}
+
+}  // namespace
+
+ComparisonReportSettings kaizenHKzenSettings() {
+    return previousPeriodSettings("Rpt_KaizenHKzen", previousPeriod2008Layout());
+}
+
+ComparisonReportSettings kaizenzenHK2011Settings() {
+    return previousPeriodSettings("Rpt_KaizenzenHK_2011", previousPeriod2011Layout());
+}
+
+ComparisonReportSettings kaizenzenHK2012Settings() {
+    return previousPeriodSettings("Rpt_KaizenzenHK_2012", previousPeriod2012Layout());
+}
+
 ComparisonReportData LoadComparisonReportData(db::Connection& c,
                                               const ComparisonReportSettings& settings) {
     const analysis::RunStateAtRest rest;  // also when a read fails
