@@ -9,6 +9,7 @@
 #include "app/ShellScreens.h"
 #include "platform/Screens.h"
 #include "platform/WorkScreen.h"
+#include "reports/ComparisonReport.h"
 #include "state/GlobalState.h"
 #include "statements/screens/Rpt_KsZai.h"
 
@@ -128,6 +129,24 @@ class TestScreens : public QObject {
         app::registerAllScreens();
         QVERIFY(screens::hasRealFactory(QStringLiteral("Rpt_KsZai")));
         QVERIFY(screens::get<statements::Rpt_KsZai>(QStringLiteral("Rpt_KsZai")));
+        screens::unloadAll();
+    }
+
+    // The previous-period comparison reports, by the names their screens
+    // print with.
+    void previousPeriodReportsAreRegistered_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("2008") << "Rpt_KaizenHKzen";
+        QTest::newRow("2011") << "Rpt_KaizenzenHK_2011";
+        QTest::newRow("2012") << "Rpt_KaizenzenHK_2012";
+    }
+    void previousPeriodReportsAreRegistered() {
+        QFETCH(QString, name);
+        app::registerAllScreens();
+        QVERIFY(screens::hasRealFactory(name));
+        auto* r = screens::get<reports::ComparisonReport>(name);
+        QVERIFY(r);
+        QCOMPARE(r->objectName(), name);
         screens::unloadAll();
     }
 
