@@ -414,6 +414,49 @@ class TestPreviousPeriodComparison : public QObject {
             QVERIFY(shows(all, QStringLiteral("山田会計@>192@") + QString::number(y)));
     }
 
+    void frame_data() {
+        QTest::addColumn<int>("rules");
+        QTest::addColumn<QList<double>>("line");  // x1, y1, x2, y2, printer width
+        using D = QList<double>;
+        QTest::newRow("2008 box") << 2008 << D{15.5, 24.2, 194.4, 264.2, 5};
+        QTest::newRow("2008 above P") << 2008 << D{15.5, 258.2, 194.4, 258.2, 5};
+        QTest::newRow("2008 staff cells") << 2008 << D{77.5, 96.2, 77.5, 108.2, 1};
+        QTest::newRow("2008 W weight") << 2008 << D{57.5, 252.2, 57.5, 258.2, 1};
+        QTest::newRow("2011 box") << 2011 << D{15.5, 29.2, 194.4, 270.0, 5};
+        QTest::newRow("2011 X1 split") << 2011 << D{69.5, 86.4, 194.4, 86.4, 3};
+        QTest::newRow("2011 above P") << 2011 << D{15.5, 264.8, 194.4, 264.8, 5};
+        QTest::newRow("2011 under ISO") << 2011 << D{19.5, 259.6, 194.4, 259.6, 1};
+        QTest::newRow("2012 box") << 2012 << D{15.5, 31.2, 194.4, 282.4, 5};
+        QTest::newRow("2012 X1 split") << 2012 << D{69.5, 88.4, 194.4, 88.4, 1};
+        QTest::newRow("2012 health, column 1") << 2012 << D{82.0, 147.2, 82.0, 152.4, 1};
+        QTest::newRow("2012 health, column 5") << 2012 << D{182.0, 147.2, 182.0, 152.4, 1};
+        QTest::newRow("2012 under young staff") << 2012 << D{19.5, 272.0, 194.4, 272.0, 1};
+        QTest::newRow("2012 above P") << 2012 << D{15.5, 277.2, 194.4, 277.2, 5};
+    }
+    // Lines of each sheet as printed (no preview halving), one each.
+    void frame() {
+        QFETCH(int, rules);
+        QFETCH(QList<double>, line);
+        print::PrintState state;
+        state.toPrinter = true;
+        print::RecordingTarget t(state);
+        reports::DrawComparisonSheet(*settingsOf(rules).layout, ComparisonReportData{}, -1, t);
+        const auto near = [](double twips, double mm) {
+            return drawn::near(twips / drawn::kTw, mm);
+        };
+        int found = 0;
+        for (const print::PrintOp& op : t.ops()) {
+            if (op.kind != print::PrintOp::Kind::Line && op.kind != print::PrintOp::Kind::Box)
+                continue;
+            if (near(op.p1.x(), line[0]) && near(op.p1.y(), line[1]) && near(op.p2.x(), line[2]) &&
+                near(op.p2.y(), line[3])) {
+                ++found;
+                QCOMPARE(op.penWidth, int(line[4]));
+            }
+        }
+        QCOMPARE(found, 1);
+    }
+
     // A period before kept under the 2008 rules shows none of the 2011
     // items, not even a stray machine count; the current period its own.
     void previousWithout2011Items() {
