@@ -52,8 +52,9 @@ struct Geometry {
 // item whose long label is set small.
 enum class Label : uint8_t { Main, Sub, Small };
 
-// A row of the lower part with up to two value cells, their y left 0: the
-// row's text line gives it (plus dy).
+// A row of the lower part with up to two value cells (one left as it is
+// has code 0 and is not drawn), their y left 0: the row's text line gives
+// it (plus dy).
 struct LowerRow {
     const char* label = "";
     Label kind = Label::Main;
@@ -61,8 +62,6 @@ struct LowerRow {
     ValueCell second{};
     float dy = 0;
 };
-
-constexpr ValueCell kNone{S::Item, 0};
 
 constexpr ValueCell points(int code, const char* unit = " 点", float dx = -2) {
     return {S::Item, code, G::W, F::Comma, unit, R, CR, dx, 0};
