@@ -16,10 +16,11 @@
 #include "state/GlobalState.h"
 #include "statements/screens/Rpt_KsZai.h"
 
-void benchResultPages();             // print_result_pages.cpp
-void benchResultSheet2012();         // print_result_sheet_2012.cpp
-void benchYPages();                  // print_y_pages.cpp
-void benchImprovementComparisons();  // print_comparison_2012.cpp
+void benchResultPages();               // print_result_pages.cpp
+void benchResultSheet2012();           // print_result_sheet_2012.cpp
+void benchYPages();                    // print_y_pages.cpp
+void benchImprovementComparisons();    // print_comparison_2012.cpp
+void benchPreviousPeriodComparison();  // print_comparison_previous.cpp
 
 namespace {
 
@@ -75,5 +76,6 @@ int main(int argc, char** argv) {
     benchResultSheet2012();
     benchYPages();
     benchImprovementComparisons();
+    benchPreviousPeriodComparison();
     return 0;
 }

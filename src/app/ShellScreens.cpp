@@ -72,9 +72,6 @@ constexpr Pending kPending[] = {
     {"Frm_ToiSend", "問い合わせ"},
     {"Frm_HpOpen", "「ドルヴァン」HPｱｸｾｽ"},
     // Improvement comparison reports.
-    {"Rpt_KaizenHKzen", "前期当期の全分析値比較表"},
-    {"Rpt_KaizenzenHK_2011", "前期当期の全分析値比較表"},
-    {"Rpt_KaizenzenHK_2012", "前期当期の全分析値比較表"},
 };
 
 void showPeriod(int period) {
@@ -224,15 +221,13 @@ void registerAllScreens() {
     screens::registerFactory(QStringLiteral("Rpt_Advice"), [] { return new reports::Rpt_Advice; });
     screens::registerFactory(QStringLiteral("Rpt_BsekiHK"),
                              [] { return new reports::Rpt_BsekiHK; });
-    screens::registerFactory(QStringLiteral("Rpt_KaizenHK"), [] {
-        return new reports::ComparisonReport(reports::kaizenHK2008Settings());
-    });
-    screens::registerFactory(QStringLiteral("Rpt_KaizenHK_2011"), [] {
-        return new reports::ComparisonReport(reports::kaizenHK2011Settings());
-    });
-    screens::registerFactory(QStringLiteral("Rpt_KaizenHK_2012"), [] {
-        return new reports::ComparisonReport(reports::kaizenHK2012Settings());
-    });
+    // The comparison reports: one report, a sheet and its columns each.
+    for (auto settings : {&reports::kaizenHK2008Settings, &reports::kaizenHK2011Settings,
+                          &reports::kaizenHK2012Settings, &reports::kaizenHKzenSettings,
+                          &reports::kaizenzenHK2011Settings, &reports::kaizenzenHK2012Settings}) {
+        screens::registerFactory(settings().name,
+                                 [settings] { return new reports::ComparisonReport(settings()); });
+    }
     // Grading simulation.
     grading::registerGradingScreens();
     for (const Pending& p : kPending) {

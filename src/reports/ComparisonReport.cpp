@@ -19,6 +19,16 @@ ComparisonReportSettings improvementSettings(const char* name, const ComparisonL
     return s;
 }
 
+ComparisonReportSettings previousPeriodSettings(const char* name, const ComparisonLayout& layout) {
+    ComparisonReportSettings s;
+    s.name = QString::fromLatin1(name);
+    s.layout = &layout;
+    s.sources = {{-1, 1}, {0, 1}};
+    s.countRule = ComparisonCountRule::Fixed;
+    s.fixedCount = 2;
+    return s;
+}
+
 }  // namespace
 
 ComparisonReportSettings kaizenHK2008Settings() {
@@ -31,6 +41,18 @@ ComparisonReportSettings kaizenHK2011Settings() {
 
 ComparisonReportSettings kaizenHK2012Settings() {
     return improvementSettings("Rpt_KaizenHK_2012", kaizen2012Layout());
+}
+
+ComparisonReportSettings kaizenHKzenSettings() {
+    return previousPeriodSettings("Rpt_KaizenHKzen", previousPeriod2008Layout());
+}
+
+ComparisonReportSettings kaizenzenHK2011Settings() {
+    return previousPeriodSettings("Rpt_KaizenzenHK_2011", previousPeriod2011Layout());
+}
+
+ComparisonReportSettings kaizenzenHK2012Settings() {
+    return previousPeriodSettings("Rpt_KaizenzenHK_2012", previousPeriod2012Layout());
 }
 
 ComparisonReportData LoadComparisonReportData(db::Connection& c,

@@ -40,6 +40,13 @@ ComparisonReportSettings kaizenHK2008Settings();
 ComparisonReportSettings kaizenHK2011Settings();
 ComparisonReportSettings kaizenHK2012Settings();
 
+// 前期当期の全分析値比較表 of the 2008 rules, the 2011 rules, and the 2012
+// rules and later: the period before and the current period, both as they
+// stand (case 1), whatever improvement cases are saved.
+ComparisonReportSettings kaizenHKzenSettings();
+ComparisonReportSettings kaizenzenHK2011Settings();
+ComparisonReportSettings kaizenzenHK2012Settings();
+
 // Everything the report shows, read at once: the heading, the listed work
 // types, the column count and the columns in use. Throws on any failure.
 ComparisonReportData LoadComparisonReportData(db::Connection& c,

@@ -132,13 +132,17 @@ class TestScreens : public QObject {
         screens::unloadAll();
     }
 
-    // The improvement comparisons the copy window and the W improvement
-    // screens open by name, each the comparison report with its own sheet.
+    // The comparison reports the copy window and the W screens open by
+    // name, each the comparison report with its own sheet: the improvement
+    // comparisons and the previous-period ones.
     void comparisonReportsAreRegistered_data() {
         QTest::addColumn<QString>("name");
         QTest::newRow("2008") << QStringLiteral("Rpt_KaizenHK");
         QTest::newRow("2011") << QStringLiteral("Rpt_KaizenHK_2011");
         QTest::newRow("2012") << QStringLiteral("Rpt_KaizenHK_2012");
+        QTest::newRow("previous 2008") << QStringLiteral("Rpt_KaizenHKzen");
+        QTest::newRow("previous 2011") << QStringLiteral("Rpt_KaizenzenHK_2011");
+        QTest::newRow("previous 2012") << QStringLiteral("Rpt_KaizenzenHK_2012");
     }
     void comparisonReportsAreRegistered() {
         QFETCH(QString, name);

@@ -464,7 +464,10 @@ void gate2012(WShownCell& c, bool rule4Only) {
 
 // A period of the 2008 or 2011 rules keeps one flag for both insurances
 // (102) and the three others a code lower.
-int oldFlagCode(int code) { return code >= 103 && code <= 106 ? code - 1 : 0; }
+int oldFlagCode(int code) {
+    const int older = codes::olderWelfareCode(code);
+    return older != code ? older : 0;
+}
 
 Tables2011 tables2012() {
     const WItemLayout& base = Frm_Syokuta_2012::screenLayout();
