@@ -658,6 +658,8 @@ class TestPreviousPeriodComparison : public QObject {
                footnote + 5);
         QCOMPARE(foot.size(), size_t(1));
         QVERIFY(foot[0].top + 9 / 72.0 * 25.4 < 297);
+        // and the printed page holds it.
+        QVERIFY2(text.contains(QStringLiteral("採用平均年を表します")), qPrintable(text));
     }
 };
 
