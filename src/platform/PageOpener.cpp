@@ -12,10 +12,6 @@ namespace platform {
 
 namespace {
 
-QRect twRect(int left, int top, int width, int height) {
-    return QRect(tw(left), tw(top), tw(width), tw(height));
-}
-
 QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& r) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));

@@ -25,23 +25,9 @@ namespace {
 using platform::tw;
 using platform::vbColor;
 
-QRect twRect(int left, int top, int width, int height) {
-    return QRect(tw(left), tw(top), tw(width), tw(height));
-}
-
-void fill(QWidget* w, unsigned bgr) {
-    w->setAutoFillBackground(true);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, vbColor(bgr));
-    w->setPalette(p);
-}
-
-// The ground a box's text stands on.
-void fillBase(QWidget* w, unsigned bgr) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, vbColor(bgr));
-    w->setPalette(p);
-}
+using platform::paintBack;
+using platform::paintBase;
+using platform::twRect;
 
 void setPoints(QWidget* w, double points, bool bold = false) {
     QFont f = w->font();
@@ -55,7 +41,7 @@ QLabel* instruction(QWidget* parent, const char* name, const QString& text, int 
     l->setObjectName(QString::fromLatin1(name));
     l->setGeometry(twRect(135, top, 5100, height));
     l->setWordWrap(true);
-    fill(l, 0xC0FFFF);
+    paintBack(l, 0xC0FFFF);
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, vbColor(0x000000));
     l->setPalette(p);
@@ -87,7 +73,7 @@ Frm_HatyuSitei::Frm_HatyuSitei(QWidget* parent) : QDialog(parent) {
     QFont f(QString::fromUtf8(platform::kPGothic));
     f.setPointSizeF(9);
     setFont(f);
-    fill(this, 0xC0C0C0);
+    paintBack(this, 0xC0C0C0);
     buildLayout();
     loadPrefectures();
     if (!loadFailed_) ShowHatuList({});
@@ -108,7 +94,7 @@ void Frm_HatyuSitei::buildLayout() {
     Sitei = new QFrame(this);
     Sitei->setObjectName(QStringLiteral("Sitei"));
     Sitei->setGeometry(twRect(210, 1590, 3810, 435));
-    fill(Sitei, 0x80FFFF);
+    paintBack(Sitei, 0x80FFFF);
     Sti_mes = new QLabel(QStringLiteral("表示する都道府県の選択 ⇒"), Sitei);
     Sti_mes->setObjectName(QStringLiteral("Sti_mes"));
     Sti_mes->setGeometry(twRect(75, 90, 2400, 300));
@@ -118,7 +104,7 @@ void Frm_HatyuSitei::buildLayout() {
     Tiiki_Sti->setGeometry(twRect(2490, 30, 1215, 375));
     Tiiki_Sti->setEditable(true);
     Tiiki_Sti->setInsertPolicy(QComboBox::NoInsert);
-    fillBase(Tiiki_Sti, 0xF8EEC9);
+    paintBase(Tiiki_Sti, 0xF8EEC9);
     setPoints(Tiiki_Sti, 9.75);
     // Only a choice from the list acts; typing into the box does not.
     connect(Tiiki_Sti, &QComboBox::activated, this, [this](int index) {
@@ -133,7 +119,7 @@ void Frm_HatyuSitei::buildLayout() {
     auto* pad = new QFrame(this);
     pad->setObjectName(QStringLiteral("Picture4"));
     pad->setGeometry(twRect(195, 2085, 2775, 4515));
-    fill(pad, 0xBFA8A2);
+    paintBack(pad, 0xBFA8A2);
     platform::buildKanaPad(
         pad, QStringLiteral("全機関表示"), {.allTop = 90, .firstRowTop = 480, .fontPoints = 11.25},
         [this] {
@@ -153,7 +139,7 @@ void Frm_HatyuSitei::buildLayout() {
     ListView = new QTreeWidget(this);
     ListView->setObjectName(QStringLiteral("ListView"));
     ListView->setGeometry(twRect(3000, 2055, 2145, 4560));
-    fillBase(ListView, 0xFFFFFF);
+    paintBase(ListView, 0xFFFFFF);
     ListView->setColumnCount(1);
     ListView->setHeaderLabels({QStringLiteral("　　　　　発注者名")});
     ListView->setColumnWidth(0, tw(2050));
@@ -186,7 +172,7 @@ void Frm_HatyuSitei::buildLayout() {
     connect(cancelButton, &QPushButton::clicked, this, &Frm_HatyuSitei::reject);
     QPushButton* help =
         button(this, "Cmd_help", QStringLiteral("？"), twRect(4605, 6795, 435, 375));
-    fill(help, 0x80FFFF);
+    paintBack(help, 0x80FFFF);
     QPalette hp = help->palette();
     hp.setColor(QPalette::Button, vbColor(0x80FFFF));
     help->setPalette(hp);

@@ -37,22 +37,9 @@ constexpr unsigned kRowReached = 0x00FFFF;
 constexpr unsigned kFocusColour = 0xC0FFFF;
 constexpr unsigned kWhite = 0xFFFFFF;
 
-QRect twRect(int left, int top, int width, int height) {
-    return QRect(tw(left), tw(top), tw(width), tw(height));
-}
-
-void paint(QWidget* w, unsigned bgr) {
-    w->setAutoFillBackground(true);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, vbColor(bgr));
-    w->setPalette(p);
-}
-
-void paintBase(QWidget* w, unsigned bgr) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, vbColor(bgr));
-    w->setPalette(p);
-}
+using platform::paintBack;
+using platform::paintBase;
+using platform::twRect;
 
 QLabel* label(QWidget* parent, const QString& name, const QString& text, const QRect& r,
               Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
@@ -142,7 +129,7 @@ Frm_Kakuduke::Frm_Kakuduke(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("格付シミュレーション  "));
     setProperty(platform::kHelpTopicProperty, 600);
     setFixedSize(tw(9435), tw(9855));
-    paint(this, kWindowColour);
+    paintBack(this, kWindowColour);
     buildLayout();
 
     // Load: 改善前, the entries and panels hidden, no body.
@@ -165,7 +152,7 @@ QFrame* Frm_Kakuduke::block(const char* name, int top, int height) {
     auto* f = new QFrame(this);
     f->setObjectName(QString::fromLatin1(name));
     f->setGeometry(twRect(90, top, 9240, height));
-    paint(f, kBlockColour);
+    paintBack(f, kBlockColour);
     return f;
 }
 
@@ -190,12 +177,12 @@ void Frm_Kakuduke::buildLayout() {
     auto* strip = new QFrame(this);
     strip->setObjectName(QStringLiteral("Picture1"));
     strip->setGeometry(twRect(90, 525, 9240, 420));
-    paint(strip, kBlockColour);
+    paintBack(strip, kBlockColour);
     label(strip, "Label4", QStringLiteral("発注機関"), twRect(60, 60, 800, 300));
     KikanMei = label(strip, "KikanMei", QString(), twRect(880, 45, 2700, 330));
     KikanMei->setFrameShape(QFrame::Panel);
     KikanMei->setFrameShadow(QFrame::Sunken);
-    paint(KikanMei, kWhite);
+    paintBack(KikanMei, kWhite);
     label(strip, "Label7", QStringLiteral("工事種類"), twRect(3700, 60, 800, 300));
     Kosyu_Sti = new QComboBox(strip);
     Kosyu_Sti->setObjectName(QStringLiteral("Kosyu_Sti"));
@@ -314,7 +301,7 @@ void Frm_Kakuduke::buildGradePanel(GradePanel& g, bool withAmounts) {
     g.panel = new QFrame(this);
     g.panel->setObjectName(withAmounts ? QStringLiteral("Kdk_PT3") : QStringLiteral("Kdk_PT1"));
     g.panel->setGeometry(twRect(90, 6915, 9225, 2880));
-    paint(g.panel, kBlockColour);
+    paintBack(g.panel, kBlockColour);
     QWidget* p = g.panel;
     // Headings: the panel's name, then the two heading lines.
     label(p, withAmounts ? "Label23" : "Label73", QStringLiteral("格付基準・シミュレーション結果"),
@@ -361,7 +348,7 @@ void Frm_Kakuduke::buildGradePanel(GradePanel& g, bool withAmounts) {
         r.row->setObjectName(QStringLiteral("Kaku") + sfx + n);
         r.row->setGeometry(twRect(0, 840 + 300 * i, 9225, 315));
         r.row->setFrameShape(QFrame::Box);
-        paint(r.row, kRowPlain);
+        paintBack(r.row, kRowPlain);
         QWidget* row = r.row;
         const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
         r.name = label(row, QStringLiteral("Kyu") + sfx + n, QString(), twRect(0, 15, 1100, 285),
@@ -386,7 +373,7 @@ void Frm_Kakuduke::buildGradePanel(GradePanel& g, bool withAmounts) {
     g.xwy->setObjectName(QStringLiteral("XWYten") + sfx);
     g.xwy->setGeometry(twRect(3450, 840, 5775, 315));
     g.xwy->setFrameShape(QFrame::Box);
-    paint(g.xwy, kWhite);
+    paintBack(g.xwy, kWhite);
     label(g.xwy, QStringLiteral("Label_X2") + sfx, QStringLiteral("X2："),
           twRect(60, 15, 500, 285));
     g.x2 = label(g.xwy, QStringLiteral("X2Ten") + sfx, QString(), twRect(560, 15, 1000, 285),
@@ -447,7 +434,7 @@ bool Frm_Kakuduke::amountPanelShown() const {
 void Frm_Kakuduke::clearPanel(GradePanel& g) {
     for (GradeRow& r : g.rows) {
         r.row->hide();
-        paint(r.row, kRowPlain);
+        paintBack(r.row, kRowPlain);
         for (QLabel* l : {r.name, r.lower, r.upper, r.p, r.amount, r.x1, r.z, r.score}) {
             if (l) l->clear();
         }
@@ -668,7 +655,7 @@ void Frm_Kakuduke::showResult() {
             return;
         case ScoreResult::Kind::Shown: {
             GradeRow& r = pt1_.rows[result_.grade];
-            paint(r.row, kRowReached);
+            paintBack(r.row, kRowReached);
             r.p->setText(comma(scores_.p[result_.position]));
             r.x1->setText(comma(scores_.x1[result_.position]));
             r.z->setText(comma(scores_.z[result_.position]));
@@ -677,7 +664,7 @@ void Frm_Kakuduke::showResult() {
         }
         case ScoreResult::Kind::Recomputed: {
             GradeRow& r = pt3_.rows[result_.grade];
-            paint(r.row, kRowReached);
+            paintBack(r.row, kRowReached);
             r.p->setText(comma(result_.pr));
             r.x1->setText(comma(result_.x1r));
             r.z->setText(comma(result_.zmax));
