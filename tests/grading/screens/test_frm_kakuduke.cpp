@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "KakudukeSteps.h"
 #include "ScreenSteps.h"
 #include "TestAppFolder.h"
 #include "TestFiles.h"
@@ -34,6 +35,7 @@
 
 using grading::Frm_HatyuSitei;
 using grading::Frm_Kakuduke;
+using namespace kakudukesteps;
 
 namespace {
 
@@ -94,25 +96,7 @@ struct Screen {
     }
 };
 
-template <class T = QWidget>
-T* child(QWidget* w, const QString& name) {
-    auto* c = w->findChild<T*>(name);
-    if (!c) qFatal("no control %s", qPrintable(name));
-    return c;
-}
-
-QString text(QWidget* w, const QString& name) {
-    if (auto* l = w->findChild<QLabel*>(name)) return l->text();
-    return child<QLineEdit>(w, name)->text();
-}
-
 bool hidden(QWidget* w, const QString& name) { return child(w, name)->isHidden(); }
-
-void chooseClass(QWidget* w, int index) {
-    auto* box = child<QComboBox>(w, QStringLiteral("Kosyu_Sti"));
-    box->setCurrentIndex(index);
-    emit box->activated(index);
-}
 
 QStringList items(QComboBox* box) {
     QStringList out;
