@@ -24,6 +24,7 @@
 #include "company/screens/Frm_Jgmas.h"
 #include "company/screens/Frm_KsSitei.h"
 #include "database/RuleVersion.h"
+#include "delivery/screens/MailWindows.h"
 #include "grading/screens/Frm_KakuInfoUP.h"
 #include "platform/Screens.h"
 #include "reports/ComparisonReport.h"
@@ -64,13 +65,8 @@ struct Pending {
 };
 
 constexpr Pending kPending[] = {
-    // Grading, data exchange.
+    // Grading.
     {"Frm_Kakuduke", "格付シミュレーション"},
-    {"Frm_MlSend", "チェック依頼"},
-    {"Frm_DtSend", "データ送信"},
-    {"Frm_DtRec", "データ受信"},
-    {"Frm_ToiSend", "問い合わせ"},
-    {"Frm_HpOpen", "「ドルヴァン」HPｱｸｾｽ"},
     // Improvement comparison reports.
     {"Rpt_KaizenHK", "改善前後の全分析値比較表"},
     {"Rpt_KaizenHK_2011", "改善前後の全分析値比較表"},
@@ -137,6 +133,13 @@ void registerAllScreens() {
     screens::registerFactory(QStringLiteral("Frm_Ver"), [] { return new Frm_Ver; });
     screens::registerFactory(QStringLiteral("Frm_KakuInfoUP"),
                              [] { return new grading::Frm_KakuInfoUP; });
+    // Data exchange with the service. A received data file is read as after
+    // a company switch: the period, the legal form, the patches and the
+    // rule version follow the new file.
+    delivery::registerMailWindows([] {
+        RefreshCompanyState();
+        GLB.GLB_RuleVersion = static_cast<uint8_t>(GetRuleVersion(GLB.GLB_Kessanki));
+    });
     screens::registerFactory(QStringLiteral("Frm_Jgmas"), &makeJgmas);
     screens::registerFactory(QStringLiteral("Frm_KsSitei"), &makeKsSitei);
     screens::registerFactory(QStringLiteral("Frm_JGSitei"), &makeJGSitei);
