@@ -83,7 +83,8 @@ class TestTakeInKill : public QObject {
                 ++kills;
             }
             const QByteArray now = bytesOf(live);
-            QVERIFY2(now == oldBytes || now == newBytes, qPrintable(QStringLiteral("step %1").arg(step)));
+            QVERIFY2(now == oldBytes || now == newBytes,
+                     qPrintable(QStringLiteral("step %1").arg(step)));
             QCOMPARE(db::checkCompanyFile(live, db::FileKind::Company), db::FileCheck::Ok);
             if (QFileInfo::exists(kept)) QCOMPARE(bytesOf(kept), oldBytes);
             if (completed) {
