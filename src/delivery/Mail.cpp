@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTimeZone>
@@ -437,26 +438,52 @@ class CurlMailSystem : public MailSystem {
         while (base.endsWith('/')) base.chop(1);
         if (QUrl(settings_.receive).path().size() <= 1) base += "/INBOX";
         Connection connection(settings_, false);
-        Exchange list;
-        Outcome o = connection.perform(base, &list, [](CURL* curl) {
-            curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "UID FETCH 1:* (UID INTERNALDATE)");
-        });
-        if (!o.ok()) return o;
-        static const QRegularExpression line(QStringLiteral("^\\* (\\d+) FETCH \\((.*)\\)\\s*$"));
-        static const QRegularExpression uid(QStringLiteral("UID (\\d+)"));
-        static const QRegularExpression date(QStringLiteral("INTERNALDATE \"([^\"]+)\""));
-        std::vector<Entry> entries;
-        for (const QByteArray& raw : list.received.split('\n')) {
-            const QRegularExpressionMatch m = line.match(QString::fromLatin1(raw.trimmed()));
-            if (!m.hasMatch()) continue;
-            const QString items = m.captured(2);
-            const QRegularExpressionMatch u = uid.match(items);
-            if (!u.hasMatch()) continue;
-            entries.push_back(Entry{m.captured(1).toLongLong(), u.captured(1).toLatin1(),
-                                    date.match(items).captured(1).toLatin1()});
+        const auto command = [&](const QByteArray& request, Exchange* ex) {
+            return connection.perform(base, ex, [&request](CURL* curl) {
+                curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.constData());
+            });
+        };
+        // UIDs grow with the position in the mailbox: in UID order is in
+        // the server's order.
+        Exchange search;
+        if (Outcome o = command("UID SEARCH ALL", &search); !o.ok()) return o;
+        std::vector<qint64> uids;
+        for (const QByteArray& raw : search.received.split('\n')) {
+            const QByteArray line = raw.trimmed();
+            if (!line.startsWith("* SEARCH")) continue;
+            for (const QByteArray& item : line.mid(8).simplified().split(' ')) {
+                bool ok = false;
+                const qint64 uid = item.toLongLong(&ok);
+                if (ok) uids.push_back(uid);
+            }
         }
-        std::sort(entries.begin(), entries.end(),
-                  [](const Entry& a, const Entry& b) { return a.order < b.order; });
+        std::sort(uids.begin(), uids.end());
+        // The dates of arrival, a few mails per command: libcurl takes every
+        // line of an answer for a header and refuses long answers.
+        static const QRegularExpression fetched(
+            QStringLiteral("^\\* \\d+ FETCH \\(.*UID (\\d+).*INTERNALDATE \"([^\"]+)\"|"
+                           "^\\* \\d+ FETCH \\(.*INTERNALDATE \"([^\"]+)\".*UID (\\d+)"));
+        QHash<qint64, QByteArray> dates;
+        constexpr std::size_t kPerCommand = 10;
+        for (std::size_t i = 0; i < uids.size(); i += kPerCommand) {
+            QByteArrayList set;
+            for (std::size_t j = i; j < std::min(uids.size(), i + kPerCommand); ++j)
+                set << QByteArray::number(uids[j]);
+            Exchange answer;
+            if (Outcome o = command("UID FETCH " + set.join(',') + " (UID INTERNALDATE)", &answer);
+                !o.ok())
+                return o;
+            for (const QByteArray& raw : answer.received.split('\n')) {
+                const QRegularExpressionMatch m = fetched.match(QString::fromLatin1(raw.trimmed()));
+                if (!m.hasMatch()) continue;
+                const bool uidFirst = !m.captured(1).isEmpty();
+                dates.insert(m.captured(uidFirst ? 1 : 4).toLongLong(),
+                             m.captured(uidFirst ? 2 : 3).toLatin1());
+            }
+        }
+        std::vector<Entry> entries;
+        for (qint64 uid : uids)
+            entries.push_back(Entry{uid, QByteArray::number(uid), dates.value(uid)});
         return readAll(
             connection, entries, [&](const Entry& e) { return base + "/;UID=" + e.id; }, true,
             folder, mails);
