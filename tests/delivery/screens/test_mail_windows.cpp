@@ -5,12 +5,14 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "TestAppFolder.h"
@@ -34,7 +36,7 @@ namespace {
 
 const QString kService = QStringLiteral("service@example.jp");
 
-// [Mail], [Service] and short time limits in the test's dorvane.ini.
+// [Mail], [Service] and the time limits in the test's dorvane.ini.
 // `send`: "starttls", "smtps", "small" (4096 bytes at most), a port number
 // of our own, or "" for no settings at all; `receive`: "imap", "imaps",
 // "pop3", "pop3s" for the mailbox `user`.
@@ -42,8 +44,9 @@ void writeMailSettings(const TestServers& s, const QString& send, const QString&
                        const QString& user = QStringLiteral("user")) {
     QSettings ini(GLB.GLB_AppPath + QStringLiteral("/dorvane.ini"), QSettings::IniFormat);
     ini.setValue(QStringLiteral("Service/MailAddress"), kService);
-    ini.setValue(QStringLiteral("Network/ConnectTimeout"), 2);
-    ini.setValue(QStringLiteral("Network/StallTimeout"), 2);
+    // Time enough for a busy machine; the silent server's row shortens it.
+    ini.setValue(QStringLiteral("Network/ConnectTimeout"), 20);
+    ini.setValue(QStringLiteral("Network/StallTimeout"), 20);
     if (send.isEmpty() && receive.isEmpty()) return;
     ini.setValue(QStringLiteral("Mail/User"), s.user());
     ini.setValue(QStringLiteral("Mail/Password"), s.mailPassword());
@@ -187,6 +190,11 @@ class TestMailWindows : public QObject {
     void aFailedSendIsReportedOnce();
     void listsTheInbox_data();
     void listsTheInbox();
+    void listsAFullInbox();
+    void aFailedListingIsReported_data();
+    void aFailedListingIsReported();
+    void helpTopics_data();
+    void helpTopics();
     void takeInBeepsWithoutAChosenFile();
     void takeInRefusesWrongFiles_data();
     void takeInRefusesWrongFiles();
@@ -344,15 +352,26 @@ void TestMailWindows::aFailedSendIsReportedOnce() {
         send = QString::number(probe.serverPort());
     }
     writeMailSettings(servers_, send);
-    QSettings(GLB.GLB_AppPath + QStringLiteral("/dorvane.ini"), QSettings::IniFormat)
-        .setValue(QStringLiteral("Service/MailAddress"), recipient);
+    {
+        QSettings ini(GLB.GLB_AppPath + QStringLiteral("/dorvane.ini"), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Service/MailAddress"), recipient);
+        if (server == QLatin1String("silent"))
+            ini.setValue(QStringLiteral("Network/StallTimeout"), 2);
+    }
     const int before = servers_.sentMails().size();
 
     platform::MessageRecorder rec;
     rec.answer(Answer::Yes);
     delivery::MailSendWindow w(*delivery::mailSendSpec(window));
     w.show();
+    // While the mail step waits, its buttons are off.
+    bool offWhileWaiting = false;
+    QTimer::singleShot(500, &w, [&] {
+        offWhileWaiting =
+            !button(w, "Cmd_Sousin")->isEnabled() && !button(w, "Cmd_Cancel")->isEnabled();
+    });
     button(w, "Cmd_Sousin")->click();
+    if (server == QLatin1String("silent")) QVERIFY(offWhileWaiting);
     QCOMPARE(servers_.sentMails().size(), before);
     QCOMPARE(rec.boxes().size(), size_t(2));
     const auto& error = rec.boxes()[1];
@@ -452,6 +471,102 @@ void TestMailWindows::listsTheInbox() {
     listAndChoose(w, rec, 1);
     QCOMPARE(list->topLevelItemCount(), 3);
     QVERIFY(files->isHidden() && label->isHidden());
+}
+
+// More mails than one answer of the server may carry lines for.
+void TestMailWindows::listsAFullInbox() {
+    TestAppFolder app;
+    const QString user = QStringLiteral("full");
+    writeMailSettings(servers_, {}, QStringLiteral("imap"), user);
+    const QString box = servers_.freshMailbox(user);
+    const QDateTime at = QDateTime::currentDateTime();
+    for (int n = 1; n <= 60; ++n)
+        TestServers::deliver(
+            box, n,
+            "From: a@example.jp\r\nSubject: mail " + QByteArray::number(n) + "\r\n\r\nbody\r\n",
+            at.addSecs(n));
+    platform::MessageRecorder rec;
+    delivery::Frm_DtRec w;
+    w.show();
+    listAndChoose(w, rec, -1);
+    auto* list = testfiles::child<QTreeWidget>(w, QStringLiteral("ListView1"));
+    QCOMPARE(titles(rec), QStringList{QStringLiteral("添付ファイル確認")});
+    QCOMPARE(list->topLevelItemCount(), 60);
+    QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("mail 1"));
+    QCOMPARE(list->topLevelItem(59)->text(1), QStringLiteral("mail 60"));
+}
+
+void TestMailWindows::aFailedListingIsReported_data() {
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no settings") << "none"
+                                 << QString::number(delivery::kErrMailSettings) +
+                                        "\nメールの設定がありません。";
+    QTest::newRow("password box cancelled")
+        << "ask"
+        << QString::number(delivery::kErrMailSignOnCancelled) +
+               "\nメールサーバーへのサインオンが取り消されました。";
+    QTest::newRow("wrong password") << "wrong"
+                                    << "67\nメールサーバーにログインできません。";
+}
+
+void TestMailWindows::aFailedListingIsReported() {
+    QFETCH(QString, setting);
+    QFETCH(QString, text);
+    TestAppFolder app;
+    writeMailSettings(servers_, {},
+                      setting == QLatin1String("none") ? QString() : QStringLiteral("imaps"));
+    QSettings ini(GLB.GLB_AppPath + QStringLiteral("/dorvane.ini"), QSettings::IniFormat);
+    if (setting == QLatin1String("ask")) ini.setValue(QStringLiteral("Mail/Password"), QString());
+    if (setting == QLatin1String("wrong"))
+        ini.setValue(QStringLiteral("Mail/Password"), QStringLiteral("x"));
+    ini.sync();
+    platform::MessageRecorder rec;
+    delivery::Frm_DtRec w;
+    w.show();
+    bool asked = false;
+    if (setting == QLatin1String("ask")) {
+        QTimer::singleShot(100, &w, [&] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            asked = box && box->findChild<QLineEdit*>() &&
+                    box->findChild<QLineEdit*>()->echoMode() == QLineEdit::Password;
+            if (box) box->reject();
+        });
+    }
+    listAndChoose(w, rec, -1);
+    QCOMPARE(titles(rec),
+             (QStringList{QStringLiteral("添付ファイル確認"), QStringLiteral("ドルヴァン")}));
+    QVERIFY2(rec.boxes()[1].text.startsWith(text), qPrintable(rec.boxes()[1].text));
+    QCOMPARE(asked, setting == QLatin1String("ask"));
+    QVERIFY(w.isVisible());
+    QVERIFY(button(w, "Cmd_File")->isEnabled());
+}
+
+void TestMailWindows::helpTopics_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("topic");
+    QTest::addColumn<int>("helpButton");
+    QTest::newRow("check request") << "Frm_MlSend" << 721 << 721;
+    QTest::newRow("data send") << "Frm_DtSend" << 722 << 722;
+    QTest::newRow("data receive") << "Frm_DtRec" << 722 << 713;
+    QTest::newRow("inquiry") << "Frm_ToiSend" << 144 << 144;
+}
+
+void TestMailWindows::helpTopics() {
+    QFETCH(QString, window);
+    QFETCH(int, topic);
+    QFETCH(int, helpButton);
+    TestAppFolder app;
+    std::unique_ptr<QDialog> w;
+    if (window == QLatin1String("Frm_DtRec")) {
+        w = std::make_unique<delivery::Frm_DtRec>();
+    } else {
+        w = std::make_unique<delivery::MailSendWindow>(*delivery::mailSendSpec(window));
+    }
+    QCOMPARE(w->objectName(), window);
+    QCOMPARE(w->windowTitle(), QStringLiteral(" "));
+    QCOMPARE(w->property("helpTopic").toInt(), topic);
+    QCOMPARE(button(*w, "Cmd_help")->property("helpTopic").toInt(), helpButton);
 }
 
 void TestMailWindows::takeInBeepsWithoutAChosenFile() {
@@ -664,6 +779,10 @@ void TestMailWindows::roundTrip() {
     receive.show();
     rec.clear();
     listAndChoose(receive, rec, 0);
+    QVERIFY2(rec.boxes().size() == 1, qPrintable(rec.boxes().back().text));
+    QCOMPARE(
+        testfiles::child<QTreeWidget>(receive, QStringLiteral("ListView1"))->topLevelItemCount(),
+        1);
     QCOMPARE(testfiles::child<QTreeWidget>(receive, QStringLiteral("ListView1"))
                  ->topLevelItem(0)
                  ->text(2),
@@ -709,6 +828,10 @@ void TestMailWindows::noClientCompanyRefuses() {
     receive.show();
     rec.clear();
     listAndChoose(receive, rec, 0);
+    QVERIFY2(rec.boxes().size() == 1, qPrintable(rec.boxes().back().text));
+    QCOMPARE(
+        testfiles::child<QTreeWidget>(receive, QStringLiteral("ListView1"))->topLevelItemCount(),
+        1);
     rec.clear();
     button(receive, "Cmd_Jyusin")->click();
     QCOMPARE(titles(rec), QStringList{QStringLiteral("データ受信エラー")});
