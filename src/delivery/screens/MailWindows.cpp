@@ -48,7 +48,6 @@ struct MailSendSpec {
     Recipient recipient;
     Body body;
     bool sendsDataFile;  // the send copy is made and attached
-    int height;          // twips
 };
 
 namespace {
@@ -76,8 +75,7 @@ const MailSendSpec kSendWindows[] = {
      "データチェック依頼",
      Recipient::ServiceAddress,
      Body::Installation,
-     false,
-     5400},
+     false},
     {"Frm_DtSend",
      "『入力データ（チェック依頼）』 送信",
      {"チェックを依頼する「入力財務データ」を送信します。",
@@ -93,8 +91,7 @@ const MailSendSpec kSendWindows[] = {
      "「ドルヴァン」チェックデータ送信",
      Recipient::Consultant,
      Body::Company,
-     true,
-     4400},
+     true},
     {"Frm_ToiSend",
      "『問い合わせメール』 送信",
      {"操作法等のお問い合わせを、下の問い合わせ欄に入力して［送信］ボタンをクリックしてください。",
@@ -111,8 +108,7 @@ const MailSendSpec kSendWindows[] = {
      "「ドルヴァン」メニューよりの問い合わせ",
      Recipient::ServiceAddress,
      Body::Inquiry,
-     false,
-     6600},
+     false},
 };
 
 const QString kProgramTitle = QStringLiteral("ドルヴァン");
@@ -153,11 +149,24 @@ QLabel* addHeading(QWidget* parent, const char* text) {
     return l;
 }
 
+// A text of the window under the one before: as high as its wrapped lines.
+// Returns where the next one starts (pixels).
+int stackLabel(QWidget* parent, const QString& name, const char* text, int top, int gap) {
+    auto* l = new QLabel(QString::fromUtf8(text), parent);
+    l->setObjectName(name);
+    l->setWordWrap(true);
+    const int width = tw(kWidth - 720);
+    const int height = l->heightForWidth(width);
+    l->setGeometry(tw(360), top, width, height);
+    return top + height + gap;
+}
+
+// `top` in pixels, `left` and `width` in twips.
 QPushButton* addButton(QWidget* parent, const char* name, const QString& caption, int left, int top,
                        int width) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(tw(left), tw(top), tw(width), tw(450));
+    b->setGeometry(tw(left), top, tw(width), tw(450));
     b->setAutoDefault(false);
     return b;
 }
@@ -218,25 +227,20 @@ MailSendWindow::MailSendWindow(const MailSendSpec& spec, QWidget* parent)
     setObjectName(QString::fromLatin1(spec.name));
     setWindowTitle(QStringLiteral(" "));
     setProperty(platform::kHelpTopicProperty, spec.helpTopic);
-    setFixedSize(tw(kWidth), tw(spec.height));
     addHeading(this, spec.heading);
-    int top = 800;
+    int top = tw(800);
     int n = 1;
-    for (const char* text : spec.texts) {
-        const int height = qstrlen(text) > 120 ? 720 : 480;
-        addLabel(this, QStringLiteral("Label%1").arg(n++), QString::fromUtf8(text), 360, top,
-                 kWidth - 720, height);
-        top += height + 60;
-    }
+    for (const char* text : spec.texts)
+        top = stackLabel(this, QStringLiteral("Label%1").arg(n++), text, top, tw(120));
     if (spec.body == Body::Inquiry) {
-        addLabel(this, QStringLiteral("Label_Toi"), QStringLiteral("問い合わせ"), 360, top, 2000,
-                 300);
+        top = stackLabel(this, QStringLiteral("Label_Toi"), "問い合わせ", top, tw(40));
         Toi_Box = new QPlainTextEdit(this);
         Toi_Box->setObjectName(QStringLiteral("Toi_Box"));
-        Toi_Box->setGeometry(tw(360), tw(top + 320), tw(kWidth - 720), tw(1800));
-        top += 2200;
+        Toi_Box->setGeometry(tw(360), top, tw(kWidth - 720), tw(1800));
+        top += tw(1800);
     }
-    const int buttonsTop = spec.height - 800;
+    const int buttonsTop = top + tw(240);
+    setFixedSize(tw(kWidth), buttonsTop + tw(450 + 240));
     QPushButton* help = addHelpButton(this, spec.helpTopic, 360, buttonsTop);
     QPushButton* send =
         addButton(this, "Cmd_Sousin", QStringLiteral("送信実行"), kWidth - 3960, buttonsTop, 1700);
@@ -329,8 +333,6 @@ Frm_DtRec::Frm_DtRec(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Frm_DtRec"));
     setWindowTitle(QStringLiteral(" "));
     setProperty(platform::kHelpTopicProperty, 722);
-    const int height = 8700;
-    setFixedSize(tw(kWidth), tw(height));
     addHeading(this, "チェック済みデータ受信");
     const char* const texts[] = {
         "チェック済みの財務データを取り込みます。",
@@ -348,18 +350,14 @@ Frm_DtRec::Frm_DtRec(QWidget* parent) : QDialog(parent) {
         "チェックデータ送信後にデータを変更した場合は、送信時点に戻されます。変更を必要とする場合は"
         "[ﾕｰﾃｨﾘﾃｨ]　[ﾃﾞｰﾀ保守]でデータをバックアップしてください。",
     };
-    int top = 700;
+    int top = tw(700);
     int n = 1;
-    for (const char* text : texts) {
-        const int h = qstrlen(text) > 120 ? 480 : 260;
-        addLabel(this, QStringLiteral("Label_Text%1").arg(n++), QString::fromUtf8(text), 360, top,
-                 kWidth - 720, h);
-        top += h + 20;
-    }
-    top += 100;
+    for (const char* text : texts)
+        top = stackLabel(this, QStringLiteral("Label_Text%1").arg(n++), text, top, tw(30));
+    top += tw(120);
     ListView1 = new QTreeWidget(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
-    ListView1->setGeometry(tw(360), tw(top), tw(kWidth - 720), tw(2000));
+    ListView1->setGeometry(tw(360), top, tw(kWidth - 720), tw(2000));
     ListView1->setHeaderLabels({QStringLiteral("添付"), QStringLiteral("件名"),
                                 QStringLiteral("送信者"), QStringLiteral("日付")});
     ListView1->setRootIsDecorated(false);
@@ -368,16 +366,18 @@ Frm_DtRec::Frm_DtRec(QWidget* parent) : QDialog(parent) {
     ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
     const int widths[] = {600, 3400, 1700, 1600};
     for (int c = 0; c < 4; ++c) ListView1->setColumnWidth(c, tw(widths[c]));
-    top += 2100;
-    Label1 = addLabel(this, QStringLiteral("Label1"), QStringLiteral("添付ファイル："), 360, top,
+    top += tw(2000 + 120);
+    Label1 = addLabel(this, QStringLiteral("Label1"), QStringLiteral("添付ファイル："), 360, 0,
                       1500, 300);
+    Label1->move(tw(360), top);
     File_Path = new QListWidget(this);
     File_Path->setObjectName(QStringLiteral("File_Path"));
-    File_Path->setGeometry(tw(1900), tw(top), tw(kWidth - 2260), tw(600));
+    File_Path->setGeometry(tw(1900), top, tw(kWidth - 2260), tw(600));
     Label1->hide();
     File_Path->hide();
 
-    const int buttonsTop = height - 800;
+    const int buttonsTop = top + tw(600 + 240);
+    setFixedSize(tw(kWidth), buttonsTop + tw(450 + 240));
     QPushButton* help = addHelpButton(this, 713, 360, buttonsTop);
     QPushButton* list =
         addButton(this, "Cmd_File", QStringLiteral("添付ファイル確認"), 1100, buttonsTop, 2000);
