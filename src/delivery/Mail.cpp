@@ -203,6 +203,11 @@ QByteArray compose(const MailSettings& settings, const OutgoingMail& mail,
     g_mime_message_add_mailbox(message.get(), GMIME_ADDRESS_TYPE_FROM, nullptr, from.constData());
     g_mime_message_add_mailbox(message.get(), GMIME_ADDRESS_TYPE_TO, name.constData(),
                                to.constData());
+    // Names travel as UTF-8 encoded words, as the subject does.
+    InternetAddressList* recipients =
+        g_mime_message_get_addresses(message.get(), GMIME_ADDRESS_TYPE_TO);
+    if (internet_address_list_length(recipients) > 0)
+        internet_address_set_charset(internet_address_list_get_address(recipients, 0), "utf-8");
     g_mime_message_set_subject(message.get(), subject.constData(), "utf-8");
     GDateTime* now = g_date_time_new_now_local();
     g_mime_message_set_date(message.get(), now);

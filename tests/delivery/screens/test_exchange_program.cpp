@@ -57,7 +57,9 @@ struct Program : StartedProgram {
     Program() {
         app.createCompany(1, 1);
         addCompanyRecord(1234, QStringLiteral("ドルヴァン建設"), 1, 1);
-        writeSettings(app.path(), {{QStringLiteral("Install/CustomerNo"), 1234}});
+        writeSettings(app.path(), {{QStringLiteral("Install/CustomerNo"), 1234},
+                                   {QStringLiteral("Service/MailAddress"),
+                                    QStringLiteral("service@example.jp")}});
         start([] {
             platform::screens::registerFactory(QStringLiteral("Frm_Saving"),
                                                [] { return new SavingScreen; });
@@ -112,6 +114,44 @@ class TestExchangeProgram : public QObject {
         }
         QCOMPARE(shown, window);
         QVERIFY(hasControl);
+    }
+
+    // The copy that goes out holds what the open screens hold.
+    void theSendCopyHoldsWhatTheScreensHold() {
+        Program p;
+        std::vector<QString> attached;
+        class Recorder : public delivery::MailSystem {
+          public:
+            explicit Recorder(std::vector<QString>* sent) : sent_(sent) {}
+            delivery::Outcome send(const delivery::OutgoingMail& m) override {
+                sent_->push_back(m.attachmentPath);
+                return {};
+            }
+            delivery::Outcome fetchInbox(const QString&,
+                                         std::vector<delivery::ReceivedMail>*) override {
+                return {};
+            }
+
+          private:
+            std::vector<QString>* sent_;
+        };
+        delivery::setMailSystemFactory(
+            [&](delivery::MailUse) { return std::make_unique<Recorder>(&attached); });
+        platform::screens::show(QStringLiteral("Frm_Saving"), 0, 0,
+                                platform::screens::Modality::Modeless);
+        p.log.onModal = [&](QWidget* w) {
+            p.boxes.answer(Answer::Yes);
+            w->findChild<QPushButton*>(QStringLiteral("Cmd_Sousin"))->click();
+        };
+        app::Frm_Command* panel = app::Frm_Command::instance();
+        panel->Cmd_Hojyo2->click();
+        panel->Cmd_Sojyu[1]->click();
+        QCOMPARE(p.boxes.boxes().back().title, QStringLiteral("データ送信完了"));
+        const QString copy = p.app.file(QStringLiteral("1234.dat"));
+        QCOMPARE(attached, std::vector<QString>{copy});
+        db::Connection c = db::Connection::open(copy);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT 事業所名 FROM jigyo_mas;")).toString(),
+                 QStringLiteral("画面の保存"));
     }
 
     void theProgramReadsTheReceivedFile() {

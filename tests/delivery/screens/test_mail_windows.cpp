@@ -276,6 +276,9 @@ void TestMailWindows::sendsTheMailOfEachWindow() {
     QCOMPARE(sent.last().recipients, QStringList{kService});
     const Parsed p = parse(sent.last().raw);
     QCOMPARE(p.subject, subject);
+    // Japanese header text as UTF-8 encoded words; body and file in base64.
+    QVERIFY(sent.last().raw.toLower().contains("subject: =?utf-8?b?"));
+    QVERIFY(sent.last().raw.toLower().contains("content-transfer-encoding: base64\r\n"));
     QCOMPARE(p.to, to);
     QCOMPARE(p.body, body);
     if (window == QLatin1String("Frm_DtSend")) {
@@ -774,6 +777,7 @@ void TestMailWindows::roundTrip() {
     reply.body = QStringLiteral("チェックが終わりました。");
     reply.attachmentPath = reviewed;
     QVERIFY(delivery::makeMailSystem(s)->send(reply).ok());
+    QVERIFY(servers_.sentMails().last().raw.toLower().contains("to: =?utf-8?b?"));
 
     delivery::Frm_DtRec receive;
     receive.show();
