@@ -156,7 +156,14 @@ int stackLabel(QWidget* parent, const QString& name, const char* text, int top, 
     l->setObjectName(name);
     l->setWordWrap(true);
     const int width = tw(kWidth - 720);
-    const int height = l->heightForWidth(width);
+    // Measured in the font the label is shown in (the screen fonts apply
+    // as it is polished).
+    l->ensurePolished();
+    const int height = l->fontMetrics()
+                           .boundingRect(QRect(0, 0, width, 1 << 20),
+                                         int(l->alignment()) | Qt::TextWordWrap, l->text())
+                           .height() +
+                       2;
     l->setGeometry(tw(360), top, width, height);
     return top + height + gap;
 }
