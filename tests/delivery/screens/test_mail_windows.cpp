@@ -474,6 +474,11 @@ void TestMailWindows::listsTheInbox() {
     listAndChoose(w, rec, 1);
     QCOMPARE(list->topLevelItemCount(), 3);
     QVERIFY(files->isHidden() && label->isHidden());
+    // The mail without attachment chosen: 取込実行 only beeps.
+    rec.clear();
+    button(w, "Cmd_Jyusin")->click();
+    QCOMPARE(rec.beeps(), 1);
+    QVERIFY(rec.boxes().empty());
 }
 
 // More mails than one answer of the server may carry lines for.
