@@ -319,9 +319,10 @@ void MailSendWindow::Cmd_Sousin_Click() {
         // sign-on without settings.
         outcome = Outcome{kErrMailSettings, QStringLiteral("メールの設定がありません。")};
     } else {
-        Busy busy(buttons_);
+        // The password box, when it comes, comes before the wait.
         SignOn session =
             signOn(settingsFile(), MailUse::Send, [this] { return askMailPassword(this); });
+        Busy busy(buttons_);
         outcome = session.system ? session.system->send(mail) : session.outcome;
     }
     if (!outcome.ok()) {
@@ -426,9 +427,9 @@ void Frm_DtRec::Cmd_File_Click() {
 
     Outcome outcome;
     {
-        Busy busy(buttons_);
         SignOn session =
             signOn(settingsFile(), MailUse::Receive, [this] { return askMailPassword(this); });
+        Busy busy(buttons_);
         if (session.system) {
             staging_ = std::make_unique<QTemporaryDir>();
             if (!staging_->isValid()) {
