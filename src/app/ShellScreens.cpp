@@ -24,6 +24,7 @@
 #include "company/screens/Frm_Jgmas.h"
 #include "company/screens/Frm_KsSitei.h"
 #include "database/RuleVersion.h"
+#include "delivery/screens/MailWindows.h"
 #include "grading/screens/Frm_KakuInfoUP.h"
 #include "grading/screens/GradingScreens.h"
 #include "platform/Screens.h"
@@ -56,23 +57,6 @@
 namespace app {
 
 namespace {
-
-// Windows of other subsystems, with the title their placeholder shows. An
-// empty title: the window takes its title from GLB_GamenTitle.
-struct Pending {
-    const char* name;
-    const char* title;
-};
-
-constexpr Pending kPending[] = {
-    // Grading, data exchange.
-    {"Frm_MlSend", "チェック依頼"},
-    {"Frm_DtSend", "データ送信"},
-    {"Frm_DtRec", "データ受信"},
-    {"Frm_ToiSend", "問い合わせ"},
-    {"Frm_HpOpen", "「ドルヴァン」HPｱｸｾｽ"},
-    // Improvement comparison reports.
-};
 
 void showPeriod(int period) {
     Frm_Command::instance()->KsKi_Dsp->setText(QStringLiteral("第%1期").arg(period));
@@ -132,6 +116,13 @@ void registerAllScreens() {
     screens::registerFactory(QStringLiteral("Frm_Ver"), [] { return new Frm_Ver; });
     screens::registerFactory(QStringLiteral("Frm_KakuInfoUP"),
                              [] { return new grading::Frm_KakuInfoUP; });
+    // Data exchange with the service. A received data file is read as after
+    // a company switch: the period, the legal form, the patches and the
+    // rule version follow the new file.
+    delivery::registerMailWindows([] {
+        RefreshCompanyState();
+        GLB.GLB_RuleVersion = static_cast<uint8_t>(GetRuleVersion(GLB.GLB_Kessanki));
+    });
     screens::registerFactory(QStringLiteral("Frm_Jgmas"), &makeJgmas);
     screens::registerFactory(QStringLiteral("Frm_KsSitei"), &makeKsSitei);
     screens::registerFactory(QStringLiteral("Frm_JGSitei"), &makeJGSitei);
@@ -230,12 +221,6 @@ void registerAllScreens() {
     }
     // Grading simulation.
     grading::registerGradingScreens();
-    for (const Pending& p : kPending) {
-        const QString name = QString::fromUtf8(p.name);
-        if (!screens::hasRealFactory(name)) {
-            screens::registerPlaceholder(name, QString::fromUtf8(p.title));
-        }
-    }
 }
 
 }  // namespace app

@@ -18,11 +18,19 @@ struct PageOpenerRow {
     // The address, built when the button is pressed (the settings are read
     // at each use).
     std::function<QString()> address;
+    // Further lines of the message panel, below Label10 (Label11 …).
+    const char* message3 = nullptr;
+    const char* message4 = nullptr;
+    const char* message5 = nullptr;
+    // When set, a "？" button (Cmd_help) hands this page to the desktop
+    // instead of the help key's topic.
+    std::function<QString()> helpAddress = {};
 };
 
-// Caption " ", fixed size 8550 x 3210 twips: the heading, the product
-// logo, the message panel, "アクセス実行" (Cmd_Sousin), which hands the address
-// to the desktop and leaves the window open, and "キャンセル" (Cmd_Cancel,
+// Caption " ", fixed size 8550 x 3210 twips (taller by a line for each
+// further message): the heading, the product logo, the message panel,
+// "アクセス実行" (Cmd_Sousin), which hands the address to the desktop and
+// leaves the window open, the optional "？", and "キャンセル" (Cmd_Cancel,
 // also Esc), which closes it.
 class PageOpener : public QDialog {
     Q_OBJECT
