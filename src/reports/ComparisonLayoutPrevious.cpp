@@ -9,14 +9,16 @@
 #include <utility>
 #include <vector>
 
-#include "reports/ComparisonSheet.h"
+#include "reports/ComparisonSheetKit.h"
 
 namespace reports {
 
 namespace {
 
-constexpr float kL = 15.5f;
-constexpr float kR = 194.4f;
+using namespace sheetkit;
+
+constexpr float kL = kTableLeft;
+constexpr float kR = kTableRight;
 
 constexpr Font PM = Font::PM;
 constexpr Font M = Font::M;
@@ -64,18 +66,10 @@ struct LowerRow {
 };
 
 constexpr ValueCell points(int code, const char* unit = " 点", float dx = -2) {
-    return {S::Item, code, G::W, F::Comma, unit, R, CR, dx, 0};
+    return number(S::Item, CR, dx, 0, unit, G::W, code);
 }
 // A word of a W item starting dx from the column's left edge.
-constexpr ValueCell word(int code, F f, float dx = 10) {
-    return {S::Item, code, G::W, f, "", L, CL, dx, 0};
-}
-constexpr ValueCell youngStaff(int count, int ratio) {
-    return {S::YoungStaff, count, G::WRule4, F::YoungStaff, "", R, CL, 19, 0, M, 9, 221, ratio};
-}
-constexpr ValueCell laterPoints(int code) {
-    return {S::Item, code, G::WRule4, F::Digits, "点", R, CR, -1, 0, M, 9};
-}
+constexpr ValueCell word(int code, F f, float dx = 10) { return sheetkit::word(code, f, dx, 0); }
 
 constexpr LowerRow kEmployment{"雇用保険加入の有無", Label::Sub, word(101, F::ThreeWay)};
 constexpr LowerRow kHealthAndPension{"健康保険及び厚生年金保険", Label::Sub,
@@ -92,10 +86,7 @@ constexpr LowerRow kAudit{"監査の受審状況", Label::Sub, word(141, F::Audi
 constexpr LowerRow kAccountants{"公認会計士等の数", Label::Sub, points(142, " 人")};
 constexpr LowerRow kClerks{"２級経理事務士の数", Label::Sub, points(143, " 人")};
 constexpr LowerRow kAccounting{"建設業経理の状況", Label::Main, points(140)};
-constexpr LowerRow kResearchCost{
-    "研究開発費",
-    Label::Sub,
-    {S::ResearchAverage, 151, G::W, F::Comma, "", R, CR, -2, 0, M, 10, 152}};
+constexpr LowerRow kResearchCost{"研究開発費", Label::Sub, research(CR, -2, 0)};
 constexpr LowerRow kResearch{"研究開発の状況", Label::Main, points(150)};
 
 // The 2011 rules' rows, on both later sheets.
@@ -103,10 +94,7 @@ constexpr LowerRow kYears{"営業年数", Label::Sub, points(111, " 年")};
 constexpr LowerRow kRehabilitation{"民事再生法など適用の有無", Label::Sub,
                                    word(211, F::TwoWay, 13)};
 constexpr LowerRow kContinuity{"建設業の営業継続の状況", Label::Main, points(110)};
-constexpr LowerRow kMachines{"建設機械の保有・リース台数",
-                             Label::Main,
-                             {S::Item, 212, G::W, F::Digits, "台", L, CL, 5, 0},
-                             points(213)};
+constexpr LowerRow kMachines{"建設機械の保有・リース台数", Label::Main, machines(0), points(213)};
 constexpr LowerRow kIso9001{"ISO9001登録の有無", Label::Sub, word(214, F::TwoWay)};
 constexpr LowerRow kIso14001{"ISO14001登録の有無", Label::Sub, word(215, F::TwoWay)};
 constexpr LowerRow kIso{"ISO登録の状況", Label::Main, points(216)};
@@ -171,8 +159,10 @@ constexpr LowerRow kLower2012[] = {
     kIso9001,
     kIso14001,
     kIso,
-    {"若年技術職員の継続的な育成・確保", Label::Small, youngStaff(222, 223), laterPoints(224)},
-    {"新規若年技術職員の育成・確保", Label::Small, youngStaff(225, 226), laterPoints(227), 0.4f},
+    {"若年技術職員の継続的な育成・確保", Label::Small, youngStaff(222, 223, 0),
+     laterPoints(224, 0)},
+    {"新規若年技術職員の育成・確保", Label::Small, youngStaff(225, 226, 0), laterPoints(227, 0),
+     0.4f},
 };
 
 constexpr const char* kRatioLabels[] = {
@@ -215,7 +205,7 @@ void build(Sheet& s, const Geometry& g, std::span<const LowerRow> lower, const c
         if (weight) text(weight, kL + 45, y);
     };
     const auto score = [&](S src, float y, const char* unit, G gate = G::Always) {
-        cell({src, 0, gate, F::Comma, unit, R, CR, -2, 0}, y);
+        cell(number(src, CR, -2, 0, unit, gate), y);
     };
 
     s.boxes.push_back({kL, T, kR, T + g.height, 5});
@@ -230,10 +220,10 @@ void build(Sheet& s, const Geometry& g, std::span<const LowerRow> lower, const c
         cell({S::Ratio, i, G::Always, g.ratios, "", R, CR, -1, 0}, y);
     }
     label("経営状況評点(Y)", rowText(9 * p), "20％");
-    cell({S::Y, 0, G::Always, F::Comma, " 点", R, CR, -1, 0}, rowText(9 * p));
+    cell(number(S::Y, CR, -1, 0, " 点"), rowText(9 * p));
     label("完成工事高(X1)(千円)", T + g.x1Label, "25％");
     score(S::CompletedAverage, rowText(10 * p), "", G::X1);
-    cell({S::AverageYears, 0, G::X1, F::YearsMark, "", L, CL, 2, 0}, rowText(11 * p));
+    cell(mark(S::AverageYears, F::YearsMark, G::X1, 0), rowText(11 * p));
     score(S::X1, rowText(11 * p), " 点", G::X1);
 
     // The staff in four half rows of 3 mm, then Z.
@@ -247,8 +237,7 @@ void build(Sheet& s, const Geometry& g, std::span<const LowerRow> lower, const c
     }
     for (int n = 1; n <= 5; ++n) {
         const float dx = n <= 3 ? 7.0f + 8.0f * float(n - 1) : 7.0f + 8.0f * float(n - 4);
-        cell({S::Staff, n, G::Z, F::Comma, "", R, CL, dx, 0, M, 7},
-             T + (n <= 3 ? g.staffTop : g.staffBottom));
+        cell(staff(n, dx, 0), T + (n <= 3 ? g.staffTop : g.staffBottom));
     }
     const float staffEnd = 12 * p + 12;
     score(S::Z1, rowText(staffEnd), " 点", G::Z);
@@ -261,7 +250,7 @@ void build(Sheet& s, const Geometry& g, std::span<const LowerRow> lower, const c
     // X2.
     label("自己資本額 ", rowText(staffEnd + 4 * p));
     score(S::Equity, rowText(staffEnd + 4 * p), "");
-    cell({S::EquityBasis, 0, G::Always, F::EquityMark, "", L, CL, 2, 0}, rowText(staffEnd + 4 * p));
+    cell(mark(S::EquityBasis, F::EquityMark, G::Always, 0), rowText(staffEnd + 4 * p));
     label("平均利益額 ", rowText(staffEnd + 5 * p));
     score(S::Profit, rowText(staffEnd + 5 * p), "");
     text("自己資本額･職員数(X2)", kL + 4, rowText(staffEnd + 6 * p));
@@ -291,14 +280,11 @@ void build(Sheet& s, const Geometry& g, std::span<const LowerRow> lower, const c
     label("社会性等（Ｗ）", rowText(wRow), "15％");
     cell(points(200), rowText(wRow));
     text("総合評点（Ｐ）", kL + 12, T + g.pRow, M, 11);
-    cell({S::P, 0, G::Always, F::Comma, " 点", R, CR, -3, 0, M, 11}, T + g.pRow);
+    cell(pScore(CR, -3, 0), T + g.pRow);
     text(footnote, kL + 4, T + g.footnote, M, 9);
 
     ComparisonLayout& l = s.layout;
-    l.boxes = s.boxes;
-    l.rules = s.rules;
-    l.columnRules = s.columnRules;
-    l.lastRules = s.lastRules;
+    pointAt(l, {s.boxes, s.rules, s.columnRules, s.lastRules, s.texts, s.columnTexts, s.cells});
     l.header = g.header;
     l.title = "前期当期の全分析値比較表 （";
     l.titleX = 73.0f;
@@ -306,9 +292,6 @@ void build(Sheet& s, const Geometry& g, std::span<const LowerRow> lower, const c
     l.heads = {"前　期", "当　期"};
     l.headDx = g.headDx;
     l.headY = T + g.headY;
-    l.texts = s.texts;
-    l.columnTexts = s.columnTexts;
-    l.cells = s.cells;
     l.itemsOf2011NeedRow211 = true;
 }
 
@@ -317,8 +300,8 @@ constexpr const char* kFootnote =
 
 // The value column lines, the first at the end of the label area.
 void columnLines(const Lines& at, float height) {
-    at.out.push_back({kL + 54, at.top, kL + 54, at.top + height, 3});
-    for (float x : {kL + 79, kL + 104, kL + 129, kL + 154}) at.v(x, 0, height);
+    const std::vector<Rule> lines = valueColumnLines(at.top, at.top + height);
+    at.out.insert(at.out.end(), lines.begin(), lines.end());
 }
 
 void make2008(Sheet& s) {
@@ -460,30 +443,22 @@ void make2012(Sheet& s) {
     s.layout.welfareOfOlderRulesMapped = true;
 }
 
+// The layout of the sheet `make` builds, built once. Built in place: the
+// layout's spans point into the sheet's tables.
+template <void (*make)(Sheet&)>
+const ComparisonLayout& builtOnce() {
+    static Sheet sheet;
+    static const bool built = (make(sheet), true);
+    (void)built;
+    return sheet.layout;
+}
+
 }  // namespace
 
-const ComparisonLayout& previousPeriod2008Layout() {
-    // Built in place: the layout's spans point into the sheet's tables.
-    static Sheet sheet;
-    static const bool built = (make2008(sheet), true);
-    (void)built;
-    return sheet.layout;
-}
+const ComparisonLayout& previousPeriod2008Layout() { return builtOnce<make2008>(); }
 
-const ComparisonLayout& previousPeriod2011Layout() {
-    // Built in place: the layout's spans point into the sheet's tables.
-    static Sheet sheet;
-    static const bool built = (make2011(sheet), true);
-    (void)built;
-    return sheet.layout;
-}
+const ComparisonLayout& previousPeriod2011Layout() { return builtOnce<make2011>(); }
 
-const ComparisonLayout& previousPeriod2012Layout() {
-    // Built in place: the layout's spans point into the sheet's tables.
-    static Sheet sheet;
-    static const bool built = (make2012(sheet), true);
-    (void)built;
-    return sheet.layout;
-}
+const ComparisonLayout& previousPeriod2012Layout() { return builtOnce<make2012>(); }
 
 }  // namespace reports
