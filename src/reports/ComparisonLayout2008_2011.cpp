@@ -20,16 +20,6 @@ using namespace sheetkit;
 constexpr float kLeft = kTableLeft;
 constexpr float kRight = kTableRight;
 
-constexpr Font PM = Font::PM;
-constexpr Font M = Font::M;
-constexpr Align L = Align::L;
-
-using S = CellSource;
-using G = CellGate;
-using F = CellFormat;
-constexpr ColumnEdge CL = ColumnEdge::Left;
-constexpr Align R = Align::R;
-
 // A number ending dx from the column's left edge (23: 2 mm inside).
 constexpr ValueCell number(S s, float y, const char* unit, G g = G::Always, float dx = 23,
                            int code = 0) {

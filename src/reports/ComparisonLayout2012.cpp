@@ -95,10 +95,6 @@ constexpr std::array<Rule, 3> kLastRules{{
     {kLeft, 277.4f, kRight, 277.4f, 5},
 }};
 
-constexpr Font PM = Font::PM;
-constexpr Font M = Font::M;
-constexpr Align L = Align::L;
-
 constexpr TextItem kTexts[] = {
     {"経営事項審査", L, 42.0f, 0, 8.9f, Font::PG, 13},
     {"経営事項審査項目", L, 27.6f, 0, 27.0f, PM, 10},
@@ -160,12 +156,6 @@ constexpr TextItem kColumnTexts[] = {
     {"監理", L, 2, 0, 88.9f, M, 7}, {"1級", L, 10, 0, 88.9f, M, 7}, {"補佐", L, 18, 0, 88.9f, M, 7},
     {"基幹", L, 2, 0, 95.0f, M, 7}, {"2級", L, 10, 0, 95.0f, M, 7}, {"他", L, 18, 0, 95.0f, M, 7},
 };
-
-using S = CellSource;
-using G = CellGate;
-using F = CellFormat;
-constexpr ColumnEdge CR = ColumnEdge::Right;
-constexpr Align R = Align::R;
 
 // A score or amount right-aligned 2 mm inside the column.
 constexpr ValueCell score(S s, float y, const char* unit, G g = G::Always, int code = 0) {

@@ -20,16 +20,6 @@ using namespace sheetkit;
 constexpr float kL = kTableLeft;
 constexpr float kR = kTableRight;
 
-constexpr Font PM = Font::PM;
-constexpr Font M = Font::M;
-constexpr Align L = Align::L;
-constexpr Align R = Align::R;
-using S = CellSource;
-using G = CellGate;
-using F = CellFormat;
-constexpr ColumnEdge CL = ColumnEdge::Left;
-constexpr ColumnEdge CR = ColumnEdge::Right;
-
 // What differs between the sheets outside the lower rows; every y but the
 // header's is measured from the table's top.
 struct Geometry {

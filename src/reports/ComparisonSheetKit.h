@@ -16,6 +16,17 @@ constexpr float kTableLeft = 15.5f;
 constexpr float kTableRight = 194.4f;
 constexpr float kValueLeft = 69.5f;  // where the labels end
 
+// Short names the sheets' tables are written in.
+using S = CellSource;
+using G = CellGate;
+using F = CellFormat;
+constexpr ColumnEdge CL = ColumnEdge::Left;
+constexpr ColumnEdge CR = ColumnEdge::Right;
+constexpr Align L = Align::L;
+constexpr Align R = Align::R;
+constexpr Font M = Font::M;
+constexpr Font PM = Font::PM;
+
 // ------------------------------------------------------------ value cells
 
 // A number written with commas and `unit`, right-aligned dx from the
