@@ -4,6 +4,7 @@
 // statement lines of a period, in the current-state and the improvement
 // columns.
 
+#include <QTest>
 #include <QVariant>
 #include <array>
 #include <memory>
@@ -11,7 +12,8 @@
 #include "CompanyFixture.h"
 #include "TestAppFolder.h"
 #include "database/Database.h"
-#include "reports/ComparisonData.h"
+#include "platform/MessageBox.h"
+#include "reports/ComparisonReport.h"
 #include "state/GlobalState.h"
 
 namespace reportfixture {
@@ -117,6 +119,27 @@ inline reports::ComparisonReportData handData(int period, int columns, int equit
     d.columnCount = columns;
     for (int k = 1; k <= columns; ++k) d.columns.push_back(handColumn(900 + k, equity));
     return d;
+}
+
+// Opens the comparison report of `settings` on a file it cannot read, with
+// GLB_KiSelect left at 2 by another window: the failure is said once under
+// 印刷エラー, no page is shown, and GLB_KiSelect is back at 1.
+inline void checkFailedOpening(const reports::ComparisonReportSettings& settings) {
+    std::vector<platform::MessageRecord> boxes;
+    platform::setMessageHook([&](const platform::MessageRecord& m) {
+        boxes.push_back(m);
+        return platform::Answer::Ok;
+    });
+    GLB.GLB_KiSelect = 2;
+    reports::ComparisonReport r(settings);
+    r.openReport();
+    platform::setMessageHook(nullptr);
+    QVERIFY(r.loadFailed());
+    QVERIFY(r.previewOps().empty());
+    QCOMPARE(boxes.size(), size_t(1));
+    QCOMPARE(boxes[0].title, QStringLiteral("印刷エラー"));
+    QVERIFY(boxes[0].text.startsWith(QStringLiteral("エラー:")));
+    QCOMPARE(GLB.GLB_KiSelect, uint8_t(1));
 }
 
 }  // namespace reportfixture

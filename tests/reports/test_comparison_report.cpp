@@ -180,21 +180,7 @@ class TestComparisonReport : public QObject {
     void failedLoad() {
         company();
         db::OpenMainDatabase().run(QStringLiteral("ALTER TABLE W_Yoso RENAME TO W_Gone;"));
-        std::vector<platform::MessageRecord> boxes;
-        platform::setMessageHook([&](const platform::MessageRecord& m) {
-            boxes.push_back(m);
-            return platform::Answer::Ok;
-        });
-        GLB.GLB_KiSelect = 2;
-        reports::ComparisonReport r(reports::kaizenHK2012Settings());
-        r.openReport();
-        platform::setMessageHook(nullptr);
-        QVERIFY(r.loadFailed());
-        QVERIFY(r.previewOps().empty());
-        QCOMPARE(boxes.size(), size_t(1));
-        QCOMPARE(boxes[0].title, QStringLiteral("印刷エラー"));
-        QVERIFY(boxes[0].text.startsWith(QStringLiteral("エラー:")));
-        QCOMPARE(GLB.GLB_KiSelect, uint8_t(1));
+        reportfixture::checkFailedOpening(reports::kaizenHK2012Settings());
         QCOMPARE(GLB.GLB_YKaizenFlag, uint8_t(0));
     }
 
