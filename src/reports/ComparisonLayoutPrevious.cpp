@@ -5,7 +5,8 @@
 // table's top, the row pitch and the places that do not follow the pitch),
 // its lower rows and its ruled lines.
 
-#include <iterator>
+#include <initializer_list>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -109,51 +110,41 @@ constexpr LowerRow kLower2008[] = {
     kResearch,
 };
 
-constexpr LowerRow kLower2011[] = {
-    kEmployment,    kHealthAndPension,
-    kMutualAid2008, kPension2008,
-    kAccident2008,  kWelfare,
-    kYears,         kRehabilitation,
-    kContinuity,    kDisaster,
-    kSuspension,    kInstruction,
-    kLaw,           kAudit,
-    kAccountants,   kClerks,
-    kAccounting,    kResearchCost,
-    kResearch,      kMachines,
-    kIso9001,       kIso14001,
-    kIso,
+// The rows of the sheets of the 2011 rules and later after their welfare
+// items: from 労働福祉 to ISO.
+constexpr LowerRow kLaterRows[] = {
+    kWelfare,      kYears,    kRehabilitation, kContinuity,  kDisaster, kSuspension,
+    kInstruction,  kLaw,      kAudit,          kAccountants, kClerks,   kAccounting,
+    kResearchCost, kResearch, kMachines,       kIso9001,     kIso14001, kIso,
 };
 
-constexpr LowerRow kLower2012[] = {
+constexpr LowerRow kWelfare2011[] = {
+    kEmployment, kHealthAndPension, kMutualAid2008, kPension2008, kAccident2008,
+};
+
+constexpr LowerRow kWelfare2012[] = {
     kEmployment,
     // One cell, 健康保険 in the left half and 厚生年金保険 in the right.
     {"健康保険│厚生年金保険", Label::Sub, word(102, F::ThreeWay, 4), word(103, F::ThreeWay, 16)},
     {"建設業退職金共済制度加入", Label::Sub, word(104, F::TwoWay)},
     {"退職一時金または企業年金", Label::Sub, word(105, F::TwoWay)},
     {"法定外労災制度加入の有無", Label::Sub, word(106, F::TwoWay)},
-    kWelfare,
-    kYears,
-    kRehabilitation,
-    kContinuity,
-    kDisaster,
-    kSuspension,
-    kInstruction,
-    kLaw,
-    kAudit,
-    kAccountants,
-    kClerks,
-    kAccounting,
-    kResearchCost,
-    kResearch,
-    kMachines,
-    kIso9001,
-    kIso14001,
-    kIso,
+};
+
+// The young-staff rows of the 2012 rules and later, under ISO.
+constexpr LowerRow kYoungStaff[] = {
     {"若年技術職員の継続的な育成・確保", Label::Small, youngStaff(222, 223, 0),
      laterPoints(224, 0)},
     {"新規若年技術職員の育成・確保", Label::Small, youngStaff(225, 226, 0), laterPoints(227, 0),
      0.4f},
 };
+
+// The lower rows of a sheet, its parts in order.
+std::vector<LowerRow> lowerRows(std::initializer_list<std::span<const LowerRow>> parts) {
+    std::vector<LowerRow> rows;
+    for (std::span<const LowerRow> part : parts) rows.insert(rows.end(), part.begin(), part.end());
+    return rows;
+}
 
 constexpr const char* kRatioLabels[] = {
     "純支払利息比率",       "負債回転期間", "純資本売上総利益率",   "売上高経常利益率",
@@ -415,21 +406,23 @@ void make2011(Sheet& s) {
     Geometry g = geometry52(29.2f, 240.8f, 0);
     g.pRow = 236.2f;
     g.footnote = 243.0f;
-    lines52(s, g, std::size(kLower2011));
+    const std::vector<LowerRow> lower = lowerRows({kWelfare2011, kLaterRows});
+    lines52(s, g, int(lower.size()));
     // The completed amount and X1 split by a heavier line here.
     s.lastRules.push_back({kL + 54, g.top + 57.2f, kR, g.top + 57.2f, 3});
-    build(s, g, kLower2011, kFootnote);
+    build(s, g, lower, kFootnote);
 }
 
 void make2012(Sheet& s) {
     Geometry g = geometry52(31.2f, 251.2f, 2);
     g.pRow = 246.6f;
     g.footnote = 257.0f;
-    lines52(s, g, std::size(kLower2012));
+    const std::vector<LowerRow> lower = lowerRows({kWelfare2012, kLaterRows, kYoungStaff});
+    lines52(s, g, int(lower.size()));
     s.rules.push_back({kL + 54, g.top + 57.2f, kR, g.top + 57.2f, 1});
     // The middle of the 健康保険│厚生年金保険 cell.
     s.columnRules.push_back({12.5f, g.top + 116.0f, 12.5f, g.top + 121.2f, 1});
-    build(s, g, kLower2012, kFootnote);
+    build(s, g, lower, kFootnote);
     s.layout.welfareOfOlderRulesMapped = true;
 }
 
