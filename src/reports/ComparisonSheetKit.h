@@ -31,88 +31,47 @@ constexpr Font PM = Font::PM;
 
 // A number written with commas and `unit`, right-aligned dx from the
 // column's `edge`.
-constexpr ValueCell number(CellSource s, ColumnEdge edge, float dx, float y, const char* unit = "",
-                           CellGate g = CellGate::Always, int code = 0) {
-    return {s, code, g, CellFormat::Comma, unit, Align::R, edge, dx, y};
+constexpr ValueCell number(S s, ColumnEdge edge, float dx, float y, const char* unit = "",
+                           G g = G::Always, int code = 0) {
+    return {s, code, g, F::Comma, unit, R, edge, dx, y};
 }
 
 // The count of 技術者 n (1 to 6), small, ending dx from the column's left
 // edge.
 constexpr ValueCell staff(int n, float dx, float y) {
-    return {CellSource::Staff, n,  CellGate::Z, CellFormat::Comma, "", Align::R,
-            ColumnEdge::Left,  dx, y,           Font::M,           7};
+    return {S::Staff, n, G::Z, F::Comma, "", R, CL, dx, y, M, 7};
 }
 
 // A word of a W item starting dx from the column's left edge.
-constexpr ValueCell word(int code, CellFormat f, float dx, float y, CellGate g = CellGate::W) {
-    return {CellSource::Item, code, g, f, "", Align::L, ColumnEdge::Left, dx, y};
+constexpr ValueCell word(int code, F f, float dx, float y, G g = G::W) {
+    return {S::Item, code, g, f, "", L, CL, dx, y};
 }
 
 // A mark (the average basis, the equity basis) 2 mm inside the column's
 // left edge.
-constexpr ValueCell mark(CellSource s, CellFormat f, CellGate g, float y) {
-    return {s, 0, g, f, "", Align::L, ColumnEdge::Left, 2, y};
-}
+constexpr ValueCell mark(S s, F f, G g, float y) { return {s, 0, g, f, "", L, CL, 2, y}; }
 
 // The machines owned or leased, 5 mm inside the column's left edge.
-constexpr ValueCell machines(float y) {
-    return {CellSource::Item,   212,  CellGate::W,
-            CellFormat::Digits, "台", Align::L,
-            ColumnEdge::Left,   5,    y};
-}
+constexpr ValueCell machines(float y) { return {S::Item, 212, G::W, F::Digits, "台", L, CL, 5, y}; }
 
 // The young staff of the later rules: count, all staff and ratio.
 constexpr ValueCell youngStaff(int count, int ratio, float y) {
-    return {CellSource::YoungStaff,
-            count,
-            CellGate::WRule4,
-            CellFormat::YoungStaff,
-            "",
-            Align::R,
-            ColumnEdge::Left,
-            19,
-            y,
-            Font::M,
-            9,
-            221,
-            ratio};
+    return {S::YoungStaff, count, G::WRule4, F::YoungStaff, "", R, CL, 19, y, M, 9, 221, ratio};
 }
 
 // The points of the later rules' items, size 9, 1 mm inside the column.
 constexpr ValueCell laterPoints(int code, float y) {
-    return {CellSource::Item,
-            code,
-            CellGate::WRule4,
-            CellFormat::Digits,
-            "点",
-            Align::R,
-            ColumnEdge::Right,
-            -1,
-            y,
-            Font::M,
-            9};
+    return {S::Item, code, G::WRule4, F::Digits, "点", R, CR, -1, y, M, 9};
 }
 
 // The research and development cost, the half sum of the two periods.
 constexpr ValueCell research(ColumnEdge edge, float dx, float y) {
-    return {CellSource::ResearchAverage,
-            151,
-            CellGate::W,
-            CellFormat::Comma,
-            "",
-            Align::R,
-            edge,
-            dx,
-            y,
-            Font::M,
-            10,
-            152};
+    return {S::ResearchAverage, 151, G::W, F::Comma, "", R, edge, dx, y, M, 10, 152};
 }
 
 // 総合評点 P, size 11.
 constexpr ValueCell pScore(ColumnEdge edge, float dx, float y) {
-    return {CellSource::P, 0, CellGate::Always, CellFormat::Comma, " 点", Align::R, edge, dx, y,
-            Font::M,       11};
+    return {S::P, 0, G::Always, F::Comma, " 点", R, edge, dx, y, M, 11};
 }
 
 // ------------------------------------------------------------ ruled lines
