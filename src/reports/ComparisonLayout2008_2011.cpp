@@ -9,50 +9,27 @@
 #include <array>
 #include <vector>
 
-#include "reports/ComparisonSheet.h"
+#include "reports/ComparisonSheetKit.h"
 
 namespace reports {
 
 namespace {
 
-constexpr float kLeft = 15.5f;
-constexpr float kRight = 194.4f;
-constexpr float kValueLeft = 69.5f;
+using namespace sheetkit;
 
-constexpr Font PM = Font::PM;
-constexpr Font M = Font::M;
-constexpr Align L = Align::L;
-
-using S = CellSource;
-using G = CellGate;
-using F = CellFormat;
-constexpr ColumnEdge CL = ColumnEdge::Left;
-constexpr Align R = Align::R;
+constexpr float kLeft = kTableLeft;
+constexpr float kRight = kTableRight;
 
 // A number ending dx from the column's left edge (23: 2 mm inside).
 constexpr ValueCell number(S s, float y, const char* unit, G g = G::Always, float dx = 23,
                            int code = 0) {
-    return {s, code, g, F::Comma, unit, R, CL, dx, y};
+    return sheetkit::number(s, CL, dx, y, unit, g, code);
 }
 constexpr ValueCell wNumber(int code, float y, const char* unit = " 点", float dx = 23) {
     return number(S::Item, y, unit, G::W, dx, code);
 }
 constexpr ValueCell ratio(int i, float y) {
     return {S::Ratio, i, G::Always, F::Ratio, "", R, CL, 24, y};
-}
-constexpr ValueCell staff(int n, float dx, float y) {
-    return {S::Staff, n, G::Z, F::Comma, "", R, CL, dx, y, M, 7};
-}
-// A mark or a word starting dx from the column's left edge.
-constexpr ValueCell mark(S s, F f, G g, float y) { return {s, 0, g, f, "", L, CL, 2, y}; }
-constexpr ValueCell word(int code, F f, float dx, float y) {
-    return {S::Item, code, G::W, f, "", L, CL, dx, y};
-}
-constexpr ValueCell research(float y) {
-    return {S::ResearchAverage, 151, G::W, F::Comma, "", R, CL, 23, y, M, 10, 152};
-}
-constexpr ValueCell pScore(float y) {
-    return {S::P, 0, G::Always, F::Comma, " 点", R, CL, 22, y, M, 11};
 }
 
 // ------------------------------------------------------------ 2008 rules
@@ -67,25 +44,24 @@ constexpr float kBottom = 264.2f;
 
 constexpr std::array<Rule, 1> kBoxes{{{kLeft, kTop, kRight, kBottom, 5}}};
 
-constexpr Rule kRules[] = {
-    {kValueLeft, kTop, kValueLeft, kBottom, 3},
-    {94.5f, kTop, 94.5f, kBottom, 1},
-    {119.5f, kTop, 119.5f, kBottom, 1},
-    {144.5f, kTop, 144.5f, kBottom, 1},
-    {169.5f, kTop, 169.5f, kBottom, 1},
-    {19.5f, 30.2f, 19.5f, 78.2f, 1},
-    {57.5f, 78.2f, 57.5f, 96.2f, 1},
-    {19.5f, 96.2f, 19.5f, 126.2f, 1},
-    {57.5f, 126.2f, 57.5f, 132.2f, 1},
-    {19.5f, 132.2f, 19.5f, 144.2f, 1},
-    {57.5f, 144.2f, 57.5f, 150.2f, 1},
-    {27.5f, 150.2f, 27.5f, 180.2f, 1},
-    {19.5f, 150.2f, 19.5f, 252.2f, 1},
-    {27.5f, 198.2f, 27.5f, 210.2f, 1},
-    {27.5f, 216.2f, 27.5f, 234.2f, 1},
-    {27.5f, 240.2f, 27.5f, 246.2f, 1},
-    {57.5f, 252.2f, 57.5f, 258.2f, 1},
-};
+std::vector<Rule> rules() {
+    std::vector<Rule> r = valueColumnLines(kTop, kBottom);
+    r.insert(r.end(), {
+                          {19.5f, 30.2f, 19.5f, 78.2f, 1},
+                          {57.5f, 78.2f, 57.5f, 96.2f, 1},
+                          {19.5f, 96.2f, 19.5f, 126.2f, 1},
+                          {57.5f, 126.2f, 57.5f, 132.2f, 1},
+                          {19.5f, 132.2f, 19.5f, 144.2f, 1},
+                          {57.5f, 144.2f, 57.5f, 150.2f, 1},
+                          {27.5f, 150.2f, 27.5f, 180.2f, 1},
+                          {19.5f, 150.2f, 19.5f, 252.2f, 1},
+                          {27.5f, 198.2f, 27.5f, 210.2f, 1},
+                          {27.5f, 216.2f, 27.5f, 234.2f, 1},
+                          {27.5f, 240.2f, 27.5f, 246.2f, 1},
+                          {57.5f, 252.2f, 57.5f, 258.2f, 1},
+                      });
+    return r;
+}
 
 // The three staff cells of each column.
 constexpr std::array<Rule, 2> kColumnRules{{{8, 96.2f, 8, 108.2f, 1}, {16, 96.2f, 16, 108.2f, 1}}};
@@ -213,30 +189,18 @@ constexpr ValueCell kCells[] = {
     wNumber(142, 224.2f, " 人"),
     wNumber(143, 230.2f, " 人"),
     wNumber(140, 236.2f),
-    research(242.2f),
+    research(CL, 23, 242.2f),
     wNumber(150, 248.2f),
     wNumber(200, 254.2f),
-    pScore(259.2f),
+    pScore(CL, 22, 259.2f),
 };
 
 ComparisonLayout make() {
+    static const std::vector<Rule> kRules = rules();
     static const std::vector<Rule> kRowLines = rowLines();
-    ComparisonLayout l;
-    l.boxes = kBoxes;
-    l.rules = kRules;
-    l.columnRules = kColumnRules;
-    l.lastRules = kRowLines;
-    l.header = {192.0f, 15.5f, 9, 16.5f, 19.0f, 11, 161.0f, 19.5f, 10};
-    l.title = "改善前後の全分析値比較表 （";
-    l.titleX = 73.0f;
-    l.titleY = 6.0f;
-    l.heads = {"改 善 前", "改 善 後", "保存値１", "保存値２", "保存値３"};
-    l.headDx = 5.9f;
-    l.headY = 25.7f;
-    l.texts = kTexts;
-    l.columnTexts = kColumnTexts;
-    l.cells = kCells;
-    return l;
+    return improvementLayout(
+        {kBoxes, kRules, kColumnRules, kRowLines, kTexts, kColumnTexts, kCells},
+        {192.0f, 15.5f, 9, 16.5f, 19.0f, 11, 161.0f, 19.5f, 10}, 6.0f, 25.7f);
 }
 
 }  // namespace y2008
@@ -259,30 +223,29 @@ constexpr float lower(int n) { return kLower + kPitch * static_cast<float>(n); }
 
 constexpr std::array<Rule, 1> kBoxes{{{kLeft, kTop, kRight, kBottom, 5}}};
 
-constexpr Rule kRules[] = {
-    {kValueLeft, kTop, kValueLeft, kBottom, 3},
-    {94.5f, kTop, 94.5f, kBottom, 1},
-    {119.5f, kTop, 119.5f, kBottom, 1},
-    {144.5f, kTop, 144.5f, kBottom, 1},
-    {169.5f, kTop, 169.5f, kBottom, 1},
-    // First indent line.
-    {19.5f, 34.4f, 19.5f, 76.0f, 1},
-    {19.5f, 91.6f, 19.5f, 119.2f, 1},
-    {19.5f, 124.4f, 19.5f, 134.8f, 1},
-    {19.5f, 140.0f, 19.5f, 259.6f, 1},
-    // Second indent line.
-    {27.5f, 140.0f, 27.5f, 166.0f, 1},
-    {27.5f, 171.2f, 27.5f, 181.6f, 1},
-    {27.5f, 192.0f, 27.5f, 202.4f, 1},
-    {27.5f, 207.6f, 27.5f, 223.2f, 1},
-    {27.5f, 228.4f, 27.5f, 233.6f, 1},
-    {27.5f, 244.0f, 27.5f, 254.4f, 1},
-    // Weight cells.
-    {57.5f, 76.0f, 57.5f, 91.6f, 1},
-    {57.5f, 119.2f, 57.5f, 124.4f, 1},
-    {57.5f, 134.8f, 57.5f, 140.0f, 1},
-    {57.5f, 259.6f, 57.5f, 264.8f, 1},
-};
+std::vector<Rule> rules() {
+    std::vector<Rule> r = valueColumnLines(kTop, kBottom);
+    r.insert(r.end(), {
+                          // First indent line.
+                          {19.5f, 34.4f, 19.5f, 76.0f, 1},
+                          {19.5f, 91.6f, 19.5f, 119.2f, 1},
+                          {19.5f, 124.4f, 19.5f, 134.8f, 1},
+                          {19.5f, 140.0f, 19.5f, 259.6f, 1},
+                          // Second indent line.
+                          {27.5f, 140.0f, 27.5f, 166.0f, 1},
+                          {27.5f, 171.2f, 27.5f, 181.6f, 1},
+                          {27.5f, 192.0f, 27.5f, 202.4f, 1},
+                          {27.5f, 207.6f, 27.5f, 223.2f, 1},
+                          {27.5f, 228.4f, 27.5f, 233.6f, 1},
+                          {27.5f, 244.0f, 27.5f, 254.4f, 1},
+                          // Weight cells.
+                          {57.5f, 76.0f, 57.5f, 91.6f, 1},
+                          {57.5f, 119.2f, 57.5f, 124.4f, 1},
+                          {57.5f, 134.8f, 57.5f, 140.0f, 1},
+                          {57.5f, 259.6f, 57.5f, 264.8f, 1},
+                      });
+    return r;
+}
 
 constexpr std::array<Rule, 2> kColumnRules{{{8, 91.6f, 8, 103.6f, 1}, {16, 91.6f, 16, 103.6f, 1}}};
 
@@ -423,36 +386,24 @@ constexpr ValueCell kCells[] = {
     wNumber(142, lower(21), " 人"),
     wNumber(143, lower(22), " 人"),
     wNumber(140, lower(23)),
-    research(lower(24)),
+    research(CL, 23, lower(24)),
     wNumber(150, lower(25)),
-    {S::Item, 212, G::W, F::Digits, "台", L, CL, 5, lower(26)},
+    machines(lower(26)),
     wNumber(213, lower(26)),
     word(214, F::TwoWay, 10, lower(27)),
     word(215, F::TwoWay, 10, lower(28)),
     wNumber(216, lower(29)),
     wNumber(200, lower(30)),
-    pScore(lower(31) - 0.5f),
+    pScore(CL, 22, lower(31) - 0.5f),
 };
 
 ComparisonLayout make() {
+    static const std::vector<Rule> kRules = rules();
     static const std::vector<Rule> kRowLines = rowLines();
-    ComparisonLayout l;
-    l.boxes = kBoxes;
-    l.rules = kRules;
-    l.columnRules = kColumnRules;
-    l.lastRules = kRowLines;
     // The header from its origin (10.0, -5.0).
-    l.header = {192.0f, 20.5f, 9, 16.5f, 24.0f, 11, 165.0f, 24.5f, 10};
-    l.title = "改善前後の全分析値比較表 （";
-    l.titleX = 73.0f;
-    l.titleY = 11.0f;
-    l.heads = {"改 善 前", "改 善 後", "保存値１", "保存値２", "保存値３"};
-    l.headDx = 5.9f;
-    l.headY = 30.0f;
-    l.texts = kTexts;
-    l.columnTexts = kColumnTexts;
-    l.cells = kCells;
-    return l;
+    return improvementLayout(
+        {kBoxes, kRules, kColumnRules, kRowLines, kTexts, kColumnTexts, kCells},
+        {192.0f, 20.5f, 9, 16.5f, 24.0f, 11, 165.0f, 24.5f, 10}, 11.0f, 30.0f);
 }
 
 }  // namespace y2011

@@ -5,28 +5,21 @@
 // table's top, the row pitch and the places that do not follow the pitch),
 // its lower rows and its ruled lines.
 
-#include <iterator>
+#include <initializer_list>
+#include <span>
 #include <utility>
 #include <vector>
 
-#include "reports/ComparisonSheet.h"
+#include "reports/ComparisonSheetKit.h"
 
 namespace reports {
 
 namespace {
 
-constexpr float kL = 15.5f;
-constexpr float kR = 194.4f;
+using namespace sheetkit;
 
-constexpr Font PM = Font::PM;
-constexpr Font M = Font::M;
-constexpr Align L = Align::L;
-constexpr Align R = Align::R;
-using S = CellSource;
-using G = CellGate;
-using F = CellFormat;
-constexpr ColumnEdge CL = ColumnEdge::Left;
-constexpr ColumnEdge CR = ColumnEdge::Right;
+constexpr float kL = kTableLeft;
+constexpr float kR = kTableRight;
 
 // What differs between the sheets outside the lower rows; every y but the
 // header's is measured from the table's top.
@@ -64,18 +57,10 @@ struct LowerRow {
 };
 
 constexpr ValueCell points(int code, const char* unit = " 点", float dx = -2) {
-    return {S::Item, code, G::W, F::Comma, unit, R, CR, dx, 0};
+    return number(S::Item, CR, dx, 0, unit, G::W, code);
 }
 // A word of a W item starting dx from the column's left edge.
-constexpr ValueCell word(int code, F f, float dx = 10) {
-    return {S::Item, code, G::W, f, "", L, CL, dx, 0};
-}
-constexpr ValueCell youngStaff(int count, int ratio) {
-    return {S::YoungStaff, count, G::WRule4, F::YoungStaff, "", R, CL, 19, 0, M, 9, 221, ratio};
-}
-constexpr ValueCell laterPoints(int code) {
-    return {S::Item, code, G::WRule4, F::Digits, "点", R, CR, -1, 0, M, 9};
-}
+constexpr ValueCell word(int code, F f, float dx = 10) { return sheetkit::word(code, f, dx, 0); }
 
 constexpr LowerRow kEmployment{"雇用保険加入の有無", Label::Sub, word(101, F::ThreeWay)};
 constexpr LowerRow kHealthAndPension{"健康保険及び厚生年金保険", Label::Sub,
@@ -92,10 +77,7 @@ constexpr LowerRow kAudit{"監査の受審状況", Label::Sub, word(141, F::Audi
 constexpr LowerRow kAccountants{"公認会計士等の数", Label::Sub, points(142, " 人")};
 constexpr LowerRow kClerks{"２級経理事務士の数", Label::Sub, points(143, " 人")};
 constexpr LowerRow kAccounting{"建設業経理の状況", Label::Main, points(140)};
-constexpr LowerRow kResearchCost{
-    "研究開発費",
-    Label::Sub,
-    {S::ResearchAverage, 151, G::W, F::Comma, "", R, CR, -2, 0, M, 10, 152}};
+constexpr LowerRow kResearchCost{"研究開発費", Label::Sub, research(CR, -2, 0)};
 constexpr LowerRow kResearch{"研究開発の状況", Label::Main, points(150)};
 
 // The 2011 rules' rows, on both later sheets.
@@ -103,10 +85,7 @@ constexpr LowerRow kYears{"営業年数", Label::Sub, points(111, " 年")};
 constexpr LowerRow kRehabilitation{"民事再生法など適用の有無", Label::Sub,
                                    word(211, F::TwoWay, 13)};
 constexpr LowerRow kContinuity{"建設業の営業継続の状況", Label::Main, points(110)};
-constexpr LowerRow kMachines{"建設機械の保有・リース台数",
-                             Label::Main,
-                             {S::Item, 212, G::W, F::Digits, "台", L, CL, 5, 0},
-                             points(213)};
+constexpr LowerRow kMachines{"建設機械の保有・リース台数", Label::Main, machines(0), points(213)};
 constexpr LowerRow kIso9001{"ISO9001登録の有無", Label::Sub, word(214, F::TwoWay)};
 constexpr LowerRow kIso14001{"ISO14001登録の有無", Label::Sub, word(215, F::TwoWay)};
 constexpr LowerRow kIso{"ISO登録の状況", Label::Main, points(216)};
@@ -131,49 +110,41 @@ constexpr LowerRow kLower2008[] = {
     kResearch,
 };
 
-constexpr LowerRow kLower2011[] = {
-    kEmployment,    kHealthAndPension,
-    kMutualAid2008, kPension2008,
-    kAccident2008,  kWelfare,
-    kYears,         kRehabilitation,
-    kContinuity,    kDisaster,
-    kSuspension,    kInstruction,
-    kLaw,           kAudit,
-    kAccountants,   kClerks,
-    kAccounting,    kResearchCost,
-    kResearch,      kMachines,
-    kIso9001,       kIso14001,
-    kIso,
+// The rows of the sheets of the 2011 rules and later after their welfare
+// items: from 労働福祉 to ISO.
+constexpr LowerRow kLaterRows[] = {
+    kWelfare,      kYears,    kRehabilitation, kContinuity,  kDisaster, kSuspension,
+    kInstruction,  kLaw,      kAudit,          kAccountants, kClerks,   kAccounting,
+    kResearchCost, kResearch, kMachines,       kIso9001,     kIso14001, kIso,
 };
 
-constexpr LowerRow kLower2012[] = {
+constexpr LowerRow kWelfare2011[] = {
+    kEmployment, kHealthAndPension, kMutualAid2008, kPension2008, kAccident2008,
+};
+
+constexpr LowerRow kWelfare2012[] = {
     kEmployment,
     // One cell, 健康保険 in the left half and 厚生年金保険 in the right.
     {"健康保険│厚生年金保険", Label::Sub, word(102, F::ThreeWay, 4), word(103, F::ThreeWay, 16)},
     {"建設業退職金共済制度加入", Label::Sub, word(104, F::TwoWay)},
     {"退職一時金または企業年金", Label::Sub, word(105, F::TwoWay)},
     {"法定外労災制度加入の有無", Label::Sub, word(106, F::TwoWay)},
-    kWelfare,
-    kYears,
-    kRehabilitation,
-    kContinuity,
-    kDisaster,
-    kSuspension,
-    kInstruction,
-    kLaw,
-    kAudit,
-    kAccountants,
-    kClerks,
-    kAccounting,
-    kResearchCost,
-    kResearch,
-    kMachines,
-    kIso9001,
-    kIso14001,
-    kIso,
-    {"若年技術職員の継続的な育成・確保", Label::Small, youngStaff(222, 223), laterPoints(224)},
-    {"新規若年技術職員の育成・確保", Label::Small, youngStaff(225, 226), laterPoints(227), 0.4f},
 };
+
+// The young-staff rows of the 2012 rules and later, under ISO.
+constexpr LowerRow kYoungStaff[] = {
+    {"若年技術職員の継続的な育成・確保", Label::Small, youngStaff(222, 223, 0),
+     laterPoints(224, 0)},
+    {"新規若年技術職員の育成・確保", Label::Small, youngStaff(225, 226, 0), laterPoints(227, 0),
+     0.4f},
+};
+
+// The lower rows of a sheet, its parts in order.
+std::vector<LowerRow> lowerRows(std::initializer_list<std::span<const LowerRow>> parts) {
+    std::vector<LowerRow> rows;
+    for (std::span<const LowerRow> part : parts) rows.insert(rows.end(), part.begin(), part.end());
+    return rows;
+}
 
 constexpr const char* kRatioLabels[] = {
     "純支払利息比率",       "負債回転期間", "純資本売上総利益率",   "売上高経常利益率",
@@ -215,7 +186,7 @@ void build(Sheet& s, const Geometry& g, std::span<const LowerRow> lower, const c
         if (weight) text(weight, kL + 45, y);
     };
     const auto score = [&](S src, float y, const char* unit, G gate = G::Always) {
-        cell({src, 0, gate, F::Comma, unit, R, CR, -2, 0}, y);
+        cell(number(src, CR, -2, 0, unit, gate), y);
     };
 
     s.boxes.push_back({kL, T, kR, T + g.height, 5});
@@ -230,10 +201,10 @@ void build(Sheet& s, const Geometry& g, std::span<const LowerRow> lower, const c
         cell({S::Ratio, i, G::Always, g.ratios, "", R, CR, -1, 0}, y);
     }
     label("経営状況評点(Y)", rowText(9 * p), "20％");
-    cell({S::Y, 0, G::Always, F::Comma, " 点", R, CR, -1, 0}, rowText(9 * p));
+    cell(number(S::Y, CR, -1, 0, " 点"), rowText(9 * p));
     label("完成工事高(X1)(千円)", T + g.x1Label, "25％");
     score(S::CompletedAverage, rowText(10 * p), "", G::X1);
-    cell({S::AverageYears, 0, G::X1, F::YearsMark, "", L, CL, 2, 0}, rowText(11 * p));
+    cell(mark(S::AverageYears, F::YearsMark, G::X1, 0), rowText(11 * p));
     score(S::X1, rowText(11 * p), " 点", G::X1);
 
     // The staff in four half rows of 3 mm, then Z.
@@ -247,8 +218,7 @@ void build(Sheet& s, const Geometry& g, std::span<const LowerRow> lower, const c
     }
     for (int n = 1; n <= 5; ++n) {
         const float dx = n <= 3 ? 7.0f + 8.0f * float(n - 1) : 7.0f + 8.0f * float(n - 4);
-        cell({S::Staff, n, G::Z, F::Comma, "", R, CL, dx, 0, M, 7},
-             T + (n <= 3 ? g.staffTop : g.staffBottom));
+        cell(staff(n, dx, 0), T + (n <= 3 ? g.staffTop : g.staffBottom));
     }
     const float staffEnd = 12 * p + 12;
     score(S::Z1, rowText(staffEnd), " 点", G::Z);
@@ -261,7 +231,7 @@ void build(Sheet& s, const Geometry& g, std::span<const LowerRow> lower, const c
     // X2.
     label("自己資本額 ", rowText(staffEnd + 4 * p));
     score(S::Equity, rowText(staffEnd + 4 * p), "");
-    cell({S::EquityBasis, 0, G::Always, F::EquityMark, "", L, CL, 2, 0}, rowText(staffEnd + 4 * p));
+    cell(mark(S::EquityBasis, F::EquityMark, G::Always, 0), rowText(staffEnd + 4 * p));
     label("平均利益額 ", rowText(staffEnd + 5 * p));
     score(S::Profit, rowText(staffEnd + 5 * p), "");
     text("自己資本額･職員数(X2)", kL + 4, rowText(staffEnd + 6 * p));
@@ -291,14 +261,11 @@ void build(Sheet& s, const Geometry& g, std::span<const LowerRow> lower, const c
     label("社会性等（Ｗ）", rowText(wRow), "15％");
     cell(points(200), rowText(wRow));
     text("総合評点（Ｐ）", kL + 12, T + g.pRow, M, 11);
-    cell({S::P, 0, G::Always, F::Comma, " 点", R, CR, -3, 0, M, 11}, T + g.pRow);
+    cell(pScore(CR, -3, 0), T + g.pRow);
     text(footnote, kL + 4, T + g.footnote, M, 9);
 
     ComparisonLayout& l = s.layout;
-    l.boxes = s.boxes;
-    l.rules = s.rules;
-    l.columnRules = s.columnRules;
-    l.lastRules = s.lastRules;
+    pointAt(l, {s.boxes, s.rules, s.columnRules, s.lastRules, s.texts, s.columnTexts, s.cells});
     l.header = g.header;
     l.title = "前期当期の全分析値比較表 （";
     l.titleX = 73.0f;
@@ -306,9 +273,6 @@ void build(Sheet& s, const Geometry& g, std::span<const LowerRow> lower, const c
     l.heads = {"前　期", "当　期"};
     l.headDx = g.headDx;
     l.headY = T + g.headY;
-    l.texts = s.texts;
-    l.columnTexts = s.columnTexts;
-    l.cells = s.cells;
     l.itemsOf2011NeedRow211 = true;
 }
 
@@ -317,8 +281,8 @@ constexpr const char* kFootnote =
 
 // The value column lines, the first at the end of the label area.
 void columnLines(const Lines& at, float height) {
-    at.out.push_back({kL + 54, at.top, kL + 54, at.top + height, 3});
-    for (float x : {kL + 79, kL + 104, kL + 129, kL + 154}) at.v(x, 0, height);
+    const std::vector<Rule> lines = valueColumnLines(at.top, at.top + height);
+    at.out.insert(at.out.end(), lines.begin(), lines.end());
 }
 
 void make2008(Sheet& s) {
@@ -442,48 +406,42 @@ void make2011(Sheet& s) {
     Geometry g = geometry52(29.2f, 240.8f, 0);
     g.pRow = 236.2f;
     g.footnote = 243.0f;
-    lines52(s, g, std::size(kLower2011));
+    const std::vector<LowerRow> lower = lowerRows({kWelfare2011, kLaterRows});
+    lines52(s, g, int(lower.size()));
     // The completed amount and X1 split by a heavier line here.
     s.lastRules.push_back({kL + 54, g.top + 57.2f, kR, g.top + 57.2f, 3});
-    build(s, g, kLower2011, kFootnote);
+    build(s, g, lower, kFootnote);
 }
 
 void make2012(Sheet& s) {
     Geometry g = geometry52(31.2f, 251.2f, 2);
     g.pRow = 246.6f;
     g.footnote = 257.0f;
-    lines52(s, g, std::size(kLower2012));
+    const std::vector<LowerRow> lower = lowerRows({kWelfare2012, kLaterRows, kYoungStaff});
+    lines52(s, g, int(lower.size()));
     s.rules.push_back({kL + 54, g.top + 57.2f, kR, g.top + 57.2f, 1});
     // The middle of the 健康保険│厚生年金保険 cell.
     s.columnRules.push_back({12.5f, g.top + 116.0f, 12.5f, g.top + 121.2f, 1});
-    build(s, g, kLower2012, kFootnote);
+    build(s, g, lower, kFootnote);
     s.layout.welfareOfOlderRulesMapped = true;
+}
+
+// The layout of the sheet `make` builds, built once. Built in place: the
+// layout's spans point into the sheet's tables.
+template <void (*make)(Sheet&)>
+const ComparisonLayout& builtOnce() {
+    static Sheet sheet;
+    static const bool built = (make(sheet), true);
+    (void)built;
+    return sheet.layout;
 }
 
 }  // namespace
 
-const ComparisonLayout& previousPeriod2008Layout() {
-    // Built in place: the layout's spans point into the sheet's tables.
-    static Sheet sheet;
-    static const bool built = (make2008(sheet), true);
-    (void)built;
-    return sheet.layout;
-}
+const ComparisonLayout& previousPeriod2008Layout() { return builtOnce<make2008>(); }
 
-const ComparisonLayout& previousPeriod2011Layout() {
-    // Built in place: the layout's spans point into the sheet's tables.
-    static Sheet sheet;
-    static const bool built = (make2011(sheet), true);
-    (void)built;
-    return sheet.layout;
-}
+const ComparisonLayout& previousPeriod2011Layout() { return builtOnce<make2011>(); }
 
-const ComparisonLayout& previousPeriod2012Layout() {
-    // Built in place: the layout's spans point into the sheet's tables.
-    static Sheet sheet;
-    static const bool built = (make2012(sheet), true);
-    (void)built;
-    return sheet.layout;
-}
+const ComparisonLayout& previousPeriod2012Layout() { return builtOnce<make2012>(); }
 
 }  // namespace reports

@@ -1,6 +1,5 @@
 #include "reports/ComparisonReport.h"
 
-#include <QComboBox>
 #include <algorithm>
 
 #include "database/Database.h"
@@ -73,36 +72,27 @@ ComparisonReportData LoadComparisonReportData(db::Connection& c,
 }
 
 ComparisonReport::ComparisonReport(ComparisonReportSettings settings, QWidget* parent)
-    : print::ReportFrame(kTraits, parent), settings_(std::move(settings)) {
+    : WorkTypeReportFrame(kTraits, parent), settings_(std::move(settings)) {
     setObjectName(settings_.name);
-    Kosyu_Sti = addWorkTypePanel(this);
-    connect(Kosyu_Sti, &QComboBox::activated, this, &ComparisonReport::Kosyu_Sti_Click);
 }
 
 void ComparisonReport::LoadReportData() {
     data_ = ComparisonReportData();
-    selected_ = -1;
-    Kosyu_Sti->clear();
+    clearWorkTypes();
     db::Connection c = db::OpenMainDatabase();
     data_ = LoadComparisonReportData(c, settings_);
-    const QSignalBlocker quiet(Kosyu_Sti);
-    for (const ListedWorkType& l : data_.listed) Kosyu_Sti->addItem(l.name);
-    if (!data_.listed.empty()) {
-        Kosyu_Sti->setCurrentIndex(0);
-        selected_ = data_.listed.front().position;
-    }
+    std::vector<std::pair<int, QString>> listed;
+    for (const ListedWorkType& l : data_.listed) listed.emplace_back(l.position, l.name);
+    listWorkTypes(listed);
 }
 
 void ComparisonReport::DrawReport(print::PrintTarget& target) {
-    DrawComparisonSheet(*settings_.layout, data_, selected_, target);
+    DrawComparisonSheet(*settings_.layout, data_, selected(), target);
 }
 
-void ComparisonReport::releaseReportData() { data_ = ComparisonReportData(); }
-
-void ComparisonReport::Kosyu_Sti_Click(int index) {
-    if (index < 0 || index >= static_cast<int>(data_.listed.size())) return;
-    selected_ = data_.listed[static_cast<size_t>(index)].position;
-    redraw();
+void ComparisonReport::releaseReportData() {
+    data_ = ComparisonReportData();
+    forgetWorkTypes();
 }
 
 }  // namespace reports

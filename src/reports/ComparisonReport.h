@@ -9,11 +9,9 @@
 #include <QString>
 #include <vector>
 
-#include "print/ReportFrame.h"
 #include "reports/ComparisonData.h"
 #include "reports/ComparisonSheet.h"
-
-class QComboBox;
+#include "reports/WorkTypeReport.h"
 
 namespace reports {
 
@@ -52,19 +50,13 @@ ComparisonReportSettings kaizenzenHK2012Settings();
 ComparisonReportData LoadComparisonReportData(db::Connection& c,
                                               const ComparisonReportSettings& settings);
 
-class ComparisonReport : public print::ReportFrame {
+class ComparisonReport : public WorkTypeReportFrame {
     Q_OBJECT
   public:
     static constexpr print::ReportTraits kTraits{.reportNo = 34, .orientation = 1};
     explicit ComparisonReport(ComparisonReportSettings settings, QWidget* parent = nullptr);
 
     const ComparisonReportData& data() const { return data_; }
-    // The Kandaka_Gj position shown; -1 when no work type is listed.
-    int selected() const { return selected_; }
-    // Kosyu_Sti's click: entry `index` of the list; -1 does nothing.
-    void Kosyu_Sti_Click(int index);
-
-    QComboBox* Kosyu_Sti = nullptr;
 
   protected:
     void LoadReportData() override;
@@ -74,7 +66,6 @@ class ComparisonReport : public print::ReportFrame {
   private:
     const ComparisonReportSettings settings_;
     ComparisonReportData data_;
-    int selected_ = -1;
 };
 
 }  // namespace reports

@@ -33,6 +33,7 @@ constexpr int kPeriod = 5;
 using drawn::anyAt;
 using drawn::at;
 using drawn::near;
+using drawn::shows;
 using Drawn = drawn::Text;
 
 ComparisonReportSettings settingsOf(int rule) {
@@ -81,13 +82,6 @@ std::vector<Drawn> draw(int rule, const ComparisonReportData& data, int position
 ComparisonReportData load(int rule) {
     db::Connection c = db::OpenMainDatabase();
     return reports::LoadComparisonReportData(c, settingsOf(rule));
-}
-
-// "text@x@y" starts at x, "text@>x@y" ends at x.
-bool shows(const std::vector<Drawn>& all, const QString& want) {
-    const QStringList f = want.split(QLatin1Char('@'));
-    const bool right = f[1].startsWith(QLatin1Char('>'));
-    return drawn::one(all, f[0], f[1].mid(right ? 1 : 0).toDouble(), f[2].toDouble(), right);
 }
 
 // The y of the lines a sheet leaves blank when a block is not stored.

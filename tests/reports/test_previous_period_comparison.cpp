@@ -33,6 +33,7 @@ constexpr int kCurrent = 5;
 
 using drawn::anyAt;
 using drawn::at;
+using drawn::shows;
 using Drawn = drawn::Text;
 
 ComparisonReportSettings settingsOf(int rules) {
@@ -65,45 +66,8 @@ std::vector<Drawn> draw(const ComparisonReportData& data, int rules, int positio
         [&](auto& t) { reports::DrawComparisonSheet(*s.layout, data, position, t); });
 }
 
-// Hand-made figures: work type 0 with X1 and Z stored, a W total, rule 4.
-ComparisonColumn handColumn(int p) {
-    ComparisonColumn col;
-    col.ruleVersion = 4;
-    col.holdsRow211 = true;
-    col.stored.workTypes.assign(32, reports::WorkTypeLine{});
-    reports::WorkTypeLine& w = col.stored.workTypes[0];
-    w.completed = {0, 0, 123456};
-    w.x1 = 789;
-    w.x1Stored = true;
-    w.staff = {11, 12, 13, 14, 15, 16};
-    w.z = 700;
-    w.zStored = true;
-    col.stored.items = {{200, 950}};
-    col.stored.storedItems = {200};
-    col.y.y = 812;
-    col.x2.x2 = 650;
-    col.bases = {1, 2};
-    col.p[0] = p;
-    return col;
-}
-
-ComparisonReportData handData() {
-    ComparisonReportData d;
-    d.header.jigyoMei = QStringLiteral("ドルヴァン建設");
-    d.header.kessanki = kCurrent;
-    d.header.printDate = QStringLiteral("2025/01/31");
-    d.listed = {{0, QStringLiteral("土木一式")}};
-    d.columnCount = 2;
-    d.columns = {handColumn(901), handColumn(902)};
-    return d;
-}
-
-// "text@x@y" starts at x, "text@>x@y" ends at x.
-bool shows(const std::vector<Drawn>& all, const QString& want) {
-    const QStringList f = want.split(QLatin1Char('@'));
-    const bool right = f[1].startsWith(QLatin1Char('>'));
-    return drawn::one(all, f[0], f[1].mid(right ? 1 : 0).toDouble(), f[2].toDouble(), right);
-}
+// Hand-made figures in both columns.
+ComparisonReportData handData() { return reportfixture::handData(kCurrent, 2); }
 
 // Both periods with their own statements, work-type rows and W items, and
 // the current one with improvement figures that must never show.
@@ -571,21 +535,7 @@ class TestPreviousPeriodComparison : public QObject {
         QFETCH(int, rules);
         app_ = twoPeriods();
         db::OpenMainDatabase().run(QStringLiteral("ALTER TABLE W_Yoso RENAME TO W_Gone;"));
-        std::vector<platform::MessageRecord> boxes;
-        platform::setMessageHook([&](const platform::MessageRecord& m) {
-            boxes.push_back(m);
-            return platform::Answer::Ok;
-        });
-        GLB.GLB_KiSelect = 2;
-        reports::ComparisonReport r(settingsOf(rules));
-        r.openReport();
-        platform::setMessageHook(nullptr);
-        QVERIFY(r.loadFailed());
-        QVERIFY(r.previewOps().empty());
-        QCOMPARE(boxes.size(), size_t(1));
-        QCOMPARE(boxes[0].title, QStringLiteral("印刷エラー"));
-        QVERIFY(boxes[0].text.startsWith(QStringLiteral("エラー:")));
-        QCOMPARE(GLB.GLB_KiSelect, uint8_t(1));
+        reportfixture::checkFailedOpening(settingsOf(rules));
     }
 
     void noWorkTypeListed_data() { sheets(); }
