@@ -16,10 +16,11 @@
 #include "state/GlobalState.h"
 #include "statements/screens/Rpt_KsZai.h"
 
-void benchResultPages();      // print_result_pages.cpp
-void benchResultSheet2012();  // print_result_sheet_2012.cpp
-void benchYPages();           // print_y_pages.cpp
-void benchComparison2012();   // print_comparison_2012.cpp
+void benchResultPages();               // print_result_pages.cpp
+void benchResultSheet2012();           // print_result_sheet_2012.cpp
+void benchYPages();                    // print_y_pages.cpp
+void benchImprovementComparisons();    // print_comparison_2012.cpp
+void benchPreviousPeriodComparison();  // print_comparison_previous.cpp
 
 namespace {
 
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     benchResultPages();
     benchResultSheet2012();
     benchYPages();
-    benchComparison2012();
+    benchImprovementComparisons();
+    benchPreviousPeriodComparison();
     return 0;
 }

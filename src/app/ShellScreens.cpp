@@ -24,7 +24,9 @@
 #include "company/screens/Frm_Jgmas.h"
 #include "company/screens/Frm_KsSitei.h"
 #include "database/RuleVersion.h"
+#include "delivery/screens/MailWindows.h"
 #include "grading/screens/Frm_KakuInfoUP.h"
+#include "grading/screens/GradingScreens.h"
 #include "platform/Screens.h"
 #include "reports/ComparisonReport.h"
 #include "reports/Rpt_Advice.h"
@@ -55,29 +57,6 @@
 namespace app {
 
 namespace {
-
-// Windows of other subsystems, with the title their placeholder shows. An
-// empty title: the window takes its title from GLB_GamenTitle.
-struct Pending {
-    const char* name;
-    const char* title;
-};
-
-constexpr Pending kPending[] = {
-    // Grading, data exchange.
-    {"Frm_Kakuduke", "格付シミュレーション"},
-    {"Frm_MlSend", "チェック依頼"},
-    {"Frm_DtSend", "データ送信"},
-    {"Frm_DtRec", "データ受信"},
-    {"Frm_ToiSend", "問い合わせ"},
-    {"Frm_HpOpen", "「ドルヴァン」HPｱｸｾｽ"},
-    // Improvement comparison reports.
-    {"Rpt_KaizenHK", "改善前後の全分析値比較表"},
-    {"Rpt_KaizenHK_2011", "改善前後の全分析値比較表"},
-    {"Rpt_KaizenHKzen", "前期当期の全分析値比較表"},
-    {"Rpt_KaizenzenHK_2011", "前期当期の全分析値比較表"},
-    {"Rpt_KaizenzenHK_2012", "前期当期の全分析値比較表"},
-};
 
 void showPeriod(int period) {
     Frm_Command::instance()->KsKi_Dsp->setText(QStringLiteral("第%1期").arg(period));
@@ -137,6 +116,13 @@ void registerAllScreens() {
     screens::registerFactory(QStringLiteral("Frm_Ver"), [] { return new Frm_Ver; });
     screens::registerFactory(QStringLiteral("Frm_KakuInfoUP"),
                              [] { return new grading::Frm_KakuInfoUP; });
+    // Data exchange with the service. A received data file is read as after
+    // a company switch: the period, the legal form, the patches and the
+    // rule version follow the new file.
+    delivery::registerMailWindows([] {
+        RefreshCompanyState();
+        GLB.GLB_RuleVersion = static_cast<uint8_t>(GetRuleVersion(GLB.GLB_Kessanki));
+    });
     screens::registerFactory(QStringLiteral("Frm_Jgmas"), &makeJgmas);
     screens::registerFactory(QStringLiteral("Frm_KsSitei"), &makeKsSitei);
     screens::registerFactory(QStringLiteral("Frm_JGSitei"), &makeJGSitei);
@@ -226,15 +212,15 @@ void registerAllScreens() {
     screens::registerFactory(QStringLiteral("Rpt_Advice"), [] { return new reports::Rpt_Advice; });
     screens::registerFactory(QStringLiteral("Rpt_BsekiHK"),
                              [] { return new reports::Rpt_BsekiHK; });
-    screens::registerFactory(QStringLiteral("Rpt_KaizenHK_2012"), [] {
-        return new reports::ComparisonReport(reports::kaizenHK2012Settings());
-    });
-    for (const Pending& p : kPending) {
-        const QString name = QString::fromUtf8(p.name);
-        if (!screens::hasRealFactory(name)) {
-            screens::registerPlaceholder(name, QString::fromUtf8(p.title));
-        }
+    // The comparison reports: one report, a sheet and its columns each.
+    for (auto settings : {&reports::kaizenHK2008Settings, &reports::kaizenHK2011Settings,
+                          &reports::kaizenHK2012Settings, &reports::kaizenHKzenSettings,
+                          &reports::kaizenzenHK2011Settings, &reports::kaizenzenHK2012Settings}) {
+        screens::registerFactory(settings().name,
+                                 [settings] { return new reports::ComparisonReport(settings()); });
     }
+    // Grading simulation.
+    grading::registerGradingScreens();
 }
 
 }  // namespace app

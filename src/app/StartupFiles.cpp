@@ -22,9 +22,9 @@ bool prepareAppFolder(const QString& appPath, const QString& templateDir, QStrin
         if (error) *error = QStringLiteral("設定ファイルを書き込めません。");
         return false;
     }
-    for (const char* name :
-         {db::kSetFile, db::kOrgFile, db::kTmpFile, db::kJgmasFile, platform::kCmtY,
-          platform::kCmtN, platform::kMnuOpn, platform::kMnuCls}) {
+    for (const char* name : {db::kSetFile, db::kOrgFile, db::kTmpFile, db::kJgmasFile,
+                             db::kKakudukeFile, db::kKakudukeStampFile, platform::kCmtY,
+                             platform::kCmtN, platform::kMnuOpn, platform::kMnuCls}) {
         const QString target = appPath + QLatin1Char('/') + QLatin1String(name);
         if (QFileInfo::exists(target)) continue;
         if (!db::copyFileAtomically(templateDir + QLatin1Char('/') + QLatin1String(name), target,

@@ -69,10 +69,11 @@ void removeLeftoverTemporaries(const QString& appPath) {
     for (const QString& name : staging) QDir(app.filePath(name)).removeRecursively();
 }
 
-bool unloadWorkScreens() {
-    return platform::screens::unloadAll({QStringLiteral("Frm_Command"),
-                                         QStringLiteral("Frm_JGSitei"), QStringLiteral("Frm_JgNew"),
-                                         QStringLiteral("Frm_DtHosyu")});
+bool unloadWorkScreens(const QStringList& alsoKeep) {
+    return platform::screens::unloadAll(
+        QStringList{QStringLiteral("Frm_Command"), QStringLiteral("Frm_JGSitei"),
+                    QStringLiteral("Frm_JgNew"), QStringLiteral("Frm_DtHosyu")} +
+        alsoKeep);
 }
 
 bool SaveAndDeselectClient() {

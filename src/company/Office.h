@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "company/ClientFiles.h"
@@ -29,7 +30,8 @@ void removeLeftoverTemporaries(const QString& appPath);
 // Unloads every open window but the panel and the office windows, so that
 // each work screen saves into the working file before it is copied. False
 // when one stays because its save failed (it said why): the caller stops.
-bool unloadWorkScreens();
+// The windows named in `alsoKeep` stay too (the window that asks).
+bool unloadWorkScreens(const QStringList& alsoKeep = {});
 
 // Puts the client company being processed away: open work screens save,
 // the working file goes into the company's own file, then "kidou.ini" gets

@@ -748,6 +748,13 @@ constexpr std::string_view welfareLabel(int ruleVersion, int code) {
     return {};
 }
 
+// Where the 2008 and 2011 rules keep the welfare item that the split order
+// files under `code`: 健康保険 and 厚生年金保険 both under their one flag
+// 102, the last three one code lower; every other code stays.
+constexpr int olderWelfareCode(int code) {
+    return code >= kPensionInsurance && code <= kAccidentCompensation ? code - 1 : code;
+}
+
 // Position layouts: the W_Yoso rows of a period with 要素CD >= 100, in code
 // order. The X2/W savers write these rows by position, so a missing or an
 // extra row shifts every later value.

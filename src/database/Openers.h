@@ -13,6 +13,8 @@ inline constexpr char kJgmasFile[] = "Jgmas.dat";
 inline constexpr char kOrgFile[] = "dorv_org.dat";
 inline constexpr char kSetFile[] = "dorv_set.dat";
 inline constexpr char kKakudukeFile[] = "kakuduke.dat";
+// The edition stamp of the grading database.
+inline constexpr char kKakudukeStampFile[] = "rev_kaku.ini";
 inline constexpr char kClientFolder[] = "data";
 
 // A client company's file in office mode: its code as six digits and

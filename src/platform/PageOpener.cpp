@@ -12,10 +12,6 @@ namespace platform {
 
 namespace {
 
-QRect twRect(int left, int top, int width, int height) {
-    return QRect(tw(left), tw(top), tw(width), tw(height));
-}
-
 QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& r) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
@@ -26,15 +22,18 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, const QRec
 
 }  // namespace
 
-PageOpener::PageOpener(PageOpenerSpec spec, QWidget* parent)
-    : QDialog(parent), spec_(std::move(spec)) {
-    setObjectName(QString::fromLatin1(spec_.name));
+PageOpener::PageOpener(PageOpenerRow row, QWidget* parent) : QDialog(parent), row_(std::move(row)) {
+    setObjectName(QString::fromLatin1(row_.name));
     setWindowTitle(QStringLiteral(" "));
-    setProperty(kHelpTopicProperty, spec_.helpTopic);
-    setFixedSize(tw(8550), tw(3210));
+    setProperty(kHelpTopicProperty, row_.helpTopic);
+    const char* more[] = {row_.message3, row_.message4, row_.message5};
+    int extra = 0;
+    for (const char* m : more)
+        if (m) extra += 660;
+    setFixedSize(tw(8550), tw(3210 + extra));
 
     QLabel* title =
-        label(this, "Label2", QString::fromUtf8(spec_.title), twRect(1900, 150, 6500, 450));
+        label(this, "Label2", QString::fromUtf8(row_.title), twRect(1900, 150, 6500, 450));
     QFont f = title->font();
     f.setPointSizeF(14.25);
     f.setBold(true);
@@ -58,20 +57,35 @@ PageOpener::PageOpener(PageOpenerSpec spec, QWidget* parent)
     panel->setObjectName(QStringLiteral("Picture1"));
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(QFrame::Sunken);
-    panel->setGeometry(twRect(1900, 700, 6500, 1500));
-    label(panel, "Label9", QString::fromUtf8(spec_.message1), twRect(120, 120, 6260, 600));
-    label(panel, "Label10", QString::fromUtf8(spec_.message2), twRect(120, 780, 6260, 600));
+    panel->setGeometry(twRect(1900, 700, 6500, 1500 + extra));
+    label(panel, "Label9", QString::fromUtf8(row_.message1), twRect(120, 120, 6260, 600));
+    label(panel, "Label10", QString::fromUtf8(row_.message2), twRect(120, 780, 6260, 600));
+    int line = 0;
+    for (const char* m : more) {
+        if (!m) continue;
+        const QByteArray name = "Label" + QByteArray::number(11 + line);
+        label(panel, name.constData(), QString::fromUtf8(m),
+              twRect(120, 1440 + 660 * line, 6260, 600));
+        ++line;
+    }
 
     auto* send = new QPushButton(QStringLiteral("アクセス実行"), this);
     send->setObjectName(QStringLiteral("Cmd_Sousin"));
-    send->setGeometry(twRect(4800, 2450, 1700, 450));
+    send->setGeometry(twRect(4800, 2450 + extra, 1700, 450));
     send->setAutoDefault(false);
     auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
     cancel->setObjectName(QStringLiteral("Cmd_Cancel"));
-    cancel->setGeometry(twRect(6650, 2450, 1700, 450));
+    cancel->setGeometry(twRect(6650, 2450 + extra, 1700, 450));
     cancel->setAutoDefault(false);
+    if (row_.helpAddress) {
+        auto* help = new QPushButton(QStringLiteral("？"), this);
+        help->setObjectName(QStringLiteral("Cmd_help"));
+        help->setGeometry(twRect(1900, 2450 + extra, 600, 450));
+        help->setAutoDefault(false);
+        connect(help, &QPushButton::clicked, this, [this] { openDocument(row_.helpAddress()); });
+    }
 
-    connect(send, &QPushButton::clicked, this, [this] { openDocument(spec_.address()); });
+    connect(send, &QPushButton::clicked, this, [this] { openDocument(row_.address()); });
     // QDialog's Esc closes it as the cancel button does.
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -9,7 +9,7 @@ namespace platform {
 // The small windows that tell the user a page of the service's web site is
 // about to be opened and open it on request. They differ in their texts,
 // their help topic and the address only, so each is one row of data.
-struct PageOpenerSpec {
+struct PageOpenerRow {
     const char* name;      // the window's name in the screens registry
     const char* title;     // Label2, the heading inside the window
     const char* message1;  // Label9
@@ -18,19 +18,27 @@ struct PageOpenerSpec {
     // The address, built when the button is pressed (the settings are read
     // at each use).
     std::function<QString()> address;
+    // Further lines of the message panel, below Label10 (Label11 …).
+    const char* message3 = nullptr;
+    const char* message4 = nullptr;
+    const char* message5 = nullptr;
+    // When set, a "？" button (Cmd_help) hands this page to the desktop
+    // instead of the help key's topic.
+    std::function<QString()> helpAddress = {};
 };
 
-// Caption " ", fixed size 8550 x 3210 twips: the heading, the product
-// logo, the message panel, "アクセス実行" (Cmd_Sousin), which hands the address
-// to the desktop and leaves the window open, and "キャンセル" (Cmd_Cancel,
+// Caption " ", fixed size 8550 x 3210 twips (taller by a line for each
+// further message): the heading, the product logo, the message panel,
+// "アクセス実行" (Cmd_Sousin), which hands the address to the desktop and
+// leaves the window open, the optional "？", and "キャンセル" (Cmd_Cancel,
 // also Esc), which closes it.
 class PageOpener : public QDialog {
     Q_OBJECT
   public:
-    explicit PageOpener(PageOpenerSpec spec, QWidget* parent = nullptr);
+    explicit PageOpener(PageOpenerRow row, QWidget* parent = nullptr);
 
   private:
-    PageOpenerSpec spec_;
+    PageOpenerRow row_;
 };
 
 }  // namespace platform

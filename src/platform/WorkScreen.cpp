@@ -65,6 +65,19 @@ QColor vbColor(unsigned bgr) {
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }
 
+void paintBack(QWidget* w, unsigned bgr) {
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, vbColor(bgr));
+    w->setPalette(p);
+}
+
+void paintBase(QWidget* w, unsigned bgr) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, vbColor(bgr));
+    w->setPalette(p);
+}
+
 WorkScreen::WorkScreen(const QString& name, QWidget* parent) : QWidget(parent) {
     setObjectName(name);
 }

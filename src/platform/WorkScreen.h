@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -10,6 +11,9 @@ namespace platform {
 
 // Screen geometry is designed in twips, 15 to a pixel.
 constexpr int tw(int twips) { return (twips + 7) / 15; }
+inline QRect twRect(int left, int top, int width, int height) {
+    return QRect(tw(left), tw(top), tw(width), tw(height));
+}
 
 // Colours are written as &HBBGGRR (blue in the high byte). A value
 // &H800000nn names the window system's colour number nn instead, taken from
@@ -19,6 +23,10 @@ constexpr int tw(int twips) { return (twips + 7) / 15; }
 // and so on. A number the palette has no role for reads as the window
 // background, never as near-black.
 QColor vbColor(unsigned bgr);
+// A widget's own ground in a form colour, and the ground its text stands on
+// (an entry's or a list's).
+void paintBack(QWidget* w, unsigned bgr);
+void paintBase(QWidget* w, unsigned bgr);
 // The window system's colours the forms name.
 inline constexpr unsigned kSysInactiveTitleBar = 0x80000003;
 inline constexpr unsigned kSysWindowText = 0x80000008;

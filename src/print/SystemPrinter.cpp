@@ -54,6 +54,10 @@ void SystemPrinter::printPage(const std::vector<PrintOp>& page) {
     QPrinter& p = printer();
     if (g_recorder) {
         p.setOutputFormat(QPrinter::PdfFormat);
+        // A recorded job is a sheet of paper with no unprintable edge: the
+        // page is drawn from its corner, where the report's margins are
+        // measured from, not inside the PDF writer's own default margins.
+        p.setFullPage(true);
         p.setOutputFileName(
             QDir(g_recorder->folder_)
                 .filePath(QStringLiteral("job%1.pdf")

@@ -55,6 +55,10 @@ ComparisonColumn LoadComparisonColumn(db::Connection& c, const ComparisonColumnS
                                        element, request);
     col.x2 = x2Of(c, col.period, source.caseCode);
     col.bases = scores::ReadEffectiveBases(c, col.period, element);
+    col.holdsRow211 = c.scalar(QStringLiteral("SELECT COUNT(*) FROM W_Yoso WHERE 決算期=? AND "
+                                              "要素CD=211;"),
+                               {col.period})
+                          .toInt() > 0;
 
     const int w = col.wStored() ? asInt(col.stored.item(kWTotalCode)) : 0;
     for (int pos = 0; pos < kComparisonPositions; ++pos) {

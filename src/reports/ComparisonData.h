@@ -46,6 +46,8 @@ struct ComparisonColumn {
     // P by position: X1, Z and W as stored (0 where not stored), X2 and Y
     // of this case.
     std::array<int, kComparisonPositions> p{};
+    // The period holds a W_Yoso row 211 (the first item of the 2011 rules).
+    bool holdsRow211 = false;
 
     const WorkTypeLine& workType(int position) const;
     // The W block has a total stored for this case.

@@ -5,50 +5,47 @@
 #include <array>
 #include <vector>
 
-#include "reports/ComparisonSheet.h"
+#include "reports/ComparisonSheetKit.h"
 
 namespace reports {
 
 namespace {
 
-constexpr float kLeft = 15.5f;
-constexpr float kRight = 194.4f;
+using namespace sheetkit;
+
+constexpr float kLeft = kTableLeft;
+constexpr float kRight = kTableRight;
 constexpr float kTop = 26.2f;
 constexpr float kBottom = 282.6f;
-constexpr float kValueLeft = 69.5f;
 
 constexpr std::array<Rule, 1> kBoxes{{{kLeft, kTop, kRight, kBottom, 5}}};
 
 // Vertical lines, then the lines under the rows down to the staff block.
 std::vector<Rule> rules() {
-    std::vector<Rule> r{
-        {kValueLeft, kTop, kValueLeft, kBottom, 3},
-        {94.5f, kTop, 94.5f, kBottom, 1},
-        {119.5f, kTop, 119.5f, kBottom, 1},
-        {144.5f, kTop, 144.5f, kBottom, 1},
-        {169.5f, kTop, 169.5f, kBottom, 1},
-        // First indent line.
-        {19.5f, 31.4f, 19.5f, 73.0f, 1},
-        {19.5f, 88.6f, 19.5f, 116.2f, 1},
-        {19.5f, 121.4f, 19.5f, 131.8f, 1},
-        {19.5f, 137.0f, 19.5f, 272.2f, 1},
-        // Second indent line.
-        {27.5f, 137.0f, 27.5f, 189.0f, 1},
-        {27.5f, 194.2f, 27.5f, 204.6f, 1},
-        {27.5f, 215.0f, 27.5f, 225.4f, 1},
-        {27.5f, 230.6f, 27.5f, 246.2f, 1},
-        {27.5f, 256.6f, 27.5f, 267.0f, 1},
-        // Weight cells.
-        {59.5f, 73.0f, 59.5f, 88.6f, 1},
-        {59.5f, 116.2f, 59.5f, 121.4f, 1},
-        {59.5f, 131.8f, 59.5f, 137.0f, 1},
-        {59.5f, 272.2f, 59.5f, 277.4f, 1},
-        // Dividers inside the labels 健康保険/厚生年金保険 and ISO9001/14001.
-        {42.5f, 142.2f, 42.5f, 147.4f, 1},
-        {40.5f, 261.8f, 40.5f, 267.0f, 1},
-        // Under the head row, the ratio rows, Y and X1.
-        {kLeft, 31.4f, kRight, 31.4f, 5},
-    };
+    std::vector<Rule> r = valueColumnLines(kTop, kBottom);
+    r.insert(r.end(), {
+                          // First indent line.
+                          {19.5f, 31.4f, 19.5f, 73.0f, 1},
+                          {19.5f, 88.6f, 19.5f, 116.2f, 1},
+                          {19.5f, 121.4f, 19.5f, 131.8f, 1},
+                          {19.5f, 137.0f, 19.5f, 272.2f, 1},
+                          // Second indent line.
+                          {27.5f, 137.0f, 27.5f, 189.0f, 1},
+                          {27.5f, 194.2f, 27.5f, 204.6f, 1},
+                          {27.5f, 215.0f, 27.5f, 225.4f, 1},
+                          {27.5f, 230.6f, 27.5f, 246.2f, 1},
+                          {27.5f, 256.6f, 27.5f, 267.0f, 1},
+                          // Weight cells.
+                          {59.5f, 73.0f, 59.5f, 88.6f, 1},
+                          {59.5f, 116.2f, 59.5f, 121.4f, 1},
+                          {59.5f, 131.8f, 59.5f, 137.0f, 1},
+                          {59.5f, 272.2f, 59.5f, 277.4f, 1},
+                          // Dividers inside the labels 健康保険/厚生年金保険 and ISO9001/14001.
+                          {42.5f, 142.2f, 42.5f, 147.4f, 1},
+                          {40.5f, 261.8f, 40.5f, 267.0f, 1},
+                          // Under the head row, the ratio rows, Y and X1.
+                          {kLeft, 31.4f, kRight, 31.4f, 5},
+                      });
     for (int i = 0; i < 8; ++i) {
         const float y = 36.6f + 5.2f * static_cast<float>(i);
         r.push_back({19.5f, y, kRight, y, 1});
@@ -97,10 +94,6 @@ constexpr std::array<Rule, 3> kLastRules{{
     {kLeft, 137.0f, kRight, 137.0f, 5},
     {kLeft, 277.4f, kRight, 277.4f, 5},
 }};
-
-constexpr Font PM = Font::PM;
-constexpr Font M = Font::M;
-constexpr Align L = Align::L;
 
 constexpr TextItem kTexts[] = {
     {"経営事項審査", L, 42.0f, 0, 8.9f, Font::PG, 13},
@@ -164,36 +157,15 @@ constexpr TextItem kColumnTexts[] = {
     {"基幹", L, 2, 0, 95.0f, M, 7}, {"2級", L, 10, 0, 95.0f, M, 7}, {"他", L, 18, 0, 95.0f, M, 7},
 };
 
-using S = CellSource;
-using G = CellGate;
-using F = CellFormat;
-constexpr ColumnEdge CL = ColumnEdge::Left;
-constexpr ColumnEdge CR = ColumnEdge::Right;
-constexpr Align R = Align::R;
-
 // A score or amount right-aligned 2 mm inside the column.
 constexpr ValueCell score(S s, float y, const char* unit, G g = G::Always, int code = 0) {
-    return {s, code, g, F::Comma, unit, R, CR, -2, y};
+    return number(s, CR, -2, y, unit, g, code);
 }
 constexpr ValueCell wScore(int code, float y, const char* unit = " 点") {
     return score(S::Item, y, unit, G::W, code);
 }
 constexpr ValueCell ratio(int i) {
     return {S::Ratio, i, G::Always, F::Ratio, "", R, CR, -1, 32.5f + 5.2f * float(i)};
-}
-constexpr ValueCell staff(int n, float dx, float y) {
-    return {S::Staff, n, G::Z, F::Comma, "", R, CL, dx, y, M, 7};
-}
-// A word of a W item starting dx from the column's left edge.
-constexpr ValueCell word(int code, F f, float dx, float y, G g = G::W) {
-    return {S::Item, code, g, f, "", L, CL, dx, y};
-}
-// The points of the later rules' items, size 9, 1 mm inside the column.
-constexpr ValueCell laterPoints(int code, float y) {
-    return {S::Item, code, G::WRule4, F::Digits, "点", R, CR, -1, y, M, 9};
-}
-constexpr ValueCell youngStaff(int count, int ratio, float y) {
-    return {S::YoungStaff, count, G::WRule4, F::YoungStaff, "", R, CL, 19, y, M, 9, 221, ratio};
 }
 
 constexpr ValueCell kCells[] = {
@@ -205,9 +177,9 @@ constexpr ValueCell kCells[] = {
     ratio(5),
     ratio(6),
     ratio(7),
-    {S::Y, 0, G::Always, F::Comma, " 点", R, CR, -1, 74.1f},
+    number(S::Y, CR, -1, 74.1f, " 点"),
     score(S::CompletedAverage, 79.3f, "", G::X1),
-    {S::AverageYears, 0, G::X1, F::YearsMark, "", L, CL, 2, 84.5f},
+    mark(S::AverageYears, F::YearsMark, G::X1, 84.5f),
     score(S::X1, 84.5f, " 点", G::X1),
     staff(1, 7, 91.9f),
     staff(2, 15, 91.9f),
@@ -220,7 +192,7 @@ constexpr ValueCell kCells[] = {
     score(S::Z2, 112.1f, " 点", G::Z),
     score(S::Z, 117.3f, " 点", G::Z),
     score(S::Equity, 122.5f, ""),
-    {S::EquityBasis, 0, G::Always, F::EquityMark, "", L, CL, 2, 122.5f},
+    mark(S::EquityBasis, F::EquityMark, G::Always, 122.5f),
     score(S::Profit, 127.7f, ""),
     score(S::X2, 132.9f, " 点"),
     word(101, F::ThreeWay, 10, 138.1f),
@@ -249,34 +221,21 @@ constexpr ValueCell kCells[] = {
     wScore(142, 236.9f, " 人"),
     wScore(143, 242.1f, " 人"),
     wScore(140, 247.3f),
-    {S::Item, 212, G::W, F::Digits, "台", L, CL, 5, 252.5f},
+    machines(252.5f),
     wScore(213, 252.5f),
     word(239, F::TwoWay, 10, 257.7f, G::WRule4),
     word(214, F::TwoWay, 4, 262.9f),
     word(215, F::TwoWay, 16, 262.9f),
     wScore(216, 268.1f),
     wScore(200, 273.3f),
-    {S::P, 0, G::Always, F::Comma, " 点", R, CR, -3, 278.0f, M, 11},
+    pScore(CR, -3, 278.0f),
 };
 
 ComparisonLayout makeLayout() {
     static const std::vector<Rule> kRules = rules();
-    ComparisonLayout l;
-    l.boxes = kBoxes;
-    l.rules = kRules;
-    l.columnRules = kColumnRules;
-    l.lastRules = kLastRules;
-    l.header = {192.0f, 17.5f, 9, 16.5f, 21.0f, 11, 165.0f, 21.5f, 10};
-    l.title = "改善前後の全分析値比較表 （";
-    l.titleX = 73.0f;
-    l.titleY = 8.0f;
-    l.heads = {"改 善 前", "改 善 後", "保存値１", "保存値２", "保存値３"};
-    l.headDx = 5.9f;
-    l.headY = 27.0f;
-    l.texts = kTexts;
-    l.columnTexts = kColumnTexts;
-    l.cells = kCells;
-    return l;
+    return improvementLayout(
+        {kBoxes, kRules, kColumnRules, kLastRules, kTexts, kColumnTexts, kCells},
+        {192.0f, 17.5f, 9, 16.5f, 21.0f, 11, 165.0f, 21.5f, 10}, 8.0f, 27.0f);
 }
 
 }  // namespace

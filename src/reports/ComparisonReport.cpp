@@ -1,6 +1,5 @@
 #include "reports/ComparisonReport.h"
 
-#include <QComboBox>
 #include <algorithm>
 
 #include "database/Database.h"
@@ -8,13 +7,51 @@
 
 namespace reports {
 
-ComparisonReportSettings kaizenHK2012Settings() {
+namespace {
+
+ComparisonReportSettings improvementSettings(const char* name, const ComparisonLayout& layout) {
     ComparisonReportSettings s;
-    s.name = QStringLiteral("Rpt_KaizenHK_2012");
-    s.layout = &kaizen2012Layout();
+    s.name = QString::fromUtf8(name);
+    s.layout = &layout;
     for (int k = 1; k <= 5; ++k) s.sources.push_back({0, k});
     s.countRule = ComparisonCountRule::ImprovementSlots;
     return s;
+}
+
+ComparisonReportSettings previousPeriodSettings(const char* name, const ComparisonLayout& layout) {
+    ComparisonReportSettings s;
+    s.name = QString::fromLatin1(name);
+    s.layout = &layout;
+    s.sources = {{-1, 1}, {0, 1}};
+    s.countRule = ComparisonCountRule::Fixed;
+    s.fixedCount = 2;
+    return s;
+}
+
+}  // namespace
+
+ComparisonReportSettings kaizenHK2008Settings() {
+    return improvementSettings("Rpt_KaizenHK", kaizen2008Layout());
+}
+
+ComparisonReportSettings kaizenHK2011Settings() {
+    return improvementSettings("Rpt_KaizenHK_2011", kaizen2011Layout());
+}
+
+ComparisonReportSettings kaizenHK2012Settings() {
+    return improvementSettings("Rpt_KaizenHK_2012", kaizen2012Layout());
+}
+
+ComparisonReportSettings kaizenHKzenSettings() {
+    return previousPeriodSettings("Rpt_KaizenHKzen", previousPeriod2008Layout());
+}
+
+ComparisonReportSettings kaizenzenHK2011Settings() {
+    return previousPeriodSettings("Rpt_KaizenzenHK_2011", previousPeriod2011Layout());
+}
+
+ComparisonReportSettings kaizenzenHK2012Settings() {
+    return previousPeriodSettings("Rpt_KaizenzenHK_2012", previousPeriod2012Layout());
 }
 
 ComparisonReportData LoadComparisonReportData(db::Connection& c,
@@ -35,36 +72,27 @@ ComparisonReportData LoadComparisonReportData(db::Connection& c,
 }
 
 ComparisonReport::ComparisonReport(ComparisonReportSettings settings, QWidget* parent)
-    : print::ReportFrame(kTraits, parent), settings_(std::move(settings)) {
+    : WorkTypeReportFrame(kTraits, parent), settings_(std::move(settings)) {
     setObjectName(settings_.name);
-    Kosyu_Sti = addWorkTypePanel(this);
-    connect(Kosyu_Sti, &QComboBox::activated, this, &ComparisonReport::Kosyu_Sti_Click);
 }
 
 void ComparisonReport::LoadReportData() {
     data_ = ComparisonReportData();
-    selected_ = -1;
-    Kosyu_Sti->clear();
+    clearWorkTypes();
     db::Connection c = db::OpenMainDatabase();
     data_ = LoadComparisonReportData(c, settings_);
-    const QSignalBlocker quiet(Kosyu_Sti);
-    for (const ListedWorkType& l : data_.listed) Kosyu_Sti->addItem(l.name);
-    if (!data_.listed.empty()) {
-        Kosyu_Sti->setCurrentIndex(0);
-        selected_ = data_.listed.front().position;
-    }
+    std::vector<std::pair<int, QString>> listed;
+    for (const ListedWorkType& l : data_.listed) listed.emplace_back(l.position, l.name);
+    listWorkTypes(listed);
 }
 
 void ComparisonReport::DrawReport(print::PrintTarget& target) {
-    DrawComparisonSheet(*settings_.layout, data_, selected_, target);
+    DrawComparisonSheet(*settings_.layout, data_, selected(), target);
 }
 
-void ComparisonReport::releaseReportData() { data_ = ComparisonReportData(); }
-
-void ComparisonReport::Kosyu_Sti_Click(int index) {
-    if (index < 0 || index >= static_cast<int>(data_.listed.size())) return;
-    selected_ = data_.listed[static_cast<size_t>(index)].position;
-    redraw();
+void ComparisonReport::releaseReportData() {
+    data_ = ComparisonReportData();
+    forgetWorkTypes();
 }
 
 }  // namespace reports

@@ -9,11 +9,9 @@
 #include <QString>
 #include <vector>
 
-#include "print/ReportFrame.h"
 #include "reports/ComparisonData.h"
 #include "reports/ComparisonSheet.h"
-
-class QComboBox;
+#include "reports/WorkTypeReport.h"
 
 namespace reports {
 
@@ -32,28 +30,33 @@ struct ComparisonReportSettings {
     int fixedCount = 2;
 };
 
-// 改善前後の全分析値比較表 of the 2012 rules and later: column k from case k
-// of the current period.
+// 改善前後の全分析値比較表 of the 2008 rules (Rpt_KaizenHK), the 2011 rules
+// (Rpt_KaizenHK_2011) and the 2012 rules and later (Rpt_KaizenHK_2012):
+// column k from case k of the current period, as many columns as the saved
+// slots ask.
+ComparisonReportSettings kaizenHK2008Settings();
+ComparisonReportSettings kaizenHK2011Settings();
 ComparisonReportSettings kaizenHK2012Settings();
+
+// 前期当期の全分析値比較表 of the 2008 rules, the 2011 rules, and the 2012
+// rules and later: the period before and the current period, both as they
+// stand (case 1), whatever improvement cases are saved.
+ComparisonReportSettings kaizenHKzenSettings();
+ComparisonReportSettings kaizenzenHK2011Settings();
+ComparisonReportSettings kaizenzenHK2012Settings();
 
 // Everything the report shows, read at once: the heading, the listed work
 // types, the column count and the columns in use. Throws on any failure.
 ComparisonReportData LoadComparisonReportData(db::Connection& c,
                                               const ComparisonReportSettings& settings);
 
-class ComparisonReport : public print::ReportFrame {
+class ComparisonReport : public WorkTypeReportFrame {
     Q_OBJECT
   public:
     static constexpr print::ReportTraits kTraits{.reportNo = 34, .orientation = 1};
     explicit ComparisonReport(ComparisonReportSettings settings, QWidget* parent = nullptr);
 
     const ComparisonReportData& data() const { return data_; }
-    // The Kandaka_Gj position shown; -1 when no work type is listed.
-    int selected() const { return selected_; }
-    // Kosyu_Sti's click: entry `index` of the list; -1 does nothing.
-    void Kosyu_Sti_Click(int index);
-
-    QComboBox* Kosyu_Sti = nullptr;
 
   protected:
     void LoadReportData() override;
@@ -63,7 +66,6 @@ class ComparisonReport : public print::ReportFrame {
   private:
     const ComparisonReportSettings settings_;
     ComparisonReportData data_;
-    int selected_ = -1;
 };
 
 }  // namespace reports

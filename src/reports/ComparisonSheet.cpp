@@ -33,7 +33,18 @@ struct CellValue {
     float f = 0;
 };
 
-CellValue valueOf(const ValueCell& cell, const ComparisonColumn& col, int position) {
+// A W_Yoso item of the column as the layout names it.
+int64_t itemOf(const ComparisonLayout& layout, const ComparisonColumn& col, int code) {
+    if (layout.itemsOf2011NeedRow211 && code >= 211 && code <= 216 && !col.holdsRow211) return 0;
+    if (layout.welfareOfOlderRulesMapped &&
+        (col.ruleVersion == codes::kRule2008 || col.ruleVersion == codes::kRule2011)) {
+        code = codes::olderWelfareCode(code);
+    }
+    return col.stored.item(code);
+}
+
+CellValue valueOf(const ComparisonLayout& layout, const ValueCell& cell,
+                  const ComparisonColumn& col, int position) {
     const WorkTypeLine& line = col.workType(position);
     switch (cell.source) {
         case CellSource::Ratio:
@@ -65,8 +76,11 @@ CellValue valueOf(const ValueCell& cell, const ComparisonColumn& col, int positi
         case CellSource::X2:
             return {col.x2.x2};
         case CellSource::Item:
+            return {itemOf(layout, col, cell.arg)};
         case CellSource::YoungStaff:
             return {col.stored.item(cell.arg)};
+        case CellSource::ResearchAverage:
+            return {researchAverage(col.stored.item(cell.arg), col.stored.item(cell.arg2))};
         case CellSource::P:
             if (position < 0 || position >= kComparisonPositions) return {};
             return {col.p[static_cast<size_t>(position)]};
@@ -80,10 +94,10 @@ QString markText(int64_t v, int64_t first) {
     return marks[v - 1];
 }
 
-void drawCell(const ValueCell& cell, const ComparisonColumn& col, int position, float left,
-              float right, print::PrintTarget& t) {
+void drawCell(const ComparisonLayout& layout, const ValueCell& cell, const ComparisonColumn& col,
+              int position, float left, float right, print::PrintTarget& t) {
     if (!gateOpen(cell.gate, col, col.workType(position))) return;
-    const CellValue v = valueOf(cell, col, position);
+    const CellValue v = valueOf(layout, cell, col, position);
     float x = (cell.edge == ColumnEdge::Left ? left : right) + cell.dx;
     const QString unit = QString::fromUtf8(cell.unit);
     QString text;
@@ -148,6 +162,10 @@ std::vector<int> layoutCodes(const ComparisonLayout& layout) {
     };
     for (const ValueCell& cell : layout.cells) {
         if (cell.source == CellSource::Item) add(cell.arg);
+        if (cell.source == CellSource::ResearchAverage) {
+            add(cell.arg);
+            add(cell.arg2);
+        }
         if (cell.source == CellSource::YoungStaff) {
             add(cell.arg);
             add(cell.arg2);
@@ -185,7 +203,7 @@ void DrawComparisonSheet(const ComparisonLayout& layout, const ComparisonReportD
     for (int k = 1; k <= count; ++k) {
         const ComparisonColumn& col = data.columns[static_cast<size_t>(k - 1)];
         for (const ValueCell& cell : layout.cells) {
-            drawCell(cell, col, position, layout.columnLeft(k), layout.columnRight(k), t);
+            drawCell(layout, cell, col, position, layout.columnLeft(k), layout.columnRight(k), t);
         }
     }
 }

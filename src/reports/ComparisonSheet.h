@@ -33,6 +33,9 @@ enum class CellSource : uint8_t {
     X2,
     Item,        // W_Yoso `arg`
     YoungStaff,  // count `arg`, all staff `arg2`, ratio `arg3` (W_Yoso codes)
+    // Research and development cost of the two periods, W_Yoso `arg` (the
+    // previous) and `arg2` (the current): Int of the half sum.
+    ResearchAverage,
     P,
 };
 
@@ -108,6 +111,15 @@ struct ComparisonLayout {
 
     std::span<const ValueCell> cells;
 
+    // The items of the 2011 rules (211 to 216) read 0 in a column whose
+    // period holds no row 211: such a period was kept before they existed,
+    // and a stray row of it means nothing.
+    bool itemsOf2011NeedRow211 = false;
+    // The welfare cells name the codes of the split order (101 to 106); a
+    // column of the 2008 or 2011 rules reads each from where those rules
+    // keep it.
+    bool welfareOfOlderRulesMapped = false;
+
     float columnLeft(int k) const { return firstColumnLeft + columnPitch * float(k - 1); }
     float columnRight(int k) const { return k >= 5 ? tableRight : columnLeft(k) + columnPitch; }
 };
@@ -120,7 +132,16 @@ std::vector<int> layoutCodes(const ComparisonLayout& layout);
 void DrawComparisonSheet(const ComparisonLayout& layout, const ComparisonReportData& data,
                          int position, print::PrintTarget& t);
 
-// The sheet of the improvement comparison, 2012 rules and later.
+// The sheets of the improvement comparison: 2008 rules, 2011 rules, 2012
+// rules and later.
+const ComparisonLayout& kaizen2008Layout();
+const ComparisonLayout& kaizen2011Layout();
 const ComparisonLayout& kaizen2012Layout();
+
+// The sheets of the previous-period comparison: the 2008 rules, the 2011
+// rules, and the 2012 rules and later.
+const ComparisonLayout& previousPeriod2008Layout();
+const ComparisonLayout& previousPeriod2011Layout();
+const ComparisonLayout& previousPeriod2012Layout();
 
 }  // namespace reports

@@ -1,6 +1,5 @@
 #include "reports/Rpt_BsekiHK.h"
 
-#include <QComboBox>
 #include <cmath>
 
 #include "analysis/NumberText.h"
@@ -400,35 +399,23 @@ void drawFormerSheet(const FormerSheet& sheet, int position, print::PrintTarget&
     drawColumn(sheet.right, position, kRightAnchors, t);
 }
 
-Rpt_BsekiHK::Rpt_BsekiHK(QWidget* parent) : print::ReportFrame(kTraits, parent) {
+Rpt_BsekiHK::Rpt_BsekiHK(QWidget* parent) : WorkTypeReportFrame(kTraits, parent) {
     setObjectName(QStringLiteral("Rpt_BsekiHK"));
-    Kosyu_Sti = addWorkTypePanel(this);
-    connect(Kosyu_Sti, &QComboBox::activated, this, &Rpt_BsekiHK::Kosyu_Sti_Click);
 }
 
 void Rpt_BsekiHK::LoadReportData() {
     sheet_ = FormerSheet();
-    selected_ = -1;
-    Kosyu_Sti->clear();
+    clearWorkTypes();
     db::Connection c = db::OpenMainDatabase();
     sheet_ = loadFormerSheet(c, GLB.GLB_GenjoKaizen, GLB.GLB_Kessanki);
-    const QSignalBlocker quiet(Kosyu_Sti);
+    std::vector<std::pair<int, QString>> listed;
     for (int pos : sheet_.listed)
-        Kosyu_Sti->addItem(sheet_.shortNames[static_cast<std::size_t>(pos)]);
-    if (!sheet_.listed.empty()) {
-        Kosyu_Sti->setCurrentIndex(0);
-        selected_ = sheet_.listed.front();
-    }
+        listed.emplace_back(pos, sheet_.shortNames[static_cast<std::size_t>(pos)]);
+    listWorkTypes(listed);
 }
 
 void Rpt_BsekiHK::DrawReport(print::PrintTarget& target) {
-    drawFormerSheet(sheet_, selected_, target);
-}
-
-void Rpt_BsekiHK::Kosyu_Sti_Click(int index) {
-    if (index < 0 || index >= static_cast<int>(sheet_.listed.size())) return;
-    selected_ = sheet_.listed[static_cast<std::size_t>(index)];
-    redraw();
+    drawFormerSheet(sheet_, selected(), target);
 }
 
 }  // namespace reports

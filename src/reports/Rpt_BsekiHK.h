@@ -6,8 +6,7 @@
 
 #include "print/ReportFrame.h"
 #include "reports/ReportKit.h"
-
-class QComboBox;
+#include "reports/WorkTypeReport.h"
 
 namespace db {
 class Connection;
@@ -86,18 +85,13 @@ void drawFormerSheet(const FormerSheet& sheet, int position, print::PrintTarget&
 
 // 分析値比較表 (report 20, A4 portrait): two states of the former review
 // figures of one work type side by side, chosen in the list Kosyu_Sti.
-class Rpt_BsekiHK : public print::ReportFrame {
+class Rpt_BsekiHK : public WorkTypeReportFrame {
     Q_OBJECT
   public:
     static constexpr print::ReportTraits kTraits{.reportNo = 20, .orientation = 1};
     explicit Rpt_BsekiHK(QWidget* parent = nullptr);
 
     const FormerSheet& sheet() const { return sheet_; }
-    int selected() const { return selected_; }
-    // Kosyu_Sti's click: entry `index` of the list; -1 does nothing.
-    void Kosyu_Sti_Click(int index);
-
-    QComboBox* Kosyu_Sti = nullptr;
 
   protected:
     void LoadReportData() override;
@@ -105,7 +99,6 @@ class Rpt_BsekiHK : public print::ReportFrame {
 
   private:
     FormerSheet sheet_;
-    int selected_ = -1;
 };
 
 }  // namespace reports

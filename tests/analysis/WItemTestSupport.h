@@ -65,12 +65,31 @@ struct Started : StartedProgram {
 
     // As the panel opens the screen of the rule version.
     analysis::WItemScreen* open() {
-        const QString name = screenFor(GLB.GLB_RuleVersion);
-        GLB.GLB_GenjoKaizen = 1;
         GLB.GLB_QNo = 54;
-        GLB.GLB_GamenTitle = QStringLiteral("現状分析－自己資本額・平均利益額・その他（Ｘ２、Ｗ）");
+        return showAs<analysis::WItemScreen>(
+            screenFor(GLB.GLB_RuleVersion), 1,
+            QStringLiteral("現状分析－自己資本額・平均利益額・その他（Ｘ２、Ｗ）"));
+    }
+
+    // As the panel's improvement entry opens the screen `name`: the
+    // working case beside the current state.
+    template <class Screen>
+    Screen* openImprovement(const QString& name) {
+        GLB.GLB_QNo = 73;
+        return showAs<Screen>(
+            name, 2,
+            QStringLiteral("改善シミュレーション－自己資本額・平均利益額・その他（Ｘ２、Ｗ）"));
+    }
+
+    // Shows the screen `name` beside the panel in case mode `mode`
+    // (GLB_GenjoKaizen) under `title`, the messages and screen log so far
+    // cleared.
+    template <class Screen>
+    Screen* showAs(const QString& name, int mode, const QString& title) {
+        GLB.GLB_GenjoKaizen = static_cast<uint8_t>(mode);
+        GLB.GLB_GamenTitle = title;
         platform::screens::show(name, 0, 3150, platform::screens::Modality::Modeless);
-        auto* s = qobject_cast<analysis::WItemScreen*>(platform::screens::find(name));
+        auto* s = qobject_cast<Screen*>(platform::screens::find(name));
         if (!s) qFatal("no %s", qPrintable(name));
         boxes.clear();
         log.clear();

@@ -163,6 +163,14 @@ const Row kRows[] = {
      Kind::MaxLength},
     {"Frm_Jgmas|Frm_JgNew", "(Syamei|SyaKana|Daihyo|Daihyo_Yaku|Tanto|Syozai|Bilmei|Tel|Fax|EMail)",
      Kind::Text},
+    // The grading screen: entries, split amounts, bounds and scores.
+    {"Frm_Kakuduke", "Max_Ten|Sp_Kandaka_\\d|Ku_Kandaka", Kind::Figure, kCell11},
+    {"Frm_Kakuduke", "Fuyo_Ten", Kind::Figure, {6, true, 0, false, true}},
+    {"Frm_Kakuduke", "Sp_Doboku|Sp_Tobiken|Kan_Kandaka", Kind::Figure, kThousandYenSigned},
+    {"Frm_Kakuduke", "Kandaka_\\d", Kind::Figure, {11, true}},
+    {"Frm_Kakuduke", "(KjJ|KjK|KjJ3|KjK3|KKTen|KKTen3)_\\d", Kind::Figure, {5, true}},
+    {"Frm_Kakuduke", "(PTen|X1Ten|ZTen|PTen3|X1Ten3|ZTen3)_\\d|X2Ten3?|YTen3?", Kind::Figure, kScore},
+    {"Frm_Kakuduke", "WTen3?", Kind::Figure, kPoints},
     // The command panel: the period.
     {"Frm_Command", "KsKi_Dsp", Kind::Figure, {}, "第999期"},
     {"Frm_KsSitei", "Ks_ki", Kind::Figure, {3, false, 0, true}},

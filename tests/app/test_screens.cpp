@@ -9,6 +9,7 @@
 #include "app/ShellScreens.h"
 #include "platform/Screens.h"
 #include "platform/WorkScreen.h"
+#include "reports/ComparisonReport.h"
 #include "state/GlobalState.h"
 #include "statements/screens/Rpt_KsZai.h"
 
@@ -128,6 +129,28 @@ class TestScreens : public QObject {
         app::registerAllScreens();
         QVERIFY(screens::hasRealFactory(QStringLiteral("Rpt_KsZai")));
         QVERIFY(screens::get<statements::Rpt_KsZai>(QStringLiteral("Rpt_KsZai")));
+        screens::unloadAll();
+    }
+
+    // The comparison reports the copy window and the W screens open by
+    // name, each the comparison report with its own sheet: the improvement
+    // comparisons and the previous-period ones.
+    void comparisonReportsAreRegistered_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("2008") << QStringLiteral("Rpt_KaizenHK");
+        QTest::newRow("2011") << QStringLiteral("Rpt_KaizenHK_2011");
+        QTest::newRow("2012") << QStringLiteral("Rpt_KaizenHK_2012");
+        QTest::newRow("previous 2008") << QStringLiteral("Rpt_KaizenHKzen");
+        QTest::newRow("previous 2011") << QStringLiteral("Rpt_KaizenzenHK_2011");
+        QTest::newRow("previous 2012") << QStringLiteral("Rpt_KaizenzenHK_2012");
+    }
+    void comparisonReportsAreRegistered() {
+        QFETCH(QString, name);
+        app::registerAllScreens();
+        QVERIFY(screens::hasRealFactory(name));
+        auto* r = screens::get<reports::ComparisonReport>(name);
+        QVERIFY(r);
+        QCOMPARE(r->objectName(), name);
         screens::unloadAll();
     }
 

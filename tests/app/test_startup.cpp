@@ -12,6 +12,7 @@
 
 #include "ShellTestSupport.h"
 #include "TestAppFolder.h"
+#include "TestFiles.h"
 #include "app/Frm_Command.h"
 #include "app/Frm_Main.h"
 #include "app/ShellScreens.h"
@@ -74,6 +75,12 @@ class TestStartup : public QObject {
                  qPrintable(error));
         for (const char* bmp : {"Cmt_Y.bmp", "Cmt_N.bmp", "Mnu_Opn.bmp", "Mnu_Cls.bmp"}) {
             QVERIFY2(QFile::exists(app.file(QLatin1String(bmp))), bmp);
+        }
+        // The sample grading database and its stamp come with the folder.
+        for (const char* file : {"kakuduke.dat", "rev_kaku.ini"}) {
+            QCOMPARE(testfiles::bytesOf(app.file(QLatin1String(file))),
+                     testfiles::bytesOf(TestAppFolder::templateDir() + QLatin1Char('/') +
+                                        QLatin1String(file)));
         }
         writeSettings(app.path(), {{QStringLiteral("Install/RegionCode"), QStringLiteral("01234")},
                                    {QStringLiteral("Install/LegalForm"), 2},

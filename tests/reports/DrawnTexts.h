@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <vector>
 
@@ -74,6 +75,14 @@ inline bool one(const std::vector<Text>& all, const QString& s, double x, double
     const auto found = at(all, s, y);
     return std::count_if(found.begin(), found.end(),
                          [&](const Text& d) { return near(right ? d.right : d.left, x); }) == 1;
+}
+
+// `want` written "text@x@y" stands once with its left edge at x,
+// "text@>x@y" once with its right edge at x.
+inline bool shows(const std::vector<Text>& all, const QString& want) {
+    const QStringList f = want.split(QLatin1Char('@'));
+    const bool right = f[1].startsWith(QLatin1Char('>'));
+    return one(all, f[0], f[1].mid(right ? 1 : 0).toDouble(), f[2].toDouble(), right);
 }
 
 // The texts a drawing routine leaves on a recording target at zoom 1

@@ -31,6 +31,7 @@ constexpr int kPeriod = 5;
 using drawn::anyAt;
 using drawn::at;
 using drawn::near;
+using drawn::shows;
 using Drawn = drawn::Text;
 
 // A W_Yoso value of any case column (an invalid value stores Null).
@@ -55,44 +56,9 @@ std::vector<Drawn> draw(const ComparisonReportData& data, int position) {
     });
 }
 
-// Hand-made figures: work type 0 with X1 and Z stored, a W total, rule 4.
-ComparisonColumn handColumn(int p) {
-    ComparisonColumn col;
-    col.ruleVersion = 4;
-    col.stored.workTypes.assign(32, reports::WorkTypeLine{});
-    reports::WorkTypeLine& w = col.stored.workTypes[0];
-    w.completed = {0, 0, 123456};
-    w.x1 = 789;
-    w.x1Stored = true;
-    w.staff = {11, 12, 13, 14, 15, 16};
-    w.z = 700;
-    w.zStored = true;
-    col.stored.items = {{200, 950}};
-    col.stored.storedItems = {200};
-    col.y.y = 812;
-    col.x2.x2 = 650;
-    col.x2.x21Base = 40000;
-    col.bases = {1, 2};
-    col.p[0] = p;
-    return col;
-}
-
+// Hand-made figures with 自己資本額 40,000.
 ComparisonReportData handData(int columns) {
-    ComparisonReportData d;
-    d.header.jigyoMei = QStringLiteral("ドルヴァン建設");
-    d.header.kessanki = kPeriod;
-    d.header.printDate = QStringLiteral("2025/01/31");
-    d.listed = {{0, QStringLiteral("土木一式")}};
-    d.columnCount = columns;
-    for (int k = 1; k <= columns; ++k) d.columns.push_back(handColumn(900 + k));
-    return d;
-}
-
-// "text@x@y" starts at x, "text@>x@y" ends at x.
-bool shows(const std::vector<Drawn>& all, const QString& want) {
-    const QStringList f = want.split(QLatin1Char('@'));
-    const bool right = f[1].startsWith(QLatin1Char('>'));
-    return drawn::one(all, f[0], f[1].mid(right ? 1 : 0).toDouble(), f[2].toDouble(), right);
+    return reportfixture::handData(kPeriod, columns, 40000);
 }
 
 // The texts of a window's last preview drawing, without its margins.
@@ -214,21 +180,7 @@ class TestComparisonReport : public QObject {
     void failedLoad() {
         company();
         db::OpenMainDatabase().run(QStringLiteral("ALTER TABLE W_Yoso RENAME TO W_Gone;"));
-        std::vector<platform::MessageRecord> boxes;
-        platform::setMessageHook([&](const platform::MessageRecord& m) {
-            boxes.push_back(m);
-            return platform::Answer::Ok;
-        });
-        GLB.GLB_KiSelect = 2;
-        reports::ComparisonReport r(reports::kaizenHK2012Settings());
-        r.openReport();
-        platform::setMessageHook(nullptr);
-        QVERIFY(r.loadFailed());
-        QVERIFY(r.previewOps().empty());
-        QCOMPARE(boxes.size(), size_t(1));
-        QCOMPARE(boxes[0].title, QStringLiteral("印刷エラー"));
-        QVERIFY(boxes[0].text.startsWith(QStringLiteral("エラー:")));
-        QCOMPARE(GLB.GLB_KiSelect, uint8_t(1));
+        reportfixture::checkFailedOpening(reports::kaizenHK2012Settings());
         QCOMPARE(GLB.GLB_YKaizenFlag, uint8_t(0));
     }
 

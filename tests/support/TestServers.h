@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QList>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 
 // The local servers that tests/support/testservers started (ctest fixture
@@ -36,6 +39,70 @@ struct TestServers {
     QString password() const { return value("TESTFTP_PASSWORD"); }
     QString certificate() const { return value("TESTSERVERS_CERT"); }
     QString ftpLog() const { return value("TESTFTP_LOG"); }
+
+    int port(const char* key) const { return value(key).toInt(); }
+    QString mailPassword() const { return value("TESTMAIL_PASSWORD"); }
+
+    // The messages the SMTP server accepted, oldest first: the raw bytes of
+    // each and its envelope recipients.
+    struct SentMail {
+        QByteArray raw;
+        QStringList recipients;
+    };
+    QList<SentMail> sentMails() const {
+        QList<SentMail> list;
+        QDir dir(value("TESTSMTP_RECORD"));
+        for (const QString& eml :
+             dir.entryList({QStringLiteral("*.eml")}, QDir::Files, QDir::Name)) {
+            SentMail m;
+            QFile raw(dir.filePath(eml));
+            if (raw.open(QIODevice::ReadOnly)) m.raw = raw.readAll();
+            QFile env(
+                dir.filePath(QString(eml).replace(QStringLiteral(".eml"), QStringLiteral(".env"))));
+            if (env.open(QIODevice::ReadOnly))
+                m.recipients = QString::fromUtf8(env.readAll())
+                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                   .mid(1);
+            list << m;
+        }
+        return list;
+    }
+
+    // An empty mailbox for `user` (a fresh local part per test); returns
+    // its Maildir. Open to everyone: the mail server may read it as
+    // another user.
+    QString freshMailbox(const QString& user) const {
+        QDir root(value("TESTMAIL_ROOT") + QLatin1Char('/') + user);
+        root.removeRecursively();
+        const QString maildir = root.filePath(QStringLiteral("Maildir"));
+        for (const char* sub : {"tmp", "new", "cur"})
+            QDir().mkpath(maildir + QLatin1Char('/') + QLatin1String(sub));
+        const auto all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                         QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                         QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        QFile::setPermissions(root.path(), all);
+        for (const char* sub : {"", "/tmp", "/new", "/cur"})
+            QFile::setPermissions(maildir + QLatin1String(sub), all);
+        return maildir;
+    }
+
+    // Puts one message into `maildir`, received at `received` (the mail
+    // server takes the file's time as the date of arrival).
+    static void deliver(const QString& maildir, int n, const QByteArray& raw,
+                        const QDateTime& received) {
+        const QString path =
+            maildir + QStringLiteral("/new/%1.M%2.seed").arg(received.toSecsSinceEpoch()).arg(n);
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly)) f.write(raw);
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                         QFileDevice::WriteGroup | QFileDevice::ReadOther |
+                         QFileDevice::WriteOther);
+        if (f.open(QIODevice::ReadWrite)) {
+            f.setFileTime(received, QFileDevice::FileModificationTime);
+            f.close();
+        }
+    }
 
     // A fresh, empty server folder <test>/dv_file/ for one test; returns
     // its local path. The remote folder is "/" + test + "/dv_file/".

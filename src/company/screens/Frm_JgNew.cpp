@@ -38,12 +38,7 @@ const unsigned kLabelColour = 0xFBEDDB;
 const unsigned kRequiredColour = 0xC0E0FF;
 const unsigned kTitleColour = 0xC00000;
 
-void fill(QWidget* w, unsigned colour) {
-    w->setAutoFillBackground(true);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, company::vbColor(colour));
-    w->setPalette(p);
-}
+using platform::paintBack;
 
 QLabel* text(QWidget* parent, const QString& s, const QRect& r,
              Qt::Alignment a = Qt::AlignVCenter | Qt::AlignLeft) {
@@ -77,7 +72,7 @@ Frm_JgNew::Frm_JgNew(QWidget* parent) : platform::WorkScreen(QStringLiteral("Frm
     setHelpTopic(750);
     setClientSizeTwips(8070, 6465);
     setFixedSize(tw(8070), tw(6465));
-    fill(this, kBackColour);
+    paintBack(this, kBackColour);
     QFont f(platform::substituteFamily(QString::fromUtf8(platform::kPGothic)));
     f.setPointSizeF(9.75);
     setFont(f);
@@ -125,7 +120,7 @@ void Frm_JgNew::buildLayout() {
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(QFrame::Sunken);
     panel->setGeometry(twRect(150, 690, 7785, 5250));
-    fill(panel, kBackColour);
+    paintBack(panel, kBackColour);
 
     company::FieldStyle style;
     style.labelWidth = 1050;
@@ -157,7 +152,7 @@ void Frm_JgNew::buildLayout() {
     auto* colour = new QLabel(this);
     colour->setObjectName(QStringLiteral("Label_Required"));
     colour->setGeometry(twRect(225, 6075, 420, 270));
-    fill(colour, kRequiredColour);
+    paintBack(colour, kRequiredColour);
     auto* note = text(this, QStringLiteral("色の項目は必ず入力してください。"),
                       twRect(690, 6075, 4500, 270));
     note->setObjectName(QStringLiteral("Label_Note"));

@@ -15,9 +15,7 @@ namespace company {
 using platform::tw;
 using platform::vbColor;
 
-inline QRect twRect(int left, int top, int width, int height) {
-    return QRect(tw(left), tw(top), tw(width), tw(height));
-}
+using platform::twRect;
 
 // A command button placed in twips; Enter never presses it by default.
 inline QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption,

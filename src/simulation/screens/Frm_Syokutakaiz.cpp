@@ -464,7 +464,10 @@ void gate2012(WShownCell& c, bool rule4Only) {
 
 // A period of the 2008 or 2011 rules keeps one flag for both insurances
 // (102) and the three others a code lower.
-int oldFlagCode(int code) { return code >= 103 && code <= 106 ? code - 1 : 0; }
+int oldFlagCode(int code) {
+    const int older = codes::olderWelfareCode(code);
+    return older != code ? older : 0;
+}
 
 Tables2011 tables2012() {
     const WItemLayout& base = Frm_Syokuta_2012::screenLayout();
@@ -654,18 +657,27 @@ Frm_Syokutakaiz::Frm_Syokutakaiz(const WItemLayout& layout, const char* report, 
     connect(Prt, &QPushButton::clicked, this, &Frm_Syokutakaiz::Prt_Click);
 }
 
+WItemLayout Frm_Syokutakaiz::twinLayout(const char* screenName, checks::W2XScreen family,
+                                        std::span<const WInputCell> inputs,
+                                        std::span<const WShownCell> shown,
+                                        std::span<const WLabel> labels) {
+    WItemLayout l = screenLayout();
+    l.screenName = screenName;
+    l.family = family;
+    l.inputs = inputs;
+    l.shown = shown;
+    l.labels = labels;
+    l.ringEntry = nullptr;
+    return l;
+}
+
 const WItemLayout& Frm_Syokutakaiz_2011::screenLayout() {
     static const Tables2011 t = tables2011();
     static const WItemLayout layout = [] {
-        WItemLayout l = Frm_Syokutakaiz::screenLayout();
-        l.screenName = "Frm_Syokutakaiz_2011";
-        l.family = checks::W2XScreen::Rule2011;
-        l.inputs = t.inputs;
-        l.shown = t.shown;
-        l.labels = t.labels;
+        WItemLayout l = twinLayout("Frm_Syokutakaiz_2011", checks::W2XScreen::Rule2011, t.inputs,
+                                   t.shown, t.labels);
         // The same cells in the same order as the current-state 2011 screen.
         l.ring = analysis::Frm_Syokuta_2011::screenLayout().ring;
-        l.ringEntry = nullptr;
         l.clientHeight = kWTop2011 + 390;
         return l;
     }();

@@ -25,6 +25,12 @@ class Frm_Syokutakaiz : public analysis::WItemScreen {
   protected:
     // The twin of a later rule set: its own layout and report.
     Frm_Syokutakaiz(const analysis::WItemLayout& layout, const char* report, QWidget* parent);
+    // A twin's layout: this screen's with the twin's name, rules and
+    // tables, and no cell entered first.
+    static analysis::WItemLayout twinLayout(const char* screenName, checks::W2XScreen family,
+                                            std::span<const analysis::WInputCell> inputs,
+                                            std::span<const analysis::WShownCell> shown,
+                                            std::span<const analysis::WLabel> labels);
 
   private:
     const char* report_;

@@ -452,16 +452,11 @@ void seed(db::Connection& c) { SeedWorkingCaseIfEmpty(c, GLB.GLB_Kessanki); }
 const WItemLayout& Frm_Syokutakaiz_2012::screenLayout() {
     static const Tables t = tables();
     static const WItemLayout layout = [] {
-        WItemLayout l = Frm_Syokutakaiz::screenLayout();
-        l.screenName = "Frm_Syokutakaiz_2012";
-        l.family = checks::W2XScreen::Rule2012;
-        l.inputs = t.inputs;
-        l.shown = t.shown;
-        l.labels = kLabels;
+        WItemLayout l = twinLayout("Frm_Syokutakaiz_2012", checks::W2XScreen::Rule2012, t.inputs,
+                                   t.shown, kLabels);
         l.checks = {};
         l.ring = {};
         l.keys = keyTable();
-        l.ringEntry = nullptr;
         l.clientWidth = 12255;
         l.clientHeight = 11175;
         l.title = Twips{45, 525, 8685, 375};

@@ -4,15 +4,23 @@
 // usable; only a checked new database replaces the old one, and only then
 // does the stamp follow.
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTimer>
 
+#include "CompanyFixture.h"
+#include "KakudukeSteps.h"
 #include "TestAppFolder.h"
+#include "app/Frm_Command.h"
+#include "app/ShellTestSupport.h"
+#include "app/StartupFiles.h"
 #include "delivery/RunPackage.h"
 #include "grading/GradingUpdateFixture.h"
+#include "grading/screens/Frm_HatyuSitei.h"
 #include "grading/screens/Frm_KakuInfoUP.h"
+#include "grading/screens/Frm_Kakuduke.h"
 #include "platform/Controls.h"
 #include "platform/FolderPicker.h"
 #include "platform/MessageBox.h"
@@ -231,6 +239,69 @@ class TestFrmKakuInfoUP : public QObject {
         w.Cmd_Exe_Click();
         QCOMPARE(titles(rec), QStringList{M6});
         QVERIFY(!w.findChild<QLabel*>(QStringLiteral("ST1_Label_2"))->isVisibleTo(&w));
+    }
+
+    // The update as the user reaches it from the grading screen of a
+    // started program, on the sample database a new application folder
+    // gets; the server offers the second edition. 青葉市's 土木一式 has
+    // three grades from 900 before, and on the return the second edition's
+    // four from 950. On each return the body is read again and no class
+    // stays chosen: a table of the old edition is never left on view.
+    void newEditionShownOnTheGradingScreen() {
+        StartedProgram program;
+        QString error;
+        QVERIFY2(app::prepareAppFolder(program.app.path(), TestAppFolder::templateDir(), &error),
+                 qPrintable(error));
+        program.app.createCompany();
+        fixture::addCompanyRecord(1, 1);
+        program.start();
+        const QString name = QStringLiteral("ui_grading_screen");
+        const QString remote = servers_.freshFolder(name);
+        const QString edition2 = QStringLiteral(DORVANE_TESTDATA_DIR "/kakuduke_edition2.dat");
+        const QString stamp2 = QStringLiteral(DORVANE_TESTDATA_DIR "/rev_kaku_edition2.ini");
+        QVERIFY(QFile::copy(stamp2, remote + QStringLiteral("/rev_kaku.ini")));
+        QTemporaryDir payload;
+        const QString packaged = payload.filePath(QStringLiteral("kakuduke.dat"));
+        QVERIFY(QFile::copy(edition2, packaged));
+        QVERIFY(makePackage(remote + QStringLiteral("/kakuduke.EXE"), {packaged}));
+        writeEndpoint(program.app.path(), servers_, name);
+
+        using namespace kakudukesteps;
+        const auto grades = [](QWidget* w) {
+            const int shownClass = child<QComboBox>(w, QStringLiteral("Kosyu_Sti"))->currentIndex();
+            chooseClass(w, 0);
+            return QStringList{
+                QString::number(shownClass),
+                QString::number(qobject_cast<grading::Frm_Kakuduke*>(w)->gradeCount()),
+                text(w, QStringLiteral("KjJ_0")), text(w, QStringLiteral("KjK_1"))};
+        };
+        QStringList before, after;
+        program.boxes.answer(Answer::Yes);
+        program.log.onModal = [&](QWidget* w) {
+            w->show();
+            if (qobject_cast<grading::Frm_Kakuduke*>(w)) {
+                child<QPushButton>(w, QStringLiteral("Cmd_Hattyu"))->click();
+                before = grades(w);
+                child<QPushButton>(w, QStringLiteral("Cmd_kakuinfo"))->click();
+                after = grades(w);
+            } else if (qobject_cast<grading::Frm_HatyuSitei*>(w)) {
+                // Every body in code order: 青葉市 (1101) is the first row.
+                child<QPushButton>(w, QStringLiteral("FgZen"))->click();
+                child<QPushButton>(w, QStringLiteral("Cmd_Exe"))->click();
+            } else if (auto* update = qobject_cast<grading::Frm_KakuInfoUP*>(w)) {
+                update->Cmd_Exe_Click();
+            }
+        };
+        app::Frm_Command::instance()->Cmd_Sim4->click();
+
+        QCOMPARE(titles(program.boxes), (QStringList{M7, M4}));
+        QCOMPARE(before, (QStringList{"-1", "3", "900", "899"}));
+        QCOMPARE(after, (QStringList{"-1", "4", "950", "949"}));
+        QCOMPARE(readFile(program.app.file(QStringLiteral("kakuduke.dat"))), readFile(edition2));
+        QCOMPARE(readFile(program.app.file(QStringLiteral("rev_kaku.ini"))), readFile(stamp2));
+        QVERIFY(!QFile::exists(program.app.file(QStringLiteral("rev_kaku.hp"))));
+        QVERIFY(!QFile::exists(program.app.file(QStringLiteral("kakuduke.EXE"))));
+        QCOMPARE(stagingLeft(program.app.path()), QStringList());
     }
 
     // While the package runs: the window's timers fire, the five buttons

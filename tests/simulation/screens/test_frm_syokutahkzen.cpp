@@ -35,14 +35,8 @@ struct Started : witemtest::Started {
 
     // As the previous-period sub-panel opens the twin of the rule version.
     analysis::WItemScreen* open(const QString& name) {
-        GLB.GLB_GenjoKaizen = 4;
-        GLB.GLB_GamenTitle = QStringLiteral("前期比較－従事職員数・その他（Ｘ２、Ｗ）");
-        platform::screens::show(name, 0, 3150, platform::screens::Modality::Modeless);
-        auto* s = qobject_cast<analysis::WItemScreen*>(platform::screens::find(name));
-        if (!s) qFatal("no %s", qPrintable(name));
-        boxes.clear();
-        log.clear();
-        return s;
+        return showAs<analysis::WItemScreen>(
+            name, 4, QStringLiteral("前期比較－従事職員数・その他（Ｘ２、Ｗ）"));
     }
 };
 

@@ -31,17 +31,7 @@ struct Started : witemtest::Started {
     explicit Started(const QString& sql = kWorking) : witemtest::Started(1, sql) {}
 
     // As the panel's improvement entry opens it.
-    Frm_Syokutakaiz* open() {
-        GLB.GLB_GenjoKaizen = 2;
-        GLB.GLB_QNo = 73;
-        GLB.GLB_GamenTitle =
-            QStringLiteral("改善シミュレーション－自己資本額・平均利益額・その他（Ｘ２、Ｗ）");
-        platform::screens::show(kName, 0, 3150, platform::screens::Modality::Modeless);
-        auto* s = qobject_cast<Frm_Syokutakaiz*>(platform::screens::find(kName));
-        if (!s) qFatal("no Frm_Syokutakaiz");
-        boxes.clear();
-        return s;
-    }
+    Frm_Syokutakaiz* open() { return openImprovement<Frm_Syokutakaiz>(kName); }
 };
 
 QString text(Frm_Syokutakaiz* s, const char* name) {

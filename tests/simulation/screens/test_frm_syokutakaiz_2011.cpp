@@ -27,15 +27,7 @@ const QString kWorking = QStringLiteral(
 struct Started : witemtest::Started {
     explicit Started(const QString& sql = kWorking) : witemtest::Started(2, sql) {}
 
-    Frm_Syokutakaiz_2011* open() {
-        GLB.GLB_GenjoKaizen = 2;
-        GLB.GLB_QNo = 73;
-        platform::screens::show(kName, 0, 3150, platform::screens::Modality::Modeless);
-        auto* s = qobject_cast<Frm_Syokutakaiz_2011*>(platform::screens::find(kName));
-        if (!s) qFatal("no Frm_Syokutakaiz_2011");
-        boxes.clear();
-        return s;
-    }
+    Frm_Syokutakaiz_2011* open() { return openImprovement<Frm_Syokutakaiz_2011>(kName); }
 };
 
 QString text(Frm_Syokutakaiz_2011* s, const char* name) {

@@ -50,18 +50,7 @@ struct Started : witemtest::Started {
     explicit Started(const QString& sql = kWorking, int rule = 4) : witemtest::Started(rule, sql) {}
 
     // As the panel's improvement entry opens it.
-    Frm_Syokutakaiz_2012* open() {
-        GLB.GLB_GenjoKaizen = 2;
-        GLB.GLB_QNo = 73;
-        GLB.GLB_GamenTitle =
-            QStringLiteral("改善シミュレーション－自己資本額・平均利益額・その他（Ｘ２、Ｗ）");
-        platform::screens::show(kName, 0, 3150, platform::screens::Modality::Modeless);
-        auto* s = qobject_cast<Frm_Syokutakaiz_2012*>(platform::screens::find(kName));
-        if (!s) qFatal("no Frm_Syokutakaiz_2012");
-        boxes.clear();
-        log.clear();
-        return s;
-    }
+    Frm_Syokutakaiz_2012* open() { return openImprovement<Frm_Syokutakaiz_2012>(kName); }
 };
 
 QString text(Frm_Syokutakaiz_2012* s, const char* name) {

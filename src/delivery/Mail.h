@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "delivery/FtpDownload.h"
+#include "delivery/NetworkSettings.h"
+
+namespace delivery {
+
+// Our numbers of a mail step that failed (libcurl's numbers stand for the
+// failures of the connection itself).
+inline constexpr int kErrMailSettings = 3201;         // dorvane.ini has no [Mail] to use
+inline constexpr int kErrMailSignOnCancelled = 3202;  // the password box was cancelled
+inline constexpr int kErrMailUnreadable = 3203;       // a mail from the server cannot be read
+inline constexpr int kErrMailStaging = 3204;          // an attachment cannot be written
+inline constexpr int kErrMailAttachment = 3205;       // the file to attach cannot be read
+
+// [Mail] of the settings file: the servers and the account of the user's
+// mailbox. Send is "smtp://host:port" (STARTTLS when StartTls is 1) or
+// "smtps://host:port"; Receive is "imap://host:port/INBOX", "imaps://…",
+// "pop3://host:port" or "pop3s://…". CaFile: the certificate authority the
+// servers are checked against (the system's when empty).
+struct MailSettings {
+    QString send;
+    QString receive;
+    QString user;
+    QString password;
+    QString from;
+    bool startTls = false;
+    QString caFile;
+    NetworkTimeouts timeouts;
+};
+MailSettings readMailSettings(const QString& settingsFile);
+
+// [Service] MailAddress: the service's mailbox, the one recipient of every
+// mail the program sends.
+QString readServiceMailAddress(const QString& settingsFile);
+
+// One mail to send. The body goes out byte for byte as given (UTF-8, the
+// caller's CR LF line ends); no signature, no closing line end is added.
+struct OutgoingMail {
+    QString recipientName;
+    QString recipientAddress;
+    QString subject;
+    QString body;
+    QString attachmentPath;  // "" for a mail without attachment
+};
+
+// An attachment of a received mail: its decoded name and the file in the
+// staging folder that holds its decoded content.
+struct ReceivedAttachment {
+    QString name;
+    QString file;
+};
+
+struct ReceivedMail {
+    QString subject;   // decoded
+    QString sender;    // the sender's name, else the address
+    QString received;  // "yyyy/MM/dd HH:mm", local time
+    std::vector<ReceivedAttachment> attachments;
+};
+
+// A signed-on mailbox. A failure has its number and one Japanese sentence
+// (with the server's own reply when it gave one). Every step is bounded by
+// the [Network] time limits and runs on a worker thread while the caller's
+// event loop keeps the windows painted.
+class MailSystem {
+  public:
+    virtual ~MailSystem() = default;
+
+    // Sends `mail` to its one recipient. A refusal of the server (the
+    // recipient, the size, a lost connection) is a failure.
+    virtual Outcome send(const OutgoingMail& mail) = 0;
+
+    // Appends every mail of the inbox to `mails`, in the server's order,
+    // each fetched whole and left on the server; attachments are written
+    // into `stagingFolder`. On a failure the mails read before it stay in
+    // `mails`.
+    virtual Outcome fetchInbox(const QString& stagingFolder, std::vector<ReceivedMail>* mails) = 0;
+};
+
+enum class MailUse { Send, Receive };
+
+// Asked for the password when the settings leave it empty; no value when
+// the user cancels.
+using PasswordPrompt = std::function<std::optional<QString>()>;
+
+struct SignOn {
+    std::unique_ptr<MailSystem> system;  // null when the sign-on failed
+    Outcome outcome;
+};
+
+// Signs on for one use with the [Mail] settings of `settingsFile`. Missing
+// settings ("メールの設定がありません。") and a cancelled password box fail.
+SignOn signOn(const QString& settingsFile, MailUse use, const PasswordPrompt& askPassword);
+
+// Test hook: while set, signOn hands out this factory's mailbox instead.
+void setMailSystemFactory(std::function<std::unique_ptr<MailSystem>(MailUse)> factory);
+
+// The mailbox of the settings, without the checks of signOn.
+std::unique_ptr<MailSystem> makeMailSystem(const MailSettings& settings);
+
+}  // namespace delivery

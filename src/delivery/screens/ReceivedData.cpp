@@ -1,0 +1,67 @@
+#include "delivery/screens/ReceivedData.h"
+
+#include <QDir>
+#include <optional>
+
+#include "database/CompanyFileCheck.h"
+#include "platform/FileOps.h"
+
+namespace delivery {
+
+namespace {
+
+const QString kCheckTitle = QStringLiteral("データファイル確認エラー");
+const QString kFailTitle = QStringLiteral("データ受信エラー");
+
+TakeInOutcome refused(const QString& text) {
+    return TakeInOutcome{TakeInOutcome::Kind::Refused, kCheckTitle, text, 0};
+}
+
+TakeInOutcome failed(const db::FileError& error) {
+    return TakeInOutcome{TakeInOutcome::Kind::Failed, kFailTitle, error.text, error.number};
+}
+
+QString checkText(db::FileCheck check) {
+    switch (check) {
+        case db::FileCheck::Damaged:
+            return QStringLiteral("受信したデータファイルは破損しています。取り込めません。");
+        case db::FileCheck::Pre2008:
+            return QStringLiteral("データが2008年より古いため、取り込めません。");
+        default:
+            return QStringLiteral("「ドルヴァン」のデータファイルではありません。");
+    }
+}
+
+}  // namespace
+
+TakeInOutcome takeInReceivedFile(const QString& appPath, const QString& received,
+                                 qint64 companyNo) {
+    const QDir app(appPath);
+    const QString live = app.filePath(QStringLiteral("Dorvane.dat"));
+    db::FileError error;
+    const QString staged = db::copyToTemporaryBeside(received, live, &error);
+    if (staged.isEmpty()) return failed(error);
+
+    std::optional<qint64> held;
+    const db::FileCheck check = db::checkCompanyFile(staged, db::FileKind::Company, &held);
+    if (check != db::FileCheck::Ok) {
+        db::removeFile(staged);
+        return refused(checkText(check));
+    }
+    if (!held || *held != companyNo) {
+        db::removeFile(staged);
+        return refused(
+            QStringLiteral(
+                "受信したデータファイルは処理中の事業所のデータではありません。（管理No %1）")
+                .arg(held ? QString::number(*held) : QString()));
+    }
+    if (!db::copyFileAtomically(live, app.filePath(QString::fromUtf8(kBeforeReceiveName)),
+                                &error) ||
+        !db::renameOver(staged, live, &error)) {
+        db::removeFile(staged);
+        return failed(error);
+    }
+    return {};
+}
+
+}  // namespace delivery

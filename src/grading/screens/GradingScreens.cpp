@@ -1,0 +1,30 @@
+#include "grading/screens/GradingScreens.h"
+
+#include "grading/screens/Frm_HatyuSitei.h"
+#include "grading/screens/Frm_Kakuduke.h"
+#include "grading/screens/Rpt_Kakudu.h"
+#include "platform/PageOpener.h"
+#include "platform/Screens.h"
+#include "state/GlobalState.h"
+#include "state/Settings.h"
+
+namespace grading {
+
+void registerGradingScreens() {
+    namespace screens = platform::screens;
+    screens::registerFactory(QStringLiteral("Frm_Kakuduke"), [] { return new Frm_Kakuduke; });
+    screens::registerFactory(QStringLiteral("Frm_HatyuSitei"), [] { return new Frm_HatyuSitei; });
+    screens::registerFactory(QStringLiteral("Rpt_Kakudu"), [] { return new Rpt_Kakudu; });
+    screens::registerFactory(QStringLiteral("Frm_KakuHpOpen"), [] {
+        return new platform::PageOpener(
+            {"Frm_KakuHpOpen", "『ドルヴァン』 格付け情報ページへアクセス",
+             "『ドルヴァンコンサルティングネットワーク』の「格付け情報」ページにアクセスします。",
+             "インターネットにアクセスできるよう準備をして［アクセス実行］をクリックしてください。",
+             600, [] {
+                 return app::readServiceWebHost(GLB.GLB_AppPath) +
+                        QStringLiteral("/kakuduke/kaku_top.php");
+             }});
+    });
+}
+
+}  // namespace grading

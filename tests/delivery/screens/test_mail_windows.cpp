@@ -1,0 +1,885 @@
+// The mail windows against the local mail servers: what goes out byte for
+// byte, what a failure shows, the inbox listing over every protocol, the
+// take-in with its refusals, and the service's user page.
+#include <gmime/gmime.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "TestAppFolder.h"
+#include "TestFiles.h"
+#include "TestServers.h"
+#include "database/Database.h"
+#include "database/Openers.h"
+#include "delivery/Mail.h"
+#include "delivery/screens/MailWindows.h"
+#include "delivery/screens/ReceivedData.h"
+#include "platform/MessageBox.h"
+#include "platform/Shell.h"
+#include "state/GlobalState.h"
+#include "state/Settings.h"
+
+using platform::Answer;
+using testfiles::bytesOf;
+using testfiles::writeBytes;
+
+namespace {
+
+const QString kService = QStringLiteral("service@example.jp");
+
+// [Mail], [Service] and the time limits in the test's dorvane.ini.
+// `send`: "starttls", "smtps", "small" (4096 bytes at most), a port number
+// of our own, or "" for no settings at all; `receive`: "imap", "imaps",
+// "pop3", "pop3s" for the mailbox `user`.
+void writeMailSettings(const TestServers& s, const QString& send, const QString& receive = {},
+                       const QString& user = QStringLiteral("user")) {
+    QSettings ini(GLB.GLB_AppPath + QStringLiteral("/dorvane.ini"), QSettings::IniFormat);
+    ini.setValue(QStringLiteral("Service/MailAddress"), kService);
+    // Time enough for a busy machine; the silent server's row shortens it.
+    ini.setValue(QStringLiteral("Network/ConnectTimeout"), 20);
+    ini.setValue(QStringLiteral("Network/StallTimeout"), 20);
+    if (send.isEmpty() && receive.isEmpty()) return;
+    ini.setValue(QStringLiteral("Mail/User"), s.user());
+    ini.setValue(QStringLiteral("Mail/Password"), s.mailPassword());
+    ini.setValue(QStringLiteral("Mail/From"), QStringLiteral("user@example.jp"));
+    ini.setValue(QStringLiteral("Mail/CaFile"), s.certificate());
+    if (send == QLatin1String("smtps")) {
+        ini.setValue(QStringLiteral("Mail/Send"),
+                     QStringLiteral("smtps://127.0.0.1:%1").arg(s.port("TESTSMTPS_PORT")));
+    } else if (!send.isEmpty()) {
+        const int port = send == QLatin1String("starttls") ? s.port("TESTSMTP_PORT")
+                         : send == QLatin1String("small")  ? s.port("TESTSMTP_SMALL_PORT")
+                                                           : send.toInt();
+        ini.setValue(QStringLiteral("Mail/Send"), QStringLiteral("smtp://127.0.0.1:%1").arg(port));
+        ini.setValue(QStringLiteral("Mail/StartTls"), 1);
+    }
+    if (!receive.isEmpty()) {
+        const QString key = QStringLiteral("TEST%1_PORT").arg(receive.toUpper());
+        const QString path =
+            receive.startsWith(QLatin1String("imap")) ? QStringLiteral("/INBOX") : QString();
+        ini.setValue(QStringLiteral("Mail/Receive"), QStringLiteral("%1://127.0.0.1:%2%3")
+                                                         .arg(receive)
+                                                         .arg(s.port(key.toLatin1().constData()))
+                                                         .arg(path));
+        ini.setValue(QStringLiteral("Mail/User"), user);
+    }
+}
+
+// A sent message as a mail program reads it.
+struct Parsed {
+    QString subject;
+    QString to;
+    QByteArray body;
+    QString attachmentName;
+    QByteArray attachment;
+};
+
+QByteArray contentOf(GMimePart* part) {
+    GMimeStream* out = g_mime_stream_mem_new();
+    g_mime_data_wrapper_write_to_stream(g_mime_part_get_content(part), out);
+    GByteArray* b = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(out));
+    QByteArray bytes(reinterpret_cast<const char*>(b->data), static_cast<qsizetype>(b->len));
+    g_object_unref(out);
+    return bytes;
+}
+
+Parsed parse(const QByteArray& raw) {
+    Parsed p;
+    GMimeStream* stream = g_mime_stream_mem_new_with_buffer(raw.constData(), size_t(raw.size()));
+    GMimeParser* parser = g_mime_parser_new_with_stream(stream);
+    GMimeMessage* m = g_mime_parser_construct_message(parser, nullptr);
+    p.subject = QString::fromUtf8(g_mime_message_get_subject(m));
+    char* to = internet_address_list_to_string(g_mime_message_get_to(m), nullptr, FALSE);
+    p.to = QString::fromUtf8(to);
+    g_free(to);
+    GMimeObject* top = g_mime_message_get_mime_part(m);
+    GMimeObject* text = top;
+    if (GMIME_IS_MULTIPART(top)) {
+        text = g_mime_multipart_get_part(GMIME_MULTIPART(top), 0);
+        GMimePart* att = GMIME_PART(g_mime_multipart_get_part(GMIME_MULTIPART(top), 1));
+        p.attachmentName = QString::fromUtf8(g_mime_part_get_filename(att));
+        p.attachment = contentOf(att);
+    }
+    p.body = contentOf(GMIME_PART(text));
+    g_object_unref(m);
+    g_object_unref(parser);
+    g_object_unref(stream);
+    return p;
+}
+
+QStringList titles(const platform::MessageRecorder& rec) {
+    QStringList t;
+    for (const auto& b : rec.boxes()) t << b.title;
+    return t;
+}
+
+void useCompany(TestAppFolder& app, int kanriNo) {
+    app.createCompany();
+    db::Connection c = db::OpenMainDatabase();
+    c.run(QStringLiteral("DELETE FROM jigyo_mas;"));
+    c.run(QStringLiteral("INSERT INTO jigyo_mas (管理No, 事業所名, 処理決算期) VALUES (?, ?, 1);"),
+          {kanriNo, QStringLiteral("ドルヴァン建設株式会社")});
+    GLB.GLB_KanriNo = kanriNo;
+    GLB.GLB_JigyoMei = QStringLiteral("ドルヴァン建設株式会社");
+    GLB.GLB_UserID = QStringLiteral("DV000001");
+    GLB.GLB_JimusyoMei = QStringLiteral("ドルヴァン会計事務所");
+}
+
+QString dorvaneDat() { return GLB.GLB_AppPath + QStringLiteral("/Dorvane.dat"); }
+
+// A mailbox of our own making for the take-in: one mail whose attachment
+// is the given file under the given name.
+class OneMail : public delivery::MailSystem {
+  public:
+    OneMail(QString name, QString file) : name_(std::move(name)), file_(std::move(file)) {}
+    delivery::Outcome send(const delivery::OutgoingMail&) override { return {}; }
+    delivery::Outcome fetchInbox(const QString& folder,
+                                 std::vector<delivery::ReceivedMail>* mails) override {
+        const QString staged = folder + QStringLiteral("/1-1.att");
+        QFile::copy(file_, staged);
+        delivery::ReceivedMail m;
+        m.subject = QStringLiteral("「ドルヴァン」チェック済みデータ");
+        m.attachments.push_back({name_, staged});
+        mails->push_back(m);
+        return {};
+    }
+
+  private:
+    QString name_, file_;
+};
+
+QPushButton* button(QWidget& w, const char* name) {
+    return testfiles::child<QPushButton>(w, QString::fromLatin1(name));
+}
+
+// Lists the inbox (answering Yes) and chooses row `row`.
+void listAndChoose(delivery::Frm_DtRec& w, platform::MessageRecorder& rec, int row) {
+    rec.answer(Answer::Yes);
+    button(w, "Cmd_File")->click();
+    auto* list = testfiles::child<QTreeWidget>(w, QStringLiteral("ListView1"));
+    if (row >= 0 && row < list->topLevelItemCount()) w.ListView1_Click(list->topLevelItem(row));
+}
+
+}  // namespace
+
+class TestMailWindows : public QObject {
+    Q_OBJECT
+    TestServers servers_;
+
+  private slots:
+    void initTestCase() {
+        servers_ = TestServers::load();
+        QVERIFY2(servers_.loaded, "the test servers are not running (ctest fixture testservers)");
+        g_mime_init();
+    }
+    void cleanup() { delivery::setMailSystemFactory(nullptr); }
+
+    void sendsTheMailOfEachWindow_data();
+    void sendsTheMailOfEachWindow();
+    void answeringNoKeepsTheCopyAndSendsNothing();
+    void aFailedSendIsReportedOnce_data();
+    void aFailedSendIsReportedOnce();
+    void listsTheInbox_data();
+    void listsTheInbox();
+    void listsAFullInbox();
+    void aFailedListingIsReported_data();
+    void aFailedListingIsReported();
+    void helpTopics_data();
+    void helpTopics();
+    void takeInBeepsWithoutAChosenFile();
+    void takeInRefusesWrongFiles_data();
+    void takeInRefusesWrongFiles();
+    void takeInKeepsTheOldFile();
+    void roundTrip();
+    void noClientCompanyRefuses();
+    void userPageOpensTheService();
+};
+
+void TestMailWindows::sendsTheMailOfEachWindow_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("userId");
+    QTest::addColumn<QString>("inquiry");
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QByteArray>("body");
+    const QString twice = QStringLiteral("\"service@example.jp\" <service@example.jp>");
+    const QByteArray office = "ドルヴァン会計事務所";
+    QTest::newRow("check request, STARTTLS")
+        << "Frm_MlSend"
+        << "starttls"
+        << "DV000001"
+        << ""
+        << "データチェック依頼" << twice << QByteArray("依頼者：（DV000001）" + office);
+    QTest::newRow("check request, no user ID, smtps")
+        << "Frm_MlSend"
+        << "smtps"
+        << ""
+        << ""
+        << "データチェック依頼" << twice << QByteArray("依頼者：（）" + office);
+    QTest::newRow("inquiry of two lines")
+        << "Frm_ToiSend"
+        << "starttls"
+        << "DV000001"
+        << "a\nb"
+        << "「ドルヴァン」メニューよりの問い合わせ" << twice
+        << QByteArray("依頼者：（DV000001）" + office + "\r\na\r\nb");
+    QTest::newRow("empty inquiry, smtps") << "Frm_ToiSend"
+                                          << "smtps"
+                                          << "DV000001"
+                                          << ""
+                                          << "「ドルヴァン」メニューよりの問い合わせ" << twice
+                                          << QByteArray("依頼者：（DV000001）" + office + "\r\n");
+    QTest::newRow("check data, smtps")
+        << "Frm_DtSend"
+        << "smtps"
+        << "DV000001"
+        << ""
+        << "「ドルヴァン」チェックデータ送信"
+        << "Dorvane Consultant <service@example.jp>"
+        << QByteArray("「ドルヴァン」入力データチェック依頼者：（1234）ドルヴァン建設株式会社");
+}
+
+void TestMailWindows::sendsTheMailOfEachWindow() {
+    QFETCH(QString, window);
+    QFETCH(QString, server);
+    QFETCH(QString, userId);
+    QFETCH(QString, inquiry);
+    QFETCH(QString, subject);
+    QFETCH(QString, to);
+    QFETCH(QByteArray, body);
+    TestAppFolder app;
+    useCompany(app, 1234);
+    GLB.GLB_UserID = userId;
+    writeMailSettings(servers_, server);
+    const int before = servers_.sentMails().size();
+
+    platform::MessageRecorder rec;
+    rec.answer(Answer::Yes);
+    delivery::MailSendWindow w(*delivery::mailSendRow(window));
+    w.show();
+    if (auto* box = w.findChild<QPlainTextEdit*>(QStringLiteral("Toi_Box")))
+        box->setPlainText(inquiry);
+    button(w, "Cmd_Sousin")->click();
+
+    const auto sent = servers_.sentMails();
+    QCOMPARE(sent.size(), before + 1);
+    QCOMPARE(sent.last().recipients, QStringList{kService});
+    const Parsed p = parse(sent.last().raw);
+    QCOMPARE(p.subject, subject);
+    // Japanese header text as UTF-8 encoded words; body and file in base64.
+    QVERIFY(sent.last().raw.toLower().contains("subject: =?utf-8?b?"));
+    QVERIFY(sent.last().raw.toLower().contains("content-transfer-encoding: base64\r\n"));
+    QCOMPARE(p.to, to);
+    QCOMPARE(p.body, body);
+    if (window == QLatin1String("Frm_DtSend")) {
+        QCOMPARE(p.attachmentName, QStringLiteral("1234.dat"));
+        QCOMPARE(p.attachment, bytesOf(app.file(QStringLiteral("1234.dat"))));
+        QCOMPARE(p.attachment, bytesOf(dorvaneDat()));
+    } else {
+        QVERIFY(p.attachmentName.isEmpty());
+    }
+    QCOMPARE(rec.boxes().size(), size_t(2));
+    QVERIFY(rec.boxes()[0].text.endsWith(QStringLiteral("よろしいですか？")));
+    QCOMPARE(rec.boxes()[0].defaultButton, 2);
+    QVERIFY(rec.boxes()[1].text.endsWith(QStringLiteral("送信が終了しました。")));
+    QVERIFY(!w.isVisible());
+}
+
+void TestMailWindows::answeringNoKeepsTheCopyAndSendsNothing() {
+    TestAppFolder app;
+    useCompany(app, 1234);
+    writeMailSettings(servers_, QStringLiteral("starttls"));
+    const int before = servers_.sentMails().size();
+    platform::MessageRecorder rec;
+    rec.answer(Answer::No);
+    delivery::MailSendWindow w(*delivery::mailSendRow(QStringLiteral("Frm_DtSend")));
+    w.show();
+    button(w, "Cmd_Sousin")->click();
+    QCOMPARE(bytesOf(app.file(QStringLiteral("1234.dat"))), bytesOf(dorvaneDat()));
+    QCOMPARE(servers_.sentMails().size(), before);
+    QCOMPARE(titles(rec), QStringList{QStringLiteral("データ送信開始確認")});
+    QVERIFY(w.isVisible());
+}
+
+void TestMailWindows::aFailedSendIsReportedOnce_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("recipient");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("recipient refused") << "Frm_MlSend"
+                                       << "starttls"
+                                       << "refused@example.jp"
+                                       << "メール送信エラー"
+                                       << "Recipient address rejected";
+    QTest::newRow("over the size limit") << "Frm_DtSend"
+                                         << "small" << kService << "データ送信エラー"
+                                         << "552";
+    QTest::newRow("nobody listening") << "Frm_ToiSend"
+                                      << "closed" << kService << "メール送信エラー"
+                                      << "接続できません";
+    QTest::newRow("a server that never answers") << "Frm_MlSend"
+                                                 << "silent" << kService << "メール送信エラー"
+                                                 << "時間切れ";
+    QTest::newRow("no mail settings") << "Frm_DtSend"
+                                      << "" << kService << "データ送信エラー"
+                                      << "メールの設定がありません。";
+}
+
+void TestMailWindows::aFailedSendIsReportedOnce() {
+    QFETCH(QString, window);
+    QFETCH(QString, server);
+    QFETCH(QString, recipient);
+    QFETCH(QString, title);
+    QFETCH(QString, says);
+    TestAppFolder app;
+    useCompany(app, 1234);
+    QTcpServer silent;  // accepts connections and never says a word
+    QString send = server;
+    if (server == QLatin1String("silent")) {
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        send = QString::number(silent.serverPort());
+    } else if (server == QLatin1String("closed")) {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        send = QString::number(probe.serverPort());
+    }
+    writeMailSettings(servers_, send);
+    {
+        QSettings ini(GLB.GLB_AppPath + QStringLiteral("/dorvane.ini"), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Service/MailAddress"), recipient);
+        if (server == QLatin1String("silent"))
+            ini.setValue(QStringLiteral("Network/StallTimeout"), 2);
+    }
+    const int before = servers_.sentMails().size();
+
+    platform::MessageRecorder rec;
+    rec.answer(Answer::Yes);
+    delivery::MailSendWindow w(*delivery::mailSendRow(window));
+    w.show();
+    // While the mail step waits, its buttons are off.
+    bool offWhileWaiting = false;
+    QTimer::singleShot(500, &w, [&] {
+        offWhileWaiting =
+            !button(w, "Cmd_Sousin")->isEnabled() && !button(w, "Cmd_Cancel")->isEnabled();
+    });
+    button(w, "Cmd_Sousin")->click();
+    if (server == QLatin1String("silent")) QVERIFY(offWhileWaiting);
+    QCOMPARE(servers_.sentMails().size(), before);
+    QCOMPARE(rec.boxes().size(), size_t(2));
+    const auto& error = rec.boxes()[1];
+    QCOMPARE(error.title, title);
+    QVERIFY2(error.text.startsWith(QStringLiteral("エラー:")), qPrintable(error.text));
+    QVERIFY2(error.text.contains(says), qPrintable(error.text));
+    QVERIFY2(error.text.endsWith(QLatin1Char(')')), qPrintable(error.text));
+    QVERIFY(!error.beeped);
+    QVERIFY(w.isVisible());
+    QVERIFY(button(w, "Cmd_Sousin")->isEnabled());
+}
+
+void TestMailWindows::listsTheInbox_data() {
+    QTest::addColumn<QString>("protocol");
+    QTest::newRow("IMAP") << "imap";
+    QTest::newRow("IMAPS") << "imaps";
+    QTest::newRow("POP3") << "pop3";
+    QTest::newRow("POP3S") << "pop3s";
+}
+
+void TestMailWindows::listsTheInbox() {
+    QFETCH(QString, protocol);
+    TestAppFolder app;
+    useCompany(app, 1234);
+    const QString user = QStringLiteral("list_") + protocol;
+    writeMailSettings(servers_, {}, protocol, user);
+    const QString box = servers_.freshMailbox(user);
+    // 2026-04-01 09:30 in Tokyo, the time the tests run in.
+    const QDateTime at = QDateTime::fromSecsSinceEpoch(1775003400);
+    const QByteArray date = "Date: Wed, 01 Apr 2026 09:30:00 +0900\r\n";
+    TestServers::deliver(
+        box, 1,
+        "From: =?UTF-8?B?44OJ44Or44O044Kh44Oz5LqL5YuZ5bGA?= <jimu@example.jp>\r\n"
+        "To: user@example.jp\r\n" +
+            date +
+            "Subject: "
+            "=?UTF-8?B?44CM44OJ44Or44O044Kh44Oz44CN44OB44Kn44OD44Kv5riI44G/44OH44O844K/?=\r\n"
+            "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"b1\"\r\n\r\n"
+            "--b1\r\nContent-Type: text/plain; charset=utf-8\r\n\r\nbody\r\n"
+            "--b1\r\nContent-Type: application/octet-stream\r\n"
+            "Content-Disposition: attachment; filename=\"1234.dat\"\r\n"
+            "Content-Transfer-Encoding: base64\r\n\r\nREFUQQ==\r\n--b1--\r\n",
+        at);
+    TestServers::deliver(box, 2,
+                         "From: info@example.jp\r\nTo: user@example.jp\r\n" + date +
+                             "Subject: =?UTF-8?B?44GK55+l44KJ44Gb?=\r\n\r\nno attachment\r\n",
+                         at.addSecs(60));
+    TestServers::deliver(
+        box, 3,
+        "From: \"Yamada\" <yamada@example.jp>\r\nTo: user@example.jp\r\n" + date +
+            "Subject: =?ISO-2022-JP?B?GyRCN2g7Oz1xTmAkTkF3SVUbKEI=?=\r\n"
+            "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"b2\"\r\n\r\n"
+            "--b2\r\nContent-Type: text/plain; charset=us-ascii\r\n\r\nsee\r\n"
+            "--b2\r\nContent-Type: application/pdf\r\n"
+            "Content-Disposition: attachment; "
+            "filename*=ISO-2022-JP''%1B%24B7h%3B%3B%3Dq%1B%28B.pdf\r\n"
+            "Content-Transfer-Encoding: quoted-printable\r\n\r\nPDF=3D1\r\n--b2--\r\n",
+        at.addSecs(120));
+
+    platform::MessageRecorder rec;
+    delivery::Frm_DtRec w;
+    w.show();
+    auto* list = testfiles::child<QTreeWidget>(w, QStringLiteral("ListView1"));
+    auto* files = testfiles::child<QListWidget>(w, QStringLiteral("File_Path"));
+    auto* label = testfiles::child<QLabel>(w, QStringLiteral("Label1"));
+    QVERIFY(files->isHidden() && label->isHidden());
+    listAndChoose(w, rec, -1);
+    QCOMPARE(titles(rec), QStringList{QStringLiteral("添付ファイル確認")});
+    QCOMPARE(list->topLevelItemCount(), 3);
+    const QStringList dates = {QStringLiteral("2026/04/01 09:30")};
+    const QStringList expected[] = {
+        {"有", "「ドルヴァン」チェック済みデータ", "ドルヴァン事務局", "2026/04/01 09:30"},
+        {"無", "お知らせ", "info@example.jp", "2026/04/01 09:31"},
+        {"有", "決算書類の送付", "Yamada", "2026/04/01 09:32"},
+    };
+    for (int r = 0; r < 3; ++r) {
+        QStringList row;
+        for (int c = 0; c < 4; ++c) row << list->topLevelItem(r)->text(c);
+        QStringList want = expected[r];
+        // POP3 knows no date of arrival: the mail's own date stands there.
+        if (protocol.startsWith(QLatin1String("pop3"))) want[3] = dates[0];
+        QCOMPARE(row, want);
+    }
+
+    w.ListView1_Click(list->topLevelItem(2));
+    QVERIFY(!files->isHidden() && !label->isHidden());
+    QCOMPARE(files->count(), 1);
+    QCOMPARE(files->item(0)->text(), QStringLiteral("決算書.pdf"));
+    QCOMPARE(bytesOf(files->item(0)->data(Qt::UserRole).toString()), QByteArray("PDF=1"));
+    QVERIFY(files->item(0)->isSelected());
+    w.ListView1_Click(list->topLevelItem(0));
+    QCOMPARE(files->item(0)->text(), QStringLiteral("1234.dat"));
+    QCOMPARE(bytesOf(files->item(0)->data(Qt::UserRole).toString()), QByteArray("DATA"));
+
+    // The mails stay on the server.
+    rec.clear();
+    listAndChoose(w, rec, 1);
+    QCOMPARE(list->topLevelItemCount(), 3);
+    QVERIFY(files->isHidden() && label->isHidden());
+    // The mail without attachment chosen: 取込実行 only beeps.
+    rec.clear();
+    button(w, "Cmd_Jyusin")->click();
+    QCOMPARE(rec.beeps(), 1);
+    QVERIFY(rec.boxes().empty());
+}
+
+// More mails than one answer of the server may carry lines for.
+void TestMailWindows::listsAFullInbox() {
+    TestAppFolder app;
+    const QString user = QStringLiteral("full");
+    writeMailSettings(servers_, {}, QStringLiteral("imap"), user);
+    const QString box = servers_.freshMailbox(user);
+    const QDateTime at = QDateTime::currentDateTime();
+    for (int n = 1; n <= 60; ++n)
+        TestServers::deliver(
+            box, n,
+            "From: a@example.jp\r\nSubject: mail " + QByteArray::number(n) + "\r\n\r\nbody\r\n",
+            at.addSecs(n));
+    platform::MessageRecorder rec;
+    delivery::Frm_DtRec w;
+    w.show();
+    listAndChoose(w, rec, -1);
+    auto* list = testfiles::child<QTreeWidget>(w, QStringLiteral("ListView1"));
+    QCOMPARE(titles(rec), QStringList{QStringLiteral("添付ファイル確認")});
+    QCOMPARE(list->topLevelItemCount(), 60);
+    QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("mail 1"));
+    QCOMPARE(list->topLevelItem(59)->text(1), QStringLiteral("mail 60"));
+}
+
+void TestMailWindows::aFailedListingIsReported_data() {
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no settings") << "none"
+                                 << QString::number(delivery::kErrMailSettings) +
+                                        "\nメールの設定がありません。";
+    QTest::newRow("password box cancelled")
+        << "ask"
+        << QString::number(delivery::kErrMailSignOnCancelled) +
+               "\nメールサーバーへのサインオンが取り消されました。";
+    QTest::newRow("wrong password") << "wrong"
+                                    << "67\nメールサーバーにログインできません。";
+}
+
+void TestMailWindows::aFailedListingIsReported() {
+    QFETCH(QString, setting);
+    QFETCH(QString, text);
+    TestAppFolder app;
+    writeMailSettings(servers_, {},
+                      setting == QLatin1String("none") ? QString() : QStringLiteral("imaps"));
+    QSettings ini(GLB.GLB_AppPath + QStringLiteral("/dorvane.ini"), QSettings::IniFormat);
+    if (setting == QLatin1String("ask")) ini.setValue(QStringLiteral("Mail/Password"), QString());
+    if (setting == QLatin1String("wrong"))
+        ini.setValue(QStringLiteral("Mail/Password"), QStringLiteral("x"));
+    ini.sync();
+    platform::MessageRecorder rec;
+    delivery::Frm_DtRec w;
+    w.show();
+    bool asked = false;
+    if (setting == QLatin1String("ask")) {
+        QTimer::singleShot(100, &w, [&] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            asked = box && box->findChild<QLineEdit*>() &&
+                    box->findChild<QLineEdit*>()->echoMode() == QLineEdit::Password;
+            if (box) box->reject();
+        });
+    }
+    listAndChoose(w, rec, -1);
+    QCOMPARE(titles(rec),
+             (QStringList{QStringLiteral("添付ファイル確認"), QStringLiteral("ドルヴァン")}));
+    QVERIFY2(rec.boxes()[1].text.startsWith(text), qPrintable(rec.boxes()[1].text));
+    QCOMPARE(asked, setting == QLatin1String("ask"));
+    QVERIFY(w.isVisible());
+    QVERIFY(button(w, "Cmd_File")->isEnabled());
+}
+
+void TestMailWindows::helpTopics_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("topic");
+    QTest::addColumn<int>("helpButton");
+    QTest::newRow("check request") << "Frm_MlSend" << 721 << 721;
+    QTest::newRow("data send") << "Frm_DtSend" << 722 << 722;
+    QTest::newRow("data receive") << "Frm_DtRec" << 722 << 713;
+    QTest::newRow("inquiry") << "Frm_ToiSend" << 144 << 144;
+}
+
+void TestMailWindows::helpTopics() {
+    QFETCH(QString, window);
+    QFETCH(int, topic);
+    QFETCH(int, helpButton);
+    TestAppFolder app;
+    std::unique_ptr<QDialog> w;
+    if (window == QLatin1String("Frm_DtRec")) {
+        w = std::make_unique<delivery::Frm_DtRec>();
+    } else {
+        w = std::make_unique<delivery::MailSendWindow>(*delivery::mailSendRow(window));
+    }
+    QCOMPARE(w->objectName(), window);
+    QCOMPARE(w->windowTitle(), QStringLiteral(" "));
+    QCOMPARE(w->property("helpTopic").toInt(), topic);
+    QCOMPARE(button(*w, "Cmd_help")->property("helpTopic").toInt(), helpButton);
+}
+
+void TestMailWindows::takeInBeepsWithoutAChosenFile() {
+    TestAppFolder app;
+    useCompany(app, 1234);
+    const QByteArray before = bytesOf(dorvaneDat());
+    const QString other = app.file(QStringLiteral("sent.dat"));
+    QVERIFY(QFile::copy(dorvaneDat(), other));
+    delivery::setMailSystemFactory([&](delivery::MailUse) {
+        return std::make_unique<OneMail>(QStringLiteral("1234.dat"), other);
+    });
+    platform::MessageRecorder rec;
+    delivery::Frm_DtRec w;
+    w.show();
+    // Before any listing.
+    button(w, "Cmd_Jyusin")->click();
+    QCOMPARE(rec.beeps(), 1);
+    QVERIFY(rec.boxes().empty());
+    // After a second listing: the file of the first one is gone with it.
+    listAndChoose(w, rec, 0);
+    auto* files = testfiles::child<QListWidget>(w, QStringLiteral("File_Path"));
+    QCOMPARE(files->count(), 1);
+    const QString staged = files->item(0)->data(Qt::UserRole).toString();
+    QVERIFY(QFileInfo::exists(staged));
+    listAndChoose(w, rec, -1);
+    QCOMPARE(files->count(), 0);
+    QVERIFY(files->isHidden());
+    QVERIFY(!QFileInfo::exists(staged));
+    rec.clear();
+    button(w, "Cmd_Jyusin")->click();
+    QCOMPARE(rec.beeps(), 1);
+    QVERIFY(rec.boxes().empty());
+    QCOMPARE(bytesOf(dorvaneDat()), before);
+}
+
+void TestMailWindows::takeInRefusesWrongFiles_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("make");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    const QString check = QStringLiteral("データファイル確認エラー");
+    const QString notOurs = QStringLiteral("「ドルヴァン」のデータファイルではありません。");
+    QTest::newRow("name without the number") << "123.dat"
+                                             << "company" << check << notOurs;
+    QTest::newRow("zero bytes") << "1234.dat"
+                                << "empty" << check << notOurs;
+    QTest::newRow("text") << "1234.dat"
+                          << "text" << check << notOurs;
+    QTest::newRow("unkeyed database") << "1234.dat"
+                                      << "unkeyed" << check << notOurs;
+    QTest::newRow("another key") << "1234.dat"
+                                 << "otherkey" << check << notOurs;
+    QTest::newRow("half a file") << "1234.dat"
+                                 << "half" << check
+                                 << "受信したデータファイルは破損しています。取り込めません。";
+    QTest::newRow("client list") << "1234.dat"
+                                 << "list" << check << notOurs;
+    QTest::newRow("before 2008") << "1234.dat"
+                                 << "pre2008" << check
+                                 << "データが2008年より古いため、取り込めません。";
+    QTest::newRow("another company")
+        << "12345.dat"
+        << "other" << check
+        << "受信したデータファイルは処理中の事業所のデータではありません。（管理No 12345）";
+}
+
+void TestMailWindows::takeInRefusesWrongFiles() {
+    QFETCH(QString, name);
+    QFETCH(QString, make);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    TestAppFolder app;
+    useCompany(app, 1234);
+    const QString file = app.file(QStringLiteral("received.bin"));
+    if (make == QLatin1String("company") || make == QLatin1String("half") ||
+        make == QLatin1String("pre2008") || make == QLatin1String("other")) {
+        QVERIFY(QFile::copy(dorvaneDat(), file));
+        db::Connection c = db::Connection::open(file);
+        if (make == QLatin1String("pre2008"))
+            c.run(QStringLiteral("DELETE FROM sys_info WHERE Info_No=11;"));
+        if (make == QLatin1String("other"))
+            c.run(QStringLiteral("UPDATE jigyo_mas SET 管理No=12345;"));
+    }
+    if (make == QLatin1String("half")) {
+        QFile f(file);
+        QVERIFY(f.resize(f.size() / 2));
+    } else if (make == QLatin1String("empty")) {
+        writeBytes(file, {});
+    } else if (make == QLatin1String("text")) {
+        writeBytes(file, QByteArray("1234,ドルヴァン建設\r\n").repeated(100));
+    } else if (make == QLatin1String("unkeyed")) {
+        db::Connection c = db::Connection::openUnkeyed(file, db::Connection::Mode::Create);
+        c.exec(
+            QStringLiteral("CREATE TABLE jigyo_mas (管理No INTEGER); INSERT INTO jigyo_mas "
+                           "VALUES (1234);"));
+    } else if (make == QLatin1String("otherkey")) {
+        db::setPassword(QStringLiteral("another"));
+        {
+            db::Connection c = db::Connection::open(file, db::Connection::Mode::Create);
+            c.exec(QStringLiteral("CREATE TABLE jigyo_mas (管理No INTEGER);"));
+        }
+        db::setPassword(QString::fromLatin1(db::kDbPassword));
+    } else if (make == QLatin1String("list")) {
+        QVERIFY(QFile::copy(app.file(QLatin1String(db::kJgmasFile)), file));
+    }
+    const QByteArray before = bytesOf(dorvaneDat());
+    delivery::setMailSystemFactory(
+        [&](delivery::MailUse) { return std::make_unique<OneMail>(name, file); });
+    platform::MessageRecorder rec;
+    delivery::Frm_DtRec w;
+    w.show();
+    bool received = false;
+    connect(&w, &delivery::Frm_DtRec::dataReceived, this, [&] { received = true; });
+    listAndChoose(w, rec, 0);
+    rec.clear();
+    rec.answer(Answer::Yes);
+    button(w, "Cmd_Jyusin")->click();
+    QCOMPARE(titles(rec), (QStringList{QStringLiteral("データ取込開始確認"), title}));
+    QCOMPARE(rec.boxes()[1].text, text);
+    QCOMPARE(bytesOf(dorvaneDat()), before);
+    QVERIFY(!QFileInfo::exists(app.file(QString::fromUtf8(delivery::kBeforeReceiveName))));
+    QVERIFY(!received);
+    QVERIFY(w.isVisible());
+    // Nothing of ours is left beside the data file.
+    QCOMPARE(QDir(app.path()).entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden),
+             QStringList());
+}
+
+void TestMailWindows::takeInKeepsTheOldFile() {
+    TestAppFolder app;
+    useCompany(app, 1234);
+    const QByteArray old = bytesOf(dorvaneDat());
+    const QString file = app.file(QStringLiteral("received.bin"));
+    QVERIFY(QFile::copy(dorvaneDat(), file));
+    {
+        db::Connection c = db::Connection::open(file);
+        c.run(QStringLiteral("UPDATE jigyo_mas SET 処理決算期=2;"));
+    }
+    delivery::setMailSystemFactory([&](delivery::MailUse) {
+        return std::make_unique<OneMail>(QStringLiteral("001234.dat"), file);
+    });
+    platform::MessageRecorder rec;
+    delivery::Frm_DtRec w;
+    w.show();
+    bool received = false;
+    connect(&w, &delivery::Frm_DtRec::dataReceived, this, [&] { received = true; });
+    listAndChoose(w, rec, 0);
+    rec.clear();
+    rec.answer(Answer::Yes);
+    button(w, "Cmd_Jyusin")->click();
+    QCOMPARE(titles(rec),
+             (QStringList{QStringLiteral("データ取込開始確認"), QStringLiteral("データ取込完了")}));
+    QCOMPARE(rec.boxes()[1].text, QStringLiteral("データ取込が終了しました。"));
+    QVERIFY(received);
+    QCOMPARE(bytesOf(dorvaneDat()), bytesOf(file));
+    QCOMPARE(bytesOf(app.file(QString::fromUtf8(delivery::kBeforeReceiveName))), old);
+    QVERIFY(!w.isVisible());
+}
+
+void TestMailWindows::roundTrip() {
+    TestAppFolder app;
+    useCompany(app, 1234);
+    const QString user = QStringLiteral("roundtrip");
+    servers_.freshMailbox(user);
+    servers_.freshMailbox(QStringLiteral("service"));
+    writeMailSettings(servers_, QStringLiteral("starttls"), QStringLiteral("imaps"), user);
+    QSettings(GLB.GLB_AppPath + QStringLiteral("/dorvane.ini"), QSettings::IniFormat)
+        .setValue(QStringLiteral("Mail/User"), user);
+    int code = 0;
+    {
+        db::Connection c = db::OpenMainDatabase();
+        code = c.scalar(QStringLiteral("SELECT MIN(建設科目CD) FROM Ks_Zaihyo WHERE 決算期=1;"))
+                   .toInt();
+    }
+    QVERIFY(code > 0);
+
+    platform::MessageRecorder rec;
+    {
+        rec.answer(Answer::Yes);
+        delivery::MailSendWindow send(*delivery::mailSendRow(QStringLiteral("Frm_DtSend")));
+        send.show();
+        button(send, "Cmd_Sousin")->click();
+        QVERIFY(!send.isVisible());
+    }
+    // The service checks the file, changes one amount and mails it back.
+    const Parsed sent = parse(servers_.sentMails().last().raw);
+    QTemporaryDir service;
+    const QString reviewed = service.filePath(QStringLiteral("1234.dat"));
+    writeBytes(reviewed, sent.attachment);
+    {
+        db::Connection c = db::Connection::open(reviewed);
+        c.run(QStringLiteral("UPDATE Ks_Zaihyo SET 金額=987654 WHERE 決算期=1 AND 建設科目CD=?;"),
+              {code});
+    }
+    delivery::MailSettings s;
+    s.send = QStringLiteral("smtps://127.0.0.1:%1").arg(servers_.port("TESTSMTPS_PORT"));
+    s.user = servers_.user();
+    s.password = servers_.mailPassword();
+    s.from = kService;
+    s.caFile = servers_.certificate();
+    delivery::OutgoingMail reply;
+    reply.recipientName = QStringLiteral("ドルヴァン建設株式会社");
+    reply.recipientAddress = user + QStringLiteral("@example.jp");
+    reply.subject = QStringLiteral("「ドルヴァン」チェック済みデータ");
+    reply.body = QStringLiteral("チェックが終わりました。");
+    reply.attachmentPath = reviewed;
+    QVERIFY(delivery::makeMailSystem(s)->send(reply).ok());
+    QVERIFY(servers_.sentMails().last().raw.toLower().contains("to: =?utf-8?b?"));
+
+    delivery::Frm_DtRec receive;
+    receive.show();
+    rec.clear();
+    listAndChoose(receive, rec, 0);
+    QVERIFY2(rec.boxes().size() == 1, qPrintable(rec.boxes().back().text));
+    QCOMPARE(
+        testfiles::child<QTreeWidget>(receive, QStringLiteral("ListView1"))->topLevelItemCount(),
+        1);
+    QCOMPARE(testfiles::child<QTreeWidget>(receive, QStringLiteral("ListView1"))
+                 ->topLevelItem(0)
+                 ->text(2),
+             QStringLiteral("service@example.jp"));
+    rec.answer(Answer::Yes);
+    button(receive, "Cmd_Jyusin")->click();
+    QCOMPARE(rec.boxes().back().title, QStringLiteral("データ取込完了"));
+    db::Connection c = db::OpenMainDatabase();
+    QCOMPARE(c.scalar(QStringLiteral("SELECT 金額 FROM Ks_Zaihyo WHERE 決算期=1 AND 建設科目CD=?;"),
+                      {code})
+                 .toLongLong(),
+             987654);
+}
+
+void TestMailWindows::noClientCompanyRefuses() {
+    TestAppFolder app;
+    useCompany(app, 1234);
+    GLB.GLB_Kanrisya = 11;
+    GLB.GLB_KanriNo = 0;
+    GLB.GLB_JigyoMei.clear();
+    writeMailSettings(servers_, QStringLiteral("starttls"));
+    const auto before = testfiles::snapshot(app.path());
+    const int sentBefore = servers_.sentMails().size();
+    const QString file = app.file(QStringLiteral("received.bin"));
+    delivery::setMailSystemFactory([&](delivery::MailUse) {
+        return std::make_unique<OneMail>(QStringLiteral("0.dat"), file);
+    });
+    QVERIFY(QFile::copy(dorvaneDat(), file));
+    const auto withFile = testfiles::snapshot(app.path());
+    Q_UNUSED(before);
+
+    platform::MessageRecorder rec;
+    const QString text =
+        QStringLiteral("事業所が指定されていません。事業所を指定してから実行して下さい。");
+    delivery::MailSendWindow send(*delivery::mailSendRow(QStringLiteral("Frm_DtSend")));
+    send.show();
+    button(send, "Cmd_Sousin")->click();
+    QCOMPARE(titles(rec), QStringList{QStringLiteral("データ送信エラー")});
+    QCOMPARE(rec.boxes()[0].text, text);
+    QVERIFY(send.isVisible());
+
+    delivery::Frm_DtRec receive;
+    receive.show();
+    rec.clear();
+    listAndChoose(receive, rec, 0);
+    QVERIFY2(rec.boxes().size() == 1, qPrintable(rec.boxes().back().text));
+    QCOMPARE(
+        testfiles::child<QTreeWidget>(receive, QStringLiteral("ListView1"))->topLevelItemCount(),
+        1);
+    rec.clear();
+    button(receive, "Cmd_Jyusin")->click();
+    QCOMPARE(titles(rec), QStringList{QStringLiteral("データ受信エラー")});
+    QCOMPARE(rec.boxes()[0].text, text);
+    QCOMPARE(testfiles::snapshot(app.path()), withFile);
+    QCOMPARE(servers_.sentMails().size(), sentBefore);
+}
+
+void TestMailWindows::userPageOpensTheService() {
+    TestAppFolder app;
+    QSettings(GLB.GLB_AppPath + QStringLiteral("/dorvane.ini"), QSettings::IniFormat)
+        .setValue(QStringLiteral("Service/WebHost"), QStringLiteral("https://service.example.jp"));
+    QStringList opened;
+    platform::setOpenHook([&](const QString& target) { opened << target; });
+    platform::MessageRecorder rec;
+    std::unique_ptr<QDialog> w(delivery::makeFrm_HpOpen());
+    w->show();
+    button(*w, "Cmd_Sousin")->click();
+    button(*w, "Cmd_Sousin")->click();
+    button(*w, "Cmd_help")->click();
+    platform::setOpenHook(nullptr);
+    QCOMPARE(opened,
+             (QStringList{QStringLiteral("https://service.example.jp/UserPage/user_page.php"),
+                          QStringLiteral("https://service.example.jp/UserPage/user_page.php"),
+                          app.path() + QStringLiteral("/manual/chap1_10.htm")}));
+    QVERIFY(rec.boxes().empty());
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->objectName(), QStringLiteral("Frm_HpOpen"));
+    QCOMPARE(w->property("helpTopic").toInt(), 145);
+    QCOMPARE(testfiles::child<QLabel>(*w, QStringLiteral("Label13"))->text(),
+             QStringLiteral("パスワードは、ご利用申し込みの確認メールに記載されています。"));
+}
+
+int main(int argc, char** argv) {
+    // The dates of the list are shown in the local time of the office.
+    qputenv("TZ", "Asia/Tokyo");
+    QApplication a(argc, argv);
+    TestMailWindows t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "test_mail_windows.moc"
