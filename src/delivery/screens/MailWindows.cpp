@@ -3,9 +3,7 @@
 #include <QDir>
 #include <QFont>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -18,6 +16,7 @@
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
 #include "platform/PageOpener.h"
+#include "platform/PasswordBox.h"
 #include "platform/Screens.h"
 #include "platform/Shell.h"
 #include "platform/WorkScreen.h"
@@ -118,16 +117,6 @@ constexpr int kWidth = 8400;
 
 QString settingsFile() {
     return QDir(GLB.GLB_AppPath).filePath(QString::fromLatin1(app::kSettingsFileName));
-}
-
-std::optional<QString> askMailPassword(QWidget* parent) {
-    bool ok = false;
-    const QString typed =
-        QInputDialog::getText(parent, QStringLiteral("メールのパスワード"),
-                              QStringLiteral("メールサーバーのパスワードを入力してください。"),
-                              QLineEdit::Password, QString(), &ok);
-    if (!ok) return std::nullopt;
-    return typed;
 }
 
 QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, int left, int top,
@@ -320,8 +309,8 @@ void MailSendWindow::Cmd_Sousin_Click() {
         outcome = Outcome{kErrMailSettings, QStringLiteral("メールの設定がありません。")};
     } else {
         // The password box, when it comes, comes before the wait.
-        SignOn session =
-            signOn(settingsFile(), MailUse::Send, [this] { return askMailPassword(this); });
+        SignOn session = signOn(settingsFile(), MailUse::Send,
+                                [this] { return platform::askMailPassword(this); });
         Busy busy(buttons_);
         outcome = session.system ? session.system->send(mail) : session.outcome;
     }
@@ -427,8 +416,8 @@ void Frm_DtRec::Cmd_File_Click() {
 
     Outcome outcome;
     {
-        SignOn session =
-            signOn(settingsFile(), MailUse::Receive, [this] { return askMailPassword(this); });
+        SignOn session = signOn(settingsFile(), MailUse::Receive,
+                                [this] { return platform::askMailPassword(this); });
         Busy busy(buttons_);
         if (session.system) {
             staging_ = std::make_unique<QTemporaryDir>();
