@@ -93,11 +93,11 @@ delivery::Outcome checkWritten(const QString& stagingPath, QStringList* files) {
     return {};
 }
 
-delivery::StagedInstall stagedInstall(const QString& folder, const UpdateInfo& info) {
+delivery::StagedInstall stagedInstall(const QString& folder, const QString& packageName) {
     delivery::StagedInstall job;
     job.folder = folder;
     job.stagingPrefix = QLatin1String(kStagingPrefix);
-    job.packageName = info.package;
+    job.packageName = packageName;
     job.limitSeconds = readPackageLimit(folder);
     job.verify = checkWritten;
     return job;
@@ -182,7 +182,7 @@ StampCheck checkServerStamp(const QString& folder, const UpdateInfo& info) {
 InstallResult installFromServer(const QString& folder, const UpdateInfo& info) {
     // Into the staging folder only: a package left in the program folder
     // by an earlier update is never run.
-    delivery::StagedInstall job = stagedInstall(folder, info);
+    delivery::StagedInstall job = stagedInstall(folder, info.package);
     job.fetchIsTransfer = true;
     job.fetch = [&](const QString& path) {
         return delivery::FtpGetRemoteFile(readUpdateEndpoint(folder), info.package, path,
@@ -203,13 +203,27 @@ InstallResult installFromServer(const QString& folder, const UpdateInfo& info) {
 
 InstallResult installFromFolder(const QString& folder, const UpdateInfo& info,
                                 const QString& package) {
-    delivery::StagedInstall job = stagedInstall(folder, info);
+    delivery::StagedInstall job = stagedInstall(folder, info.package);
     job.fetch = [&](const QString& path) -> delivery::Outcome {
         db::FileError error;
         if (!db::copyFileAtomically(package, path, &error)) return fileFailure(error);
         return {};
     };
     return delivery::runStagedInstall(job);
+}
+
+InstallResult installFromAttachment(const QString& folder, const QString& attachment) {
+    delivery::StagedInstall job = stagedInstall(folder, QLatin1String(kMailPackage));
+    job.fetch = [&](const QString& path) -> delivery::Outcome {
+        db::FileError error;
+        if (!db::copyFileAtomically(attachment, path, &error)) return fileFailure(error);
+        return {};
+    };
+    return delivery::runStagedInstall(job);
+}
+
+bool isProgramAttachment(const QString& name, const UpdateInfo& info) {
+    return name.contains(info.package.left(8), Qt::CaseSensitive);
 }
 
 QString findPackage(const QString& source, const UpdateInfo& info) {

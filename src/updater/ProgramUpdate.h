@@ -76,6 +76,15 @@ InstallResult installFromServer(const QString& folder, const UpdateInfo& info);
 InstallResult installFromFolder(const QString& folder, const UpdateInfo& info,
                                 const QString& package);
 
+// Mail mode: the attachment file `attachment` through the staging folder,
+// as "dorvUP11.EXE". The stamps are not touched.
+inline constexpr char kMailPackage[] = "dorvUP11.EXE";
+InstallResult installFromAttachment(const QString& folder, const QString& attachment);
+
+// An attachment is taken for the program package when its name holds the
+// first 8 characters of the package's name (letter case counts).
+bool isProgramAttachment(const QString& name, const UpdateInfo& info);
+
 // The package named in `info` in `source`, its name in any letter case (a
 // disc written elsewhere may carry it in capitals); "" when there is none.
 QString findPackage(const QString& source, const UpdateInfo& info);

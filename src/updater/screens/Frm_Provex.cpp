@@ -5,11 +5,15 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <algorithm>
 
 #include "platform/Controls.h"
 #include "platform/FolderPicker.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
+#include "platform/PasswordBox.h"
 #include "platform/WorkScreen.h"
 
 namespace updater {
@@ -17,6 +21,7 @@ namespace updater {
 using platform::Answer;
 using platform::Buttons;
 using platform::Icon;
+using platform::twRect;
 
 namespace {
 
@@ -34,20 +39,12 @@ constexpr unsigned kStatusRed = 0x0000FF;
 constexpr int kClientWidth = 8745;
 constexpr int kStripTop = 5205;
 constexpr int kStripHeight = 630;
+// The mail mode's strip stands lower, under the inbox list (outer height
+// 7515).
+constexpr int kMailStripTop = 6495;
 
 const char kErrorTitle[] = "プログラム更新処理エラー";
-
-QRect twRect(int left, int top, int width, int height) {
-    using platform::tw;
-    return QRect(tw(left), tw(top), tw(width), tw(height));
-}
-
-void fill(QWidget* w, unsigned bgr) {
-    w->setAutoFillBackground(true);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, platform::vbColor(bgr));
-    w->setPalette(p);
-}
+const char kMailErrorTitle[] = "更新処理エラー";
 
 void setTextColor(QLabel* l, unsigned bgr) {
     QPalette p = l->palette();
@@ -90,9 +87,20 @@ platform::CommandButton* makeModeButton(QWidget* parent, const char* name, const
     return b;
 }
 
-void showError(const delivery::Outcome& outcome) {
+void showError(const delivery::Outcome& outcome, const char* title = kErrorTitle) {
     platform::msgBox(QStringLiteral("エラー:%1(%2)").arg(outcome.text).arg(outcome.code),
-                     Buttons::Ok, Icon::Exclamation, QString::fromUtf8(kErrorTitle));
+                     Buttons::Ok, Icon::Exclamation, QString::fromUtf8(title));
+}
+
+// A beep, then a warning that asks, No the default.
+bool ask(const QString& text, const QString& title) {
+    platform::beep();
+    return platform::msgBox(text, Buttons::YesNo, Icon::Exclamation, title, 2) == Answer::Yes;
+}
+
+void refuse(const QString& text, const QString& title) {
+    platform::beep();
+    platform::msgBox(text, Buttons::Ok, Icon::Exclamation, title);
 }
 
 }  // namespace
@@ -110,7 +118,7 @@ Frm_Provex::Frm_Provex(const QString& folder, const UpdateInfo& info, QWidget* p
 
 void Frm_Provex::buildLayout() {
     setFixedSize(platform::tw(kClientWidth), platform::tw(kStripTop + kStripHeight));
-    fill(this, kBack);
+    platform::paintBack(this, kBack);
 
     auto* logo = makeText(this, "Logo", QStringLiteral("ドルヴァン"), 135, 75, 1365, 540);
     QFont logoFont = logo->font();
@@ -134,7 +142,7 @@ void Frm_Provex::buildLayout() {
     HP_Massage = new QWidget(this);
     HP_Massage->setObjectName(QStringLiteral("HP_Massage"));
     HP_Massage->setGeometry(twRect(120, 810, 8505, 4215));
-    fill(HP_Massage, kWebPanel);
+    platform::paintBack(HP_Massage, kWebPanel);
     makeHeading(HP_Massage, "Label13",
                 QStringLiteral("ホームページより最新プログラムを取得し更新します。"));
     makeText(
@@ -177,7 +185,7 @@ void Frm_Provex::buildLayout() {
     CD_Message = new QWidget(this);
     CD_Message->setObjectName(QStringLiteral("CD_Message"));
     CD_Message->setGeometry(twRect(120, 795, 8505, 4155));
-    fill(CD_Message, kFolderPanel);
+    platform::paintBack(CD_Message, kFolderPanel);
     makeHeading(CD_Message, "Label14",
                 QStringLiteral("ＦＤまたはCD-ROMより最新プログラムを取得し更新します。"));
     makeText(CD_Message, "Label12",
@@ -204,6 +212,43 @@ void Frm_Provex::buildLayout() {
     Cmd_Sans =
         makeButton(CD_Message, "Cmd_Sans", QStringLiteral("参照"), twRect(7140, 2940, 1140, 420));
 
+    // The mail panel and the inbox list.
+    Mail_Message = new QWidget(this);
+    Mail_Message->setObjectName(QStringLiteral("Mail_Message"));
+    Mail_Message->setGeometry(twRect(120, 810, 8505, 3495));
+    platform::paintBack(Mail_Message, kFolderPanel);
+    makeHeading(Mail_Message, "Label_Mail",
+                QStringLiteral("メールより最新プログラムを取得し更新します。"));
+    makeText(Mail_Message, "Label_Mail1",
+             QStringLiteral("ご利用中の「ドルヴァン」プログラムを、事務局よりメールで送付された"
+                            "プログラムファイルにより最新版に更新します。"),
+             120, 420, 8265, 540);
+    makeText(Mail_Message, "Label_Mail2", QStringLiteral("手順は次の通りです。"), 120, 1020, 8265,
+             300);
+    makeText(Mail_Message, "Label_Mail3",
+             QStringLiteral("①［添付ファイル確認］ボタンをクリックして、受信メールを一覧に表示"
+                            "します。"),
+             240, 1350, 8145, 300);
+    makeText(Mail_Message, "Label_Mail4",
+             QStringLiteral("②一覧から「ドルヴァン」プログラムファイルが添付されたメールを選択"
+                            "します。"),
+             240, 1680, 8145, 300);
+    makeText(Mail_Message, "Label_Mail5", QStringLiteral("③［更新実行］ボタンをクリックします。"),
+             240, 2010, 8145, 300);
+    ListView1 = new QTreeWidget(this);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setGeometry(twRect(105, 4320, 8535, 2025));
+    ListView1->setHeaderLabels({QStringLiteral("添付"), QStringLiteral("件名"),
+                                QStringLiteral("送信者"), QStringLiteral("日付")});
+    ListView1->setRootIsDecorated(false);
+    ListView1->setAllColumnsShowFocus(true);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    const int widths[] = {600, 4200, 1700, 1600};
+    for (int c = 0; c < 4; ++c) ListView1->setColumnWidth(c, platform::tw(widths[c]));
+    connect(ListView1, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { ListView1_Click(item); });
+
     // The button strip.
     Pic_Mnu = new QWidget(this);
     Pic_Mnu->setObjectName(QStringLiteral("Pic_Mnu"));
@@ -213,6 +258,13 @@ void Frm_Provex::buildLayout() {
     Cmd_CD = makeModeButton(Pic_Mnu, "Cmd_CD", QStringLiteral("ＦＤ、CDより更新"),
                             twRect(2100, 90, 1800, 450));
     buttonFace_ = Cmd_CD->faceColor();
+    // The mail mode's buttons: in the design, never shown.
+    Cmd_Mail = makeModeButton(Pic_Mnu, "Cmd_Mail", QStringLiteral("メールより更新"),
+                              twRect(3960, 90, 900, 450));
+    Cmd_File = makeButton(Pic_Mnu, "Cmd_File", QStringLiteral("添付ファイル確認"),
+                          twRect(4890, 90, 900, 450));
+    Cmd_Mail->hide();
+    Cmd_File->hide();
     Cmd_Renew =
         makeButton(Pic_Mnu, "Cmd_Renew", QStringLiteral("更新実行"), twRect(5820, 90, 1320, 450));
     Cmd_Cancel = makeButton(Pic_Mnu, "Cmd_Cancel", QStringLiteral("キャンセル"),
@@ -223,19 +275,32 @@ void Frm_Provex::buildLayout() {
     connect(Cmd_Sans, &QPushButton::clicked, this, &Frm_Provex::Cmd_Sans_Click);
     connect(Cmd_Renew, &QPushButton::clicked, this, &Frm_Provex::Cmd_Renew_Click);
     connect(Cmd_Cancel, &QPushButton::clicked, this, &Frm_Provex::Cmd_Cancel_Click);
+    connect(Cmd_Mail, &QPushButton::clicked, this, &Frm_Provex::Cmd_Mail_Click);
+    connect(Cmd_File, &QPushButton::clicked, this, &Frm_Provex::Cmd_File_Click);
 }
+
+Frm_Provex::~Frm_Provex() = default;
 
 void Frm_Provex::showMode(int mode) {
     UpdateMode = mode;
+    const int stripTop = mode == 3 ? kMailStripTop : kStripTop;
+    Pic_Mnu->move(Pic_Mnu->x(), platform::tw(stripTop));
+    setFixedSize(platform::tw(kClientWidth), platform::tw(stripTop + kStripHeight));
     HP_Massage->setVisible(mode == 1);
     CD_Message->setVisible(mode == 2);
+    Mail_Message->setVisible(mode == 3);
+    ListView1->setVisible(mode == 3);
+    Cmd_File->setEnabled(mode == 3);
     Cmd_HP->setFaceColor(mode == 1 ? kModeCyan : buttonFace_);
     Cmd_CD->setFaceColor(mode == 2 ? kModeCyan : buttonFace_);
+    Cmd_Mail->setFaceColor(mode == 3 ? kModeCyan : buttonFace_);
 }
 
 void Frm_Provex::Cmd_HP_Click() { showMode(1); }
 
 void Frm_Provex::Cmd_CD_Click() { showMode(2); }
+
+void Frm_Provex::Cmd_Mail_Click() { showMode(3); }
 
 void Frm_Provex::Cmd_Sans_Click() {
     const QString picked =
@@ -249,10 +314,12 @@ void Frm_Provex::Cmd_Renew_Click() {
     // A folder the user may not write is refused before anything is
     // fetched or copied.
     if (const delivery::Outcome folder = checkProgramFolder(folder_); !folder.ok()) {
-        showError(folder);
+        showError(folder, UpdateMode == 3 ? kMailErrorTitle : kErrorTitle);
         return;
     }
-    if (UpdateMode == 1) {
+    if (UpdateMode == 3) {
+        UpdateFromMail();
+    } else if (UpdateMode == 1) {
         if (platform::msgBox(QStringLiteral("「ドルヴァン」プログラムをホームページより"
                                             "ダウンロードする準備をします。よろしいですか？"),
                              Buttons::YesNo, Icon::Exclamation,
@@ -399,6 +466,100 @@ void Frm_Provex::UpdateFromFolder() {
         return;
     }
     updateFinished();
+}
+
+void Frm_Provex::Cmd_File_Click() {
+    if (!ask(QStringLiteral("メールにて送付されたプログラムファイルを確認します。送付されたファイル"
+                            "を一覧より選択し、[更新実行]ボタンをクリックしてください。"),
+             QStringLiteral("プログラムファイル確認")))
+        return;
+    // A new listing starts from nothing: an update can only use a mail that
+    // is shown, with the attachment staged for it.
+    ListView1->clear();
+    mails_.clear();
+    attachment_.reset();
+    inbox_.reset();
+
+    delivery::Outcome outcome;
+    {
+        const delivery::SignOn session = delivery::signOn(
+            folder_ + QLatin1Char('/') + QLatin1String(kSettingsFile), delivery::MailUse::Receive,
+            [this] { return platform::askMailPassword(this); });
+        lockButtons(true);
+        platform::WaitCursor wait;
+        if (session.system) {
+            inbox_ = std::make_unique<QTemporaryDir>();
+            if (!inbox_->isValid()) {
+                outcome = {delivery::kErrMailStaging,
+                           QStringLiteral("受信用の一時フォルダを作成できません。")};
+            } else {
+                outcome = session.system->fetchInbox(inbox_->path(), &mails_);
+            }
+        } else {
+            outcome = session.outcome;
+        }
+        lockButtons(false);
+    }
+    // The mails read before a failure stay listed.
+    for (const delivery::ReceivedMail& m : mails_) {
+        const bool attached =
+            std::any_of(m.attachments.begin(), m.attachments.end(),
+                        [](const delivery::ReceivedAttachment& a) { return !a.name.isEmpty(); });
+        new QTreeWidgetItem(ListView1, {attached ? QStringLiteral("有") : QStringLiteral("無"),
+                                        m.subject, m.sender, m.received});
+    }
+    if (!outcome.ok()) showError(outcome, kMailErrorTitle);
+}
+
+void Frm_Provex::ListView1_Click(QTreeWidgetItem* item) {
+    const int index = ListView1->indexOfTopLevelItem(item);
+    if (index < 0 || index >= static_cast<int>(mails_.size())) return;
+    attachment_.reset();
+    for (const delivery::ReceivedAttachment& a : mails_[static_cast<size_t>(index)].attachments) {
+        if (!a.name.isEmpty()) {
+            attachment_ = a;
+            break;
+        }
+    }
+}
+
+void Frm_Provex::UpdateFromMail() {
+    if (mails_.empty()) {
+        refuse(QStringLiteral("［添付ファイル確認］ボタンをクリックして、添付ファイルを指定して"
+                              "ください。"),
+               QStringLiteral("添付ファイル未指定エラー"));
+        return;
+    }
+    if (!ask(QStringLiteral("メールにて送付されたプログラムファイルにより更新処理を行います。"
+                            "よろしいですか？"),
+             QStringLiteral("プログラムファイル更新実行確認")))
+        return;
+    if (!attachment_) {
+        refuse(QStringLiteral("リストに表示された受信メールリストから『「ドルヴァン」プログラム"
+                              "ファイル』と表示されたメールを指定してください。"),
+               QStringLiteral("「プログラムファイル」メール未指定エラー"));
+        return;
+    }
+    if (!isProgramAttachment(attachment_->name, info_)) {
+        refuse(QStringLiteral("「ドルヴァン」のプログラムファイルではありません。"),
+               QStringLiteral("プログラムファイル確認エラー"));
+        return;
+    }
+    lockButtons(true);
+    InstallResult result;
+    {
+        platform::WaitCursor wait;
+        result = installFromAttachment(folder_, attachment_->file);
+    }
+    lockButtons(false);
+    if (result.stage != InstallStage::Done) {
+        showError(result.outcome, kMailErrorTitle);
+        return;
+    }
+    platform::beep();
+    platform::msgBox(QStringLiteral("更新処理が終了しました。"), Buttons::Ok, Icon::Exclamation,
+                     QStringLiteral("更新処理完了"));
+    close();
 }
 
 std::unique_ptr<Frm_Provex> ProvexDEF(const QString& folder) {

@@ -4,11 +4,17 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
+#include <vector>
 
+#include "delivery/Mail.h"
 #include "updater/ProgramUpdate.h"
 
 class QLabel;
 class QPushButton;
+class QTemporaryDir;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace platform {
 class CommandButton;
@@ -18,15 +24,18 @@ namespace updater {
 
 // プログラムファイル更新: replaces the main program in `folder` (the
 // updater's own folder) from the service's FTP folder ("ホームページより
-// 更新") or from a folder the user picks ("ＦＤ、CDより更新"). A window of
-// its own; the updater ends with it: after a completed update, on equal
-// stamps and on キャンセル. It stays open after anything else.
+// 更新") or from a folder the user picks ("ＦＤ、CDより更新"). A third way,
+// from a mail of the inbox, is built in but not offered: its buttons
+// Cmd_Mail and Cmd_File stay hidden. A window of its own; the updater ends
+// with it: after a completed update, on equal stamps and on キャンセル. It
+// stays open after anything else.
 class Frm_Provex : public QWidget {
     Q_OBJECT
   public:
     Frm_Provex(const QString& folder, const UpdateInfo& info, QWidget* parent = nullptr);
+    ~Frm_Provex() override;
 
-    // 1 web mode, 2 FD/CD mode.
+    // 1 web mode, 2 FD/CD mode, 3 mail mode.
     int updateMode() const { return UpdateMode; }
 
     void Cmd_HP_Click();
@@ -34,6 +43,9 @@ class Frm_Provex : public QWidget {
     void Cmd_Sans_Click();
     void Cmd_Renew_Click();
     void Cmd_Cancel_Click();
+    void Cmd_Mail_Click();
+    void Cmd_File_Click();
+    void ListView1_Click(QTreeWidgetItem* item);
 
   signals:
     // The window has closed: the updater ends.
@@ -47,6 +59,7 @@ class Frm_Provex : public QWidget {
     void showMode(int mode);
     void UpdateFromWeb();
     void UpdateFromFolder();
+    void UpdateFromMail();
     // The buttons that could start a second update or end the updater while
     // the package runs.
     void lockButtons(bool locked);
@@ -65,6 +78,15 @@ class Frm_Provex : public QWidget {
     QPushButton* Cmd_Renew = nullptr;
     QPushButton* Cmd_Cancel = nullptr;
     QPushButton* Cmd_Sans = nullptr;
+    platform::CommandButton* Cmd_Mail = nullptr;
+    QPushButton* Cmd_File = nullptr;
+    QWidget* Mail_Message = nullptr;
+    QTreeWidget* ListView1 = nullptr;
+    // The inbox as last listed, its attachments staged in `inbox_`, and the
+    // attachment of the mail clicked last (none for a mail without one).
+    std::vector<delivery::ReceivedMail> mails_;
+    std::unique_ptr<QTemporaryDir> inbox_;
+    std::optional<delivery::ReceivedAttachment> attachment_;
     QLabel* PathMei = nullptr;
     // ST1_Label(1) and ST1_Label(2); index 0 unused.
     std::array<QLabel*, 3> ST1_Label{};

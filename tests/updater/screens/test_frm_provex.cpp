@@ -7,8 +7,10 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTimer>
+#include <QTreeWidget>
 #include <algorithm>
 
+#include "delivery/Mail.h"
 #include "delivery/RunPackage.h"
 #include "platform/Controls.h"
 #include "platform/FolderPicker.h"
@@ -63,6 +65,39 @@ QString labelText(QWidget* w, const char* name) {
     auto* l = w->findChild<QLabel*>(QString::fromLatin1(name));
     return l ? l->text() : QStringLiteral("<missing>");
 }
+
+// The inbox of the mail mode's tests: each mail with at most one
+// attachment, a package built into the staging folder it is fetched to.
+struct FakeInbox : delivery::MailSystem {
+    struct Mail {
+        QString subject;
+        QString attachment;  // "" none
+        QString kind;        // the package it holds
+    };
+    std::vector<Mail> mails;
+    delivery::Outcome send(const delivery::OutgoingMail&) override { return {}; }
+    delivery::Outcome fetchInbox(const QString& staging,
+                                 std::vector<delivery::ReceivedMail>* out) override {
+        int n = 0;
+        for (const Mail& m : mails) {
+            delivery::ReceivedMail r{m.subject,
+                                     QStringLiteral("ドルヴァン事務局"),
+                                     QStringLiteral("2026/12/01 09:00"),
+                                     {}};
+            if (!m.attachment.isEmpty()) {
+                const QString file = staging + QStringLiteral("/%1.att").arg(n);
+                if (!makeUpdatePackage(file, m.kind)) return {1, QStringLiteral("package")};
+                r.attachments.push_back({m.attachment, file});
+            }
+            out->push_back(r);
+            ++n;
+        }
+        return {};
+    }
+};
+
+const QString kAskList = QStringLiteral("プログラムファイル確認");
+const QString kAskUpdate = QStringLiteral("プログラムファイル更新実行確認");
 
 }  // namespace
 
@@ -180,6 +215,127 @@ class TestFrmProvex : public QObject {
         QCOMPARE(w->updateMode(), 1);
         w->findChild<QPushButton*>(QStringLiteral("Cmd_Cancel"))->click();
         QVERIFY(!w->isVisible());
+    }
+
+    // The hidden mail mode, its buttons clicked by the test.
+    void mailModeLayout() {
+        QTemporaryDir dir;
+        installOld(dir.path());
+        const std::unique_ptr<updater::Frm_Provex> w = updater::ProvexDEF(dir.path());
+        auto* mail = w->findChild<platform::CommandButton*>(QStringLiteral("Cmd_Mail"));
+        auto* file = w->findChild<QPushButton*>(QStringLiteral("Cmd_File"));
+        auto* list = w->findChild<QTreeWidget*>(QStringLiteral("ListView1"));
+        auto* strip = w->findChild<QWidget*>(QStringLiteral("Pic_Mnu"));
+        QVERIFY(mail->isHidden() && file->isHidden());
+        QVERIFY(!file->isEnabled());
+        QVERIFY(!list->isVisible());
+        w->Cmd_Mail_Click();
+        QCOMPARE(w->updateMode(), 3);
+        QCOMPARE(strip->y(), platform::tw(6495));
+        QCOMPARE(mail->faceColor(), 0xFFFF00u);
+        QVERIFY(file->isEnabled() && list->isVisible());
+        QVERIFY(w->findChild<QWidget*>(QStringLiteral("Mail_Message"))->isVisible());
+        QCOMPARE(list->headerItem()->text(1), QStringLiteral("件名"));
+        QCOMPARE(list->columnWidth(1), platform::tw(4200));
+        // Still hidden: no step shows them.
+        QVERIFY(mail->isHidden() && file->isHidden());
+        w->Cmd_HP_Click();
+        QCOMPARE(strip->y(), platform::tw(5205));
+        QVERIFY(!file->isEnabled() && !list->isVisible());
+        QVERIFY(mail->faceColor() != 0xFFFF00u);
+    }
+
+    void mail_data() {
+        QTest::addColumn<bool>("list");
+        QTest::addColumn<int>("row");     // clicked; -1 none
+        QTest::addColumn<int>("answer");  // to the update question
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<bool>("replaced");
+        const int yes = int(Answer::Yes), no = int(Answer::No);
+        QTest::newRow("not listed")
+            << false << -1 << yes << QStringList{QStringLiteral("添付ファイル未指定エラー")}
+            << false;
+        QTest::newRow("no at the question")
+            << true << 1 << no << QStringList{kAskList, kAskUpdate} << false;
+        const QString noMail = QStringLiteral("「プログラムファイル」メール未指定エラー");
+        QTest::newRow("no mail clicked")
+            << true << -1 << yes << QStringList{kAskList, kAskUpdate, noMail} << false;
+        QTest::newRow("mail without attachment")
+            << true << 0 << yes << QStringList{kAskList, kAskUpdate, noMail} << false;
+        QTest::newRow("not the program")
+            << true << 2 << yes
+            << QStringList{kAskList, kAskUpdate, QStringLiteral("プログラムファイル確認エラー")}
+            << false;
+        QTest::newRow("the program")
+            << true << 1 << yes << QStringList{kAskList, kAskUpdate, QStringLiteral("更新処理完了")}
+            << true;
+        QTest::newRow("a package that fails")
+            << true << 3 << yes
+            << QStringList{kAskList, kAskUpdate, QStringLiteral("更新処理エラー")} << false;
+    }
+    void mail() {
+        QFETCH(bool, list);
+        QFETCH(int, row);
+        QFETCH(int, answer);
+        QFETCH(QStringList, boxes);
+        QFETCH(bool, replaced);
+        QTemporaryDir dir;
+        installOld(dir.path());
+        const Files before = files(dir.path());
+        delivery::setMailSystemFactory([](delivery::MailUse) {
+            auto inbox = std::make_unique<FakeInbox>();
+            inbox->mails = {
+                {QStringLiteral("お知らせ"), QString(), QString()},
+                {QStringLiteral("「ドルヴァン」プログラムファイル"),
+                 QStringLiteral("dorvane_update.run"), QStringLiteral("good")},
+                {QStringLiteral("別のファイル"), QStringLiteral("Dorvane_update.run"),
+                 QStringLiteral("good")},
+                {QStringLiteral("「ドルヴァン」プログラムファイル（旧）"),
+                 QStringLiteral("old_dorvane_update.run"), QStringLiteral("exit3")},
+            };
+            return std::unique_ptr<delivery::MailSystem>(std::move(inbox));
+        });
+        platform::MessageRecorder rec;
+        rec.answer(Answer::Yes);
+        if (list) rec.answer(Answer(answer));
+        const std::unique_ptr<updater::Frm_Provex> w = updater::ProvexDEF(dir.path());
+        w->Cmd_Mail_Click();
+        auto* view = w->findChild<QTreeWidget*>(QStringLiteral("ListView1"));
+        if (list) {
+            w->Cmd_File_Click();
+            QCOMPARE(view->topLevelItemCount(), 4);
+            QCOMPARE(view->topLevelItem(0)->text(0), QStringLiteral("無"));
+            QCOMPARE(view->topLevelItem(1)->text(0), QStringLiteral("有"));
+            QCOMPARE(view->topLevelItem(1)->text(1),
+                     QStringLiteral("「ドルヴァン」プログラムファイル"));
+        }
+        if (row >= 0) w->ListView1_Click(view->topLevelItem(row));
+        w->Cmd_Renew_Click();
+        delivery::setMailSystemFactory(nullptr);
+
+        QCOMPARE(titles(rec), boxes);
+        QCOMPARE(w->isVisible(), !replaced);
+        const Files after = files(dir.path());
+        QCOMPARE(after.program, replaced ? kNewProgram : before.program);
+        QCOMPARE(after.stamp, before.stamp);
+        QCOMPARE(after.hp, before.hp);
+        QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("dorvUP11.EXE"))), replaced);
+        QCOMPARE(stagingLeft(dir.path()), QStringList());
+        if (!replaced) QVERIFY(allEnabled(w.get(), true));
+    }
+
+    // Without the [Mail] settings the listing fails with the reason.
+    void mailWithoutSettings() {
+        QTemporaryDir dir;
+        installOld(dir.path());
+        platform::MessageRecorder rec;
+        rec.answer(Answer::Yes);
+        const std::unique_ptr<updater::Frm_Provex> w = updater::ProvexDEF(dir.path());
+        w->Cmd_Mail_Click();
+        w->Cmd_File_Click();
+        QCOMPARE(titles(rec), (QStringList{kAskList, QStringLiteral("更新処理エラー")}));
+        QVERIFY(rec.boxes().back().text.contains(QStringLiteral("メールの設定がありません。")));
+        QVERIFY(w->isVisible());
     }
 
     void web_data() {
