@@ -27,6 +27,7 @@
 #include <map>
 #include <set>
 
+#include "KillAtStep.h"
 #include "ShellTestSupport.h"
 #include "TestAppFolder.h"
 #include "app/Frm_Command.h"
@@ -120,27 +121,16 @@ int childMain(int argc, char** argv) {
     const QString op = QString::fromLocal8Bit(argv[3]);
     const int killAt = std::atoi(argv[4]);
     const QString backupFolder = argc > 5 ? QString::fromLocal8Bit(argv[5]) : QString();
-    // Every question is answered the way that goes on with the operation.
-    platform::setMessageHook([](const platform::MessageRecord& r) {
-        if (qEnvironmentVariableIsSet("KILL_TEST_VERBOSE")) {
-            std::fprintf(stderr, "box: %s / %s\n", qPrintable(r.title), qPrintable(r.text));
-        }
-        return r.buttons == platform::Buttons::YesNo ? platform::Answer::Yes : platform::Answer::Ok;
-    });
+    killtest::answerEveryBoxToGoOn();
     platform::setFolderPickerHook(
         [backupFolder](const QString&, const QString&) { return backupFolder; });
     // The end after a restore: the process ends below, as the program would.
     app::Frm_DtHosyu::setEndProgramHook([] {});
     std::unique_ptr<app::RunningProgram> program = app::startProgram();
     if (!program) ::_exit(3);
-    int steps = 0;
-    db::setFileStepHook([&steps, killAt] {
-        if (++steps == killAt) ::kill(::getpid(), SIGKILL);
-    });
+    killtest::StepKiller killer(killAt);
     runOperation(op);
-    db::setFileStepHook(nullptr);
-    std::printf("steps %d\n", steps);
-    std::fflush(stdout);
+    killer.finish();
     ::_exit(0);
 }
 
@@ -197,28 +187,13 @@ QStringList leftoverTemporaries(const QString& folder) {
     return found;
 }
 
-struct ChildResult {
-    bool killed = false;
-    int steps = -1;
-};
+using killtest::ChildResult;
 
 ChildResult runChild(const QString& folder, const QString& op, int killAt,
                      const QString& backupFolder) {
-    QProcess p;
-    QStringList args{QStringLiteral("--child"), folder, op, QString::number(killAt)};
+    QStringList args{folder, op, QString::number(killAt)};
     if (!backupFolder.isEmpty()) args << backupFolder;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QCoreApplication::applicationFilePath(), args);
-    if (!p.waitForFinished(60000)) qFatal("child did not finish");
-    ChildResult r;
-    r.killed = p.exitStatus() == QProcess::CrashExit;
-    const QByteArray out = p.readAllStandardOutput();
-    if (!r.killed) {
-        if (p.exitCode() != 0) qFatal("child failed with %d", p.exitCode());
-        const int at = out.indexOf("steps ");
-        if (at >= 0) r.steps = out.mid(at + 6).trimmed().toInt();
-    }
-    return r;
+    return killtest::runChild(args);
 }
 
 // What every file may hold: a set of allowed contents per path, the list's

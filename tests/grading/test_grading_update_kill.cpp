@@ -16,6 +16,7 @@
 #include <cstdio>
 
 #include "CompanyFixture.h"
+#include "KillAtStep.h"
 #include "TestAppFolder.h"
 #include "app/Startup.h"
 #include "app/StartupFiles.h"
@@ -41,20 +42,12 @@ int childMain(int argc, char** argv) {
     const QString folder = QString::fromLocal8Bit(argv[2]);
     const QString op = QString::fromLocal8Bit(argv[3]);
     const int killAt = std::atoi(argv[4]);
-    platform::setMessageHook([](const platform::MessageRecord& r) {
-        if (qEnvironmentVariableIsSet("KILL_TEST_VERBOSE")) {
-            std::fprintf(stderr, "box: %s / %s\n", qPrintable(r.title), qPrintable(r.text));
-        }
-        return r.buttons == platform::Buttons::YesNo ? platform::Answer::Yes : platform::Answer::Ok;
-    });
+    killtest::answerEveryBoxToGoOn();
     std::unique_ptr<app::RunningProgram> program = app::startProgram();
     if (!program) ::_exit(3);
     if (op == QLatin1String("start")) ::_exit(0);
 
-    int steps = 0;
-    db::setFileStepHook([&steps, killAt] {
-        if (++steps == killAt) ::kill(::getpid(), SIGKILL);
-    });
+    killtest::StepKiller killer(killAt);
     QTimer watch;
     if (op == QLatin1String("running")) {
         // The package marks that it runs; the program dies right then.
@@ -69,34 +62,16 @@ int childMain(int argc, char** argv) {
     if (!w) ::_exit(5);
     w->show();
     w->Cmd_Exe_Click();
-    db::setFileStepHook(nullptr);
-    std::printf("steps %d\n", steps);
-    std::fflush(stdout);
+    killer.finish();
     ::_exit(0);
 }
 
 // --- the driver -------------------------------------------------------------
 
-struct ChildResult {
-    bool killed = false;
-    int steps = -1;
-};
+using killtest::ChildResult;
 
 ChildResult runChild(const QString& folder, const QString& op, int killAt) {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--child"), folder, op, QString::number(killAt)});
-    if (!p.waitForFinished(60000)) qFatal("child did not finish");
-    ChildResult r;
-    r.killed = p.exitStatus() == QProcess::CrashExit;
-    const QByteArray out = p.readAllStandardOutput();
-    if (!r.killed) {
-        if (p.exitCode() != 0) qFatal("child failed with %d", p.exitCode());
-        const int at = out.indexOf("steps ");
-        if (at >= 0) r.steps = out.mid(at + 6).trimmed().toInt();
-    }
-    return r;
+    return killtest::runChild({folder, op, QString::number(killAt)});
 }
 
 void copyFolder(const QString& from, const QString& to) {

@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QTest>
 
+#include "KillAtStep.h"
 #include "TestAppFolder.h"
 #include "TestFiles.h"
 #include "database/CompanyFileCheck.h"
@@ -32,10 +33,7 @@ int childMain(char** argv) {
     GLB.GLB_DbPassword = QString::fromLatin1(db::kDbPassword);
     GLB.GLB_AppPath = QString::fromLocal8Bit(argv[2]);
     const int killAt = std::atoi(argv[4]);
-    int steps = 0;
-    db::setFileStepHook([&steps, killAt] {
-        if (++steps == killAt) ::kill(::getpid(), SIGKILL);
-    });
+    killtest::StepKiller killer(killAt);
     const delivery::TakeInOutcome outcome =
         delivery::takeInReceivedFile(GLB.GLB_AppPath, QString::fromLocal8Bit(argv[3]), 1234);
     return outcome.ok() ? 0 : 1;
@@ -71,13 +69,7 @@ class TestTakeInKill : public QObject {
         bool completed = false;
         int kills = 0;
         for (int step = 1; step < 500 && !completed; ++step) {
-            QProcess child;
-            child.start(QCoreApplication::applicationFilePath(),
-                        {QStringLiteral("--child"), app.path(), received, QString::number(step)});
-            QVERIFY(child.waitForFinished(60000));
-            const bool killed = child.exitStatus() == QProcess::CrashExit;
-            if (!killed) {
-                QCOMPARE(child.exitCode(), 0);
+            if (!killtest::runChild({app.path(), received, QString::number(step)}).killed) {
                 completed = true;
             } else {
                 ++kills;
