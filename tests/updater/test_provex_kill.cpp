@@ -12,12 +12,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QProcess>
 #include <QTimer>
-#include <cstdio>
 
-#include "platform/FileOps.h"
-#include "platform/MessageBox.h"
+#include "KillAtStep.h"
 #include "updater/UpdaterFixture.h"
 #include "updater/screens/Frm_Provex.h"
 
@@ -35,20 +32,12 @@ int childMain(int argc, char** argv) {
     QApplication qapp(argc, argv);
     const QString folder = QString::fromLocal8Bit(argv[2]);
     const QString op = QString::fromLocal8Bit(argv[3]);
-    const int killAt = std::atoi(argv[4]);
-    platform::setMessageHook([](const platform::MessageRecord& r) {
-        if (qEnvironmentVariableIsSet("KILL_TEST_VERBOSE"))
-            std::fprintf(stderr, "box: %s / %s\n", qPrintable(r.title), qPrintable(r.text));
-        return r.buttons == platform::Buttons::YesNo ? platform::Answer::Yes : platform::Answer::Ok;
-    });
+    killtest::answerEveryBoxToGoOn();
     const std::unique_ptr<updater::Frm_Provex> w = updater::ProvexDEF(folder);
     if (!w) ::_exit(3);
     if (op == QLatin1String("start")) ::_exit(0);
 
-    int steps = 0;
-    db::setFileStepHook([&steps, killAt] {
-        if (++steps == killAt) ::kill(::getpid(), SIGKILL);
-    });
+    killtest::StepKiller killer(std::atoi(argv[4]));
     QTimer watch;
     if (op == QLatin1String("running")) {
         // The package marks that it runs; the updater dies right then.
@@ -60,34 +49,14 @@ int childMain(int argc, char** argv) {
         watch.start(20);
     }
     w->Cmd_Renew_Click();
-    db::setFileStepHook(nullptr);
-    std::printf("steps %d\n", steps);
-    std::fflush(stdout);
+    killer.finish();
     ::_exit(w->isVisible() ? 4 : 0);
 }
 
 // --- the driver -------------------------------------------------------------
 
-struct ChildResult {
-    bool killed = false;
-    int steps = -1;
-};
-
-ChildResult runChild(const QString& folder, const QString& op, int killAt) {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--child"), folder, op, QString::number(killAt)});
-    if (!p.waitForFinished(60000)) qFatal("child did not finish");
-    ChildResult r;
-    r.killed = p.exitStatus() == QProcess::CrashExit;
-    const QByteArray out = p.readAllStandardOutput();
-    if (!r.killed) {
-        if (p.exitCode() != 0) qFatal("child failed with %d", p.exitCode());
-        const int at = out.indexOf("steps ");
-        if (at >= 0) r.steps = out.mid(at + 6).trimmed().toInt();
-    }
-    return r;
+killtest::ChildResult runChild(const QString& folder, const QString& op, int killAt) {
+    return killtest::runChild({folder, op, QString::number(killAt)});
 }
 
 void copyFolder(const QString& from, const QString& to) {
@@ -123,7 +92,7 @@ class TestProvexKill : public QObject {
         else
             QVERIFY2(stamp == kOldStamp || stamp == kNewStamp, qPrintable(when));
 
-        const ChildResult start = runChild(folder, QStringLiteral("start"), 0);
+        const killtest::ChildResult start = runChild(folder, QStringLiteral("start"), 0);
         QVERIFY(!start.killed);
         QVERIFY2(leftovers(folder).isEmpty(),
                  qPrintable(when + QLatin1Char(' ') + leftovers(folder).join(QLatin1Char(','))));
@@ -153,7 +122,7 @@ class TestProvexKill : public QObject {
     void killAtEveryStep() {
         const QString folder = root_.filePath(QStringLiteral("run"));
         copyFolder(master_, folder);
-        const ChildResult whole = runChild(folder, QStringLiteral("update"), 0);
+        const killtest::ChildResult whole = runChild(folder, QStringLiteral("update"), 0);
         QVERIFY(!whole.killed);
         QVERIFY(whole.steps > 3);
         QCOMPARE(readFile(folder + QStringLiteral("/dorvane")), kNewProgram);
@@ -161,7 +130,7 @@ class TestProvexKill : public QObject {
         check(folder, QStringLiteral("whole run"));
         for (int n = 1; n <= whole.steps; ++n) {
             copyFolder(master_, folder);
-            const ChildResult r = runChild(folder, QStringLiteral("update"), n);
+            const killtest::ChildResult r = runChild(folder, QStringLiteral("update"), n);
             QVERIFY2(r.killed, qPrintable(QStringLiteral("step %1 was not reached").arg(n)));
             check(folder, QStringLiteral("killed at step %1").arg(n));
         }
@@ -173,7 +142,7 @@ class TestProvexKill : public QObject {
         QSettings ini(folder + QStringLiteral("/provex.ini"), QSettings::IniFormat);
         ini.setValue(QStringLiteral("Ftp/Folder"), QStringLiteral("/provex_kill_running/dv_file/"));
         ini.sync();
-        const ChildResult r = runChild(folder, QStringLiteral("running"), 0);
+        const killtest::ChildResult r = runChild(folder, QStringLiteral("running"), 0);
         QVERIFY(r.killed);
         QCOMPARE(stagingLeft(folder).size(), 1);
         QCOMPARE(readFile(folder + QStringLiteral("/dorvane")), kOldProgram);
