@@ -8,6 +8,7 @@
 
 #include "GradingFiles.h"
 #include "TestServers.h"
+#include "UpdateTestSupport.h"
 #include "grading/GradingUpdate.h"
 
 // The service's side of a grading update: a folder on the local FTP server
@@ -18,16 +19,8 @@ namespace gradingupdate {
 inline const QString kOldEdition = QStringLiteral("第1版");
 inline const QString kNewEdition = QStringLiteral("第2版");
 
-inline void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
-    f.write(bytes);
-}
-
-inline QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
-}
+using updatetest::readFile;
+using updatetest::writeFile;
 
 // Points the application folder at the server folder of `test`; network
 // time limits of 2 seconds.
@@ -68,24 +61,11 @@ inline bool makeKindPackage(const QString& out, const QString& kind) {
                                                              : F::None;
         gradingfiles::write(db, kNewEdition, flaw);
     }
-    const QByteArray copy = "cp ./kakuduke.dat \"$USER_PWD/kakuduke.dat\"\n";
-    QByteArray script;
-    if (kind == QLatin1String("nowrite")) script = "exit 0\n";
-    if (kind == QLatin1String("exit3")) script = copy + "exit 3\n";
-    if (kind == QLatin1String("sleeps")) script = "sleep 30\n" + copy;
-    if (kind == QLatin1String("enter")) script = "read answer\n" + copy;
-    if (kind == QLatin1String("running")) script = "touch \"$USER_PWD/running\"\nsleep 20\n" + copy;
-    QString scriptPath;
-    if (!script.isEmpty()) {
-        scriptPath = src.filePath(QStringLiteral("install.sh"));
-        writeFile(scriptPath, "#!/bin/sh\n" + script);
-    }
-    if (!makePackage(out, {db}, scriptPath)) return false;
-    if (kind == QLatin1String("truncated")) {
-        QFile f(out);
-        return f.resize(f.size() - 300);
-    }
-    return true;
+    const QByteArray script =
+        kind == QLatin1String("nowrite")
+            ? QByteArray("exit 0\n")
+            : updatetest::kindScript(kind, "cp ./kakuduke.dat \"$USER_PWD/kakuduke.dat\"\n");
+    return updatetest::packKind(out, {db}, "#!/bin/sh\n", script, kind);
 }
 
 // An application folder with the old edition and its stamp.
@@ -95,8 +75,7 @@ inline void installOld(const QString& appPath, const QByteArray& stamp = "2026.1
 }
 
 inline QStringList stagingLeft(const QString& appPath) {
-    return QDir(appPath).entryList({QStringLiteral(".grading-staging-*")},
-                                   QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    return updatetest::stagingLeft(appPath, QStringLiteral(".grading-staging-"));
 }
 
 }  // namespace gradingupdate

@@ -51,12 +51,7 @@ int childMain(int argc, char** argv) {
     QTimer watch;
     if (op == QLatin1String("running")) {
         // The package marks that it runs; the program dies right then.
-        QObject::connect(&watch, &QTimer::timeout, [folder] {
-            QDirIterator it(folder, {QStringLiteral("running")}, QDir::Files | QDir::Hidden,
-                            QDirIterator::Subdirectories);
-            if (it.hasNext()) ::kill(::getpid(), SIGKILL);
-        });
-        watch.start(20);
+        updatetest::killWhenPackageRuns(watch, folder);
     }
     auto* w = platform::screens::get<grading::Frm_KakuInfoUP>(QStringLiteral("Frm_KakuInfoUP"));
     if (!w) ::_exit(5);
@@ -88,8 +83,7 @@ void copyFolder(const QString& from, const QString& to) {
 }
 
 QStringList leftovers(const QString& folder) {
-    return stagingLeft(folder) +
-           QDir(folder).entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden);
+    return updatetest::leftovers(folder, QStringLiteral(".grading-staging-"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "TestServers.h"
+#include "UpdateTestSupport.h"
 
 // The service's side of a program update: a folder on the local FTP server
 // holding "rev_prog.ini" and the package "dorvane_update.run", and a
@@ -26,16 +27,8 @@ inline const QByteArray kNewUpdater = QByteArray(
     "\x7f"
     "ELF new updater\n");
 
-inline void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
-    f.write(bytes);
-}
-
-inline QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
-}
+using updatetest::readFile;
+using updatetest::writeFile;
 
 // Which account and passwords the program folder uses.
 enum class Login { First, Second, NoneValid };
@@ -91,30 +84,15 @@ inline bool makeUpdatePackage(const QString& out, const QString& kind) {
         writeFile(src.filePath(QStringLiteral("provexUP")), kNewUpdater);
         payload << src.filePath(QStringLiteral("provexUP"));
     }
-    const QByteArray copy = "cp ./dorvane \"$USER_PWD/dorvane\"\n";
-    QByteArray script;
+    QByteArray script = updatetest::kindScript(kind, "cp ./dorvane \"$USER_PWD/dorvane\"\n");
     if (kind == QLatin1String("noproduct")) script = "exit 0\n";
     if (kind == QLatin1String("empty")) script = ": > \"$USER_PWD/dorvane\"\nexit 0\n";
-    if (kind == QLatin1String("exit3")) script = copy + "exit 3\n";
-    if (kind == QLatin1String("sleeps")) script = "sleep 30\n" + copy;
-    if (kind == QLatin1String("enter")) script = "read answer\n" + copy;
-    if (kind == QLatin1String("running")) script = "touch \"$USER_PWD/running\"\nsleep 20\n" + copy;
-    QString scriptPath;
-    if (!script.isEmpty()) {
-        scriptPath = src.filePath(QStringLiteral("install.sh"));
-        writeFile(scriptPath, "#!/bin/sh\ncd \"$(dirname \"$0\")\"\n" + script);
-    }
-    if (!makePackage(out, payload, scriptPath)) return false;
-    if (kind == QLatin1String("truncated")) {
-        QFile f(out);
-        return f.resize(f.size() - 300);
-    }
-    return true;
+    return updatetest::packKind(out, payload, "#!/bin/sh\ncd \"$(dirname \"$0\")\"\n", script,
+                                kind);
 }
 
 inline QStringList stagingLeft(const QString& folder) {
-    return QDir(folder).entryList({QStringLiteral(".provex-staging-*")},
-                                  QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    return updatetest::stagingLeft(folder, QStringLiteral(".provex-staging-"));
 }
 
 }  // namespace updaterfixture

@@ -41,12 +41,7 @@ int childMain(int argc, char** argv) {
     QTimer watch;
     if (op == QLatin1String("running")) {
         // The package marks that it runs; the updater dies right then.
-        QObject::connect(&watch, &QTimer::timeout, [folder] {
-            QDirIterator it(folder, {QStringLiteral("running")}, QDir::Files | QDir::Hidden,
-                            QDirIterator::Subdirectories);
-            if (it.hasNext()) ::kill(::getpid(), SIGKILL);
-        });
-        watch.start(20);
+        updatetest::killWhenPackageRuns(watch, folder);
     }
     w->Cmd_Renew_Click();
     killer.finish();
@@ -70,8 +65,7 @@ void copyFolder(const QString& from, const QString& to) {
 }
 
 QStringList leftovers(const QString& folder) {
-    return stagingLeft(folder) +
-           QDir(folder).entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden);
+    return updatetest::leftovers(folder, QStringLiteral(".provex-staging-"));
 }
 
 }  // namespace

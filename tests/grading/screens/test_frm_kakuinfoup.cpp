@@ -31,32 +31,17 @@ using platform::Answer;
 
 namespace {
 
-const char* const kLockedButtons[] = {"Cmd_Exe", "Cmd_Cancel", "Cmd_HP", "Cmd_CD", "Cmd_Sans"};
+using updatetest::failureLineShown;
+using updatetest::titles;
 
-QStringList titles(const platform::MessageRecorder& rec) {
-    QStringList t;
-    for (const auto& b : rec.boxes()) t << b.title;
-    return t;
-}
-
+// The buttons locked while an update runs.
 bool allEnabled(QWidget* w, bool enabled) {
-    for (const char* name : kLockedButtons) {
-        auto* b = w->findChild<QPushButton*>(QString::fromLatin1(name));
-        if (!b || b->isEnabled() != enabled) return false;
-    }
-    return true;
-}
-
-bool failureLineShown(QWidget* w) {
-    return w->findChild<QLabel*>(QStringLiteral("ST1_Label_2"))->isVisibleTo(w) &&
-           !w->findChild<QLabel*>(QStringLiteral("ST1_Label_1"))->isVisibleTo(w);
+    return updatetest::allEnabled(w, {"Cmd_Exe", "Cmd_Cancel", "Cmd_HP", "Cmd_CD", "Cmd_Sans"},
+                                  enabled);
 }
 
 QString folderName(const QByteArray& tag) {
-    QString name = QStringLiteral("ui_") + QString::fromLatin1(tag);
-    for (QChar& c : name)
-        if (!c.isLetterOrNumber()) c = QLatin1Char('_');
-    return name;
+    return updatetest::folderName(QStringLiteral("ui_"), tag);
 }
 
 const QString M4 = QStringLiteral("格付情報更新処理終了");

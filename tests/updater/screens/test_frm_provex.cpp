@@ -24,8 +24,6 @@ using platform::Answer;
 
 namespace {
 
-const char* const kLockedButtons[] = {"Cmd_Renew", "Cmd_Cancel", "Cmd_HP", "Cmd_CD", "Cmd_Sans"};
-
 const QString U1 = QStringLiteral("プログラムダウンロード準備");
 const QString U2 = QStringLiteral("ダウンロード要否情報");
 const QString U3 = QStringLiteral("ダウンロード実行確認");
@@ -35,30 +33,17 @@ const QString U6 = QStringLiteral("「ドルヴァンアップデートファイ
 const QString U7 = QStringLiteral("プログラム更新処理エラー");
 const QString U8 = QStringLiteral("プログラム更新処理終了");
 
-QStringList titles(const platform::MessageRecorder& rec) {
-    QStringList t;
-    for (const auto& b : rec.boxes()) t << b.title;
-    return t;
-}
+using updatetest::failureLineShown;
+using updatetest::titles;
 
+// The buttons locked while an update runs.
 bool allEnabled(QWidget* w, bool enabled) {
-    for (const char* name : kLockedButtons) {
-        auto* b = w->findChild<QPushButton*>(QString::fromLatin1(name));
-        if (!b || b->isEnabled() != enabled) return false;
-    }
-    return true;
-}
-
-bool failureLineShown(QWidget* w) {
-    return w->findChild<QLabel*>(QStringLiteral("ST1_Label_2"))->isVisibleTo(w) &&
-           !w->findChild<QLabel*>(QStringLiteral("ST1_Label_1"))->isVisibleTo(w);
+    return updatetest::allEnabled(w, {"Cmd_Renew", "Cmd_Cancel", "Cmd_HP", "Cmd_CD", "Cmd_Sans"},
+                                  enabled);
 }
 
 QString folderName(const QByteArray& tag) {
-    QString name = QStringLiteral("up_") + QString::fromLatin1(tag);
-    for (QChar& c : name)
-        if (!c.isLetterOrNumber()) c = QLatin1Char('_');
-    return name;
+    return updatetest::folderName(QStringLiteral("up_"), tag);
 }
 
 QString labelText(QWidget* w, const char* name) {

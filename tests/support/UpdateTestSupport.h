@@ -1,0 +1,116 @@
+#pragma once
+
+// What the tests of the two update windows (the grading database update,
+// the program updater) share: files, test packages, the window's state and
+// the kill tests' watch on a running package.
+#include <signal.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <initializer_list>
+
+#include "TestServers.h"
+#include "platform/MessageBox.h"
+
+namespace updatetest {
+
+inline void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
+    f.write(bytes);
+}
+
+inline QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
+}
+
+// The script of a test package for the kinds both windows know, around
+// `copy`, the line that puts the product in place; "" for any other kind:
+//   exit3     puts it in place, exits 3     sleeps    sleeps past the limit
+//   enter     waits for a line first        running   marks that it runs, sleeps, puts it
+inline QByteArray kindScript(const QString& kind, const QByteArray& copy) {
+    if (kind == QLatin1String("exit3")) return copy + "exit 3\n";
+    if (kind == QLatin1String("sleeps")) return "sleep 30\n" + copy;
+    if (kind == QLatin1String("enter")) return "read answer\n" + copy;
+    if (kind == QLatin1String("running")) return "touch \"$USER_PWD/running\"\nsleep 20\n" + copy;
+    return {};
+}
+
+// Packs `payload` into `out`, with `script` (after `prologue`) when there is
+// one; the kind "truncated" cuts the package short.
+inline bool packKind(const QString& out, const QStringList& payload, const QByteArray& prologue,
+                     const QByteArray& script, const QString& kind) {
+    QTemporaryDir src;
+    QString scriptPath;
+    if (!script.isEmpty()) {
+        scriptPath = src.filePath(QStringLiteral("install.sh"));
+        writeFile(scriptPath, prologue + script);
+    }
+    if (!makePackage(out, payload, scriptPath)) return false;
+    if (kind == QLatin1String("truncated")) {
+        QFile f(out);
+        return f.resize(f.size() - 300);
+    }
+    return true;
+}
+
+// The staging folders an update left in `folder`.
+inline QStringList stagingLeft(const QString& folder, const QString& prefix) {
+    return QDir(folder).entryList({prefix + QLatin1Char('*')},
+                                  QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// The staging folders and half-written temporary files left in `folder`.
+inline QStringList leftovers(const QString& folder, const QString& prefix) {
+    return stagingLeft(folder, prefix) +
+           QDir(folder).entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden);
+}
+
+inline QStringList titles(const platform::MessageRecorder& rec) {
+    QStringList t;
+    for (const auto& b : rec.boxes()) t << b.title;
+    return t;
+}
+
+// Whether every button named is there and enabled (or every one disabled).
+inline bool allEnabled(QWidget* w, std::initializer_list<const char*> names, bool enabled) {
+    for (const char* name : names) {
+        auto* b = w->findChild<QPushButton*>(QString::fromLatin1(name));
+        if (!b || b->isEnabled() != enabled) return false;
+    }
+    return true;
+}
+
+// The line "接続に失敗しました。…" shown in place of the status line.
+inline bool failureLineShown(QWidget* w) {
+    return w->findChild<QLabel*>(QStringLiteral("ST1_Label_2"))->isVisibleTo(w) &&
+           !w->findChild<QLabel*>(QStringLiteral("ST1_Label_1"))->isVisibleTo(w);
+}
+
+// A server folder name for a data row's tag.
+inline QString folderName(const QString& prefix, const QByteArray& tag) {
+    QString name = prefix + QString::fromLatin1(tag);
+    for (QChar& c : name)
+        if (!c.isLetterOrNumber()) c = QLatin1Char('_');
+    return name;
+}
+
+// In a kill test's child: the process dies as soon as the package of the
+// kind "running" marks, somewhere under `folder`, that it runs.
+inline void killWhenPackageRuns(QTimer& watch, const QString& folder) {
+    QObject::connect(&watch, &QTimer::timeout, [folder] {
+        QDirIterator it(folder, {QStringLiteral("running")}, QDir::Files | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        if (it.hasNext()) ::kill(::getpid(), SIGKILL);
+    });
+    watch.start(20);
+}
+
+}  // namespace updatetest
