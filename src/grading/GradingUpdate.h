@@ -4,6 +4,7 @@
 
 #include "delivery/FtpDownload.h"
 #include "delivery/StagedInstall.h"
+#include "delivery/UpdateFlow.h"
 
 // Replacing the grading database "kakuduke.dat" with a newer edition, from
 // the service's FTP folder or from a folder the user picked. The edition
@@ -26,21 +27,12 @@ inline constexpr int kErrNoDatabase = 3112;                // the package wrote 
 inline constexpr int kErrBadDatabase = 3113;               // what it wrote is not a sound one
 inline constexpr int kErrStaging = delivery::kErrStaging;  // no staging folder could be made
 
-// What the server's stamp says about the installed edition.
-enum class StampAnswer {
-    ConnectionFailed,  // the server's stamp did not arrive
-    Current,           // the installed database is the server's edition
-    Offer,             // a newer edition, or the installed database is unusable
-    Error,             // a stamp without an item: `outcome` says which
-};
-struct StampCheck {
-    StampAnswer answer = StampAnswer::ConnectionFailed;
-    delivery::Outcome outcome;
-};
+using delivery::StampAnswer;
+using delivery::StampCheck;
 
 // Deletes "rev_kaku.hp", fetches the server's stamp into it and compares its
 // first item with that of "rev_kaku.ini". A database that fails the check
-// is never current, whatever the stamps say.
+// is never current, whatever the stamps say: the answer is Offer.
 StampCheck checkServerStamp(const QString& appPath);
 
 using delivery::InstallResult;

@@ -5,6 +5,7 @@
 
 #include "delivery/FtpDownload.h"
 #include "delivery/StagedInstall.h"
+#include "delivery/UpdateFlow.h"
 
 // Replacing the main program file with a newer one, in the program folder
 // (the updater's own folder). The new program arrives inside a
@@ -49,17 +50,8 @@ int readPackageLimit(const QString& folder);
 // whole system, which its package manager updates): `code` 0 when it may.
 delivery::Outcome checkProgramFolder(const QString& folder);
 
-// What the server's stamp says about the installed program.
-enum class StampAnswer {
-    ConnectionFailed,  // the server's stamp did not arrive
-    Current,           // the installed program is the server's edition
-    Offer,             // the server has another edition
-    Error,             // a stamp without an item: `outcome` says which
-};
-struct StampCheck {
-    StampAnswer answer = StampAnswer::ConnectionFailed;
-    delivery::Outcome outcome;
-};
+using delivery::StampAnswer;
+using delivery::StampCheck;
 // Deletes the ".hp" stamp, fetches the server's ".ini" stamp into it and
 // compares its first item with the local stamp's.
 StampCheck checkServerStamp(const QString& folder, const UpdateInfo& info);

@@ -8,16 +8,13 @@
 #include "grading/GradingUpdate.h"
 #include "platform/Controls.h"
 #include "platform/FolderPicker.h"
-#include "platform/MessageBox.h"
+#include "platform/UpdateLines.h"
 #include "platform/WorkScreen.h"
 #include "state/GlobalState.h"
 
 namespace grading {
 
 using company::twRect;
-using platform::Answer;
-using platform::Buttons;
-using platform::Icon;
 
 namespace {
 
@@ -25,7 +22,29 @@ constexpr unsigned kBack = 0xC0C0C0;
 constexpr unsigned kModeCyan = 0xFFFF00;
 constexpr int kHelpTopic = 630;
 
-const char kErrorTitle[] = "格付情報更新処理エラー";
+const delivery::UpdateTexts& updateTexts() {
+    static const delivery::UpdateTexts texts{
+        .errorTitle = QStringLiteral("格付情報更新処理エラー"),
+        .notNewer = QStringLiteral("格付け情報は新しくなっていません。\r"
+                                   "ダウンロードの必要はありませんので終了します。"),
+        .downloadQuestion =
+            QStringLiteral("格付情報ファイルダウンロードを実行します。\r"
+                           "よろしいですか？\r\r"
+                           "【注意】：ダウンロードにはＩＳＤＮ回線で数分かかります。"),
+        .downloading = QStringLiteral("格付情報ファイルをダウンロードしています･････"),
+        .disconnecting = {},
+        .noFolder = QStringLiteral("「『ドルヴァン』格付情報」のドライブが指定されていません。"),
+        .noFolderTitle = QStringLiteral("ドライブ未指定エラー"),
+        .confirm = QStringLiteral("「ドルヴァン」格付情報の更新処理を行います。よろしいですか？"),
+        .confirmTitle = QStringLiteral("格付情報更新確認"),
+        .noPackage = QStringLiteral("「ドルヴァン」の格付情報ファイルがありません。\r\r"
+                                    "ドライブを確認して下さい。"),
+        .noPackageTitle = QStringLiteral("「ドルヴァン格付情報ファイル」確認"),
+        .finished = QStringLiteral("「ドルヴァン」格付情報の更新処理が終了しました。"),
+        .finishedTitle = QStringLiteral("格付情報更新処理終了"),
+    };
+    return texts;
+}
 
 QLabel* makeText(QWidget* parent, const char* name, const QString& text, int left, int top,
                  int width, int height) {
@@ -41,17 +60,6 @@ void setTextColor(QLabel* l, unsigned bgr) {
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, platform::vbColor(bgr));
     l->setPalette(p);
-}
-
-void showError(const delivery::Outcome& outcome) {
-    platform::msgBox(QStringLiteral("エラー:%1(%2)").arg(outcome.text).arg(outcome.code),
-                     Buttons::Ok, Icon::Exclamation, QString::fromUtf8(kErrorTitle));
-}
-
-void updateFinished() {
-    platform::beep();
-    platform::msgBox(QStringLiteral("「ドルヴァン」格付情報の更新処理が終了しました。"),
-                     Buttons::Ok, Icon::Exclamation, QStringLiteral("格付情報更新処理終了"));
 }
 
 }  // namespace
@@ -194,6 +202,9 @@ void Frm_KakuInfoUP::buildLayout() {
     Cmd_Cancel = company::makeButton(this, "Cmd_Cancel", QStringLiteral("キャンセル"),
                                      twRect(7425, 6315, 1170, 375));
 
+    lines_ = platform::UpdateLines(this, ST1_Label[1], ST1_Label[2],
+                                   {Cmd_Exe, Cmd_Cancel, Cmd_HP, Cmd_CD, Cmd_Sans});
+
     connect(Cmd_HP, &QPushButton::clicked, this, &Frm_KakuInfoUP::Cmd_HP_Click);
     connect(Cmd_CD, &QPushButton::clicked, this, &Frm_KakuInfoUP::Cmd_CD_Click);
     connect(Cmd_Sans, &QPushButton::clicked, this, &Frm_KakuInfoUP::Cmd_Sans_Click);
@@ -223,9 +234,9 @@ void Frm_KakuInfoUP::Cmd_Sans_Click() {
 
 void Frm_KakuInfoUP::Cmd_Exe_Click() {
     if (UpdateMode == 1) {
-        UpdateGradingFromWeb();
+        delivery::updateFromWeb(updateFlow());
     } else {
-        UpdateGradingFromFolder();
+        delivery::updateFromFolder(updateFlow(), PathMei->text());
     }
 }
 
@@ -234,127 +245,19 @@ void Frm_KakuInfoUP::Cmd_Cancel_Click() {
     hide();
 }
 
-void Frm_KakuInfoUP::lockButtons(bool locked) {
-    for (QPushButton* b :
-         {static_cast<QPushButton*>(Cmd_Exe), Cmd_Cancel, static_cast<QPushButton*>(Cmd_HP),
-          static_cast<QPushButton*>(Cmd_CD), Cmd_Sans}) {
-        b->setEnabled(!locked);
-    }
-}
-
-void Frm_KakuInfoUP::connectionFailed() {
-    platform::beep();
-    ST1_Label[1]->hide();
-    ST1_Label[2]->show();
-}
-
-void Frm_KakuInfoUP::UpdateGradingFromWeb() {
+delivery::UpdateFlow Frm_KakuInfoUP::updateFlow() {
+    delivery::UpdateFlow flow;
+    flow.texts = updateTexts();
+    flow.lines = &lines_;
     const QString appPath = GLB.GLB_AppPath;
-    ST1_Label[1]->setText(QStringLiteral("インターネットに接続しています･････"));
-    ST1_Label[1]->show();
-    ST1_Label[2]->hide();
-    repaint();
-
-    StampCheck check;
-    {
-        // No second click while the stamp is fetched.
-        lockButtons(true);
-        platform::WaitCursor wait;
-        check = checkServerStamp(appPath);
-        lockButtons(false);
-    }
-    switch (check.answer) {
-        case StampAnswer::ConnectionFailed:
-            connectionFailed();
-            return;
-        case StampAnswer::Error:
-            ST1_Label[1]->hide();
-            showError(check.outcome);
-            return;
-        case StampAnswer::Current:
-            ST1_Label[1]->hide();
-            platform::beep();
-            platform::msgBox(QStringLiteral("格付け情報は新しくなっていません。\r"
-                                            "ダウンロードの必要はありませんので終了します。"),
-                             Buttons::Ok, Icon::Information,
-                             QStringLiteral("ダウンロード要否情報"));
-            return;
-        case StampAnswer::Offer:
-            break;
-    }
-    platform::beep();
-    if (platform::msgBox(QStringLiteral("格付情報ファイルダウンロードを実行します。\r"
-                                        "よろしいですか？\r\r"
-                                        "【注意】：ダウンロードにはＩＳＤＮ回線で数分かかります。"),
-                         Buttons::YesNo, Icon::Information, QStringLiteral("ダウンロード実行確認"),
-                         1) != Answer::Yes) {
-        ST1_Label[1]->hide();
-        return;
-    }
-
-    lockButtons(true);
-    ST1_Label[1]->setText(QStringLiteral("格付情報ファイルをダウンロードしています･････"));
-    repaint();
-    InstallResult result;
-    {
-        platform::WaitCursor wait;
-        result = installFromServer(appPath);
-    }
-    lockButtons(false);
-    switch (result.stage) {
-        case InstallStage::TransferFailed:
-            connectionFailed();
-            return;
-        case InstallStage::Failed:
-            ST1_Label[1]->hide();
-            showError(result.outcome);
-            return;
-        case InstallStage::Done:
-            break;
-    }
-    updateFinished();
-    hide();
-}
-
-void Frm_KakuInfoUP::UpdateGradingFromFolder() {
-    if (PathMei->text().isEmpty()) {
-        platform::beep();
-        platform::msgBox(
-            QStringLiteral("「『ドルヴァン』格付情報」のドライブが指定されていません。"),
-            Buttons::Ok, Icon::Exclamation, QStringLiteral("ドライブ未指定エラー"));
-        return;
-    }
-    const QString folder = PathMei->text();
-    if (platform::msgBox(
-            QStringLiteral("「ドルヴァン」格付情報の更新処理を行います。よろしいですか？"),
-            Buttons::YesNo, Icon::Exclamation, QStringLiteral("格付情報更新確認"),
-            2) != Answer::Yes) {
-        return;
-    }
-
-    lockButtons(true);
-    InstallResult result;
-    {
-        platform::WaitCursor wait;
-        const QString package = findPackage(folder);
-        if (package.isEmpty()) {
-            lockButtons(false);
-            platform::beep();
-            platform::msgBox(QStringLiteral("「ドルヴァン」の格付情報ファイルがありません。\r\r"
-                                            "ドライブを確認して下さい。"),
-                             Buttons::Ok, Icon::Information,
-                             QStringLiteral("「ドルヴァン格付情報ファイル」確認"));
-            return;
-        }
-        result = installFromFolder(GLB.GLB_AppPath, package);
-    }
-    lockButtons(false);
-    if (result.stage != InstallStage::Done) {
-        showError(result.outcome);
-        return;
-    }
-    updateFinished();
-    hide();
+    flow.checkServerStamp = [appPath] { return checkServerStamp(appPath); };
+    flow.installFromServer = [appPath] { return installFromServer(appPath); };
+    flow.findPackage = [](const QString& folder) { return findPackage(folder); };
+    flow.installFromFolder = [appPath](const QString& package) {
+        return installFromFolder(appPath, package);
+    };
+    flow.end = [this] { hide(); };
+    return flow;
 }
 
 }  // namespace grading

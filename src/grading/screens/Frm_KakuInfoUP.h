@@ -4,6 +4,9 @@
 #include <QString>
 #include <array>
 
+#include "delivery/UpdateFlow.h"
+#include "platform/UpdateLines.h"
+
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -36,12 +39,8 @@ class Frm_KakuInfoUP : public QDialog {
   private:
     void buildLayout();
     void showMode(int mode);
-    void UpdateGradingFromWeb();
-    void UpdateGradingFromFolder();
-    // The five buttons that could start a second update or leave the first
-    // one half done.
-    void lockButtons(bool locked);
-    void connectionFailed();
+    // The grading database's steps and texts for the shared update flow.
+    delivery::UpdateFlow updateFlow();
 
     int UpdateMode = 1;
     QWidget* HP_Message = nullptr;
@@ -55,6 +54,8 @@ class Frm_KakuInfoUP : public QDialog {
     // ST1_Label(1) and ST1_Label(2); index 0 unused.
     std::array<QLabel*, 3> ST1_Label{};
     unsigned buttonFace_ = 0;
+    // The status lines and the five buttons locked while an update runs.
+    platform::UpdateLines lines_;
 };
 
 }  // namespace grading

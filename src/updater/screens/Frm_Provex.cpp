@@ -14,6 +14,7 @@
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 #include "platform/PasswordBox.h"
+#include "platform/UpdateLines.h"
 #include "platform/WorkScreen.h"
 
 namespace updater {
@@ -85,6 +86,32 @@ platform::CommandButton* makeModeButton(QWidget* parent, const char* name, const
     b->setGeometry(r);
     b->setAutoDefault(false);
     return b;
+}
+
+const delivery::UpdateTexts& updateTexts() {
+    static const delivery::UpdateTexts texts{
+        .errorTitle = QString::fromUtf8(kErrorTitle),
+        .notNewer = QStringLiteral("プログラムは新しくなっていません。\r"
+                                   "ダウンロードの必要はありませんので終了します。"),
+        .downloadQuestion =
+            QStringLiteral("修正ファイルダウンロードを実行します。\r"
+                           "よろしいですか？\r\r"
+                           "【注意】：ダウンロードにはＩＳＤＮ回線で数分かかります。"),
+        .downloading = QStringLiteral("更新プログラムファイルをダウンロードしています･････"),
+        // The updater ends when the program is current.
+        .disconnecting = QStringLiteral("インターネット切断処理をしています･････"),
+        .noFolder = QStringLiteral("「『ドルヴァン』アップデートＦＤまたはＣＤ－ＲＯＭ」の"
+                                   "ドライブが指定されていません。"),
+        .noFolderTitle = QStringLiteral("ドライブ未指定エラー"),
+        .confirm = QStringLiteral("「ドルヴァン」プログラムを最新版に更新します。よろしいですか？"),
+        .confirmTitle = QStringLiteral("プログラム更新実確認"),
+        .noPackage = QStringLiteral("「ドルヴァン」のプログラムファイルがありません。\r\r"
+                                    "ドライブを確認して下さい。"),
+        .noPackageTitle = QStringLiteral("「ドルヴァンアップデートファイル」確認"),
+        .finished = QStringLiteral("「ドルヴァン」プログラムの更新処理が終了しました。"),
+        .finishedTitle = QStringLiteral("プログラム更新処理終了"),
+    };
+    return texts;
 }
 
 void showError(const delivery::Outcome& outcome, const char* title = kErrorTitle) {
@@ -270,6 +297,9 @@ void Frm_Provex::buildLayout() {
     Cmd_Cancel = makeButton(Pic_Mnu, "Cmd_Cancel", QStringLiteral("キャンセル"),
                             twRect(7200, 90, 1320, 450));
 
+    lines_ = platform::UpdateLines(this, ST1_Label[1], ST1_Label[2],
+                                   {Cmd_Renew, Cmd_Cancel, Cmd_HP, Cmd_CD, Cmd_Sans});
+
     connect(Cmd_HP, &QPushButton::clicked, this, &Frm_Provex::Cmd_HP_Click);
     connect(Cmd_CD, &QPushButton::clicked, this, &Frm_Provex::Cmd_CD_Click);
     connect(Cmd_Sans, &QPushButton::clicked, this, &Frm_Provex::Cmd_Sans_Click);
@@ -326,9 +356,9 @@ void Frm_Provex::Cmd_Renew_Click() {
                              QStringLiteral("プログラムダウンロード準備"), 2) != Answer::Yes) {
             return;
         }
-        UpdateFromWeb();
+        delivery::updateFromWeb(updateFlow());
     } else {
-        UpdateFromFolder();
+        delivery::updateFromFolder(updateFlow(), PathMei->text());
     }
 }
 
@@ -339,133 +369,18 @@ void Frm_Provex::closeEvent(QCloseEvent* event) {
     emit ended();
 }
 
-void Frm_Provex::lockButtons(bool locked) {
-    for (QPushButton* b :
-         {static_cast<QPushButton*>(Cmd_Renew), Cmd_Cancel, static_cast<QPushButton*>(Cmd_HP),
-          static_cast<QPushButton*>(Cmd_CD), Cmd_Sans}) {
-        b->setEnabled(!locked);
-    }
-}
-
-void Frm_Provex::connectionFailed() {
-    platform::beep();
-    ST1_Label[1]->hide();
-    ST1_Label[2]->show();
-}
-
-void Frm_Provex::updateFinished() {
-    platform::beep();
-    platform::msgBox(QStringLiteral("「ドルヴァン」プログラムの更新処理が終了しました。"),
-                     Buttons::Ok, Icon::Exclamation, QStringLiteral("プログラム更新処理終了"));
-    close();
-}
-
-void Frm_Provex::UpdateFromWeb() {
-    ST1_Label[1]->setText(QStringLiteral("インターネットに接続しています･････"));
-    ST1_Label[1]->show();
-    ST1_Label[2]->hide();
-
-    StampCheck check;
-    {
-        // No second click while the stamp is fetched.
-        lockButtons(true);
-        platform::WaitCursor wait;
-        check = checkServerStamp(folder_, info_);
-        lockButtons(false);
-    }
-    switch (check.answer) {
-        case StampAnswer::ConnectionFailed:
-            connectionFailed();
-            return;
-        case StampAnswer::Error:
-            ST1_Label[1]->hide();
-            showError(check.outcome);
-            return;
-        case StampAnswer::Current:
-            platform::beep();
-            platform::msgBox(QStringLiteral("プログラムは新しくなっていません。\r"
-                                            "ダウンロードの必要はありませんので終了します。"),
-                             Buttons::Ok, Icon::Information,
-                             QStringLiteral("ダウンロード要否情報"));
-            ST1_Label[1]->setText(QStringLiteral("インターネット切断処理をしています･････"));
-            close();
-            return;
-        case StampAnswer::Offer:
-            break;
-    }
-    platform::beep();
-    if (platform::msgBox(QStringLiteral("修正ファイルダウンロードを実行します。\r"
-                                        "よろしいですか？\r\r"
-                                        "【注意】：ダウンロードにはＩＳＤＮ回線で数分かかります。"),
-                         Buttons::YesNo, Icon::Information, QStringLiteral("ダウンロード実行確認"),
-                         1) != Answer::Yes) {
-        ST1_Label[1]->hide();
-        return;
-    }
-
-    lockButtons(true);
-    ST1_Label[1]->setText(QStringLiteral("更新プログラムファイルをダウンロードしています･････"));
-    repaint();
-    InstallResult result;
-    {
-        platform::WaitCursor wait;
-        result = installFromServer(folder_, info_);
-    }
-    lockButtons(false);
-    switch (result.stage) {
-        case InstallStage::TransferFailed:
-            connectionFailed();
-            return;
-        case InstallStage::Failed:
-            ST1_Label[1]->hide();
-            showError(result.outcome);
-            return;
-        case InstallStage::Done:
-            break;
-    }
-    updateFinished();
-}
-
-void Frm_Provex::UpdateFromFolder() {
-    if (PathMei->text().isEmpty()) {
-        platform::beep();
-        platform::msgBox(QStringLiteral("「『ドルヴァン』アップデートＦＤまたはＣＤ－ＲＯＭ」の"
-                                        "ドライブが指定されていません。"),
-                         Buttons::Ok, Icon::Exclamation, QStringLiteral("ドライブ未指定エラー"));
-        return;
-    }
-    const QString source = PathMei->text();
-    if (platform::msgBox(
-            QStringLiteral("「ドルヴァン」プログラムを最新版に更新します。よろしいですか？"),
-            Buttons::YesNo, Icon::Exclamation, QStringLiteral("プログラム更新実確認"),
-            2) != Answer::Yes) {
-        return;
-    }
-
-    // Nothing can be pressed until the package has ended and its program
-    // is in place (or the update has failed).
-    lockButtons(true);
-    InstallResult result;
-    {
-        platform::WaitCursor wait;
-        const QString package = findPackage(source, info_);
-        if (package.isEmpty()) {
-            lockButtons(false);
-            platform::beep();
-            platform::msgBox(QStringLiteral("「ドルヴァン」のプログラムファイルがありません。\r\r"
-                                            "ドライブを確認して下さい。"),
-                             Buttons::Ok, Icon::Information,
-                             QStringLiteral("「ドルヴァンアップデートファイル」確認"));
-            return;
-        }
-        result = installFromFolder(folder_, info_, package);
-    }
-    lockButtons(false);
-    if (result.stage != InstallStage::Done) {
-        showError(result.outcome);
-        return;
-    }
-    updateFinished();
+delivery::UpdateFlow Frm_Provex::updateFlow() {
+    delivery::UpdateFlow flow;
+    flow.texts = updateTexts();
+    flow.lines = &lines_;
+    flow.checkServerStamp = [this] { return checkServerStamp(folder_, info_); };
+    flow.installFromServer = [this] { return installFromServer(folder_, info_); };
+    flow.findPackage = [this](const QString& source) { return findPackage(source, info_); };
+    flow.installFromFolder = [this](const QString& package) {
+        return installFromFolder(folder_, info_, package);
+    };
+    flow.end = [this] { close(); };
+    return flow;
 }
 
 void Frm_Provex::Cmd_File_Click() {
@@ -485,7 +400,7 @@ void Frm_Provex::Cmd_File_Click() {
         const delivery::SignOn session = delivery::signOn(
             folder_ + QLatin1Char('/') + QLatin1String(kSettingsFile), delivery::MailUse::Receive,
             [this] { return platform::askMailPassword(this); });
-        lockButtons(true);
+        lines_.lockButtons(true);
         platform::WaitCursor wait;
         if (session.system) {
             inbox_ = std::make_unique<QTemporaryDir>();
@@ -498,7 +413,7 @@ void Frm_Provex::Cmd_File_Click() {
         } else {
             outcome = session.outcome;
         }
-        lockButtons(false);
+        lines_.lockButtons(false);
     }
     // The mails read before a failure stay listed.
     for (const delivery::ReceivedMail& m : mails_) {
@@ -545,13 +460,13 @@ void Frm_Provex::UpdateFromMail() {
                QStringLiteral("プログラムファイル確認エラー"));
         return;
     }
-    lockButtons(true);
+    lines_.lockButtons(true);
     InstallResult result;
     {
         platform::WaitCursor wait;
         result = installFromAttachment(folder_, attachment_->file);
     }
-    lockButtons(false);
+    lines_.lockButtons(false);
     if (result.stage != InstallStage::Done) {
         showError(result.outcome, kMailErrorTitle);
         return;

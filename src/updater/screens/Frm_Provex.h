@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "delivery/Mail.h"
+#include "delivery/UpdateFlow.h"
+#include "platform/UpdateLines.h"
 #include "updater/ProgramUpdate.h"
 
 class QLabel;
@@ -57,15 +59,9 @@ class Frm_Provex : public QWidget {
   private:
     void buildLayout();
     void showMode(int mode);
-    void UpdateFromWeb();
-    void UpdateFromFolder();
+    // The program's steps and texts for the shared update flow.
+    delivery::UpdateFlow updateFlow();
     void UpdateFromMail();
-    // The buttons that could start a second update or end the updater while
-    // the package runs.
-    void lockButtons(bool locked);
-    void connectionFailed();
-    // The end of a completed update: beep, U8, the updater ends.
-    void updateFinished();
 
     QString folder_;
     UpdateInfo info_;
@@ -91,6 +87,9 @@ class Frm_Provex : public QWidget {
     // ST1_Label(1) and ST1_Label(2); index 0 unused.
     std::array<QLabel*, 3> ST1_Label{};
     unsigned buttonFace_ = 0;
+    // The status lines and the buttons that could start a second update or
+    // end the updater while the package runs.
+    platform::UpdateLines lines_;
 };
 
 // The start of the updater: reads "prgup_info.ini" in `folder`, removes

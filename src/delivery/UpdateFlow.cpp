@@ -1,0 +1,138 @@
+#include "delivery/UpdateFlow.h"
+
+#include "platform/MessageBox.h"
+#include "platform/UpdateLines.h"
+
+namespace delivery {
+
+using platform::Answer;
+using platform::Buttons;
+using platform::Icon;
+
+namespace {
+
+// The wait cursor for the length of a step.
+class Waiting {
+  public:
+    explicit Waiting(platform::UpdateLines& lines) : lines_(lines) { lines_.setWaiting(true); }
+    ~Waiting() { lines_.setWaiting(false); }
+    Waiting(const Waiting&) = delete;
+    Waiting& operator=(const Waiting&) = delete;
+
+  private:
+    platform::UpdateLines& lines_;
+};
+
+void showError(const UpdateFlow& flow, const Outcome& outcome) {
+    platform::msgBox(QStringLiteral("エラー:%1(%2)").arg(outcome.text).arg(outcome.code),
+                     Buttons::Ok, Icon::Exclamation, flow.texts.errorTitle);
+}
+
+void finished(const UpdateFlow& flow) {
+    platform::beep();
+    platform::msgBox(flow.texts.finished, Buttons::Ok, Icon::Exclamation, flow.texts.finishedTitle);
+    flow.end();
+}
+
+}  // namespace
+
+void updateFromWeb(const UpdateFlow& flow) {
+    platform::UpdateLines& lines = *flow.lines;
+    const UpdateTexts& texts = flow.texts;
+    lines.show(QStringLiteral("インターネットに接続しています･････"));
+
+    StampCheck check;
+    {
+        // No second click while the stamp is fetched.
+        lines.lockButtons(true);
+        Waiting wait(lines);
+        check = flow.checkServerStamp();
+        lines.lockButtons(false);
+    }
+    switch (check.answer) {
+        case StampAnswer::ConnectionFailed:
+            lines.connectionFailed();
+            return;
+        case StampAnswer::Error:
+            lines.hide();
+            showError(flow, check.outcome);
+            return;
+        case StampAnswer::Current:
+            if (texts.disconnecting.isEmpty()) lines.hide();
+            platform::beep();
+            platform::msgBox(texts.notNewer, Buttons::Ok, Icon::Information,
+                             QStringLiteral("ダウンロード要否情報"));
+            if (!texts.disconnecting.isEmpty()) {
+                lines.show(texts.disconnecting);
+                flow.end();
+            }
+            return;
+        case StampAnswer::Offer:
+            break;
+    }
+    platform::beep();
+    if (platform::msgBox(texts.downloadQuestion, Buttons::YesNo, Icon::Information,
+                         QStringLiteral("ダウンロード実行確認"), 1) != Answer::Yes) {
+        lines.hide();
+        return;
+    }
+
+    lines.lockButtons(true);
+    lines.show(texts.downloading);
+    InstallResult result;
+    {
+        Waiting wait(lines);
+        result = flow.installFromServer();
+    }
+    lines.lockButtons(false);
+    switch (result.stage) {
+        case InstallStage::TransferFailed:
+            lines.connectionFailed();
+            return;
+        case InstallStage::Failed:
+            lines.hide();
+            showError(flow, result.outcome);
+            return;
+        case InstallStage::Done:
+            break;
+    }
+    finished(flow);
+}
+
+void updateFromFolder(const UpdateFlow& flow, const QString& folder) {
+    platform::UpdateLines& lines = *flow.lines;
+    const UpdateTexts& texts = flow.texts;
+    if (folder.isEmpty()) {
+        platform::beep();
+        platform::msgBox(texts.noFolder, Buttons::Ok, Icon::Exclamation, texts.noFolderTitle);
+        return;
+    }
+    if (platform::msgBox(texts.confirm, Buttons::YesNo, Icon::Exclamation, texts.confirmTitle, 2) !=
+        Answer::Yes) {
+        return;
+    }
+
+    // Nothing can be pressed until the package has ended and what it
+    // brought is in place (or the update has failed).
+    lines.lockButtons(true);
+    InstallResult result;
+    {
+        Waiting wait(lines);
+        const QString package = flow.findPackage(folder);
+        if (package.isEmpty()) {
+            lines.lockButtons(false);
+            platform::beep();
+            platform::msgBox(texts.noPackage, Buttons::Ok, Icon::Information, texts.noPackageTitle);
+            return;
+        }
+        result = flow.installFromFolder(package);
+    }
+    lines.lockButtons(false);
+    if (result.stage != InstallStage::Done) {
+        showError(flow, result.outcome);
+        return;
+    }
+    finished(flow);
+}
+
+}  // namespace delivery

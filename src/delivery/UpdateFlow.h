@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "delivery/StagedInstall.h"
+
+namespace platform {
+class UpdateLines;
+}
+
+// The steps of a window that updates a file from the service: in web mode
+// the server's stamp, the question and the download; in folder mode the
+// package of a folder the user picked. Both run the package through the
+// staged install. The windows differ in their texts, their steps and what
+// a completed update does; the order of boxes, beeps and steps is this one
+// for all.
+namespace delivery {
+
+// What the server's stamp says about the installed edition.
+enum class StampAnswer {
+    ConnectionFailed,  // the server's stamp did not arrive
+    Current,           // the installed file is the server's edition
+    Offer,             // the server has another edition
+    Error,             // a stamp without an item: `outcome` says which
+};
+struct StampCheck {
+    StampAnswer answer = StampAnswer::ConnectionFailed;
+    Outcome outcome;
+};
+
+struct UpdateTexts {
+    QString errorTitle;  // the box of a failed step
+    // Web mode.
+    QString notNewer;          // the server has the installed edition
+    QString downloadQuestion;  // before the download, Yes the default
+    QString downloading;       // the status line while the package comes
+    // When set, the status line after the "not newer" box, and the window
+    // ends as after an update; when empty, the line goes before the box
+    // and the window stays.
+    QString disconnecting;
+    // Folder mode.
+    QString noFolder, noFolderTitle;    // no folder picked
+    QString confirm, confirmTitle;      // before anything is copied, No the default
+    QString noPackage, noPackageTitle;  // the folder holds no package
+    // A completed update.
+    QString finished, finishedTitle;
+};
+
+struct UpdateFlow {
+    UpdateTexts texts;
+    platform::UpdateLines* lines = nullptr;
+    // Fetches the server's stamp and compares it with the installed one.
+    std::function<StampCheck()> checkServerStamp;
+    // The server's package through the staged install, the stamp after it.
+    std::function<InstallResult()> installFromServer;
+    // The package in `folder`; "" when there is none.
+    std::function<QString(const QString& folder)> findPackage;
+    std::function<InstallResult(const QString& package)> installFromFolder;
+    // After the box of a completed update: the window goes.
+    std::function<void()> end;
+};
+
+void updateFromWeb(const UpdateFlow& flow);
+// `folder` as the user picked it; "" when none was.
+void updateFromFolder(const UpdateFlow& flow, const QString& folder);
+
+}  // namespace delivery
