@@ -1,5 +1,7 @@
 #include "delivery/UpdateFlow.h"
 
+#include "delivery/Stamp.h"
+#include "platform/FileOps.h"
 #include "platform/MessageBox.h"
 #include "platform/UpdateLines.h"
 
@@ -35,6 +37,40 @@ void finished(const UpdateFlow& flow) {
 }
 
 }  // namespace
+
+StampCheck fetchServerStamp(const FtpEndpoint& endpoint, const QString& remoteName,
+                            const QString& serverStamp, const NetworkTimeouts& timeouts,
+                            const Outcome& noItem, QByteArray* item) {
+    StampCheck check;
+    db::removeFile(serverStamp);
+    const Outcome fetched = FtpGetRemoteFile(endpoint, remoteName, serverStamp, timeouts);
+    if (!fetched.ok()) {
+        check.answer = StampAnswer::ConnectionFailed;
+        check.outcome = fetched;
+        return check;
+    }
+    *item = readStamp(serverStamp).value_or(QByteArray());
+    if (item->isEmpty()) {
+        check.answer = StampAnswer::Error;
+        check.outcome = noItem;
+        return check;
+    }
+    check.answer = StampAnswer::Offer;
+    return check;
+}
+
+StampCheck compareStamps(const QString& localStamp, const QByteArray& server,
+                         const Outcome& noItem) {
+    StampCheck check;
+    const QByteArray local = readStamp(localStamp).value_or(QByteArray());
+    if (local.isEmpty()) {
+        check.answer = StampAnswer::Error;
+        check.outcome = noItem;
+        return check;
+    }
+    check.answer = local == server ? StampAnswer::Current : StampAnswer::Offer;
+    return check;
+}
 
 void updateFromWeb(const UpdateFlow& flow) {
     platform::UpdateLines& lines = *flow.lines;

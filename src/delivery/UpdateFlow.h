@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 
+#include "delivery/NetworkSettings.h"
 #include "delivery/StagedInstall.h"
 
 namespace platform {
@@ -28,6 +29,19 @@ struct StampCheck {
     StampAnswer answer = StampAnswer::ConnectionFailed;
     Outcome outcome;
 };
+
+// The first half of a stamp check: deletes `serverStamp`, fetches the
+// server's stamp `remoteName` into it and reads its first item into
+// `*item`. ConnectionFailed (with the transfer's outcome) when it did not
+// arrive, Error with `noItem` when it holds no item, Offer otherwise.
+StampCheck fetchServerStamp(const FtpEndpoint& endpoint, const QString& remoteName,
+                            const QString& serverStamp, const NetworkTimeouts& timeouts,
+                            const Outcome& noItem, QByteArray* item);
+// The second half: Current when the first item of `localStamp` is
+// `server`, Offer when it is another, Error with `noItem` when the file is
+// missing or holds no item.
+StampCheck compareStamps(const QString& localStamp, const QByteArray& server,
+                         const Outcome& noItem);
 
 struct UpdateTexts {
     QString errorTitle;  // the box of a failed step

@@ -65,43 +65,26 @@ delivery::StagedInstall stagedInstall(const QString& appPath) {
 void setPackageLimitForTest(int seconds) { packageLimit() = seconds; }
 
 StampCheck checkServerStamp(const QString& appPath) {
-    StampCheck check;
-    const QString serverStamp = inApp(appPath, kServerStamp);
-    db::removeFile(serverStamp);
     const QString ini = settingsFile(appPath);
-    const delivery::Outcome fetched = delivery::FtpGetRemoteFile(
+    QByteArray server;
+    const StampCheck fetched = delivery::fetchServerStamp(
         delivery::readFtpEndpoint(ini, QLatin1String(kGradingFtpGroup)), QLatin1String(kLocalStamp),
-        serverStamp, delivery::readNetworkTimeouts(ini));
-    if (!fetched.ok()) {
-        check.answer = StampAnswer::ConnectionFailed;
-        check.outcome = fetched;
-        return check;
-    }
-    const QByteArray server = delivery::readStamp(serverStamp).value_or(QByteArray());
-    if (server.isEmpty()) {
-        check.answer = StampAnswer::Error;
-        check.outcome = failure(
-            kErrNoStamp, QStringLiteral("サーバーの格付情報の版数ファイルに版数がありません。"));
-        return check;
-    }
+        inApp(appPath, kServerStamp), delivery::readNetworkTimeouts(ini),
+        failure(kErrNoStamp,
+                QStringLiteral("サーバーの格付情報の版数ファイルに版数がありません。")),
+        &server);
+    if (fetched.answer != StampAnswer::Offer) return fetched;
     // An unreadable database is never the current edition: the user must be
     // able to fetch it again.
     if (db::checkCompanyFile(inApp(appPath, kGradingFile), db::FileKind::Grading) !=
         db::FileCheck::Ok) {
-        check.answer = StampAnswer::Offer;
-        return check;
+        return fetched;
     }
-    const QByteArray local =
-        delivery::readStamp(inApp(appPath, kLocalStamp)).value_or(QByteArray());
-    if (local.isEmpty()) {
-        check.answer = StampAnswer::Error;
-        check.outcome = failure(
+    return delivery::compareStamps(
+        inApp(appPath, kLocalStamp), server,
+        failure(
             kErrNoStamp,
-            QStringLiteral("格付情報の版数ファイル「rev_kaku.ini」がないか、版数がありません。"));
-        return check;
-    }
-    check.answer = local == server ? StampAnswer::Current : StampAnswer::Offer;
-    return check;
+            QStringLiteral("格付情報の版数ファイル「rev_kaku.ini」がないか、版数がありません。")));
 }
 
 InstallResult installFromServer(const QString& appPath) {

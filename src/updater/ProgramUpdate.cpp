@@ -148,35 +148,19 @@ delivery::Outcome checkProgramFolder(const QString& folder) {
 }
 
 StampCheck checkServerStamp(const QString& folder, const UpdateInfo& info) {
-    StampCheck check;
-    const QString serverStamp = inFolder(folder, info.serverStamp());
-    db::removeFile(serverStamp);
-    const delivery::Outcome fetched =
-        delivery::FtpGetRemoteFile(readUpdateEndpoint(folder), info.localStamp(), serverStamp,
-                                   delivery::readNetworkTimeouts(settingsFile(folder)));
-    if (!fetched.ok()) {
-        check.outcome = fetched;
-        return check;
-    }
-    const QByteArray server = delivery::readStamp(serverStamp).value_or(QByteArray());
-    if (server.isEmpty()) {
-        check.answer = StampAnswer::Error;
-        check.outcome = failure(
-            kErrNoStamp, QStringLiteral("サーバーのプログラムの版数ファイルに版数がありません。"));
-        return check;
-    }
-    const QByteArray local =
-        delivery::readStamp(inFolder(folder, info.localStamp())).value_or(QByteArray());
-    if (local.isEmpty()) {
-        check.answer = StampAnswer::Error;
-        check.outcome =
-            failure(kErrNoStamp,
-                    QStringLiteral("プログラムの版数ファイル「%1」がないか、版数がありません。")
-                        .arg(info.localStamp()));
-        return check;
-    }
-    check.answer = local == server ? StampAnswer::Current : StampAnswer::Offer;
-    return check;
+    QByteArray server;
+    const StampCheck fetched = delivery::fetchServerStamp(
+        readUpdateEndpoint(folder), info.localStamp(), inFolder(folder, info.serverStamp()),
+        delivery::readNetworkTimeouts(settingsFile(folder)),
+        failure(kErrNoStamp,
+                QStringLiteral("サーバーのプログラムの版数ファイルに版数がありません。")),
+        &server);
+    if (fetched.answer != StampAnswer::Offer) return fetched;
+    return delivery::compareStamps(
+        inFolder(folder, info.localStamp()), server,
+        failure(kErrNoStamp,
+                QStringLiteral("プログラムの版数ファイル「%1」がないか、版数がありません。")
+                    .arg(info.localStamp())));
 }
 
 InstallResult installFromServer(const QString& folder, const UpdateInfo& info) {
