@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTimeZone>
 #include <QUrl>
 #include <algorithm>
@@ -578,6 +579,20 @@ SignOn signOn(const QString& settingsFile, MailUse use, const PasswordPrompt& as
     }
     result.system = makeMailSystem(settings);
     return result;
+}
+
+Outcome fetchInboxStaged(const SignOn& session, std::unique_ptr<QTemporaryDir>* staging,
+                         std::vector<ReceivedMail>* mails) {
+    if (!session.system) return session.outcome;
+    *staging = std::make_unique<QTemporaryDir>();
+    if (!(*staging)->isValid())
+        return failure(kErrMailStaging, QStringLiteral("受信用の一時フォルダを作成できません。"));
+    return session.system->fetchInbox((*staging)->path(), mails);
+}
+
+bool hasAttachment(const ReceivedMail& mail) {
+    return std::any_of(mail.attachments.begin(), mail.attachments.end(),
+                       [](const ReceivedAttachment& a) { return !a.name.isEmpty(); });
 }
 
 }  // namespace delivery

@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+class QTemporaryDir;
+
 #include "delivery/FtpDownload.h"
 #include "delivery/NetworkSettings.h"
 
@@ -97,6 +99,15 @@ struct SignOn {
 // Signs on for one use with the [Mail] settings of `settingsFile`. Missing
 // settings ("メールの設定がありません。") and a cancelled password box fail.
 SignOn signOn(const QString& settingsFile, MailUse use, const PasswordPrompt& askPassword);
+
+// The inbox of a sign-on: its attachments go into a new temporary folder
+// put in `*staging`, the mails into `*mails` (those read before a failure
+// too). A failed sign-on gives its own outcome.
+Outcome fetchInboxStaged(const SignOn& session, std::unique_ptr<QTemporaryDir>* staging,
+                         std::vector<ReceivedMail>* mails);
+
+// Whether any attachment of `mail` has a name: the inbox list's "有".
+bool hasAttachment(const ReceivedMail& mail);
 
 // Test hook: while set, signOn hands out this factory's mailbox instead.
 void setMailSystemFactory(std::function<std::unique_ptr<MailSystem>(MailUse)> factory);

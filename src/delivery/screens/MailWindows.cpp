@@ -419,25 +419,12 @@ void Frm_DtRec::Cmd_File_Click() {
         SignOn session = signOn(settingsFile(), MailUse::Receive,
                                 [this] { return platform::askMailPassword(this); });
         Busy busy(buttons_);
-        if (session.system) {
-            staging_ = std::make_unique<QTemporaryDir>();
-            if (!staging_->isValid()) {
-                outcome = Outcome{kErrMailStaging,
-                                  QStringLiteral("受信用の一時フォルダを作成できません。")};
-            } else {
-                outcome = session.system->fetchInbox(staging_->path(), &mails_);
-            }
-        } else {
-            outcome = session.outcome;
-        }
+        outcome = fetchInboxStaged(session, &staging_, &mails_);
     }
     for (const ReceivedMail& m : mails_) {
-        const bool attached =
-            std::any_of(m.attachments.begin(), m.attachments.end(),
-                        [](const ReceivedAttachment& a) { return !a.name.isEmpty(); });
-        auto* row =
-            new QTreeWidgetItem(ListView1, {attached ? QStringLiteral("有") : QStringLiteral("無"),
-                                            m.subject, m.sender, m.received});
+        auto* row = new QTreeWidgetItem(
+            ListView1, {hasAttachment(m) ? QStringLiteral("有") : QStringLiteral("無"), m.subject,
+                        m.sender, m.received});
         Q_UNUSED(row);
     }
     if (!outcome.ok()) listingError(outcome);

@@ -402,26 +402,14 @@ void Frm_Provex::Cmd_File_Click() {
             [this] { return platform::askMailPassword(this); });
         lines_.lockButtons(true);
         platform::WaitCursor wait;
-        if (session.system) {
-            inbox_ = std::make_unique<QTemporaryDir>();
-            if (!inbox_->isValid()) {
-                outcome = {delivery::kErrMailStaging,
-                           QStringLiteral("受信用の一時フォルダを作成できません。")};
-            } else {
-                outcome = session.system->fetchInbox(inbox_->path(), &mails_);
-            }
-        } else {
-            outcome = session.outcome;
-        }
+        outcome = delivery::fetchInboxStaged(session, &inbox_, &mails_);
         lines_.lockButtons(false);
     }
     // The mails read before a failure stay listed.
     for (const delivery::ReceivedMail& m : mails_) {
-        const bool attached =
-            std::any_of(m.attachments.begin(), m.attachments.end(),
-                        [](const delivery::ReceivedAttachment& a) { return !a.name.isEmpty(); });
-        new QTreeWidgetItem(ListView1, {attached ? QStringLiteral("有") : QStringLiteral("無"),
-                                        m.subject, m.sender, m.received});
+        new QTreeWidgetItem(
+            ListView1, {delivery::hasAttachment(m) ? QStringLiteral("有") : QStringLiteral("無"),
+                        m.subject, m.sender, m.received});
     }
     if (!outcome.ok()) showError(outcome, kMailErrorTitle);
 }
