@@ -3,13 +3,36 @@
 #include <QGuiApplication>
 #include <QLabel>
 
+#include "platform/FolderPicker.h"
 #include "platform/MessageBox.h"
+#include "platform/WorkScreen.h"
 
 namespace platform {
 
-UpdateLines::UpdateLines(QWidget* window, QLabel* status, QLabel* failed,
+namespace {
+
+constexpr unsigned kStatusBlue = 0xFF0000;
+constexpr unsigned kFailedRed = 0x0000FF;
+
+}  // namespace
+
+UpdateLines::UpdateLines(QWidget* window, QWidget* webPanel,
                          std::initializer_list<QWidget*> buttons)
-    : window_(window), status_(status), failed_(failed), buttons_(buttons) {}
+    : window_(window), buttons_(buttons) {
+    status_ = updateText(webPanel, "ST1_Label_1", QString(), 120, 3360, 8265, 300);
+    QFont bold = status_->font();
+    bold.setBold(true);
+    status_->setFont(bold);
+    colorText(status_, kStatusBlue);
+    failed_ = updateText(
+        webPanel, "ST1_Label_2",
+        QStringLiteral(
+            "接続に失敗しました。もう一度行う場合は再度『更新実行』をクリックしてください。"),
+        120, 3720, 8265, 300);
+    colorText(failed_, kFailedRed);
+    status_->hide();
+    failed_->hide();
+}
 
 void UpdateLines::show(const QString& text) {
     status_->setText(text);
@@ -36,6 +59,46 @@ void UpdateLines::setWaiting(bool waiting) {
     } else {
         QGuiApplication::restoreOverrideCursor();
     }
+}
+
+QLabel* updateText(QWidget* parent, const char* name, const QString& text, int left, int top,
+                   int width, int height) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setWordWrap(true);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    l->setGeometry(twRect(left, top, width, height));
+    return l;
+}
+
+void colorText(QLabel* label, unsigned bgr) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, vbColor(bgr));
+    label->setPalette(p);
+}
+
+void addWebSteps(QWidget* webPanel) {
+    updateText(webPanel, "Mes2", QStringLiteral("手順は次の通りです。"), 120, 1020, 8265, 300);
+    updateText(webPanel, "Label3", QStringLiteral("①［更新実行］ボタンをクリックします。"), 240,
+               1350, 8145, 300);
+    updateText(webPanel, "Label5", QStringLiteral("（インターネットへの接続処理を行います。）"),
+               480, 1650, 7905, 300);
+    updateText(webPanel, "Label6",
+               QStringLiteral(
+                   "②通常、ダイアルアップで接続している場合は、「ダイアルアップ接続」画面が表示され"
+                   "　　ますので接続情報を確認して［接続］を実行します。"),
+               240, 1980, 8145, 540);
+    updateText(webPanel, "Label8",
+               QStringLiteral(
+                   "③「更新終了」のメッセージが表示されたら「インターネット接続」を切断します。"),
+               240, 2880, 8145, 300);
+}
+
+void pickFolderInto(QWidget* parent, QLabel* path) {
+    const QString picked = pickFolder(parent, QStringLiteral("フォルダを選択してください。"));
+    if (picked.isEmpty()) return;
+    path->setText(picked);
+    path->setToolTip(picked);
 }
 
 }  // namespace platform

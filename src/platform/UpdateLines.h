@@ -17,8 +17,8 @@ namespace platform {
 class UpdateLines {
   public:
     UpdateLines() = default;
-    UpdateLines(QWidget* window, QLabel* status, QLabel* failed,
-                std::initializer_list<QWidget*> buttons);
+    // Puts the two lines, hidden, under the steps of `webPanel`.
+    UpdateLines(QWidget* window, QWidget* webPanel, std::initializer_list<QWidget*> buttons);
 
     // The first line with `text`, the second hidden, painted at once: the
     // next step may keep the event loop waiting.
@@ -36,5 +36,18 @@ class UpdateLines {
     QLabel* failed_ = nullptr;
     std::vector<QWidget*> buttons_;
 };
+
+// A text of an update window, wrapped, from its top left; at twips.
+QLabel* updateText(QWidget* parent, const char* name, const QString& text, int left, int top,
+                   int width, int height);
+void colorText(QLabel* label, unsigned bgr);
+
+// The steps of web mode that both update windows show ("手順は次の通りです。",
+// ① to ③ but the line on what is downloaded).
+void addWebSteps(QWidget* webPanel);
+
+// [参照]: the folder the user picks into `path` (and its tooltip); `path`
+// stays as it was when the user cancels.
+void pickFolderInto(QWidget* parent, QLabel* path);
 
 }  // namespace platform

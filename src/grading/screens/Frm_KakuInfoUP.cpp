@@ -7,7 +7,6 @@
 #include "company/screens/WindowHelpers.h"
 #include "grading/GradingUpdate.h"
 #include "platform/Controls.h"
-#include "platform/FolderPicker.h"
 #include "platform/UpdateLines.h"
 #include "platform/WorkScreen.h"
 #include "state/GlobalState.h"
@@ -46,21 +45,8 @@ const delivery::UpdateTexts& updateTexts() {
     return texts;
 }
 
-QLabel* makeText(QWidget* parent, const char* name, const QString& text, int left, int top,
-                 int width, int height) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setWordWrap(true);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    l->setGeometry(twRect(left, top, width, height));
-    return l;
-}
-
-void setTextColor(QLabel* l, unsigned bgr) {
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, platform::vbColor(bgr));
-    l->setPalette(p);
-}
+using platform::colorText;
+using platform::updateText;
 
 }  // namespace
 
@@ -83,18 +69,18 @@ void Frm_KakuInfoUP::buildLayout() {
     setPalette(pal);
 
     auto* title =
-        makeText(this, "Label_title", QStringLiteral("格付情報　更新処理"), 2160, 180, 4500, 420);
+        updateText(this, "Label_title", QStringLiteral("格付情報　更新処理"), 2160, 180, 4500, 420);
     QFont big = title->font();
     big.setPointSize(big.pointSize() + 6);
     big.setBold(true);
     title->setFont(big);
-    makeText(this, "Label12",
-             QStringLiteral(
-                 "格付情報は、「新規発注機関情報の追加」や、「変更情報」を随時更新しています。"),
-             240, 840, 8310, 300);
-    makeText(this, "Label1", QStringLiteral("時々、本処理により情報の更新を行って下さい。"), 240,
-             1200, 8310, 300);
-    auto* logo = makeText(this, "Logo", QStringLiteral("ドルヴァン"), 240, 150, 1800, 480);
+    updateText(this, "Label12",
+               QStringLiteral(
+                   "格付情報は、「新規発注機関情報の追加」や、「変更情報」を随時更新しています。"),
+               240, 840, 8310, 300);
+    updateText(this, "Label1", QStringLiteral("時々、本処理により情報の更新を行って下さい。"), 240,
+               1200, 8310, 300);
+    auto* logo = updateText(this, "Logo", QStringLiteral("ドルヴァン"), 240, 150, 1800, 480);
     QFont logoFont = logo->font();
     logoFont.setBold(true);
     logoFont.setItalic(true);
@@ -107,79 +93,56 @@ void Frm_KakuInfoUP::buildLayout() {
     HP_Message->setObjectName(QStringLiteral("HP_Message"));
     HP_Message->setGeometry(twRect(150, 1815, 8505, 4230));
     auto* heading =
-        makeText(HP_Message, "Label13",
-                 QStringLiteral("ホームページより「最新格付情報」を取得し、更新します。"), 120, 60,
-                 8265, 300);
+        updateText(HP_Message, "Label13",
+                   QStringLiteral("ホームページより「最新格付情報」を取得し、更新します。"), 120,
+                   60, 8265, 300);
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
-    makeText(
+    updateText(
         HP_Message, "Mes1",
         QStringLiteral("「ドルヴァン」のホームページには、常に最新の格付け情報が掲載されています。"
                        "本処理では、自動的にホームページに接続し、最新情報を取得します。"),
         120, 420, 8265, 540);
-    makeText(HP_Message, "Mes2", QStringLiteral("手順は次の通りです。"), 120, 1020, 8265, 300);
-    makeText(HP_Message, "Label3", QStringLiteral("①［更新実行］ボタンをクリックします。"), 240,
-             1350, 8145, 300);
-    makeText(HP_Message, "Label5", QStringLiteral("（インターネットへの接続処理を行います。）"),
-             480, 1650, 7905, 300);
-    makeText(HP_Message, "Label6",
-             QStringLiteral(
-                 "②通常、ダイアルアップで接続している場合は、「ダイアルアップ接続」画面が表示され"
-                 "　　ますので接続情報を確認して［接続］を実行します。"),
-             240, 1980, 8145, 540);
-    makeText(
+    platform::addWebSteps(HP_Message);
+    updateText(
         HP_Message, "Label2",
         QStringLiteral(
             "（自動的にインターネットへ接続し、最新の格付情報ファイルをダウンロードします。）"),
         480, 2550, 7905, 300);
-    makeText(HP_Message, "Label8",
-             QStringLiteral(
-                 "③「更新終了」のメッセージが表示されたら「インターネット接続」を切断します。"),
-             240, 2880, 8145, 300);
-    ST1_Label[1] = makeText(HP_Message, "ST1_Label_1", QString(), 120, 3360, 8265, 300);
-    ST1_Label[1]->setFont(bold);
-    setTextColor(ST1_Label[1], 0xFF0000);
-    ST1_Label[2] = makeText(
-        HP_Message, "ST1_Label_2",
-        QStringLiteral(
-            "接続に失敗しました。もう一度行う場合は再度『更新実行』をクリックしてください。"),
-        120, 3720, 8265, 300);
-    setTextColor(ST1_Label[2], 0x0000FF);
-    ST1_Label[1]->hide();
-    ST1_Label[2]->hide();
 
     // The folder panel.
     CD_Message = new QWidget(this);
     CD_Message->setObjectName(QStringLiteral("CD_Message"));
     CD_Message->setGeometry(twRect(135, 1800, 8520, 4275));
-    auto* cdHeading = makeText(CD_Message, "Label14",
-                               QStringLiteral("フロッピィーディスクより格付情報を更新します。"),
-                               120, 60, 8280, 300);
+    auto* cdHeading = updateText(CD_Message, "Label14",
+                                 QStringLiteral("フロッピィーディスクより格付情報を更新します。"),
+                                 120, 60, 8280, 300);
     cdHeading->setFont(bold);
-    makeText(CD_Message, "Label17",
-             QStringLiteral(
-                 "格付情報が更新された場合は、事務局より更新情報をFAX等でお知らせしていますので、"
-                 "ご希望の場合はご連絡を下さい。更新用FDをお送りします。（有料）"),
-             120, 420, 8280, 540);
-    makeText(CD_Message, "Label16", QStringLiteral("手順は次の通りです。"), 120, 1020, 8280, 300);
-    makeText(CD_Message, "Label9",
-             QStringLiteral(
-                 "①事務局より送付された「格付情報更新ファイル」フロッピィーディスクをＦＤドライブに"
-                 "　　挿入します。"),
-             240, 1350, 8160, 540);
-    makeText(
+    updateText(CD_Message, "Label17",
+               QStringLiteral(
+                   "格付情報が更新された場合は、事務局より更新情報をFAX等でお知らせしていますので、"
+                   "ご希望の場合はご連絡を下さい。更新用FDをお送りします。（有料）"),
+               120, 420, 8280, 540);
+    updateText(CD_Message, "Label16", QStringLiteral("手順は次の通りです。"), 120, 1020, 8280, 300);
+    updateText(
+        CD_Message, "Label9",
+        QStringLiteral(
+            "①事務局より送付された「格付情報更新ファイル」フロッピィーディスクをＦＤドライブに"
+            "　　挿入します。"),
+        240, 1350, 8160, 540);
+    updateText(
         CD_Message, "Label10",
         QStringLiteral("②［参照］ボタンをクリックして、ＦＤをセットしたドライブを指定します。"),
         240, 1920, 8160, 300);
-    makeText(CD_Message, "Label11", QStringLiteral("③「更新実行」ボタンをクリックします。"), 240,
-             2250, 8160, 300);
-    makeText(
+    updateText(CD_Message, "Label11", QStringLiteral("③「更新実行」ボタンをクリックします。"), 240,
+               2250, 8160, 300);
+    updateText(
         CD_Message, "Label4",
         QStringLiteral(
             "（インターネットに接続できる場合は、［ホームページより更新］を行ってください。）"),
         480, 2580, 7920, 300);
-    makeText(CD_Message, "Label15", QStringLiteral("ドライブ指定："), 240, 3300, 1380, 300);
+    updateText(CD_Message, "Label15", QStringLiteral("ドライブ指定："), 240, 3300, 1380, 300);
     PathMei = new QLabel(CD_Message);
     PathMei->setObjectName(QStringLiteral("PathMei"));
     PathMei->setFrameShape(QFrame::Box);
@@ -202,8 +165,8 @@ void Frm_KakuInfoUP::buildLayout() {
     Cmd_Cancel = company::makeButton(this, "Cmd_Cancel", QStringLiteral("キャンセル"),
                                      twRect(7425, 6315, 1170, 375));
 
-    lines_ = platform::UpdateLines(this, ST1_Label[1], ST1_Label[2],
-                                   {Cmd_Exe, Cmd_Cancel, Cmd_HP, Cmd_CD, Cmd_Sans});
+    lines_ =
+        platform::UpdateLines(this, HP_Message, {Cmd_Exe, Cmd_Cancel, Cmd_HP, Cmd_CD, Cmd_Sans});
 
     connect(Cmd_HP, &QPushButton::clicked, this, &Frm_KakuInfoUP::Cmd_HP_Click);
     connect(Cmd_CD, &QPushButton::clicked, this, &Frm_KakuInfoUP::Cmd_CD_Click);
@@ -224,13 +187,7 @@ void Frm_KakuInfoUP::Cmd_HP_Click() { showMode(1); }
 
 void Frm_KakuInfoUP::Cmd_CD_Click() { showMode(2); }
 
-void Frm_KakuInfoUP::Cmd_Sans_Click() {
-    const QString picked =
-        platform::pickFolder(this, QStringLiteral("フォルダを選択してください。"));
-    if (picked.isEmpty()) return;
-    PathMei->setText(picked);
-    PathMei->setToolTip(picked);
-}
+void Frm_KakuInfoUP::Cmd_Sans_Click() { platform::pickFolderInto(this, PathMei); }
 
 void Frm_KakuInfoUP::Cmd_Exe_Click() {
     if (UpdateMode == 1) {

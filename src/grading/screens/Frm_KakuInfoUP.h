@@ -51,8 +51,6 @@ class Frm_KakuInfoUP : public QDialog {
     QPushButton* Cmd_Cancel = nullptr;
     QPushButton* Cmd_Sans = nullptr;
     QLabel* PathMei = nullptr;
-    // ST1_Label(1) and ST1_Label(2); index 0 unused.
-    std::array<QLabel*, 3> ST1_Label{};
     unsigned buttonFace_ = 0;
     // The status lines and the five buttons locked while an update runs.
     platform::UpdateLines lines_;

@@ -10,7 +10,6 @@
 #include <algorithm>
 
 #include "platform/Controls.h"
-#include "platform/FolderPicker.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 #include "platform/PasswordBox.h"
@@ -21,8 +20,10 @@ namespace updater {
 
 using platform::Answer;
 using platform::Buttons;
+using platform::colorText;
 using platform::Icon;
 using platform::twRect;
+using platform::updateText;
 
 namespace {
 
@@ -31,8 +32,6 @@ constexpr unsigned kWebPanel = 0x80FFFF;
 constexpr unsigned kFolderPanel = 0xC0FFFF;
 constexpr unsigned kModeCyan = 0xFFFF00;
 constexpr unsigned kTitleBlue = 0xC00000;
-constexpr unsigned kStatusBlue = 0xFF0000;
-constexpr unsigned kStatusRed = 0x0000FF;
 
 // The window is 8745 twips wide inside; its outer height of 6240 twips is
 // the button strip's bottom (5205 + 630) and the caption and border of a
@@ -47,24 +46,8 @@ constexpr int kMailStripTop = 6495;
 const char kErrorTitle[] = "プログラム更新処理エラー";
 const char kMailErrorTitle[] = "更新処理エラー";
 
-void setTextColor(QLabel* l, unsigned bgr) {
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, platform::vbColor(bgr));
-    l->setPalette(p);
-}
-
-QLabel* makeText(QWidget* parent, const char* name, const QString& text, int left, int top,
-                 int width, int height) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setWordWrap(true);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    l->setGeometry(twRect(left, top, width, height));
-    return l;
-}
-
 QLabel* makeHeading(QWidget* parent, const char* name, const QString& text) {
-    QLabel* l = makeText(parent, name, text, 120, 60, 8265, 300);
+    QLabel* l = updateText(parent, name, text, 120, 60, 8265, 300);
     QFont f = l->font();
     f.setBold(true);
     l->setFont(f);
@@ -147,7 +130,7 @@ void Frm_Provex::buildLayout() {
     setFixedSize(platform::tw(kClientWidth), platform::tw(kStripTop + kStripHeight));
     platform::paintBack(this, kBack);
 
-    auto* logo = makeText(this, "Logo", QStringLiteral("ドルヴァン"), 135, 75, 1365, 540);
+    auto* logo = updateText(this, "Logo", QStringLiteral("ドルヴァン"), 135, 75, 1365, 540);
     QFont logoFont = logo->font();
     logoFont.setBold(true);
     logoFont.setItalic(true);
@@ -157,13 +140,13 @@ void Frm_Provex::buildLayout() {
     logo->setStyleSheet(QStringLiteral("color: #000080;"));
 
     auto* title =
-        makeText(this, "Label1", QStringLiteral("最新プログラム更新処理"), 1800, 120, 6000, 540);
+        updateText(this, "Label1", QStringLiteral("最新プログラム更新処理"), 1800, 120, 6000, 540);
     QFont titleFont(QString::fromUtf8(platform::kPMincho));
     titleFont.setPointSize(18);
     titleFont.setBold(true);
     titleFont.setItalic(true);
     title->setFont(titleFont);
-    setTextColor(title, kTitleBlue);
+    colorText(title, kTitleBlue);
 
     // The web panel.
     HP_Massage = new QWidget(this);
@@ -172,41 +155,15 @@ void Frm_Provex::buildLayout() {
     platform::paintBack(HP_Massage, kWebPanel);
     makeHeading(HP_Massage, "Label13",
                 QStringLiteral("ホームページより最新プログラムを取得し更新します。"));
-    makeText(
+    updateText(
         HP_Massage, "Mes1",
         QStringLiteral("ご利用中の「ドルヴァン」プログラムをホームページより最新版に更新します。"),
         120, 420, 8265, 540);
-    makeText(HP_Massage, "Mes2", QStringLiteral("手順は次の通りです。"), 120, 1020, 8265, 300);
-    makeText(HP_Massage, "Label3", QStringLiteral("①［更新実行］ボタンをクリックします。"), 240,
-             1350, 8145, 300);
-    makeText(HP_Massage, "Label5", QStringLiteral("（インターネットへの接続処理を行います。）"),
-             480, 1650, 7905, 300);
-    makeText(HP_Massage, "Label6",
-             QStringLiteral(
-                 "②通常、ダイアルアップで接続している場合は、「ダイアルアップ接続」画面が表示され"
-                 "　　ますので接続情報を確認して［接続］を実行します。"),
-             240, 1980, 8145, 540);
-    makeText(HP_Massage, "Label9",
-             QStringLiteral("（自動的にインターネットへの接続し、プログラム更新ファイルを"
-                            "ダウンロードします。）"),
-             480, 2550, 7905, 300);
-    makeText(HP_Massage, "Label8",
-             QStringLiteral(
-                 "③「更新終了」のメッセージが表示されたら「インターネット接続」を切断します。"),
-             240, 2880, 8145, 300);
-    ST1_Label[1] = makeText(HP_Massage, "ST1_Label_1", QString(), 120, 3360, 8265, 300);
-    QFont bold = ST1_Label[1]->font();
-    bold.setBold(true);
-    ST1_Label[1]->setFont(bold);
-    setTextColor(ST1_Label[1], kStatusBlue);
-    ST1_Label[2] = makeText(
-        HP_Massage, "ST1_Label_2",
-        QStringLiteral(
-            "接続に失敗しました。もう一度行う場合は再度『更新実行』をクリックしてください。"),
-        120, 3720, 8265, 300);
-    setTextColor(ST1_Label[2], kStatusRed);
-    ST1_Label[1]->hide();
-    ST1_Label[2]->hide();
+    platform::addWebSteps(HP_Massage);
+    updateText(HP_Massage, "Label9",
+               QStringLiteral("（自動的にインターネットへの接続し、プログラム更新ファイルを"
+                              "ダウンロードします。）"),
+               480, 2550, 7905, 300);
 
     // The FD/CD panel.
     CD_Message = new QWidget(this);
@@ -215,22 +172,22 @@ void Frm_Provex::buildLayout() {
     platform::paintBack(CD_Message, kFolderPanel);
     makeHeading(CD_Message, "Label14",
                 QStringLiteral("ＦＤまたはCD-ROMより最新プログラムを取得し更新します。"));
-    makeText(CD_Message, "Label12",
-             QStringLiteral("ご利用中の「ドルヴァン」プログラムをＦＤまたはCD-ROMより最新版に"
-                            "更新します。"),
-             120, 420, 8265, 540);
-    makeText(CD_Message, "Label4", QStringLiteral("手順は次の通りです。"), 120, 1020, 8265, 300);
-    makeText(CD_Message, "Label7",
-             QStringLiteral("①事務局より送付された「ドルヴァンアップデート」ＦＤまたはCD-ROMを"
-                            "CD-ROMドライブ　　に挿入します。"),
-             240, 1350, 8145, 540);
-    makeText(CD_Message, "Label10",
-             QStringLiteral("②［参照］ボタンをクリックして、ＦＤまたはCD-ROMをセットしたドライブ"
-                            "を指定します。"),
-             240, 1920, 8145, 300);
-    makeText(CD_Message, "Label11", QStringLiteral("③「更新実行」ボタンをクリックします。"), 240,
-             2250, 8145, 300);
-    makeText(CD_Message, "Label2", QStringLiteral("フォルダ指定："), 240, 3000, 1380, 300);
+    updateText(CD_Message, "Label12",
+               QStringLiteral("ご利用中の「ドルヴァン」プログラムをＦＤまたはCD-ROMより最新版に"
+                              "更新します。"),
+               120, 420, 8265, 540);
+    updateText(CD_Message, "Label4", QStringLiteral("手順は次の通りです。"), 120, 1020, 8265, 300);
+    updateText(CD_Message, "Label7",
+               QStringLiteral("①事務局より送付された「ドルヴァンアップデート」ＦＤまたはCD-ROMを"
+                              "CD-ROMドライブ　　に挿入します。"),
+               240, 1350, 8145, 540);
+    updateText(CD_Message, "Label10",
+               QStringLiteral("②［参照］ボタンをクリックして、ＦＤまたはCD-ROMをセットしたドライブ"
+                              "を指定します。"),
+               240, 1920, 8145, 300);
+    updateText(CD_Message, "Label11", QStringLiteral("③「更新実行」ボタンをクリックします。"), 240,
+               2250, 8145, 300);
+    updateText(CD_Message, "Label2", QStringLiteral("フォルダ指定："), 240, 3000, 1380, 300);
     PathMei = new QLabel(CD_Message);
     PathMei->setObjectName(QStringLiteral("PathMei"));
     PathMei->setFrameShape(QFrame::Box);
@@ -246,22 +203,22 @@ void Frm_Provex::buildLayout() {
     platform::paintBack(Mail_Message, kFolderPanel);
     makeHeading(Mail_Message, "Label_Mail",
                 QStringLiteral("メールより最新プログラムを取得し更新します。"));
-    makeText(Mail_Message, "Label_Mail1",
-             QStringLiteral("ご利用中の「ドルヴァン」プログラムを、事務局よりメールで送付された"
-                            "プログラムファイルにより最新版に更新します。"),
-             120, 420, 8265, 540);
-    makeText(Mail_Message, "Label_Mail2", QStringLiteral("手順は次の通りです。"), 120, 1020, 8265,
-             300);
-    makeText(Mail_Message, "Label_Mail3",
-             QStringLiteral("①［添付ファイル確認］ボタンをクリックして、受信メールを一覧に表示"
-                            "します。"),
-             240, 1350, 8145, 300);
-    makeText(Mail_Message, "Label_Mail4",
-             QStringLiteral("②一覧から「ドルヴァン」プログラムファイルが添付されたメールを選択"
-                            "します。"),
-             240, 1680, 8145, 300);
-    makeText(Mail_Message, "Label_Mail5", QStringLiteral("③［更新実行］ボタンをクリックします。"),
-             240, 2010, 8145, 300);
+    updateText(Mail_Message, "Label_Mail1",
+               QStringLiteral("ご利用中の「ドルヴァン」プログラムを、事務局よりメールで送付された"
+                              "プログラムファイルにより最新版に更新します。"),
+               120, 420, 8265, 540);
+    updateText(Mail_Message, "Label_Mail2", QStringLiteral("手順は次の通りです。"), 120, 1020, 8265,
+               300);
+    updateText(Mail_Message, "Label_Mail3",
+               QStringLiteral("①［添付ファイル確認］ボタンをクリックして、受信メールを一覧に表示"
+                              "します。"),
+               240, 1350, 8145, 300);
+    updateText(Mail_Message, "Label_Mail4",
+               QStringLiteral("②一覧から「ドルヴァン」プログラムファイルが添付されたメールを選択"
+                              "します。"),
+               240, 1680, 8145, 300);
+    updateText(Mail_Message, "Label_Mail5", QStringLiteral("③［更新実行］ボタンをクリックします。"),
+               240, 2010, 8145, 300);
     ListView1 = new QTreeWidget(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setGeometry(twRect(105, 4320, 8535, 2025));
@@ -297,8 +254,8 @@ void Frm_Provex::buildLayout() {
     Cmd_Cancel = makeButton(Pic_Mnu, "Cmd_Cancel", QStringLiteral("キャンセル"),
                             twRect(7200, 90, 1320, 450));
 
-    lines_ = platform::UpdateLines(this, ST1_Label[1], ST1_Label[2],
-                                   {Cmd_Renew, Cmd_Cancel, Cmd_HP, Cmd_CD, Cmd_Sans});
+    lines_ =
+        platform::UpdateLines(this, HP_Massage, {Cmd_Renew, Cmd_Cancel, Cmd_HP, Cmd_CD, Cmd_Sans});
 
     connect(Cmd_HP, &QPushButton::clicked, this, &Frm_Provex::Cmd_HP_Click);
     connect(Cmd_CD, &QPushButton::clicked, this, &Frm_Provex::Cmd_CD_Click);
@@ -332,13 +289,7 @@ void Frm_Provex::Cmd_CD_Click() { showMode(2); }
 
 void Frm_Provex::Cmd_Mail_Click() { showMode(3); }
 
-void Frm_Provex::Cmd_Sans_Click() {
-    const QString picked =
-        platform::pickFolder(this, QStringLiteral("フォルダを選択してください。"));
-    if (picked.isEmpty()) return;
-    PathMei->setText(picked);
-    PathMei->setToolTip(picked);
-}
+void Frm_Provex::Cmd_Sans_Click() { platform::pickFolderInto(this, PathMei); }
 
 void Frm_Provex::Cmd_Renew_Click() {
     // A folder the user may not write is refused before anything is

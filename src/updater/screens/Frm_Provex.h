@@ -84,8 +84,6 @@ class Frm_Provex : public QWidget {
     std::unique_ptr<QTemporaryDir> inbox_;
     std::optional<delivery::ReceivedAttachment> attachment_;
     QLabel* PathMei = nullptr;
-    // ST1_Label(1) and ST1_Label(2); index 0 unused.
-    std::array<QLabel*, 3> ST1_Label{};
     unsigned buttonFace_ = 0;
     // The status lines and the buttons that could start a second update or
     // end the updater while the package runs.
