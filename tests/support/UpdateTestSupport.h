@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <initializer_list>
 
 #include "TestServers.h"
 #include "platform/MessageBox.h"
@@ -80,9 +79,9 @@ inline QStringList titles(const platform::MessageRecorder& rec) {
 }
 
 // Whether every button named is there and enabled (or every one disabled).
-inline bool allEnabled(QWidget* w, std::initializer_list<const char*> names, bool enabled) {
-    for (const char* name : names) {
-        auto* b = w->findChild<QPushButton*>(QString::fromLatin1(name));
+inline bool allEnabled(QWidget* w, const QStringList& names, bool enabled) {
+    for (const QString& name : names) {
+        auto* b = w->findChild<QPushButton*>(name);
         if (!b || b->isEnabled() != enabled) return false;
     }
     return true;

@@ -27,22 +27,17 @@
 #include "platform/WorkScreen.h"
 
 using namespace gradingupdate;
+using namespace updatetest;
 using platform::Answer;
 
 namespace {
 
-using updatetest::failureLineShown;
-using updatetest::titles;
-
-// The buttons locked while an update runs.
-bool allEnabled(QWidget* w, bool enabled) {
-    return updatetest::allEnabled(w, {"Cmd_Exe", "Cmd_Cancel", "Cmd_HP", "Cmd_CD", "Cmd_Sans"},
-                                  enabled);
-}
-
-QString folderName(const QByteArray& tag) {
-    return updatetest::folderName(QStringLiteral("ui_"), tag);
-}
+// The buttons locked while an update runs; the prefix of the server
+// folders of data rows.
+const QStringList kLockedButtons = {QStringLiteral("Cmd_Exe"), QStringLiteral("Cmd_Cancel"),
+                                    QStringLiteral("Cmd_HP"), QStringLiteral("Cmd_CD"),
+                                    QStringLiteral("Cmd_Sans")};
+const QString kFolderPrefix = QStringLiteral("ui_");
 
 const QString M4 = QStringLiteral("格付情報更新処理終了");
 const QString M5 = QStringLiteral("格付情報更新処理エラー");
@@ -148,7 +143,7 @@ class TestFrmKakuInfoUP : public QObject {
         QFETCH(bool, hp);
 
         TestAppFolder app(false);
-        const QString name = folderName(QTest::currentDataTag());
+        const QString name = folderName(kFolderPrefix, QTest::currentDataTag());
         const QString remote = servers_.freshFolder(name);
         if (!stamp.isEmpty()) writeFile(remote + QStringLiteral("/rev_kaku.ini"), stamp);
         if (!package.isEmpty())
@@ -190,7 +185,7 @@ class TestFrmKakuInfoUP : public QObject {
             QCOMPARE(readFile(db), dbBefore);
             QCOMPARE(readFile(ini), iniBefore);
             QVERIFY(w.isVisible());
-            QVERIFY(allEnabled(&w, true));
+            QVERIFY(allEnabled(&w, kLockedButtons, true));
         }
         QCOMPARE(readFile(app.file(QStringLiteral("rev_kaku.hp"))),
                  hp ? stamp : QByteArray("<absent>"));
@@ -307,7 +302,7 @@ class TestFrmKakuInfoUP : public QObject {
         QTimer timer;
         connect(&timer, &QTimer::timeout, this, [&] {
             ++ticks;
-            if (allEnabled(&w, false)) ++lockedTicks;
+            if (allEnabled(&w, kLockedButtons, false)) ++lockedTicks;
         });
         timer.start(50);
         struct KeyCounter : QObject {
@@ -400,7 +395,7 @@ class TestFrmKakuInfoUP : public QObject {
         } else {
             QCOMPARE(readFile(db), dbBefore);
             QVERIFY(w.isVisible());
-            QVERIFY(allEnabled(&w, true));
+            QVERIFY(allEnabled(&w, kLockedButtons, true));
         }
         // The folder mode never touches the stamp, nor the user's folder.
         QCOMPARE(readFile(ini), iniBefore);

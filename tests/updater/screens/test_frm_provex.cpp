@@ -20,6 +20,7 @@
 #include "updater/screens/Frm_Provex.h"
 
 using namespace updaterfixture;
+using namespace updatetest;
 using platform::Answer;
 
 namespace {
@@ -33,18 +34,12 @@ const QString U6 = QStringLiteral("「ドルヴァンアップデートファイ
 const QString U7 = QStringLiteral("プログラム更新処理エラー");
 const QString U8 = QStringLiteral("プログラム更新処理終了");
 
-using updatetest::failureLineShown;
-using updatetest::titles;
-
-// The buttons locked while an update runs.
-bool allEnabled(QWidget* w, bool enabled) {
-    return updatetest::allEnabled(w, {"Cmd_Renew", "Cmd_Cancel", "Cmd_HP", "Cmd_CD", "Cmd_Sans"},
-                                  enabled);
-}
-
-QString folderName(const QByteArray& tag) {
-    return updatetest::folderName(QStringLiteral("up_"), tag);
-}
+// The buttons locked while an update runs; the prefix of the server
+// folders of data rows.
+const QStringList kLockedButtons = {QStringLiteral("Cmd_Renew"), QStringLiteral("Cmd_Cancel"),
+                                    QStringLiteral("Cmd_HP"), QStringLiteral("Cmd_CD"),
+                                    QStringLiteral("Cmd_Sans")};
+const QString kFolderPrefix = QStringLiteral("up_");
 
 QString labelText(QWidget* w, const char* name) {
     auto* l = w->findChild<QLabel*>(QString::fromLatin1(name));
@@ -306,7 +301,7 @@ class TestFrmProvex : public QObject {
         QCOMPARE(after.hp, before.hp);
         QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("dorvUP11.EXE"))), replaced);
         QCOMPARE(stagingLeft(dir.path()), QStringList());
-        if (!replaced) QVERIFY(allEnabled(w.get(), true));
+        if (!replaced) QVERIFY(allEnabled(w.get(), kLockedButtons, true));
     }
 
     // Without the [Mail] settings the listing fails with the reason.
@@ -376,7 +371,7 @@ class TestFrmProvex : public QObject {
 
         QTemporaryDir dir;
         const QString folder = dir.path();
-        const QString name = folderName(QTest::currentDataTag());
+        const QString name = folderName(kFolderPrefix, QTest::currentDataTag());
         const QString serverFolder = servers_.freshFolder(name);
         if (!remote.isEmpty()) writeFile(serverFolder + QStringLiteral("/rev_prog.ini"), remote);
         const QString packageName = QString::fromLatin1(kPackageName);
@@ -426,7 +421,7 @@ class TestFrmProvex : public QObject {
             QCOMPARE(after.program, before.program);
             QCOMPARE(after.stamp, before.stamp);
             QCOMPARE(after.hp, failureLine && boxes.size() == 1 ? QByteArray("<absent>") : remote);
-            QVERIFY(allEnabled(w.get(), true));
+            QVERIFY(allEnabled(w.get(), kLockedButtons, true));
         }
         QCOMPARE(stagingLeft(folder), QStringList());
         // U1 and U7 come without a beep before them, every other box with
@@ -477,7 +472,7 @@ class TestFrmProvex : public QObject {
         QFETCH(bool, replaced);
         QTemporaryDir dir;
         const QString folder = dir.path();
-        const QString name = folderName(QTest::currentDataTag());
+        const QString name = folderName(kFolderPrefix, QTest::currentDataTag());
         const QString serverFolder = servers_.freshFolder(name);
         writeFile(serverFolder + QStringLiteral("/rev_prog.ini"), "2025.1\r\n");
         QVERIFY(makeUpdatePackage(serverFolder + QStringLiteral("/dorvane_update.run"), kind));
@@ -501,7 +496,7 @@ class TestFrmProvex : public QObject {
         QCOMPARE(files(folder).program, before.program);
         QCOMPARE(files(folder).stamp, before.stamp);
         QVERIFY(w->isVisible());
-        QVERIFY(allEnabled(w.get(), true));
+        QVERIFY(allEnabled(w.get(), kLockedButtons, true));
     }
 
     void folder_data() {
@@ -579,7 +574,7 @@ class TestFrmProvex : public QObject {
                     .entryList({QStringLiteral(".provex-staging-*")}, QDir::Dirs | QDir::Hidden)
                     .isEmpty())
                 return;
-            if (allEnabled(w.get(), false))
+            if (allEnabled(w.get(), kLockedButtons, false))
                 ++lockedTicks;
             else
                 ++openTicks;
