@@ -144,12 +144,10 @@ class TestGradingUpdateKill : public QObject {
         QCOMPARE(gradingfiles::edition(folder + QStringLiteral("/kakuduke.dat")), kNewEdition);
         QCOMPARE(readFile(folder + QStringLiteral("/rev_kaku.ini")), kNewStamp);
         check(folder, QStringLiteral("whole run"));
-        for (int n = 1; n <= whole.steps; ++n) {
-            copyFolder(master_, folder);
-            const ChildResult r = runChild(folder, QStringLiteral("update"), n);
-            QVERIFY2(r.killed, qPrintable(QStringLiteral("step %1 was not reached").arg(n)));
-            check(folder, QStringLiteral("killed at step %1").arg(n));
-        }
+        updatetest::killAtEachStep(
+            whole.steps, [&] { copyFolder(master_, folder); },
+            [&](int n) { return runChild(folder, QStringLiteral("update"), n); },
+            [&](const QString& when) { check(folder, when); });
     }
 
     void killWhileThePackageRuns() {

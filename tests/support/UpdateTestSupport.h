@@ -13,7 +13,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 
+#include "KillAtStep.h"
 #include "TestServers.h"
 #include "platform/MessageBox.h"
 
@@ -110,6 +112,20 @@ inline void killWhenPackageRuns(QTimer& watch, const QString& folder) {
         if (it.hasNext()) ::kill(::getpid(), SIGKILL);
     });
     watch.start(20);
+}
+
+// In a kill test's driver: the update killed at each of the `steps` file
+// steps a whole run counted, each time on a fresh copy of the folder;
+// `check` looks at the files after each kill.
+inline void killAtEachStep(int steps, const std::function<void()>& freshCopy,
+                           const std::function<killtest::ChildResult(int killAt)>& run,
+                           const std::function<void(const QString& when)>& check) {
+    for (int n = 1; n <= steps; ++n) {
+        freshCopy();
+        const killtest::ChildResult r = run(n);
+        QVERIFY2(r.killed, qPrintable(QStringLiteral("step %1 was not reached").arg(n)));
+        check(QStringLiteral("killed at step %1").arg(n));
+    }
 }
 
 }  // namespace updatetest
