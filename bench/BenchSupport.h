@@ -4,6 +4,8 @@
 // periods built the way the program builds them, and the opening of a
 // screen.
 
+#include <QApplication>
+#include <QLineEdit>
 #include <utility>
 
 #include "BenchTiming.h"
@@ -63,6 +65,26 @@ inline std::pair<double, double> timeOpening(const QString& name) {
         screens::unload(name);
     });
     return {median(std::move(opens)), openClose};
+}
+
+// Typing into a cell of a shown screen and leaving it (the screen's
+// recompute and redraw): the cell takes the focus as a click gives it, then
+// the median of 101 rounds of `text(i)` committed. -1 when the cell never
+// gets the focus, so nothing would be timed.
+template <class Screen, class Text>
+double timeCellEdits(Screen* w, QLineEdit* cell, Text&& text) {
+    w->show();
+    QApplication::setActiveWindow(w);
+    for (int i = 0; i < 100 && QApplication::focusWidget() != cell; ++i) {
+        cell->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+    }
+    if (QApplication::focusWidget() != cell) return -1;
+    int round = 0;
+    return medianMs(101, [&] {
+        cell->setText(text(round++));
+        w->commitPendingEdit();
+    });
 }
 
 }  // namespace bench

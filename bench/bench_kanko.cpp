@@ -51,21 +51,12 @@ int main(int argc, char** argv) {
     const auto [open2, openClose2] = bench::timeOpening(kScreen2);
 
     auto* k = screens::get<analysis::Frm_Kanko>(kScreen);
-    k->show();
-    QApplication::setActiveWindow(k);
-    for (int i = 0; i < 100 && QApplication::focusWidget() != k->Kijun[4]; ++i) {
-        k->Kijun[4]->setFocus(Qt::OtherFocusReason);
-        QApplication::processEvents();
-    }
-    if (QApplication::focusWidget() != k->Kijun[4]) {
+    const double edit =
+        bench::timeCellEdits(k, k->Kijun[4], [](int i) { return QString::number(5000 + i); });
+    if (edit < 0) {
         std::fprintf(stderr, "bench_kanko: no focus on the cell\n");
         return 1;
     }
-    int edits = 0;
-    const double edit = bench::medianMs(101, [&] {
-        k->Kijun[4]->setText(QString::number(5000 + edits++));
-        k->commitPendingEdit();
-    });
     screens::unloadAll();
 
     if (!boxes.boxes().empty()) {

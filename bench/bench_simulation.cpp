@@ -88,22 +88,12 @@ int benchWItems(const char* screen, int ruleVersion) {
     const QString name = QString::fromLatin1(screen);
     const auto [open, openClose] = bench::timeOpening(name);
     auto* w = screens::get<simulation::Frm_Syokutakaiz>(name);
-    w->show();
-    QApplication::setActiveWindow(w);
-    QLineEdit* cell = w->cell(QStringLiteral("Kjm_0"));
-    for (int i = 0; i < 100 && QApplication::focusWidget() != cell; ++i) {
-        cell->setFocus(Qt::OtherFocusReason);
-        QApplication::processEvents();
-    }
-    if (QApplication::focusWidget() != cell) {
+    const double edit = bench::timeCellEdits(w, w->cell(QStringLiteral("Kjm_0")),
+                                             [](int i) { return QString::number(i % 50); });
+    if (edit < 0) {
         std::fprintf(stderr, "bench_simulation: no focus on Kjm(0)\n");
         return 1;
     }
-    int edits = 0;
-    const double edit = bench::medianMs(101, [&] {
-        cell->setText(QString::number(edits++ % 50));
-        w->commitPendingEdit();
-    });
     screens::unloadAll();
     std::printf("\nW improvement screen, 10 periods\n");
     std::printf("%-20s open %8.3f ms   open and close (save) %8.3f ms\n", screen, open, openClose);
@@ -145,21 +135,12 @@ int main(int argc, char** argv) {
 
     const QString entry = KankoKaizScreen::nameOf(KaizView::Completed);
     auto* k = screens::get<KankoKaizScreen>(entry);
-    k->show();
-    QApplication::setActiveWindow(k);
-    for (int i = 0; i < 100 && QApplication::focusWidget() != k->Kijun[4]; ++i) {
-        k->Kijun[4]->setFocus(Qt::OtherFocusReason);
-        QApplication::processEvents();
-    }
-    if (QApplication::focusWidget() != k->Kijun[4]) {
+    const double edit =
+        bench::timeCellEdits(k, k->Kijun[4], [](int i) { return QString::number(5000 + i); });
+    if (edit < 0) {
         std::fprintf(stderr, "bench_simulation: no focus on the cell\n");
         return 1;
     }
-    int edits = 0;
-    const double edit = bench::medianMs(101, [&] {
-        k->Kijun[4]->setText(QString::number(5000 + edits++));
-        k->commitPendingEdit();
-    });
     screens::unloadAll();
 
     if (!boxes.boxes().empty()) {

@@ -50,18 +50,12 @@ int main(int argc, char** argv) {
             screens::unload(name);
         });
         auto* w = screens::get<analysis::WItemScreen>(name);
-        w->show();
-        QApplication::setActiveWindow(w);
-        QLineEdit* enen = w->cell(QStringLiteral("Enen"));
-        for (int i = 0; i < 100 && QApplication::focusWidget() != enen; ++i) {
-            enen->setFocus(Qt::OtherFocusReason);
-            QApplication::processEvents();
+        const double edit = bench::timeCellEdits(
+            w, w->cell(QStringLiteral("Enen")), [](int i) { return QString::number(10 + i % 30); });
+        if (edit < 0) {
+            std::fprintf(stderr, "bench_witem: no focus on Enen in %s\n", s.name);
+            return 1;
         }
-        int edits = 0;
-        const double edit = bench::medianMs(101, [&] {
-            enen->setText(QString::number(10 + edits++ % 30));
-            w->commitPendingEdit();
-        });
         screens::unloadAll();
         std::printf("%-18s open and close (load, save, P)  %8.3f ms\n", s.name, open);
         std::printf("%-18s one cell left (recompute, redraw) %7.3f ms\n", s.name, edit);
