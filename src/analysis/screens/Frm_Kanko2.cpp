@@ -13,9 +13,6 @@ namespace analysis {
 
 namespace {
 
-const char* const kLineProperty = "kankoLine";
-const char* const kStaffProperty = "kankoStaff";  // 技術者 class 0..5
-
 // Columns, twips.
 constexpr int kX1Left = 2595;
 constexpr int kStaffWidth = 540;
@@ -29,9 +26,6 @@ constexpr int kCmdZ2Left = 12825;
 constexpr int kCmdZLeft = 13440;
 constexpr int kButtonWidth = 630;
 constexpr KankoAmountColumns kAmounts{kZzkiLeft, 7785, 8625, 9465, 10305};
-
-// The 技術者 class behind each staff column, in screen order.
-constexpr std::array<int, 6> kStaffClass{0, 1, 5, 2, 3, 4};
 
 const QString kZ1CheckWindow = QStringLiteral("Frm_Zイ_Calc_Check");
 const QString kCheckWindow = QStringLiteral("Frm_XZP_Calc_Check");
@@ -114,11 +108,7 @@ void Frm_Kanko2::buildLayout() {
     static const std::array<const char*, 6> staffNames{"Z1", "Z2", "Z22", "Z3", "Z4", "Z5"};
     for (size_t c = 0; c < staff.size(); ++c) {
         *staff[c] = addColumn({staffNames[c], kStaffLeft[c], kStaffWidth, KankoCell::Count});
-        for (int i = 0; i < kKankoLines; ++i) {
-            QLineEdit* box = (*staff[c])[size_t(i)];
-            box->setProperty(kLineProperty, i);
-            box->setProperty(kStaffProperty, kStaffClass[c]);
-        }
+        markStaffColumn(*staff[c], int(c));
     }
     ZA = addColumn({"ZA", kZALeft, 615, KankoCell::Shown});
     addAmountColumns(kAmounts);
@@ -164,12 +154,7 @@ void Frm_Kanko2::applyCell(QLineEdit* box, std::optional<qint64> value) {
         model().setPrime(cell->first, cell->second, value);
         return;
     }
-    const QVariant line = box->property(kLineProperty);
-    const QVariant staffClass = box->property(kStaffProperty);
-    if (!line.isValid() || !staffClass.isValid()) return;
-    // The count cells let no more than 32767 through.
-    model().setStaff(line.toInt(), staffClass.toInt(),
-                     value ? std::optional<int>(int(*value)) : std::nullopt);
+    applyStaffCell(box, value);
 }
 
 void Frm_Kanko2::redraw() {

@@ -30,6 +30,7 @@ constexpr int kOtherLineTop = 9225;  // "その他" sits a little apart
 
 const char* const kLineProperty = "kankoLine";
 const char* const kColumnProperty = "kankoColumn";
+const char* const kStaffProperty = "kankoStaff";  // 技術者 class 0..5
 
 // The caption and the digits of 工種CD of lines 0 to 31; each screen gives
 // the caption of line 32, "その他", its own spacing.
@@ -244,6 +245,22 @@ std::optional<std::pair<int, AmountColumn>> KankoScreen::amountCell(QLineEdit* b
     const QVariant column = box->property(kColumnProperty);
     if (!line.isValid() || !column.isValid()) return std::nullopt;
     return std::pair{line.toInt(), AmountColumn(column.toInt())};
+}
+
+void KankoScreen::markStaffColumn(const std::vector<QLineEdit*>& cells, int column) {
+    for (int i = 0; i < int(cells.size()); ++i) {
+        cells[size_t(i)]->setProperty(kLineProperty, i);
+        cells[size_t(i)]->setProperty(kStaffProperty, kStaffClass[size_t(column)]);
+    }
+}
+
+bool KankoScreen::applyStaffCell(QLineEdit* box, std::optional<qint64> value) {
+    const QVariant line = box->property(kLineProperty);
+    const QVariant staffClass = box->property(kStaffProperty);
+    if (!line.isValid() || !staffClass.isValid()) return false;
+    model_.setStaff(line.toInt(), staffClass.toInt(),
+                    value ? std::optional<int>(int(*value)) : std::nullopt);
+    return true;
 }
 
 bool KankoScreen::showAmounts(int line, const std::array<std::optional<engine::Amount>, 3>& amounts,

@@ -169,6 +169,16 @@ class KankoScreen : public EditingScreen {
     // The line and column of one of the three amount inputs; empty for any
     // other box.
     static std::optional<std::pair<int, AmountColumn>> amountCell(QLineEdit* box);
+    // The 技術者 class behind each staff column, in screen order (the
+    // weights 6, 5, 4, 3, 2, 1).
+    static constexpr std::array<int, 6> kStaffClass{0, 1, 5, 2, 3, 4};
+    // Marks the cells of staff column `column` (screen order) with their
+    // line and 技術者 class for applyStaffCell().
+    static void markStaffColumn(const std::vector<QLineEdit*>& cells, int column);
+    // A staff cell's value into the model's count of its line and class
+    // (the count cells let no more than 32767 through); false for any
+    // other box.
+    bool applyStaffCell(QLineEdit* box, std::optional<qint64> value);
     // Shows a line's three amounts, and its averages when one of the
     // amounts is entered; true when one is.
     bool showAmounts(int line, const std::array<std::optional<engine::Amount>, 3>& amounts,

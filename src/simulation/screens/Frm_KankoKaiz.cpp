@@ -34,13 +34,6 @@ constexpr int kCurrentCase = 1;
 // The analysis mode of the previous-period comparison table.
 constexpr int kComparisonMode = 4;
 
-const char* const kLineProperty = "kankoLine";
-const char* const kStaffProperty = "kankoStaff";  // 技術者 class 0..5
-
-// The 技術者 class behind each staff column, in screen order (the weights 6,
-// 5, 4, 3, 2, 1).
-constexpr std::array<int, 6> kStaffClass{0, 1, 5, 2, 3, 4};
-
 enum class Group { None, Amounts, Staff };
 
 // One column of a block: its control array, width (twips), kind and heading.
@@ -317,13 +310,7 @@ void KankoKaizScreen::buildLayout() {
                            QString::fromUtf8(c.heading), x, headTop, c.width - 15, headHeight,
                            true);
                 column(c.name) = addColumn({c.name, x, c.width, comparison() ? kShown : c.kind});
-                if (after) {
-                    for (int i = 0; i < kKankoLines; ++i) {
-                        QLineEdit* box = column(c.name)[std::size_t(i)];
-                        box->setProperty(kLineProperty, i);
-                        box->setProperty(kStaffProperty, kStaffClass[std::size_t(staffIndex)]);
-                    }
-                }
+                if (after) markStaffColumn(column(c.name), staffIndex);
                 ++staffIndex;
                 x += c.width;
                 continue;
@@ -453,12 +440,7 @@ void KankoKaizScreen::applyCell(QLineEdit* box, std::optional<qint64> value) {
         }
         return;
     }
-    const QVariant line = box->property(kLineProperty);
-    const QVariant staffClass = box->property(kStaffProperty);
-    if (!line.isValid() || !staffClass.isValid()) return;
-    // The count cells let no more than 32767 through.
-    model().setStaff(line.toInt(), staffClass.toInt(),
-                     value ? std::optional<int>(int(*value)) : std::nullopt);
+    applyStaffCell(box, value);
 }
 
 void KankoKaizScreen::leaveCell(QLineEdit* box) {
