@@ -42,13 +42,8 @@ QString rowDump(int position) {
     db::Statement s =
         c.prepare(QStringLiteral("SELECT * FROM Kandaka_Gj WHERE 決算期=2 AND 工種CD=?;"));
     s.bindAll(position);
-    QStringList cells;
-    if (s.next()) {
-        for (int i = 0; i < s.columnCount(); ++i) {
-            cells << (s.isNull(i) ? QStringLiteral("∅") : s.value(i).toString());
-        }
-    }
-    return cells.join(QLatin1Char('|'));
+    // (工種CD is the key within a period: one row at most.)
+    return fixture::rowTexts(s).join(QLatin1Char('\n'));
 }
 
 db::Value stored(int position, const char* column) {

@@ -54,14 +54,7 @@ QString rowsOf(db::Connection& c, const QString& table, const QStringList& colum
     db::Statement s = c.prepare(QStringLiteral("SELECT %1, %2 FROM %3 WHERE 決算期=? ORDER BY %2;")
                                     .arg(columns.join(QStringLiteral(", ")), key, table));
     s.bindAll(period);
-    QStringList rows;
-    while (s.next()) {
-        QStringList cells;
-        for (int i = 0; i < s.columnCount(); ++i)
-            cells << (s.isNull(i) ? QStringLiteral("∅") : s.value(i).toString());
-        rows << cells.join(QLatin1Char('|'));
-    }
-    return rows.join(QLatin1Char('\n'));
+    return fixture::rowTexts(s).join(QLatin1Char('\n'));
 }
 
 // A case of a period in all three tables, comparable between cases (the

@@ -33,14 +33,7 @@ QString periodDump(const QString& table, int period) {
     db::Statement s =
         c.prepare(QStringLiteral("SELECT * FROM %1 WHERE 決算期=? ORDER BY rowid;").arg(table));
     s.bindAll(period);
-    QStringList rows;
-    while (s.next()) {
-        QStringList cells;
-        for (int i = 0; i < s.columnCount(); ++i)
-            cells << (s.isNull(i) ? QStringLiteral("∅") : s.value(i).toString());
-        rows << cells.join(QLatin1Char('|'));
-    }
-    return rows.join(QLatin1Char('\n'));
+    return fixture::rowTexts(s).join(QLatin1Char('\n'));
 }
 
 QString statementDump() {

@@ -48,14 +48,7 @@ db::Value element(int code, const char* column = "改善後0") {
 QString query(const QString& sql) {
     db::Connection c = db::OpenMainDatabase();
     db::Statement s = c.prepare(sql);
-    QStringList rows;
-    while (s.next()) {
-        QStringList cells;
-        for (int i = 0; i < s.columnCount(); ++i)
-            cells << (s.isNull(i) ? QStringLiteral("∅") : s.value(i).toString());
-        rows << cells.join(QLatin1Char('|'));
-    }
-    return rows.join(QLatin1Char('\n'));
+    return fixture::rowTexts(s).join(QLatin1Char('\n'));
 }
 
 QString workingP() {

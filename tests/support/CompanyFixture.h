@@ -59,6 +59,20 @@ inline void fillSourcePeriod(db::Connection& c, int source, int version) {
     }
 }
 
+// The rows a statement still returns, one line each, cells split by "|"
+// and a Null shown as "∅".
+inline QStringList rowTexts(db::Statement& s) {
+    QStringList rows;
+    while (s.next()) {
+        QStringList cells;
+        for (int i = 0; i < s.columnCount(); ++i) {
+            cells << (s.isNull(i) ? QStringLiteral("∅") : s.value(i).toString());
+        }
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
 // Every row of every table, in a fixed order: equal dumps, equal files.
 inline QString dump(db::Connection& c) {
     QStringList out;
@@ -70,14 +84,7 @@ inline QString dump(db::Connection& c) {
     }
     for (const QString& t : tables) {
         db::Statement s = c.prepare(QStringLiteral("SELECT * FROM %1;").arg(t));
-        QStringList rows;
-        while (s.next()) {
-            QStringList cells;
-            for (int i = 0; i < s.columnCount(); ++i) {
-                cells << (s.isNull(i) ? QStringLiteral("∅") : s.value(i).toString());
-            }
-            rows << cells.join(QLatin1Char('|'));
-        }
+        QStringList rows = rowTexts(s);
         rows.sort();
         out << t + QStringLiteral(":\n") + rows.join(QLatin1Char('\n'));
     }
