@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 #include "CompanyFixture.h"
 #include "analysis/screens/Frm_Kanko.h"
@@ -23,9 +24,9 @@ inline QVariant stored(int position, const char* column) {
                     {position});
 }
 
-// Period 2 of a company under `ruleVersion`, started as the program starts,
-// with both halves registered as the shell registers them; `sql` runs on
-// the working file first.
+// Period 2 of a company under `ruleVersion`, started as the program starts
+// with the windows the shell registers; `sql` runs on the working file
+// first.
 struct Started : StartedProgram {
     explicit Started(int ruleVersion = 4, const QString& sql = QString()) {
         fixture::buildPeriods(app, 1, 2);
@@ -35,27 +36,30 @@ struct Started : StartedProgram {
                   {ruleVersion});
             if (!sql.isEmpty()) c.exec(sql);
         }
-        start([] {
-            platform::screens::registerFactory(QStringLiteral("Frm_Kanko"),
-                                               [] { return new analysis::Frm_Kanko; });
-            platform::screens::registerFactory(QStringLiteral("Frm_Kanko2"),
-                                               [] { return new analysis::Frm_Kanko2; });
-        });
+        start();
         GLB.GLB_RuleVersion = static_cast<uint8_t>(ruleVersion);
     }
 
-    // As the panel opens a half: current state, beside the panel.
+    // As a panel opens a work-type view beside it: in analysis mode `mode`
+    // with `title`, and the Q&A picture `qNo` when the view has one.
     template <class Screen>
-    Screen* open(const QString& name) {
-        GLB.GLB_GenjoKaizen = 1;
-        GLB.GLB_QNo = 55;
-        GLB.GLB_GamenTitle = QStringLiteral("現状分析－完工高・技術職員数（Ｐ，Ｘ１，Ｚ）");
+    Screen* openAs(const QString& name, int mode, std::optional<int> qNo, const QString& title) {
+        GLB.GLB_GenjoKaizen = static_cast<uint8_t>(mode);
+        if (qNo) GLB.GLB_QNo = static_cast<uint8_t>(*qNo);
+        GLB.GLB_GamenTitle = title;
         platform::screens::show(name, 0, 3150, platform::screens::Modality::Modeless);
         auto* s = qobject_cast<Screen*>(platform::screens::find(name));
         if (!s) qFatal("no %s", qPrintable(name));
         boxes.clear();
         log.clear();
         return s;
+    }
+
+    // As the panel opens a half: current state.
+    template <class Screen>
+    Screen* open(const QString& name) {
+        return openAs<Screen>(name, 1, 55,
+                              QStringLiteral("現状分析－完工高・技術職員数（Ｐ，Ｘ１，Ｚ）"));
     }
     bool shown(const QString& name, platform::screens::Modality m) const {
         return log.shown(name, m);

@@ -9,6 +9,7 @@
 
 #include "CompanyFixture.h"
 #include "ScreenSteps.h"
+#include "analysis/screens/KankoTestSupport.h"
 #include "app/ShellTestSupport.h"
 #include "database/Openers.h"
 #include "platform/MessageBox.h"
@@ -21,41 +22,17 @@ using simulation::KankoKaizScreen;
 
 namespace {
 
-QVariant stored(int position, const char* column) {
-    db::Connection c = db::OpenMainDatabase();
-    return c.scalar(QStringLiteral("SELECT %1 FROM Kandaka_Gj WHERE 決算期=2 AND 工種CD=?;")
-                        .arg(QString::fromUtf8(column)),
-                    {position});
-}
+using kankotest::stored;
 
-// Period 2 under `ruleVersion`, its current state holding `sql`; started as
-// the program starts, the views registered by the shell.
-struct Started : StartedProgram {
-    explicit Started(int ruleVersion = 4, const QString& sql = QString()) {
-        fixture::buildPeriods(app, 1, 2);
-        {
-            db::Connection c = db::OpenMainDatabase();
-            c.run(QStringLiteral("UPDATE W_Yoso SET 現状=? WHERE 決算期=2 AND 要素CD=210;"),
-                  {ruleVersion});
-            if (!sql.isEmpty()) c.exec(sql);
-        }
-        start();
-        GLB.GLB_RuleVersion = static_cast<uint8_t>(ruleVersion);
-    }
+// Period 2 under `ruleVersion`, its current state holding `sql`.
+struct Started : kankotest::Started {
+    using kankotest::Started::Started;
 
     // As the panel opens the entry, or a sibling switches to a view.
     KankoKaizScreen* open(KaizView view) {
-        GLB.GLB_GenjoKaizen = 2;
-        GLB.GLB_QNo = 74;
-        GLB.GLB_GamenTitle =
-            QStringLiteral("改善シミュレーション－完工高・技術職員数（Ｐ，Ｘ１，Ｚ）");
-        const QString name = KankoKaizScreen::nameOf(view);
-        platform::screens::show(name, 0, 3150, platform::screens::Modality::Modeless);
-        auto* s = qobject_cast<KankoKaizScreen*>(platform::screens::find(name));
-        if (!s) qFatal("no %s", qPrintable(name));
-        boxes.clear();
-        log.clear();
-        return s;
+        return openAs<KankoKaizScreen>(
+            KankoKaizScreen::nameOf(view), 2, 74,
+            QStringLiteral("改善シミュレーション－完工高・技術職員数（Ｐ，Ｘ１，Ｚ）"));
     }
 };
 

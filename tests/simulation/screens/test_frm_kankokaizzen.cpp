@@ -11,6 +11,7 @@
 
 #include "CompanyFixture.h"
 #include "analysis/screens/Frm_Kanko.h"
+#include "analysis/screens/KankoTestSupport.h"
 #include "app/ShellTestSupport.h"
 #include "database/Openers.h"
 #include "platform/Screens.h"
@@ -23,33 +24,17 @@ using simulation::KankoKaizScreen;
 
 namespace {
 
-// Periods 1 and 2 under `ruleVersion`, the file holding `sql`; started as
-// the program starts, the views registered by the shell.
-struct Started : StartedProgram {
-    explicit Started(const QString& sql = QString(), int ruleVersion = 4) {
-        fixture::buildPeriods(app, 1, 2);
-        {
-            db::Connection c = db::OpenMainDatabase();
-            c.run(QStringLiteral("UPDATE W_Yoso SET 現状=? WHERE 決算期=2 AND 要素CD=210;"),
-                  {ruleVersion});
-            if (!sql.isEmpty()) c.exec(sql);
-        }
-        start();
-        GLB.GLB_RuleVersion = static_cast<uint8_t>(ruleVersion);
-    }
+// Periods 1 and 2 under `ruleVersion`, the file holding `sql`.
+struct Started : kankotest::Started {
+    explicit Started(const QString& sql = QString(), int ruleVersion = 4)
+        : kankotest::Started(ruleVersion, sql) {}
 
     // As the panel's previous-period sub-panel opens the entry, or a sibling
-    // switches to a view.
+    // switches to a view (no Q&A picture of its own).
     KankoKaizScreen* open(KaizView view) {
-        GLB.GLB_GenjoKaizen = 4;
-        GLB.GLB_GamenTitle = QStringLiteral("前期比較－完工高・技術職員数（Ｐ，Ｘ１，Ｚ）");
-        const QString name = KankoKaizScreen::nameOf(view);
-        platform::screens::show(name, 0, 3150, platform::screens::Modality::Modeless);
-        auto* s = qobject_cast<KankoKaizScreen*>(platform::screens::find(name));
-        if (!s) qFatal("no %s", qPrintable(name));
-        boxes.clear();
-        log.clear();
-        return s;
+        return openAs<KankoKaizScreen>(
+            KankoKaizScreen::nameOf(view), 4, std::nullopt,
+            QStringLiteral("前期比較－完工高・技術職員数（Ｐ，Ｘ１，Ｚ）"));
     }
 };
 
