@@ -14,6 +14,7 @@
 #include "database/Openers.h"
 #include "delivery/Mail.h"
 #include "delivery/screens/MailWindows.h"
+#include "delivery/screens/OneMail.h"
 #include "delivery/screens/ReceivedData.h"
 #include "platform/Controls.h"
 #include "platform/WorkScreen.h"
@@ -33,24 +34,6 @@ class SavingScreen : public platform::WorkScreen {
         c.run(QStringLiteral("UPDATE jigyo_mas SET 事業所名='画面の保存';"));
         return true;
     }
-};
-
-class OneMail : public delivery::MailSystem {
-  public:
-    explicit OneMail(QString file) : file_(std::move(file)) {}
-    delivery::Outcome send(const delivery::OutgoingMail&) override { return {}; }
-    delivery::Outcome fetchInbox(const QString& folder,
-                                 std::vector<delivery::ReceivedMail>* mails) override {
-        const QString staged = folder + QStringLiteral("/1-1.att");
-        QFile::copy(file_, staged);
-        delivery::ReceivedMail m;
-        m.attachments.push_back({QStringLiteral("1234.dat"), staged});
-        mails->push_back(m);
-        return {};
-    }
-
-  private:
-    QString file_;
 };
 
 struct Program : StartedProgram {
@@ -164,8 +147,9 @@ class TestExchangeProgram : public QObject {
             c.run(QStringLiteral("UPDATE jigyo_mas SET 処理決算期=2, 事業所名='受信した会社';"));
         }
         const QByteArray receivedBytes = bytesOf(received);
-        delivery::setMailSystemFactory(
-            [&](delivery::MailUse) { return std::make_unique<OneMail>(received); });
+        delivery::setMailSystemFactory([&](delivery::MailUse) {
+            return std::make_unique<OneMail>(QStringLiteral("1234.dat"), received);
+        });
         platform::screens::show(QStringLiteral("Frm_Saving"), 0, 0,
                                 platform::screens::Modality::Modeless);
         QVERIFY(platform::screens::isLoaded(QStringLiteral("Frm_Saving")));

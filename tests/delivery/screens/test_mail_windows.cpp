@@ -22,6 +22,7 @@
 #include "database/Openers.h"
 #include "delivery/Mail.h"
 #include "delivery/screens/MailWindows.h"
+#include "delivery/screens/OneMail.h"
 #include "delivery/screens/ReceivedData.h"
 #include "platform/MessageBox.h"
 #include "platform/Shell.h"
@@ -135,27 +136,6 @@ void useCompany(TestAppFolder& app, int kanriNo) {
 }
 
 QString dorvaneDat() { return GLB.GLB_AppPath + QStringLiteral("/Dorvane.dat"); }
-
-// A mailbox of our own making for the take-in: one mail whose attachment
-// is the given file under the given name.
-class OneMail : public delivery::MailSystem {
-  public:
-    OneMail(QString name, QString file) : name_(std::move(name)), file_(std::move(file)) {}
-    delivery::Outcome send(const delivery::OutgoingMail&) override { return {}; }
-    delivery::Outcome fetchInbox(const QString& folder,
-                                 std::vector<delivery::ReceivedMail>* mails) override {
-        const QString staged = folder + QStringLiteral("/1-1.att");
-        QFile::copy(file_, staged);
-        delivery::ReceivedMail m;
-        m.subject = QStringLiteral("「ドルヴァン」チェック済みデータ");
-        m.attachments.push_back({name_, staged});
-        mails->push_back(m);
-        return {};
-    }
-
-  private:
-    QString name_, file_;
-};
 
 QPushButton* button(QWidget& w, const char* name) {
     return testfiles::child<QPushButton>(w, QString::fromLatin1(name));
