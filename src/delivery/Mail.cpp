@@ -531,10 +531,11 @@ MailSettings readMailSettings(const QString& settingsFile) {
     s.send = value("Send").trimmed();
     s.receive = value("Receive").trimmed();
     s.user = value("User");
-    s.password = value("Password");
+    s.password =
+        readVerbatimSetting(settingsFile, QStringLiteral("Mail"), QStringLiteral("Password"));
     s.from = value("From").trimmed();
     s.startTls = value("StartTls").trimmed() == QLatin1String("1");
-    s.caFile = value("CaFile");
+    s.caFile = settingsRelativePath(settingsFile, value("CaFile"));
     s.timeouts = readNetworkTimeouts(settingsFile);
     return s;
 }

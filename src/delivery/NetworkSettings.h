@@ -6,13 +6,17 @@ namespace delivery {
 
 // Time limits of every network step, [Network] ConnectTimeout and
 // StallTimeout of the settings file (seconds): a connection not made in
-// `connectSeconds`, or a transfer that moves nothing for `stallSeconds`,
-// fails instead of keeping the window waiting.
+// `connectSeconds`, or a transfer slower than kLowSpeedBytesPerSecond for
+// `stallSeconds`, fails instead of keeping the window waiting.
 struct NetworkTimeouts {
     int connectSeconds = 30;
     int stallSeconds = 60;
 };
 NetworkTimeouts readNetworkTimeouts(const QString& settingsFile);
+
+// The slowest transfer that still counts as moving: a server that sends
+// a few bytes a second would otherwise keep a window locked for hours.
+inline constexpr long kLowSpeedBytesPerSecond = 1024;
 
 // An FTP folder of the service: the remote path of a file is `folder` and
 // the file's name. With `tls` the control and data channels are encrypted
@@ -26,12 +30,23 @@ struct FtpEndpoint {
     // The password of the second attempt; the first one's when empty.
     QString secondPassword;
     QString folder;
-    bool tls = false;
+    bool tls = true;
     QString caFile;
 };
 
 // Reads Host, Port, User, Password, Folder, Tls and CaFile of `group` in
-// `settingsFile` (dorvane.ini [GradingFtp]).
+// `settingsFile` (dorvane.ini [GradingFtp]). TLS is on unless Tls is "0".
 FtpEndpoint readFtpEndpoint(const QString& settingsFile, const QString& group);
+
+// The value of `key` in `group` exactly as the line holds it after "=",
+// without the blanks around it: a password may hold "," and ";", which the
+// usual reading takes for a list and a comment. A value in double quotes
+// (as the settings writer stores such a text) is taken without them.
+QString readVerbatimSetting(const QString& settingsFile, const QString& group, const QString& key);
+
+// A file named in a settings file (a CaFile): a relative name is taken
+// from the settings file's folder, not from the working folder of whoever
+// started the program.
+QString settingsRelativePath(const QString& settingsFile, const QString& path);
 
 }  // namespace delivery

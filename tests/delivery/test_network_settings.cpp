@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -5,7 +6,8 @@
 #include "delivery/NetworkSettings.h"
 
 // What an installation without the network settings, or with unusable
-// ones, gets: port 21, plain FTP, 30 s to connect and 60 s of silence.
+// ones, gets: port 21, TLS (plain FTP only when Tls is 0), 30 s to connect
+// and 60 s of silence.
 class TestNetworkSettings : public QObject {
     Q_OBJECT
   private slots:
@@ -18,13 +20,16 @@ class TestNetworkSettings : public QObject {
         QTest::addColumn<int>("expectedConnect");
         QTest::newRow("nothing set") << ""
                                      << ""
-                                     << "" << 21 << false << 30;
+                                     << "" << 21 << true << 30;
+        QTest::newRow("plain ftp asked for") << ""
+                                             << "0"
+                                             << "" << 21 << false << 30;
         QTest::newRow("values") << "2121"
                                 << "1"
                                 << "5" << 2121 << true << 5;
         QTest::newRow("out of range") << "70000"
                                       << "yes"
-                                      << "-3" << 21 << false << 30;
+                                      << "-3" << 21 << true << 30;
     }
     void defaultsAndValues() {
         QFETCH(QString, port);
@@ -48,6 +53,45 @@ class TestNetworkSettings : public QObject {
         const auto t = delivery::readNetworkTimeouts(file);
         QTEST(t.connectSeconds, "expectedConnect");
         QCOMPARE(t.stallSeconds, 60);
+    }
+
+    // Passwords are read as the line holds them, "," and ";" and all, in
+    // every section that has one; a relative CaFile lies beside the file.
+    void passwordsAndCaFile_data() {
+        QTest::addColumn<QByteArray>("line");  // as the user typed it after "Password="
+        QTest::addColumn<QString>("password");
+        QTest::newRow("comma") << QByteArray("pr,og2024") << "pr,og2024";
+        QTest::newRow("semicolon") << QByteArray("pw;x2024") << "pw;x2024";
+        QTest::newRow("blanks around") << QByteArray(" a,b;c ") << "a,b;c";
+        QTest::newRow("quoted by the settings writer")
+            << QByteArray("\"pr,og;2024\"") << "pr,og;2024";
+        QTest::newRow("japanese") << QByteArray("パス,ワード") << "パス,ワード";
+        QTest::newRow("empty") << QByteArray("") << "";
+    }
+    void passwordsAndCaFile() {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, password);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("provex.ini"));
+        QFile ini(file);
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(
+            "[Ftp]\r\nHost=ftp.example.jp\r\nPassword=other\r\nCaFile=certs/ca.pem\r\n"
+            "[GradingFtp]\r\nPassword=" +
+            line +
+            "\r\nCaFile=/etc/ssl/ca.pem\r\n"
+            "[Mail]\r\nPassword=" +
+            line + "\r\n");
+        ini.close();
+        const auto grading = delivery::readFtpEndpoint(file, QStringLiteral("GradingFtp"));
+        QCOMPARE(grading.password, password);
+        QCOMPARE(grading.caFile, QStringLiteral("/etc/ssl/ca.pem"));
+        QCOMPARE(
+            delivery::readVerbatimSetting(file, QStringLiteral("Mail"), QStringLiteral("Password")),
+            password);
+        const auto ftp = delivery::readFtpEndpoint(file, QStringLiteral("Ftp"));
+        QCOMPARE(ftp.password, QStringLiteral("other"));
+        QCOMPARE(ftp.caFile, dir.filePath(QStringLiteral("certs/ca.pem")));
     }
 };
 

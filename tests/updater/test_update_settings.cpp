@@ -15,7 +15,8 @@ class TestUpdateSettings : public QObject {
         const delivery::FtpEndpoint e = updater::readUpdateEndpoint(dir.path());
         QCOMPARE(e.port, 21);
         QCOMPARE(e.folder, QStringLiteral("/home/dv_file/"));
-        QVERIFY(!e.tls);
+        // Plain FTP only for a user who asks for it.
+        QVERIFY(e.tls);
         QCOMPARE(updater::readPackageLimit(dir.path()), 600);
     }
 
