@@ -51,7 +51,10 @@ bool isConnectionFailure(CURLcode code) {
     }
 }
 
-QString failureText(CURLcode code, const FtpEndpoint& endpoint, const QString& remoteName) {
+// `connected`: the server had answered (the sign-on or the transfer was
+// under way) when the failure came.
+QString failureText(CURLcode code, const FtpEndpoint& endpoint, const QString& remoteName,
+                    const NetworkTimeouts& timeouts, bool connected) {
     const QString host = endpoint.host;
     switch (code) {
         case CURLE_URL_MALFORMAT:
@@ -64,21 +67,32 @@ QString failureText(CURLcode code, const FtpEndpoint& endpoint, const QString& r
             return QStringLiteral(
                 "サーバーにログインできません。ユーザー名またはパスワードが違います。");
         case CURLE_OPERATION_TIMEDOUT:
-            return QStringLiteral("サーバーからの応答がないため、時間切れになりました。");
+            if (connected) {
+                return QStringLiteral(
+                           "ファイル「%1」の受信が%2秒間ほとんど進まなかったため、中止しました。")
+                    .arg(remoteName)
+                    .arg(timeouts.stallSeconds);
+            }
+            return QStringLiteral("サーバー「%1」から応答がないため、時間切れになりました。")
+                .arg(host);
         case CURLE_REMOTE_FILE_NOT_FOUND:
         case CURLE_FTP_COULDNT_RETR_FILE:
             return QStringLiteral("サーバーにファイル「%1」がありません。").arg(remoteName);
         case CURLE_REMOTE_ACCESS_DENIED:
             return QStringLiteral("サーバーのフォルダ「%1」を開けません。").arg(endpoint.folder);
         case CURLE_PARTIAL_FILE:
-            return QStringLiteral("ファイル「%1」を最後まで受信できませんでした。").arg(remoteName);
+            return QStringLiteral(
+                       "ファイル「%1」を最後まで受信できませんでした（受信が途中で"
+                       "終わりました）。")
+                .arg(remoteName);
         case CURLE_USE_SSL_FAILED:
             return QStringLiteral("サーバーが暗号化通信（TLS）に対応していません。");
         case CURLE_SSL_CONNECT_ERROR:
         case CURLE_PEER_FAILED_VERIFICATION:
         case CURLE_SSL_CACERT_BADFILE:
             return QStringLiteral(
-                "サーバーとの暗号化通信（TLS）を確立できません。証明書を確認してください。");
+                "サーバーの証明書を確認できないため、暗号化通信（TLS）を確立できません。"
+                "証明書を確認してください。");
         default:
             return QStringLiteral("通信中にエラーが発生しました。（%1）")
                 .arg(QString::fromUtf8(curl_easy_strerror(code)));
@@ -88,6 +102,7 @@ QString failureText(CURLcode code, const FtpEndpoint& endpoint, const QString& r
 struct Attempt {
     CURLcode code = CURLE_OK;
     curl_off_t announced = -1;
+    bool connected = false;  // the transfer's commands had been answered
 };
 
 Attempt transfer(const FtpEndpoint& endpoint, const QString& password, const QString& remote,
@@ -116,7 +131,7 @@ Attempt transfer(const FtpEndpoint& endpoint, const QString& password, const QSt
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(timeouts.connectSeconds));
     curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(timeouts.stallSeconds));
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytesPerSecond);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(timeouts.stallSeconds));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeChunk);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, sink);
@@ -126,6 +141,9 @@ Attempt transfer(const FtpEndpoint& endpoint, const QString& password, const QSt
     }
     result.code = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &result.announced);
+    curl_off_t pretransfer = 0;
+    curl_easy_getinfo(curl, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
+    result.connected = pretransfer > 0;
     curl_easy_cleanup(curl);
     return result;
 }
@@ -138,12 +156,12 @@ Outcome FtpGetRemoteFile(const FtpEndpoint& endpoint, const QString& remoteName,
     Outcome outcome;
     if (!initialised) {
         outcome.code = CURLE_FAILED_INIT;
-        outcome.text = failureText(CURLE_FAILED_INIT, endpoint, remoteName);
+        outcome.text = failureText(CURLE_FAILED_INIT, endpoint, remoteName, timeouts, false);
         return outcome;
     }
     if (endpoint.host.isEmpty()) {
         outcome.code = CURLE_URL_MALFORMAT;
-        outcome.text = failureText(CURLE_URL_MALFORMAT, endpoint, remoteName);
+        outcome.text = failureText(CURLE_URL_MALFORMAT, endpoint, remoteName, timeouts, false);
         return outcome;
     }
 
@@ -186,7 +204,8 @@ Outcome FtpGetRemoteFile(const FtpEndpoint& endpoint, const QString& remoteName,
         outcome.text = code == CURLE_WRITE_ERROR
                            ? QStringLiteral("ファイル「%1」を書き込めません。")
                                  .arg(QFileInfo(localPath).fileName())
-                           : failureText(code, endpoint, remoteName);
+                           : failureText(code, endpoint, remoteName, timeouts,
+                                         attempt.connected || sink.written > 0);
         return outcome;
     }
     db::FileError error;

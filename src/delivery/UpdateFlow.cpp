@@ -87,7 +87,7 @@ void updateFromWeb(const UpdateFlow& flow) {
     }
     switch (check.answer) {
         case StampAnswer::ConnectionFailed:
-            lines.connectionFailed();
+            lines.connectionFailed(check.outcome.text);
             return;
         case StampAnswer::Error:
             lines.hide();
@@ -123,7 +123,7 @@ void updateFromWeb(const UpdateFlow& flow) {
     lines.lockButtons(false);
     switch (result.stage) {
         case InstallStage::TransferFailed:
-            lines.connectionFailed();
+            lines.connectionFailed(result.outcome.text);
             return;
         case InstallStage::Failed:
             lines.hide();

@@ -14,6 +14,11 @@ namespace {
 constexpr unsigned kStatusBlue = 0xFF0000;
 constexpr unsigned kFailedRed = 0x0000FF;
 
+QString failedText() {
+    return QStringLiteral(
+        "接続に失敗しました。もう一度行う場合は再度『更新実行』をクリックしてください。");
+}
+
 }  // namespace
 
 UpdateLines::UpdateLines(QWidget* window, QWidget* webPanel,
@@ -24,11 +29,10 @@ UpdateLines::UpdateLines(QWidget* window, QWidget* webPanel,
     bold.setBold(true);
     status_->setFont(bold);
     colorText(status_, kStatusBlue);
-    failed_ = updateText(
-        webPanel, "ST1_Label_2",
-        QStringLiteral(
-            "接続に失敗しました。もう一度行う場合は再度『更新実行』をクリックしてください。"),
-        120, 3720, 8265, 300);
+    failed_ = updateText(webPanel, "ST1_Label_2", failedText(),
+                         // In the first line's place (the two never show together), with
+                         // room for the reason under the design text.
+                         120, 3360, 8265, 840);
     colorText(failed_, kFailedRed);
     status_->hide();
     failed_->hide();
@@ -43,9 +47,10 @@ void UpdateLines::show(const QString& text) {
 
 void UpdateLines::hide() { status_->hide(); }
 
-void UpdateLines::connectionFailed() {
+void UpdateLines::connectionFailed(const QString& reason) {
     beep();
     status_->hide();
+    failed_->setText(failedText() + (reason.isEmpty() ? QString() : QLatin1Char('\n') + reason));
     failed_->show();
 }
 

@@ -24,8 +24,9 @@ class UpdateLines {
     // next step may keep the event loop waiting.
     void show(const QString& text);
     void hide();
-    // A beep; the first line gives way to the second.
-    void connectionFailed();
+    // A beep; the first line gives way to the second, which says under
+    // its design text why the transfer failed (`reason`, one sentence).
+    void connectionFailed(const QString& reason);
     void lockButtons(bool locked);
     // The wait cursor while a step runs.
     void setWaiting(bool waiting);

@@ -69,22 +69,33 @@ class TestFtpDownload : public QObject {
         QCOMPARE(QDir(local.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
     }
 
-    // Every failure leaves the local file as it was and nothing beside it.
+    // Every failure leaves the local file as it was and nothing beside it,
+    // and says which it was.
     void failureLeavesTheLocalFile_data() {
         QTest::addColumn<QString>("what");
         QTest::addColumn<int>("code");
-        QTest::newRow("wrong password") << QStringLiteral("password") << int(CURLE_LOGIN_DENIED);
+        QTest::addColumn<QString>("says");
+        QTest::newRow("wrong password") << QStringLiteral("password") << int(CURLE_LOGIN_DENIED)
+                                        << QStringLiteral("ログインできません");
         QTest::newRow("missing file")
-            << QStringLiteral("missing") << int(CURLE_REMOTE_FILE_NOT_FOUND);
-        QTest::newRow("server down") << QStringLiteral("down") << int(CURLE_COULDNT_CONNECT);
-        QTest::newRow("never answers") << QStringLiteral("silent") << int(CURLE_OPERATION_TIMEDOUT);
-        QTest::newRow("short transfer") << QStringLiteral("short") << int(CURLE_PARTIAL_FILE);
+            << QStringLiteral("missing") << int(CURLE_REMOTE_FILE_NOT_FOUND)
+            << QStringLiteral("「nothing.ini」がありません");
+        QTest::newRow("server down") << QStringLiteral("down") << int(CURLE_COULDNT_CONNECT)
+                                     << QStringLiteral("接続できません");
+        QTest::newRow("never answers") << QStringLiteral("silent") << int(CURLE_OPERATION_TIMEDOUT)
+                                       << QStringLiteral("応答がない");
+        QTest::newRow("short transfer") << QStringLiteral("short") << int(CURLE_PARTIAL_FILE)
+                                        << QStringLiteral("最後まで受信できません");
         QTest::newRow("tls refused by plain server")
-            << QStringLiteral("tls") << int(CURLE_USE_SSL_FAILED);
+            << QStringLiteral("tls") << int(CURLE_USE_SSL_FAILED) << QStringLiteral("TLS");
+        QTest::newRow("certificate refused")
+            << QStringLiteral("certificate") << int(CURLE_PEER_FAILED_VERIFICATION)
+            << QStringLiteral("証明書を確認できない");
     }
     void failureLeavesTheLocalFile() {
         QFETCH(QString, what);
         QFETCH(int, code);
+        QFETCH(QString, says);
         QTemporaryDir local;
         const QString target = local.filePath(QStringLiteral("rev_kaku.hp"));
         write(target, "before");
@@ -94,6 +105,12 @@ class TestFtpDownload : public QObject {
         if (what == QLatin1String("password")) e.password = QStringLiteral("wrong");
         if (what == QLatin1String("missing")) name = QStringLiteral("nothing.ini");
         if (what == QLatin1String("tls")) e.tls = true;
+        if (what == QLatin1String("certificate")) {
+            // The test server's own certificate, checked against the
+            // system's authorities.
+            e = endpoint(true);
+            e.caFile.clear();
+        }
         if (what == QLatin1String("short")) {
             // The server announces 100 bytes more than it sends.
             const QString folder = servers_.freshFolder(QStringLiteral("short_transfer"));
@@ -113,7 +130,7 @@ class TestFtpDownload : public QObject {
         const qint64 logStart = servers_.logSize();
         const auto outcome = delivery::FtpGetRemoteFile(e, name, target, {1, 1});
         QCOMPARE(outcome.code, code);
-        QVERIFY(!outcome.text.isEmpty());
+        QVERIFY2(outcome.text.contains(says), qPrintable(outcome.text));
         QCOMPARE(readAll(target), QByteArray("before"));
         QCOMPARE(QDir(local.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
         // A refused sign-on is tried once more, and only once.

@@ -39,6 +39,11 @@ struct TestServers {
     QString password() const { return value("TESTFTP_PASSWORD"); }
     QString certificate() const { return value("TESTSERVERS_CERT"); }
     QString ftpLog() const { return value("TESTFTP_LOG"); }
+    // The account whose password holds "," and ";", and the server that
+    // sends a package at 2 bytes a second.
+    QString oddUser() const { return value("TESTFTP_ODD_USER"); }
+    QString oddPassword() const { return value("TESTFTP_ODD_PASSWORD"); }
+    int ftpCrawlPort() const { return value("TESTFTP_CRAWL_PORT").toInt(); }
 
     int port(const char* key) const { return value(key).toInt(); }
     QString mailPassword() const { return value("TESTMAIL_PASSWORD"); }
