@@ -3,9 +3,11 @@
 #include <QApplication>
 
 #include "platform/Fonts.h"
+#include "platform/VersionOption.h"
 #include "updater/screens/Frm_Provex.h"
 
 int main(int argc, char** argv) {
+    if (platform::answerVersionOption(argc, argv, "provex", DORVANE_VERSION)) return 0;
     QApplication qapp(argc, argv);
     platform::installScreenFonts();
     const std::unique_ptr<updater::Frm_Provex> window =
