@@ -19,6 +19,7 @@
 #include "database/DataVersion.h"
 #include "database/Openers.h"
 #include "database/RuleVersion.h"
+#include "delivery/Staging.h"
 #include "platform/FileOps.h"
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
@@ -156,6 +157,9 @@ bool Frm_Main::Form_Load() {
     setProperty(platform::kHelpTopicProperty, kMainHelpTopic);
 
     swapUpdater(QCoreApplication::applicationDirPath());
+    // A grading update killed while its package ran: the package ends with
+    // its staging folder.
+    delivery::removeAbandonedStaging(GLB.GLB_AppPath, QLatin1String(db::kGradingStagingPrefix));
     // A whole-file swap killed halfway leaves its temporary file beside the
     // target; the target itself is whole (old or new).
     company::removeLeftoverTemporaries(GLB.GLB_AppPath);

@@ -22,6 +22,7 @@
 #include "app/StartupWarmup.h"
 #include "database/DataVersion.h"
 #include "database/Openers.h"
+#include "delivery/RunPackage.h"
 #include "platform/Controls.h"
 #include "platform/FileOps.h"
 #include "platform/Fonts.h"
@@ -241,13 +242,21 @@ bool prepareEmptyAppFolder(const QString& appPath, const QString& templates) {
 void swapUpdater(const QString& folder) {
     const QString delivered =
         folder + QLatin1Char('/') + QLatin1String(platform::kDeliveredUpdaterFile);
-    if (!QFileInfo::exists(delivered)) return;
-    // The old updater stays in place until the new one replaces it; the
-    // delivered file may come without the execute bit (copied from a disc
-    // or unpacked from an archive). A swap that fails stays silent: the
-    // old updater still works and the start goes on.
+    const QFileInfo info(delivered);
+    if (!info.exists() && !info.isSymLink()) return;
+    // The old updater stays in place until a new one that runs replaces
+    // it; an empty, cut or foreign file (or a link) is removed and the old
+    // one kept. The delivered file may come without the execute bit
+    // (copied from a disc or unpacked from an archive). A swap that fails
+    // stays silent: the old updater still works and the start goes on.
     QFile file(delivered);
-    file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+    const bool runs = !info.isSymLink() && info.isFile() && info.size() > 0 &&
+                      file.setPermissions(platform::kProgramPermissions) &&
+                      delivery::checkProgramRuns(delivered).ok();
+    if (!runs) {
+        db::removeFile(delivered);
+        return;
+    }
     db::renameOver(delivered, folder + QLatin1Char('/') + QLatin1String(platform::kUpdaterFile));
 }
 

@@ -57,8 +57,11 @@ bool hasGradingTables(Connection& c) {
         info.value(1).toString().compare(QStringLiteral("都道府県CD"), Qt::CaseInsensitive) != 0) {
         return false;
     }
+    // Without the settings of the grading methods every body would ask for
+    // an update that the stamps call current.
     return c.scalar(QStringLiteral("SELECT 1 FROM sityoson WHERE 計算可不可識別=1 LIMIT 1;"))
-        .isValid();
+               .isValid() &&
+           c.scalar(QStringLiteral("SELECT 1 FROM sinsapt LIMIT 1;")).isValid();
 }
 
 }  // namespace

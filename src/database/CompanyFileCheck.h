@@ -11,8 +11,8 @@ enum class FileKind {
     Company,      // a company data file ("Dorvane.dat", "data/000042.dat")
     CompanyList,  // the client-company list "Jgmas.dat"
     Grading,      // the grading database "kakuduke.dat": the bodies, prefectures,
-                  // methods and grade tables the grading windows read, and
-                  // at least one body offered for grading
+                  // methods and grade tables the grading windows read, at
+                  // least one body offered for grading and one method
 };
 
 enum class FileCheck {

@@ -1,13 +1,18 @@
 #include "delivery/RunPackage.h"
 
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <csignal>
+
+#include "delivery/Staging.h"
 
 namespace delivery {
 
@@ -52,8 +57,31 @@ bool waitWithLimit(QProcess& process, int limitMs, bool feed) {
     return !overrun;
 }
 
+// The child gets a process group of its own (so that what it starts ends
+// with it) and dies with its caller: a killed program or updater leaves no
+// package running on. A caller that died before the child got that far has
+// already been replaced as its parent.
 void ownProcessGroup(QProcess& process) {
-    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    const pid_t caller = ::getpid();
+    process.setChildProcessModifier([caller] {
+        ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != caller) ::_exit(127);
+    });
+}
+
+// What the child started and left behind (in the background) ends with it.
+void endGroup(qint64 pid) {
+    if (pid > 0) ::kill(-pid_t(pid), SIGKILL);
+}
+
+// Notes the package's process group in `workDir`, so that a later start
+// can end it when this process was killed while it ran.
+void noteGroup(const QString& workDir, qint64 pid) {
+    if (pid <= 0) return;
+    QFile file(workDir + QLatin1Char('/') + QLatin1String(kPackageGroupName));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+    file.write(QByteArray::number(pid) + ' ' + processStartTime(pid) + '\n');
 }
 }  // namespace
 
@@ -73,7 +101,9 @@ Outcome RunPackage(const QString& package, const QString& workDir, int limitSeco
         check.setProcessChannelMode(QProcess::MergedChannels);
         ownProcessGroup(check);
         check.start(QStringLiteral("/bin/sh"), {package, QStringLiteral("--check")});
+        const qint64 pid = check.processId();
         const bool inTime = waitWithLimit(check, limitMs, false);
+        endGroup(pid);
         if (!inTime || check.exitStatus() != QProcess::NormalExit || check.exitCode() != 0 ||
             check.error() == QProcess::FailedToStart) {
             outcome.code = kErrPackageBroken;
@@ -94,7 +124,10 @@ Outcome RunPackage(const QString& package, const QString& workDir, int limitSeco
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     ownProcessGroup(process);
     process.start(package, {});
+    const qint64 pid = process.processId();
+    noteGroup(workDir, pid);
     const bool inTime = waitWithLimit(process, limitMs, true);
+    endGroup(pid);
     if (process.error() == QProcess::FailedToStart) {
         outcome.code = kErrPackageStart;
         outcome.text = QStringLiteral("更新ファイル「%1」を実行できません。").arg(name);
@@ -114,6 +147,43 @@ Outcome RunPackage(const QString& package, const QString& workDir, int limitSeco
                            .arg(process.exitCode());
     }
     return outcome;
+}
+
+Outcome checkProgramRuns(const QString& program, int limitSeconds) {
+    const QString name = QFileInfo(program).fileName();
+    const Outcome refused{kErrProgramDoesNotRun,
+                          QStringLiteral("更新ファイルから作成されたプログラムファイル「%1」が"
+                                         "このコンピュータで起動できません。")
+                              .arg(name)};
+    // Whatever the file does when it is not the program it claims to be, it
+    // does it in an empty folder of its own, without a display.
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) return refused;
+    QProcess process;
+    process.setWorkingDirectory(scratch.path());
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DORVANE_HOME"), scratch.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    process.setProcessEnvironment(env);
+    ownProcessGroup(process);
+    process.start(program, {QStringLiteral("--version")});
+    const qint64 pid = process.processId();
+    const bool inTime = waitWithLimit(process, limitSeconds * 1000, false);
+    endGroup(pid);
+    if (!inTime || process.error() == QProcess::FailedToStart ||
+        process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        return refused;
+    }
+    // "dorvane 1.2.3": the last word of the first line is the version.
+    static const QRegularExpression version(QStringLiteral("\\s(\\d+(\\.\\d+)*)\\s*$"));
+    const QString first =
+        QString::fromUtf8(process.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0);
+    if (!version.match(QLatin1Char(' ') + first).hasMatch()) return refused;
+    return {};
 }
 
 }  // namespace delivery

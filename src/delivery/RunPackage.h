@@ -8,11 +8,12 @@ namespace delivery {
 
 // Our numbers of a package run that failed, shown with its text in the
 // error box.
-inline constexpr int kErrPackageBroken = 3101;   // its checksums do not match
-inline constexpr int kErrPackageStart = 3102;    // it could not be started
-inline constexpr int kErrPackageExit = 3103;     // it ended with an error
-inline constexpr int kErrPackageTimeout = 3104;  // it did not end in time
-inline constexpr int kErrPackageCrashed = 3105;  // it was ended by a signal
+inline constexpr int kErrPackageBroken = 3101;      // its checksums do not match
+inline constexpr int kErrPackageStart = 3102;       // it could not be started
+inline constexpr int kErrPackageExit = 3103;        // it ended with an error
+inline constexpr int kErrPackageTimeout = 3104;     // it did not end in time
+inline constexpr int kErrPackageCrashed = 3105;     // it was ended by a signal
+inline constexpr int kErrProgramDoesNotRun = 3106;  // a program it brought does not run here
 
 // The limit of a package run when the settings give none (seconds).
 inline constexpr int kPackageLimitSeconds = 600;
@@ -27,6 +28,16 @@ inline constexpr int kPackageLimitSeconds = 600;
 // ended normally with exit code 0.
 Outcome RunPackage(const QString& package, const QString& workDir,
                    int limitSeconds = kPackageLimitSeconds);
+
+// How long a program a package brought may take to say its version.
+inline constexpr int kProgramCheckSeconds = 30;
+
+// Runs `program --version` (a program a package brought, before it may
+// replace one of ours) in an empty folder, without a display: success only
+// when it ends with exit code 0 within `limitSeconds` and the last word of
+// the first line it prints is a version ("dorvane 1.2.3"). A file cut
+// short, built for another processor or not ours at all fails here.
+Outcome checkProgramRuns(const QString& program, int limitSeconds = kProgramCheckSeconds);
 
 // Test hook: how long a package that was asked to end gets before it is
 // killed (milliseconds).

@@ -11,6 +11,11 @@ namespace delivery {
 
 // No staging folder could be made in the target folder.
 inline constexpr int kErrStaging = 3114;
+// The package left something in the staging folder that is not a regular
+// file (a link, a folder, a device, a pipe).
+inline constexpr int kErrNotRegular = 3107;
+// The package changed one of the installed files itself.
+inline constexpr int kErrWroteOutside = 3108;
 
 enum class InstallStage {
     Done,            // what the package brought is in place
@@ -24,10 +29,14 @@ struct InstallResult {
 
 // An update that a self-extracting package brings. The package never runs
 // where the files it replaces lie: it is put into a staging folder of the
-// target folder, runs there, and what it wrote is checked; only then are
-// the files renamed into the target folder, one by one, each whole. A
-// failure at any step leaves the target folder as it was; the staging
-// folder goes in any case.
+// target folder, runs there, and what it wrote is checked (only regular
+// files, each checked by `verify`); only then are the files `verify` names
+// flushed to disk and renamed into the target folder, one by one, each
+// whole. Everything else the package wrote goes with the staging folder.
+// The files of `keep` are copied into the staging folder before the
+// package runs: after a failure at any step, or when the package changed
+// one of them itself, each is put back by rename, and the error says so.
+// The staging folder goes in any case.
 struct StagedInstall {
     QString folder;         // where the files go; the staging folder is made inside
     QString stagingPrefix;  // its name: this and six random characters
@@ -38,6 +47,9 @@ struct StagedInstall {
     // A failed fetch is a transfer that failed (the caller shows its
     // connection line rather than an error box).
     bool fetchIsTransfer = false;
+    // The files of `folder` the update may replace or that a package could
+    // harm (the settings beside them), by name.
+    QStringList keep;
     // Checks what the package wrote in `stagingPath` and names the files to
     // rename into `folder`, in their order: the one that matters most last.
     std::function<Outcome(const QString& stagingPath, QStringList* files)> verify;

@@ -33,8 +33,19 @@ class StagingFolder {
 // The name of the lock file inside a staging folder.
 inline constexpr char kStagingLockName[] = ".lock";
 
+// The file in a staging folder that names the process group of the package
+// running there: its leader's process id and start time.
+inline constexpr char kPackageGroupName[] = ".package-group";
+
+// The start time of process `pid` as the system counts it (field 22 of
+// /proc/<pid>/stat); "" when there is no such process. With the id it
+// names one process for good: an id may be given again, never with the
+// same start time.
+QByteArray processStartTime(qint64 pid);
+
 // Removes the staging folders `prefix`* in `folder` that no running process
-// holds (left behind by a process that was killed or lost its power).
+// holds (left behind by a process that was killed or lost its power). A
+// package still running in one is ended first, with everything it started.
 void removeAbandonedStaging(const QString& folder, const QString& prefix);
 
 }  // namespace delivery

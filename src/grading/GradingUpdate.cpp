@@ -30,7 +30,8 @@ delivery::Outcome failure(int code, const QString& text) { return {code, text}; 
 InstallResult failed(const delivery::Outcome& outcome) { return {InstallStage::Failed, outcome}; }
 
 // The package's database must be a sound grading database before it is
-// renamed over the installed one.
+// renamed over the installed one. Nothing else it wrote leaves the staging
+// folder.
 delivery::Outcome checkWritten(const QString& stagingPath, QStringList* files) {
     switch (db::checkCompanyFile(stagingPath + QLatin1Char('/') + QLatin1String(kGradingFile),
                                  db::FileKind::Grading)) {
@@ -56,6 +57,9 @@ delivery::StagedInstall stagedInstall(const QString& appPath) {
     job.stagingPrefix = QLatin1String(db::kGradingStagingPrefix);
     job.packageName = QLatin1String(kGradingPackage);
     job.limitSeconds = packageLimit() > 0 ? packageLimit() : delivery::kPackageLimitSeconds;
+    // The database and its stamp: whatever the package does to them, they
+    // are as they were after a failed update.
+    job.keep = {QLatin1String(kGradingFile), QLatin1String(kLocalStamp)};
     job.verify = checkWritten;
     return job;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFileDevice>
+
 // The program files in the program folder, as the build names them: the
 // main program, the updater that replaces it, and a new updater delivered
 // beside the old one, which the main program renames over it at start-up
@@ -9,5 +11,12 @@ namespace platform {
 inline constexpr char kMainProgramFile[] = "dorvane";
 inline constexpr char kUpdaterFile[] = "provex";
 inline constexpr char kDeliveredUpdaterFile[] = "provexUP";
+
+// A program file as installed (0755): read and run by everyone, written by
+// its owner, whatever mask the package that brought it ran with.
+inline constexpr QFileDevice::Permissions kProgramPermissions =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+    QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser | QFileDevice::ReadGroup |
+    QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QStringDecoder>
 
+#include "delivery/RunPackage.h"
 #include "delivery/StagedInstall.h"
 #include "delivery/Staging.h"
 #include "delivery/Stamp.h"
@@ -40,24 +41,37 @@ delivery::Outcome fileFailure(const db::FileError& error) {
     return failure(error.number, error.text);
 }
 
-// What the package wrote must be a program: a regular, non-empty file that
-// starts like one (ELF). A shell text or an empty file in its place would
-// leave the user without a program that starts.
-delivery::Outcome checkProgram(const QString& program) {
+// The files of the program folder an update may replace or a package could
+// harm: the programs, the updater's settings and the stamp (`localStamp`;
+// none when empty). Each is put back as it was after a failed update.
+QStringList keptFiles(const QString& localStamp) {
+    QStringList names{QLatin1String(platform::kMainProgramFile),
+                      QLatin1String(platform::kUpdaterFile),
+                      QLatin1String(platform::kDeliveredUpdaterFile), QLatin1String(kSettingsFile),
+                      QLatin1String(kInfoFile)};
+    if (!localStamp.isEmpty()) names << localStamp;
+    return names;
+}
+
+// What the package wrote as `name` must be a program that runs here: a
+// non-empty file that starts like one (ELF) and says its version when
+// asked. A shell text, an empty or cut file, or one built for another
+// processor would leave the user without a program that starts.
+delivery::Outcome checkProgram(const QString& stagingPath, const QString& name) {
+    const QString program = inFolder(stagingPath, name);
     const QFileInfo fi(program);
-    const QString name = QLatin1String(platform::kMainProgramFile);
-    if (!fi.exists() && !fi.isSymLink()) {
+    if (!fi.exists()) {
         return failure(
             kErrNoProgram,
             QStringLiteral("更新ファイルからプログラムファイル「%1」が作成されませんでした。")
                 .arg(name));
     }
     QFile file(program);
-    const bool isProgram = !fi.isSymLink() && fi.isFile() && fi.size() > 0 &&
-                           file.open(QIODevice::ReadOnly) &&
+    const bool isProgram = fi.isFile() && fi.size() > 0 && file.open(QIODevice::ReadOnly) &&
                            file.read(4) ==
                                "\x7f"
                                "ELF";
+    file.close();
     if (!isProgram) {
         return failure(
             kErrBadProgram,
@@ -65,41 +79,52 @@ delivery::Outcome checkProgram(const QString& program) {
                            "破損しています。")
                 .arg(name));
     }
-    return {};
-}
-
-// What the package wrote: the program, checked and made executable, and
-// everything else it brought. Everything else first (a new updater, the
-// package itself), the program last: until its rename the old program stays
-// whole in place, and a running copy keeps the file it started from.
-delivery::Outcome checkWritten(const QString& stagingPath, QStringList* files) {
-    const QString mainName = QLatin1String(platform::kMainProgramFile);
-    const QString program = inFolder(stagingPath, mainName);
-    if (const delivery::Outcome check = checkProgram(program); !check.ok()) return check;
-    QFile file(program);
-    if (!file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser |
-                             QFileDevice::ExeGroup | QFileDevice::ExeOther)) {
+    if (!file.setPermissions(platform::kProgramPermissions)) {
         return failure(
             db::kErrPermissionDenied,
-            QStringLiteral("プログラムファイル「%1」に実行の許可を設定できません。").arg(mainName));
+            QStringLiteral("プログラムファイル「%1」に実行の許可を設定できません。").arg(name));
     }
+    return delivery::checkProgramRuns(program);
+}
+
+// What leaves the staging folder: the program, checked, and a new updater
+// "provexUP" when the package brought one, checked the same way (the main
+// program swaps it in at its next start); and the package itself, which
+// stays in the program folder. Nothing else the package wrote (its own
+// settings, say) ever reaches the program folder. The program comes last:
+// until its rename the old program stays whole in place, and a running
+// copy keeps the file it started from.
+delivery::Outcome checkWritten(const QString& stagingPath, const QString& packageName,
+                               QStringList* files) {
+    const QString mainName = QLatin1String(platform::kMainProgramFile);
+    const QString updaterName = QLatin1String(platform::kDeliveredUpdaterFile);
+    if (const delivery::Outcome check = checkProgram(stagingPath, mainName); !check.ok())
+        return check;
     files->clear();
-    for (const QString& name :
-         QDir(stagingPath)
-             .entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDir::Name)) {
-        if (name != QLatin1String(delivery::kStagingLockName) && name != mainName) *files << name;
+    if (!keptFiles(QString()).contains(packageName) && packageName != updaterName &&
+        QFileInfo(inFolder(stagingPath, packageName)).isFile()) {
+        *files << packageName;
+    }
+    if (QFileInfo::exists(inFolder(stagingPath, updaterName))) {
+        if (const delivery::Outcome check = checkProgram(stagingPath, updaterName); !check.ok())
+            return check;
+        *files << updaterName;
     }
     *files << mainName;
     return {};
 }
 
-delivery::StagedInstall stagedInstall(const QString& folder, const QString& packageName) {
+delivery::StagedInstall stagedInstall(const QString& folder, const QString& packageName,
+                                      const QString& localStamp) {
     delivery::StagedInstall job;
     job.folder = folder;
     job.stagingPrefix = QLatin1String(kStagingPrefix);
     job.packageName = packageName;
     job.limitSeconds = readPackageLimit(folder);
-    job.verify = checkWritten;
+    job.keep = keptFiles(localStamp);
+    job.verify = [packageName](const QString& stagingPath, QStringList* files) {
+        return checkWritten(stagingPath, packageName, files);
+    };
     return job;
 }
 
@@ -123,9 +148,10 @@ std::optional<UpdateInfo> readUpdateInfo(const QString& folder) {
 delivery::FtpEndpoint readUpdateEndpoint(const QString& folder) {
     const QString ini = settingsFile(folder);
     delivery::FtpEndpoint e = delivery::readFtpEndpoint(ini, QStringLiteral("Ftp"));
-    const QSettings settings(ini, QSettings::IniFormat);
-    e.password = settings.value(QStringLiteral("Ftp/Password1")).toString();
-    e.secondPassword = settings.value(QStringLiteral("Ftp/Password2")).toString();
+    e.password =
+        delivery::readVerbatimSetting(ini, QStringLiteral("Ftp"), QStringLiteral("Password1"));
+    e.secondPassword =
+        delivery::readVerbatimSetting(ini, QStringLiteral("Ftp"), QStringLiteral("Password2"));
     if (e.folder.isEmpty()) e.folder = QLatin1String(kDefaultFolder);
     return e;
 }
@@ -166,7 +192,7 @@ StampCheck checkServerStamp(const QString& folder, const UpdateInfo& info) {
 InstallResult installFromServer(const QString& folder, const UpdateInfo& info) {
     // Into the staging folder only: a package left in the program folder
     // by an earlier update is never run.
-    delivery::StagedInstall job = stagedInstall(folder, info.package);
+    delivery::StagedInstall job = stagedInstall(folder, info.package, info.localStamp());
     job.fetchIsTransfer = true;
     job.fetch = [&](const QString& path) {
         return delivery::FtpGetRemoteFile(readUpdateEndpoint(folder), info.package, path,
@@ -187,7 +213,7 @@ InstallResult installFromServer(const QString& folder, const UpdateInfo& info) {
 
 InstallResult installFromFolder(const QString& folder, const UpdateInfo& info,
                                 const QString& package) {
-    delivery::StagedInstall job = stagedInstall(folder, info.package);
+    delivery::StagedInstall job = stagedInstall(folder, info.package, info.localStamp());
     job.fetch = [&](const QString& path) -> delivery::Outcome {
         db::FileError error;
         if (!db::copyFileAtomically(package, path, &error)) return fileFailure(error);
@@ -197,7 +223,7 @@ InstallResult installFromFolder(const QString& folder, const UpdateInfo& info,
 }
 
 InstallResult installFromAttachment(const QString& folder, const QString& attachment) {
-    delivery::StagedInstall job = stagedInstall(folder, QLatin1String(kMailPackage));
+    delivery::StagedInstall job = stagedInstall(folder, QLatin1String(kMailPackage), QString());
     job.fetch = [&](const QString& path) -> delivery::Outcome {
         db::FileError error;
         if (!db::copyFileAtomically(attachment, path, &error)) return fileFailure(error);

@@ -794,20 +794,35 @@ class TestStartup : public QObject {
         QVERIFY(QFileInfo(home + QStringLiteral("/data")).isDir());
     }
 
+    // A delivered updater takes the old one's place only when it runs (it
+    // says its version); anything else is removed and the old one kept.
+    void updaterIsSwappedInItsFolder_data() {
+        QTest::addColumn<QByteArray>("delivered");
+        QTest::addColumn<bool>("swapped");
+        QFile fake(QStringLiteral(DORVANE_FAKE_PROGRAM));
+        QVERIFY(fake.open(QIODevice::ReadOnly));
+        const QByteArray program = fake.readAll() + "\nnew updater\n";
+        QTest::newRow("a program that runs") << program << true;
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("cut short") << program.left(4096) << false;
+        QTest::newRow("not a program") << QByteArray("new") << false;
+    }
     void updaterIsSwappedInItsFolder() {
+        QFETCH(QByteArray, delivered);
+        QFETCH(bool, swapped);
         TestAppFolder app(false);
         const QString updater = app.file(QStringLiteral("provex"));
-        const QString delivered = app.file(QStringLiteral("provexUP"));
+        const QString newOne = app.file(QStringLiteral("provexUP"));
         writeFile(updater, "old");
-        writeFile(delivered, "new");
-        QFile(delivered).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        writeFile(newOne, delivered);
+        QFile(newOne).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         app::swapUpdater(app.path());
-        QVERIFY(!QFile::exists(delivered));
-        QCOMPARE(readAll(updater), QStringLiteral("new"));
-        QVERIFY(QFileInfo(updater).permissions() & QFileDevice::ExeOwner);
+        QVERIFY(!QFile::exists(newOne));
+        QCOMPARE(readBytes(updater), swapped ? delivered : QByteArray("old"));
+        if (swapped) QVERIFY(QFileInfo(updater).permissions() & QFileDevice::ExeOther);
         // Nothing delivered: nothing changes.
         app::swapUpdater(app.path());
-        QCOMPARE(readAll(updater), QStringLiteral("new"));
+        QCOMPARE(readBytes(updater), swapped ? delivered : QByteArray("old"));
     }
 
     void kidouIsCp932WithCrLf() {

@@ -23,14 +23,17 @@ using updatetest::readFile;
 using updatetest::writeFile;
 
 // Points the application folder at the server folder of `test`; network
-// time limits of 2 seconds.
+// time limits of 2 seconds. `odd`: the account whose password holds "," and
+// ";", written as the user types it.
 inline void writeEndpoint(const QString& appPath, const TestServers& servers, const QString& test,
-                          bool tls = false, int port = 0, const QString& password = QString()) {
-    QSettings ini(appPath + QStringLiteral("/dorvane.ini"), QSettings::IniFormat);
+                          bool tls = false, int port = 0, const QString& password = QString(),
+                          bool odd = false) {
+    const QString file = appPath + QStringLiteral("/dorvane.ini");
+    QSettings ini(file, QSettings::IniFormat);
     ini.setValue(QStringLiteral("GradingFtp/Host"), QStringLiteral("127.0.0.1"));
     ini.setValue(QStringLiteral("GradingFtp/Port"),
                  port ? port : (tls ? servers.ftpTlsPort() : servers.ftpPort()));
-    ini.setValue(QStringLiteral("GradingFtp/User"), servers.user());
+    ini.setValue(QStringLiteral("GradingFtp/User"), odd ? servers.oddUser() : servers.user());
     ini.setValue(QStringLiteral("GradingFtp/Password"),
                  password.isEmpty() ? servers.password() : password);
     ini.setValue(QStringLiteral("GradingFtp/Folder"), QStringLiteral("/%1/dv_file/").arg(test));
@@ -39,6 +42,7 @@ inline void writeEndpoint(const QString& appPath, const TestServers& servers, co
     ini.setValue(QStringLiteral("Network/ConnectTimeout"), 2);
     ini.setValue(QStringLiteral("Network/StallTimeout"), 2);
     ini.sync();
+    if (odd) updatetest::writeRawSetting(file, "Password", servers.oddPassword().toUtf8());
 }
 
 // Builds a package of the kind named into `out`:
@@ -48,6 +52,9 @@ inline void writeEndpoint(const QString& appPath, const TestServers& servers, co
 //   nokakuduke a database without Kakuduke     exit3      writes the new edition, exits 3
 //   sleeps     sleeps past the limit           truncated  the good package cut short
 //   running    marks that it runs, then sleeps long before it writes
+//   symlink    a link to the installed database in its place
+//   outside    the new edition, and junk over the installed database
+//   nosinsapt  a database without the settings of the grading methods
 inline bool makeKindPackage(const QString& out, const QString& kind) {
     QTemporaryDir src;
     const QString db = src.filePath(QStringLiteral("kakuduke.dat"));
@@ -58,13 +65,15 @@ inline bool makeKindPackage(const QString& out, const QString& kind) {
         const F flaw = kind == QLatin1String("unkeyed")      ? F::Unkeyed
                        : kind == QLatin1String("otherkey")   ? F::OtherKey
                        : kind == QLatin1String("nokakuduke") ? F::NoKakuduke
+                       : kind == QLatin1String("nosinsapt")  ? F::NoSinsapt
                                                              : F::None;
         gradingfiles::write(db, kNewEdition, flaw);
     }
     const QByteArray script =
         kind == QLatin1String("nowrite")
             ? QByteArray("exit 0\n")
-            : updatetest::kindScript(kind, "cp ./kakuduke.dat \"$USER_PWD/kakuduke.dat\"\n");
+            : updatetest::kindScript(kind, "cp ./kakuduke.dat \"$USER_PWD/kakuduke.dat\"\n",
+                                     "kakuduke.dat");
     return updatetest::packKind(out, {db}, "#!/bin/sh\n", script, kind);
 }
 

@@ -115,6 +115,7 @@ class TestGradingUpdateKill : public QObject {
     void initTestCase() {
         const TestServers servers = TestServers::load();
         QVERIFY2(servers.loaded, "the testservers fixture is not running");
+        updatetest::markPackages();
         TestAppFolder app;
         QString error;
         QVERIFY2(app::prepareAppFolder(app.path(), TestAppFolder::templateDir(), &error),
@@ -161,6 +162,9 @@ class TestGradingUpdateKill : public QObject {
         QCOMPARE(stagingLeft(folder).size(), 1);
         QCOMPARE(gradingfiles::edition(folder + QStringLiteral("/kakuduke.dat")), kOldEdition);
         check(folder, QStringLiteral("killed while the package ran"));
+        // The package died with its caller, and what it started with the
+        // next start.
+        QTRY_VERIFY_WITH_TIMEOUT(updatetest::markedProcesses().isEmpty(), 120000);
     }
 };
 

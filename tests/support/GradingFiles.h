@@ -18,6 +18,7 @@ enum class Flaw {
     NoneOffered,      // no body is offered for grading
     Unkeyed,          // a plain SQLite file
     OtherKey,         // keyed with another password
+    NoSinsapt,        // no settings of any grading method
 };
 
 inline void write(const QString& path, const QString& edition, Flaw flaw = Flaw::None) {
@@ -41,9 +42,9 @@ inline void write(const QString& path, const QString& edition, Flaw flaw = Flaw:
             "CREATE TABLE tiiki (都道府県CD TEXT PRIMARY KEY, 都道府県名 TEXT, データ有無 INTEGER);"
             "CREATE TABLE sinsapt (格付審査識別 INTEGER PRIMARY KEY, 保存有無 INTEGER, "
             "表示識別 INTEGER, 完工高表示有無 INTEGER);"
-            "INSERT INTO tiiki VALUES ('13', '東京都', 1);"
-            "INSERT INTO sinsapt VALUES (1, 0, 1, 1);")
+            "INSERT INTO tiiki VALUES ('13', '東京都', 1);")
             .arg(sityoson);
+    if (flaw != Flaw::NoSinsapt) sql += QStringLiteral("INSERT INTO sinsapt VALUES (1, 0, 1, 1);");
     if (flaw != Flaw::NoKakuduke) {
         sql += QStringLiteral(
                    "CREATE TABLE Kakuduke (%1);"

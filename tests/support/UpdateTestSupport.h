@@ -33,14 +33,24 @@ inline QByteArray readFile(const QString& path) {
 }
 
 // The script of a test package for the kinds both windows know, around
-// `copy`, the line that puts the product in place; "" for any other kind:
+// `copy`, the line that puts `product` in place; "" for any other kind:
 //   exit3     puts it in place, exits 3     sleeps    sleeps past the limit
-//   enter     waits for a line first        running   marks that it runs, sleeps, puts it
-inline QByteArray kindScript(const QString& kind, const QByteArray& copy) {
+//   enter     waits for a line first        running   marks that it runs, sleeps long, puts it
+//   symlink   puts a link to the installed file in its place
+//   outside   puts it in place, writes junk over the installed file and
+//             leaves a process running in the background
+inline QByteArray kindScript(const QString& kind, const QByteArray& copy,
+                             const QByteArray& product) {
     if (kind == QLatin1String("exit3")) return copy + "exit 3\n";
     if (kind == QLatin1String("sleeps")) return "sleep 30\n" + copy;
     if (kind == QLatin1String("enter")) return "read answer\n" + copy;
-    if (kind == QLatin1String("running")) return "touch \"$USER_PWD/running\"\nsleep 20\n" + copy;
+    if (kind == QLatin1String("running")) return "touch \"$USER_PWD/running\"\nsleep 300\n" + copy;
+    if (kind == QLatin1String("symlink"))
+        return "ln -s ../" + product + " \"$USER_PWD/" + product + "\"\n";
+    if (kind == QLatin1String("outside")) {
+        return copy + "echo JUNK > \"$USER_PWD/../" + product +
+               "\"\nsleep 300 </dev/null >/dev/null 2>&1 &\n";
+    }
     return {};
 }
 
@@ -60,6 +70,42 @@ inline bool packKind(const QString& out, const QStringList& payload, const QByte
         return f.resize(f.size() - 300);
     }
     return true;
+}
+
+// A value written into a settings file as the user types it (the settings
+// writer would quote a text with "," or ";"): the line `key=...` that the
+// writer wrote is replaced.
+inline void writeRawSetting(const QString& file, const QByteArray& key, const QByteArray& value) {
+    QByteArray text = readFile(file);
+    const qsizetype at = text.indexOf("\n" + key + '=');
+    if (at < 0) qFatal("no %s in %s", key.constData(), qPrintable(file));
+    const qsizetype end = text.indexOf('\n', at + 1);
+    text = text.left(at + 1) + key + '=' + value + (end < 0 ? QByteArray() : text.mid(end));
+    writeFile(file, text);
+}
+
+// Every package this test runs carries a mark in its environment, so that
+// the test can see whether anything of it still runs.
+inline QByteArray packageMark() {
+    static const QByteArray mark = "DORVANE_TEST_PACKAGE=" + QByteArray::number(::getpid());
+    return mark;
+}
+inline void markPackages() {
+    const QByteArray mark = packageMark();
+    const qsizetype eq = mark.indexOf('=');
+    qputenv(mark.left(eq).constData(), mark.mid(eq + 1));
+}
+// The processes other than this one that carry the mark.
+inline QStringList markedProcesses() {
+    QStringList found;
+    const QByteArray own = QByteArray::number(::getpid());
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        if (pid.isEmpty() || !pid[0].isDigit() || pid.toLatin1() == own) continue;
+        QFile env(QStringLiteral("/proc/%1/environ").arg(pid));
+        if (!env.open(QIODevice::ReadOnly)) continue;
+        if (env.readAll().split('\0').contains(packageMark())) found << pid;
+    }
+    return found;
 }
 
 // The staging folders an update left in `folder`.
@@ -87,6 +133,11 @@ inline bool allEnabled(QWidget* w, const QStringList& names, bool enabled) {
         if (!b || b->isEnabled() != enabled) return false;
     }
     return true;
+}
+
+inline QString labelText(QWidget* w, const char* name) {
+    auto* l = w->findChild<QLabel*>(QString::fromLatin1(name));
+    return l ? l->text() : QStringLiteral("<missing>");
 }
 
 // The line "接続に失敗しました。…" shown in place of the status line.

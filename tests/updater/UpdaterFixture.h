@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,28 +17,39 @@
 namespace updaterfixture {
 
 inline const QByteArray kPackageName = "dorvane_update.run";
-// Programs as the check sees them: the ELF mark and an edition.
-inline const QByteArray kOldProgram = QByteArray(
-    "\x7f"
-    "ELF old edition\n");
-inline const QByteArray kNewProgram = QByteArray(
-    "\x7f"
-    "ELF new edition\n");
-inline const QByteArray kNewUpdater = QByteArray(
-    "\x7f"
-    "ELF new updater\n");
+// Programs that run here and answer --version, told apart by the edition
+// appended to them.
+inline QByteArray fakeProgram(const QByteArray& edition) {
+    QFile f(QStringLiteral(DORVANE_FAKE_PROGRAM));
+    if (!f.open(QIODevice::ReadOnly)) qFatal("cannot read %s", DORVANE_FAKE_PROGRAM);
+    return f.readAll() + '\n' + edition + '\n';
+}
+inline const QByteArray kOldProgram = fakeProgram("old edition");
+inline const QByteArray kNewProgram = fakeProgram("new edition");
+inline const QByteArray kNewUpdater = fakeProgram("new updater");
+
+// The new program built for another processor than this one (its ELF
+// header's machine field).
+inline QByteArray foreignProgram() {
+    QByteArray bytes = kNewProgram;
+    const quint16 machine = QSysInfo::currentCpuArchitecture() == QLatin1String("arm64") ? 62 : 183;
+    bytes[18] = char(machine & 0xff);
+    bytes[19] = char(machine >> 8);
+    return bytes;
+}
 
 using updatetest::readFile;
 using updatetest::writeFile;
 
-// Which account and passwords the program folder uses.
-enum class Login { First, Second, NoneValid };
+// Which account and passwords the program folder uses; Odd: the account
+// whose password holds "," and ";", written as the user types it.
+enum class Login { First, Second, NoneValid, Odd };
 
 // Points the program folder at the server folder of `test`; network limits
 // of 2 seconds, a package limit of `packageSeconds`.
 inline void writeSettings(const QString& folder, const TestServers& servers, const QString& test,
                           bool tls = false, int port = 0, Login login = Login::First,
-                          int packageSeconds = 20) {
+                          int packageSeconds = 600) {
     QSettings ini(folder + QStringLiteral("/provex.ini"), QSettings::IniFormat);
     ini.setValue(QStringLiteral("Ftp/Host"), QStringLiteral("127.0.0.1"));
     ini.setValue(QStringLiteral("Ftp/Port"),
@@ -45,9 +57,11 @@ inline void writeSettings(const QString& folder, const TestServers& servers, con
     const QString first = servers.value("TESTFTP_UPDATE_PASSWORD1");
     const QString second = servers.value("TESTFTP_UPDATE_PASSWORD2");
     const QString wrong = QStringLiteral("wrong");
-    ini.setValue(
-        QStringLiteral("Ftp/User"),
-        servers.value(login == Login::Second ? "TESTFTP_UPDATE_USER2" : "TESTFTP_UPDATE_USER1"));
+    ini.setValue(QStringLiteral("Ftp/User"),
+                 login == Login::Odd
+                     ? servers.oddUser()
+                     : servers.value(login == Login::Second ? "TESTFTP_UPDATE_USER2"
+                                                            : "TESTFTP_UPDATE_USER1"));
     ini.setValue(QStringLiteral("Ftp/Password1"), login == Login::NoneValid ? wrong : first);
     ini.setValue(QStringLiteral("Ftp/Password2"), login == Login::Second ? second : wrong);
     ini.setValue(QStringLiteral("Ftp/Folder"), QStringLiteral("/%1/dv_file/").arg(test));
@@ -57,6 +71,10 @@ inline void writeSettings(const QString& folder, const TestServers& servers, con
     ini.setValue(QStringLiteral("Network/StallTimeout"), 2);
     ini.setValue(QStringLiteral("Update/Timeout"), packageSeconds);
     ini.sync();
+    if (login == Login::Odd) {
+        updatetest::writeRawSetting(folder + QStringLiteral("/provex.ini"), "Password1",
+                                    servers.oddPassword().toUtf8());
+    }
 }
 
 // A program folder with the old program, its stamp and "prgup_info.ini".
@@ -74,17 +92,32 @@ inline void installOld(const QString& folder, const QByteArray& stamp = "2025.0\
 //   empty     writes an empty "dorvane"       text      writes a shell script as "dorvane"
 //   exit3     writes the new program, exits 3 sleeps    sleeps past the limit
 //   truncated the good package cut short      running   marks that it runs, sleeps, writes
+//   symlink   a link to the installed program in its place
+//   outside   the new program, and junk over the installed one
+//   cut       the new program cut to 4096 bytes
+//   foreign   the new program built for another processor
+//   emptyup   the new program and an empty "provexUP"
+//   ownini    the new program and settings "provex.ini" of its own
 inline bool makeUpdatePackage(const QString& out, const QString& kind) {
     QTemporaryDir src;
     const QString program = src.filePath(QStringLiteral("dorvane"));
-    writeFile(program,
-              kind == QLatin1String("text") ? QByteArray("#!/bin/sh\necho new\n") : kNewProgram);
+    writeFile(program, kind == QLatin1String("text")      ? QByteArray("#!/bin/sh\necho new\n")
+                       : kind == QLatin1String("cut")     ? kNewProgram.left(4096)
+                       : kind == QLatin1String("foreign") ? foreignProgram()
+                                                          : kNewProgram);
     QStringList payload{program};
-    if (kind == QLatin1String("updater")) {
-        writeFile(src.filePath(QStringLiteral("provexUP")), kNewUpdater);
+    if (kind == QLatin1String("updater") || kind == QLatin1String("emptyup")) {
+        writeFile(src.filePath(QStringLiteral("provexUP")),
+                  kind == QLatin1String("updater") ? kNewUpdater : QByteArray());
         payload << src.filePath(QStringLiteral("provexUP"));
     }
-    QByteArray script = updatetest::kindScript(kind, "cp ./dorvane \"$USER_PWD/dorvane\"\n");
+    if (kind == QLatin1String("ownini")) {
+        writeFile(src.filePath(QStringLiteral("provex.ini")),
+                  "[Ftp]\r\nHost=ftp.example.com\r\nPassword1=theirs\r\n");
+        payload << src.filePath(QStringLiteral("provex.ini"));
+    }
+    QByteArray script =
+        updatetest::kindScript(kind, "cp ./dorvane \"$USER_PWD/dorvane\"\n", "dorvane");
     if (kind == QLatin1String("noproduct")) script = "exit 0\n";
     if (kind == QLatin1String("empty")) script = ": > \"$USER_PWD/dorvane\"\nexit 0\n";
     return updatetest::packKind(out, payload, "#!/bin/sh\ncd \"$(dirname \"$0\")\"\n", script,

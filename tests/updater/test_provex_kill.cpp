@@ -97,6 +97,7 @@ class TestProvexKill : public QObject {
     void initTestCase() {
         const TestServers servers = TestServers::load();
         QVERIFY2(servers.loaded, "the testservers fixture is not running");
+        updatetest::markPackages();
         master_ = root_.filePath(QStringLiteral("master"));
         QDir().mkpath(master_);
         const QString remote = servers.freshFolder(QStringLiteral("provex_kill"));
@@ -139,6 +140,9 @@ class TestProvexKill : public QObject {
         QCOMPARE(stagingLeft(folder).size(), 1);
         QCOMPARE(readFile(folder + QStringLiteral("/dorvane")), kOldProgram);
         check(folder, QStringLiteral("killed while the package ran"));
+        // The package died with its caller, and what it started with the
+        // next start.
+        QTRY_VERIFY_WITH_TIMEOUT(updatetest::markedProcesses().isEmpty(), 120000);
     }
 };
 

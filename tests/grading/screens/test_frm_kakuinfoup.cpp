@@ -5,6 +5,7 @@
 // does the stamp follow.
 #include <QApplication>
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QTcpServer>
@@ -55,7 +56,7 @@ class TestFrmKakuInfoUP : public QObject {
         servers_ = TestServers::load();
         QVERIFY2(servers_.loaded, "the testservers fixture is not running");
         delivery::setPackageKillGraceForTest(300);
-        grading::setPackageLimitForTest(3);
+        markPackages();
     }
 
     void modesAtOpenAndOnClick() {
@@ -83,7 +84,7 @@ class TestFrmKakuInfoUP : public QObject {
     }
 
     void web_data() {
-        QTest::addColumn<QString>("server");    // plain tls down password silent
+        QTest::addColumn<QString>("server");    // plain tls down password silent odd crawl
         QTest::addColumn<QByteArray>("stamp");  // on the server; "" none
         QTest::addColumn<QString>("package");   // on the server; "" none
         QTest::addColumn<QString>("local");     // old none damaged nostamp
@@ -116,8 +117,14 @@ class TestFrmKakuInfoUP : public QObject {
         QTest::newRow("package missing")
             << "plain" << newer << ""
             << "old" << yes << QStringList{M7} << true << false << true;
+        QTest::newRow("password with , and ;")
+            << "odd" << newer << "good"
+            << "old" << yes << QStringList{M7, M4} << false << true << false;
+        QTest::newRow("crawling server")
+            << "crawl" << newer << "good"
+            << "old" << yes << QStringList{M7} << true << false << true;
         for (const char* bad : {"truncated", "nowrite", "text", "unkeyed", "otherkey", "nokakuduke",
-                                "exit3", "sleeps"}) {
+                                "exit3", "sleeps", "symlink", "outside", "nosinsapt"}) {
             QTest::addRow("bad package %s", bad) << "plain" << newer << bad << "old" << yes
                                                  << QStringList{M7, M5} << false << false << true;
         }
@@ -143,6 +150,9 @@ class TestFrmKakuInfoUP : public QObject {
         QFETCH(bool, hp);
 
         TestAppFolder app(false);
+        // Only the package that never ends meets a short limit; a busy
+        // machine must not fail the others.
+        grading::setPackageLimitForTest(package == QLatin1String("sleeps") ? 3 : 0);
         const QString name = folderName(kFolderPrefix, QTest::currentDataTag());
         const QString remote = servers_.freshFolder(name);
         if (!stamp.isEmpty()) writeFile(remote + QStringLiteral("/rev_kaku.ini"), stamp);
@@ -155,8 +165,10 @@ class TestFrmKakuInfoUP : public QObject {
             port = listener.serverPort();
             if (server == QLatin1String("down")) listener.close();
         }
+        if (server == QLatin1String("crawl")) port = servers_.ftpCrawlPort();
         writeEndpoint(app.path(), servers_, name, server == QLatin1String("tls"), port,
-                      server == QLatin1String("password") ? QStringLiteral("wrong") : QString());
+                      server == QLatin1String("password") ? QStringLiteral("wrong") : QString(),
+                      server == QLatin1String("odd"));
         const QString db = app.file(QStringLiteral("kakuduke.dat"));
         const QString ini = app.file(QStringLiteral("rev_kaku.ini"));
         installOld(app.path());
@@ -177,6 +189,25 @@ class TestFrmKakuInfoUP : public QObject {
 
         QCOMPARE(titles(rec), boxes);
         QCOMPARE(failureLineShown(&w), failureLine);
+        // Every failure says why: under the failure line, or in the box.
+        static const QHash<QString, QString> says = {
+            {QStringLiteral("server down"), QStringLiteral("接続できません")},
+            {QStringLiteral("wrong password"), QStringLiteral("ログインできません")},
+            {QStringLiteral("never answers"), QStringLiteral("応答がない")},
+            {QStringLiteral("no stamp on the server"),
+             QStringLiteral("rev_kaku.ini」がありません")},
+            {QStringLiteral("package missing"), QStringLiteral("kakuduke.EXE」がありません")},
+            {QStringLiteral("crawling server"), QStringLiteral("ほとんど進まなかった")},
+            {QStringLiteral("bad package symlink"), QStringLiteral("通常のファイルでない")},
+            {QStringLiteral("bad package outside"),
+             QStringLiteral("「kakuduke.dat」は更新前の状態に戻しました")},
+            {QStringLiteral("bad package nosinsapt"), QStringLiteral("正しくないか")}};
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        if (says.contains(tag)) {
+            const QString said =
+                failureLine ? labelText(&w, "ST1_Label_2") : rec.boxes().back().text;
+            QVERIFY2(said.contains(says[tag]), qPrintable(said));
+        }
         if (replaced) {
             QCOMPARE(gradingfiles::edition(db), kNewEdition);
             QCOMPARE(readFile(ini), stamp);
@@ -195,8 +226,13 @@ class TestFrmKakuInfoUP : public QObject {
         // the same server at the same time: only this folder counts.)
         const bool packageFetched = servers_.logSince(logStart).contains(
             QStringLiteral("/%1/dv_file/kakuduke.EXE completed=").arg(name).toUtf8());
-        QCOMPARE(packageFetched,
-                 boxes.contains(M7) && answer == int(Answer::Yes) && !package.isEmpty());
+        // (A crawling transfer is logged whenever the server notices.)
+        if (server != QLatin1String("crawl")) {
+            QCOMPARE(packageFetched,
+                     boxes.contains(M7) && answer == int(Answer::Yes) && !package.isEmpty());
+        }
+        // Nothing of the package runs on.
+        QTRY_VERIFY_WITH_TIMEOUT(markedProcesses().isEmpty(), 120000);
         // M2 and M5 come without a beep, every other box with one.
         for (const auto& b : rec.boxes()) QCOMPARE(b.beeped, b.title != M5);
         if (failureLine) QVERIFY(rec.beeps() >= 1);

@@ -15,6 +15,7 @@
 #include "platform/Controls.h"
 #include "platform/FolderPicker.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgramFiles.h"
 #include "platform/WorkScreen.h"
 #include "updater/UpdaterFixture.h"
 #include "updater/screens/Frm_Provex.h"
@@ -40,11 +41,6 @@ const QStringList kLockedButtons = {QStringLiteral("Cmd_Renew"), QStringLiteral(
                                     QStringLiteral("Cmd_HP"), QStringLiteral("Cmd_CD"),
                                     QStringLiteral("Cmd_Sans")};
 const QString kFolderPrefix = QStringLiteral("up_");
-
-QString labelText(QWidget* w, const char* name) {
-    auto* l = w->findChild<QLabel*>(QString::fromLatin1(name));
-    return l ? l->text() : QStringLiteral("<missing>");
-}
 
 // The inbox of the mail mode's tests: each mail with at most one
 // attachment, a package built into the staging folder it is fetched to.
@@ -85,14 +81,17 @@ class TestFrmProvex : public QObject {
     Q_OBJECT
     TestServers servers_;
 
-    // The program folder's files that an update may change.
+    // The program folder's files that an update may change, and the
+    // settings that no package may.
     struct Files {
-        QByteArray program, stamp, hp;
+        QByteArray program, stamp, hp, settings, updater;
     };
     static Files files(const QString& folder) {
         return {readFile(folder + QStringLiteral("/dorvane")),
                 readFile(folder + QStringLiteral("/rev_prog.ini")),
-                readFile(folder + QStringLiteral("/rev_prog.hp"))};
+                readFile(folder + QStringLiteral("/rev_prog.hp")),
+                readFile(folder + QStringLiteral("/provex.ini")),
+                readFile(folder + QStringLiteral("/provexUP"))};
     }
 
   private slots:
@@ -100,6 +99,7 @@ class TestFrmProvex : public QObject {
         servers_ = TestServers::load();
         QVERIFY2(servers_.loaded, "the testservers fixture is not running");
         delivery::setPackageKillGraceForTest(300);
+        markPackages();
     }
 
     // "prgup_info.ini": two items split by a comma or a line end, each read
@@ -319,7 +319,7 @@ class TestFrmProvex : public QObject {
     }
 
     void web_data() {
-        QTest::addColumn<QString>("server");     // plain tls down silent second nopass
+        QTest::addColumn<QString>("server");     // plain tls down silent second nopass odd crawl
         QTest::addColumn<QByteArray>("remote");  // the server's stamp; "" none
         QTest::addColumn<QString>("package");    // on the server; "" none
         QTest::addColumn<QByteArray>("local");   // the local stamp; "" none
@@ -334,6 +334,10 @@ class TestFrmProvex : public QObject {
                                      << QStringList{U1, U3, U8} << false << true << true;
         QTest::newRow("new edition over tls") << "tls" << newer << "good" << older << yes
                                               << QStringList{U1, U3, U8} << false << true << true;
+        QTest::newRow("password with , and ;") << "odd" << newer << "good" << older << yes
+                                               << QStringList{U1, U3, U8} << false << true << true;
+        QTest::newRow("crawling server") << "crawl" << newer << "good" << older << yes
+                                         << QStringList{U1, U3} << true << false << false;
         QTest::newRow("only the second password valid")
             << "second" << newer << "good" << older << yes << QStringList{U1, U3, U8} << false
             << true << true;
@@ -387,8 +391,10 @@ class TestFrmProvex : public QObject {
             port = listener.serverPort();
             if (server == QLatin1String("down")) listener.close();
         }
+        if (server == QLatin1String("crawl")) port = servers_.ftpCrawlPort();
         const Login login = server == QLatin1String("second")   ? Login::Second
                             : server == QLatin1String("nopass") ? Login::NoneValid
+                            : server == QLatin1String("odd")    ? Login::Odd
                                                                 : Login::First;
         writeSettings(folder, servers_, name, server == QLatin1String("tls"), port, login);
         installOld(folder, local);
@@ -428,6 +434,13 @@ class TestFrmProvex : public QObject {
         // one; the failure line with its own.
         for (const auto& b : rec.boxes()) QCOMPARE(b.beeped, b.title != U1 && b.title != U7);
         if (failureLine) QVERIFY(rec.beeps() >= 1);
+        if (server == QLatin1String("crawl")) {
+            QVERIFY2(
+                labelText(w.get(), "ST1_Label_2").contains(QStringLiteral("ほとんど進まなかった")),
+                qPrintable(labelText(w.get(), "ST1_Label_2")));
+        }
+        QCOMPARE(after.settings, before.settings);
+        QTRY_VERIFY_WITH_TIMEOUT(markedProcesses().isEmpty(), 120000);
     }
 
     // After a completed update the next run finds the stamps equal.
@@ -454,29 +467,41 @@ class TestFrmProvex : public QObject {
         QCOMPARE(readFile(dir.filePath(QStringLiteral("provexUP"))), kNewUpdater);
     }
 
-    // Whatever the package does wrong, the program and the stamp stay as
-    // they were and the window is usable again.
+    // Whatever the package does wrong, the program, the stamp and the
+    // settings stay as they were, nothing of the package runs on and the
+    // window is usable again; the box says why.
     void package_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("replaced");
-        QTest::newRow("exit 3") << "exit3" << false;
-        QTest::newRow("no product") << "noproduct" << false;
-        QTest::newRow("empty product") << "empty" << false;
-        QTest::newRow("not a program") << "text" << false;
-        QTest::newRow("never ends") << "sleeps" << false;
-        QTest::newRow("truncated") << "truncated" << false;
-        QTest::newRow("reads a line") << "enter" << true;
+        QTest::addColumn<QString>("says");  // in the error box; "" anything
+        QTest::newRow("exit 3") << "exit3" << false << "";
+        QTest::newRow("no product") << "noproduct" << false << "";
+        QTest::newRow("empty product") << "empty" << false << "";
+        QTest::newRow("not a program") << "text" << false << "";
+        QTest::newRow("never ends") << "sleeps" << false << "";
+        QTest::newRow("truncated") << "truncated" << false << "";
+        QTest::newRow("reads a line") << "enter" << true << "";
+        QTest::newRow("a link for the program") << "symlink" << false << "通常のファイルでない";
+        QTest::newRow("writes over the installed program")
+            << "outside" << false << "「dorvane」は更新前の状態に戻しました";
+        QTest::newRow("program cut short") << "cut" << false << "起動できません";
+        QTest::newRow("program for another processor") << "foreign" << false << "起動できません";
+        QTest::newRow("empty updater") << "emptyup" << false << "「provexUP」";
+        QTest::newRow("settings of its own") << "ownini" << true << "";
     }
     void package() {
         QFETCH(QString, kind);
         QFETCH(bool, replaced);
+        QFETCH(QString, says);
         QTemporaryDir dir;
         const QString folder = dir.path();
         const QString name = folderName(kFolderPrefix, QTest::currentDataTag());
         const QString serverFolder = servers_.freshFolder(name);
         writeFile(serverFolder + QStringLiteral("/rev_prog.ini"), "2025.1\r\n");
         QVERIFY(makeUpdatePackage(serverFolder + QStringLiteral("/dorvane_update.run"), kind));
-        writeSettings(folder, servers_, name, false, 0, Login::First, 2);
+        // Only the package that never ends meets a short limit.
+        writeSettings(folder, servers_, name, false, 0, Login::First,
+                      kind == QLatin1String("sleeps") ? 2 : 600);
         installOld(folder);
         const Files before = files(folder);
 
@@ -485,16 +510,24 @@ class TestFrmProvex : public QObject {
         const std::unique_ptr<updater::Frm_Provex> w = updater::ProvexDEF(folder);
         w->Cmd_Renew_Click();
         QCOMPARE(stagingLeft(folder), QStringList());
+        QTRY_VERIFY_WITH_TIMEOUT(markedProcesses().isEmpty(), 120000);
+        const Files after = files(folder);
+        QCOMPARE(after.settings, before.settings);
+        QCOMPARE(after.updater, before.updater);
         if (replaced) {
             QCOMPARE(titles(rec), (QStringList{U1, U3, U8}));
-            QCOMPARE(files(folder).program, kNewProgram);
+            QCOMPARE(after.program, kNewProgram);
+            // Executable by everyone whatever mask the package ran with.
+            QCOMPARE(QFileInfo(folder + QStringLiteral("/dorvane")).permissions(),
+                     platform::kProgramPermissions);
             return;
         }
         QCOMPARE(titles(rec), (QStringList{U1, U3, U7}));
         QVERIFY(rec.boxes().back().text.startsWith(QStringLiteral("エラー:")));
         QVERIFY(rec.boxes().back().text.endsWith(QLatin1Char(')')));
-        QCOMPARE(files(folder).program, before.program);
-        QCOMPARE(files(folder).stamp, before.stamp);
+        QVERIFY2(rec.boxes().back().text.contains(says), qPrintable(rec.boxes().back().text));
+        QCOMPARE(after.program, before.program);
+        QCOMPARE(after.stamp, before.stamp);
         QVERIFY(w->isVisible());
         QVERIFY(allEnabled(w.get(), kLockedButtons, true));
     }
