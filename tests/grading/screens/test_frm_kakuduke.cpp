@@ -26,11 +26,11 @@
 #include "grading/screens/Frm_HatyuSitei.h"
 #include "grading/screens/Frm_Kakuduke.h"
 #include "grading/screens/GradingScreens.h"
-#include "grading/screens/Rpt_Kakudu.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
 #include "platform/Shell.h"
 #include "platform/WorkScreen.h"
+#include "reports/Rpt_Kakudu.h"
 #include "state/GlobalState.h"
 
 using grading::Frm_HatyuSitei;
@@ -372,7 +372,7 @@ void TestFrmKakuduke::returnsFromTheWindowsItOpens() {
     chooseClass(w, 0);
     grading::GradingReportData shown;
     s.onModal = [&](QWidget* m) {
-        if (auto* r = qobject_cast<grading::Rpt_Kakudu*>(m)) shown = r->data();
+        if (auto* r = qobject_cast<reports::Rpt_Kakudu*>(m)) shown = r->data();
     };
     child<QPushButton>(w, QStringLiteral("Cmd_Kekka"))->click();
     QCOMPARE(s.modals, QStringList{QStringLiteral("Rpt_Kakudu")});
