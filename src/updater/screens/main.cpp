@@ -2,6 +2,7 @@
 // replaces with a newer edition. It ends with its window.
 #include <QApplication>
 
+#include "platform/Controls.h"
 #include "platform/Fonts.h"
 #include "platform/VersionOption.h"
 #include "updater/screens/Frm_Provex.h"
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     if (platform::answerVersionOption(argc, argv, "provex", DORVANE_VERSION)) return 0;
     QApplication qapp(argc, argv);
     platform::installScreenFonts();
+    platform::showWaitAsHourglass();
     const std::unique_ptr<updater::Frm_Provex> window =
         updater::ProvexDEF(QCoreApplication::applicationDirPath());
     if (!window) return 1;
