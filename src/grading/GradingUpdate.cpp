@@ -57,9 +57,10 @@ delivery::StagedInstall stagedInstall(const QString& appPath) {
     job.stagingPrefix = QLatin1String(db::kGradingStagingPrefix);
     job.packageName = QLatin1String(kGradingPackage);
     job.limitSeconds = packageLimit() > 0 ? packageLimit() : delivery::kPackageLimitSeconds;
-    // The database and its stamp: whatever the package does to them, they
+    // The database and the stamps: whatever the package does to them, they
     // are as they were after a failed update.
-    job.keep = {QLatin1String(kGradingFile), QLatin1String(kLocalStamp)};
+    job.keep = {QLatin1String(kGradingFile), QLatin1String(kLocalStamp),
+                QLatin1String(kServerStamp)};
     job.verify = checkWritten;
     return job;
 }

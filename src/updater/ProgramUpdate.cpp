@@ -42,14 +42,14 @@ delivery::Outcome fileFailure(const db::FileError& error) {
 }
 
 // The files of the program folder an update may replace or a package could
-// harm: the programs, the updater's settings and the stamp (`localStamp`;
-// none when empty). Each is put back as it was after a failed update.
-QStringList keptFiles(const QString& localStamp) {
+// harm: the programs, the updater's settings and the stamps (of `info`;
+// none without). Each is put back as it was after a failed update.
+QStringList keptFiles(const UpdateInfo* info) {
     QStringList names{QLatin1String(platform::kMainProgramFile),
                       QLatin1String(platform::kUpdaterFile),
                       QLatin1String(platform::kDeliveredUpdaterFile), QLatin1String(kSettingsFile),
                       QLatin1String(kInfoFile)};
-    if (!localStamp.isEmpty()) names << localStamp;
+    if (info) names << info->localStamp() << info->serverStamp();
     return names;
 }
 
@@ -101,7 +101,7 @@ delivery::Outcome checkWritten(const QString& stagingPath, const QString& packag
     if (const delivery::Outcome check = checkProgram(stagingPath, mainName); !check.ok())
         return check;
     files->clear();
-    if (!keptFiles(QString()).contains(packageName) && packageName != updaterName &&
+    if (!keptFiles(nullptr).contains(packageName) &&
         QFileInfo(inFolder(stagingPath, packageName)).isFile()) {
         *files << packageName;
     }
@@ -115,13 +115,13 @@ delivery::Outcome checkWritten(const QString& stagingPath, const QString& packag
 }
 
 delivery::StagedInstall stagedInstall(const QString& folder, const QString& packageName,
-                                      const QString& localStamp) {
+                                      const UpdateInfo* info) {
     delivery::StagedInstall job;
     job.folder = folder;
     job.stagingPrefix = QLatin1String(kStagingPrefix);
     job.packageName = packageName;
     job.limitSeconds = readPackageLimit(folder);
-    job.keep = keptFiles(localStamp);
+    job.keep = keptFiles(info);
     job.verify = [packageName](const QString& stagingPath, QStringList* files) {
         return checkWritten(stagingPath, packageName, files);
     };
@@ -192,7 +192,7 @@ StampCheck checkServerStamp(const QString& folder, const UpdateInfo& info) {
 InstallResult installFromServer(const QString& folder, const UpdateInfo& info) {
     // Into the staging folder only: a package left in the program folder
     // by an earlier update is never run.
-    delivery::StagedInstall job = stagedInstall(folder, info.package, info.localStamp());
+    delivery::StagedInstall job = stagedInstall(folder, info.package, &info);
     job.fetchIsTransfer = true;
     job.fetch = [&](const QString& path) {
         return delivery::FtpGetRemoteFile(readUpdateEndpoint(folder), info.package, path,
@@ -213,7 +213,7 @@ InstallResult installFromServer(const QString& folder, const UpdateInfo& info) {
 
 InstallResult installFromFolder(const QString& folder, const UpdateInfo& info,
                                 const QString& package) {
-    delivery::StagedInstall job = stagedInstall(folder, info.package, info.localStamp());
+    delivery::StagedInstall job = stagedInstall(folder, info.package, &info);
     job.fetch = [&](const QString& path) -> delivery::Outcome {
         db::FileError error;
         if (!db::copyFileAtomically(package, path, &error)) return fileFailure(error);
@@ -223,7 +223,7 @@ InstallResult installFromFolder(const QString& folder, const UpdateInfo& info,
 }
 
 InstallResult installFromAttachment(const QString& folder, const QString& attachment) {
-    delivery::StagedInstall job = stagedInstall(folder, QLatin1String(kMailPackage), QString());
+    delivery::StagedInstall job = stagedInstall(folder, QLatin1String(kMailPackage), nullptr);
     job.fetch = [&](const QString& path) -> delivery::Outcome {
         db::FileError error;
         if (!db::copyFileAtomically(attachment, path, &error)) return fileFailure(error);
