@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <csignal>
 
 #include "delivery/Staging.h"
@@ -102,7 +103,11 @@ Outcome RunPackage(const QString& package, const QString& workDir, int limitSeco
         ownProcessGroup(check);
         check.start(QStringLiteral("/bin/sh"), {package, QStringLiteral("--check")});
         const qint64 pid = check.processId();
-        const bool inTime = waitWithLimit(check, limitMs, false);
+        // The check is ours, not the package's run: the limit given is how
+        // long the package may run, and a busy machine may take a while to
+        // read the archive through.
+        const bool inTime =
+            waitWithLimit(check, std::max(limitMs, kPackageLimitSeconds * 1000), false);
         endGroup(pid);
         if (!inTime || check.exitStatus() != QProcess::NormalExit || check.exitCode() != 0 ||
             check.error() == QProcess::FailedToStart) {
