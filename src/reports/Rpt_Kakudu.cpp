@@ -16,10 +16,6 @@ using grading::SplitComment;
 
 namespace {
 
-using grading::GradePanelText;
-using grading::GradeRowText;
-using grading::SplitComment;
-
 const QString& M() { return print::ReportFrame::FontPMincho; }
 const QString& G() { return print::ReportFrame::FontPGothic; }
 
