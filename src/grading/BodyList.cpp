@@ -1,6 +1,7 @@
 #include "grading/BodyList.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 #include "database/Database.h"
 #include "database/Openers.h"
@@ -17,6 +18,51 @@ db::Connection openGrading() {
     } catch (const db::Error&) {
         throw GradingFileError();
     }
+}
+
+// The reading as the syllabary orders it: in full-width katakana, a voiced
+// or semi-voiced kana as its plain kana (ｶﾞ as ｶ), a small kana as its full
+// size, stray sound marks left out. Compared by code point, full-width
+// katakana then run ア … ン as the syllabary does; half-width readings
+// compared as they stand would put ﾜ before ﾞ, and so ｶﾜｾﾉ before ｶﾞｸｴﾝ.
+QString syllabaryKey(const QString& full) {
+    static const QString kSmallKana = QStringLiteral("ァィゥェォッャュョヮヵヶ");
+    static const QString kFullKana = QStringLiteral("アイウエオツヤユヨワカケ");
+    QString key;
+    key.reserve(full.size());
+    for (QChar ch : full) {
+        char16_t u = ch.unicode();
+        if (u >= 0x3041 && u <= 0x3096) u += 0x60;  // hiragana
+        if (u >= 0x3099 && u <= 0x309C) continue;   // a mark on its own
+        const QChar k(u);
+        if (k.decompositionTag() == QChar::Canonical) u = k.decomposition().at(0).unicode();
+        const qsizetype small = kSmallKana.indexOf(QChar(u));
+        if (small >= 0) u = kFullKana.at(small).unicode();
+        key += QChar(u);
+    }
+    return key;
+}
+
+// Bodies by reading in the order of the syllabary; equal keys put the plain
+// kana before the voiced one, then keep the code order of the query.
+void sortBySyllabary(std::vector<BodyRow>& rows, const std::vector<QString>& readings) {
+    struct Keyed {
+        QString key;
+        QString full;
+        BodyRow row;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        QString full = readings[i].normalized(QString::NormalizationForm_KC);
+        QString key = syllabaryKey(full);
+        keyed.push_back({std::move(key), std::move(full), std::move(rows[i])});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.key != b.key) return a.key < b.key;
+        return a.full < b.full;
+    });
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = std::move(keyed[i].row);
 }
 
 }  // namespace
@@ -47,7 +93,7 @@ std::vector<Prefecture> readPrefectures() {
 std::vector<BodyRow> readBodies(const BodyFilter& filter) {
     try {
         db::Connection c = openGrading();
-        QString sql = QStringLiteral("SELECT 市町村CD, 市町村名 FROM sityoson WHERE ");
+        QString sql = QStringLiteral("SELECT 市町村CD, 市町村名, 検索用ﾌﾘｶﾞﾅ FROM sityoson WHERE ");
         switch (filter.kind) {
             case BodyFilter::Kind::All:
                 sql += QStringLiteral("計算可不可識別=1 ORDER BY 市町村CD;");
@@ -61,7 +107,7 @@ std::vector<BodyRow> readBodies(const BodyFilter& filter) {
                     conditions << QStringLiteral("検索用ﾌﾘｶﾞﾅ LIKE ?");
                 }
                 sql += QLatin1Char('(') + conditions.join(QStringLiteral(" OR ")) +
-                       QStringLiteral(") AND 計算可不可識別=1 ORDER BY 検索用ﾌﾘｶﾞﾅ, 市町村CD;");
+                       QStringLiteral(") AND 計算可不可識別=1 ORDER BY 市町村CD;");
                 break;
             }
         }
@@ -74,10 +120,13 @@ std::vector<BodyRow> readBodies(const BodyFilter& filter) {
             }
         }
         std::vector<BodyRow> out;
+        std::vector<QString> readings;
         while (s.next()) {
             out.push_back({static_cast<qint64>(db::toNumber(s.value(0))),
                            s.isNull(1) ? QString() : s.value(1).toString()});
+            readings.push_back(s.isNull(2) ? QString() : s.value(2).toString());
         }
+        if (filter.kind == BodyFilter::Kind::Kana) sortBySyllabary(out, readings);
         return out;
     } catch (const db::Error&) {
         throw GradingFileError();

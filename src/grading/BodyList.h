@@ -32,7 +32,8 @@ struct BodyFilter {
 bool prefectureColumnInPlace();
 // The prefectures whose データ有無 is true, in code order.
 std::vector<Prefecture> readPrefectures();
-// All and prefecture fills in 市町村CD order, kana fills by reading.
+// All and prefecture fills in 市町村CD order, kana fills by reading in the
+// order of the syllabary (a voiced kana with its plain one).
 std::vector<BodyRow> readBodies(const BodyFilter& filter);
 
 }  // namespace grading

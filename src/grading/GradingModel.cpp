@@ -8,6 +8,7 @@
 #include "database/Openers.h"
 #include "database/ScoreReaders.h"
 #include "engine/PScore.h"
+#include "engine/Rounding.h"
 #include "engine/X1Z.h"
 
 namespace grading {
@@ -236,8 +237,25 @@ int SelectKakudukeGrade(int score, const std::array<std::optional<qint64>, kGrad
 
 namespace {
 
-// Int(x): the next whole number below, in double precision.
-int intOf(double x) { return static_cast<int>(std::floor(x)); }
+// The methods' factors are decimals (0.07, 0.3 ÷ 100, the 0.5 that rounds);
+// in binary doubles a half lands a hair below or above the whole number and
+// a score comes out a point off. Each formula is taken in whole numbers
+// scaled by its decimals, as the engine computes P, and Int is the exact
+// floor of the quotient.
+
+// Int(Pr × 0.07 + 0.5) = Int((14 Pr + 100) / 200).
+int insideBonus(int pr) { return static_cast<int>(engine::floorDiv(14LL * pr + 100, 200)); }
+
+// Int(P ÷ 最高点数 × 100 + 0.5) = Int((200 P + 最高点数) / (2 最高点数)).
+int ratioPoints(int p, qint64 maxTen) {
+    return static_cast<int>(engine::floorDiv(200LL * p + maxTen, 2 * maxTen));
+}
+
+// Int((付与点数 × 0.3 ÷ 100 + 1) × P + 0.5)
+//   = Int(((3 付与点数 + 1000) × 2 P + 1000) / 2000).
+int raisedScore(int fuyo, int p) {
+    return static_cast<int>(engine::floorDiv((3LL * fuyo + 1000) * 2 * p + 1000, 2000));
+}
 
 }  // namespace
 
@@ -283,7 +301,7 @@ ScoreResult CalcKakudukeScore(const ScoreInput& in) {
         r.amount = a;
         r.zmax = zmax;
         if (m == 101) {
-            r.score = r.pr + (in.stored.area == 1 ? intOf(r.pr * 0.07 + 0.5) : 0);
+            r.score = r.pr + (in.stored.area == 1 ? insideBonus(r.pr) : 0);
         } else {
             r.score = r.pr + fuyo;
         }
@@ -309,8 +327,7 @@ ScoreResult CalcKakudukeScore(const ScoreInput& in) {
             r.title = QStringLiteral("入力値異常");
             return r;
         }
-        r.score =
-            intOf(static_cast<double>(sc.p[t1]) / static_cast<double>(maxTen) * 100 + 0.5) + fuyo;
+        r.score = ratioPoints(sc.p[t1], maxTen) + fuyo;
         r.kind = ScoreResult::Kind::Shown;
     } else if (m == 1 || m == 2 || m == 103) {
         if (m == 1) {
@@ -318,7 +335,7 @@ ScoreResult CalcKakudukeScore(const ScoreInput& in) {
         } else if (m == 2) {
             r.score = fuyo + sc.p[t1];
         } else {
-            r.score = intOf((fuyo * 0.3 / 100 + 1) * sc.p[t1] + 0.5);
+            r.score = raisedScore(fuyo, sc.p[t1]);
         }
         r.kind = ScoreResult::Kind::Shown;
     } else {

@@ -20,14 +20,6 @@ namespace platform {
 
 namespace {
 
-// An amount as a spreadsheet, a statement or another program gives it:
-// "1,234,567" with a line break behind it.
-QString cleanedPaste(const QString& text) {
-    QString cleaned = text.trimmed();
-    cleaned.remove(QLatin1Char(','));
-    return cleaned;
-}
-
 // The paste entry of QLineEdit's own menu: named in newer Qt versions, else
 // known by its (translated) caption.
 bool isPasteAction(const QAction* a) {
@@ -50,6 +42,45 @@ bool takenFrom(const QString& text, const QString& from) {
 }
 
 }  // namespace
+
+QString pastedNumber(const QString& text) {
+    QString cleaned = text.trimmed();
+    cleaned.remove(QLatin1Char(','));
+    return cleaned;
+}
+
+bool insertPastedNumber(QLineEdit* box, const QString& text) {
+    if (box->isReadOnly()) return false;
+    const QString cleaned = pastedNumber(text);
+    if (cleaned.isEmpty()) return false;
+    const QString before = box->text();
+    box->insert(cleaned);
+    return box->text() != before;
+}
+
+void showNumberMenu(QLineEdit* box, const QPoint& globalPos) {
+    QMenu* menu = box->createStandardContextMenu();
+    for (QAction* a : menu->actions()) {
+        if (a->menu()) {
+            menu->removeAction(a);
+            continue;
+        }
+        if (isPasteAction(a)) {
+            QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
+            QObject::connect(a, &QAction::triggered, box, [box] {
+                insertPastedNumber(box, QGuiApplication::clipboard()->text());
+            });
+        }
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPos);
+}
+
+bool isCommandChord(const QKeyEvent* event) {
+    if (!(event->modifiers() & (Qt::AltModifier | Qt::MetaModifier))) return false;
+    const QString text = event->text();
+    return !text.isEmpty() && text.at(0).isPrint();
+}
 
 // Every change of the box's text passes here, whichever way it came: Qt
 // takes back a change refused (keys, chords, pastes, drops, input method).
@@ -109,14 +140,7 @@ int AmountCell::lengthOf(const QString& text) const {
     return int(std::count_if(text.begin(), text.end(), isDigit));
 }
 
-bool AmountCell::insertFiltered(const QString& text) {
-    if (isReadOnly()) return false;
-    const QString cleaned = cleanedPaste(text);
-    if (cleaned.isEmpty()) return false;
-    const QString before = this->text();
-    insert(cleaned);
-    return this->text() != before;
-}
+bool AmountCell::insertFiltered(const QString& text) { return insertPastedNumber(this, text); }
 
 void AmountCell::pasteFiltered(QClipboard::Mode mode) {
     insertFiltered(QGuiApplication::clipboard()->text(mode));
@@ -128,25 +152,17 @@ void AmountCell::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    // Typed characters, chords included, meet the gate.
+    // Alt+9 is a command, not a 9: the window may have a use for it.
+    if (isCommandChord(event)) {
+        event->ignore();
+        return;
+    }
+    // Typed characters meet the gate.
     QLineEdit::keyPressEvent(event);
 }
 
 void AmountCell::contextMenuEvent(QContextMenuEvent* event) {
-    QMenu* menu = createStandardContextMenu();
-    for (QAction* a : menu->actions()) {
-        // The menu of control characters would insert past the filter.
-        if (a->menu()) {
-            menu->removeAction(a);
-            continue;
-        }
-        if (isPasteAction(a)) {
-            disconnect(a, &QAction::triggered, nullptr, nullptr);
-            connect(a, &QAction::triggered, this, [this] { pasteFiltered(); });
-        }
-    }
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+    showNumberMenu(this, event->globalPos());
 }
 
 void AmountCell::mouseReleaseEvent(QMouseEvent* event) {

@@ -3,13 +3,36 @@
 #include <QClipboard>
 #include <QLineEdit>
 
+class QKeyEvent;
+
 namespace platform {
 
 class AmountGate;
 
-// A text box for an amount in yen. Whatever the user puts in, by typing (a
-// chord with Alt included), by pasting, dropping, through an input method or
-// by undoing, must leave a whole number: an optional leading "-" (where
+// The rules every number box of the program shares (AmountCell, and the
+// number boxes of EntryFields).
+//
+// Text from outside (a paste, a drop, an input method's commit) loses the
+// blanks and line breaks around it and its thousands separators, as an
+// amount is written down elsewhere: a spreadsheet cell comes as "4,567"
+// with a line break behind it. Anything else stays for the box to judge.
+QString pastedNumber(const QString& text);
+// Puts pastedNumber(text) in at the box's cursor, over its selection, for
+// the box's validator to judge as it judges typing; false when the text was
+// empty or refused, or the box is read-only.
+bool insertPastedNumber(QLineEdit* box, const QString& text);
+// The box's edit menu at `globalPos`, its paste going through
+// insertPastedNumber and without the menu of control characters, which
+// would insert past every filter.
+void showNumberMenu(QLineEdit* box, const QPoint& globalPos);
+// A key pressed with Alt or Meta held that carries a character. Such a
+// chord is a command and types nothing into a number box (Alt+9 is not a
+// 9); Qt already types nothing for Ctrl chords.
+bool isCommandChord(const QKeyEvent* event);
+
+// A text box for an amount in yen. Whatever the user puts in, by typing, by
+// pasting, dropping, through an input method or by undoing, must leave a
+// whole number (a chord with Alt or Meta types nothing): an optional leading "-" (where
 // negatives are allowed) followed by the digits "0" to "9", at most 11
 // characters unless the box is given another length. One gate, the box's
 // validator, sees every change the user makes and takes back, with a beep,

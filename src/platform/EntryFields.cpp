@@ -1,11 +1,18 @@
 #include "platform/EntryFields.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QRegularExpressionValidator>
 #include <limits>
 
+#include "platform/AmountCell.h"
 #include "platform/MessageBox.h"
 #include "platform/TextFit.h"
 
@@ -238,11 +245,16 @@ bool EntryFields::filterKey(QLineEdit* box, const Box& cell, QKeyEvent* event) {
     }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return true;
     if (cell.filter == KeyFilter::Any) return false;
+    // A number box takes pasted text as an amount box does.
+    if (event->matches(QKeySequence::Paste)) {
+        insertPastedNumber(box, QGuiApplication::clipboard()->text());
+        return true;
+    }
+    // Alt+9 is a command, not a 9: nothing goes in, and nothing beeps.
+    if (isCommandChord(event)) return true;
     const QString text = event->text();
     // Keys without a character (arrows, Delete), control characters
-    // (Backspace, Tab) and Ctrl shortcuts (the clipboard) pass; pasted text
-    // meets the validator instead. A chord with Alt or Meta that gives a
-    // character types it, and is filtered as typing is.
+    // (Backspace, Tab) and Ctrl shortcuts (the clipboard) pass.
     const Qt::KeyboardModifiers mods = event->modifiers();
     if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier)) return false;
     if (text.isEmpty() || text.at(0).unicode() < 0x20 || text.at(0).unicode() == 0x7F) return false;
@@ -264,9 +276,37 @@ bool EntryFields::eventFilter(QObject* watched, QEvent* event) {
     auto* box = qobject_cast<QLineEdit*>(watched);
     const auto it = box ? boxes_.find(box) : boxes_.end();
     if (it == boxes_.end()) return QObject::eventFilter(watched, event);
+    const bool number = it->second.filter != KeyFilter::Any;
     switch (event->type()) {
         case QEvent::KeyPress:
             return filterKey(box, it->second, static_cast<QKeyEvent*>(event));
+        // Every other way text comes from outside into a number box goes
+        // through the paste rule of the amount boxes.
+        case QEvent::ContextMenu:
+            if (!number) break;
+            showNumberMenu(box, static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
+        case QEvent::MouseButtonRelease: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (!number || mouse->button() != Qt::MiddleButton) break;
+            if (QGuiApplication::clipboard()->supportsSelection()) {
+                box->deselect();
+                insertPastedNumber(box, QGuiApplication::clipboard()->text(QClipboard::Selection));
+            }
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            if (!number || !drop->mimeData() || !drop->mimeData()->hasText()) break;
+            box->deselect();
+            box->setCursorPosition(box->cursorPositionAt(drop->position().toPoint()));
+            if (insertPastedNumber(box, drop->mimeData()->text())) {
+                drop->acceptProposedAction();
+            } else {
+                drop->ignore();
+            }
+            return true;
+        }
         case QEvent::FocusIn:
             paint(box, focusColour());
             if (withinWindow(static_cast<QFocusEvent*>(event)->reason())) emit entered(box);

@@ -47,12 +47,14 @@ std::vector<NavigationRow> gridNavigation(std::span<const QString> columns, int 
 
 // The one event filter behind a window's text boxes: Enter and Down move to
 // the next box of the order, Up to the previous one, Ctrl+Left/Right where
-// the row says; the key filter drops other characters, also those typed
-// with Alt or Meta held, with a beep (Enter silently). Every box is one
-// line: line breaks in pasted or dropped text are dropped as a typed Enter
-// is, and a validator refuses the rest of such text when the key filter
-// would not have let it through (count, amount and code boxes with a beep);
-// the text the program sets stands. A focused box is light yellow, else
+// the row says; the key filter drops other characters with a beep (Enter
+// silently). Every box is one line: line breaks in pasted or dropped text
+// are dropped as a typed Enter is, and a validator refuses the rest of such
+// text when the key filter would not have let it through (count, amount and
+// code boxes with a beep); the text the program sets stands. Number boxes
+// (all but KeyFilter::Any) share the rules of AmountCell: text pasted or
+// dropped loses its separators and the blanks around it first, and a chord
+// with Alt or Meta types nothing. A focused box is light yellow, else
 // white. Number and code boxes get no input method, and show their figure
 // whole (platform::fitNumber).
 class EntryFields : public QObject {

@@ -305,6 +305,16 @@ QWidget* outerWindow(QWidget* w) {
     return w;
 }
 
+void bringForward(QWidget* w) {
+    if (QMdiSubWindow* sub = subWindowOf(w)) {
+        if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
+        sub->raise();
+        return;
+    }
+    w->raise();
+    w->activateWindow();
+}
+
 bool toggleShown(const QString& name) {
     QWidget* w = find(name);
     if (!w) return false;

@@ -77,6 +77,10 @@ void show(const QString& name, int top, int left, Modality modality, int width =
 // window itself.
 QWidget* outerWindow(QWidget* w);
 
+// Makes the window the active one in front of the others: its MDI
+// sub-window when it has one, else the window itself.
+void bringForward(QWidget* w);
+
 // Hides the loaded window `name` when it is shown and shows it when it is
 // hidden (the command panel's own button on a work screen). True when the
 // window is hidden now; false also when it is not loaded.

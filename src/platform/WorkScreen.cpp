@@ -114,11 +114,22 @@ bool WorkScreen::closeByUser() {
     return unloadSelf();
 }
 
+namespace {
+QWidget* (*openCheckWindowLookup)() = nullptr;
+}
+
+void setOpenCheckWindowLookup(QWidget* (*lookup)()) { openCheckWindowLookup = lookup; }
+
 bool refuseCloseWhileCheckOpen() {
     if (GLB.GLB_CalcCheckOpen == app::kFalse) return false;
     beep();
     msgBox(QStringLiteral("開いている計算チェックの画面を閉じてから画面を閉じてください。"),
            Buttons::Ok, Icon::Information, QStringLiteral("クローズエラー"));
+    // The user is shown the window to close first, as a refused opening
+    // shows it: left behind the screen, it is easily taken for gone.
+    if (openCheckWindowLookup) {
+        if (QWidget* open = openCheckWindowLookup()) screens::bringForward(open);
+    }
     return true;
 }
 

@@ -106,8 +106,12 @@ class WorkScreen : public QWidget {
 
 // While a calculation-check window is open (GLB_CalcCheckOpen): beep and
 // "開いている計算チェックの画面を閉じてから画面を閉じてください。"
-// (information, "クローズエラー"), and true; else false and nothing shown.
+// (information, "クローズエラー"), then the open check window comes to the
+// front, and true; else false and nothing shown.
 bool refuseCloseWhileCheckOpen();
+// How the refusal finds the open check window: the check windows live
+// above this library and name it themselves.
+void setOpenCheckWindowLookup(QWidget* (*lookup)());
 
 // File name of a bitmap of the application folder.
 inline constexpr char kCmtY[] = "Cmt_Y.bmp";  // the screen has a question or an answer

@@ -83,7 +83,7 @@ void TestGradingData::gradeTables() {
     installGradingFile(app, sampleFile());
     const grading::GradeTable three = grading::readGradeTable(1101, 1);
     QCOMPARE(three.gradeCount, 3);
-    QCOMPARE(three.names[0].value_or(QString()), QStringLiteral("Ａ"));
+    QCOMPARE(three.names[0].value_or(QString()), QStringLiteral("見本Ａ"));
     QVERIFY(!three.names[3]);
     QCOMPARE(three.lower[1].value_or(-1), 800);
     QVERIFY(!three.upper[0]);
@@ -166,11 +166,13 @@ void TestGradingData::pickerLists_data() {
         << all << "" << QList<qint64>{1101, 1102, 1103, 1104, 1105, 1106, 1107, 1108, 1109, 1110,
                                       1111, 1112, 1113, 1115, 1116, 1117, 1118, 1119, 1120, 1228};
     QTest::newRow("one prefecture") << pref << "13" << QList<qint64>{1101, 1102, 1103};
+    // In the order of the syllabary, a voiced kana as its plain one: ｶﾞｸｴﾝ
+    // before ｶﾜｾﾉ, ﾀﾞｲﾓﾝ before ﾀｷﾉ (by code point ﾞ comes after every kana).
     QTest::newRow("カ: ｶ and ｶﾞ by reading, not the body not offered")
-        << kanaKind << "ｶ ｶﾞ" << QList<qint64>{1102, 1103};
+        << kanaKind << "ｶ ｶﾞ" << QList<qint64>{1103, 1102};
     QTest::newRow("ヘ finds ﾍﾞ") << kanaKind << "ﾍ ﾍﾞ ﾍﾟ" << QList<qint64>{1108};
     QTest::newRow("ハ finds ﾊ and ﾊﾟ") << kanaKind << "ﾊ ﾊﾞ ﾊﾟ" << QList<qint64>{1107, 1109};
-    QTest::newRow("タ finds ﾀ and ﾀﾞ") << kanaKind << "ﾀ ﾀﾞ" << QList<qint64>{1104, 1105};
+    QTest::newRow("タ finds ﾀ and ﾀﾞ") << kanaKind << "ﾀ ﾀﾞ" << QList<qint64>{1105, 1104};
     QTest::newRow("ナ lists ﾅ only") << kanaKind << "ﾅ" << QList<qint64>{1106};
     QTest::newRow("no match") << kanaKind << "ｦ" << QList<qint64>{};
 }
@@ -187,8 +189,13 @@ void TestGradingData::pickerLists() {
     if (f.kind == BodyFilter::Kind::Kana) f.prefixes = arg.split(QLatin1Char(' '));
     const std::vector<grading::BodyRow> rows = grading::readBodies(f);
     QCOMPARE(codes(rows), expected);
+    // The sample's bodies say they are samples wherever they are listed.
     for (const grading::BodyRow& r : rows) {
-        if (r.code == 1115) QCOMPARE(r.name, QString());
+        if (r.code == 1115) {
+            QCOMPARE(r.name, QString());
+        } else {
+            QVERIFY2(r.name.startsWith(QStringLiteral("【見本】")), qPrintable(r.name));
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 // 700 (with X1 634 it is 704).
 
 #include <QtTest>
+#include <set>
 
 #include "grading/GradingModel.h"
 
@@ -33,6 +34,7 @@ class TestGradingScores : public QObject {
   private slots:
     void methods_data();
     void methods();
+    void exactOverTheRange();
     void gradeOfScore_data();
     void gradeOfScore();
     void entryValues_data();
@@ -82,6 +84,19 @@ void TestGradingScores::methods_data() {
         << ""
         << "10"
         << "" << none << shown << 824 << 1 << 0 << 0LL << 0 << "";
+    // Binary doubles put these halves a hair off the whole number.
+    QTest::newRow("103: (5 x 0.3 / 100 + 1) x 700 + 0.5 = 711 exactly")
+        << 103 << "土木一式" << 1 << QList<int>{0} << "0=700"
+        << ""
+        << ""
+        << "5"
+        << "" << none << shown << 711 << 2 << 0 << 0LL << 0 << "";
+    QTest::newRow("102: 452 of 800 is 56.5, which goes up to 57")
+        << 102 << "土木一式" << 1 << QList<int>{0} << "0=452"
+        << ""
+        << ""
+        << "0"
+        << "800" << none << shown << 57 << 4 << 0 << 0LL << 0 << "";
     QTest::newRow("102: 800 of 1,000 is 80, plus 5")
         << 102 << "土木一式" << 1 << QList<int>{0} << "0=800"
         << ""
@@ -285,6 +300,69 @@ void TestGradingScores::methods() {
     } else {
         QCOMPARE(r.position, position);
     }
+}
+
+// Every 付与点数 0 to 100 and P 400 to 1599 (and every 最高点数 from P to
+// 1599), against the formulas worked in whole thousandths and hundredths:
+// (1000 + 3 付与点数) P thousandths rounded half up; 100 P ÷ 最高点数 with
+// its remainder; 7 Pr hundredths rounded half up.
+void TestGradingScores::exactOverTheRange() {
+    ScoreInput in;
+    in.table.works[0] = 0;
+    in.table.lower = {900, 800, 700, std::nullopt, std::nullopt};
+    int wrong = 0;
+    auto expect = [&wrong](const ScoreResult& r, qint64 want, const char* what, qint64 a,
+                           qint64 b) {
+        if (r.kind != Kind::Shown && r.kind != Kind::Recomputed) {
+            qWarning("%s %lld %lld: no score", what, a, b);
+            ++wrong;
+        } else if (r.score != want) {
+            if (wrong < 5) qWarning("%s %lld %lld: %d, not %lld", what, a, b, r.score, want);
+            ++wrong;
+        }
+    };
+
+    in.method = 103;
+    for (int fuyo = 0; fuyo <= 100; ++fuyo) {
+        in.fuyo = fuyo;
+        for (int p = 400; p <= 1599; ++p) {
+            in.scores.p[0] = p;
+            expect(grading::CalcKakudukeScore(in), ((1000LL + 3 * fuyo) * p + 500) / 1000,
+                   "103", fuyo, p);
+        }
+    }
+
+    in.method = 102;
+    in.fuyo = 0;
+    for (int maxTen = 400; maxTen <= 1599; ++maxTen) {
+        in.maxText = QString::number(maxTen);
+        for (int p = 400; p <= maxTen; ++p) {
+            in.scores.p[0] = p;
+            const qint64 q = 100LL * p / maxTen;
+            const qint64 rest = 100LL * p % maxTen;
+            expect(grading::CalcKakudukeScore(in), q + (2 * rest >= maxTen ? 1 : 0), "102", p,
+                   maxTen);
+        }
+    }
+
+    // 101 at 市内: Pr walks 400 to 1599 as Y does (a fifth of a point each).
+    in.method = 101;
+    in.table.classCode = 3;
+    in.stored.area = 1;
+    in.scores.amount[0] = 42000;  // X1 618
+    in.scores.z[0] = 782;
+    in.scores.x2 = 700;
+    in.scores.w = 700;
+    std::set<int> seen;
+    for (int y = -2000; y <= 6000 && wrong < 5; ++y) {
+        in.scores.y = y;
+        const ScoreResult r = grading::CalcKakudukeScore(in);
+        if (r.pr < 400 || r.pr > 1599) continue;
+        seen.insert(r.pr);
+        expect(r, r.pr + (7LL * r.pr + 50) / 100, "101", r.pr, y);
+    }
+    QCOMPARE(seen.size(), std::size_t(1200));
+    QCOMPARE(wrong, 0);
 }
 
 void TestGradingScores::gradeOfScore_data() {

@@ -188,9 +188,10 @@ class TestAmountCell : public QObject {
         menu->close();
     }
 
-    // Text that reaches the box by another way than a plain key: a key with
-    // Alt or Meta held, an input method's commit, a drop of text/plain. It
-    // goes in at the end of what the box holds.
+    // Text that reaches the box by another way than a plain key: an input
+    // method's commit, a drop of text/plain. It goes in at the end of what
+    // the box holds. A key with Alt or Meta held is a command: nothing goes
+    // in, a digit as little as a letter, and nothing beeps.
     void otherWays_data() {
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("way");
@@ -200,19 +201,19 @@ class TestAmountCell : public QObject {
         QTest::addColumn<int>("beeps");
         QTest::newRow("Alt+A") << "1234567"
                                << "Alt"
-                               << "a" << true << "1234567" << 1;
+                               << "a" << true << "1234567" << 0;
         QTest::newRow("Meta+X") << "1234567"
                                 << "Meta"
-                                << "x" << true << "1234567" << 1;
-        QTest::newRow("Alt+minus without negatives") << "12"
-                                                     << "Alt"
-                                                     << "-" << false << "12" << 1;
-        QTest::newRow("Alt+digit") << "12"
+                                << "x" << true << "1234567" << 0;
+        QTest::newRow("Alt+minus") << ""
                                    << "Alt"
-                                   << "3" << true << "123" << 0;
-        QTest::newRow("Alt+digit past the limit") << "12345678901"
-                                                  << "Alt"
-                                                  << "2" << true << "12345678901" << 1;
+                                   << "-" << true << "" << 0;
+        QTest::newRow("Alt+digit") << "555"
+                                   << "Alt"
+                                   << "9" << true << "555" << 0;
+        QTest::newRow("Meta+digit") << "12"
+                                    << "Meta"
+                                    << "3" << true << "12" << 0;
         QTest::newRow("committed digits") << ""
                                           << "commit"
                                           << "123" << true << "123" << 0;
@@ -302,7 +303,7 @@ class TestAmountCell : public QObject {
         chord(&cell, Qt::Key_A, Qt::AltModifier, QStringLiteral("a"));
         type(&cell, QStringLiteral("5"));
         QCOMPARE(cell.text(), QStringLiteral("1,23"));
-        QCOMPARE(boxes.beeps(), 2);
+        QCOMPARE(boxes.beeps(), 1);
 
         cell.setText(QString());
         type(&cell, QStringLiteral("12"));
@@ -312,7 +313,7 @@ class TestAmountCell : public QObject {
         QCOMPARE(cell.text(), QStringLiteral("12"));
         chord(&cell, Qt::Key_Q, Qt::AltModifier, QStringLiteral("q"));
         QCOMPARE(cell.text(), QStringLiteral("12"));
-        QCOMPARE(boxes.beeps(), 3);
+        QCOMPARE(boxes.beeps(), 1);
     }
 
     // Text dragged onto the box does not go in.

@@ -150,11 +150,23 @@ class TestEntryFields : public QObject {
                                                  << ""
                                                  << "12\r\n"
                                                  << "12" << 0;
+        // The paste rule of the amount boxes: separators and the blanks and
+        // line break around a spreadsheet cell go.
         QTest::newRow("count pasted with separator") << "Z1_0"
                                                      << ""
                                                      << ""
                                                      << "1,000"
-                                                     << "" << 1;
+                                                     << "1000" << 0;
+        QTest::newRow("amount pasted from a spreadsheet cell") << "Zzki_1"
+                                                               << ""
+                                                               << ""
+                                                               << " 4,567\r\n"
+                                                               << "4567" << 0;
+        QTest::newRow("count pasted with a blank inside") << "Z1_0"
+                                                          << ""
+                                                          << ""
+                                                          << "4 567"
+                                                          << "" << 1;
         QTest::newRow("amount largest") << "Zzki_1"
                                         << ""
                                         << "2147483647"
@@ -248,8 +260,9 @@ class TestEntryFields : public QObject {
         QCOMPARE(boxes.beeps(), beeps);
     }
 
-    // A key with Alt or Meta held types its character through the same
-    // filter; Ctrl keys are shortcuts and type nothing.
+    // A key with Alt or Meta held is a command and types nothing, a digit
+    // as little as a letter, and without a beep; Ctrl keys are shortcuts and
+    // type nothing either.
     void chords_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("before");
@@ -260,25 +273,24 @@ class TestEntryFields : public QObject {
         QTest::addColumn<int>("beeps");
         QTest::newRow("amount Alt+A") << "Zzki_1"
                                       << "98765" << int(Qt::Key_A) << int(Qt::AltModifier) << "a"
-                                      << "98765" << 1;
+                                      << "98765" << 0;
         QTest::newRow("amount Meta+minus")
             << "Kijun_0"
             << "5" << int(Qt::Key_Minus) << int(Qt::MetaModifier) << "-"
-            << "5" << 1;
+            << "5" << 0;
+        QTest::newRow("amount Alt+digit") << "Zzki_1"
+                                          << "555" << int(Qt::Key_9) << int(Qt::AltModifier) << "9"
+                                          << "555" << 0;
         QTest::newRow("count Alt+digit") << "Z1_2"
                                          << "1" << int(Qt::Key_5) << int(Qt::AltModifier) << "5"
-                                         << "15" << 0;
-        QTest::newRow("count Alt+digit over 32767")
+                                         << "1" << 0;
+        QTest::newRow("count Ctrl+Alt+digit")
             << "Z1_2"
-            << "3276" << int(Qt::Key_8) << int(Qt::AltModifier) << "8"
-            << "3276" << 1;
-        QTest::newRow("code Alt+digit not listed")
-            << "Avg"
-            << "2" << int(Qt::Key_4) << int(Qt::AltModifier) << "4"
-            << "2" << 1;
+            << "1" << int(Qt::Key_5) << int(Qt::ControlModifier | Qt::AltModifier) << "5"
+            << "1" << 0;
         QTest::newRow("code Alt+digit") << "Avg"
                                         << "2" << int(Qt::Key_3) << int(Qt::AltModifier) << "3"
-                                        << "3" << 0;
+                                        << "2" << 0;
     }
     void chords() {
         QFETCH(QString, field);

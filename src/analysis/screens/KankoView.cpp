@@ -123,7 +123,7 @@ void KankoScreen::loadModel() {
         beforeLoad(c);
         model_ = readModel(c);
         loaded_ = true;
-        qanda = QandA_Exists(c, GLB.GLB_QNo) != app::kFalse;
+        qanda = QandA_Exists(c, qNo_) != app::kFalse;
     } catch (const std::exception& e) {
         // Nothing half-read is shown, and nothing is written back.
         loaded_ = false;
@@ -160,6 +160,7 @@ std::vector<QLineEdit*> KankoScreen::addColumn(const KankoColumn& column) {
 void KankoScreen::finishOpening() {
     setWindowTitle(QStringLiteral(" "));
     Title->setText(GLB.GLB_GamenTitle);
+    qNo_ = GLB.GLB_QNo;
     platform::WaitCursor wait;
     loadModel();
 }
@@ -356,7 +357,14 @@ void KankoScreen::addCommonButtons(int tojiruLeft, int helpLeft, int mnuLeft, in
     platform::setButtonPicture(Cmd_Mnu, platform::appBitmap(platform::kMnuCls));
     connect(Tojiru, &QPushButton::clicked, this, &KankoScreen::closeByUser);
     connect(Cmd_Mnu, &QPushButton::clicked, this, &KankoScreen::toggleCommandPanel);
-    connect(Cmd_QandA, &QPushButton::clicked, this, [this] { openQandA(); });
+    connect(Cmd_QandA, &QPushButton::clicked, this, [this] {
+        // The dialog reads and writes the row of GLB_QNo; the number goes
+        // back to the one in force once it has closed.
+        const uint8_t inForce = GLB.GLB_QNo;
+        GLB.GLB_QNo = qNo_;
+        openQandA();
+        GLB.GLB_QNo = inForce;
+    });
 }
 
 platform::EntryFields* KankoScreen::setupEntry(std::span<const platform::NavigationRow> order) {

@@ -254,6 +254,9 @@ class KankoScreen : public EditingScreen {
 
     KankoModel::Half half_;
     int caseCode_ = 1;
+    // The question number in force when the screen opened: its Q&A and its
+    // picture, also while it stays loaded beneath a screen with another.
+    uint8_t qNo_ = 0;
     KankoModel model_;
     std::vector<std::pair<QLineEdit*, KankoCell>> inputs_;
 };

@@ -1,8 +1,5 @@
 #include "checks/screens/CheckProtocol.h"
 
-#include <QMdiArea>
-#include <QMdiSubWindow>
-
 #include "checks/screens/CheckRegistry.h"
 #include "checks/screens/CheckWindow.h"
 #include "company/Failures.h"
@@ -39,16 +36,6 @@ bool loadFresh(const QString& name) {
     return true;
 }
 
-void bringForward(QWidget* w) {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
-        if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
-        sub->raise();
-        return;
-    }
-    w->raise();
-    w->activateWindow();
-}
-
 }  // namespace
 
 bool OpenCheckWindow(const QString& name, const std::function<void()>& prepare) {
@@ -56,7 +43,7 @@ bool OpenCheckWindow(const QString& name, const std::function<void()>& prepare) 
         refuse(QStringLiteral("開いている計算チェックの画面を閉じてから別画面を開いてください。"),
                QStringLiteral("オープンエラー"));
         // The user is shown the window that has to be closed first.
-        if (QWidget* open = openCheckWindow()) bringForward(open);
+        if (QWidget* open = openCheckWindow()) screens::bringForward(open);
         return false;
     }
     try {
@@ -103,7 +90,7 @@ void CloseAllCheckWindows() {
 
 void ShowPointTable(const QString& name) {
     if (QWidget* open = screens::find(name)) {
-        bringForward(open);
+        screens::bringForward(open);
         return;
     }
     if (!loadFresh(name)) return;

@@ -16,6 +16,7 @@
 #include "platform/Fonts.h"
 #include "platform/Screens.h"
 #include "platform/TextFit.h"
+#include "platform/WorkScreen.h"
 #include "state/GlobalState.h"
 
 namespace checks {
@@ -219,6 +220,7 @@ void CheckWindow::loadContent() {
     paintCheck(Picture1, view_.layout.areaColor);
     ShowCheckTexts(view_.texts);
     openFlag().raise(this);
+    platform::setOpenCheckWindowLookup(&openCheckWindow);
 }
 
 QWidget* CheckWindow::container(In in) {

@@ -624,6 +624,9 @@ void Frm_Kakuduke::RecalcKakuduke(int classCode) {
     try {
         scores_ = loadCaseScores(GLB.GLB_Kessanki, case_);
     } catch (const db::Error& e) {
+        // The company's values of the last run are not those of the file
+        // any more: nothing is left on screen that was not read this time.
+        for (QLabel* l : {g.x2, g.w, g.y}) l->clear();
         platform::showErrorBox(e.message(), e.code, QStringLiteral("格付シミュレーション"));
         return;
     }
@@ -636,7 +639,7 @@ void Frm_Kakuduke::RecalcKakuduke(int classCode) {
     in.method = body_.settings.method;
     in.table = table_;
     in.scores = scores_;
-    in.fuyo = currentFuyo();
+    in.fuyo = scoredFuyo();
     in.maxText = Max_Ten->text();
     in.stored = inputs_;
     in.kuchou = kuchou_;
@@ -683,16 +686,25 @@ std::optional<int> Frm_Kakuduke::fuyoOfText() const {
     return static_cast<int>(*v);
 }
 
-int Frm_Kakuduke::currentFuyo() const {
-    // A text that Enter would refuse is not scored: the value last taken
-    // stands, as it is the one a save keeps.
-    return fuyoOfText().value_or(inputs_.fuyo);
+int Frm_Kakuduke::scoredFuyo() {
+    if (!fuyoShown_) return fuyoOfText().value_or(inputs_.fuyo);
+    // The box shows the value the score uses, and the result page prints
+    // the box: a text that Enter would refuse gives way to the value last
+    // taken, and a text that reads is taken, as a save would take it.
+    if (const std::optional<int> v = fuyoOfText()) {
+        inputs_.fuyo = *v;
+    } else {
+        Fuyo_Ten->setText(QString::number(inputs_.fuyo));
+    }
+    return inputs_.fuyo;
 }
 
 bool Frm_Kakuduke::takeFuyo() {
     const std::optional<int> v = fuyoOfText();
     if (!v) {
+        // Refused: the box goes back to the value the score stands on.
         platform::beep();
+        Fuyo_Ten->setText(QString::number(inputs_.fuyo));
         return false;
     }
     inputs_.fuyo = *v;

@@ -107,7 +107,8 @@ class Frm_Kakuduke : public QDialog {
 
     // An entry's Enter: false when the text was refused (beep, text kept).
     std::optional<int> fuyoOfText() const;
-    int currentFuyo() const;
+    // 付与点数 for a scoring run; the box then shows it.
+    int scoredFuyo();
     bool takeFuyo();
     bool takeMax();
     void takeSplit(int index);

@@ -182,8 +182,18 @@ class TestCheckProtocol : public QObject {
     }
 
     // The refusal points at the window to close: after the box, the check
-    // window already open is the active one, whatever was active before.
+    // window already open is the active one, whatever was active before;
+    // so for a second opening ("オープンエラー") and for the score screen's
+    // closing ("クローズエラー").
+    void refusalBringsTheOpenWindowForward_data() {
+        QTest::addColumn<bool>("closing");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("another check window") << false << QStringLiteral("オープンエラー");
+        QTest::newRow("the score screen's 閉じる") << true << QStringLiteral("クローズエラー");
+    }
     void refusalBringsTheOpenWindowForward() {
+        QFETCH(bool, closing);
+        QFETCH(QString, title);
         Company co;
         QMdiArea area;
         area.resize(1200, 900);
@@ -197,9 +207,13 @@ class TestCheckProtocol : public QObject {
         area.setActiveSubWindow(other);
         QCOMPARE(area.activeSubWindow(), other);
 
-        QVERIFY(!checks::OpenCheckWindow(kZ1));
+        if (closing) {
+            QVERIFY(platform::refuseCloseWhileCheckOpen());
+        } else {
+            QVERIFY(!checks::OpenCheckWindow(kZ1));
+        }
         QCOMPARE(boxes.boxes().size(), std::size_t(1));
-        QCOMPARE(boxes.boxes()[0].title, QStringLiteral("オープンエラー"));
+        QCOMPARE(boxes.boxes()[0].title, title);
         QVERIFY(!screens::isLoaded(kZ1));
         QVERIFY(area.activeSubWindow());
         QCOMPARE(area.activeSubWindow()->widget(), open);

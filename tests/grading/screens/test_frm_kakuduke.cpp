@@ -120,6 +120,7 @@ class TestFrmKakuduke : public QObject {
     void entryKeys();
     void inputsWrittenOnlyByCloseAndPicker();
     void savedGrantedPointsScoredUnder102();
+    void pageShowsWhatWasScored();
     void returnsFromTheWindowsItOpens();
     void missingGradingFile();
     void pickerChoosesWhatItShows();
@@ -224,7 +225,7 @@ void TestFrmKakuduke::improvedCaseIsTheEnginesCaseTwo() {
     QVERIFY2(x2Basis1 != x2Basis2, "the fixture must tell the two bases apart");
     const int y2 = analysis::loadYRun(analysis::YPeriod::Current, analysis::YColumn::Improved).y;
 
-    Frm_Kakuduke* w = s.open(1102, QStringLiteral("川辺町"));
+    Frm_Kakuduke* w = s.open(1102, QStringLiteral("川瀬野町"));
     // 改善後 before a class: the first choice already uses case 2.
     child<QRadioButton>(w, QStringLiteral("Opt_1"))->click();
     chooseClass(w, 0);
@@ -296,23 +297,26 @@ void TestFrmKakuduke::entryKeys() {
     QCOMPARE(max->text(), QStringLiteral("1200"));
     steps::focus(fuyo);
     QCOMPARE(steps::baseColour(max), 0xFFFFFFu);
-    // 付与点数 beyond the Integer range: refused with a beep, the text kept.
+    // 付与点数 beyond the Integer range: refused with a beep, and the box
+    // shows again the value the score stands on.
     const int scored = w->result().score;
+    s.boxes.clear();
     steps::enter(fuyo, QStringLiteral("40000"));
-    QCOMPARE(fuyo->text(), QStringLiteral("40000"));
+    QCOMPARE(s.boxes.beeps(), 1);
+    QCOMPARE(fuyo->text(), QStringLiteral("0"));
     QCOMPARE(w->inputs().fuyo, 0);
     QCOMPARE(w->result().score, scored);
 
     // Any other body: the focus stays.
     platform::screens::unload(kScreen);
-    Frm_Kakuduke* other = s.open(1102, QStringLiteral("川辺町"));
+    Frm_Kakuduke* other = s.open(1102, QStringLiteral("川瀬野町"));
     QCOMPARE(steps::focusAfterKey(other, QStringLiteral("Fuyo_Ten"), Qt::Key_Return, 0),
              QStringLiteral("Fuyo_Ten"));
 }
 
 void TestFrmKakuduke::inputsWrittenOnlyByCloseAndPicker() {
     Screen s;
-    Frm_Kakuduke* w = s.open(1102, QStringLiteral("川辺町"));
+    Frm_Kakuduke* w = s.open(1102, QStringLiteral("川瀬野町"));
     chooseClass(w, 0);
     // The entry is taken as Enter would when the screen saves.
     QTest::keyClicks(child<QLineEdit>(w, QStringLiteral("Fuyo_Ten")), QStringLiteral("30"));
@@ -321,7 +325,7 @@ void TestFrmKakuduke::inputsWrittenOnlyByCloseAndPicker() {
 
     // Reopened in another period: the saved value is back.
     GLB.GLB_Kessanki = 2;
-    w = s.open(1102, QStringLiteral("川辺町"));
+    w = s.open(1102, QStringLiteral("川瀬野町"));
     QCOMPARE(text(w, QStringLiteral("Fuyo_Ten")), QStringLiteral("30"));
     steps::enter(child<QLineEdit>(w, QStringLiteral("Fuyo_Ten")), QStringLiteral("40"));
     child<QPushButton>(w, QStringLiteral("Tojiru"))->click();
@@ -336,7 +340,7 @@ void TestFrmKakuduke::inputsWrittenOnlyByCloseAndPicker() {
 
     // A title-bar close saves nothing; nor does a method without saving.
     const QByteArray before = testfiles::bytesOf(s.app.file(QStringLiteral("Dorvane.dat")));
-    w = s.open(1102, QStringLiteral("川辺町"));
+    w = s.open(1102, QStringLiteral("川瀬野町"));
     steps::enter(child<QLineEdit>(w, QStringLiteral("Fuyo_Ten")), QStringLiteral("55"));
     w->close();
     platform::screens::unload(kScreen);
@@ -365,6 +369,45 @@ void TestFrmKakuduke::savedGrantedPointsScoredUnder102() {
     QCOMPARE(w->gradeCount(), 4);
     QCOMPARE(text(w, QStringLiteral("KKTen_1")), QString());
     QVERIFY(s.modals.isEmpty());
+}
+
+// What the result page prints is what the score used: a refused 付与点数
+// leaves the box at the value last taken. A recompute that cannot read the
+// company file leaves no company value of the run before on screen.
+void TestFrmKakuduke::pageShowsWhatWasScored() {
+    Screen s;
+    Frm_Kakuduke* w = s.open(1102, QStringLiteral("川瀬野町"));
+    chooseClass(w, 0);
+    auto* fuyo = child<QLineEdit>(w, QStringLiteral("Fuyo_Ten"));
+    steps::enter(fuyo, QStringLiteral("12"));
+    QCOMPARE(text(w, QStringLiteral("KKTen_1")), QStringLiteral("824"));
+    s.boxes.clear();
+    steps::enter(fuyo, QStringLiteral("99999"));
+    QCOMPARE(s.boxes.beeps(), 1);
+    QCOMPARE(fuyo->text(), QStringLiteral("12"));
+    // Typed but not entered, then another case: the box is what is scored.
+    steps::focus(fuyo);
+    fuyo->selectAll();
+    QTest::keyClicks(fuyo, QStringLiteral("99999"));
+    child<QRadioButton>(w, QStringLiteral("Opt_1"))->click();
+    QCOMPARE(fuyo->text(), QStringLiteral("12"));
+    QCOMPARE(text(w, QStringLiteral("KKTen_1")), QStringLiteral("842"));
+    grading::GradingReportData shown;
+    s.onModal = [&](QWidget* m) {
+        if (auto* r = qobject_cast<reports::Rpt_Kakudu*>(m)) shown = r->data();
+    };
+    child<QPushButton>(w, QStringLiteral("Cmd_Kekka"))->click();
+    QCOMPARE(shown.granted, QStringLiteral("12"));
+    QCOMPARE(shown.panelA.rows[1].score, QStringLiteral("842"));
+
+    QVERIFY(!text(w, QStringLiteral("X2Ten")).isEmpty());
+    QVERIFY(QFile::remove(s.app.file(QStringLiteral("Dorvane.dat"))));
+    s.boxes.clear();
+    child<QRadioButton>(w, QStringLiteral("Opt_0"))->click();
+    QCOMPARE(s.boxes.boxes().size(), size_t(1));
+    for (const char* name : {"X2Ten", "YTen", "WTen", "KKTen_1"}) {
+        QCOMPARE(text(w, QString::fromLatin1(name)), QString());
+    }
 }
 
 void TestFrmKakuduke::returnsFromTheWindowsItOpens() {
@@ -398,7 +441,7 @@ void TestFrmKakuduke::returnsFromTheWindowsItOpens() {
 void TestFrmKakuduke::missingGradingFile() {
     Screen s(false);
     const QByteArray before = testfiles::bytesOf(s.app.file(QStringLiteral("Dorvane.dat")));
-    Frm_Kakuduke* w = s.open(1102, QStringLiteral("川辺町"));
+    Frm_Kakuduke* w = s.open(1102, QStringLiteral("川瀬野町"));
     QCOMPARE(s.boxes.boxes().size(), size_t(1));
     QCOMPARE(s.boxes.boxes()[0].text,
              QStringLiteral("格付情報ファイル「kakuduke.dat」を読めません。［格付情報更新］を実行し"
@@ -451,16 +494,23 @@ void TestFrmKakuduke::pickerChoosesWhatItShows() {
         QCOMPARE(s.boxes.boxes()[0].text,
                  QStringLiteral("シミュレーションをする発注機関を指定してください。"));
         QCOMPARE(GLB.GLB_HatuCd, 1101);
-        // カ, then 指定実行: the first row of that list.
+        // カ, then 指定実行: the first row of that list, in the order of the
+        // syllabary: 学園市 (ｶﾞｸｴﾝｼ) before 川瀬野町 (ｶﾜｾﾉﾏﾁ).
         child<QPushButton>(p, QStringLiteral("FgKa"))->click();
+        auto* list = child<QTreeWidget>(p, QStringLiteral("ListView"));
+        QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("【見本】学園市"));
+        QCOMPARE(list->topLevelItem(1)->text(0), QStringLiteral("【見本】川瀬野町"));
         child<QPushButton>(p, QStringLiteral("Cmd_Exe"))->click();
     };
     child<QPushButton>(w, QStringLiteral("Cmd_Hattyu"))->click();
     QCOMPARE(s.modals, QStringList{QStringLiteral("Frm_HatyuSitei")});
-    QCOMPARE(GLB.GLB_HatuCd, 1102);
-    QCOMPARE(GLB.GLB_HatuName, QStringLiteral("川辺町"));
-    QCOMPARE(text(w, QStringLiteral("KikanMei")), QStringLiteral("川辺町"));
-    QCOMPARE(w->body().settings.method, 2);
+    QCOMPARE(GLB.GLB_HatuCd, 1103);
+    QCOMPARE(GLB.GLB_HatuName, QStringLiteral("【見本】学園市"));
+    QCOMPARE(text(w, QStringLiteral("KikanMei")), QStringLiteral("【見本】学園市"));
+    QCOMPARE(w->body().settings.method, 3);
+    // The sample's grade table says so in every grade it shows.
+    chooseClass(w, 0);
+    QCOMPARE(text(w, QStringLiteral("Kyu3_0")), QStringLiteral("見本Ａ"));
 }
 
 void TestFrmKakuduke::pickerCancelKeepsTheScreen() {
@@ -491,7 +541,7 @@ void TestFrmKakuduke::pickerDoubleClickBesideTheRows() {
     const QPoint below(10, list->viewport()->height() - 5);
     QVERIFY(!list->itemAt(below));
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, below);
-    QCOMPARE(GLB.GLB_HatuCd, 1102);
+    QCOMPARE(GLB.GLB_HatuCd, 1103);
     QCOMPARE(p.result(), int(QDialog::Accepted));
 }
 

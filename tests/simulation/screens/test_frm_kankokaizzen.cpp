@@ -297,6 +297,41 @@ class TestFrmKankoKaizzen : public QObject {
         QCOMPARE(fixture::dumpMain(), file);
     }
 
+    // A comparison left loaded beneath a screen of another question number
+    // still opens the Q&A of its own opening, and shows its picture.
+    void theQandAOfTheOpening() {
+        Started s(
+            QStringLiteral("DELETE FROM QandA WHERE QNo IN (61, 73);"
+                           "INSERT INTO QandA (決算期, QNo, タイトル, 質問) VALUES (2, 61, "
+                           "'前期比較', '前期は？'), "
+                           "(2, 73, 'Ｗ改善', NULL);"));
+        GLB.GLB_QNo = 61;
+        KankoKaizScreen* k = s.open(KaizView::StaffPrev);
+        GLB.GLB_QNo = 73;
+        QString title;
+        int asked = 0;
+        s.log.onModal = [&](QWidget* w) {
+            title = w->findChild<QLabel*>(QStringLiteral("Title"))->text();
+            asked = GLB.GLB_QNo;
+            w->findChild<QPushButton*>(QStringLiteral("Tojiru"))->click();
+        };
+        k->Cmd_QandA->click();
+        QCOMPARE(title, QStringLiteral("前期比較"));
+        QCOMPARE(asked, 61);
+        QCOMPARE(int(GLB.GLB_QNo), 73);
+        // The prime view reads everything again when it comes to the front:
+        // its picture stays that of its own question, which has one.
+        GLB.GLB_QNo = 61;
+        k = s.open(KaizView::PrimePrev);
+        GLB.GLB_QNo = 73;
+        k->Form_Activate();
+        QVERIFY(k->Cmd_QandA->property("picture").toString().endsWith(QStringLiteral("Cmt_Y.bmp")));
+        asked = 0;
+        k->Cmd_QandA->click();
+        QCOMPARE(asked, 61);
+        QCOMPARE(int(GLB.GLB_QNo), 73);
+    }
+
     // The completed view reads the file again when it comes to the front;
     // the staff view keeps what it loaded.
     void activationReloads() {

@@ -199,10 +199,11 @@ class TestFrmKsHendo : public QObject {
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("amount");
         QTest::addColumn<int>("beeps");
+        // A chord with Alt is a command: it types nothing, not even a digit.
         QTest::newRow("Alt+Q") << "Alt"
-                               << "q" << 98765.0 << 1;
+                               << "q" << 98765.0 << 0;
         QTest::newRow("Alt+digit") << "Alt"
-                                   << "4" << 987654.0 << 0;
+                                   << "4" << 98765.0 << 0;
         QTest::newRow("pasted letters") << "paste"
                                         << "12a" << 98765.0 << 1;
         QTest::newRow("pasted thousands") << "paste"
