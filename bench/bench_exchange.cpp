@@ -15,7 +15,7 @@
 #include "TestAppFolder.h"
 #include "TestServers.h"
 #include "delivery/Mail.h"
-#include "delivery/screens/ReceivedData.h"
+#include "delivery/takein/ReceivedData.h"
 #include "platform/FileOps.h"
 #include "state/GlobalState.h"
 

@@ -10,7 +10,7 @@
 #include <QTreeWidget>
 
 #include "company/Office.h"
-#include "delivery/screens/ReceivedData.h"
+#include "delivery/takein/ReceivedData.h"
 #include "platform/Controls.h"
 #include "platform/FileOps.h"
 #include "platform/Help.h"

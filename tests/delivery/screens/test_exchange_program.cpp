@@ -15,7 +15,7 @@
 #include "delivery/Mail.h"
 #include "delivery/screens/MailWindows.h"
 #include "delivery/screens/OneMail.h"
-#include "delivery/screens/ReceivedData.h"
+#include "delivery/takein/ReceivedData.h"
 #include "platform/Controls.h"
 #include "platform/WorkScreen.h"
 #include "state/GlobalState.h"

@@ -23,7 +23,7 @@
 #include "delivery/Mail.h"
 #include "delivery/screens/MailWindows.h"
 #include "delivery/screens/OneMail.h"
-#include "delivery/screens/ReceivedData.h"
+#include "delivery/takein/ReceivedData.h"
 #include "platform/MessageBox.h"
 #include "platform/Shell.h"
 #include "state/GlobalState.h"
