@@ -302,6 +302,7 @@ void RefreshCompanyState() {
         b->setEnabled(true);
     }
     panel->ApplyLegalForm();
+    panel->KeepOpenSubPanel();
 }
 
 }  // namespace app
