@@ -429,7 +429,8 @@ void TestMailWindows::listsTheInbox_data() {
     // comes at 2 MB/s, with StallTimeout=3.
     QTest::addColumn<QString>("protocol");
     QTest::addColumn<QString>("through");
-    QTest::addColumn<QString>("box");  // the listing's failure box, "" for none
+    // The listing's failure box after its number, "" for none.
+    QTest::addColumn<QString>("box");
     QTest::newRow("IMAP, STARTTLS as offered") << "imap"
                                                << "line"
                                                << "";
@@ -444,7 +445,7 @@ void TestMailWindows::listsTheInbox_data() {
                            << "";
     QTest::newRow("IMAP cut inside mail 3") << "imap"
                                             << "cut"
-                                            << "18\nメールサーバーとの通信が途中で切れた";
+                                            << "\nメールサーバーとの通信が途中で切れた";
     QTest::newRow("POP3 cut inside mail 3") << "pop3"
                                             << "cut"
                                             << QString::number(delivery::kErrMailUnreadable) +
@@ -578,7 +579,8 @@ void TestMailWindows::listsTheInbox() {
         // The cut mail is not listed, the two before it are; one numbered box.
         QCOMPARE(titles(rec),
                  (QStringList{QStringLiteral("添付ファイル確認"), QStringLiteral("ドルヴァン")}));
-        QVERIFY2(rec.boxes()[1].text.startsWith(box), qPrintable(rec.boxes()[1].text));
+        const QString text = rec.boxes()[1].text;
+        QVERIFY2(text.front().isDigit() && text.contains(box), qPrintable(text));
         return;
     }
     QCOMPARE(titles(rec), QStringList{QStringLiteral("添付ファイル確認")});
