@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "database/Database.h"
+#include "platform/Controls.h"
 #include "platform/MessageBox.h"
 
 namespace app {
@@ -14,7 +15,9 @@ std::function<void(int)> g_failureExit;
 bool g_ending = false;
 }  // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    platform::showWaitAsHourglass();
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {

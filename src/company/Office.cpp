@@ -9,10 +9,10 @@
 #include "database/CompanyFileCheck.h"
 #include "database/DataVersion.h"
 #include "database/Openers.h"
-#include "platform/Controls.h"
+#include "platform/Busy.h"
 #include "platform/FileOps.h"
 #include "platform/MessageBox.h"
-#include "platform/Screens.h"
+#include "platform/ScreenSet.h"
 #include "state/GlobalState.h"
 
 namespace company {

@@ -226,6 +226,10 @@ engine::X2Result ReadX2Score(db::Connection& c, int period, uint8_t caseCode, ui
     return engine::computeX2(x2Inputs(line, regionalInstallation(), basis));
 }
 
+engine::X2Result x2Of(db::Connection& c, int period, int caseCode) {
+    return ReadX2Score(c, period, static_cast<uint8_t>(caseCode), 0);
+}
+
 void CalcX2Score(uint8_t caseCode, uint8_t equityBasis) {
     db::Connection c = db::OpenMainDatabase();
     CalcX2Score(c, caseCode, equityBasis);

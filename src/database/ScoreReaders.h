@@ -48,6 +48,11 @@ engine::X2Result CalcX2ScoreResult(db::Connection& c, uint8_t caseCode, uint8_t 
 // nor the result variables are read or written, so a report that scores two
 // periods leaves the shared state as it found it, also when a run fails.
 engine::X2Result ReadX2Score(db::Connection& c, int period, uint8_t caseCode, uint8_t equityBasis);
+// X2 of `period` in calculation case 1 to 5 with the equity basis stored for
+// the case (the engine's reading), as the reports and the grading screen
+// show it; the shared period choice and the result variables are neither
+// read nor changed.
+engine::X2Result x2Of(db::Connection& c, int period, int caseCode);
 
 // Z1 of a work-type row as the completed-amount screen and the check data of
 // its P take it: the stored 評点z1 (Null 0), never recomputed from the staff

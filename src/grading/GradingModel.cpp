@@ -6,9 +6,9 @@
 #include "analysis/YRun.h"
 #include "database/Database.h"
 #include "database/Openers.h"
+#include "database/ScoreReaders.h"
 #include "engine/PScore.h"
 #include "engine/X1Z.h"
-#include "reports/ReportKit.h"
 
 namespace grading {
 
@@ -157,7 +157,7 @@ CaseScores loadCaseScores(int period, int caseCode) {
         analysis::loadYRun(c, analysis::YPeriod::Current,
                            caseCode == 2 ? analysis::YColumn::Improved : analysis::YColumn::Entered)
             .y;
-    s.x2 = reports::x2Of(c, period, caseCode).x2;
+    s.x2 = x2Of(c, period, caseCode).x2;
     return s;
 }
 

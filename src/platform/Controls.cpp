@@ -2,11 +2,22 @@
 
 #include <qdrawutil.h>
 
+#include <QGuiApplication>
 #include <QPainter>
 
 #include "platform/WorkScreen.h"
 
 namespace platform {
+
+void showWaitAsHourglass() {
+    showWaitAs([](bool waiting) {
+        if (waiting) {
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        } else {
+            QGuiApplication::restoreOverrideCursor();
+        }
+    });
+}
 
 CommandButton::CommandButton(const QString& caption, QWidget* parent)
     : QPushButton(caption, parent) {

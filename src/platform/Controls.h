@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QGuiApplication>
 #include <QPushButton>
+
+#include "platform/Busy.h"
 
 namespace platform {
 
@@ -24,13 +25,9 @@ class CommandButton : public QPushButton {
     unsigned face_ = 0xE0E0E0;
 };
 
-// Hourglass pointer for the length of an operation.
-class WaitCursor {
-  public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
+// Makes platform::WaitCursor (platform/Busy.h) show the hourglass pointer:
+// the window layer's part of it, called once as a program with windows
+// starts.
+void showWaitAsHourglass();
 
 }  // namespace platform

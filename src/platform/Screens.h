@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "platform/ScreenSet.h"
+
 class QMdiArea;
 
 // The windows of the program by name. Every window exists at most once: it
@@ -54,9 +56,7 @@ QStringList loaded();
 // stays where it was, with what it holds, and the caller stops what it was
 // about to do.
 bool unload(const QString& name);
-// Unloads every loaded window but those named in `keep`, newest first,
-// and stops at the first that stays (false).
-bool unloadAll(const QStringList& keep = {});
+// unloadAll: platform/ScreenSet.h.
 
 // Window properties read when a modeless window first enters the MDI area:
 // kMdiFrameless (bool) gives it no frame at all; kMdiFixedBorder (bool) a

@@ -6,6 +6,7 @@
 #include "database/CalculationCases.h"
 #include "database/Database.h"
 #include "database/RuleVersion.h"
+#include "database/ScoreReaders.h"
 #include "database/Utf8Text.h"
 #include "engine/PScore.h"
 #include "reports/ReportKit.h"

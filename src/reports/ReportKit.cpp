@@ -242,10 +242,6 @@ QString equityBasisMark(int effectiveBasis) {
 
 // ----------------------------------------------- scores of a period and case
 
-engine::X2Result x2Of(db::Connection& c, int period, int caseCode) {
-    return ReadX2Score(c, period, static_cast<uint8_t>(caseCode), 0);
-}
-
 analysis::YRun yOf(db::Connection& c, analysis::YPeriod period, int caseCode) {
     return analysis::loadYRun(
         c, period, caseCode == 1 ? analysis::YColumn::Entered : analysis::YColumn::Improved);

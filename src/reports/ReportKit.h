@@ -209,10 +209,6 @@ QString equityBasisMark(int effectiveBasis);
 
 // ----------------------------------------------- scores of a period and case
 
-// X2 of `period` in calculation case 1 to 5 with the equity basis stored for
-// the case (the engine's reading); the shared period choice and the result
-// variables are neither read nor changed.
-engine::X2Result x2Of(db::Connection& c, int period, int caseCode);
 // Y of the current or the previous period from the statement column of
 // case 1 (金額) or any other case (改善後残高); GLB_KiSelect is 1 afterwards.
 analysis::YRun yOf(db::Connection& c, analysis::YPeriod period, int caseCode);

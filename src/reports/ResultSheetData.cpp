@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "database/Database.h"
+#include "database/ScoreReaders.h"
 #include "reports/ReportKit.h"
 #include "state/GlobalState.h"
 

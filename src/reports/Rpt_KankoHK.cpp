@@ -2,6 +2,7 @@
 
 #include "database/CodeLists.h"
 #include "database/Openers.h"
+#include "database/ScoreReaders.h"
 #include "print/Prt_ModSet.h"
 #include "state/GlobalState.h"
 

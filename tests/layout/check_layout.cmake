@@ -1,7 +1,10 @@
 # The folder rule, checked on the source tree:
 #   - a window (Qt Widgets or Qt Print Support) is included only in a
 #     screens/ folder and in the layers made of windows: app/, reports/,
-#     print/ and platform/;
+#     print/ and platform/; also not by way of the project's own headers: a
+#     logic file that includes a header that (at any depth) includes a
+#     window header breaks the rule as much as one that includes it itself,
+#     and the chain of headers is named;
 #   - the engine includes nothing of Qt and nothing of another folder of src/.
 # Every breach is named with its file and header, and the run fails.
 #
@@ -35,6 +38,59 @@ list(REMOVE_DUPLICATES window_headers)
 # Folders whose files may include windows.
 set(window_layers app reports print platform)
 
+# The project header a file names in an #include "…": from the top of the
+# tree, else beside the including file; empty when it is not the project's.
+function(project_header root rel header out)
+  set(${out} "" PARENT_SCOPE)
+  get_filename_component(dir "${rel}" DIRECTORY)
+  if(EXISTS "${root}/${header}" AND NOT IS_DIRECTORY "${root}/${header}")
+    set(${out} "${header}" PARENT_SCOPE)
+  elseif(dir AND EXISTS "${root}/${dir}/${header}" AND NOT IS_DIRECTORY "${root}/${dir}/${header}")
+    set(${out} "${dir}/${header}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# The first way a project file reaches a window header, through its own
+# includes at any depth, as a chain: "platform/Controls.h" -> <QPushButton>;
+# empty when it reaches none. Each file's answer is kept for the run.
+function(window_chain root rel out)
+  get_property(known GLOBAL PROPERTY "layout_chain_${rel}" SET)
+  if(known)
+    get_property(chain GLOBAL PROPERTY "layout_chain_${rel}")
+    set(${out} "${chain}" PARENT_SCOPE)
+    return()
+  endif()
+  # A file being followed counts as reaching nothing, so a cycle ends.
+  set_property(GLOBAL PROPERTY "layout_chain_${rel}" "")
+  set(chain "")
+  file(STRINGS "${root}/${rel}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*$" "\\1" header "${line}")
+    if(header IN_LIST window_headers)
+      set(chain "<${header}>")
+      break()
+    endif()
+  endforeach()
+  if(NOT chain)
+    foreach(line IN LISTS lines)
+      if(NOT line MATCHES "#[ \t]*include[ \t]*\"")
+        continue()
+      endif()
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*$" "\\1" header "${line}")
+      project_header("${root}" "${rel}" "${header}" next)
+      if(next)
+        window_chain("${root}" "${next}" below)
+        if(below)
+          set(chain "\"${next}\" -> ${below}")
+          break()
+        endif()
+      endif()
+    endforeach()
+  endif()
+  set_property(GLOBAL PROPERTY "layout_chain_${rel}" "${chain}")
+  set(${out} "${chain}" PARENT_SCOPE)
+endfunction()
+
 # Appends to `out` the breaches of one file (`rel` relative to `root`).
 function(check_file root rel folders out)
   set(found "")
@@ -49,6 +105,14 @@ function(check_file root rel folders out)
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*$" "\\1" header "${line}")
     if(NOT may_show_windows AND header IN_LIST window_headers)
       list(APPEND found "${rel}: includes <${header}>, a window header, outside screens/")
+    elseif(NOT may_show_windows AND line MATCHES "#[ \t]*include[ \t]*\"")
+      project_header("${root}" "${rel}" "${header}" next)
+      if(next)
+        window_chain("${root}" "${next}" chain)
+        if(chain)
+          list(APPEND found "${rel}: reaches a window header through \"${next}\" -> ${chain}, outside screens/")
+        endif()
+      endif()
     endif()
     if(top STREQUAL "engine")
       string(REPLACE "/" ";" hparts "${header}")
@@ -93,10 +157,21 @@ if(SELF_TEST)
   file(WRITE "${WORK_DIR}/analysis/Print.h" "#include <QtPrintSupport/QPrinter>\n")
   file(WRITE "${WORK_DIR}/analysis/screens/Frm_A.cpp" "#include <QWidget>\n#include <QPrinter>\n")
   file(WRITE "${WORK_DIR}/reports/Rpt_A.cpp" "#include <QPrinter>\n")
+  # Windows reached through the project's own headers: one step down, two
+  # steps down, and a logic header that reaches none (with a cycle).
+  file(WRITE "${WORK_DIR}/platform/Screens.h" "#pragma once\n#include <QWidget>\n")
+  file(WRITE "${WORK_DIR}/platform/Kit.h" "#pragma once\n#include \"platform/Screens.h\"\n")
+  file(WRITE "${WORK_DIR}/platform/Plain.h" "#pragma once\n#include <QString>\n#include \"company/Store.h\"\n")
+  file(WRITE "${WORK_DIR}/company/Store.h" "#pragma once\n#include \"platform/Plain.h\"\n")
+  file(WRITE "${WORK_DIR}/company/Store.cpp" "#include \"company/Store.h\"\n#include \"platform/Screens.h\"\n")
+  file(WRITE "${WORK_DIR}/company/Deep.cpp" "#include \"Store.h\"\n#include \"platform/Kit.h\"\n")
+  file(WRITE "${WORK_DIR}/company/screens/Frm_B.cpp" "#include \"platform/Kit.h\"\n")
   check_tree("${WORK_DIR}" found)
   set(expected
     "analysis/Model.cpp: includes <QWidget>, a window header, outside screens/"
     "analysis/Print.h: includes <QtPrintSupport/QPrinter>, a window header, outside screens/"
+    "company/Deep.cpp: reaches a window header through \"platform/Kit.h\" -> \"platform/Screens.h\" -> <QWidget>, outside screens/"
+    "company/Store.cpp: reaches a window header through \"platform/Screens.h\" -> <QWidget>, outside screens/"
     "engine/Uses.cpp: includes <QString>, in the engine, which is plain C++ without Qt"
     "engine/Uses.cpp: includes \"database/Database.h\", in the engine, which reaches no other folder")
   if(NOT found STREQUAL expected)

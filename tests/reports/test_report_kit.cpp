@@ -5,6 +5,7 @@
 #include "DrawnTexts.h"
 #include "TestAppFolder.h"
 #include "database/Openers.h"
+#include "database/ScoreReaders.h"
 #include "database/WorkTypeInputs.h"
 #include "reports/ReportKit.h"
 #include "state/GlobalState.h"

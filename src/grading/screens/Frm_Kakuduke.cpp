@@ -15,12 +15,12 @@
 #include "database/Database.h"
 #include "database/NumberText.h"
 #include "database/Openers.h"
-#include "grading/screens/Rpt_Kakudu.h"
 #include "platform/AmountCell.h"
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
 #include "platform/WorkScreen.h"
+#include "reports/Rpt_Kakudu.h"
 #include "state/GlobalState.h"
 
 namespace grading {
@@ -846,7 +846,8 @@ void Frm_Kakuduke::Cmd_Kekka_Click() {
     GLB.GLB_PrtToPrinter = app::kTrue;
     GLB.GLB_KakuMethod = static_cast<int16_t>(body_.settings.method);
     const QString name = QStringLiteral("Rpt_Kakudu");
-    if (auto* report = platform::screens::get<Rpt_Kakudu>(name)) report->setData(reportData());
+    if (auto* report = platform::screens::get<reports::Rpt_Kakudu>(name))
+        report->setData(reportData());
     showModalChild(name, 0, 0);
 }
 

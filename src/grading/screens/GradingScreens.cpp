@@ -2,9 +2,9 @@
 
 #include "grading/screens/Frm_HatyuSitei.h"
 #include "grading/screens/Frm_Kakuduke.h"
-#include "grading/screens/Rpt_Kakudu.h"
 #include "platform/PageOpener.h"
 #include "platform/Screens.h"
+#include "reports/Rpt_Kakudu.h"
 #include "state/GlobalState.h"
 #include "state/Settings.h"
 
@@ -14,7 +14,7 @@ void registerGradingScreens() {
     namespace screens = platform::screens;
     screens::registerFactory(QStringLiteral("Frm_Kakuduke"), [] { return new Frm_Kakuduke; });
     screens::registerFactory(QStringLiteral("Frm_HatyuSitei"), [] { return new Frm_HatyuSitei; });
-    screens::registerFactory(QStringLiteral("Rpt_Kakudu"), [] { return new Rpt_Kakudu; });
+    screens::registerFactory(QStringLiteral("Rpt_Kakudu"), [] { return new reports::Rpt_Kakudu; });
     screens::registerFactory(QStringLiteral("Frm_KakuHpOpen"), [] {
         return new platform::PageOpener(
             {"Frm_KakuHpOpen", "『ドルヴァン』 格付け情報ページへアクセス",

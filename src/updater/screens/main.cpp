@@ -2,12 +2,14 @@
 // replaces with a newer edition. It ends with its window.
 #include <QApplication>
 
+#include "platform/Controls.h"
 #include "platform/Fonts.h"
 #include "updater/screens/Frm_Provex.h"
 
 int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
     platform::installScreenFonts();
+    platform::showWaitAsHourglass();
     const std::unique_ptr<updater::Frm_Provex> window =
         updater::ProvexDEF(QCoreApplication::applicationDirPath());
     if (!window) return 1;

@@ -19,6 +19,7 @@
 #include "ScreenSteps.h"
 #include "TestAppFolder.h"
 #include "TestFiles.h"
+#include "WindowWait.h"
 #include "analysis/YRun.h"
 #include "database/NumberText.h"
 #include "database/Openers.h"
@@ -26,11 +27,11 @@
 #include "grading/screens/Frm_HatyuSitei.h"
 #include "grading/screens/Frm_Kakuduke.h"
 #include "grading/screens/GradingScreens.h"
-#include "grading/screens/Rpt_Kakudu.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
 #include "platform/Shell.h"
 #include "platform/WorkScreen.h"
+#include "reports/Rpt_Kakudu.h"
 #include "state/GlobalState.h"
 
 using grading::Frm_HatyuSitei;
@@ -86,7 +87,7 @@ struct Screen {
         auto* w = platform::screens::get<Frm_Kakuduke>(kScreen);
         w->show();
         QApplication::setActiveWindow(w);
-        if (!QTest::qWaitForWindowActive(w)) qFatal("grading screen not active");
+        if (!QTest::qWaitForWindowActive(w, kWindowWait)) qFatal("grading screen not active");
         return w;
     }
     Frm_Kakuduke* window() { return qobject_cast<Frm_Kakuduke*>(platform::screens::find(kScreen)); }
@@ -372,7 +373,7 @@ void TestFrmKakuduke::returnsFromTheWindowsItOpens() {
     chooseClass(w, 0);
     grading::GradingReportData shown;
     s.onModal = [&](QWidget* m) {
-        if (auto* r = qobject_cast<grading::Rpt_Kakudu*>(m)) shown = r->data();
+        if (auto* r = qobject_cast<reports::Rpt_Kakudu*>(m)) shown = r->data();
     };
     child<QPushButton>(w, QStringLiteral("Cmd_Kekka"))->click();
     QCOMPARE(s.modals, QStringList{QStringLiteral("Rpt_Kakudu")});
@@ -483,7 +484,7 @@ void TestFrmKakuduke::pickerDoubleClickBesideTheRows() {
     Frm_HatyuSitei p;
     auto* list = child<QTreeWidget>(&p, QStringLiteral("ListView"));
     p.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&p));
+    QVERIFY(QTest::qWaitForWindowExposed(&p, kWindowWait));
     // After カ the list has two rows; a double-click below them takes the
     // first.
     child<QPushButton>(&p, QStringLiteral("FgKa"))->click();

@@ -1,12 +1,13 @@
-#include "grading/screens/Rpt_Kakudu.h"
+#include "reports/Rpt_Kakudu.h"
 
 #include <QLabel>
 
 #include "print/PrintDate.h"
 #include "print/Prt_ModSet.h"
 #include "state/GlobalState.h"
+#include "state/Settings.h"
 
-namespace grading {
+namespace reports {
 
 namespace {
 
@@ -154,11 +155,11 @@ Rpt_Kakudu::Rpt_Kakudu(QWidget* parent) : print::ReportFrame(kTraits, parent) {
     }
 }
 
-void Rpt_Kakudu::drawPage(const GradingReportData& d, print::PrintTarget& t) {
+void Rpt_Kakudu::drawPage(const grading::GradingReportData& d, print::PrintTarget& t) {
     const MethodLayout layout = layoutOf(d.method);
 
     // Header.
-    if (GLB.GLB_Kanrisya == 11) Prt_TextRight(GLB.GLB_JimusyoMei, t, 189.5f, 16, M(), 9);
+    if (app::isOfficeMode()) Prt_TextRight(GLB.GLB_JimusyoMei, t, 189.5f, 16, M(), 9);
     Prt_Text(print::printDateLine(print::todayShortDate()), t, 158.5f, 20.5f, M(), 10);
     QString title = QStringLiteral("格付シミュレーション");
     if (d.before) {
@@ -230,4 +231,4 @@ void Rpt_Kakudu::drawPage(const GradingReportData& d, print::PrintTarget& t) {
     drawResultPanel(layout.panel == Panel::B ? d.panelB : d.panelA, layout.panel, t);
 }
 
-}  // namespace grading
+}  // namespace reports

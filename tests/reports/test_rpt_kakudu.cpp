@@ -9,14 +9,14 @@
 
 #include "PrintedPages.h"
 #include "TestAppFolder.h"
-#include "grading/screens/Rpt_Kakudu.h"
 #include "platform/MessageBox.h"
 #include "print/SystemPrinter.h"
 #include "reports/DrawnTexts.h"
+#include "reports/Rpt_Kakudu.h"
 #include "state/GlobalState.h"
 
 using grading::GradingReportData;
-using grading::Rpt_Kakudu;
+using reports::Rpt_Kakudu;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "grading/GradingReport.h"
 #include "print/ReportFrame.h"
 
-namespace grading {
+namespace reports {
 
 // The grading result page (report 1, A4 portrait): the body and the class,
 // the inputs of the method, the three comments and the grade table with the
@@ -17,18 +17,18 @@ class Rpt_Kakudu : public print::ReportFrame {
         .reportNo = 1, .orientation = 1, .keepsOwnPrintFlag = true};
     explicit Rpt_Kakudu(QWidget* parent = nullptr);
 
-    void setData(const GradingReportData& data) { data_ = data; }
-    const GradingReportData& data() const { return data_; }
+    void setData(const grading::GradingReportData& data) { data_ = data; }
+    const grading::GradingReportData& data() const { return data_; }
 
     // The whole page on any target.
-    static void drawPage(const GradingReportData& d, print::PrintTarget& target);
+    static void drawPage(const grading::GradingReportData& d, print::PrintTarget& target);
 
   protected:
     void LoadReportData() override {}
     void DrawReport(print::PrintTarget& target) override { drawPage(data_, target); }
 
   private:
-    GradingReportData data_;
+    grading::GradingReportData data_;
 };
 
-}  // namespace grading
+}  // namespace reports
