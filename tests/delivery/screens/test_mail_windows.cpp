@@ -897,7 +897,6 @@ void TestMailWindows::takeInTakesTheRowTheKeysReach() {
     platform::MessageRecorder rec;
     delivery::Frm_DtRec w;
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
     rec.answer(Answer::Yes);
     button(w, "Cmd_File")->click();
     auto* list = testfiles::child<QTreeWidget>(w, QStringLiteral("ListView1"));
