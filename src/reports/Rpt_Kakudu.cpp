@@ -9,6 +9,11 @@
 
 namespace reports {
 
+using grading::GradePanelText;
+using grading::GradeRowText;
+using grading::GradingReportData;
+using grading::SplitComment;
+
 namespace {
 
 const QString& M() { return print::ReportFrame::FontPMincho; }
@@ -155,7 +160,7 @@ Rpt_Kakudu::Rpt_Kakudu(QWidget* parent) : print::ReportFrame(kTraits, parent) {
     }
 }
 
-void Rpt_Kakudu::drawPage(const grading::GradingReportData& d, print::PrintTarget& t) {
+void Rpt_Kakudu::drawPage(const GradingReportData& d, print::PrintTarget& t) {
     const MethodLayout layout = layoutOf(d.method);
 
     // Header.
