@@ -81,6 +81,22 @@ bool writeLargeMail(const QString& path, qint64 attachmentBytes) {
     return f.write("--b--\r\n") > 0 && f.flush();
 }
 
+// The mailbox `user` of the local server over `protocol` ("imap", "pop3"),
+// in clear, as the figures before STARTTLS was taken when offered.
+delivery::MailSettings mailbox(const TestServers& servers, const char* protocol,
+                               const QString& user) {
+    delivery::MailSettings s;
+    const QByteArray key = "TEST" + QByteArray(protocol).toUpper() + "_PORT";
+    s.receive = QStringLiteral("%1://127.0.0.1:%2%3")
+                    .arg(QLatin1String(protocol))
+                    .arg(servers.port(key.constData()))
+                    .arg(qstrcmp(protocol, "imap") == 0 ? QStringLiteral("/INBOX") : QString());
+    s.user = user;
+    s.password = servers.mailPassword();
+    s.startTls = delivery::StartTls::Refused;
+    return s;
+}
+
 // The peak resident memory since the last reset (Linux: VmHWM), in MB.
 void resetPeakMemory() {
     QFile f(QStringLiteral("/proc/self/clear_refs"));
@@ -116,16 +132,7 @@ int main(int argc, char** argv) {
                              at.addSecs(n));
 
     for (const char* protocol : {"imap", "pop3"}) {
-        delivery::MailSettings s;
-        const QByteArray key = "TEST" + QByteArray(protocol).toUpper() + "_PORT";
-        s.receive = QStringLiteral("%1://127.0.0.1:%2%3")
-                        .arg(QLatin1String(protocol))
-                        .arg(servers.port(key.constData()))
-                        .arg(qstrcmp(protocol, "imap") == 0 ? QStringLiteral("/INBOX") : QString());
-        s.user = QStringLiteral("bench");
-        s.password = servers.mailPassword();
-        // In clear, as the figures before STARTTLS was taken when offered.
-        s.startTls = delivery::StartTls::Refused;
+        const delivery::MailSettings s = mailbox(servers, protocol, QStringLiteral("bench"));
         std::size_t count = 0;
         delivery::Outcome outcome;
         const double ms = bench::medianMs(3, [&] {
@@ -152,15 +159,7 @@ int main(int argc, char** argv) {
     QFile::setPermissions(largeMail, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                          QFileDevice::ReadGroup | QFileDevice::ReadOther);
     for (const char* protocol : {"imap", "pop3"}) {
-        delivery::MailSettings s;
-        const QByteArray key = "TEST" + QByteArray(protocol).toUpper() + "_PORT";
-        s.receive = QStringLiteral("%1://127.0.0.1:%2%3")
-                        .arg(QLatin1String(protocol))
-                        .arg(servers.port(key.constData()))
-                        .arg(qstrcmp(protocol, "imap") == 0 ? QStringLiteral("/INBOX") : QString());
-        s.user = QStringLiteral("large");
-        s.password = servers.mailPassword();
-        s.startTls = delivery::StartTls::Refused;
+        const delivery::MailSettings s = mailbox(servers, protocol, QStringLiteral("large"));
         delivery::Outcome outcome;
         resetPeakMemory();
         const double ms = bench::medianMs(1, [&] {
