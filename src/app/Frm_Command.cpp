@@ -5,6 +5,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <algorithm>
+#include <iterator>
 
 #include "app/Frm_Main.h"
 #include "app/ShellServices.h"
@@ -368,6 +370,7 @@ void Frm_Command::ShowSavedCompany() {
         b->setEnabled(true);
     }
     ApplyLegalForm();
+    KeepOpenSubPanel();
 }
 
 void Frm_Command::DisableMainButtons() {
@@ -378,6 +381,17 @@ void Frm_Command::DisableMainButtons() {
 }
 
 // --- sub-panels ----------------------------------------------------------
+
+void Frm_Command::KeepOpenSubPanel() {
+    const std::pair<CommandButton*, QFrame*> panels[] = {
+        {Cmd_KsZ1, Mnu_KsZTais}, {Cmd_KsZ2, Mnu_KsZSon}, {Cmd_Sim1, Mnu_GBun},
+        {Cmd_Sim2, Mnu_UpSim},   {Cmd_Sim3, Mnu_Zenki},  {Cmd_Hojyo2, Mnu_Sojyu}};
+    const auto open = [](const auto& p) { return !p.second->isHidden(); };
+    if (std::none_of(std::begin(panels), std::end(panels), open)) return;
+    DisableMainButtons();
+    for (const auto& p : panels)
+        if (open(p)) p.first->setEnabled(true);
+}
 
 void Frm_Command::OpenSubPanel(CommandButton* opener, QFrame* subPanel, QFrame* line,
                                CommandButton* firstItem, CommandButton* cancel) {

@@ -61,6 +61,10 @@ class Frm_Command : public platform::WorkScreen {
     // Cmd_KsT(2) and Cmd_KsT(4).
     void ApplyLegalForm();
 
+    // After the company buttons were enabled for a new company: an open
+    // sub-panel keeps the other openers disabled, as its opening left them.
+    void KeepOpenSubPanel();
+
     // Sub-panel buttons by array and element, as the clicks receive them.
     void Cmd_KsT_Click(int index);
     void Cmd_KsS_Click(int index);

@@ -19,6 +19,7 @@
 #include "database/DataVersion.h"
 #include "database/Openers.h"
 #include "database/RuleVersion.h"
+#include "delivery/Mail.h"
 #include "delivery/Staging.h"
 #include "platform/FileOps.h"
 #include "platform/Help.h"
@@ -163,6 +164,9 @@ bool Frm_Main::Form_Load() {
     // A whole-file swap killed halfway leaves its temporary file beside the
     // target; the target itself is whole (old or new).
     company::removeLeftoverTemporaries(GLB.GLB_AppPath);
+    // A listing of the inbox killed halfway leaves its staging folder, with
+    // the received data files in it.
+    delivery::removeAbandonedStaging(GLB.GLB_AppPath, QLatin1String(delivery::kMailStagingPrefix));
 
     if (const QString problem = workingFileProblem(); !problem.isEmpty()) {
         refuseStart(problem, QStringLiteral("起動エラー"));

@@ -311,6 +311,7 @@ void RefreshCompanyState() {
         b->setEnabled(true);
     }
     panel->ApplyLegalForm();
+    panel->KeepOpenSubPanel();
 }
 
 }  // namespace app

@@ -1,6 +1,8 @@
 #include "delivery/Mail.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 // GLib names a structure member "signals", a word Qt keeps for itself.
 #undef signals
@@ -13,10 +15,11 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSettings>
-#include <QTemporaryDir>
+#include <QStringDecoder>
 #include <QTimeZone>
 #include <QUrl>
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 
 #include "delivery/WorkerWait.h"
@@ -45,18 +48,54 @@ Outcome failure(int code, const QString& text) { return Outcome{code, text}; }
 
 // --- libcurl -------------------------------------------------------------
 
-// The server's last refusal, kept for the error text: a refusal is best
-// explained in the server's own words.
+// What one step sends and receives. A mail's body goes straight into
+// `sink` as it arrives (a mail may be larger than the memory); the answers
+// of the other steps are short and kept in `received`. The server's last
+// refusal is kept for the error text: a refusal is best explained in the
+// server's own words.
 struct Exchange {
     QByteArray received;
+    QFile* sink = nullptr;
+    qint64 sunk = 0;
+    bool sinkFailed = false;
     QByteArray lastReply;
     const QByteArray* upload = nullptr;
     qsizetype uploaded = 0;
+
+    // The stall watch: every byte that crosses the connection either way
+    // (commands, answers, bodies, TLS records) counts. Less than
+    // kLowSpeedBytes a second over `stallSeconds` is a stall.
+    static constexpr qint64 kLowSpeedBytes = kLowSpeedBytesPerSecond;
+    int stallSeconds = 60;
+    qint64 moved = 0;
+    qint64 movedAtMark = 0;
+    std::chrono::steady_clock::time_point mark = std::chrono::steady_clock::now();
+    bool stalled = false;
+
+    bool checkStall() {
+        const auto now = std::chrono::steady_clock::now();
+        if (moved - movedAtMark >= kLowSpeedBytes * stallSeconds) {
+            mark = now;
+            movedAtMark = moved;
+        } else if (now - mark >= std::chrono::seconds(stallSeconds)) {
+            stalled = true;
+        }
+        return stalled;
+    }
 };
 
 size_t collect(char* data, size_t size, size_t count, void* user) {
     auto* ex = static_cast<Exchange*>(user);
-    ex->received.append(data, static_cast<qsizetype>(size * count));
+    const qint64 n = static_cast<qint64>(size * count);
+    if (ex->sink) {
+        if (ex->sink->write(data, n) != n) {
+            ex->sinkFailed = true;
+            return 0;
+        }
+        ex->sunk += n;
+    } else {
+        ex->received.append(data, n);
+    }
     return size * count;
 }
 
@@ -70,14 +109,19 @@ size_t supply(char* buffer, size_t size, size_t count, void* user) {
 }
 
 int watchReplies(CURL*, curl_infotype type, char* data, size_t size, void* user) {
+    auto* ex = static_cast<Exchange*>(user);
+    if (type != CURLINFO_TEXT) ex->moved += static_cast<qint64>(size);
     if (type != CURLINFO_HEADER_IN) return 0;
     // SMTP "4xx"/"5xx", POP3 "-ERR", IMAP "<tag> NO"/"<tag> BAD".
     static const QRegularExpression refusal(
         QStringLiteral("^([45]\\d\\d[ -]|-ERR|\\S+ (NO|BAD) )"));
     const QByteArray line = QByteArray(data, static_cast<qsizetype>(size)).trimmed();
-    if (refusal.match(QString::fromUtf8(line)).hasMatch())
-        static_cast<Exchange*>(user)->lastReply = line.left(300);
+    if (refusal.match(QString::fromUtf8(line)).hasMatch()) ex->lastReply = line.left(300);
     return 0;
+}
+
+int watchStall(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<Exchange*>(user)->checkStall() ? 1 : 0;
 }
 
 QString curlText(CURLcode code, const QString& server) {
@@ -114,6 +158,10 @@ QString curlText(CURLcode code, const QString& server) {
     }
 }
 
+// A server that neither answers nor stalls in the watched sense (it sends a
+// trickle of bytes) is still cut off after this long.
+constexpr int kLastResortSeconds = 3600;
+
 // One connection to a server, reused for every step of one action.
 class Connection {
   public:
@@ -143,10 +191,25 @@ class Connection {
         curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
         const NetworkTimeouts& t = settings_.timeouts;
         curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT, long(t.connectSeconds));
-        curl_easy_setopt(curl_, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(t.stallSeconds));
-        curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, long(t.stallSeconds));
-        if (settings_.startTls) curl_easy_setopt(curl_, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+        // The stall limit is a low speed, watched over every byte either
+        // way: libcurl's own server-response limit would also bound a whole
+        // IMAP answer, so a large mail on a slow but steady line would fail.
+        // Its limit stays only as a last resort behind the watch.
+        ex->stallSeconds = t.stallSeconds;
+        curl_easy_setopt(curl_, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(kLastResortSeconds));
+        curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl_, CURLOPT_XFERINFOFUNCTION, watchStall);
+        curl_easy_setopt(curl_, CURLOPT_XFERINFODATA, ex);
+        switch (settings_.startTls) {
+            case StartTls::WhenOffered:
+                curl_easy_setopt(curl_, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+                break;
+            case StartTls::Required:
+                curl_easy_setopt(curl_, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+                break;
+            case StartTls::Refused:
+                break;
+        }
         if (!ca_.isEmpty()) curl_easy_setopt(curl_, CURLOPT_CAINFO, ca_.constData());
         curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, collect);
         curl_easy_setopt(curl_, CURLOPT_WRITEDATA, ex);
@@ -154,8 +217,12 @@ class Connection {
         curl_easy_setopt(curl_, CURLOPT_DEBUGDATA, ex);
         curl_easy_setopt(curl_, CURLOPT_VERBOSE, 1L);
         if (stepOptions) stepOptions(curl_);
-        const CURLcode code = curl_easy_perform(curl_);
+        CURLcode code = curl_easy_perform(curl_);
         if (code == CURLE_OK) return {};
+        if (code == CURLE_ABORTED_BY_CALLBACK && ex->stalled) code = CURLE_OPERATION_TIMEDOUT;
+        if (code == CURLE_WRITE_ERROR && ex->sinkFailed)
+            return failure(kErrMailStaging,
+                           QStringLiteral("受信したメールを一時フォルダに保存できません。"));
         QString text = curlText(code, server_);
         if (!ex->lastReply.isEmpty() && code != CURLE_OPERATION_TIMEDOUT)
             text += QStringLiteral("（サーバーの応答：%1）").arg(QString::fromUtf8(ex->lastReply));
@@ -296,6 +363,58 @@ QString imapDate(const QByteArray& text) {
     return localStamp(when);
 }
 
+// Whether `raw` (a header as it came) holds an encoded word that does not
+// decode: text that is not base64 or quoted-printable, or UTF-8 that is not
+// UTF-8. Such a header is shown as it came rather than as the garbage a
+// lenient decoder makes of it.
+bool hasBrokenEncodedWord(const QByteArray& raw) {
+    static const QRegularExpression word(
+        QStringLiteral("=\\?([^?\\s]+)\\?([BbQq])\\?([^?\\s]*)\\?="));
+    static const QRegularExpression base64(QStringLiteral("^[A-Za-z0-9+/]*={0,2}$"));
+    static const QRegularExpression qp(QStringLiteral("^([^=]|=[0-9A-Fa-f]{2})*$"));
+    auto it = word.globalMatch(QString::fromLatin1(raw));
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const QString text = m.captured(3);
+        QByteArray bytes;
+        if (m.captured(2).compare(QLatin1String("B"), Qt::CaseInsensitive) == 0) {
+            if (!base64.match(text).hasMatch()) return true;
+            auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(),
+                                                          QByteArray::AbortOnBase64DecodingErrors);
+            if (!decoded) return true;
+            bytes = *decoded;
+        } else {
+            if (!qp.match(text).hasMatch()) return true;
+            bytes = QByteArray::fromPercentEncoding(text.toLatin1().replace('_', ' '), '=');
+        }
+        const QString charset = m.captured(1).section(QLatin1Char('*'), 0, 0);
+        if (charset.compare(QLatin1String("utf-8"), Qt::CaseInsensitive) == 0) {
+            QStringDecoder utf8(QStringDecoder::Utf8);
+            (void)QString(utf8(bytes));
+            if (utf8.hasError()) return true;
+        }
+    }
+    return false;
+}
+
+// A header as it came, its folds undone; "" when the mail has none.
+QByteArray rawHeader(GMimeObject* object, const char* name) {
+    GMimeHeader* h = g_mime_header_list_get_header(g_mime_object_get_header_list(object), name);
+    const char* raw = h ? g_mime_header_get_raw_value(h) : nullptr;
+    if (!raw) return {};
+    QByteArray text(raw);
+    static const QRegularExpression fold(QStringLiteral("\\r?\\n[ \\t]+"));
+    return QString::fromLatin1(text).replace(fold, QStringLiteral(" ")).trimmed().toLatin1();
+}
+
+// The text of a raw header that cannot be decoded: as it came, in UTF-8
+// when it is UTF-8, else byte for byte.
+QString shownRaw(const QByteArray& raw) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(raw);
+    return utf8.hasError() ? QString::fromLatin1(raw) : text;
+}
+
 struct PartWalk {
     QString folder;
     QString prefix;
@@ -303,27 +422,43 @@ struct PartWalk {
     bool failed = false;
 };
 
+void takeAttachment(GMimeObject*, GMimeObject* object, gpointer user);
+
+// The parts of a mail forwarded inside this one (message/rfc822) are
+// searched as the mail's own.
+void walkMessage(GMimeMessage* message, PartWalk* walk) {
+    g_mime_message_foreach(message, takeAttachment, walk);
+}
+
 void takeAttachment(GMimeObject*, GMimeObject* object, gpointer user) {
     auto* walk = static_cast<PartWalk*>(user);
-    if (walk->failed || !GMIME_IS_PART(object)) return;
+    if (walk->failed) return;
+    if (GMIME_IS_MESSAGE_PART(object)) {
+        if (GMimeMessage* inner = g_mime_message_part_get_message(GMIME_MESSAGE_PART(object)))
+            walkMessage(inner, walk);
+        return;
+    }
+    if (!GMIME_IS_PART(object)) return;
     GMimePart* part = GMIME_PART(object);
     const char* name = g_mime_part_get_filename(part);
     if (!name && !g_mime_part_is_attachment(part)) return;
-    GMimeDataWrapper* content = g_mime_part_get_content(part);
-    Ref<GMimeStream> decoded(g_mime_stream_mem_new());
-    if (content) g_mime_data_wrapper_write_to_stream(content, decoded.get());
-    GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(decoded.get()));
     // The file is named by its position, never by the sender's name for it:
     // a name is only shown and tested, it never becomes a path.
     const QString file = QDir(walk->folder)
                              .filePath(QStringLiteral("%1-%2.att")
                                            .arg(walk->prefix)
                                            .arg(walk->mail->attachments.size() + 1));
-    QFile out(file);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        out.write(reinterpret_cast<const char*>(bytes->data), static_cast<qint64>(bytes->len)) !=
-            static_cast<qint64>(bytes->len) ||
-        !out.flush()) {
+    const QByteArray path = QFile::encodeName(file);
+    // Decoded straight from the mail's file into the attachment's file.
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        walk->failed = true;
+        return;
+    }
+    Ref<GMimeStream> out(g_mime_stream_fs_new(fd));
+    GMimeDataWrapper* content = g_mime_part_get_content(part);
+    if ((content && g_mime_data_wrapper_write_to_stream(content, out.get()) < 0) ||
+        g_mime_stream_flush(out.get()) != 0) {
         walk->failed = true;
         return;
     }
@@ -331,19 +466,29 @@ void takeAttachment(GMimeObject*, GMimeObject* object, gpointer user) {
         ReceivedAttachment{name ? QString::fromUtf8(name) : QString(), file});
 }
 
-// Reads one whole mail; false when it cannot be written out.
-bool readMail(const QByteArray& raw, const QString& folder, const QString& prefix,
+// Reads one whole mail from the file `raw`; false when its attachments
+// cannot be written out. The content of the parts stays in the file until
+// it is decoded: a large mail is never held in memory.
+bool readMail(const QString& raw, const QString& folder, const QString& prefix,
               ReceivedMail* mail) {
-    Ref<GMimeStream> stream(
-        g_mime_stream_mem_new_with_buffer(raw.constData(), static_cast<size_t>(raw.size())));
+    const int fd = ::open(QFile::encodeName(raw).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    Ref<GMimeStream> stream(g_mime_stream_fs_new(fd));
     Ref<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
+    g_mime_parser_set_persist_stream(parser.get(), TRUE);
     Ref<GMimeMessage> message(g_mime_parser_construct_message(parser.get(), parserOptions()));
     if (!message.get()) return true;  // shown as a mail without subject or sender
-    if (const char* subject = g_mime_message_get_subject(message.get()))
-        mail->subject = QString::fromUtf8(subject);
-    if (InternetAddressList* from = g_mime_message_get_from(message.get());
-        from && internet_address_list_length(from) > 0) {
-        InternetAddress* a = internet_address_list_get_address(from, 0);
+    GMimeObject* top = GMIME_OBJECT(message.get());
+    if (const QByteArray subject = rawHeader(top, "Subject"); hasBrokenEncodedWord(subject)) {
+        mail->subject = shownRaw(subject);
+    } else if (const char* decoded = g_mime_message_get_subject(message.get())) {
+        mail->subject = QString::fromUtf8(decoded);
+    }
+    if (const QByteArray from = rawHeader(top, "From"); hasBrokenEncodedWord(from)) {
+        mail->sender = shownRaw(from);
+    } else if (InternetAddressList* list = g_mime_message_get_from(message.get());
+               list && internet_address_list_length(list) > 0) {
+        InternetAddress* a = internet_address_list_get_address(list, 0);
         const char* name = internet_address_get_name(a);
         if (name && *name) {
             mail->sender = QString::fromUtf8(name);
@@ -357,7 +502,7 @@ bool readMail(const QByteArray& raw, const QString& folder, const QString& prefi
             mail->received = localStamp(QDateTime::fromSecsSinceEpoch(g_date_time_to_unix(date)));
     }
     PartWalk walk{folder, prefix, mail};
-    g_mime_message_foreach(message.get(), takeAttachment, &walk);
+    walkMessage(message.get(), &walk);
     return !walk.failed;
 }
 
@@ -420,18 +565,47 @@ class CurlMailSystem : public MailSystem {
         qint64 order = 0;  // sequence number: the server's order
         QByteArray id;     // UID (IMAP) or message number (POP3)
         QByteArray date;   // IMAP internal date
+        qint64 size = -1;  // as the server announced it; -1: not announced
     };
 
+    // Reads the mails one by one, each into its own file of the staging
+    // folder as it arrives, then its attachments out of that file. A mail
+    // shorter than announced was cut on the way: the listing ends there
+    // with its number, the mails before it kept.
     Outcome readAll(Connection& connection, const std::vector<Entry>& entries,
                     const std::function<QByteArray(const Entry&)>& urlOf, bool imap,
                     const QString& folder, std::vector<ReceivedMail>* mails) {
         for (const Entry& e : entries) {
+            const int number = static_cast<int>(mails->size()) + 1;
+            const QString prefix = QString::number(number);
+            const QString rawFile = QDir(folder).filePath(prefix + QStringLiteral(".eml"));
+            QFile raw(rawFile);
+            if (!raw.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                return failure(kErrMailStaging,
+                               QStringLiteral("受信したメールを一時フォルダに保存できません。"));
             Exchange ex;
-            if (Outcome o = connection.perform(urlOf(e), &ex, {}); !o.ok()) return o;
+            ex.sink = &raw;
+            Outcome o = connection.perform(urlOf(e), &ex, {});
+            if (o.ok() && !raw.flush())
+                o = failure(kErrMailStaging,
+                            QStringLiteral("受信したメールを一時フォルダに保存できません。"));
+            raw.close();
+            if (o.ok() && e.size >= 0 && ex.sunk < e.size)
+                o = failure(kErrMailUnreadable,
+                            QStringLiteral("%1通目のメールの受信が途中で切れました"
+                                           "（%2バイト中%3バイト）。もう一度実行してください。")
+                                .arg(number)
+                                .arg(e.size)
+                                .arg(ex.sunk));
+            if (!o.ok()) {
+                QFile::remove(rawFile);
+                return o;
+            }
             ReceivedMail mail;
             if (imap) mail.received = imapDate(e.date);
-            const QString prefix = QString::number(mails->size() + 1);
-            if (!readMail(ex.received, folder, prefix, &mail))
+            const bool read = readMail(rawFile, folder, prefix, &mail);
+            QFile::remove(rawFile);
+            if (!read)
                 return failure(kErrMailStaging,
                                QStringLiteral("受信したメールの添付ファイルを保存できません。"));
             mails->push_back(std::move(mail));
@@ -464,32 +638,42 @@ class CurlMailSystem : public MailSystem {
             }
         }
         std::sort(uids.begin(), uids.end());
-        // The dates of arrival, a few mails per command: libcurl takes every
-        // line of an answer for a header and refuses long answers.
-        static const QRegularExpression fetched(
-            QStringLiteral("^\\* \\d+ FETCH \\(.*UID (\\d+).*INTERNALDATE \"([^\"]+)\"|"
-                           "^\\* \\d+ FETCH \\(.*INTERNALDATE \"([^\"]+)\".*UID (\\d+)"));
-        QHash<qint64, QByteArray> dates;
+        // The dates of arrival and the sizes, a few mails per command:
+        // libcurl takes every line of an answer for a header and refuses
+        // long answers.
+        static const QRegularExpression uidItem(QStringLiteral("\\bUID (\\d+)"));
+        static const QRegularExpression dateItem(QStringLiteral("\\bINTERNALDATE \"([^\"]+)\""));
+        static const QRegularExpression sizeItem(QStringLiteral("\\bRFC822\\.SIZE (\\d+)"));
+        QHash<qint64, Entry> known;
         constexpr std::size_t kPerCommand = 10;
         for (std::size_t i = 0; i < uids.size(); i += kPerCommand) {
             QByteArrayList set;
             for (std::size_t j = i; j < std::min(uids.size(), i + kPerCommand); ++j)
                 set << QByteArray::number(uids[j]);
             Exchange answer;
-            if (Outcome o = command("UID FETCH " + set.join(',') + " (UID INTERNALDATE)", &answer);
+            if (Outcome o = command(
+                    "UID FETCH " + set.join(',') + " (UID INTERNALDATE RFC822.SIZE)", &answer);
                 !o.ok())
                 return o;
             for (const QByteArray& raw : answer.received.split('\n')) {
-                const QRegularExpressionMatch m = fetched.match(QString::fromLatin1(raw.trimmed()));
-                if (!m.hasMatch()) continue;
-                const bool uidFirst = !m.captured(1).isEmpty();
-                dates.insert(m.captured(uidFirst ? 1 : 4).toLongLong(),
-                             m.captured(uidFirst ? 2 : 3).toLatin1());
+                const QString line = QString::fromLatin1(raw.trimmed());
+                if (!line.startsWith(QLatin1String("* "))) continue;
+                const QRegularExpressionMatch uid = uidItem.match(line);
+                if (!uid.hasMatch()) continue;
+                Entry e;
+                e.date = dateItem.match(line).captured(1).toLatin1();
+                const QRegularExpressionMatch size = sizeItem.match(line);
+                if (size.hasMatch()) e.size = size.captured(1).toLongLong();
+                known.insert(uid.captured(1).toLongLong(), e);
             }
         }
         std::vector<Entry> entries;
-        for (qint64 uid : uids)
-            entries.push_back(Entry{uid, QByteArray::number(uid), dates.value(uid)});
+        for (qint64 uid : uids) {
+            Entry e = known.value(uid);
+            e.order = uid;
+            e.id = QByteArray::number(uid);
+            entries.push_back(e);
+        }
         return readAll(
             connection, entries, [&](const Entry& e) { return base + "/;UID=" + e.id; }, true,
             folder, mails);
@@ -501,6 +685,7 @@ class CurlMailSystem : public MailSystem {
         QByteArray base = url.toEncoded();
         while (base.endsWith('/')) base.chop(1);
         Connection connection(settings_, false);
+        // LIST: "<number> <size in bytes>" per mail.
         Exchange list;
         if (Outcome o = connection.perform(base + "/", &list, {}); !o.ok()) return o;
         std::vector<Entry> entries;
@@ -508,7 +693,10 @@ class CurlMailSystem : public MailSystem {
             const QList<QByteArray> fields = raw.trimmed().split(' ');
             bool ok = false;
             const qint64 n = fields.value(0).toLongLong(&ok);
-            if (ok && n > 0) entries.push_back(Entry{n, fields.value(0), {}});
+            if (!ok || n <= 0) continue;
+            bool sized = false;
+            const qint64 size = fields.value(1).toLongLong(&sized);
+            entries.push_back(Entry{n, fields.value(0), {}, sized ? size : -1});
         }
         std::sort(entries.begin(), entries.end(),
                   [](const Entry& a, const Entry& b) { return a.order < b.order; });
@@ -534,7 +722,11 @@ MailSettings readMailSettings(const QString& settingsFile) {
     s.password =
         readVerbatimSetting(settingsFile, QStringLiteral("Mail"), QStringLiteral("Password"));
     s.from = value("From").trimmed();
-    s.startTls = value("StartTls").trimmed() == QLatin1String("1");
+    // Only a 0 written out refuses STARTTLS; unset, it is used when offered.
+    const QString startTls = value("StartTls").trimmed();
+    s.startTls = startTls == QLatin1String("1")   ? StartTls::Required
+                 : startTls == QLatin1String("0") ? StartTls::Refused
+                                                  : StartTls::WhenOffered;
     s.caFile = settingsRelativePath(settingsFile, value("CaFile"));
     s.timeouts = readNetworkTimeouts(settingsFile);
     return s;
@@ -582,10 +774,12 @@ SignOn signOn(const QString& settingsFile, MailUse use, const PasswordPrompt& as
     return result;
 }
 
-Outcome fetchInboxStaged(const SignOn& session, std::unique_ptr<QTemporaryDir>* staging,
+Outcome fetchInboxStaged(const SignOn& session, const QString& folder,
+                         std::unique_ptr<StagingFolder>* staging,
                          std::vector<ReceivedMail>* mails) {
     if (!session.system) return session.outcome;
-    *staging = std::make_unique<QTemporaryDir>();
+    removeAbandonedStaging(folder, QLatin1String(kMailStagingPrefix));
+    *staging = std::make_unique<StagingFolder>(folder, QLatin1String(kMailStagingPrefix));
     if (!(*staging)->isValid())
         return failure(kErrMailStaging, QStringLiteral("受信用の一時フォルダを作成できません。"));
     return session.system->fetchInbox((*staging)->path(), mails);

@@ -6,10 +6,9 @@
 #include <optional>
 #include <vector>
 
-class QTemporaryDir;
-
 #include "delivery/FtpDownload.h"
 #include "delivery/NetworkSettings.h"
+#include "delivery/Staging.h"
 
 namespace delivery {
 
@@ -17,22 +16,27 @@ namespace delivery {
 // failures of the connection itself).
 inline constexpr int kErrMailSettings = 3201;         // dorvane.ini has no [Mail] to use
 inline constexpr int kErrMailSignOnCancelled = 3202;  // the password box was cancelled
-inline constexpr int kErrMailUnreadable = 3203;       // a mail from the server cannot be read
+inline constexpr int kErrMailUnreadable = 3203;       // a mail arrived shorter than announced
 inline constexpr int kErrMailStaging = 3204;          // an attachment cannot be written
 inline constexpr int kErrMailAttachment = 3205;       // the file to attach cannot be read
 
+// STARTTLS on "smtp://", "imap://" and "pop3://": used whenever the server
+// offers it (StartTls unset), required (StartTls=1), or refused, the login
+// then crossing the network in clear (StartTls=0, written explicitly).
+enum class StartTls { WhenOffered, Required, Refused };
+
 // [Mail] of the settings file: the servers and the account of the user's
-// mailbox. Send is "smtp://host:port" (STARTTLS when StartTls is 1) or
-// "smtps://host:port"; Receive is "imap://host:port/INBOX", "imaps://…",
-// "pop3://host:port" or "pop3s://…". CaFile: the certificate authority the
-// servers are checked against (the system's when empty).
+// mailbox. Send is "smtp://host:port" or "smtps://host:port"; Receive is
+// "imap://host:port/INBOX", "imaps://…", "pop3://host:port" or "pop3s://…".
+// CaFile: the certificate authority the servers are checked against (the
+// system's when empty).
 struct MailSettings {
     QString send;
     QString receive;
     QString user;
     QString password;
     QString from;
-    bool startTls = false;
+    StartTls startTls = StartTls::WhenOffered;
     QString caFile;
     NetworkTimeouts timeouts;
 };
@@ -80,8 +84,9 @@ class MailSystem {
 
     // Appends every mail of the inbox to `mails`, in the server's order,
     // each fetched whole and left on the server; attachments are written
-    // into `stagingFolder`. On a failure the mails read before it stay in
-    // `mails`.
+    // into `stagingFolder`. A mail that arrives shorter than the server
+    // announced it is a failure (kErrMailUnreadable), never a mail. On a
+    // failure the mails read before it stay in `mails`.
     virtual Outcome fetchInbox(const QString& stagingFolder, std::vector<ReceivedMail>* mails) = 0;
 };
 
@@ -100,11 +105,16 @@ struct SignOn {
 // settings ("メールの設定がありません。") and a cancelled password box fail.
 SignOn signOn(const QString& settingsFile, MailUse use, const PasswordPrompt& askPassword);
 
-// The inbox of a sign-on: its attachments go into a new temporary folder
-// put in `*staging`, the mails into `*mails` (those read before a failure
+// The staging folders of the inbox in the application (or program) folder
+// are named this and six random characters.
+inline constexpr char kMailStagingPrefix[] = ".mail-staging-";
+
+// The inbox of a sign-on: its attachments go into a new staging folder in
+// `folder` put in `*staging` (the ones a killed listing left there are
+// removed first), the mails into `*mails` (those read before a failure
 // too). A failed sign-on gives its own outcome.
-Outcome fetchInboxStaged(const SignOn& session, std::unique_ptr<QTemporaryDir>* staging,
-                         std::vector<ReceivedMail>* mails);
+Outcome fetchInboxStaged(const SignOn& session, const QString& folder,
+                         std::unique_ptr<StagingFolder>* staging, std::vector<ReceivedMail>* mails);
 
 // Whether any attachment of `mail` has a name: the inbox list's "有".
 bool hasAttachment(const ReceivedMail& mail);

@@ -10,7 +10,7 @@
 #include <QTreeWidget>
 
 #include "company/Office.h"
-#include "delivery/screens/ReceivedData.h"
+#include "delivery/takein/ReceivedData.h"
 #include "platform/Controls.h"
 #include "platform/FileOps.h"
 #include "platform/Help.h"
@@ -388,6 +388,17 @@ Frm_DtRec::Frm_DtRec(QWidget* parent) : QDialog(parent) {
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ListView1, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { ListView1_Click(item); });
+    // The attachments shown are always those of the row shown as chosen:
+    // the keys move the current row as a click does, and the row they reach
+    // is selected with it.
+    connect(ListView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (!item) {
+            clearAttachments();
+            return;
+        }
+        if (!item->isSelected()) item->setSelected(true);
+        ListView1_Click(item);
+    });
 }
 
 void Frm_DtRec::listingError(const Outcome& outcome) {
@@ -419,7 +430,7 @@ void Frm_DtRec::Cmd_File_Click() {
         SignOn session = signOn(settingsFile(), MailUse::Receive,
                                 [this] { return platform::askMailPassword(this); });
         Busy busy(buttons_);
-        outcome = fetchInboxStaged(session, &staging_, &mails_);
+        outcome = fetchInboxStaged(session, GLB.GLB_AppPath, &staging_, &mails_);
     }
     for (const ReceivedMail& m : mails_) {
         auto* row = new QTreeWidgetItem(

@@ -2,7 +2,6 @@
 
 #include <QDialog>
 #include <QString>
-#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -44,7 +43,9 @@ class MailSendWindow : public QDialog {
 };
 
 // The data receive: lists the inbox, shows the attachments of the chosen
-// mail and takes the chosen file in as the company data file.
+// mail and takes the chosen file in as the company data file. The chosen
+// mail is the list's current row, however it became current (a click, the
+// keys); a new listing chooses none.
 class Frm_DtRec : public QDialog {
     Q_OBJECT
   public:
@@ -67,7 +68,7 @@ class Frm_DtRec : public QDialog {
     QListWidget* File_Path;
     std::vector<QPushButton*> buttons_;
     std::vector<ReceivedMail> mails_;
-    std::unique_ptr<QTemporaryDir> staging_;
+    std::unique_ptr<StagingFolder> staging_;
 };
 
 // Frm_HpOpen, the window that opens the service's user page.

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <algorithm>
 
@@ -353,7 +352,7 @@ void Frm_Provex::Cmd_File_Click() {
             [this] { return platform::askMailPassword(this); });
         lines_.lockButtons(true);
         platform::WaitCursor wait;
-        outcome = delivery::fetchInboxStaged(session, &inbox_, &mails_);
+        outcome = delivery::fetchInboxStaged(session, folder_, &inbox_, &mails_);
         lines_.lockButtons(false);
     }
     // The mails read before a failure stay listed.

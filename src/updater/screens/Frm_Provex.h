@@ -14,7 +14,6 @@
 
 class QLabel;
 class QPushButton;
-class QTemporaryDir;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -81,7 +80,7 @@ class Frm_Provex : public QWidget {
     // The inbox as last listed, its attachments staged in `inbox_`, and the
     // attachment of the mail clicked last (none for a mail without one).
     std::vector<delivery::ReceivedMail> mails_;
-    std::unique_ptr<QTemporaryDir> inbox_;
+    std::unique_ptr<delivery::StagingFolder> inbox_;
     std::optional<delivery::ReceivedAttachment> attachment_;
     QLabel* PathMei = nullptr;
     unsigned buttonFace_ = 0;

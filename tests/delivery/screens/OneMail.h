@@ -1,7 +1,8 @@
 #pragma once
 
-// A mailbox of our own making for the take-in: one mail from the service
-// whose attachment is the given file under the given name.
+// A mailbox of our own making for the take-in: mails from the service,
+// each with the given file as its one attachment under the given name (no
+// name: a mail without attachment). One mail for most tests.
 #include <QFile>
 #include <QString>
 #include <utility>
@@ -11,19 +12,26 @@
 
 class OneMail : public delivery::MailSystem {
   public:
-    OneMail(QString name, QString file) : name_(std::move(name)), file_(std::move(file)) {}
+    // (attachment name, file) per mail.
+    using Mails = std::vector<std::pair<QString, QString>>;
+    OneMail(QString name, QString file) : mails_{{std::move(name), std::move(file)}} {}
+    explicit OneMail(Mails mails) : mails_(std::move(mails)) {}
     delivery::Outcome send(const delivery::OutgoingMail&) override { return {}; }
     delivery::Outcome fetchInbox(const QString& folder,
                                  std::vector<delivery::ReceivedMail>* mails) override {
-        const QString staged = folder + QStringLiteral("/1-1.att");
-        QFile::copy(file_, staged);
-        delivery::ReceivedMail m;
-        m.subject = QStringLiteral("「ドルヴァン」チェック済みデータ");
-        m.attachments.push_back({name_, staged});
-        mails->push_back(m);
+        for (const auto& [name, file] : mails_) {
+            delivery::ReceivedMail m;
+            m.subject = QStringLiteral("「ドルヴァン」チェック済みデータ");
+            if (!name.isEmpty()) {
+                const QString staged = folder + QStringLiteral("/%1-1.att").arg(mails->size() + 1);
+                QFile::copy(file, staged);
+                m.attachments.push_back({name, staged});
+            }
+            mails->push_back(m);
+        }
         return {};
     }
 
   private:
-    QString name_, file_;
+    Mails mails_;
 };

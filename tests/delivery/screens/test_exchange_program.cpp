@@ -2,6 +2,8 @@
 // open the real mail windows, and a received data file is what the program
 // reads afterwards, with nothing of an open screen written over it.
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -15,7 +17,7 @@
 #include "delivery/Mail.h"
 #include "delivery/screens/MailWindows.h"
 #include "delivery/screens/OneMail.h"
-#include "delivery/screens/ReceivedData.h"
+#include "delivery/takein/ReceivedData.h"
 #include "platform/Controls.h"
 #include "platform/WorkScreen.h"
 #include "state/GlobalState.h"
@@ -37,12 +39,14 @@ class SavingScreen : public platform::WorkScreen {
 };
 
 struct Program : StartedProgram {
-    Program() {
+    // `beforeStart` sees the application folder before the program starts.
+    explicit Program(const std::function<void(const QString&)>& beforeStart = {}) {
         app.createCompany(1, 1);
         addCompanyRecord(1234, QStringLiteral("ドルヴァン建設"), 1, 1);
         writeSettings(app.path(), {{QStringLiteral("Install/CustomerNo"), 1234},
                                    {QStringLiteral("Service/MailAddress"),
                                     QStringLiteral("service@example.jp")}});
+        if (beforeStart) beforeStart(app.path());
         start([] {
             platform::screens::registerFactory(QStringLiteral("Frm_Saving"),
                                                [] { return new SavingScreen; });
@@ -180,6 +184,26 @@ class TestExchangeProgram : public QObject {
         }
         QCOMPARE(int(GLB.GLB_Kessanki), 2);
         QCOMPARE(panel->KsKi_Dsp->text(), QStringLiteral("第2期"));
+        // Its sub-panel is still open: the other openers stay off.
+        QVERIFY(!panel->findChild<QWidget*>(QStringLiteral("Mnu_Sojyu"))->isHidden());
+        for (QWidget* b : {panel->Cmd_KsZ1, panel->Cmd_KsZ2, panel->Cmd_Sim1, panel->Cmd_Sim2,
+                           panel->Cmd_Sim3, panel->Cmd_Hojyo1, panel->Cmd_Hojyo4})
+            QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+        QVERIFY(panel->Cmd_Hojyo2->isEnabled());
+    }
+
+    // A listing killed halfway leaves its staging folder with the received
+    // files in it; the next start removes it.
+    void theStartRemovesAKilledListing() {
+        QString left;
+        Program p([&](const QString& folder) {
+            left = folder + QLatin1Char('/') + QLatin1String(delivery::kMailStagingPrefix) +
+                   QStringLiteral("Ab12Cd");
+            QDir().mkpath(left);
+            testfiles::writeBytes(left + QStringLiteral("/1-1.att"), "DATA");
+        });
+        QVERIFY(!left.isEmpty());
+        QVERIFY(!QFileInfo::exists(left));
     }
 };
 

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QTcpServer>
@@ -23,7 +24,7 @@
 #include "delivery/Mail.h"
 #include "delivery/screens/MailWindows.h"
 #include "delivery/screens/OneMail.h"
-#include "delivery/screens/ReceivedData.h"
+#include "delivery/takein/ReceivedData.h"
 #include "platform/MessageBox.h"
 #include "platform/Shell.h"
 #include "state/GlobalState.h"
@@ -38,9 +39,10 @@ namespace {
 const QString kService = QStringLiteral("service@example.jp");
 
 // [Mail], [Service] and the time limits in the test's dorvane.ini.
-// `send`: "starttls", "smtps", "small" (4096 bytes at most), a port number
-// of our own, or "" for no settings at all; `receive`: "imap", "imaps",
-// "pop3", "pop3s" for the mailbox `user`.
+// `send`: "starttls" (StartTls=1), "offered" (the same server, StartTls
+// unset), "smtps", "small" (4096 bytes at most), a port number of our own,
+// or "" for no settings at all; `receive`: "imap", "imaps", "pop3", "pop3s"
+// for the mailbox `user`, StartTls unset.
 void writeMailSettings(const TestServers& s, const QString& send, const QString& receive = {},
                        const QString& user = QStringLiteral("user")) {
     QSettings ini(GLB.GLB_AppPath + QStringLiteral("/dorvane.ini"), QSettings::IniFormat);
@@ -57,11 +59,12 @@ void writeMailSettings(const TestServers& s, const QString& send, const QString&
         ini.setValue(QStringLiteral("Mail/Send"),
                      QStringLiteral("smtps://127.0.0.1:%1").arg(s.port("TESTSMTPS_PORT")));
     } else if (!send.isEmpty()) {
-        const int port = send == QLatin1String("starttls") ? s.port("TESTSMTP_PORT")
-                         : send == QLatin1String("small")  ? s.port("TESTSMTP_SMALL_PORT")
-                                                           : send.toInt();
+        const bool offered = send == QLatin1String("offered");
+        const int port = send == QLatin1String("starttls") || offered ? s.port("TESTSMTP_PORT")
+                         : send == QLatin1String("small") ? s.port("TESTSMTP_SMALL_PORT")
+                                                          : send.toInt();
         ini.setValue(QStringLiteral("Mail/Send"), QStringLiteral("smtp://127.0.0.1:%1").arg(port));
-        ini.setValue(QStringLiteral("Mail/StartTls"), 1);
+        if (!offered) ini.setValue(QStringLiteral("Mail/StartTls"), 1);
     }
     if (!receive.isEmpty()) {
         const QString key = QStringLiteral("TEST%1_PORT").arg(receive.toUpper());
@@ -73,6 +76,50 @@ void writeMailSettings(const TestServers& s, const QString& send, const QString&
                                                          .arg(path));
         ini.setValue(QStringLiteral("Mail/User"), user);
     }
+}
+
+// tests/support/testproxy between the client and a local server: it cuts
+// a connection after some bytes, slows the server down, and records what
+// the client sends as anyone on the line would read it.
+class Proxy {
+  public:
+    Proxy(int port, const QStringList& options) {
+        record_ = dir_.filePath(QStringLiteral("sent"));
+        proc_.start(QStringLiteral("/usr/bin/python3"),
+                    QStringList{QStringLiteral(DORVANE_TEST_PROXY), QString::number(port),
+                                QStringLiteral("--record"), record_} +
+                        options);
+        // The first line is its port; a busy machine may take a while.
+        if (proc_.waitForStarted(120000))
+            for (int i = 0; i < 1200 && !proc_.canReadLine(); ++i) proc_.waitForReadyRead(100);
+        port_ = proc_.readLine().trimmed().toInt();
+    }
+    ~Proxy() {
+        proc_.kill();
+        proc_.waitForFinished(120000);
+    }
+    int port() const { return port_; }
+    QByteArray clientSent() const { return bytesOf(record_); }
+
+  private:
+    QTemporaryDir dir_;
+    QString record_;
+    QProcess proc_;
+    int port_ = 0;
+};
+
+// A mail body line of base64 filler of `bytes` bytes, a second attachment.
+QByteArray fillerPart(const QByteArray& boundary, int bytes) {
+    QByteArray data(bytes, Qt::Uninitialized);
+    for (int i = 0; i < bytes; ++i) data[i] = char((quint32(i) * 7919u) % 251u);
+    QByteArray part = "--" + boundary +
+                      "\r\nContent-Type: application/octet-stream\r\n"
+                      "Content-Disposition: attachment; filename=\"filler.bin\"\r\n"
+                      "Content-Transfer-Encoding: base64\r\n\r\n";
+    const QByteArray b64 = data.toBase64();
+    part.reserve(part.size() + b64.size() * 78 / 76 + 8);
+    for (qsizetype i = 0; i < b64.size(); i += 76) part += b64.mid(i, 76) + "\r\n";
+    return part;
 }
 
 // A sent message as a mail program reads it.
@@ -179,6 +226,7 @@ class TestMailWindows : public QObject {
     void takeInRefusesWrongFiles_data();
     void takeInRefusesWrongFiles();
     void takeInKeepsTheOldFile();
+    void takeInTakesTheRowTheKeysReach();
     void roundTrip();
     void noClientCompanyRefuses();
     void userPageOpensTheService();
@@ -197,6 +245,12 @@ void TestMailWindows::sendsTheMailOfEachWindow_data() {
     QTest::newRow("check request, STARTTLS")
         << "Frm_MlSend"
         << "starttls"
+        << "DV000001"
+        << ""
+        << "データチェック依頼" << twice << QByteArray("依頼者：（DV000001）" + office);
+    QTest::newRow("check request, STARTTLS as offered")
+        << "Frm_MlSend"
+        << "offered"
         << "DV000001"
         << ""
         << "データチェック依頼" << twice << QByteArray("依頼者：（DV000001）" + office);
@@ -371,25 +425,77 @@ void TestMailWindows::aFailedSendIsReportedOnce() {
 }
 
 void TestMailWindows::listsTheInbox_data() {
+    // `through`: "" straight to the server; "line": through a proxy that
+    // records what the client sends (the plain ports offer STARTTLS);
+    // "cut": through a proxy that cuts the connection inside mail 3, the
+    // login in clear (StartTls=0); "slow": mail 3 carries 15 MB more and
+    // comes at 2 MB/s, with StallTimeout=3.
     QTest::addColumn<QString>("protocol");
-    QTest::newRow("IMAP") << "imap";
-    QTest::newRow("IMAPS") << "imaps";
-    QTest::newRow("POP3") << "pop3";
-    QTest::newRow("POP3S") << "pop3s";
+    QTest::addColumn<QString>("through");
+    // The listing's failure box after its number, "" for none.
+    QTest::addColumn<QString>("box");
+    QTest::newRow("IMAP, STARTTLS as offered") << "imap"
+                                               << "line"
+                                               << "";
+    QTest::newRow("IMAPS") << "imaps"
+                           << ""
+                           << "";
+    QTest::newRow("POP3, STARTTLS as offered") << "pop3"
+                                               << "line"
+                                               << "";
+    QTest::newRow("POP3S") << "pop3s"
+                           << ""
+                           << "";
+    QTest::newRow("IMAP cut inside mail 3") << "imap"
+                                            << "cut"
+                                            << "\nメールサーバーとの通信が途中で切れた";
+    QTest::newRow("POP3 cut inside mail 3") << "pop3"
+                                            << "cut"
+                                            << QString::number(delivery::kErrMailUnreadable) +
+                                                   "\n3通目のメールの受信が途中で切れました";
+    QTest::newRow("IMAP, 15 MB at 2 MB/s") << "imap"
+                                           << "slow"
+                                           << "";
 }
 
 void TestMailWindows::listsTheInbox() {
     QFETCH(QString, protocol);
+    QFETCH(QString, through);
+    QFETCH(QString, box);
     TestAppFolder app;
     useCompany(app, 1234);
-    const QString user = QStringLiteral("list_") + protocol;
+    const QString user = QStringLiteral("list_") + protocol + through;
     writeMailSettings(servers_, {}, protocol, user);
-    const QString box = servers_.freshMailbox(user);
+    const int filler = through == QLatin1String("cut")    ? 300000
+                       : through == QLatin1String("slow") ? 15 * 1024 * 1024
+                                                          : 0;
+    std::unique_ptr<Proxy> proxy;
+    if (!through.isEmpty()) {
+        const QString key = QStringLiteral("TEST%1_PORT").arg(protocol.toUpper());
+        QStringList options;
+        // Mails 1 and 2 and the answers before them are a few kilobytes.
+        if (through == QLatin1String("cut")) options << QStringLiteral("--cut-after") << "150000";
+        if (through == QLatin1String("slow"))
+            options << QStringLiteral("--rate") << QString::number(2 * 1024 * 1024);
+        proxy = std::make_unique<Proxy>(servers_.port(key.toLatin1().constData()), options);
+        QVERIFY(proxy->port() > 0);
+        QSettings ini(GLB.GLB_AppPath + QStringLiteral("/dorvane.ini"), QSettings::IniFormat);
+        ini.setValue(
+            QStringLiteral("Mail/Receive"),
+            QStringLiteral("%1://127.0.0.1:%2%3")
+                .arg(protocol)
+                .arg(proxy->port())
+                .arg(protocol == QLatin1String("imap") ? QStringLiteral("/INBOX") : QString()));
+        if (through == QLatin1String("cut")) ini.setValue(QStringLiteral("Mail/StartTls"), 0);
+        if (through == QLatin1String("slow"))
+            ini.setValue(QStringLiteral("Network/StallTimeout"), 3);
+    }
+    const QString maildir = servers_.freshMailbox(user);
     // 2026-04-01 09:30 in Tokyo, the time the tests run in.
     const QDateTime at = QDateTime::fromSecsSinceEpoch(1775003400);
     const QByteArray date = "Date: Wed, 01 Apr 2026 09:30:00 +0900\r\n";
     TestServers::deliver(
-        box, 1,
+        maildir, 1,
         "From: =?UTF-8?B?44OJ44Or44O044Kh44Oz5LqL5YuZ5bGA?= <jimu@example.jp>\r\n"
         "To: user@example.jp\r\n" +
             date +
@@ -401,12 +507,12 @@ void TestMailWindows::listsTheInbox() {
             "Content-Disposition: attachment; filename=\"1234.dat\"\r\n"
             "Content-Transfer-Encoding: base64\r\n\r\nREFUQQ==\r\n--b1--\r\n",
         at);
-    TestServers::deliver(box, 2,
+    TestServers::deliver(maildir, 2,
                          "From: info@example.jp\r\nTo: user@example.jp\r\n" + date +
                              "Subject: =?UTF-8?B?44GK55+l44KJ44Gb?=\r\n\r\nno attachment\r\n",
                          at.addSecs(60));
     TestServers::deliver(
-        box, 3,
+        maildir, 3,
         "From: \"Yamada\" <yamada@example.jp>\r\nTo: user@example.jp\r\n" + date +
             "Subject: =?ISO-2022-JP?B?GyRCN2g7Oz1xTmAkTkF3SVUbKEI=?=\r\n"
             "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"b2\"\r\n\r\n"
@@ -414,8 +520,26 @@ void TestMailWindows::listsTheInbox() {
             "--b2\r\nContent-Type: application/pdf\r\n"
             "Content-Disposition: attachment; "
             "filename*=ISO-2022-JP''%1B%24B7h%3B%3B%3Dq%1B%28B.pdf\r\n"
-            "Content-Transfer-Encoding: quoted-printable\r\n\r\nPDF=3D1\r\n--b2--\r\n",
+            "Content-Transfer-Encoding: quoted-printable\r\n\r\nPDF=3D1\r\n" +
+            (filler > 0 ? fillerPart("b2", filler) : QByteArray()) + "--b2--\r\n",
         at.addSecs(120));
+    // A forwarded mail whose attachment lies inside the mail it forwards,
+    // under a subject whose encoded word does not decode.
+    TestServers::deliver(
+        maildir, 4,
+        "From: info@example.jp\r\nTo: user@example.jp\r\n" + date +
+            "Subject: =?UTF-8?B?!!!notbase64?=\r\n"
+            "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"b3\"\r\n\r\n"
+            "--b3\r\nContent-Type: text/plain; charset=us-ascii\r\n\r\nforwarded\r\n"
+            "--b3\r\nContent-Type: message/rfc822\r\n\r\n"
+            "From: jimu@example.jp\r\nSubject: inner\r\nMIME-Version: 1.0\r\n"
+            "Content-Type: multipart/mixed; boundary=\"i1\"\r\n\r\n"
+            "--i1\r\nContent-Type: text/plain\r\n\r\ninner body\r\n"
+            "--i1\r\nContent-Type: application/octet-stream\r\n"
+            "Content-Disposition: attachment; filename=\"1234.dat\"\r\n"
+            "Content-Transfer-Encoding: base64\r\n\r\nSU5ORVI=\r\n--i1--\r\n"
+            "\r\n--b3--\r\n",
+        at.addSecs(180));
 
     platform::MessageRecorder rec;
     delivery::Frm_DtRec w;
@@ -425,15 +549,16 @@ void TestMailWindows::listsTheInbox() {
     auto* label = testfiles::child<QLabel>(w, QStringLiteral("Label1"));
     QVERIFY(files->isHidden() && label->isHidden());
     listAndChoose(w, rec, -1);
-    QCOMPARE(titles(rec), QStringList{QStringLiteral("添付ファイル確認")});
-    QCOMPARE(list->topLevelItemCount(), 3);
     const QStringList dates = {QStringLiteral("2026/04/01 09:30")};
     const QStringList expected[] = {
         {"有", "「ドルヴァン」チェック済みデータ", "ドルヴァン事務局", "2026/04/01 09:30"},
         {"無", "お知らせ", "info@example.jp", "2026/04/01 09:31"},
         {"有", "決算書類の送付", "Yamada", "2026/04/01 09:32"},
+        {"有", "=?UTF-8?B?!!!notbase64?=", "info@example.jp", "2026/04/01 09:33"},
     };
-    for (int r = 0; r < 3; ++r) {
+    const int rows = box.isEmpty() ? 4 : 2;
+    QCOMPARE(list->topLevelItemCount(), rows);
+    for (int r = 0; r < rows; ++r) {
         QStringList row;
         for (int c = 0; c < 4; ++c) row << list->topLevelItem(r)->text(c);
         QStringList want = expected[r];
@@ -441,10 +566,40 @@ void TestMailWindows::listsTheInbox() {
         if (protocol.startsWith(QLatin1String("pop3"))) want[3] = dates[0];
         QCOMPARE(row, want);
     }
+    if (through == QLatin1String("line")) {
+        // The login crossed the line encrypted: STARTTLS first, and neither
+        // the password nor a login command in clear.
+        const QByteArray sent = proxy->clientSent();
+        QVERIFY2(sent.contains(protocol == QLatin1String("imap") ? "STARTTLS" : "STLS"),
+                 sent.left(400).constData());
+        const QByteArray password = servers_.mailPassword().toUtf8();
+        QVERIFY(!sent.contains(password));
+        QVERIFY(!sent.contains(QByteArray(user.toUtf8() + '\0' + password).toBase64()));
+        QVERIFY(!sent.contains("AUTHENTICATE") && !sent.contains("LOGIN") &&
+                !sent.contains("AUTH ") && !sent.contains("PASS "));
+    }
+    if (!box.isEmpty()) {
+        // The cut mail is not listed, the two before it are; one numbered box.
+        QCOMPARE(titles(rec),
+                 (QStringList{QStringLiteral("添付ファイル確認"), QStringLiteral("ドルヴァン")}));
+        const QString text = rec.boxes()[1].text;
+        QVERIFY2(text.front().isDigit() && text.contains(box), qPrintable(text));
+        return;
+    }
+    QCOMPARE(titles(rec), QStringList{QStringLiteral("添付ファイル確認")});
 
+    w.ListView1_Click(list->topLevelItem(3));
+    QCOMPARE(files->count(), 1);
+    QCOMPARE(files->item(0)->text(), QStringLiteral("1234.dat"));
+    QCOMPARE(bytesOf(files->item(0)->data(Qt::UserRole).toString()), QByteArray("INNER"));
+    if (filler > 0) {
+        w.ListView1_Click(list->topLevelItem(2));
+        QCOMPARE(files->count(), 2);
+        QCOMPARE(QFileInfo(files->item(1)->data(Qt::UserRole).toString()).size(), qint64(filler));
+    }
     w.ListView1_Click(list->topLevelItem(2));
     QVERIFY(!files->isHidden() && !label->isHidden());
-    QCOMPARE(files->count(), 1);
+    QCOMPARE(files->count(), filler > 0 ? 2 : 1);
     QCOMPARE(files->item(0)->text(), QStringLiteral("決算書.pdf"));
     QCOMPARE(bytesOf(files->item(0)->data(Qt::UserRole).toString()), QByteArray("PDF=1"));
     QVERIFY(files->item(0)->isSelected());
@@ -455,7 +610,7 @@ void TestMailWindows::listsTheInbox() {
     // The mails stay on the server.
     rec.clear();
     listAndChoose(w, rec, 1);
-    QCOMPARE(list->topLevelItemCount(), 3);
+    QCOMPARE(list->topLevelItemCount(), 4);
     QVERIFY(files->isHidden() && label->isHidden());
     // The mail without attachment chosen: 取込実行 only beeps.
     rec.clear();
@@ -722,6 +877,52 @@ void TestMailWindows::takeInKeepsTheOldFile() {
     QVERIFY(!w.isVisible());
 }
 
+void TestMailWindows::takeInTakesTheRowTheKeysReach() {
+    TestAppFolder app;
+    useCompany(app, 1234);
+    // Row 1 and row 3 both carry a "1234.dat"; row 3's is of period 2.
+    const QString first = app.file(QStringLiteral("first.bin"));
+    const QString third = app.file(QStringLiteral("third.bin"));
+    QVERIFY(QFile::copy(dorvaneDat(), first));
+    QVERIFY(QFile::copy(dorvaneDat(), third));
+    {
+        db::Connection c = db::Connection::open(third);
+        c.run(QStringLiteral("UPDATE jigyo_mas SET 処理決算期=2;"));
+    }
+    delivery::setMailSystemFactory([&](delivery::MailUse) {
+        return std::make_unique<OneMail>(OneMail::Mails{{QStringLiteral("1234.dat"), first},
+                                                        {QString(), QString()},
+                                                        {QStringLiteral("1234.dat"), third}});
+    });
+    platform::MessageRecorder rec;
+    delivery::Frm_DtRec w;
+    w.show();
+    rec.answer(Answer::Yes);
+    button(w, "Cmd_File")->click();
+    auto* list = testfiles::child<QTreeWidget>(w, QStringLiteral("ListView1"));
+    auto* files = testfiles::child<QListWidget>(w, QStringLiteral("File_Path"));
+    QCOMPARE(list->topLevelItemCount(), 3);
+    // The staged files lie in the application folder, not in the system's.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->topLevelItem(0)).center());
+    QCOMPARE(files->count(), 1);
+    QVERIFY(
+        files->item(0)->data(Qt::UserRole).toString().startsWith(app.path() + "/.mail-staging-"));
+    QTest::keyClick(list, Qt::Key_Down);
+    QVERIFY(list->topLevelItem(1)->isSelected());
+    QVERIFY(files->isHidden());
+    QCOMPARE(files->count(), 0);
+    QTest::keyClick(list, Qt::Key_Down);
+    QVERIFY(list->topLevelItem(2)->isSelected());
+    QVERIFY(!files->isHidden());
+    QCOMPARE(files->count(), 1);
+    rec.clear();
+    rec.answer(Answer::Yes);
+    button(w, "Cmd_Jyusin")->click();
+    QCOMPARE(rec.boxes().back().title, QStringLiteral("データ取込完了"));
+    QCOMPARE(bytesOf(dorvaneDat()), bytesOf(third));
+}
+
 void TestMailWindows::roundTrip() {
     TestAppFolder app;
     useCompany(app, 1234);
@@ -821,18 +1022,21 @@ void TestMailWindows::noClientCompanyRefuses() {
     QCOMPARE(rec.boxes()[0].text, text);
     QVERIFY(send.isVisible());
 
-    delivery::Frm_DtRec receive;
-    receive.show();
-    rec.clear();
-    listAndChoose(receive, rec, 0);
-    QVERIFY2(rec.boxes().size() == 1, qPrintable(rec.boxes().back().text));
-    QCOMPARE(
-        testfiles::child<QTreeWidget>(receive, QStringLiteral("ListView1"))->topLevelItemCount(),
-        1);
-    rec.clear();
-    button(receive, "Cmd_Jyusin")->click();
-    QCOMPARE(titles(rec), QStringList{QStringLiteral("データ受信エラー")});
-    QCOMPARE(rec.boxes()[0].text, text);
+    {
+        delivery::Frm_DtRec receive;
+        receive.show();
+        rec.clear();
+        listAndChoose(receive, rec, 0);
+        QVERIFY2(rec.boxes().size() == 1, qPrintable(rec.boxes().back().text));
+        QCOMPARE(testfiles::child<QTreeWidget>(receive, QStringLiteral("ListView1"))
+                     ->topLevelItemCount(),
+                 1);
+        rec.clear();
+        button(receive, "Cmd_Jyusin")->click();
+        QCOMPARE(titles(rec), QStringList{QStringLiteral("データ受信エラー")});
+        QCOMPARE(rec.boxes()[0].text, text);
+    }
+    // The staged attachments went with the window.
     QCOMPARE(testfiles::snapshot(app.path()), withFile);
     QCOMPARE(servers_.sentMails().size(), sentBefore);
 }

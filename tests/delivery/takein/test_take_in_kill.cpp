@@ -19,7 +19,7 @@
 #include "database/CompanyFileCheck.h"
 #include "database/Database.h"
 #include "database/Openers.h"
-#include "delivery/screens/ReceivedData.h"
+#include "delivery/takein/ReceivedData.h"
 #include "platform/FileOps.h"
 #include "state/GlobalState.h"
 

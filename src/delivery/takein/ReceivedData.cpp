@@ -1,4 +1,4 @@
-#include "delivery/screens/ReceivedData.h"
+#include "delivery/takein/ReceivedData.h"
 
 #include <QDir>
 #include <optional>
