@@ -25,8 +25,10 @@ const QString kItems = QStringLiteral(
     "UPDATE W_Yoso SET 現状=99 WHERE 決算期=2 AND 要素CD=100;"
     "UPDATE W_Yoso SET 現状=555 WHERE 決算期=2 AND 要素CD=200;");
 
-// A working case that holds values: opening seeds nothing.
-const QString kSeeded = QStringLiteral("UPDATE Kandaka_Gj SET 改0総合評点P=1 WHERE 決算期=2;");
+// A working case that holds values on both sides: opening seeds nothing.
+const QString kSeeded = QStringLiteral(
+    "UPDATE Kandaka_Gj SET 改0総合評点P=1 WHERE 決算期=2;"
+    "UPDATE W_Yoso SET 改善後0=0 WHERE 決算期=2;");
 
 using witemtest::working;
 

@@ -551,7 +551,8 @@ class TestFrmSyokutakaiz2012 : public QObject {
     }
 
     // An empty working case is seeded at opening; one working P keeps the
-    // case as it is; items saved without any P survive reopening.
+    // work-type rows as they are while the empty W items are seeded; items
+    // saved without any P survive reopening.
     void seeding() {
         const QString empty = QStringLiteral(
             "UPDATE W_Yoso SET 現状=33 WHERE 決算期=2 AND 要素CD=111;"
@@ -575,8 +576,12 @@ class TestFrmSyokutakaiz2012 : public QObject {
             Started s(empty + QStringLiteral("UPDATE Kandaka_Gj SET 改0総合評点P=1 WHERE "
                                              "決算期=2 AND 工種CD=0;"));
             Frm_Syokutakaiz_2012* w = s.open();
-            QCOMPARE(text(w, "Enen"), QStringLiteral("0"));
-            QVERIFY(working(111).isNull());
+            QCOMPARE(text(w, "Enen"), QStringLiteral("33"));
+            db::Connection c = db::OpenMainDatabase();
+            QCOMPARE(c.scalar(QStringLiteral("SELECT group_concat(ifnull(改0総合評点P, 'N')) "
+                                             "FROM Kandaka_Gj WHERE 決算期=2 AND 工種CD<3;"))
+                         .toString(),
+                     QStringLiteral("1,N,N"));
         }
         {
             Started s(empty);
