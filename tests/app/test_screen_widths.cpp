@@ -145,7 +145,7 @@ const Row kRows[] = {
     {"Frm_Keiei|Frm_KeieiKz", "Lbl_Scale_\\d", Kind::Caption},
     {"Frm_Gekihen", "[abcd]_\\d+", Kind::Figure, kPlainScore},
     // The X2/W screens.
-    {"Frm_Syokuta\\w*", "(Mae_?)?(Bkyotei|Horei|Saisei|keiri_kansa|Iso_\\d|Rf1_\\d|wlb_\\d|rireki_\\d|JikoS_0)|Hkg_5|Hkg_g_6",
+    {"Frm_Syokuta\\w*", "(Mae_?)?(Bkyotei|Horei|Saisei|keiri_kansa|Iso_\\d|Rf1_\\d|wlb_\\d|rireki_\\d|JikoS_0)|Hkg_5|Hkg_g_6|hkgaku_5|hkg_t_6",
      Kind::Figure, kCode},
     {"Frm_Syokuta\\w*", "(Mae_)?(Kjm_\\d|Kikai)", Kind::Figure, {3, false, 0, true}},
     {"Frm_Syokuta\\w*", "(Mae_)?Enen", Kind::Figure, {3, false, 0, true}},

@@ -6,7 +6,10 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include "analysis/WItemTestSupport.h"
@@ -75,9 +78,9 @@ void twins() {
                           << "Rf1_5"
                           << "" << true << true;
     QTest::newRow("2012") << "Frm_SyokutaHKzen_2012" << 3 << "Rpt_KaizenzenHK_2012"
-                          << "Rf_ten"
+                          << "RF_Ten"
                           << "99"
-                          << "Rf1_6"
+                          << "hkg_t_6"
                           << "" << true << false;
 }
 
@@ -184,6 +187,55 @@ class TestFrmSyokutaHKzen : public QObject {
             QVERIFY(working(103).isNull());
     }
 
+    // The 2012 comparison words its rows as the comparison does, not as the
+    // current-state screen it takes its cells from.
+    void captions2012_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("健康保険") << "Lbl_Rf1_1"
+                                  << " 健康保険加入";
+        QTest::newRow("厚生年金") << "Lbl_Rf1_2"
+                                  << " 厚生年金保険加入";
+        QTest::newRow("W1") << "Lbl_RF_Ten"
+                            << "点  数";
+        QTest::newRow("継続 当期") << "Lbl_jyakunenK"
+                                   << "継続的な育成・確保";
+        QTest::newRow("新規 前期") << "Lbl_Mae_jyakunenS"
+                                   << "新規育成・確保";
+        QTest::newRow("W10") << "Lbl_Sec_8"
+                             << "知識・技術又は技能の向上に関する取組の状況（W10）";
+        QTest::newRow("W8 points") << "Lbl_Iso_Ten"
+                                   << "点　数";
+        QTest::newRow("equity") << "Lbl_JikoS"
+                                << " 自己資本額 (財務より)";
+    }
+
+    void captions2012() {
+        QFETCH(QString, label);
+        QFETCH(QString, caption);
+        Started s(4, kSeeded);
+        analysis::WItemScreen* w = s.open(QStringLiteral("Frm_SyokutaHKzen_2012"));
+        QCOMPARE(::caption(w, label.toLatin1().constData()), caption);
+    }
+
+    // In a main window lower than the screen the workspace scrolls down to
+    // the screen's last row.
+    void scrollsToItsEnd() {
+        Started s(4, kSeeded);
+        s.main->resize(900, 480);
+        analysis::WItemScreen* w = s.open(QStringLiteral("Frm_SyokutaHKzen_2012"));
+        auto* area = s.main->findChild<QMdiArea*>();
+        QVERIFY(area);
+        QCoreApplication::processEvents();
+        QScrollBar* bar = area->verticalScrollBar();
+        QVERIFY(bar->isVisible());
+        bar->setValue(bar->maximum());
+        QCoreApplication::processEvents();
+        QLineEdit* last = w->cell(QStringLiteral("W"));
+        const QRect shown(last->mapTo(area->viewport(), QPoint(0, 0)), last->size());
+        QVERIFY(area->viewport()->rect().contains(shown));
+    }
+
     // The young-staff rows of each period follow that period's own rules;
     // the W10 rows the current rules, "0" on the current side below 2015;
     // a period before of the 2011 rules shows its flags in their rows.
@@ -192,7 +244,7 @@ class TestFrmSyokutaHKzen : public QObject {
         QTest::addColumn<int>("previousRule");
         QTest::addColumn<QStringList>("expected");
         // Mae_jyakunenK_ten, jyakunenK_ten, Mae_jyakunen_ten, jyakunen_ten,
-        // Mae_W10_ten, W10_ten, Mae_Rf1_1, Mae_Rf1_2, Mae_Rf1_3, Mae_Rf1_5
+        // MaeW10_ten, W10_ten, Mae_Rf1_1, Mae_Rf1_2, Mae_Rf1_3, Mae_Rf1_5
         QTest::newRow("both 2015")
             << 4 << 4 << QStringList{"7", "8", "12", "14", "3", "4", "1", "0", "1", "1"};
         QTest::newRow("previous 2012")
@@ -219,7 +271,7 @@ class TestFrmSyokutaHKzen : public QObject {
                             .arg(previousRule));
         analysis::WItemScreen* w = s.open(QStringLiteral("Frm_SyokutaHKzen_2012"));
         const char* cells[] = {
-            "Mae_jyakunenK_ten", "jyakunenK_ten", "Mae_jyakunen_ten", "jyakunen_ten", "Mae_W10_ten",
+            "Mae_jyakunenK_ten", "jyakunenK_ten", "Mae_jyakunen_ten", "jyakunen_ten", "MaeW10_ten",
             "W10_ten",           "Mae_Rf1_1",     "Mae_Rf1_2",        "Mae_Rf1_3",    "Mae_Rf1_5"};
         QStringList shown;
         for (const char* c : cells) shown << text(w, c);
