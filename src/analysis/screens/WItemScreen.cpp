@@ -109,6 +109,7 @@ void WItemScreen::build() {
         bold.setBold(true);
         Lbl_SubTitle->setFont(bold);
     }
+    platform::fitHeading(Lbl_SubTitle);
 
     std::vector<QLabel*> labels;
     for (const WLabel& l : layout_.labels) {
