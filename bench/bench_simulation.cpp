@@ -13,6 +13,7 @@
 
 #include "BenchSupport.h"
 #include "TestAppFolder.h"
+#include "app/ShellScreens.h"
 #include "database/Openers.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
@@ -140,23 +141,8 @@ int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
     bench::prepareRun(DORVANE_TEMPLATE_DIR);
     platform::MessageRecorder boxes;
-    for (KaizView v : {KaizView::Completed, KaizView::Staff, KaizView::Prime,
-                       KaizView::CompletedPrev, KaizView::StaffPrev, KaizView::PrimePrev}) {
-        screens::registerFactory(KankoKaizScreen::nameOf(v),
-                                 [v] { return new KankoKaizScreen(v); });
-    }
-    screens::registerFactory(QStringLiteral("Frm_Syokutakaiz"),
-                             [] { return new simulation::Frm_Syokutakaiz; });
-    screens::registerFactory(QStringLiteral("Frm_Syokutakaiz_2011"),
-                             [] { return new simulation::Frm_Syokutakaiz_2011; });
-    screens::registerFactory(QStringLiteral("Frm_Syokutakaiz_2012"),
-                             [] { return new simulation::Frm_Syokutakaiz_2012; });
-    screens::registerFactory(QStringLiteral("Frm_SyokutaHKzen"),
-                             [] { return new simulation::Frm_SyokutaHKzen; });
-    screens::registerFactory(QStringLiteral("Frm_SyokutaHKzen_2011"),
-                             [] { return new simulation::Frm_SyokutaHKzen_2011; });
-    screens::registerFactory(QStringLiteral("Frm_SyokutaHKzen_2012"),
-                             [] { return new simulation::Frm_SyokutaHKzen_2012; });
+    // Every window as the program registers it.
+    app::registerAllScreens();
 
     TestAppFolder app;
     prepare(app);

@@ -440,6 +440,7 @@ constexpr Place2012 pair2012(const char* base, const char* before, int beforeLef
 }
 
 // The left half's rows.
+constexpr int kX2End2012 = 2265;
 constexpr int kWelfareTop2012 = 2580;
 constexpr int welfareTop(int i) { return kWelfareTop2012 + 270 * i; }
 constexpr int kRfTen2012 = welfareTop(6);
@@ -579,24 +580,8 @@ constexpr WLabel hint2012(const char* name, const char* text, bool right, int to
 constexpr const char* kTen2012 = "点　数";
 constexpr unsigned kPts = kWItemPointsText;
 
+// Below the X2 block, which has the 2008 screen's labels.
 constexpr auto kLabels2012 = std::to_array<WLabel>({
-    {"Label61", "金額単位：千円", {9555, 105, 1500, 255}},
-    // X2
-    wSection("Lbl_Sec_X2", "自己資本額及び平均利益額", L, 840),
-    col2012("Lbl_X2_Mae", "前期", {kMaeX2Left, 1110, 3450, 255}),
-    col2012("Lbl_X2_Go", "当期", {kGoX2Left, 1110, 3450, 255}, kRed),
-    col2012("Lbl_Head_Kei_Mae", "計算", {kMaeX2Left, 1380, 570, 255}),
-    col2012("Lbl_Head_Zen_Mae", "前　期", {kMaeX2Left + 555, 1380, 1095, 255}),
-    col2012("Lbl_Head_To_Mae", "当　期", {kMaeX2Left + 1635, 1380, 1095, 255}),
-    col2012("Lbl_Head_Ten_Mae", kTen2012, {kMaeX2Left + 2715, 1380, 735, 255}, kPts),
-    col2012("Lbl_Head_Kei", "計算", {kGoX2Left, 1380, 570, 255}),
-    col2012("Lbl_Head_Zen", "前　期", {kGoX2Left + 555, 1380, 1095, 255}),
-    col2012("Lbl_Head_To", "当　期", {kGoX2Left + 1635, 1380, 1095, 255}),
-    col2012("Lbl_Head_Ten", kTen2012, {kGoX2Left + 2715, 1380, 735, 255}, kPts),
-    cap2012("Lbl_JikoS", " 自己資本額 (財務より)", {L, kX2Row1, kMaeX2Left - L, 285}, kRed),
-    cap2012("Lbl_HeiRieki", " 平均利益額 (財務より)", {L, kX2Row2, kMaeX2Left - L, 285}, kRed),
-    cap2012("Lbl_X2_Mae_Ten", "評点(Ｘ２)前期", {9015, kMaeX2.top, 1335, 285}, kPts),
-    cap2012("Lbl_X2_Go_Ten", "評点(Ｘ２)当期", {9015, kGoX2.top, 1335, 285}, kPts),
     // 労働福祉
     section2012("Lbl_Sec_W1", "労働福祉の状況", L, 2310, kLeftMae2012 - L),
     col2012("Lbl_Mae_L", "前期", {kLeftMae2012, 2310, 600, 255}),
@@ -825,7 +810,12 @@ Tables2011 tables2012() {
         t.shown.push_back(c);
         addBefore(p, c.code, S::StoredItem, rule4Only);
     }
-    t.labels.assign(kLabels2012.begin(), kLabels2012.end());
+    // The X2 block and the unit as on the 2008 screens, headed by period
+    // (comparisonTables).
+    for (const WLabel& l : kLabels) {
+        if (l.place.top < kX2End2012) t.labels.push_back(l);
+    }
+    t.labels.insert(t.labels.end(), kLabels2012.begin(), kLabels2012.end());
     return t;
 }
 
