@@ -423,6 +423,12 @@ constexpr Place2012 right2012(const char* base, const char* current, const char*
     return {base, current, at(kRightGo2012, top, 600, height), before,
             at(kRightMae2012, top, 600, height)};
 }
+// X2: the cell of the current period in the right half, the period
+// before's in the left half.
+constexpr Place2012 x2Pair2012(const char* base, const char* current, const char* before,
+                               int column, int top) {
+    return {base, current, x2Cell(kGoX2Left, column, top), before, x2Cell(kMaeX2Left, column, top)};
+}
 // The young staff: a row per period, the period before above.
 constexpr int kYoungMaeK = 7635;
 constexpr int kYoungGoK = 7905;
@@ -461,21 +467,14 @@ constexpr int kCpd2012 = 9255;
 
 constexpr auto kPlaces2012 = std::to_array<Place2012>({
     // X2: the period before on the left, the current period on the right.
-    {"JikoS_0", nullptr, x2Cell(kGoX2Left, 0, kX2Row1), "Mae_JikoS_0",
-     x2Cell(kMaeX2Left, 0, kX2Row1)},
-    {"JikoS_1", nullptr, x2Cell(kGoX2Left, 1, kX2Row1), "Mae_JikoS_1",
-     x2Cell(kMaeX2Left, 1, kX2Row1)},
-    {"JikoS_2", nullptr, x2Cell(kGoX2Left, 2, kX2Row1), "Mae_JikoS_2",
-     x2Cell(kMaeX2Left, 2, kX2Row1)},
-    {"Js_Ten", nullptr, x2Cell(kGoX2Left, 3, kX2Row1), "Mae_Js_Ten",
-     x2Cell(kMaeX2Left, 3, kX2Row1)},
-    {"Rf1_6", "hkg_t_6", x2Cell(kGoX2Left, 0, kX2Row2), "hkgaku_5", x2Cell(kMaeX2Left, 0, kX2Row2)},
-    {"HeiRieki_1", nullptr, x2Cell(kGoX2Left, 1, kX2Row2), "Mae_HeiRieki_1",
-     x2Cell(kMaeX2Left, 1, kX2Row2)},
-    {"HeiRieki_2", nullptr, x2Cell(kGoX2Left, 2, kX2Row2), "Mae_HeiRieki_2",
-     x2Cell(kMaeX2Left, 2, kX2Row2)},
-    {"HeiRieki_Ten", nullptr, x2Cell(kGoX2Left, 3, kX2Row2), "Mae_HeiRieki_Ten",
-     x2Cell(kMaeX2Left, 3, kX2Row2)},
+    x2Pair2012("JikoS_0", nullptr, "Mae_JikoS_0", 0, kX2Row1),
+    x2Pair2012("JikoS_1", nullptr, "Mae_JikoS_1", 1, kX2Row1),
+    x2Pair2012("JikoS_2", nullptr, "Mae_JikoS_2", 2, kX2Row1),
+    x2Pair2012("Js_Ten", nullptr, "Mae_Js_Ten", 3, kX2Row1),
+    x2Pair2012("Rf1_6", "hkg_t_6", "hkgaku_5", 0, kX2Row2),
+    x2Pair2012("HeiRieki_1", nullptr, "Mae_HeiRieki_1", 1, kX2Row2),
+    x2Pair2012("HeiRieki_2", nullptr, "Mae_HeiRieki_2", 2, kX2Row2),
+    x2Pair2012("HeiRieki_Ten", nullptr, "Mae_HeiRieki_Ten", 3, kX2Row2),
     {"X2", nullptr, kGoX2, "Mae_X2", kMaeX2},
     // 労働福祉 and W1
     left2012("Rf1_0", nullptr, "Mae_Rf1_0", welfareTop(0)),
