@@ -3,13 +3,17 @@
 // cases, Y and X2 of the improved statements, widgets, first draw), opening
 // with closing (the save of the view's kind), and one cell taken as it is
 // left (model, recompute, redraw of the changed texts; no file); then the
-// copies between the cases, each on the data file as the copy window runs it.
+// copies between the cases, each on the data file as the copy window runs it;
+// the W improvement screens of each rule set (opening, closing, one cell);
+// and the six previous-period comparison views (opening and closing: they
+// read both periods and write nothing).
 #include <QApplication>
 #include <QLineEdit>
 #include <cstdio>
 
 #include "BenchSupport.h"
 #include "TestAppFolder.h"
+#include "app/ShellScreens.h"
 #include "database/Openers.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
@@ -101,6 +105,35 @@ int benchWItems(const char* screen, int ruleVersion) {
     return 0;
 }
 
+// The previous-period comparisons on a 10-period company whose current
+// state holds amounts, staff and W items in both of the last two periods.
+int benchComparisons() {
+    TestAppFolder app;
+    prepare(app);
+    {
+        db::Connection c = db::OpenMainDatabase();
+        c.run(
+            QStringLiteral("UPDATE W_Yoso SET 現状=要素CD % 7 WHERE 要素CD<>210 AND 要素CD>=100;"));
+    }
+    GLB.GLB_GenjoKaizen = 4;
+    struct View {
+        const char* name;
+        int ruleVersion;
+    };
+    const View views[] = {
+        {"Frm_KankoKaizzen", 4}, {"Frm_KankoKaiz2zen", 4},     {"Frm_KankoKaiz3zen", 4},
+        {"Frm_SyokutaHKzen", 1}, {"Frm_SyokutaHKzen_2011", 2}, {"Frm_SyokutaHKzen_2012", 4},
+    };
+    std::printf("\nprevious-period comparisons, 10 periods\n");
+    for (const View& v : views) {
+        GLB.GLB_RuleVersion = static_cast<uint8_t>(v.ruleVersion);
+        const auto [open, openClose] = bench::timeOpening(QString::fromLatin1(v.name));
+        std::printf("%-22s open %8.3f ms   open and close %8.3f ms\n", v.name, open, openClose);
+    }
+    screens::unloadAll();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -108,14 +141,8 @@ int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
     bench::prepareRun(DORVANE_TEMPLATE_DIR);
     platform::MessageRecorder boxes;
-    for (KaizView v : {KaizView::Completed, KaizView::Staff, KaizView::Prime}) {
-        screens::registerFactory(KankoKaizScreen::nameOf(v),
-                                 [v] { return new KankoKaizScreen(v); });
-    }
-    screens::registerFactory(QStringLiteral("Frm_Syokutakaiz"),
-                             [] { return new simulation::Frm_Syokutakaiz; });
-    screens::registerFactory(QStringLiteral("Frm_Syokutakaiz_2012"),
-                             [] { return new simulation::Frm_Syokutakaiz_2012; });
+    // Every window as the program registers it.
+    app::registerAllScreens();
 
     TestAppFolder app;
     prepare(app);
@@ -156,5 +183,12 @@ int main(int argc, char** argv) {
     std::printf("\ncopies between the cases, 10 periods\n");
     benchCaseCopies();
     if (const int failed = benchWItems("Frm_Syokutakaiz", 1)) return failed;
-    return benchWItems("Frm_Syokutakaiz_2012", 4);
+    if (const int failed = benchWItems("Frm_Syokutakaiz_2011", 2)) return failed;
+    if (const int failed = benchWItems("Frm_Syokutakaiz_2012", 4)) return failed;
+    if (const int failed = benchComparisons()) return failed;
+    if (!boxes.boxes().empty()) {
+        std::fprintf(stderr, "bench_simulation: %s\n", qPrintable(boxes.boxes().front().text));
+        return 1;
+    }
+    return 0;
 }

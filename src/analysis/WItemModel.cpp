@@ -166,12 +166,10 @@ WItemModel WItemModel::load(db::Connection& c, const WItemSide& side,
     return m;
 }
 
-std::int64_t WItemModel::storedItem(int code, WItemWidth width, std::optional<int> clampAbove,
-                                    bool rule4Only) const {
+std::int64_t WItemModel::storedItem(int code, WItemWidth width, bool rule4Only) const {
     if (rule4Only && wItemRules(ruleVersion_) != codes::kRule2015) return 0;
     const auto it = stored_.find(code);
     std::int64_t v = it == stored_.end() ? 0 : it->second;
-    if (clampAbove && v > *clampAbove) v = 0;
     return withinWidth(v, width);
 }
 

@@ -105,10 +105,10 @@ class WItemModel {
     bool hasRows() const { return !stored_.empty(); }
 
     // The stored value of an item as the screen takes it: Null and a missing
-    // row read 0; a rule-4-only item reads 0 below rule 4; a value above
-    // `clampAbove` (when given) reads 0; the rest is held within `width`.
-    std::int64_t storedItem(int code, WItemWidth width, std::optional<int> clampAbove,
-                            bool rule4Only) const;
+    // row read 0; a rule-4-only item reads 0 below rule 4; the rest is held
+    // within `width`. A value outside the codes or the range the entry takes
+    // stays as stored: opening a screen never changes what its save writes.
+    std::int64_t storedItem(int code, WItemWidth width, bool rule4Only) const;
 
     int basis() const { return basis_; }
     // 1 the period's equity, 2 the two-period average; 0 (an emptied cell)

@@ -57,6 +57,10 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(thi
     setObjectName(QStringLiteral("Frm_Main"));
     mdi_->setObjectName(QStringLiteral("MdiArea"));
     mdi_->setBackground(QColor(0x80, 0x80, 0x80));
+    // A screen taller or wider than the workspace (the 2012 comparison on a
+    // small display) is scrolled to, not cut off.
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdi_);
     platform::screens::setHost(mdi_);
     setWindowTitle(QStringLiteral("ドルヴァン"));

@@ -163,6 +163,10 @@ class Fitter : public QObject {
         if (kind == FitKind::Caption) {
             if (auto* label = qobject_cast<QLabel*>(w)) s.designWrap = label->wordWrap();
         }
+        if (kind == FitKind::Heading) {
+            s.designWrap = false;
+            if (auto* label = qobject_cast<QLabel*>(w)) label->setWordWrap(false);
+        }
     }
 
     State* state(const QWidget* w) {
@@ -276,6 +280,7 @@ class Fitter : public QObject {
 void fitNumber(QLineEdit* box) { Fitter::instance().take(box, FitKind::Number); }
 void fitNumber(QLabel* label) { Fitter::instance().take(label, FitKind::Number); }
 void fitCaption(QLabel* label) { Fitter::instance().take(label, FitKind::Caption); }
+void fitHeading(QLabel* label) { Fitter::instance().take(label, FitKind::Heading); }
 
 void showStart(QLineEdit* box) { Fitter::instance().take(box, FitKind::Start); }
 

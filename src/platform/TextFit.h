@@ -36,12 +36,17 @@ void fitNumber(QLabel* label);
 // (where the text has room for a second line), then the font steps.
 void fitCaption(QLabel* label);
 
+// A heading or a title: fitted as a figure is, on the lines its text gives
+// (one, unless it holds line breaks), never wrapped by the rule, so that a
+// word is never split across lines.
+void fitHeading(QLabel* label);
+
 // A text cell (a statement line name): while it is not being edited it
 // shows the start of its text, not the end a text box scrolls to.
 void showStart(QLineEdit* box);
 
 // What the rule made of a widget; None for a widget it does not look after.
-enum class FitKind { None, Number, Caption, Start };
+enum class FitKind { None, Number, Caption, Heading, Start };
 FitKind fitKind(const QWidget* w);
 
 // The width in pixels that the text of a text box or a label may take at

@@ -3,16 +3,25 @@
 // The working improvement case of a period, filled from the current state
 // the first time a screen of the improvement simulation needs it. Every
 // screen that seeds calls SeedWorkingCaseIfEmpty while it loads.
+//
+// The two sides of the case are seeded each by its own marker, so that the
+// order in which the user opens the screens does not matter: the W items
+// edited first survive the seeding of the work-type rows, and work-type
+// rows saved in the current state after the W screen seeded still reach the
+// working case.
 
 #include "database/Database.h"
 
 namespace simulation {
 
-// The working case of a period holds nothing: no 改0 column of its
-// Kandaka_Gj rows and no 改善後0 of its W_Yoso rows has a value. A case the
-// user has edited is never empty, with or without a P, so that reopening a
-// screen never wipes staff counts or W items typed before any P existed.
-bool WorkingCaseIsEmpty(db::Connection& c, int period);
+// The work-type side of the period's working case is empty: no Kandaka_Gj
+// row of the period has a value in 改0総合評点P (also when it has no rows).
+// Only the P tells: a new period carries amounts into other 改0 columns.
+bool WorkTypeCaseIsEmpty(db::Connection& c, int period);
+
+// The element side is empty: no W_Yoso row of the period has a value in
+// 改善後0.
+bool ElementCaseIsEmpty(db::Connection& c, int period);
 
 // On every Kandaka_Gj row of the period the 21 改0 columns take their
 // current-state twins (a Null stays Null), then 改善後0 := 現状 on every
@@ -21,7 +30,11 @@ bool WorkingCaseIsEmpty(db::Connection& c, int period);
 // failure leaves the file as it was and reaches the caller as db::Error.
 void CopyGenjoToKaizen0(db::Connection& c, int period);
 
-// Seeds the period's working case when it is empty; true when it did.
+// Seeds each empty side of the period's working case from the current
+// state, in one transaction: the work-type columns when the work-type side
+// is empty, 改善後0 when the element side is. The work-type step never
+// touches W_Yoso, nor the element step Kandaka_Gj. True when it seeded
+// either side.
 bool SeedWorkingCaseIfEmpty(db::Connection& c, int period);
 
 }  // namespace simulation

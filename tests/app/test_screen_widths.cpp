@@ -5,7 +5,9 @@
 // limit, a minus where the value may be negative, the separators), lets it
 // paint, and fails naming the screen, the control and the text wherever the
 // text is wider than the control's text room. Fixed captions are taken as
-// the screen builds them; statement line names must show their start.
+// the screen builds them; statement line names must show their start. A
+// screen's title line holds the longest title the command panel gives it,
+// and headings are held on their own lines, never wrapped into them.
 //
 // The widest values follow from the types and limits of the values the
 // cells and displays show, written down here once per kind of control.
@@ -145,7 +147,7 @@ const Row kRows[] = {
     {"Frm_Keiei|Frm_KeieiKz", "Lbl_Scale_\\d", Kind::Caption},
     {"Frm_Gekihen", "[abcd]_\\d+", Kind::Figure, kPlainScore},
     // The X2/W screens.
-    {"Frm_Syokuta\\w*", "(Mae_?)?(Bkyotei|Horei|Saisei|keiri_kansa|Iso_\\d|Rf1_\\d|wlb_\\d|rireki_\\d|JikoS_0)|Hkg_5|Hkg_g_6",
+    {"Frm_Syokuta\\w*", "(Mae_?)?(Bkyotei|Horei|Saisei|keiri_kansa|Iso_\\d|Rf1_\\d|wlb_\\d|rireki_\\d|JikoS_0)|Hkg_5|Hkg_g_6|hkgaku_5|hkg_t_6",
      Kind::Figure, kCode},
     {"Frm_Syokuta\\w*", "(Mae_)?(Kjm_\\d|Kikai)", Kind::Figure, {3, false, 0, true}},
     {"Frm_Syokuta\\w*", "(Mae_)?Enen", Kind::Figure, {3, false, 0, true}},
@@ -178,6 +180,26 @@ const Row kRows[] = {
     {".*", "Tani|Lbl_Tani|Label4|Label61|Lbl_Jogen_\\d|Lbl_Kagen_\\d|Lbl_W2X_\\d+|", Kind::Caption},
 };
 // clang-format on
+
+// The longest title the command panel gives each family of screens.
+struct Title {
+    const char* screens;  // regular expression over the screen name
+    const char* title;
+};
+const Title kTitles[] = {
+    {"Frm_Kanko2?", "現状分析－完工高・技術職員数（Ｐ，Ｘ１，Ｚ）"},
+    {"Frm_KankoKaiz[23]?(zen)?", "改善シミュレーション－完工高・技術職員数（Ｐ，Ｘ１，Ｚ）"},
+    {"Frm_Syokuta\\w*", "改善シミュレーション－自己資本額・平均利益額・その他（Ｘ２、Ｗ）"},
+};
+
+QString titleOf(const QString& screen) {
+    for (const Title& t : kTitles) {
+        const QRegularExpression re(
+            QRegularExpression::anchoredPattern(QString::fromUtf8(t.screens)));
+        if (re.match(screen).hasMatch()) return QString::fromUtf8(t.title);
+    }
+    return QString();
+}
 
 std::optional<Row> rowOf(const QString& screen, const QString& control) {
     struct Compiled {
@@ -302,6 +324,7 @@ class TestScreenWidths : public QObject {
     }
 
     void walkScreen(const QString& name, int form, int rule) {
+        GLB.GLB_GamenTitle = titleOf(name);
         QWidget* screen = screens::get(name);
         std::vector<Control> controls;
         for (QWidget* w : screen->findChildren<QWidget*>()) {

@@ -1,6 +1,7 @@
 // The seeding of the working improvement case: every case column and every
-// element value taken from the current state, nothing else touched, and a
-// case the user has begun never seeded again.
+// element value taken from the current state, nothing else touched, and
+// each side of a case the user has begun (a P of the work-type rows, any
+// W item) never seeded again.
 
 #include <QtTest>
 
@@ -69,9 +70,11 @@ class TestCaseSeeding : public QObject {
         const QString statements = statementDump();
         {
             db::Connection c = db::OpenMainDatabase();
-            QVERIFY(simulation::WorkingCaseIsEmpty(c, 2));
+            QVERIFY(simulation::WorkTypeCaseIsEmpty(c, 2));
+            QVERIFY(simulation::ElementCaseIsEmpty(c, 2));
             QVERIFY(simulation::SeedWorkingCaseIfEmpty(c, 2));
-            QVERIFY(!simulation::WorkingCaseIsEmpty(c, 2));
+            QVERIFY(!simulation::WorkTypeCaseIsEmpty(c, 2));
+            QVERIFY(!simulation::ElementCaseIsEmpty(c, 2));
         }
         // Written out by hand, not from the column list the seeding uses.
         for (int position : {0, 32, 33}) {
@@ -126,27 +129,61 @@ class TestCaseSeeding : public QObject {
             period1);
     }
 
-    // Any value of the working case, a P or not, marks it as begun.
-    void aBegunCaseIsNotSeededAgain_data() {
+    // Each side has its own marker: a P of the work-type rows keeps those
+    // rows, any 改善後0 value keeps the W items; the other side is seeded.
+    // Amounts or staff without a P (a new period carries amounts into the
+    // 改0 columns) do not keep the work-type rows.
+    void eachSideIsSeededByItsOwnMarker_data() {
         QTest::addColumn<QString>("edit");
-        QTest::newRow("a P") << QStringLiteral(
-            "UPDATE Kandaka_Gj SET 改0総合評点P=640 WHERE 決算期=2 AND 工種CD=3;");
+        QTest::addColumn<bool>("workTypesSeeded");
+        QTest::addColumn<bool>("elementsSeeded");
+        QTest::newRow("a P")
+            << QStringLiteral("UPDATE Kandaka_Gj SET 改0総合評点P=640 WHERE 決算期=2 AND 工種CD=3;")
+            << false << true;
         QTest::newRow("staff without P")
-            << QStringLiteral("UPDATE Kandaka_Gj SET 改0技術者6=4 WHERE 決算期=2 AND 工種CD=7;");
+            << QStringLiteral("UPDATE Kandaka_Gj SET 改0技術者6=4 WHERE 決算期=2 AND 工種CD=7;")
+            << true << true;
+        QTest::newRow("carried amounts without P")
+            << QStringLiteral("UPDATE Kandaka_Gj SET 改0完工高前期=300 WHERE 決算期=2;") << true
+            << true;
         QTest::newRow("a W item without P")
-            << QStringLiteral("UPDATE W_Yoso SET 改善後0=1 WHERE 決算期=2 AND 要素CD=141;");
+            << QStringLiteral("UPDATE W_Yoso SET 改善後0=1 WHERE 決算期=2 AND 要素CD=141;") << true
+            << false;
+        QTest::newRow("a P and a W item")
+            << QStringLiteral(
+                   "UPDATE Kandaka_Gj SET 改0総合評点P=640 WHERE 決算期=2 AND 工種CD=3;"
+                   "UPDATE W_Yoso SET 改善後0=1 WHERE 決算期=2 AND 要素CD=141;")
+            << false << false;
     }
 
-    void aBegunCaseIsNotSeededAgain() {
+    void eachSideIsSeededByItsOwnMarker() {
         QFETCH(QString, edit);
+        QFETCH(bool, workTypesSeeded);
+        QFETCH(bool, elementsSeeded);
         TestAppFolder app;
         makeCompany(app);
         db::Connection c = db::OpenMainDatabase();
         c.exec(edit);
+        const QString workTypes = periodDump(QStringLiteral("Kandaka_Gj"), 2);
+        const QString elements = periodDump(QStringLiteral("W_Yoso"), 2);
         const QString before = fixture::dumpMain();
-        QVERIFY(!simulation::WorkingCaseIsEmpty(c, 2));
-        QVERIFY(!simulation::SeedWorkingCaseIfEmpty(c, 2));
-        QCOMPARE(fixture::dumpMain(), before);
+        QCOMPARE(simulation::SeedWorkingCaseIfEmpty(c, 2), workTypesSeeded || elementsSeeded);
+        if (!workTypesSeeded && !elementsSeeded) QCOMPARE(fixture::dumpMain(), before);
+        if (workTypesSeeded) {
+            QCOMPARE(cell(0, "改0総合評点P"), QStringLiteral("650"));
+            QCOMPARE(cell(7, "改0技術者6"), QStringLiteral("∅"));
+            QCOMPARE(cell(5, "改0完工高前期"), QStringLiteral("∅"));
+        } else {
+            QCOMPARE(periodDump(QStringLiteral("Kandaka_Gj"), 2), workTypes);
+        }
+        if (elementsSeeded) {
+            QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM W_Yoso WHERE 決算期=2 AND "
+                                             "改善後0 IS NOT 現状;"))
+                         .toInt(),
+                     0);
+        } else {
+            QCOMPARE(periodDump(QStringLiteral("W_Yoso"), 2), elements);
+        }
     }
 
     // The marker looks at the period asked for only.
@@ -157,7 +194,8 @@ class TestCaseSeeding : public QObject {
         c.exec(
             QStringLiteral("UPDATE Kandaka_Gj SET 改0総合評点P=640 WHERE 決算期=1;"
                            "UPDATE W_Yoso SET 改善後0=1 WHERE 決算期=1;"));
-        QVERIFY(simulation::WorkingCaseIsEmpty(c, 2));
+        QVERIFY(simulation::WorkTypeCaseIsEmpty(c, 2));
+        QVERIFY(simulation::ElementCaseIsEmpty(c, 2));
     }
 
     void withoutWorkTypeRowsOnlyTheElementsAreSeeded() {
@@ -184,7 +222,8 @@ class TestCaseSeeding : public QObject {
         const QString before = fixture::dumpMain();
         QVERIFY_THROWS_EXCEPTION(db::Error, simulation::SeedWorkingCaseIfEmpty(c, 2));
         QCOMPARE(fixture::dumpMain(), before);
-        QVERIFY(simulation::WorkingCaseIsEmpty(c, 2));
+        QVERIFY(simulation::WorkTypeCaseIsEmpty(c, 2));
+        QVERIFY(simulation::ElementCaseIsEmpty(c, 2));
     }
 };
 

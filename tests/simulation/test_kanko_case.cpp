@@ -7,6 +7,7 @@
 
 #include "CompanyFixture.h"
 #include "analysis/KankoModel.h"
+#include "analysis/WItemModel.h"
 #include "database/Openers.h"
 #include "database/ScoreReaders.h"
 #include "simulation/CaseSeeding.h"
@@ -183,6 +184,59 @@ class TestKankoCase : public QObject {
             RecalcPAllKoshu(c, kWorking);
         }
         QCOMPARE(workingP(), before);
+    }
+
+    // The order a user takes: the current X2/W, the W improvement (it seeds
+    // an empty working case: the work-type rows have no P yet), the current
+    // completed amounts, then the completed-amount improvement. Its opening
+    // seeds the work-type rows, which still have no P, and leaves the W
+    // items edited before as they are.
+    void theNaturalOrderReachesTheWorkingCase() {
+        TestAppFolder app;
+        fixture::buildPeriods(app, 1, 2);
+        GLB.GLB_KiSelect = 1;
+        db::Connection c = db::OpenMainDatabase();
+        const std::array<int, 3> owned{codes::kW2Score, codes::kYearsInBusiness, codes::kWTotal};
+
+        GLB.GLB_GenjoKaizen = 1;
+        analysis::WItemModel current = analysis::WItemModel::load(c);
+        current.setValue(codes::kYearsInBusiness, 20);
+        current.recompute(c);
+        current.save(c, owned);
+
+        GLB.GLB_GenjoKaizen = 2;
+        QVERIFY(simulation::SeedWorkingCaseIfEmpty(c, 2));
+        analysis::WItemModel improved =
+            analysis::WItemModel::load(c, analysis::WItemSide{2, kWorking, true}, std::nullopt);
+        QCOMPARE(improved.storedItem(codes::kYearsInBusiness, analysis::WItemWidth::Int16, false),
+                 std::int64_t{20});
+        improved.setValue(codes::kYearsInBusiness, 30);
+        improved.recompute(c);
+        improved.save(c, owned);
+
+        GLB.GLB_GenjoKaizen = 1;
+        KankoModel civil = KankoModel::load(c, 1);
+        civil.setCompleted(0, analysis::kZenki, 400000);
+        civil.setCompleted(0, analysis::kKijun, 500000);
+        civil.recompute();
+        civil.save(c, Half::Completed);
+        QVERIFY(!stored(0, "総合評点P").isNull());
+
+        GLB.GLB_GenjoKaizen = 2;
+        QVERIFY(simulation::SeedWorkingCaseIfEmpty(c, 2));
+        KankoModel after = KankoModel::load(c, kWorking);
+        QCOMPARE(after.line(0).completed[analysis::kKijun].value_or(0), Amount(500000));
+        QCOMPARE(after.wItems().years, 30);
+        QVERIFY(after.line(0).p > 0);
+        after.save(c, Half::Completed);
+        QCOMPARE(stored(0, "改0総合評点P").toInt(), after.line(0).p);
+        QCOMPARE(element(codes::kYearsInBusiness).toInt(), 30);
+        QCOMPARE(element(codes::kYearsInBusiness, "現状").toInt(), 20);
+        // W follows the completed amount (W5) from the edited years, not
+        // from the current state's.
+        QCOMPARE(element(codes::kWTotal).toInt(), after.w());
+        // Reopening seeds nothing again.
+        QVERIFY(!simulation::SeedWorkingCaseIfEmpty(c, 2));
     }
 
     // A financial improvement: the views score the working case with Y and X2

@@ -51,23 +51,23 @@ void Frm_Kanko::buildLayout() {
                             kankoRect(7395, 540, 1845, 255));
     unit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     addHeading("Lbl_Koshu", QStringLiteral("建設工事の種類"), kKankoCaptionLeft, kKankoHeadTop,
-               kKankoCaptionWidth, 2 * kKankoHeadHeight, false);
-    addHeading("Lbl_P", QStringLiteral("総合評点（Ｐ）"), kKankoPLeft, kKankoHeadTop, 480,
-               2 * kKankoHeadHeight, true);
+               kKankoCaptionWidth, 2 * kKankoHeadHeight);
+    addHeading("Lbl_P", QStringLiteral("総合\n評点\n（Ｐ）"), kKankoPLeft, kKankoHeadTop, 480,
+               2 * kKankoHeadHeight);
     QLabel* basisHeading =
         addHeading("Lbl_Kanko", QStringLiteral("完成工事高  （ 　　 年平均）"), kZzkiLeft,
-                   kKankoHeadTop, kX1Left - kZzkiLeft, kKankoHeadHeight, false);
-    addAmountHeadings(kAmounts, false);
-    addHeading("Lbl_X1", QStringLiteral("評　点　（Ｘ1）"), kX1Left, kKankoHeadTop, 600,
-               2 * kKankoHeadHeight, true);
-    addHeading("Lbl_Z", QStringLiteral("評　点（Ｚ）"), kZLeft, kKankoHeadTop, 615,
-               2 * kKankoHeadHeight, true);
+                   kKankoHeadTop, kX1Left - kZzkiLeft, kKankoHeadHeight);
+    addAmountHeadings(kAmounts);
+    addHeading("Lbl_X1", QStringLiteral("評　点\n（Ｘ1）"), kX1Left, kKankoHeadTop, 600,
+               2 * kKankoHeadHeight);
+    addHeading("Lbl_Z", QStringLiteral("評　点\n（Ｚ）"), kZLeft, kKankoHeadTop, 615,
+               2 * kKankoHeadHeight);
     addHeading("Lbl_Check", QStringLiteral("計算チェック"), kCmdXLeft, kKankoHeadTop, 1230,
-               kKankoHeadHeight, false);
+               kKankoHeadHeight);
     addHeading("Lbl_CheckX", QStringLiteral("（Ｘ1）"), kCmdXLeft, kKankoSubHeadTop, 615,
-               kKankoHeadHeight, false);
+               kKankoHeadHeight);
     addHeading("Lbl_CheckP", QStringLiteral("（Ｐ）"), kCmdPLeft, kKankoSubHeadTop, 615,
-               kKankoHeadHeight, false);
+               kKankoHeadHeight);
 
     // The basis sits in the blank of its heading.
     Kanko_Avg = new QLineEdit(this);

@@ -54,12 +54,12 @@ void Frm_Kanko2::buildLayout() {
                             kankoRect(11670, 540, 2400, 255));
     unit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto head = [this](const char* name, const QString& caption, int left, int top, int width,
-                       int height) { addHeading(name, caption, left, top, width, height, true); };
+                       int height) { addHeading(name, caption, left, top, width, height); };
     head("Lbl_Koshu", QStringLiteral("建設工事の種類"), kKankoCaptionLeft, kKankoHeadTop,
          kKankoCaptionWidth, 2 * kKankoHeadHeight);
-    head("Lbl_P", QStringLiteral("総合評点（Ｐ）"), kKankoPLeft, kKankoHeadTop, 480,
+    head("Lbl_P", QStringLiteral("総合\n評点\n（Ｐ）"), kKankoPLeft, kKankoHeadTop, 480,
          2 * kKankoHeadHeight);
-    head("Lbl_X1", QStringLiteral("評　点　（Ｘ1）"), kX1Left, kKankoHeadTop, 600,
+    head("Lbl_X1", QStringLiteral("評　点\n（Ｘ1）"), kX1Left, kKankoHeadTop, 600,
          2 * kKankoHeadHeight);
     head("Lbl_Gijutsu", QStringLiteral("技術職員数"), kStaffLeft[0], kKankoHeadTop,
          kZALeft + 600 - kStaffLeft[0], kKankoHeadHeight / 2);
@@ -78,14 +78,14 @@ void Frm_Kanko2::buildLayout() {
          kKankoHeadHeight + kKankoHeadHeight / 2);
     head("Lbl_Sonota", QStringLiteral("その他"), kStaffLeft[5], classTop, kStaffWidth - 15,
          kKankoHeadHeight + kKankoHeadHeight / 2);
-    head("Lbl_ZA", QStringLiteral("数  値（Zｲ）"), kZALeft, classTop, 600,
+    head("Lbl_ZA", QStringLiteral("数  値\n（Zｲ）"), kZALeft, classTop, 600,
          kKankoHeadHeight + kKankoHeadHeight / 2);
     head("Lbl_Moto", QStringLiteral("元請工事高  （ 　　 年平均）"), kZzkiLeft, kKankoHeadTop,
          kZBLeft - kZzkiLeft, kKankoHeadHeight);
-    addAmountHeadings(kAmounts, true);
-    head("Lbl_ZB", QStringLiteral("評点 （Ｚﾛ）"), kZBLeft, kKankoHeadTop, 525,
+    addAmountHeadings(kAmounts);
+    head("Lbl_ZB", QStringLiteral("評点\n（Ｚﾛ）"), kZBLeft, kKankoHeadTop, 525,
          2 * kKankoHeadHeight);
-    head("Lbl_Z", QStringLiteral("評点 （Ｚ）"), kZLeft, kKankoHeadTop, 525, 2 * kKankoHeadHeight);
+    head("Lbl_Z", QStringLiteral("評点\n（Ｚ）"), kZLeft, kKankoHeadTop, 525, 2 * kKankoHeadHeight);
     head("Lbl_Check", QStringLiteral("計算チェック"), kCmdZ1Left, kKankoHeadTop,
          kCmdZLeft + kButtonWidth - kCmdZ1Left, kKankoHeadHeight);
     head("Lbl_CheckZ1", QStringLiteral("（Zｲ）"), kCmdZ1Left, kKankoSubHeadTop, 615,

@@ -170,20 +170,25 @@ QLabel* KankoScreen::addTitle(const QString& caption, const QRect& twips) {
     QFont bold = Title->font();
     bold.setBold(true);
     Title->setFont(bold);
+    platform::fitHeading(Title);
     return Title;
 }
 
 QLabel* KankoScreen::addHeading(const char* name, const QString& caption, int left, int top,
-                                int width, int height, bool wrap) {
+                                int width, int height) {
     QLabel* l = addLabel(QString::fromLatin1(name), caption, kankoRect(left, top, width, height),
                          kKankoCaptionColour);
     l->setAlignment(Qt::AlignCenter);
     l->setFrameShape(QFrame::Box);
-    l->setWordWrap(wrap);
+    // A heading keeps the lines its caption gives it: it grows smaller
+    // rather than break a word.
+    platform::fitHeading(l);
     return l;
 }
 
-void KankoScreen::placeInBlank(QWidget* box, const QLabel* heading) {
+void KankoScreen::placeInBlank(QWidget* box, QLabel* heading) {
+    // The blank as the heading is drawn: at the size its fit gives it.
+    platform::fitNow(heading);
     const QString text = heading->text();
     const qsizetype open = text.indexOf(QStringLiteral("（"));
     const qsizetype year = text.indexOf(QStringLiteral("年"), open + 1);
@@ -210,7 +215,7 @@ void KankoScreen::addLineCaptions(const QString& otherCaption) {
     }
 }
 
-void KankoScreen::addAmountHeadings(const KankoAmountColumns& at, bool wrap) {
+void KankoScreen::addAmountHeadings(const KankoAmountColumns& at) {
     const std::array<std::pair<const char*, QString>, 5> heads{{
         {"Lbl_Zzki", QStringLiteral("前々期")},
         {"Lbl_Zki", QStringLiteral("前期")},
@@ -221,7 +226,7 @@ void KankoScreen::addAmountHeadings(const KankoAmountColumns& at, bool wrap) {
     const std::array<int, 5> lefts{at.zzki, at.zki, at.zheikin, at.kijun, at.nheikin};
     for (size_t c = 0; c < heads.size(); ++c) {
         addHeading(heads[c].first, heads[c].second, lefts[c], kKankoSubHeadTop, kKankoAmountWidth,
-                   kKankoHeadHeight, wrap);
+                   kKankoHeadHeight);
     }
 }
 

@@ -162,7 +162,7 @@ class KankoScreen : public EditingScreen {
     QLineEdit* addShownBox(const QString& name, const QRect& twips);
 
     // The headings 前々期 to 年平均 over the amount columns.
-    void addAmountHeadings(const KankoAmountColumns& at, bool wrap);
+    void addAmountHeadings(const KankoAmountColumns& at);
     // The cells Zzki to Nheikin; the three inputs carry their line and
     // AmountColumn for amountCell(). `locked`: all five only show.
     void addAmountColumns(const KankoAmountColumns& at, bool locked = false);
@@ -190,13 +190,14 @@ class KankoScreen : public EditingScreen {
     void showTotals(const KankoTotals& t);
     QLabel* addLabel(const QString& name, const QString& caption, const QRect& twips,
                      std::optional<unsigned> background = std::nullopt);
-    // A framed, centred heading in the caption colour.
+    // A framed, centred heading in the caption colour, on the lines its
+    // caption gives it ("\n" between them), never wrapped.
     QLabel* addHeading(const char* name, const QString& caption, int left, int top, int width,
-                       int height, bool wrap);
+                       int height);
     // Sets the basis box into the blank of its heading ("…（ 　　 年平均）"),
     // between the "（" and the "年" as the heading's font draws them, so
     // that it covers neither; its top and height stay.
-    static void placeInBlank(QWidget* box, const QLabel* heading);
+    static void placeInBlank(QWidget* box, QLabel* heading);
     // The labels Koshu_0 .. Koshu_32 with the work-type captions; each half
     // spaces the caption of line 32 ("その他") its own way.
     void addLineCaptions(const QString& otherCaption);

@@ -79,40 +79,38 @@ inline constexpr std::array<WCheckButton, 3> kX2Checks{{
 
 // The input cells of the W items.
 constexpr WInputCell basis() {
-    return {"JikoS_0", 1,     WItemWidth::Int16, WItemKey::Code, "12", 1, -1,
-            false,     false, kBasisPlace};
+    return {"JikoS_0", 1, WItemWidth::Int16, WItemKey::Code, "12", 1, false, false, kBasisPlace};
 }
-// Rf1(i): a welfare code, stored above 2 read as 0.
+// Rf1(i): a welfare code.
 constexpr WInputCell welfare(const char* name, int code, const char* digits, Twips place) {
-    return {name, code, WItemWidth::Byte, WItemKey::Code, digits, 1, 2, false, false, place};
+    return {name, code, WItemWidth::Byte, WItemKey::Code, digits, 1, false, false, place};
 }
 constexpr WInputCell years(Twips place) {
-    return {"Enen", 111, WItemWidth::Int16, WItemKey::Count, "", 3, 200, false, false, place};
+    return {"Enen", 111, WItemWidth::Int16, WItemKey::Count, "", 3, false, false, place};
 }
 constexpr WInputCell rehabilitation(Twips place) {
-    return {"Saisei", 211, WItemWidth::Byte, WItemKey::Code, "01", 1, -1, false, false, place};
+    return {"Saisei", 211, WItemWidth::Byte, WItemKey::Code, "01", 1, false, false, place};
 }
 constexpr WInputCell disasterAgreement(Twips place) {
-    return {"Bkyotei", 121, WItemWidth::Int16, WItemKey::Code, "01", 1, 1, false, false, place};
+    return {"Bkyotei", 121, WItemWidth::Int16, WItemKey::Code, "01", 1, false, false, place};
 }
 constexpr WInputCell lawCompliance(Twips place) {
-    return {"Horei", 131, WItemWidth::Int16, WItemKey::Code, "012", 1, 2, false, false, place};
+    return {"Horei", 131, WItemWidth::Int16, WItemKey::Code, "012", 1, false, false, place};
 }
 constexpr WInputCell audit(Twips place) {
-    return {"keiri_kansa", 141,  WItemWidth::Byte, WItemKey::Code, "0123", 1, -1, false,
-            false,         place};
+    return {"keiri_kansa", 141, WItemWidth::Byte, WItemKey::Code, "0123", 1, false, false, place};
 }
 constexpr WInputCell accountants(const char* name, int code, Twips place) {
-    return {name, code, WItemWidth::Int16, WItemKey::Count, "", 3, -1, false, false, place};
+    return {name, code, WItemWidth::Int16, WItemKey::Count, "", 3, false, false, place};
 }
 constexpr WInputCell research(const char* name, int code, Twips place) {
-    return {name, code, WItemWidth::Int32, WItemKey::Amount, "", 0, -1, false, true, place};
+    return {name, code, WItemWidth::Int32, WItemKey::Amount, "", 0, false, true, place};
 }
 constexpr WInputCell machines(Twips place) {
-    return {"Kikai", 212, WItemWidth::Int16, WItemKey::Count, "", 3, -1, false, false, place};
+    return {"Kikai", 212, WItemWidth::Int16, WItemKey::Count, "", 3, false, false, place};
 }
 constexpr WInputCell registration(const char* name, int code, Twips place, bool rule4Only = false) {
-    return {name, code, WItemWidth::Int16, WItemKey::Code, "01", 1, -1, rule4Only, false, place};
+    return {name, code, WItemWidth::Int16, WItemKey::Code, "01", 1, rule4Only, false, place};
 }
 
 }  // namespace analysis::wcells

@@ -109,6 +109,7 @@ void WItemScreen::build() {
         bold.setBold(true);
         Lbl_SubTitle->setFont(bold);
     }
+    platform::fitHeading(Lbl_SubTitle);
 
     std::vector<QLabel*> labels;
     for (const WLabel& l : layout_.labels) {
@@ -253,11 +254,7 @@ void WItemScreen::open() {
         for (const Input& in : inputs_) {
             const WInputCell& cell = *in.cell;
             if (cell.code == codes::kEquityBasis) continue;
-            model_.setValue(cell.code, model_.storedItem(cell.code, cell.width,
-                                                         cell.clampAbove >= 0
-                                                             ? std::optional<int>(cell.clampAbove)
-                                                             : std::nullopt,
-                                                         cell.rule4Only));
+            model_.setValue(cell.code, model_.storedItem(cell.code, cell.width, cell.rule4Only));
         }
         model_.recompute(c);
         loaded_ = true;

@@ -55,7 +55,6 @@ struct WInputCell {
     WItemKey key;
     const char* digits;  // Code and Digits cells
     int maxLength;       // 0: none beyond the filter
-    int clampAbove;      // a stored value above it loads as 0; -1: none
     bool rule4Only;      // read, entered and saved under rule 4 only
     bool comma;          // shown with FormatComma
     Twips place;

@@ -51,6 +51,11 @@ constexpr KankoCell kShown = KankoCell::Shown;
 constexpr KankoCell kAmount = KankoCell::Amount;
 constexpr KankoCell kCount = KankoCell::Count;
 
+// The row of the title and the unit, between the buttons and the block
+// headings.
+constexpr int kTitleTop = 450;
+constexpr int kTitleRowHeight = 330;
+
 constexpr int kAmountWidth = analysis::kKankoAmountWidth;
 constexpr int kStaffWidth = 600;
 constexpr int kBlockGap = 60;
@@ -64,52 +69,52 @@ constexpr int kBlockGap = 60;
     }
 
 constexpr Column kCompletedBefore[] = {
-    {"Mae_P", 480, kShown, "総合評点（Ｐ）"},
-    {"Mae_Z", 540, kShown, "評　点（Ｚ）"},
+    {"Mae_P", 480, kShown, "総合\n評点\n（Ｐ）"},
+    {"Mae_Z", 540, kShown, "評　点\n（Ｚ）"},
     {"Mae_Zheikin", kAmountWidth, kShown, "前平均", Group::Amounts},
     {"Mae_Nheikin", kAmountWidth, kShown, "年平均", Group::Amounts},
-    {"Mae_X1", 600, kShown, "評　点　（Ｘ1）"},
+    {"Mae_X1", 600, kShown, "評　点\n（Ｘ1）"},
 };
 constexpr Column kCompletedAfter[] = {
-    {"P", 480, kShown, "総合評点（Ｐ）"},
-    {"Z", 540, kShown, "評　点（Ｚ）"},
+    {"P", 480, kShown, "総合\n評点\n（Ｐ）"},
+    {"Z", 540, kShown, "評　点\n（Ｚ）"},
     AMOUNT_COLUMNS,
-    {"X1", 600, kShown, "評　点　（Ｘ1）"},
+    {"X1", 600, kShown, "評　点\n（Ｘ1）"},
 };
 
 constexpr Column kStaffBefore[] = {
-    {"Mae_P", 480, kShown, "総合評点（Ｐ）"},
+    {"Mae_P", 480, kShown, "総合\n評点\n（Ｐ）"},
     {"Mae_Z1", kStaffWidth, kShown, "監理", Group::Staff},
     {"Mae_Z2", kStaffWidth, kShown, "他", Group::Staff},
     {"Mae_Z22", kStaffWidth, kShown, "管理補佐", Group::Staff},
     {"Mae_Z3", kStaffWidth, kShown, "基幹", Group::Staff},
     {"Mae_Z4", kStaffWidth, kShown, "２級", Group::Staff},
     {"Mae_Z5", kStaffWidth, kShown, "その他", Group::Staff},
-    {"mae_Z", 540, kShown, "評　点（Z）"},
+    {"mae_Z", 540, kShown, "評　点\n（Z）"},
 };
 constexpr Column kStaffAfter[] = {
-    {"P", 480, kShown, "総合評点（Ｐ）"},
+    {"P", 480, kShown, "総合\n評点\n（Ｐ）"},
     {"Z1", kStaffWidth, kCount, "監理", Group::Staff},
     {"Z2", kStaffWidth, kCount, "他", Group::Staff},
     {"Z22", kStaffWidth, kCount, "管理補佐", Group::Staff},
     {"Z3", kStaffWidth, kCount, "基幹", Group::Staff},
     {"Z4", kStaffWidth, kCount, "２級", Group::Staff},
     {"Z5", kStaffWidth, kCount, "その他", Group::Staff},
-    {"Z", 540, kShown, "評　点（Z）"},
+    {"Z", 540, kShown, "評　点\n（Z）"},
 };
 
 constexpr Column kPrimeBefore[] = {
-    {"Mae_P", 480, kShown, "総合評点（Ｐ）"},
-    {"Mae_X1", 600, kShown, "評　点（X1）"},
+    {"Mae_P", 480, kShown, "総合\n評点\n（Ｐ）"},
+    {"Mae_X1", 600, kShown, "評　点\n（X1）"},
     {"Mae_Zheikin", kAmountWidth, kShown, "前平均", Group::Amounts},
     {"Mae_Nheikin", kAmountWidth, kShown, "年平均", Group::Amounts},
-    {"mae_Z", 540, kShown, "評　点（Z）"},
+    {"mae_Z", 540, kShown, "評　点\n（Z）"},
 };
 constexpr Column kPrimeAfter[] = {
-    {"P", 480, kShown, "総合評点（Ｐ）"},
-    {"X1", 600, kShown, "評　点（X1）"},
+    {"P", 480, kShown, "総合\n評点\n（Ｐ）"},
+    {"X1", 600, kShown, "評　点\n（X1）"},
     AMOUNT_COLUMNS,
-    {"Z", 540, kShown, "評　点（Z）"},
+    {"Z", 540, kShown, "評　点\n（Z）"},
 };
 
 #undef AMOUNT_COLUMNS
@@ -257,13 +262,17 @@ void KankoKaizScreen::buildButtons(int width) {
                                         kankoRect(6165, 30, 1395, 375));
         connect(Cmd_Kekka, &QPushButton::clicked, this, &KankoKaizScreen::Cmd_Kekka_Click);
     }
-    addTitle(QStringLiteral("改善比較"), kankoRect(8025, 30, width - 600 - 60 - 8025, 375));
+    // The title has a row of its own under the buttons, the unit at its
+    // right; buildLayout() moves what stands below it down.
+    const int unitWidth = kind_ == KaizView::Staff ? 0 : 1500 + 60;
+    addTitle(QStringLiteral("改善比較"),
+             kankoRect(120, kTitleTop, width - 240 - unitWidth, kTitleRowHeight));
 }
 
 void KankoKaizScreen::buildLayout() {
     const ViewTable& s = viewTable(view_);
     const int width = windowWidth(view_);
-    setClientSizeTwips(width, 9960);
+    setClientSizeTwips(width, 9960 + kTitleRowHeight);
     buildButtons(width);
 
     const int beforeLeft = analysis::kKankoPLeft;
@@ -271,16 +280,16 @@ void KankoKaizScreen::buildLayout() {
     // The staff view has no amounts and so no unit.
     const int unitWidth = kind_ == KaizView::Staff ? -60 : 1500;
     Lbl_Mae = addHeading("Lbl_Mae", QString::fromUtf8(s.beforeCaption), beforeLeft, 450,
-                         blockWidth(s.before), 330, false);
+                         blockWidth(s.before), 330);
     Lbl_Go = addHeading("Lbl_Go", QString::fromUtf8(s.afterCaption), afterLeft, 450,
-                        blockWidth(s.after) - unitWidth - 60, 330, false);
+                        blockWidth(s.after) - unitWidth - 60, 330);
     if (kind_ != KaizView::Staff) {
         QLabel* unit = addLabel(QStringLiteral("Lbl_Tani"), QStringLiteral("金額単位：千円"),
                                 kankoRect(width - 120 - unitWidth, 525, unitWidth, 255));
         unit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     addHeading("Lbl_Koshu", QStringLiteral("建設工事の種類"), analysis::kKankoCaptionLeft,
-               kKankoHeadTop, analysis::kKankoCaptionWidth, 2 * kKankoHeadHeight, false);
+               kKankoHeadTop, analysis::kKankoCaptionWidth, 2 * kKankoHeadHeight);
     addLineCaptions(QStringLiteral("        その他"));
 
     analysis::KankoAmountColumns amounts{};
@@ -307,8 +316,7 @@ void KankoKaizScreen::buildLayout() {
                 const int headHeight =
                     firstGrade ? kKankoHeadHeight : kKankoHeadHeight + kKankoHeadHeight / 2;
                 addHeading(qPrintable(QStringLiteral("Lbl_%1").arg(name)),
-                           QString::fromUtf8(c.heading), x, headTop, c.width - 15, headHeight,
-                           true);
+                           QString::fromUtf8(c.heading), x, headTop, c.width - 15, headHeight);
                 column(c.name) = addColumn({c.name, x, c.width, comparison() ? kShown : c.kind});
                 if (after) markStaffColumn(column(c.name), staffIndex);
                 ++staffIndex;
@@ -325,8 +333,7 @@ void KankoKaizScreen::buildLayout() {
             } else {
                 addHeading(qPrintable(QStringLiteral("Lbl_%1").arg(name)),
                            QString::fromUtf8(c.heading), x, top, c.width,
-                           c.group == Group::None ? 2 * kKankoHeadHeight : kKankoHeadHeight,
-                           c.group == Group::None);
+                           c.group == Group::None ? 2 * kKankoHeadHeight : kKankoHeadHeight);
                 column(c.name) = addColumn({c.name, x, c.width, c.kind});
             }
             x += c.width;
@@ -334,18 +341,18 @@ void KankoKaizScreen::buildLayout() {
         if (staffLeft >= 0) {
             addHeading(qPrintable(QStringLiteral("Lbl_Gijutsu_%1").arg(side)),
                        QStringLiteral("技術職員数"), staffLeft, kKankoHeadTop,
-                       staffRight - staffLeft - 15, kKankoHeadHeight / 2, false);
+                       staffRight - staffLeft - 15, kKankoHeadHeight / 2);
             addHeading(qPrintable(QStringLiteral("Lbl_Ikkyu_%1").arg(side)), QStringLiteral("１級"),
                        staffLeft, kKankoHeadTop + kKankoHeadHeight / 2, 2 * kStaffWidth - 15,
-                       kKankoHeadHeight / 2, false);
+                       kKankoHeadHeight / 2);
         }
         if (groupLeft < 0) return;
         QLabel* heading = addHeading(
             qPrintable(QStringLiteral("Lbl_Kanko_%1").arg(side)),
             QString::fromUtf8(after ? viewTable(view_).afterGroup : viewTable(view_).beforeGroup),
-            groupLeft, kKankoHeadTop, groupRight - groupLeft, kKankoHeadHeight, false);
+            groupLeft, kKankoHeadTop, groupRight - groupLeft, kKankoHeadHeight);
         if (after) {
-            analysis::KankoScreen::addAmountHeadings(amounts, false);
+            analysis::KankoScreen::addAmountHeadings(amounts);
             addAmountColumns(amounts, comparison());
             column("Zzki") = Zzki;
             column("Zki") = Zki;
@@ -382,6 +389,14 @@ void KankoKaizScreen::buildLayout() {
         addShownBox(QStringLiteral("sougou_Go"), under("P"));
         Mae_Zheikin_waku = addShownBox(QStringLiteral("Mae_Zheikin_waku"), under("Mae_Zheikin"));
         Mae_Nheikin_waku = addShownBox(QStringLiteral("Mae_Nheikin_waku"), under("Mae_Nheikin"));
+    }
+
+    // The block headings and the grid stand under the title's row.
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (w == Title || w->objectName() == QLatin1String("Lbl_Tani") ||
+            w->y() < platform::tw(kTitleTop))
+            continue;
+        w->move(w->x(), w->y() + platform::tw(kTitleRowHeight));
     }
 
     // The comparison takes nothing from its cells.

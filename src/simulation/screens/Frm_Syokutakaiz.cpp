@@ -3,8 +3,6 @@
 #include <QPushButton>
 #include <array>
 #include <cstring>
-#include <deque>
-#include <string>
 #include <vector>
 
 #include "analysis/screens/Frm_Syokuta_2011.h"
@@ -397,58 +395,321 @@ WItemLayout comparisonLayout(WItemLayout l, const char* name, const Tables2011& 
     return l;
 }
 
-// The 2012 comparison is the 2012 current-state screen with a column of
-// the period before: a before cell beside each single cell, and a before row
-// above each row of several cells (X2, the young staff, research), so the
-// rows below those move down. The check buttons go; nothing is checked here.
-constexpr int kHalf2012 = 5790;
-constexpr int kLeftRows2012[]{1380, 1650, 5970, 6240};
-constexpr int kRightRows2012[]{7020};
-constexpr int kGap = 15;
+// The 2012 comparison: the cells of the 2012 current-state screen (their
+// 要素CD, widths and rules), each placed here by name with its before cell:
+// 労働福祉 to 法令遵守 and the later rules' ⑨ and ⑩ on the left, 経理 to
+// W10 on the right, the W totals at the bottom left. Its captions are its
+// own. Nothing is checked here, so the check buttons go.
+struct Place2012 {
+    const char* base;     // the cell's name on the current-state screen
+    const char* current;  // its name here; nullptr: the base name
+    Twips currentAt;
+    const char* before;  // the before cell's name
+    Twips beforeAt;
+};
 
-bool rowOfSeveral(Twips t) {
-    for (int p : t.left < kHalf2012 ? std::span<const int>(kLeftRows2012)
-                                    : std::span<const int>(kRightRows2012)) {
-        if (t.top == p) return true;
+constexpr int kLeftMae2012 = 4350;
+constexpr int kLeftGo2012 = 4935;
+constexpr int R2012 = 6180;  // the right half's captions
+constexpr int kRightMae2012 = 10500;
+constexpr int kRightGo2012 = 11085;
+constexpr Place2012 left2012(const char* base, const char* current, const char* before, int top,
+                             int height = 285) {
+    return {base, current, at(kLeftGo2012, top, 600, height), before,
+            at(kLeftMae2012, top, 600, height)};
+}
+constexpr Place2012 right2012(const char* base, const char* current, const char* before, int top,
+                              int height = 285) {
+    return {base, current, at(kRightGo2012, top, 600, height), before,
+            at(kRightMae2012, top, 600, height)};
+}
+// X2: the cell of the current period in the right half, the period
+// before's in the left half.
+constexpr Place2012 x2Pair2012(const char* base, const char* current, const char* before,
+                               int column, int top) {
+    return {base, current, x2Cell(kGoX2Left, column, top), before, x2Cell(kMaeX2Left, column, top)};
+}
+// The young staff: a row per period, the period before above.
+constexpr int kYoungMaeK = 7635;
+constexpr int kYoungGoK = 7905;
+constexpr int kYoungMaeS = 8175;
+constexpr int kYoungGoS = 8445;
+constexpr Place2012 young2012(const char* base, const char* before, int left, int width,
+                              bool continuing) {
+    return {base, nullptr, at(left, continuing ? kYoungGoK : kYoungGoS, width), before,
+            at(left, continuing ? kYoungMaeK : kYoungMaeS, width)};
+}
+// W10: the before cell left of the current one.
+constexpr Place2012 pair2012(const char* base, const char* before, int beforeLeft, int width,
+                             int top) {
+    return {base, nullptr, at(beforeLeft + width, top, width), before, at(beforeLeft, top, width)};
+}
+
+// The left half's rows.
+constexpr int kX2End2012 = 2265;
+constexpr int kWelfareTop2012 = 2580;
+constexpr int welfareTop(int i) { return kWelfareTop2012 + 270 * i; }
+constexpr int kRfTen2012 = welfareTop(6);
+constexpr int kEnen2012 = 4740;
+constexpr int kBkyotei2012 = 5820;
+constexpr int kHorei2012 = 6630;
+constexpr int kWlb2012[3]{7635, 8100, 8565};
+constexpr int kRireki2012 = 9375;
+constexpr int kWTop2012 = 10305;
+// The right half's rows.
+constexpr int kKansa2012 = 2580;
+constexpr int kKandaka2012 = 3045;
+constexpr int kKihatuMae2012 = 4665;
+constexpr int kKihatuGo2012 = 4935;
+constexpr int kKikai2012 = 5475;
+constexpr int kIso2012 = 6285;
+constexpr int kCpd2012 = 9255;
+
+constexpr auto kPlaces2012 = std::to_array<Place2012>({
+    // X2: the period before on the left, the current period on the right.
+    x2Pair2012("JikoS_0", nullptr, "Mae_JikoS_0", 0, kX2Row1),
+    x2Pair2012("JikoS_1", nullptr, "Mae_JikoS_1", 1, kX2Row1),
+    x2Pair2012("JikoS_2", nullptr, "Mae_JikoS_2", 2, kX2Row1),
+    x2Pair2012("Js_Ten", nullptr, "Mae_Js_Ten", 3, kX2Row1),
+    x2Pair2012("Rf1_6", "hkg_t_6", "hkgaku_5", 0, kX2Row2),
+    x2Pair2012("HeiRieki_1", nullptr, "Mae_HeiRieki_1", 1, kX2Row2),
+    x2Pair2012("HeiRieki_2", nullptr, "Mae_HeiRieki_2", 2, kX2Row2),
+    x2Pair2012("HeiRieki_Ten", nullptr, "Mae_HeiRieki_Ten", 3, kX2Row2),
+    {"X2", nullptr, kGoX2, "Mae_X2", kMaeX2},
+    // 労働福祉 and W1
+    left2012("Rf1_0", nullptr, "Mae_Rf1_0", welfareTop(0)),
+    left2012("Rf1_1", nullptr, "Mae_Rf1_1", welfareTop(1)),
+    left2012("Rf1_2", nullptr, "Mae_Rf1_2", welfareTop(2)),
+    left2012("Rf1_3", nullptr, "Mae_Rf1_3", welfareTop(3)),
+    left2012("Rf1_4", nullptr, "Mae_Rf1_4", welfareTop(4)),
+    left2012("Rf1_5", nullptr, "Mae_Rf1_5", welfareTop(5)),
+    left2012("Rf_ten", "RF_Ten", "Mae_RF_Ten", kRfTen2012),
+    // 営業継続, 防災, 法令遵守
+    left2012("Enen", nullptr, "Mae_Enen", kEnen2012),
+    left2012("Saisei", nullptr, "Mae_Saisei", kEnen2012 + 270),
+    left2012("Enen_Ten", nullptr, "Mae_Enen_Ten", kEnen2012 + 540),
+    left2012("Bkyotei", nullptr, "Mae_Bkyotei", kBkyotei2012),
+    left2012("Bkyotei_Ten", nullptr, "Mae_Bkyotei_Ten", kBkyotei2012 + 270),
+    left2012("Horei", nullptr, "Mae_Horei", kHorei2012),
+    left2012("Horei_ten", nullptr, "Mae_Horei_ten", kHorei2012 + 465),
+    // ⑨ and ⑩ of the later rules
+    left2012("wlb_0", nullptr, "Maewlb_0", kWlb2012[0]),
+    left2012("wlb_1", nullptr, "Maewlb_1", kWlb2012[1]),
+    left2012("wlb_2", nullptr, "Maewlb_2", kWlb2012[2]),
+    left2012("wlb_ten", nullptr, "Maewlb_ten", kWlb2012[2] + 270),
+    left2012("rireki_0", nullptr, "Maerireki_0", kRireki2012),
+    left2012("rireki_ten", nullptr, "Maerireki_ten", kRireki2012 + 465),
+    // W
+    {"W", nullptr, at(4500, kWTop2012, 1005), "Mae_W", at(1740, kWTop2012, 1005)},
+    // 経理
+    right2012("keiri_kansa", nullptr, "Mae_keiri_kansa", kKansa2012),
+    {"keiri_kandaka", nullptr, at(kRightGo2012, kKandaka2012, 1100), "Mae_keiri_kandaka",
+     at(kRightGo2012 - 1110, kKandaka2012, 1100)},
+    right2012("Kjm_0", nullptr, "Mae_Kjm_0", kKandaka2012 + 270),
+    right2012("Kjm_1", nullptr, "Mae_Kjm_1", kKandaka2012 + 540),
+    right2012("Jms_Ten", nullptr, "Mae_Jms_Ten", kKandaka2012 + 810),
+    // 研究開発: a row per period
+    {"Kihatu_0", nullptr, at(7995, kKihatuGo2012, 1380), "Mae_Kihatu_0",
+     at(7995, kKihatuMae2012, 1380)},
+    {"Kihatu_1", nullptr, at(9360, kKihatuGo2012, 1400), "Mae_Kihatu_1",
+     at(9360, kKihatuMae2012, 1400)},
+    {"Kihatu_Ten", nullptr, at(10740, kKihatuGo2012, 945), "Mae_Kihatu_Ten",
+     at(10740, kKihatuMae2012, 945)},
+    // 建設機械, ISO
+    right2012("Kikai", nullptr, "Mae_Kikai", kKikai2012),
+    right2012("Kikai_Ten", nullptr, "Mae_Kikai_Ten", kKikai2012 + 270),
+    right2012("Iso_0", nullptr, "Mae_Iso_0", kIso2012),
+    right2012("Iso_1", nullptr, "Mae_Iso_1", kIso2012 + 270),
+    right2012("Iso_2", nullptr, "Mae_Iso_2", kIso2012 + 540),
+    right2012("Iso_Ten", nullptr, "Mae_Iso_Ten", kIso2012 + 810),
+    // 若年
+    young2012("jyakunenK_0", "Mae_jyakunenK_0", 8670, 405, true),
+    young2012("jyakunenK_1", "Mae_jyakunenK_1", 9270, 525, true),
+    young2012("jyakunenK_ritu", "Mae_jyakunenK_ritu", 10605, 390, true),
+    young2012("jyakunenK_ten", "Mae_jyakunenK_ten", 11205, 480, true),
+    young2012("jyakunenS_0", "Mae_jyakunenS_0", 8670, 405, false),
+    young2012("jyakunenS_1", "Mae_jyakunenS_1", 9270, 525, false),
+    young2012("jyakunenS_ritu", "Mae_jyakunenS_ritu", 10605, 390, false),
+    young2012("jyakunenS_ten", "Mae_jyakunenS_ten", 11205, 480, false),
+    right2012("jyakunen_ten", nullptr, "Mae_jyakunen_ten", kYoungGoS + 270),
+    // W10
+    pair2012("tishikiGJ_0", "MaetishikiGJ_0", 7665, 705, kCpd2012),
+    pair2012("tishikiGJ_1", "MaetishikiGJ_1", 10530, 585, kCpd2012),
+    pair2012("tishikiGN_0", "MaetishikiGN_0", 7665, 705, kCpd2012 + 270),
+    pair2012("tishikiGN_1", "MaetishikiGN_1", 10530, 585, kCpd2012 + 270),
+    pair2012("tishikiGN_2", "MaetishikiGN_2", 7665, 705, kCpd2012 + 540),
+    right2012("W10_ten", nullptr, "MaeW10_ten", kCpd2012 + 810),
+});
+
+const Place2012& place2012(const char* base) {
+    for (const Place2012& p : kPlaces2012) {
+        if (same(p.base, base)) return p;
     }
-    return false;
+    qFatal("no place for %s", base);
 }
 
-Twips moved2012(Twips t) {
-    const int top = t.top;
-    for (int p : t.left < kHalf2012 ? std::span<const int>(kLeftRows2012)
-                                    : std::span<const int>(kRightRows2012)) {
-        if (top >= p) t.top += kRow;
-    }
-    return t;
+constexpr WLabel cap2012(const char* name, const char* text, Twips place,
+                         unsigned foreground = kWItemNone, bool rule4Only = false) {
+    return {name, text, place, kWItemCaptionColour, foreground, rule4Only};
 }
+// A column heading, centred over its cells.
+constexpr WLabel col2012(const char* name, const char* text, Twips place,
+                         unsigned foreground = kWItemNone) {
+    return {name, text, place, kWItemCaptionColour, foreground, false, WLabelLook::Centred};
+}
+constexpr WLabel section2012(const char* name, const char* text, int left, int top, int width,
+                             bool rule4Only = false) {
+    return {name, text, {left, top, width, 255}, kWItemSectionColour, kWItemInputText, rule4Only};
+}
+// A caption from the left edge of its half to its before cell.
+constexpr WLabel row2012(const char* name, const char* text, bool right, int top,
+                         unsigned foreground = kWItemNone, int height = 285,
+                         bool rule4Only = false) {
+    return cap2012(name, text,
+                   right ? Twips{R2012, top, kRightMae2012 - R2012, height}
+                         : Twips{L, top, kLeftMae2012 - L, height},
+                   foreground, rule4Only);
+}
+// A code-meaning hint at the right end of its row's caption.
+constexpr WLabel hint2012(const char* name, const char* text, bool right, int top, int width,
+                          bool rule4Only = false, int height = 285) {
+    const int end = right ? kRightMae2012 : kLeftMae2012;
+    return cap2012(name, text, {end - width, top, width, height}, kWItemNone, rule4Only);
+}
+constexpr const char* kTen2012 = "点　数";
+constexpr unsigned kPts = kWItemPointsText;
 
-// Where the before cell of a current cell at `t` (already moved) stands.
-Twips beside(Twips original, Twips t) {
-    if (rowOfSeveral(original)) return {t.left, t.top - kRow, t.width, t.height};
-    return {t.left - t.width - kGap, t.top, t.width, t.height};
-}
-
-const char* keep(std::string s) {
-    static std::deque<std::string> names;
-    return names.emplace_back(std::move(s)).c_str();
-}
+// Below the X2 block, which has the 2008 screen's labels.
+constexpr auto kLabels2012 = std::to_array<WLabel>({
+    // 労働福祉
+    section2012("Lbl_Sec_W1", "労働福祉の状況", L, 2310, kLeftMae2012 - L),
+    col2012("Lbl_Mae_L", "前期", {kLeftMae2012, 2310, 600, 255}),
+    col2012("Lbl_Go_L", "当期", {kLeftGo2012, 2310, 600, 255}, kRed),
+    row2012("Lbl_Rf1_0", " 雇用保険加入の有無", false, welfareTop(0)),
+    hint2012("Lbl_Hint_0", wcells::kHint012, false, welfareTop(0), 1500),
+    row2012("Lbl_Rf1_1", " 健康保険加入", false, welfareTop(1)),
+    hint2012("Lbl_Hint_1", wcells::kHint012, false, welfareTop(1), 1500),
+    row2012("Lbl_Rf1_2", " 厚生年金保険加入", false, welfareTop(2)),
+    hint2012("Lbl_Hint_2", wcells::kHint012, false, welfareTop(2), 1500),
+    row2012("Lbl_Rf1_3", " 建設業退職金共済制度加入", false, welfareTop(3)),
+    hint2012("Lbl_Hint_3", wcells::kHint01, false, welfareTop(3), 1000),
+    row2012("Lbl_Rf1_4", " 退職一時金もしくは企業年金制度導入", false, welfareTop(4)),
+    hint2012("Lbl_Hint_4", wcells::kHint01, false, welfareTop(4), 1000),
+    row2012("Lbl_Rf1_5", " 法定外労働災害補償制度加入", false, welfareTop(5)),
+    hint2012("Lbl_Hint_5", wcells::kHint01, false, welfareTop(5), 1000),
+    row2012("Lbl_RF_Ten", "点  数", false, kRfTen2012, kPts),
+    // 営業継続
+    section2012("Lbl_Sec_W2", "建設業の営業継続の状況", L, kEnen2012 - 270, kLeftMae2012 - L),
+    row2012("Lbl_Enen", " 営　業　年　数", false, kEnen2012),
+    row2012("Lbl_Saisei", " 民事再生法又は会社更生法適用有無", false, kEnen2012 + 270),
+    hint2012("Lbl_Hint_Saisei", wcells::kHint01, false, kEnen2012 + 270, 1000),
+    row2012("Lbl_Enen_Ten", kTen2012, false, kEnen2012 + 540, kPts),
+    // 防災
+    section2012("Lbl_Sec_W3", "防災活動への貢献の状況", L, kBkyotei2012 - 270, kLeftMae2012 - L),
+    row2012("Lbl_Bkyotei", " 防災協定締結の有無", false, kBkyotei2012),
+    hint2012("Lbl_Hint_Bkyotei", wcells::kHint01, false, kBkyotei2012, 1000),
+    row2012("Lbl_Bkyotei_Ten", kTen2012, false, kBkyotei2012 + 270, kPts),
+    // 法令遵守
+    section2012("Lbl_Sec_W4", "法令遵守の状況", L, kHorei2012 - 270, kLeftMae2012 - L),
+    row2012("Lbl_Horei",
+            " ( 0無  1支持を受けた場合  2営業の全部もしくは一部の停止を命ぜられた場合)　", false,
+            kHorei2012, kWItemNone, 465),
+    row2012("Lbl_Horei_Ten", kTen2012, false, kHorei2012 + 465, kPts),
+    // ⑨ and ⑩ of the later rules
+    section2012("Lbl_Sec_9", "ワークライフバランスに関する取組の状況", L, kWlb2012[0] - 270,
+                kLeftMae2012 - L, true),
+    row2012("Lbl_wlb_0", " 女性活躍推進法に基づく認定", false, kWlb2012[0], kWItemNone, 465, true),
+    hint2012("Lbl_Hint_wlb_0", "( 1ﾌﾟﾗﾁﾅえるぼし 2えるぼし第3 3第2 4第1 )　", false, kWlb2012[0],
+             2010, true, 465),
+    row2012("Lbl_wlb_1", " 次世代法に基づく認定", false, kWlb2012[1], kWItemNone, 465, true),
+    hint2012("Lbl_Hint_wlb_1", "( 1ﾌﾟﾗﾁﾅくるみん 2くるみん 3トライくるみん )　", false, kWlb2012[1],
+             2010, true, 465),
+    row2012("Lbl_wlb_2", " 若者雇用促進法に基づく認定", false, kWlb2012[2], kWItemNone, 285, true),
+    hint2012("Lbl_Hint_wlb_2", "( 1ユースエール )　", false, kWlb2012[2], 1200, true),
+    row2012("Lbl_wlb_ten", kTen2012, false, kWlb2012[2] + 270, kPts, 285, true),
+    section2012("Lbl_Sec_10", "就業履歴を蓄積するために必要な措置の実施状況", L, kRireki2012 - 270,
+                kLeftMae2012 - L, true),
+    row2012("Lbl_rireki_0", " 就業履歴を蓄積するために必要な措置", false, kRireki2012, kWItemNone,
+            465, true),
+    hint2012("Lbl_Hint_rireki", "( 1全ての建設工事で実施 2全ての公共工事で実施 )　", false,
+             kRireki2012, 2010, true, 465),
+    row2012("Lbl_rireki_ten", kTen2012, false, kRireki2012 + 465, kPts, 285, true),
+    // W
+    {"Waku_W",
+     "",
+     {L, kWTop2012 - 60, 5520, 405},
+     kWItemNone,
+     kWItemNone,
+     false,
+     WLabelLook::Frame},
+    cap2012("Lbl_W_Mae", "評点(W)前期", {45, kWTop2012, 1680, 285}, kPts),
+    cap2012("Lbl_W_Go", "評点(W)当期", {2805, kWTop2012, 1680, 285}, kPts),
+    // 経理
+    section2012("Lbl_Sec_W5", "建設業の経理の状況", R2012, 2310, kRightMae2012 - R2012),
+    col2012("Lbl_Mae_R", "前期", {kRightMae2012, 2310, 600, 255}),
+    col2012("Lbl_Go_R", "当期", {kRightGo2012, 2310, 600, 255}, kRed),
+    row2012("Lbl_Kansa",
+            "監査 ( 0無  1経理処理の適正を確認した旨の書類の提出  2会計参与の設置  "
+            "3会計監査人の設置)",
+            true, kKansa2012, kWItemNone, 465),
+    cap2012("Lbl_Kandaka", " 完成工事高 (X1入力画面より）",
+            {R2012, kKandaka2012, kRightGo2012 - 1110 - R2012, 285}, kRed),
+    row2012("Lbl_Kjm_0", " 一級建設業経理事務士等の数", true, kKandaka2012 + 270),
+    row2012("Lbl_Kjm_1", " 二級建設業経理事務士等の数", true, kKandaka2012 + 540),
+    row2012("Lbl_Jms_Ten", kTen2012, true, kKandaka2012 + 810, kPts),
+    // 研究開発
+    section2012("Lbl_Sec_W6", "研究開発費の状況", R2012, kKihatuMae2012 - 540, 5505),
+    col2012("Lbl_Kihatu_Zen", "前　期", {7995, kKihatuMae2012 - 270, 1380, 255}),
+    col2012("Lbl_Kihatu_To", "当　期", {9360, kKihatuMae2012 - 270, 1400, 255}),
+    col2012("Lbl_Kihatu_Ten", kTen2012, {10740, kKihatuMae2012 - 270, 945, 255}, kPts),
+    cap2012("Lbl_Kihatu_Mae", "前期", {R2012, kKihatuMae2012, 7995 - R2012, 285}),
+    cap2012("Lbl_Kihatu_Go", "当期", {R2012, kKihatuGo2012, 7995 - R2012, 285}, kRed),
+    // 建設機械
+    section2012("Lbl_Sec_W7", "建設機械の保有状況", R2012, kKikai2012 - 270, 5505),
+    row2012("Lbl_Kikai", "建設機械の所有及びリース台数", true, kKikai2012),
+    row2012("Lbl_Kikai_Ten", kTen2012, true, kKikai2012 + 270, kPts),
+    // ISO
+    section2012("Lbl_Sec_W8", "国際標準化機構が定めた規格による登録の状況", R2012, kIso2012 - 270,
+                5505),
+    row2012("Lbl_Iso_0", " エコアクション21の認証の有無", true, kIso2012, kWItemNone, 285, true),
+    row2012("Lbl_Iso_1", " ISO9001の登録の有無", true, kIso2012 + 270),
+    hint2012("Lbl_Hint_Iso_1", wcells::kHint01, true, kIso2012 + 270, 1000),
+    row2012("Lbl_Iso_2", " ISO14001の登録有無", true, kIso2012 + 540),
+    hint2012("Lbl_Hint_Iso_2", wcells::kHint01, true, kIso2012 + 540, 1000),
+    row2012("Lbl_Iso_Ten", kTen2012, true, kIso2012 + 810, kPts),
+    // 若年: previous 継続, current 継続, previous 新規, current 新規
+    section2012("Lbl_Sec_7", "若年の技術者及び技能労働者の育成及び確保の状況", R2012,
+                kYoungMaeK - 270, 5505),
+#define YOUNG_ROW(key, caption, top, period, colour)                    \
+    cap2012("Lbl_" key, caption, {R2012, top, 1890, 285}),              \
+        cap2012("Lbl_" key "_Jyaku", "若年数", {8070, top, 600, 285}),  \
+        cap2012("Lbl_" key "_Slash", "／", {9090, top, 180, 285}),      \
+        cap2012("Lbl_" key "_All", "全数 割合", {9780, top, 825, 285}), \
+        cap2012("Lbl_" key "_Pct", "%", {11010, top, 195, 285}),        \
+        col2012("Lbl_" key "_Col", period, {11700, top, 540, 285}, colour)
+    YOUNG_ROW("Mae_jyakunenK", "継続的な育成・確保", kYoungMaeK, "前期", kWItemNone),
+    YOUNG_ROW("jyakunenK", "継続的な育成・確保", kYoungGoK, "当期", kRed),
+    YOUNG_ROW("Mae_jyakunenS", "新規育成・確保", kYoungMaeS, "前期", kWItemNone),
+    YOUNG_ROW("jyakunenS", "新規育成・確保", kYoungGoS, "当期", kRed),
+#undef YOUNG_ROW
+    row2012("Lbl_jyakunen_ten", kTen2012, true, kYoungGoS + 270, kPts),
+    // W10
+    section2012("Lbl_Sec_8", "知識・技術又は技能の向上に関する取組の状況（W10）", R2012,
+                kCpd2012 - 270, 5505),
+    cap2012("Lbl_tishikiGJ_0", "ＣＰＤ単位取得数", {R2012, kCpd2012, 7665 - R2012, 285}),
+    cap2012("Lbl_tishikiGJ_0_Unit", "単位", {9075, kCpd2012, 465, 285}),
+    cap2012("Lbl_tishikiGJ_1", "技術者数", {9540, kCpd2012, 990, 285}),
+    cap2012("Lbl_tishikiGJ_1_Unit", "人", {11700, kCpd2012, 255, 285}),
+    cap2012("Lbl_tishikiGN_0", "技能レベル向上者数", {R2012, kCpd2012 + 270, 7665 - R2012, 285}),
+    cap2012("Lbl_tishikiGN_0_Unit", "人", {9075, kCpd2012 + 270, 465, 285}),
+    cap2012("Lbl_tishikiGN_1", "技能者数", {9540, kCpd2012 + 270, 990, 285}),
+    cap2012("Lbl_tishikiGN_1_Unit", "人", {11700, kCpd2012 + 270, 255, 285}),
+    cap2012("Lbl_tishikiGN_2", "控除対象者数", {R2012, kCpd2012 + 540, 7665 - R2012, 285}),
+    cap2012("Lbl_tishikiGN_2_Unit", "人", {9075, kCpd2012 + 540, 465, 285}),
+    row2012("Lbl_W10_ten", kTen2012, true, kCpd2012 + 810, kPts),
+});
 
 bool between(int code, int low, int high) { return code >= low && code <= high; }
-
-struct RowCaption {
-    const char* label;
-    const char* beforeLabel;
-    const char* before;
-    const char* current;
-};
-constexpr RowCaption kRowCaptions2012[] = {
-    {"Lbl_JikoS", "Lbl_Mae_JikoS", " 自己資本額 前期", " 自己資本額 当期"},
-    {"Lbl_HeiRieki", "Lbl_Mae_HeiRieki", " 平均利益額 前期", " 平均利益額 当期"},
-    {"Lbl_jyakunenK", "Lbl_Mae_jyakunenK", " 継続 前期", " 継続 当期"},
-    {"Lbl_jyakunenS", "Lbl_Mae_jyakunenS", " 新規 前期", " 新規 当期"},
-    {"Lbl_Kihatu", "Lbl_Mae_Kihatu", " 前期", " 当期"},
-};
 
 // The young-staff items follow the rules of their own period; the W10 and
 // later items the current rule version.
@@ -472,22 +733,19 @@ int oldFlagCode(int code) {
 Tables2011 tables2012() {
     const WItemLayout& base = Frm_Syokuta_2012::screenLayout();
     Tables2011 t;
-    std::vector<std::pair<Twips, Twips>> widened;  // original cell, before cell
-    const auto addBefore = [&](const char* name, int code, S how, Twips original, Twips place,
-                               bool rule4Only) {
-        WShownCell m{keep(std::string("Mae_") + name), how, code, false, place, nullptr, true};
+    const auto addBefore = [&](const Place2012& p, int code, S how, bool rule4Only) {
+        WShownCell m{p.before, how, code, false, p.beforeAt, nullptr, true};
         m.beforeOldCode = oldFlagCode(code);
         gate2012(m, rule4Only);
         t.shown.push_back(m);
-        widened.emplace_back(original, place);
     };
     for (WInputCell c : base.inputs) {
-        const Twips original = c.place;
-        c.place = moved2012(c.place);
-        const Twips mae = beside(original, c.place);
+        const Place2012& p = place2012(c.name);
+        if (p.current) c.name = p.current;
+        c.place = p.currentAt;
         if (c.code == codes::kEquityBasis) {
             t.inputs.push_back(c);
-            t.shown.push_back(x2Mae("Mae_JikoS_0", S::EquityBasis, mae));
+            t.shown.push_back(x2Mae(p.before, S::EquityBasis, p.beforeAt));
             continue;
         }
         if (between(c.code, codes::kAllTechnicalStaff, codes::kSkillImprovementPoints)) {
@@ -501,20 +759,23 @@ Tables2011 tables2012() {
         } else {
             t.inputs.push_back(c);
         }
-        addBefore(c.name, c.code, c.comma ? S::StoredAmount : S::StoredItem, original, mae,
-                  c.rule4Only);
+        addBefore(p, c.code, c.comma ? S::StoredAmount : S::StoredItem, c.rule4Only);
     }
     for (WShownCell c : base.shown) {
-        const Twips original = c.place;
-        c.place = moved2012(c.place);
-        const Twips mae = beside(original, c.place);
+        // Not a stored point: the comparison shows W1 whole.
+        if (c.source == S::SocialInsurance) continue;
+        const Place2012& p = place2012(c.name);
+        if (p.current) c.name = p.current;
+        c.place = p.currentAt;
         switch (c.source) {
-            case S::SocialInsurance:
-                // Not a stored point: the comparison shows W1 whole.
-                continue;
-            case S::Fixed:
+            case S::Fixed: {
                 t.shown.push_back(c);
+                WShownCell m = c;
+                m.name = p.before;
+                m.place = p.beforeAt;
+                t.shown.push_back(m);
                 continue;
+            }
             case S::EquityPrevious:
             case S::Equity:
             case S::ProfitPrevious:
@@ -523,17 +784,17 @@ Tables2011 tables2012() {
             case S::X22:
             case S::X2:
                 t.shown.push_back(c);
-                t.shown.push_back(x2Mae(keep(std::string("Mae_") + c.name), c.source, mae));
+                t.shown.push_back(x2Mae(p.before, c.source, p.beforeAt));
                 continue;
             case S::AverageCompleted:
                 t.shown.push_back(c);
-                addBefore(c.name, 0, S::StoredAverage, original, mae, false);
+                addBefore(p, 0, S::StoredAverage, false);
                 continue;
             case S::YoungPoints:
                 c.source = S::StoredYoungPoints;
                 gate2012(c, false);
                 t.shown.push_back(c);
-                addBefore(c.name, 0, S::StoredYoungPoints, original, mae, false);
+                addBefore(p, 0, S::StoredYoungPoints, false);
                 continue;
             case S::AllStaff:
                 c.source = S::Point;
@@ -546,75 +807,14 @@ Tables2011 tables2012() {
         gate2012(c, rule4Only);
         if (c.code == codes::kSkillImprovementPoints) c.zeroBelowRule4 = true;
         t.shown.push_back(c);
-        addBefore(c.name, c.code, S::StoredItem, original, mae, rule4Only);
+        addBefore(p, c.code, S::StoredItem, rule4Only);
     }
-    // W and its caption per period share the bottom row of the right half.
-    const int wTop = moved2012(base.shown.back().place).top;
-    for (WShownCell& c : t.shown) {
-        if (same(c.name, "Mae_W")) c.place = {kHalf2012 + 1700, wTop, 1005, 285};
+    // The X2 block and the unit as on the 2008 screens, headed by period
+    // (comparisonTables).
+    for (const WLabel& l : kLabels) {
+        if (l.place.top < kX2End2012) t.labels.push_back(l);
     }
-
-    for (WLabel l : base.labels) {
-        if (same(l.name, "Lbl_RF1_Ten") || same(l.name, "Lbl_W")) continue;
-        const Twips original = l.place;
-        l.place = moved2012(l.place);
-        if (rowOfSeveral(original) &&
-            (original.left == wcells::kLeftHalf || original.left == kHalf2012)) {
-            for (const RowCaption& r : kRowCaptions2012) {
-                if (!same(r.label, l.name)) continue;
-                WLabel m = l;
-                m.name = r.beforeLabel;
-                m.caption = r.before;
-                m.place.top -= kRow;
-                t.labels.push_back(m);
-                l.caption = r.current;
-            }
-        }
-        // A caption or hint that ended at a single cell now ends at its
-        // before cell.
-        for (const auto& [cell, mae] : widened) {
-            if (rowOfSeveral(cell) || original.top != cell.top ||
-                original.left + original.width != cell.left)
-                continue;
-            const int shift = cell.left - mae.left;
-            const int halfLeft = cell.left < kHalf2012 ? wcells::kLeftHalf : kHalf2012;
-            if (original.left == halfLeft)
-                l.place.width -= shift;
-            else
-                l.place.left -= shift;
-            break;
-        }
-        t.labels.push_back(l);
-    }
-    const Twips x2 = moved2012(wcells::kX2Place);
-    const Twips x2Before = beside(wcells::kX2Place, x2);
-    const int headTop = x2.top - kRow;
-    const auto head = [](const char* name, const char* text, Twips cell, int top,
-                         unsigned foreground = kWItemNone) {
-        return WLabel{
-            name, text, {cell.left, top, cell.width, 255}, kWItemCaptionColour, foreground};
-    };
-    const Twips flag = moved2012(base.inputs[1].place);
-    const Twips years = moved2012(base.inputs[19].place);
-    for (const WLabel& l : std::initializer_list<WLabel>{
-             head("Lbl_X2_Mae", "前期", x2Before, headTop),
-             head("Lbl_X2_Go", "当期", x2, headTop, kRed),
-             head("Lbl_Mae_L", "前期", beside(base.inputs[1].place, flag), flag.top - kRow),
-             head("Lbl_Go_L", "当期", flag, flag.top - kRow, kRed),
-             head("Lbl_Mae_R", "前期", beside(base.inputs[19].place, years), years.top - kRow),
-             head("Lbl_Go_R", "当期", years, years.top - kRow, kRed),
-             {"Lbl_W_Mae",
-              "評点(W)前期",
-              {kHalf2012, wTop, 1700, 285},
-              kWItemCaptionColour,
-              kWItemPointsText},
-             {"Lbl_W_Go",
-              "評点(W)当期",
-              {kHalf2012 + 2715, wTop, 10350 - kHalf2012 - 2715, 285},
-              kWItemCaptionColour,
-              kWItemPointsText},
-         })
-        t.labels.push_back(l);
+    t.labels.insert(t.labels.end(), kLabels2012.begin(), kLabels2012.end());
     return t;
 }
 
@@ -745,7 +945,9 @@ const WItemLayout& Frm_SyokutaHKzen_2012::screenLayout() {
         l.beforeCase = cases::kCurrentCase;
         l.recomputed = false;
         l.shownForeground = kWItemInputText;
-        l.clientHeight += kRow * int(std::size(kLeftRows2012));
+        l.clientWidth = 12255;
+        l.clientHeight = kWTop2012 + 285 + 135;
+        l.title = Twips{45, 525, 8685, 300};
         l.help = Twips{2505, 60, 435, 375};
         l.qanda = Twips{10830, 60, 570, 555};
         // Unlike its siblings it leaves the working case as it finds it.

@@ -33,7 +33,8 @@ class TestFrmSyokuta : public QObject {
     Q_OBJECT
 
   private slots:
-    // Stored codes beyond their range show 0 and go back as 0.
+    // Stored codes and counts beyond their usual range show as stored and
+    // go back unchanged.
     void loadChecks_data() {
         QTest::addColumn<int>("rule");
         QTest::newRow("2008") << 1;
@@ -50,14 +51,14 @@ class TestFrmSyokuta : public QObject {
                                        "UPDATE W_Yoso SET 現状=5 WHERE 決算期=2 AND 要素CD=131;"
                                        "UPDATE W_Yoso SET 現状=5 WHERE 決算期=2 AND 要素CD=141;"));
         WItemScreen* w = s.open();
-        QCOMPARE(text(w, "Rf1_0"), QStringLiteral("0"));
-        QCOMPARE(text(w, "Enen"), QStringLiteral("0"));
-        QCOMPARE(text(w, "Bkyotei"), QStringLiteral("0"));
-        QCOMPARE(text(w, "Horei"), QStringLiteral("0"));
+        QCOMPARE(text(w, "Rf1_0"), QStringLiteral("3"));
+        QCOMPARE(text(w, "Enen"), QStringLiteral("250"));
+        QCOMPARE(text(w, "Bkyotei"), QStringLiteral("2"));
+        QCOMPARE(text(w, "Horei"), QStringLiteral("5"));
         QCOMPARE(text(w, "keiri_kansa"), QStringLiteral("5"));
         QVERIFY(w->save());
-        for (int code : {101, 111, 121, 131}) QCOMPARE(element(code).toInt(), 0);
-        QCOMPARE(element(141).toInt(), 5);
+        const std::pair<int, int> stored[] = {{101, 3}, {111, 250}, {121, 2}, {131, 5}, {141, 5}};
+        for (const auto& [code, value] : stored) QCOMPARE(element(code).toInt(), value);
     }
 
     void basisShownAsX2ReadsIt_data() {

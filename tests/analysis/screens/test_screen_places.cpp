@@ -21,6 +21,10 @@ struct Opening {
 Opening openingOf(const QString& screen) {
     if (screen == QLatin1String("Frm_Kanko") || screen == QLatin1String("Frm_Kanko2"))
         return {1, 55, "現状分析－完工高・技術職員数（Ｐ，Ｘ１，Ｚ）"};
+    if (screen.startsWith(QLatin1String("Frm_KankoKaiz")) && screen.endsWith(QLatin1String("zen")))
+        return {4, 74, "前期比較－完工高・技術職員数（Ｐ，Ｘ１，Ｚ）"};
+    if (screen.startsWith(QLatin1String("Frm_KankoKaiz")))
+        return {2, 74, "改善シミュレーション－完工高・技術職員数（Ｐ，Ｘ１，Ｚ）"};
     if (screen == QLatin1String("Frm_Syokuta_2012"))
         return {1, 54, "現状分析－自己資本額・平均利益額・その他（Ｘ２、Ｗ）"};
     if (screen == QLatin1String("Frm_Keiei")) return {1, 53, "現状分析－経営状況（Ｙ）"};
@@ -139,6 +143,14 @@ class TestScreenPlaces : public QObject {
                                               << "Kanko_Avg"
                                               << "Lbl_Moto"
                                               << "年";
+        QTest::newRow("Frm_KankoKaiz3zen basis, 年") << "Frm_KankoKaiz3zen"
+                                                     << "Mae_Kanko_Avg"
+                                                     << "Lbl_Kanko_Mae"
+                                                     << "年";
+        QTest::newRow("Frm_KankoKaiz3 basis, 年") << "Frm_KankoKaiz3"
+                                                  << "Kanko_Avg"
+                                                  << "Lbl_Kanko_Go"
+                                                  << "年";
         // The scale marks stand clear of the header captions either side.
         QTest::newRow("Frm_Keiei 0, 達成率") << "Frm_Keiei"
                                              << "Lbl_Scale_0"

@@ -6,7 +6,10 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include "analysis/WItemTestSupport.h"
@@ -25,8 +28,10 @@ const QString kItems = QStringLiteral(
     "UPDATE W_Yoso SET 現状=99 WHERE 決算期=2 AND 要素CD=100;"
     "UPDATE W_Yoso SET 現状=555 WHERE 決算期=2 AND 要素CD=200;");
 
-// A working case that holds values: opening seeds nothing.
-const QString kSeeded = QStringLiteral("UPDATE Kandaka_Gj SET 改0総合評点P=1 WHERE 決算期=2;");
+// A working case that holds values on both sides: opening seeds nothing.
+const QString kSeeded = QStringLiteral(
+    "UPDATE Kandaka_Gj SET 改0総合評点P=1 WHERE 決算期=2;"
+    "UPDATE W_Yoso SET 改善後0=0 WHERE 決算期=2;");
 
 using witemtest::working;
 
@@ -73,9 +78,9 @@ void twins() {
                           << "Rf1_5"
                           << "" << true << true;
     QTest::newRow("2012") << "Frm_SyokutaHKzen_2012" << 3 << "Rpt_KaizenzenHK_2012"
-                          << "Rf_ten"
+                          << "RF_Ten"
                           << "99"
-                          << "Rf1_6"
+                          << "hkg_t_6"
                           << "" << true << false;
 }
 
@@ -182,6 +187,55 @@ class TestFrmSyokutaHKzen : public QObject {
             QVERIFY(working(103).isNull());
     }
 
+    // The 2012 comparison words its rows as the comparison does, not as the
+    // current-state screen it takes its cells from.
+    void captions2012_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("健康保険") << "Lbl_Rf1_1"
+                                  << " 健康保険加入";
+        QTest::newRow("厚生年金") << "Lbl_Rf1_2"
+                                  << " 厚生年金保険加入";
+        QTest::newRow("W1") << "Lbl_RF_Ten"
+                            << "点  数";
+        QTest::newRow("継続 当期") << "Lbl_jyakunenK"
+                                   << "継続的な育成・確保";
+        QTest::newRow("新規 前期") << "Lbl_Mae_jyakunenS"
+                                   << "新規育成・確保";
+        QTest::newRow("W10") << "Lbl_Sec_8"
+                             << "知識・技術又は技能の向上に関する取組の状況（W10）";
+        QTest::newRow("W8 points") << "Lbl_Iso_Ten"
+                                   << "点　数";
+        QTest::newRow("equity") << "Lbl_JikoS"
+                                << " 自己資本額 (財務より)";
+    }
+
+    void captions2012() {
+        QFETCH(QString, label);
+        QFETCH(QString, caption);
+        Started s(4, kSeeded);
+        analysis::WItemScreen* w = s.open(QStringLiteral("Frm_SyokutaHKzen_2012"));
+        QCOMPARE(::caption(w, label.toLatin1().constData()), caption);
+    }
+
+    // In a main window lower than the screen the workspace scrolls down to
+    // the screen's last row.
+    void scrollsToItsEnd() {
+        Started s(4, kSeeded);
+        s.main->resize(900, 480);
+        analysis::WItemScreen* w = s.open(QStringLiteral("Frm_SyokutaHKzen_2012"));
+        auto* area = s.main->findChild<QMdiArea*>();
+        QVERIFY(area);
+        QCoreApplication::processEvents();
+        QScrollBar* bar = area->verticalScrollBar();
+        QVERIFY(bar->isVisible());
+        bar->setValue(bar->maximum());
+        QCoreApplication::processEvents();
+        QLineEdit* last = w->cell(QStringLiteral("W"));
+        const QRect shown(last->mapTo(area->viewport(), QPoint(0, 0)), last->size());
+        QVERIFY(area->viewport()->rect().contains(shown));
+    }
+
     // The young-staff rows of each period follow that period's own rules;
     // the W10 rows the current rules, "0" on the current side below 2015;
     // a period before of the 2011 rules shows its flags in their rows.
@@ -190,7 +244,7 @@ class TestFrmSyokutaHKzen : public QObject {
         QTest::addColumn<int>("previousRule");
         QTest::addColumn<QStringList>("expected");
         // Mae_jyakunenK_ten, jyakunenK_ten, Mae_jyakunen_ten, jyakunen_ten,
-        // Mae_W10_ten, W10_ten, Mae_Rf1_1, Mae_Rf1_2, Mae_Rf1_3, Mae_Rf1_5
+        // MaeW10_ten, W10_ten, Mae_Rf1_1, Mae_Rf1_2, Mae_Rf1_3, Mae_Rf1_5
         QTest::newRow("both 2015")
             << 4 << 4 << QStringList{"7", "8", "12", "14", "3", "4", "1", "0", "1", "1"};
         QTest::newRow("previous 2012")
@@ -217,7 +271,7 @@ class TestFrmSyokutaHKzen : public QObject {
                             .arg(previousRule));
         analysis::WItemScreen* w = s.open(QStringLiteral("Frm_SyokutaHKzen_2012"));
         const char* cells[] = {
-            "Mae_jyakunenK_ten", "jyakunenK_ten", "Mae_jyakunen_ten", "jyakunen_ten", "Mae_W10_ten",
+            "Mae_jyakunenK_ten", "jyakunenK_ten", "Mae_jyakunen_ten", "jyakunen_ten", "MaeW10_ten",
             "W10_ten",           "Mae_Rf1_1",     "Mae_Rf1_2",        "Mae_Rf1_3",    "Mae_Rf1_5"};
         QStringList shown;
         for (const char* c : cells) shown << text(w, c);

@@ -225,6 +225,52 @@ class TestFrmSyokutakaiz2012 : public QObject {
         QCOMPARE(element(1).toInt(), 1);
     }
 
+    // A stored value outside the codes or the range the cell takes is shown
+    // and scored as stored, and opening and closing the screen writes it
+    // back unchanged: 250 years in business score W2 60.
+    void storedValuesStayAsStored_data() {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("pointsCell");
+        QTest::addColumn<QString>("points");
+        QTest::newRow("years 250") << "Enen" << 111 << 250 << "Enen_Ten"
+                                   << "60";
+        QTest::newRow("雇用保険 3") << "Rf1_0" << 101 << 3 << ""
+                                    << "";
+        QTest::newRow("健康保険 5") << "Rf1_1" << 102 << 5 << ""
+                                    << "";
+        QTest::newRow("厚生年金 3") << "Rf1_2" << 103 << 3 << ""
+                                    << "";
+        QTest::newRow("退職金共済 4") << "Rf1_3" << 104 << 4 << ""
+                                      << "";
+        QTest::newRow("企業年金 9") << "Rf1_4" << 105 << 9 << ""
+                                    << "";
+        QTest::newRow("労災補償 3") << "Rf1_5" << 106 << 3 << ""
+                                    << "";
+        QTest::newRow("防災協定 2") << "Bkyotei" << 121 << 2 << "Bkyotei_Ten"
+                                    << "0";
+        QTest::newRow("法令遵守 5") << "Horei" << 131 << 5 << "Horei_ten"
+                                    << "0";
+    }
+
+    void storedValuesStayAsStored() {
+        QFETCH(QString, cell);
+        QFETCH(int, code);
+        QFETCH(int, value);
+        QFETCH(QString, pointsCell);
+        QFETCH(QString, points);
+        Started s(kWorking + set("改善後0", code, value));
+        Frm_Syokutakaiz_2012* w = s.open();
+        QCOMPARE(w->cell(cell)->text(), QString::number(value));
+        if (!pointsCell.isEmpty()) QCOMPARE(w->cell(pointsCell)->text(), points);
+        w->Tojiru->click();
+        QVERIFY(!platform::screens::isLoaded(kName));
+        QCOMPARE(working(code).toInt(), value);
+        Frm_Syokutakaiz_2012* again = s.open();
+        QCOMPARE(again->cell(cell)->text(), QString::number(value));
+    }
+
     // Keys typed into a cell, with or without leaving it: what the cell
     // shows, and the beeps.
     void keys_data() {
@@ -255,6 +301,13 @@ class TestFrmSyokutakaiz2012 : public QObject {
         QTest::newRow("Enen emptied") << "Enen"
                                       << "25"
                                       << "" << true << "0" << 0;
+        QTest::newRow("250 in Enen") << "Enen"
+                                     << "25"
+                                     << "250" << true << "250" << 0;
+        // A count the item cannot hold is refused, never cut.
+        QTest::newRow("40000 in Enen beeps") << "Enen"
+                                             << "25"
+                                             << "40000" << true << "4000" << 1;
         QTest::newRow("007 in Enen") << "Enen"
                                      << "25"
                                      << "007" << true << "7" << 0;
@@ -498,7 +551,8 @@ class TestFrmSyokutakaiz2012 : public QObject {
     }
 
     // An empty working case is seeded at opening; one working P keeps the
-    // case as it is; items saved without any P survive reopening.
+    // work-type rows as they are while the empty W items are seeded; items
+    // saved without any P survive reopening.
     void seeding() {
         const QString empty = QStringLiteral(
             "UPDATE W_Yoso SET 現状=33 WHERE 決算期=2 AND 要素CD=111;"
@@ -522,8 +576,12 @@ class TestFrmSyokutakaiz2012 : public QObject {
             Started s(empty + QStringLiteral("UPDATE Kandaka_Gj SET 改0総合評点P=1 WHERE "
                                              "決算期=2 AND 工種CD=0;"));
             Frm_Syokutakaiz_2012* w = s.open();
-            QCOMPARE(text(w, "Enen"), QStringLiteral("0"));
-            QVERIFY(working(111).isNull());
+            QCOMPARE(text(w, "Enen"), QStringLiteral("33"));
+            db::Connection c = db::OpenMainDatabase();
+            QCOMPARE(c.scalar(QStringLiteral("SELECT group_concat(ifnull(改0総合評点P, 'N')) "
+                                             "FROM Kandaka_Gj WHERE 決算期=2 AND 工種CD<3;"))
+                         .toString(),
+                     QStringLiteral("1,N,N"));
         }
         {
             Started s(empty);
