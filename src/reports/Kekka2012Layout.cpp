@@ -324,7 +324,7 @@ void drawX2(const ResultSheetData& d, print::PrintTarget& t) {
         {d.x22Score, 69, 145.5f}, {d.x2Score, 69, 148.6f},
     };
     for (const auto& c : cells)
-        drawText(commaText(c.value), Align::R, c.right, 0, c.y, Font::M, 8, t);
+        drawFigure(commaText(c.value), Align::R, c.right, c.y, Font::M, 8, t);
     const int64_t basis = d.item(codes::kEquityBasis);
     if (basis == 1 || basis == 2) {
         drawText(equityBasisMark(static_cast<int>(basis)), Align::S, 30, 38, 142.1f, Font::PM, 8,
@@ -334,12 +334,12 @@ void drawX2(const ResultSheetData& d, print::PrintTarget& t) {
 
 void drawY(const ResultSheetData& d, print::PrintTarget& t) {
     for (size_t i = 0; i < d.yRatios.size(); ++i) {
-        drawText(ratioText(d.yRatios[i]), Align::R, 277, 0, 10.5f + 3.5f * static_cast<float>(i),
+        drawFigure(ratioText(d.yRatios[i]), Align::R, 277, 10.5f + 3.5f * static_cast<float>(i),
                  Font::M, 8, t);
     }
-    drawText(commaText(d.yScore), Align::R, 277, 0, 38.5f, Font::M, 8, t);
+    drawFigure(commaText(d.yScore), Align::R, 277, 38.5f, Font::M, 8, t);
     for (size_t i = 0; i < d.yAmounts.size(); ++i) {
-        drawText(commaText(d.yAmounts[i]), Align::R, 277, 0, 47.3f + 3.5f * static_cast<float>(i),
+        drawFigure(commaText(d.yAmounts[i]), Align::R, 277, 47.3f + 3.5f * static_cast<float>(i),
                  Font::M, 8, t);
     }
 }
@@ -448,13 +448,13 @@ const Certificate& certificate(int code, int64_t value) {
 }
 
 void drawWord(const PlacedText& word, float y, print::PrintTarget& t) {
-    drawText(word.text, Align::L, word.x, 0, y, Font::PM, 8, t);
+    drawFigure(word.text, Align::L, word.x, y, Font::PM, 8, t);
 }
 
 void drawCell(const ItemCell& c, const ResultSheetData& d, print::PrintTarget& t) {
     const int64_t value = d.item(c.code);
     const int word = static_cast<int>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-    auto digits = [&](const QString& s) { drawText(s, Align::R, c.x, 0, c.y, Font::M, c.size, t); };
+    auto digits = [&](const QString& s) { drawFigure(s, Align::R, c.x, c.y, Font::M, c.size, t); };
     switch (c.kind) {
         case Cell::Number:
             digits(commaText(value));

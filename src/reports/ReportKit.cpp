@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QFrame>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <array>
 #include <cmath>
 
@@ -55,12 +57,17 @@ QString groupedRatioText(float value) { return analysis::fixedText(value, 3, tru
 // ----------------------------------------------------------------- heading
 
 void drawHeader(const ReportHeader& header, const HeaderLayout& layout, print::PrintTarget& t) {
+    // The office name keeps to the right part of the heading, clear of the
+    // title; the company line ends before the print date on its row.
+    constexpr float kOfficeRoom = 60;
     if (header.officeMode) {
-        Prt_TextRight(header.jimusyoMei, t, layout.officeX, layout.officeY, fontName(Font::PM),
-                      layout.officeSize);
+        drawFitted(header.jimusyoMei, Align::R, layout.officeX, layout.officeY, Font::PM,
+                   layout.officeSize, kOfficeRoom, t);
     }
-    Prt_Text(header.companyLine(), t, layout.companyX, layout.companyY, fontName(Font::PM),
-             layout.companySize);
+    const bool dateBeside = std::abs(layout.dateY - layout.companyY) < 5 &&
+                            layout.dateX > layout.companyX;
+    drawFitted(header.companyLine(), Align::L, layout.companyX, layout.companyY, Font::PM,
+               layout.companySize, dateBeside ? layout.dateX - layout.companyX - 2 : 1000, t);
     Prt_Text(header.dateLine(), t, layout.dateX, layout.dateY, fontName(Font::PM), layout.dateSize);
 }
 
@@ -99,6 +106,36 @@ void drawText(const QString& text, Align align, float x, float x2, float y, Font
     }
 }
 
+float drawFitted(const QString& text, Align align, float x, float y, Font font, uint8_t size,
+                 float roomMm, print::PrintTarget& t) {
+    if (text.isEmpty()) return 0;
+    const print::TextAlign a = align == Align::R   ? print::TextAlign::Right
+                               : align == Align::C ? print::TextAlign::Center
+                                                   : print::TextAlign::Left;
+    return Prt_TextFitted(text, t, a, x, y, fontName(font), size, roomMm);
+}
+
+void drawFigure(const QString& text, Align align, float x, float y, Font font, uint8_t size,
+                print::PrintTarget& t) {
+    if (text.isEmpty()) return;
+    constexpr float kGap = 0.5f;
+    const float height = float(size) * 25.4f / 72.0f;
+    float room = 0;
+    switch (align) {
+        case Align::R:
+            room = Prt_RoomBefore(t, x, y, height) - kGap;
+            break;
+        case Align::C:
+            room = 2 * std::min(Prt_RoomBefore(t, x, y, height), Prt_RoomAfter(t, x, y, height)) -
+                   2 * kGap;
+            break;
+        default:
+            room = Prt_RoomAfter(t, x, y, height) - kGap;
+            break;
+    }
+    drawFitted(text, align, x, y, font, size, room, t);
+}
+
 void drawTexts(std::span<const TextItem> texts, print::PrintTarget& t, float dx) {
     for (const TextItem& i : texts) {
         drawText(QString::fromUtf8(i.text), i.align, i.x + dx, i.x2 + dx, i.y, i.font, i.size, t);
@@ -126,9 +163,7 @@ void drawValueRow(std::span<const float> rightEdges, std::span<const QString> te
                   Font font, uint8_t size, print::PrintTarget& t, float dx) {
     const size_t n = std::min(rightEdges.size(), texts.size());
     for (size_t i = 0; i < n; ++i) {
-        if (!texts[i].isEmpty()) {
-            Prt_TextRight(texts[i], t, rightEdges[i] + dx, y, fontName(font), size);
-        }
+        drawFigure(texts[i], Align::R, rightEdges[i] + dx, y, font, size, t);
     }
 }
 
@@ -268,7 +303,23 @@ QComboBox* addWorkTypePanel(QWidget* window) {
     caption->setGeometry(0, platform::tw(60), platform::tw(1245), platform::tw(255));
     auto* list = new QComboBox(panel);
     list->setObjectName(QStringLiteral("Kosyu_Sti"));
-    list->setGeometry(platform::tw(1215), platform::tw(15), platform::tw(900), platform::tw(360));
+    // Wide enough for the longest short name of a work type (ﾌﾟﾚｽﾄﾚｽﾄｺﾝｸﾘｰﾄ)
+    // with the box's frame and arrow, never narrower than designed.
+    int longest = 0;
+    const QFontMetrics fm(list->font());
+    for (const codes::WorkType& w : codes::kWorkTypes) {
+        longest = std::max(longest, fm.horizontalAdvance(QString::fromUtf8(
+                                        w.shortName.data(), qsizetype(w.shortName.size()))));
+    }
+    QStyleOptionComboBox opt;
+    opt.initFrom(list);
+    const int width = std::max(
+        platform::tw(900),
+        list->style()
+            ->sizeFromContents(QStyle::CT_ComboBox, &opt, QSize(longest, fm.height()), list)
+            .width());
+    list->setGeometry(platform::tw(1215), platform::tw(15), width, platform::tw(360));
+    panel->resize(platform::tw(1215) + width + platform::tw(75), panel->height());
     QPalette p = list->palette();
     p.setColor(QPalette::Base, print::vbColor(0xF8EEC9));
     p.setColor(QPalette::Button, print::vbColor(0xF8EEC9));

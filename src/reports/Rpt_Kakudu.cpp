@@ -11,6 +11,10 @@ namespace reports {
 
 namespace {
 
+using grading::GradePanelText;
+using grading::GradeRowText;
+using grading::SplitComment;
+
 const QString& M() { return print::ReportFrame::FontPMincho; }
 const QString& G() { return print::ReportFrame::FontPGothic; }
 
