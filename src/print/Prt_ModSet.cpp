@@ -171,18 +171,54 @@ float Prt_RoomAfter(PrintTarget& target, float x, float y, float heightMm) {
     return bound == std::numeric_limits<double>::max() ? 1000.0f : float(bound - x);
 }
 
+float Prt_Figure(const QString& text, PrintTarget& target, print::TextAlign align, float x,
+                 float y, const QString& fontName, uint8_t fontSize) {
+    if (text.isEmpty()) return 0;
+    constexpr float kGap = 0.5f;
+    const float height = float(fontSize) * 25.4f / 72.0f;
+    float room = 0;
+    switch (align) {
+        case print::TextAlign::Right:
+            room = Prt_RoomBefore(target, x, y, height) - kGap;
+            break;
+        case print::TextAlign::Center:
+            room = 2 * std::min(Prt_RoomBefore(target, x, y, height),
+                                Prt_RoomAfter(target, x, y, height)) -
+                   2 * kGap;
+            break;
+        case print::TextAlign::Left:
+            room = Prt_RoomAfter(target, x, y, height) - kGap;
+            break;
+    }
+    return Prt_TextFitted(text, target, align, x, y, fontName, fontSize, room);
+}
+
 void Prt_TextSpread(const QString& text, PrintTarget& target, float x1, float x2, float y,
                     const QString& fontName, uint8_t fontSize) {
     const int n = static_cast<int>(text.size());
     if (n == 0) return;
-    setZoomedFont(target, fontName, fontSize);
-    const float top = twipsY(target, y);
     if (n == 1) {
-        target.text(twipsX(target, x1 + (x2 - x1) / 2), top, text);
+        setZoomedFont(target, fontName, fontSize);
+        target.text(twipsX(target, x1 + (x2 - x1) / 2), twipsY(target, y), text);
         return;
     }
+    // Characters spread closer than they are wide would run into each
+    // other: the font steps down until the widest keeps to its place.
+    const float pitch = (x2 - x1) / static_cast<float>(n - 1);
+    QString widest;
+    float widestMm = -1;
+    for (const QChar c : text) {
+        const float w = unzoomedWidthMm(target, QString(c), fontName, fontSize, 100);
+        if (w > widestMm) {
+            widestMm = w;
+            widest = QString(c);
+        }
+    }
+    const print::FittedFont f = Prt_FitFont(widest, target, fontName, fontSize, pitch);
+    setZoomedFont(target, fontName, f.points, f.stretch);
+    const float top = twipsY(target, y);
     for (int i = 1; i <= n; ++i) {
-        const float left = x1 + static_cast<float>(i - 1) * (x2 - x1) / static_cast<float>(n - 1);
+        const float left = x1 + static_cast<float>(i - 1) * pitch;
         target.text(twipsX(target, left), top, text.mid(i - 1, 1));
     }
 }

@@ -57,6 +57,18 @@ float Prt_TextFitted(const QString& text, print::PrintTarget& target, print::Tex
 float Prt_RoomBefore(print::PrintTarget& target, float x, float y, float heightMm);
 float Prt_RoomAfter(print::PrintTarget& target, float x, float y, float heightMm);
 
+// A figure placed as Prt_TextFitted places it, in the room its row leaves
+// it: up to the ink already drawn beside it (its caption, a rule, the
+// figure before it), half a millimetre clear. Returns its width.
+float Prt_Figure(const QString& text, print::PrintTarget& target, print::TextAlign align, float x,
+                 float y, const QString& fontName, uint8_t fontSize);
+
+// The same, right-aligned at x.
+inline float Prt_FigureRight(const QString& text, print::PrintTarget& target, float x, float y,
+                             const QString& fontName, uint8_t fontSize) {
+    return Prt_Figure(text, target, print::TextAlign::Right, x, y, fontName, fontSize);
+}
+
 // Lines and boxes: on the preview a width other than 1 is halved (Int),
 // on the printer every width is used as given.
 void Prt_Line(print::PrintTarget& target, float x1, float y1, float x2, float y2, uint8_t width,

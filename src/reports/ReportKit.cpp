@@ -95,7 +95,7 @@ void drawText(const QString& text, Align align, float x, float x2, float y, Font
             Prt_Text(text, t, x, y, name, size);
             break;
         case Align::R:
-            Prt_TextRight(text, t, x, y, name, size);
+            Prt_FigureRight(text, t, x, y, name, size);
             break;
         case Align::C:
             Prt_TextCenter(text, t, x, y, name, size);
@@ -117,23 +117,10 @@ float drawFitted(const QString& text, Align align, float x, float y, Font font, 
 
 void drawFigure(const QString& text, Align align, float x, float y, Font font, uint8_t size,
                 print::PrintTarget& t) {
-    if (text.isEmpty()) return;
-    constexpr float kGap = 0.5f;
-    const float height = float(size) * 25.4f / 72.0f;
-    float room = 0;
-    switch (align) {
-        case Align::R:
-            room = Prt_RoomBefore(t, x, y, height) - kGap;
-            break;
-        case Align::C:
-            room = 2 * std::min(Prt_RoomBefore(t, x, y, height), Prt_RoomAfter(t, x, y, height)) -
-                   2 * kGap;
-            break;
-        default:
-            room = Prt_RoomAfter(t, x, y, height) - kGap;
-            break;
-    }
-    drawFitted(text, align, x, y, font, size, room, t);
+    const print::TextAlign a = align == Align::R   ? print::TextAlign::Right
+                               : align == Align::C ? print::TextAlign::Center
+                                                   : print::TextAlign::Left;
+    Prt_Figure(text, t, a, x, y, fontName(font), size);
 }
 
 void drawTexts(std::span<const TextItem> texts, print::PrintTarget& t, float dx) {

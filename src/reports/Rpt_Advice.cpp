@@ -156,7 +156,7 @@ const SentenceCut& adviceSentenceCut(int i) {
 
 void drawAdvicePage(const AdvicePage& page, print::PrintTarget& t) {
     const ReportHeader& h = page.header;
-    if (h.officeMode) Prt_TextRight(h.jimusyoMei, t, 187, 25.5f, fontName(Font::PM), 9);
+    if (h.officeMode) Prt_FigureRight(h.jimusyoMei, t, 187, 25.5f, fontName(Font::PM), 9);
     drawTexts(std::span(kFixedTexts).first(1), t);
     Prt_Text(h.companyLine(), t, 19, 30, fontName(Font::PM), 11);
     drawRules(std::span(kHorizontalRules).last(1), t);

@@ -266,7 +266,7 @@ QString basisMark(int ownBasis, const FormerColumn& col) {
 
 void right(const QString& s, print::PrintTarget& t, float x, float y, Font f = Font::M,
            uint8_t size = 10) {
-    if (!s.isEmpty()) Prt_TextRight(s, t, x, y, fontName(f), size);
+    if (!s.isEmpty()) Prt_FigureRight(s, t, x, y, fontName(f), size);
 }
 void left(const QString& s, print::PrintTarget& t, float x, float y, uint8_t size) {
     if (!s.isEmpty()) Prt_Text(s, t, x, y, fontName(Font::M), size);

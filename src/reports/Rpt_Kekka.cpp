@@ -98,7 +98,7 @@ void DrawKekkaSheet(const KekkaSheet& s, const KekkaLayout& L, print::PrintTarge
     drawCaptions(L.captions, captionRows, t, L.captionOverrides);
 
     // The years the averages were taken over, as X1 took them.
-    Prt_TextRight(commaText(s.bases.years), t, L.yearsX, L.yearsY, fontName(Font::M), 9);
+    Prt_FigureRight(commaText(s.bases.years), t, L.yearsX, L.yearsY, fontName(Font::M), 9);
 
     for (int r = 0; r < kKekkaRows; ++r) {
         const WorkTypeLine& w = s.rows[size_t(r)];

@@ -78,7 +78,7 @@ void DrawKsZaiPage(const KsZaiPage& page, print::PrintTarget& t) {
     const QString& body = bodyFont();
     Prt_Line(t, 5, 15, 190, 15, 2, 0);
     Prt_Line(t, 5, 21, 190, 21, 2, 0);
-    if (page.header.officeMode) Prt_TextRight(page.header.jimusyoMei, t, 190, 6, body, 9);
+    if (page.header.officeMode) Prt_FigureRight(page.header.jimusyoMei, t, 190, 6, body, 9);
     Prt_TextCenter(QStringLiteral("建　設　財　務　諸　表"), t, 95, 5, titleFont(), 16);
     Prt_Text(page.header.companyLine(), t, 8, 10.5f, body, 9);
     Prt_Text(page.header.dateLine(), t, 162.5f, 10.5f, body, 9);
@@ -99,10 +99,10 @@ void DrawKsZaiPage(const KsZaiPage& page, print::PrintTarget& t) {
         Prt_Text(line.bunruiMei, t, 8, y, body, 9);
         Prt_Text(line.kamokuMei, t, 32, y, body, 9);
         Prt_Text(line.seifu, t, 75, y, body, 9);
-        Prt_TextRight(line.kingaku, t, 106, y, body, 9);
-        Prt_TextRight(line.karikata, t, 133, y, body, 9);
-        Prt_TextRight(line.kashikata, t, 160, y, body, 9);
-        Prt_TextRight(line.kaizengo, t, 187, y, body, 9);
+        Prt_FigureRight(line.kingaku, t, 106, y, body, 9);
+        Prt_FigureRight(line.karikata, t, 133, y, body, 9);
+        Prt_FigureRight(line.kashikata, t, 160, y, body, 9);
+        Prt_FigureRight(line.kaizengo, t, 187, y, body, 9);
         const float rule = static_cast<float>(6 * n + 21);
         Prt_Line(t, 5, rule, 190, rule, 1, 0);
     }
