@@ -198,7 +198,7 @@ constexpr TextItem kBlockTexts[] = {
     {"点　数", Align::L, 60, 0, 138.3f, Font::PM, 8},
     {"自己資本額", Align::S, 1, 25, 142.1f, Font::PM, 8},
     {"利益額", Align::S, 1, 35, 145.6f, Font::PM, 8},
-    {"評  　   　　　　　　　　点 　  　（Ｘ2）", Align::L, 13, 0, 148.6f, Font::PG, 8},
+    {"評  　   　　　　　　　　点 　  　（Ｘ2）", Align::L, 13, 63.8f, 148.6f, Font::PG, 8},
     // Y ratios
     {"経　営　状　況", Align::L, 238, 0, 6.7f, Font::PM, 8},
     {"決算", Align::S, 263, 270, 6.7f, Font::PM, 8},
@@ -272,9 +272,6 @@ constexpr TextItem kBlockTexts[] = {
 };
 
 void drawHeadings(const Kekka2012Sheet& sheet, print::PrintTarget& t) {
-    drawText(QStringLiteral("経営事項審査 シミュレーション結果（") +
-                 sheet.data.sheetCase.titleWord + QStringLiteral("）"),
-             Align::L, 90, 0, -1.5f, Font::PG, 13, t);
     drawTexts(kHeadings, t);
     drawCaptions(kCaptions, kCaptionRows, t, kCaptionOverrides);
     drawCaptions(kLastCaptions, kLastCaptionRows, t);
@@ -541,6 +538,10 @@ Kekka2012Sheet LoadKekka2012Sheet(db::Connection& c) {
 }
 
 void DrawKekka2012Sheet(const Kekka2012Sheet& sheet, print::PrintTarget& t) {
+    // The title first: the company line of the heading keeps clear of it.
+    drawText(QStringLiteral("経営事項審査 シミュレーション結果（") +
+                 sheet.data.sheetCase.titleWord + QStringLiteral("）"),
+             Align::L, 90, 0, -1.5f, Font::PG, 13, t);
     drawFrame(sheet.header, t);
     drawHeadings(sheet, t);
     drawValues(sheet.data, t);

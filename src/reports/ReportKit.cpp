@@ -66,8 +66,11 @@ void drawHeader(const ReportHeader& header, const HeaderLayout& layout, print::P
     }
     const bool dateBeside = std::abs(layout.dateY - layout.companyY) < 5 &&
                             layout.dateX > layout.companyX;
+    const float height = float(layout.companySize) * 25.4f / 72.0f;
+    const float room = std::min(dateBeside ? layout.dateX - layout.companyX - 2 : 1000.0f,
+                                Prt_RoomAfter(t, layout.companyX, layout.companyY, height) - 1);
     drawFitted(header.companyLine(), Align::L, layout.companyX, layout.companyY, Font::PM,
-               layout.companySize, dateBeside ? layout.dateX - layout.companyX - 2 : 1000, t);
+               layout.companySize, room, t);
     Prt_Text(header.dateLine(), t, layout.dateX, layout.dateY, fontName(Font::PM), layout.dateSize);
 }
 
@@ -92,7 +95,12 @@ void drawText(const QString& text, Align align, float x, float x2, float y, Font
     const QString& name = fontName(font);
     switch (align) {
         case Align::L:
-            Prt_Text(text, t, x, y, name, size);
+            // A right end given: the text keeps before it.
+            if (x2 > x) {
+                Prt_TextFitted(text, t, print::TextAlign::Left, x, y, name, size, x2 - x);
+            } else {
+                Prt_Text(text, t, x, y, name, size);
+            }
             break;
         case Align::R:
             Prt_FigureRight(text, t, x, y, name, size);

@@ -86,8 +86,8 @@ void drawBoxes(std::span<const Rule> boxes, print::PrintTarget& t, float dx = 0)
 void drawHLines(std::span<const float> ys, float x1, float x2, print::PrintTarget& t,
                 uint8_t width = 1);
 
-// L left edge at x, R right edge at x, C centred on x, S characters spread
-// from x to x2.
+// L left edge at x (and, with x2 beyond x, kept before x2), R right edge at
+// x, C centred on x, S characters spread from x to x2.
 enum class Align : uint8_t { L, R, C, S };
 
 // A fixed text of a form; the literal is UTF-8.

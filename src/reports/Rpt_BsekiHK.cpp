@@ -288,8 +288,9 @@ void drawColumn(const FormerColumn& col, int position, const ColumnAnchors& a,
               41.2f + 18.3f * static_cast<float>(g));
     }
     right(commaText(col.y) + point, t, a.points, 121.9f);
-    right(commaText(wt.average) + QStringLiteral("千円"), t, a.amount, 128);
+    // The mark first: the amount keeps clear of it.
     left(methodMark(col), t, a.methodMark, 128, 8);
+    right(commaText(wt.average) + QStringLiteral("千円"), t, a.amount, 128);
     right(commaText(wt.x1) + point, t, a.points, 128);
     left(averagingMark(col), t, a.basisMark, 128, 7);
     for (std::size_t k = 0; k < 3; ++k) {

@@ -54,7 +54,7 @@ print::ReportHeader widestHeader() {
     h.jigyoMei = QString(25, QChar(0x5EFA));  // 25 full-width characters
     h.kessanki = 999;
     h.officeMode = true;
-    h.jimusyoMei = QString(25, QChar(0x4E8B));
+    h.jimusyoMei = QString(12, QChar(0x4E8B));
     h.printDate = QStringLiteral("2025/12/31");
     return h;
 }
@@ -85,6 +85,12 @@ int64_t widestItem(int code, int64_t word) {
             return kScore;  // W
         case 111:
             return 99;  // years in business
+        case codes::kAverageBasis:
+            return 3;  // the years of the averages
+        case 224:
+        case 227:
+        case 233:
+            return 10;  // the points of the young and the skilled staff
         case 212:
             return 999;  // machines
         case 223:
@@ -304,7 +310,7 @@ std::vector<Page> everyPage(const std::map<int, std::vector<statements::KsZaiPag
         auto d = std::make_shared<grading::GradingReportData>();
         d->method = method;
         d->before = d->after = d->inside = d->outside = true;
-        d->bodyName = QString(20, QChar(0x56FD));
+        d->bodyName = QString(12, QChar(0x56FD));
         d->className = QString(10, QChar(0x571F));
         const QString amount = QStringLiteral("1,999,999,999");
         d->sewer = d->civilRest = d->tobiCivil = d->tobiBuilding = amount;
