@@ -12,7 +12,7 @@
 #include "grading/BodyList.h"
 #include "grading/screens/Frm_HatyuSitei.h"
 #include "grading/screens/Frm_Kakuduke.h"
-#include "grading/screens/Rpt_Kakudu.h"
+#include "reports/Rpt_Kakudu.h"
 #include "platform/MessageBox.h"
 #include "state/GlobalState.h"
 
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     GLB.GLB_KakuMethod = 1;
     const grading::GradingReportData data = screen.reportData();
     const double page = bench::medianMs(11, [&] {
-        grading::Rpt_Kakudu report;
+        reports::Rpt_Kakudu report;
         report.setData(data);
         report.openReport();
     });

@@ -1,6 +1,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -354,8 +355,10 @@ class TestComparisonReport : public QObject {
             std::vector<print::PrintOp> out;
             for (const print::PrintOp& op : r.previewOps()) {
                 const float mm = float(op.p1.x() / drawn::kTw - GLB.GLB_LeftMargin);
+                static const QRegularExpression figure(
+                    QStringLiteral("^-?[0-9][0-9,./()%]*( ?[点年人台])?$"));
                 if (op.kind == print::PrintOp::Kind::Text && mm >= 69.5f * GLB.GLB_PrtZoom &&
-                    !op.text.isEmpty() && (op.text[0].isDigit() || op.text[0] == QLatin1Char('-'))) {
+                    figure.match(op.text).hasMatch()) {
                     out.push_back(op);
                 }
             }
@@ -482,7 +485,10 @@ class TestComparisonReport : public QObject {
         QTest::addColumn<QStringList>("shown");
         using L = QList<int>;
         QTest::newRow("102 not applicable, 103 yes")
-            << L{102, 2, 103, 1} << QStringList{"適用なし@69.5@143.3", "有@85.5@143.3"};
+            << L{102, 2, 103, 1} << QStringList{"適用なし@70@143.3", "有@85.5@143.3"};
+        // Each 適用なし within its half of the cell, clear of the middle rule.
+        QTest::newRow("102 and 103 not applicable")
+            << L{102, 2, 103, 2} << QStringList{"適用なし@70@143.3", "適用なし@82.5@143.3"};
         QTest::newRow("ISO yes and no")
             << L{214, 1, 215, 0} << QStringList{"有@73.5@262.9", "無@85.5@262.9"};
         QTest::newRow("131 suspension")

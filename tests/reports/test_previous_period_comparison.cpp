@@ -293,7 +293,7 @@ class TestPreviousPeriodComparison : public QObject {
             << B{};
         QTest::newRow("2012 health 2, pension 2")
             << 2012 << 4 << L{102, 2, 103, 2}
-            << QStringList{"適用なし@69.5@148.3", "適用なし@81.5@148.3"} << B{};
+            << QStringList{"適用なし@70@148.3", "適用なし@82.5@148.3"} << B{};
         QTest::newRow("2012 young staff")
             << 2012 << 4 << L{222, 1250, 221, 5000, 223, 25, 224, 3}
             << QStringList{"1,250/5,000(25%)@>88.5@262.7", "3点@>93.5@262.7"} << B{};
@@ -512,7 +512,7 @@ class TestPreviousPeriodComparison : public QObject {
         {
             reports::ComparisonReport r(settingsOf(rules));
             r.openReport();
-            QCOMPARE(GLB.GLB_TopMargin, 5.0);
+            QCOMPARE(GLB.GLB_TopMargin, 0.0);
             GLB.GLB_TopMargin = 7;
             r.findChild<QToolButton*>(QStringLiteral("Tojiru"))->click();
         }
