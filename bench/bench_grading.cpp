@@ -12,8 +12,8 @@
 #include "grading/BodyList.h"
 #include "grading/screens/Frm_HatyuSitei.h"
 #include "grading/screens/Frm_Kakuduke.h"
-#include "reports/Rpt_Kakudu.h"
 #include "platform/MessageBox.h"
+#include "reports/Rpt_Kakudu.h"
 #include "state/GlobalState.h"
 
 int main(int argc, char** argv) {

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
+#include <algorithm>
 #include <csignal>
 
 namespace delivery {
@@ -73,7 +74,11 @@ Outcome RunPackage(const QString& package, const QString& workDir, int limitSeco
         check.setProcessChannelMode(QProcess::MergedChannels);
         ownProcessGroup(check);
         check.start(QStringLiteral("/bin/sh"), {package, QStringLiteral("--check")});
-        const bool inTime = waitWithLimit(check, limitMs, false);
+        // The check is ours, not the package's run: the limit given is how
+        // long the package may run, and a busy machine may take a while to
+        // read the archive through.
+        const bool inTime =
+            waitWithLimit(check, std::max(limitMs, kPackageLimitSeconds * 1000), false);
         if (!inTime || check.exitStatus() != QProcess::NormalExit || check.exitCode() != 0 ||
             check.error() == QProcess::FailedToStart) {
             outcome.code = kErrPackageBroken;

@@ -23,7 +23,8 @@ inline constexpr int kPackageLimitSeconds = 600;
 // what it brings. Its prompts are answered by a line feed on its standard
 // input once a second; no key goes to any window. The caller's event loop
 // runs meanwhile (windows repaint, timers fire, user input waits). After
-// `limitSeconds` it is asked to end, then killed. Success only when it
+// `limitSeconds` of running it is asked to end, then killed (the check
+// before is allowed at least the default limit). Success only when it
 // ended normally with exit code 0.
 Outcome RunPackage(const QString& package, const QString& workDir,
                    int limitSeconds = kPackageLimitSeconds);

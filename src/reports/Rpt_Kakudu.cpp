@@ -10,11 +10,12 @@
 
 namespace reports {
 
-namespace {
-
 using grading::GradePanelText;
 using grading::GradeRowText;
+using grading::GradingReportData;
 using grading::SplitComment;
+
+namespace {
 
 const QString& M() { return print::ReportFrame::FontPMincho; }
 const QString& G() { return print::ReportFrame::FontPGothic; }
@@ -173,7 +174,7 @@ Rpt_Kakudu::Rpt_Kakudu(QWidget* parent) : print::ReportFrame(kTraits, parent) {
     }
 }
 
-void Rpt_Kakudu::drawPage(const grading::GradingReportData& d, print::PrintTarget& t) {
+void Rpt_Kakudu::drawPage(const GradingReportData& d, print::PrintTarget& t) {
     const MethodLayout layout = layoutOf(d.method);
 
     // Header.

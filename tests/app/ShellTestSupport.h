@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "TestAppFolder.h"
+#include "WindowWait.h"
 #include "app/Frm_Main.h"
 #include "app/ShellScreens.h"
 #include "database/Openers.h"
@@ -93,7 +94,7 @@ struct StartedProgram {
         if (!main->Form_Load()) qFatal("the fixture company did not start");
         main->show();
         QApplication::setActiveWindow(main.get());
-        if (!QTest::qWaitForWindowActive(main.get())) qFatal("main window not active");
+        if (!QTest::qWaitForWindowActive(main.get(), kWindowWait)) qFatal("main window not active");
         boxes.clear();
         log.clear();
     }

@@ -6,6 +6,7 @@
 
 #include "ShellTestSupport.h"
 #include "TestAppFolder.h"
+#include "WindowWait.h"
 #include "app/Application.h"
 #include "app/Frm_Command.h"
 #include "app/Frm_Main.h"
@@ -33,7 +34,7 @@ class TestFailureBoundary : public QObject {
         app::Frm_Main main;
         QVERIFY(main.Form_Load());
         main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QVERIFY(QTest::qWaitForWindowExposed(&main, kWindowWait));
         QVERIFY(QFile::remove(app.file(QStringLiteral("Dorvane.dat"))));
         boxes.clear();
 

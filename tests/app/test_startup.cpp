@@ -782,7 +782,7 @@ class TestStartup : public QObject {
         p.start(QStringLiteral(DORVANE_BINARY), {});
         QVERIFY(p.waitForStarted());
         // The greeting waits for the user; by then the folder is ready.
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home + QStringLiteral("/kidou.ini")), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home + QStringLiteral("/kidou.ini")), 600000);
         QTest::qWait(300);
         QCOMPARE(p.state(), QProcess::Running);
         p.kill();

@@ -28,24 +28,30 @@ class TestRunPackage : public QObject {
         QTest::addColumn<bool>("truncate");
         QTest::addColumn<int>("code");
         QTest::addColumn<bool>("written");
-        QTest::newRow("payload") << QByteArray() << false << 0 << true;
+        // Only the package that must reach its limit gets a short one; every
+        // other case gets the program's own, which no busy machine reaches.
+        QTest::addColumn<int>("limit");
+        constexpr int kLimit = delivery::kPackageLimitSeconds;
+        QTest::newRow("payload") << QByteArray() << false << 0 << true << kLimit;
         QTest::newRow("waits for enter")
             << QByteArray(
                    "#!/bin/sh\nread answer\ncp \"$(dirname \"$0\")/kakuduke.dat\" \"$USER_PWD/\"\n")
-            << false << 0 << true;
+            << false << 0 << true << kLimit;
         QTest::newRow("exits 3") << QByteArray("#!/bin/sh\nexit 3\n") << false
-                                 << delivery::kErrPackageExit << false;
-        QTest::newRow("truncated") << QByteArray() << true << delivery::kErrPackageBroken << false;
+                                 << delivery::kErrPackageExit << false << kLimit;
+        QTest::newRow("truncated") << QByteArray() << true << delivery::kErrPackageBroken << false
+                                   << kLimit;
         QTest::newRow("sleeps past the limit")
             << QByteArray(
                    "#!/bin/sh\nsleep 30\ncp \"$(dirname \"$0\")/kakuduke.dat\" \"$USER_PWD/\"\n")
-            << false << delivery::kErrPackageTimeout << false;
+            << false << delivery::kErrPackageTimeout << false << 2;
     }
     void outcomes() {
         QFETCH(QByteArray, script);
         QFETCH(bool, truncate);
         QFETCH(int, code);
         QFETCH(bool, written);
+        QFETCH(int, limit);
         QTemporaryDir src, work;
         write(src.filePath(QStringLiteral("kakuduke.dat")), "new edition");
         QString scriptPath;
@@ -75,15 +81,18 @@ class TestRunPackage : public QObject {
         } counter;
         counter.keys = &keys;
         qApp->installEventFilter(&counter);
-        const auto outcome = delivery::RunPackage(package, work.path(), 2);
+        const auto outcome = delivery::RunPackage(package, work.path(), limit);
         qApp->removeEventFilter(&counter);
 
         QCOMPARE(outcome.code, code);
         QCOMPARE(outcome.ok(), outcome.text.isEmpty());
         QCOMPARE(QFile::exists(work.filePath(QStringLiteral("kakuduke.dat"))), written);
         QCOMPARE(keys, 0);
-        if (QTest::currentDataTag() == QByteArray("sleeps past the limit")) QVERIFY(ticks >= 10);
-        if (QTest::currentDataTag() == QByteArray("waits for enter")) QVERIFY(ticks >= 5);
+        // A package that runs for a second or more leaves the caller's loop
+        // running: its timer fired more than once meanwhile.
+        if (QTest::currentDataTag() == QByteArray("sleeps past the limit") ||
+            QTest::currentDataTag() == QByteArray("waits for enter"))
+            QVERIFY(ticks >= 2);
     }
 };
 

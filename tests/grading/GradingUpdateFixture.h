@@ -22,10 +22,12 @@ inline const QString kNewEdition = QStringLiteral("第2版");
 using updatetest::readFile;
 using updatetest::writeFile;
 
-// Points the application folder at the server folder of `test`; network
-// time limits of 2 seconds.
+// Points the application folder at the server folder of `test`, with
+// network limits long enough for a busy machine (a server that must be
+// found silent shortens them).
 inline void writeEndpoint(const QString& appPath, const TestServers& servers, const QString& test,
-                          bool tls = false, int port = 0, const QString& password = QString()) {
+                          bool tls = false, int port = 0, const QString& password = QString(),
+                          int networkSeconds = 60) {
     QSettings ini(appPath + QStringLiteral("/dorvane.ini"), QSettings::IniFormat);
     ini.setValue(QStringLiteral("GradingFtp/Host"), QStringLiteral("127.0.0.1"));
     ini.setValue(QStringLiteral("GradingFtp/Port"),
@@ -36,8 +38,8 @@ inline void writeEndpoint(const QString& appPath, const TestServers& servers, co
     ini.setValue(QStringLiteral("GradingFtp/Folder"), QStringLiteral("/%1/dv_file/").arg(test));
     ini.setValue(QStringLiteral("GradingFtp/Tls"), tls ? 1 : 0);
     ini.setValue(QStringLiteral("GradingFtp/CaFile"), tls ? servers.certificate() : QString());
-    ini.setValue(QStringLiteral("Network/ConnectTimeout"), 2);
-    ini.setValue(QStringLiteral("Network/StallTimeout"), 2);
+    ini.setValue(QStringLiteral("Network/ConnectTimeout"), networkSeconds);
+    ini.setValue(QStringLiteral("Network/StallTimeout"), networkSeconds);
     ini.sync();
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 
+#include "WindowWait.h"
 #include "platform/EntryFields.h"
 #include "platform/MessageBox.h"
 
@@ -47,7 +48,7 @@ struct GridWindow {
         window.resize(400, 200);
         window.show();
         QApplication::setActiveWindow(&window);
-        if (!QTest::qWaitForWindowActive(&window)) qFatal("window not active");
+        if (!QTest::qWaitForWindowActive(&window, kWindowWait)) qFatal("window not active");
     }
 
     QLineEdit* box(const QString& name) {

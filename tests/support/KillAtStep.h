@@ -62,7 +62,8 @@ inline ChildResult runChild(const QStringList& args) {
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--child")} + args);
-    if (!p.waitForFinished(60000)) qFatal("child did not finish");
+    // A ceiling for a machine as busy as it gets, not a measure of speed.
+    if (!p.waitForFinished(600000)) qFatal("child did not finish");
     ChildResult r;
     r.killed = p.exitStatus() == QProcess::CrashExit;
     const QByteArray out = p.readAllStandardOutput();

@@ -17,7 +17,7 @@ namespace printed {
 inline QString run(const QString& program, const QStringList& args) {
     QProcess p;
     p.start(program, args);
-    if (!p.waitForFinished(30000)) return QString();
+    if (!p.waitForFinished(600000)) return QString();
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 

@@ -33,11 +33,12 @@ using updatetest::writeFile;
 // Which account and passwords the program folder uses.
 enum class Login { First, Second, NoneValid };
 
-// Points the program folder at the server folder of `test`; network limits
-// of 2 seconds, a package limit of `packageSeconds`.
+// Points the program folder at the server folder of `test`. The limits are
+// long enough for a busy machine; a case that must reach one (a package
+// that never ends, a server that never answers) shortens only that one.
 inline void writeSettings(const QString& folder, const TestServers& servers, const QString& test,
                           bool tls = false, int port = 0, Login login = Login::First,
-                          int packageSeconds = 20) {
+                          int packageSeconds = 600, int networkSeconds = 60) {
     QSettings ini(folder + QStringLiteral("/provex.ini"), QSettings::IniFormat);
     ini.setValue(QStringLiteral("Ftp/Host"), QStringLiteral("127.0.0.1"));
     ini.setValue(QStringLiteral("Ftp/Port"),
@@ -53,8 +54,8 @@ inline void writeSettings(const QString& folder, const TestServers& servers, con
     ini.setValue(QStringLiteral("Ftp/Folder"), QStringLiteral("/%1/dv_file/").arg(test));
     ini.setValue(QStringLiteral("Ftp/Tls"), tls ? 1 : 0);
     ini.setValue(QStringLiteral("Ftp/CaFile"), tls ? servers.certificate() : QString());
-    ini.setValue(QStringLiteral("Network/ConnectTimeout"), 2);
-    ini.setValue(QStringLiteral("Network/StallTimeout"), 2);
+    ini.setValue(QStringLiteral("Network/ConnectTimeout"), networkSeconds);
+    ini.setValue(QStringLiteral("Network/StallTimeout"), networkSeconds);
     ini.setValue(QStringLiteral("Update/Timeout"), packageSeconds);
     ini.sync();
 }

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "CompanyFixture.h"
+#include "WindowWait.h"
 #include "company/screens/Frm_Jgmas.h"
 #include "database/Openers.h"
 #include "platform/EntryFields.h"
@@ -25,7 +26,7 @@ QLineEdit* box(QWidget& w, const QString& name) {
 void showActive(QWidget& w) {
     w.show();
     QApplication::setActiveWindow(&w);
-    if (!QTest::qWaitForWindowActive(&w)) qFatal("window not active");
+    if (!QTest::qWaitForWindowActive(&w, kWindowWait)) qFatal("window not active");
 }
 
 // What a message box or another window does to the window beneath it: the

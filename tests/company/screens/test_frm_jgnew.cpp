@@ -9,6 +9,7 @@
 
 #include "CompanyFixture.h"
 #include "TestFiles.h"
+#include "WindowWait.h"
 #include "company/ClientFiles.h"
 #include "company/screens/Frm_JgNew.h"
 #include "database/Openers.h"
@@ -34,7 +35,7 @@ void click(QWidget& w, const char* name) {
 void showActive(QWidget& w) {
     w.show();
     QApplication::setActiveWindow(&w);
-    if (!QTest::qWaitForWindowActive(&w)) qFatal("window not active");
+    if (!QTest::qWaitForWindowActive(&w, kWindowWait)) qFatal("window not active");
 }
 
 QByteArray bytes(const QString& path) {

@@ -347,12 +347,15 @@ void TestMailWindows::aFailedSendIsReportedOnce() {
     rec.answer(Answer::Yes);
     delivery::MailSendWindow w(*delivery::mailSendRow(window));
     w.show();
-    // While the mail step waits, its buttons are off.
+    // While the mail step waits, its buttons are off: looked at as long as
+    // it waits, however slowly the machine gets round to it.
     bool offWhileWaiting = false;
-    QTimer::singleShot(500, &w, [&] {
-        offWhileWaiting =
-            !button(w, "Cmd_Sousin")->isEnabled() && !button(w, "Cmd_Cancel")->isEnabled();
+    QTimer look;
+    connect(&look, &QTimer::timeout, &w, [&] {
+        offWhileWaiting = offWhileWaiting || (!button(w, "Cmd_Sousin")->isEnabled() &&
+                                              !button(w, "Cmd_Cancel")->isEnabled());
     });
+    look.start(50);
     button(w, "Cmd_Sousin")->click();
     if (server == QLatin1String("silent")) QVERIFY(offWhileWaiting);
     QCOMPARE(servers_.sentMails().size(), before);
@@ -514,12 +517,17 @@ void TestMailWindows::aFailedListingIsReported() {
     w.show();
     bool asked = false;
     if (setting == QLatin1String("ask")) {
-        QTimer::singleShot(100, &w, [&] {
+        // The password box comes when the listing gets to it.
+        auto* look = new QTimer(&w);
+        connect(look, &QTimer::timeout, &w, [&, look] {
             auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            asked = box && box->findChild<QLineEdit*>() &&
+            if (!box) return;
+            look->stop();
+            asked = box->findChild<QLineEdit*>() &&
                     box->findChild<QLineEdit*>()->echoMode() == QLineEdit::Password;
-            if (box) box->reject();
+            box->reject();
         });
+        look->start(50);
     }
     listAndChoose(w, rec, -1);
     QCOMPARE(titles(rec),

@@ -19,6 +19,7 @@
 #include "ScreenSteps.h"
 #include "TestAppFolder.h"
 #include "TestFiles.h"
+#include "WindowWait.h"
 #include "analysis/YRun.h"
 #include "database/NumberText.h"
 #include "database/Openers.h"
@@ -86,7 +87,7 @@ struct Screen {
         auto* w = platform::screens::get<Frm_Kakuduke>(kScreen);
         w->show();
         QApplication::setActiveWindow(w);
-        if (!QTest::qWaitForWindowActive(w)) qFatal("grading screen not active");
+        if (!QTest::qWaitForWindowActive(w, kWindowWait)) qFatal("grading screen not active");
         return w;
     }
     Frm_Kakuduke* window() { return qobject_cast<Frm_Kakuduke*>(platform::screens::find(kScreen)); }
@@ -483,7 +484,7 @@ void TestFrmKakuduke::pickerDoubleClickBesideTheRows() {
     Frm_HatyuSitei p;
     auto* list = child<QTreeWidget>(&p, QStringLiteral("ListView"));
     p.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&p));
+    QVERIFY(QTest::qWaitForWindowExposed(&p, kWindowWait));
     // After カ the list has two rows; a double-click below them takes the
     // first.
     child<QPushButton>(&p, QStringLiteral("FgKa"))->click();

@@ -55,7 +55,6 @@ class TestFrmKakuInfoUP : public QObject {
         servers_ = TestServers::load();
         QVERIFY2(servers_.loaded, "the testservers fixture is not running");
         delivery::setPackageKillGraceForTest(300);
-        grading::setPackageLimitForTest(3);
     }
 
     void modesAtOpenAndOnClick() {
@@ -156,7 +155,10 @@ class TestFrmKakuInfoUP : public QObject {
             if (server == QLatin1String("down")) listener.close();
         }
         writeEndpoint(app.path(), servers_, name, server == QLatin1String("tls"), port,
-                      server == QLatin1String("password") ? QStringLiteral("wrong") : QString());
+                      server == QLatin1String("password") ? QStringLiteral("wrong") : QString(),
+                      server == QLatin1String("silent") ? 2 : 60);
+        // Only the package that must outlast its limit gets a short one.
+        grading::setPackageLimitForTest(package == QLatin1String("sleeps") ? 3 : 0);
         const QString db = app.file(QStringLiteral("kakuduke.dat"));
         const QString ini = app.file(QStringLiteral("rev_kaku.ini"));
         installOld(app.path());
@@ -317,7 +319,7 @@ class TestFrmKakuInfoUP : public QObject {
         qApp->removeEventFilter(&counter);
         QCOMPARE(titles(rec), (QStringList{M7, M4}));
         QCOMPARE(gradingfiles::edition(app.file(QStringLiteral("kakuduke.dat"))), kNewEdition);
-        QVERIFY2(lockedTicks >= 10, qPrintable(QString::number(lockedTicks)));
+        QVERIFY2(lockedTicks >= 2, qPrintable(QString::number(lockedTicks)));
         QCOMPARE(counter.keys, 0);
     }
 

@@ -13,6 +13,7 @@
 
 #include "BoundStatements.h"
 #include "StatementTestSupport.h"
+#include "WindowWait.h"
 #include "database/ScoreReaders.h"
 #include "platform/Controls.h"
 #include "platform/Help.h"
@@ -80,7 +81,7 @@ struct Fixture : statementtest::StartedCompany {
             opened = true;
             h->show();
             QApplication::setActiveWindow(h);
-            if (!QTest::qWaitForWindowActive(h)) qFatal("window not active");
+            if (!QTest::qWaitForWindowActive(h, kWindowWait)) qFatal("window not active");
             act(h);
         };
         panel->Cmd_KsZ3->click();

@@ -7,6 +7,7 @@
 
 #include "CompanyFixture.h"
 #include "StatementTestSupport.h"
+#include "WindowWait.h"
 #include "app/Frm_QandA.h"
 #include "platform/Help.h"
 #include "statements/screens/Frm_KsZenki.h"
@@ -51,7 +52,7 @@ struct Fixture {
         if (!w) qFatal("no screen");
         w->show();
         QApplication::setActiveWindow(w);
-        if (!QTest::qWaitForWindowActive(w)) qFatal("screen not active");
+        if (!QTest::qWaitForWindowActive(w, kWindowWait)) qFatal("screen not active");
         return w;
     }
     bool isOpen() const { return platform::screens::isLoaded(nameOf(legalForm)); }

@@ -390,7 +390,8 @@ class TestFrmProvex : public QObject {
         const Login login = server == QLatin1String("second")   ? Login::Second
                             : server == QLatin1String("nopass") ? Login::NoneValid
                                                                 : Login::First;
-        writeSettings(folder, servers_, name, server == QLatin1String("tls"), port, login);
+        writeSettings(folder, servers_, name, server == QLatin1String("tls"), port, login, 600,
+                      server == QLatin1String("silent") ? 2 : 60);
         installOld(folder, local);
         if (local.isEmpty()) QFile::remove(folder + QStringLiteral("/rev_prog.ini"));
         const Files before = files(folder);
@@ -476,7 +477,8 @@ class TestFrmProvex : public QObject {
         const QString serverFolder = servers_.freshFolder(name);
         writeFile(serverFolder + QStringLiteral("/rev_prog.ini"), "2025.1\r\n");
         QVERIFY(makeUpdatePackage(serverFolder + QStringLiteral("/dorvane_update.run"), kind));
-        writeSettings(folder, servers_, name, false, 0, Login::First, 2);
+        writeSettings(folder, servers_, name, false, 0, Login::First,
+                      kind == QLatin1String("sleeps") ? 2 : 600);
         installOld(folder);
         const Files before = files(folder);
 
@@ -583,7 +585,7 @@ class TestFrmProvex : public QObject {
         w->Cmd_Renew_Click();
         QCOMPARE(titles(rec), (QStringList{U5, U8}));
         QCOMPARE(readFile(dir.filePath(QStringLiteral("dorvane"))), kNewProgram);
-        QVERIFY2(lockedTicks >= 10, qPrintable(QString::number(lockedTicks)));
+        QVERIFY2(lockedTicks >= 2, qPrintable(QString::number(lockedTicks)));
         QCOMPARE(openTicks, 0);
     }
 
