@@ -153,8 +153,8 @@ INSERT INTO Report_Info (レポートNo, 書式名称, オブジェクト名, �
     (17, '結果通知書(2008)', 'Rpt_Kekka', 5, 5, 9, 2, 11907, 16840),
     (19, '経営状況アドバイス', 'Rpt_Advice', 10, 10, 9, 1, 16840, 11907),
     (20, '分析値比較表', 'Rpt_BsekiHK', 10, 10, 9, 1, 16840, 11907),
-    (34, '全分析値比較表', 'Rpt_KaizenHK', 5, 10, 9, 1, 16840, 11907),
-    (35, '結果通知書(2011)', 'Rpt_Kekka_2011', 2, 3, 9, 2, 11907, 16840);
+    (34, '全分析値比較表', 'Rpt_KaizenHK', 0, 0, 9, 1, 16840, 11907),
+    (35, '結果通知書(2011)', 'Rpt_Kekka_2011', 7, 7, 9, 2, 11907, 16840);
 
 -- Data marks: 11 = data of the 2008 layout or later (restore checks it);
 -- 14, 15 and 21 = schema patches already contained in the seed. The seed

@@ -17,6 +17,7 @@ bool g_ending = false;
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     platform::showWaitAsHourglass();
+    platform::speakJapaneseInQtDialogs();
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

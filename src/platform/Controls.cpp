@@ -2,8 +2,12 @@
 
 #include <qdrawutil.h>
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPainter>
+#include <QTranslator>
 
 #include "platform/WorkScreen.h"
 
@@ -74,6 +78,20 @@ void CommandButton::paintEvent(QPaintEvent*) {
         p.setBrush(Qt::NoBrush);
         p.drawRect(inner.adjusted(1, 1, -2, -2).translated(shift));
     }
+}
+
+void speakJapaneseInQtDialogs() {
+    static QTranslator* loaded = nullptr;
+    if (loaded) return;
+    auto* t = new QTranslator(QCoreApplication::instance());
+    // "qt" is the catalogue that pulls in qtbase and the other modules.
+    if (t->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qt"),
+                QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(t)) {
+        loaded = t;
+        return;
+    }
+    delete t;
 }
 
 }  // namespace platform

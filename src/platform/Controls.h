@@ -30,4 +30,9 @@ class CommandButton : public QPushButton {
 // starts.
 void showWaitAsHourglass();
 
+// Qt's own dialogs (the print dialog, the folder picker) in Japanese: the
+// distribution's translations of Qt, loaded once as a program with windows
+// starts. Without them installed the dialogs stay as Qt ships them.
+void speakJapaneseInQtDialogs();
+
 }  // namespace platform

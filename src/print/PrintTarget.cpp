@@ -64,8 +64,9 @@ PrintState PrintState::fromGlobals() {
 
 // ------------------------------------------------------------ PrintTarget
 
-QFont PrintTarget::makeFont(const QString& name, float points) {
+QFont PrintTarget::makeFont(const QString& name, float points, int stretch) {
     QFont f(name);
+    if (stretch != 100) f.setStretch(stretch);
     // A zero size (a zero zoom) would be refused; the smallest size draws
     // nothing visible, as intended.
     f.setPointSizeF(points > 0 ? points : 0.01);
@@ -73,9 +74,10 @@ QFont PrintTarget::makeFont(const QString& name, float points) {
     return f;
 }
 
-void PrintTarget::setFont(const QString& name, float points) {
+void PrintTarget::setFont(const QString& name, float points, int stretch) {
     fontName_ = name;
     fontSize_ = points;
+    stretch_ = stretch;
 }
 
 void PrintTarget::text(float x, float y, const QString& s) {
@@ -85,6 +87,8 @@ void PrintTarget::text(float x, float y, const QString& s) {
     op.text = s;
     op.fontName = fontName_;
     op.fontSize = fontSize_;
+    op.stretch = stretch_;
+    op.width = textWidth(s);
     output(op);
 }
 
@@ -120,6 +124,35 @@ void PrintTarget::circle(QPointF centre, float radius, const QColor& color) {
     output(op);
 }
 
+QRectF inkBox(const PrintOp& op) {
+    switch (op.kind) {
+        case PrintOp::Kind::Text:
+            return QRectF(op.p1, QSizeF(op.width, op.fontSize * kTwipsPerInch / 72.0));
+        case PrintOp::Kind::Circle:
+            return QRectF(op.p1.x() - op.radius, op.p1.y() - op.radius, 2 * op.radius,
+                          2 * op.radius);
+        default:
+            return QRectF(op.p1, op.p2).normalized();
+    }
+}
+
+QRectF inkBounds(const std::vector<PrintOp>& ops) {
+    // By the edges: a straight line is a rectangle without area, which
+    // QRectF::united() would pass over.
+    std::optional<QRectF> all;
+    for (const PrintOp& op : ops) {
+        if (op.kind == PrintOp::Kind::Text && op.text.trimmed().isEmpty()) continue;
+        const QRectF r = inkBox(op);
+        if (!all) {
+            all = r;
+            continue;
+        }
+        all->setCoords(std::min(all->left(), r.left()), std::min(all->top(), r.top()),
+                       std::max(all->right(), r.right()), std::max(all->bottom(), r.bottom()));
+    }
+    return all.value_or(QRectF());
+}
+
 // -------------------------------------------------------- RecordingTarget
 
 RecordingTarget::RecordingTarget(const PrintState& state, QPaintDevice* measureOn)
@@ -129,12 +162,14 @@ float RecordingTarget::textWidth(const QString& text) {
     if (!device_) {
         float halves = 0;
         for (const QChar c : text) halves += isHalfWidth(c) ? 1.0f : 2.0f;
-        return halves * fontSize() * 10.0f;
+        return halves * fontSize() * 10.0f * static_cast<float>(fontStretch()) / 100.0f;
     }
-    if (!metrics_ || metricsFont_ != fontName() || metricsSize_ != fontSize()) {
-        metrics_.emplace(makeFont(fontName(), fontSize()), device_);
+    if (!metrics_ || metricsFont_ != fontName() || metricsSize_ != fontSize() ||
+        metricsStretch_ != fontStretch()) {
+        metrics_.emplace(makeFont(fontName(), fontSize(), fontStretch()), device_);
         metricsFont_ = fontName();
         metricsSize_ = fontSize();
+        metricsStretch_ = fontStretch();
     }
     return static_cast<float>(advanceSum(*metrics_, text) * kTwipsPerInch / device_->logicalDpiX());
 }
@@ -200,7 +235,7 @@ void paintOp(QPainter& painter, const PrintOp& op, double dpi, double penUnit) {
     const QColor fore = op.color.isValid() ? op.color : QColor(Qt::black);
     switch (op.kind) {
         case PrintOp::Kind::Text: {
-            const QFont f = PrintTarget::makeFont(op.fontName, op.fontSize);
+            const QFont f = PrintTarget::makeFont(op.fontName, op.fontSize, op.stretch);
             painter.setFont(f);
             painter.setPen(QPen(Qt::black));
             // The layouts place a text by the top of its cell; Qt places it

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -65,6 +66,8 @@ struct PrintOp {
     QString text;
     QString fontName;    // design name ("ＭＳ Ｐ明朝")
     float fontSize = 0;  // points, zoom applied
+    int stretch = 100;   // percent of the glyphs' normal width (QFont::stretch)
+    float width = 0;     // text: its width as the target measured it (twips)
     int penWidth = 1;    // device pixels after the preview halving (DrawWidth)
     int penStyle = 0;    // 0 solid .. 6 inside solid (DrawStyle)
     QColor color;        // invalid: the target's foreground colour
@@ -83,7 +86,8 @@ class PrintTarget {
 
     const PrintState& state() const { return state_; }
 
-    void setFont(const QString& name, float points);
+    // `stretch` narrows the glyphs (percent of their normal width).
+    void setFont(const QString& name, float points, int stretch = 100);
     // Width of a text in the current font, in twips of this target.
     virtual float textWidth(const QString& text) = 0;
     // The text with the top-left corner of its cell at (x, y).
@@ -97,11 +101,16 @@ class PrintTarget {
 
     const QString& fontName() const { return fontName_; }
     float fontSize() const { return fontSize_; }
+    int fontStretch() const { return stretch_; }
     int penWidth() const { return penWidth_; }
     int penStyle() const { return penStyle_; }
 
+    // The calls drawn so far on this page, where the target keeps them
+    // (every target of a preview or a printer does); null otherwise.
+    virtual const std::vector<PrintOp>* drawnSoFar() const { return nullptr; }
+
     // The QFont for a design font name at a size in points.
-    static QFont makeFont(const QString& name, float points);
+    static QFont makeFont(const QString& name, float points, int stretch = 100);
 
   protected:
     virtual void output(const PrintOp& op) = 0;
@@ -112,22 +121,32 @@ class PrintTarget {
     PrintState state_;
     QString fontName_;
     float fontSize_ = 0;
+    int stretch_ = 100;
     int penWidth_ = 1;
     int penStyle_ = 0;
 };
+
+// Where a call puts ink on the page, in the target's twips: a text's cell
+// as wide as it was measured and one font size high, a line's or a box's
+// rectangle, a circle's square.
+QRectF inkBox(const PrintOp& op);
+// The union of the calls' ink; empty for no call.
+QRectF inkBounds(const std::vector<PrintOp>& ops);
 
 // Keeps every call, for tests and for output that must not start before the
 // whole page is drawn. Text is measured either with the real font metrics
 // of a device or, without a device, with a fixed test metric: a half-width
 // character (Latin, digits, half-width kana) is half the font size wide, any
 // other character the full font size (20 twips per point), so tests can
-// state expected positions in round numbers independent of installed fonts.
+// state expected positions in round numbers independent of installed fonts;
+// narrowed glyphs are narrower by their stretch.
 class RecordingTarget : public PrintTarget {
   public:
     explicit RecordingTarget(const PrintState& state, QPaintDevice* measureOn = nullptr);
 
     float textWidth(const QString& text) override;
     const std::vector<PrintOp>& ops() const { return ops_; }
+    const std::vector<PrintOp>* drawnSoFar() const override { return &ops_; }
     void clear() { ops_.clear(); }
 
     // The recorded texts equal to `s`, in drawing order.
@@ -142,6 +161,7 @@ class RecordingTarget : public PrintTarget {
     std::optional<QFontMetrics> metrics_;
     QString metricsFont_;
     float metricsSize_ = -1;
+    int metricsStretch_ = 100;
 };
 
 // The page of the preview: an image at the current zoom, 15 twips per

@@ -1,5 +1,10 @@
 #include "print/Prt_ModSet.h"
 
+#include <algorithm>
+#include <limits>
+
+#include "platform/TextFit.h"
+
 using print::kTwipsPerMm;
 using print::PrintTarget;
 
@@ -22,18 +27,28 @@ QPointF twips(const PrintTarget& t, float x, float y) {
     return QPointF(twipsX(t, x), twipsY(t, y));
 }
 
-void setZoomedFont(PrintTarget& t, const QString& fontName, uint8_t fontSize) {
-    t.setFont(fontName, static_cast<float>(fontSize) * t.state().zoom);
+void setZoomedFont(PrintTarget& t, const QString& fontName, float fontSize, int stretch = 100) {
+    t.setFont(fontName, fontSize * t.state().zoom, stretch);
 }
 
-// Width for centring and right alignment: the sum of the single
-// characters' widths in target twips, with the zoomed font. It is not
-// divided by the zoom, so on a zoomed preview the text sits slightly off
-// its mark; on the printer (zoom 1) it is exact.
-float charWidthSum(PrintTarget& t, const QString& text) {
+// A text whose left edge lies `width` mm (at zoom 1) before x (right), half
+// of it (centre) or not at all.
+void placeText(const QString& text, PrintTarget& t, float x, float y, const QString& fontName,
+               float fontSize, int stretch, float before) {
+    setZoomedFont(t, fontName, fontSize, stretch);
+    t.text(twipsX(t, x - before), twipsY(t, y), text);
+}
+
+// Width for centring and right alignment in layout millimetres: the sum
+// of the single characters' widths in the font at its design size, as the
+// page has them at zoom 1. The zoom then scales the place like any other,
+// so the preview at any zoom is the zoom-1 page scaled.
+float unzoomedWidthMm(PrintTarget& t, const QString& text, const QString& fontName, float points,
+                      int stretch) {
+    t.setFont(fontName, points, stretch);
     float w = 0;
     for (const QChar c : text) w += t.textWidth(QString(c));
-    return w;
+    return static_cast<float>(w / kTwipsPerMm);
 }
 
 int previewWidth(const PrintTarget& t, uint8_t width) {
@@ -55,32 +70,155 @@ void Prt_Text(const QString& text, PrintTarget& target, float x, float y, const 
 
 void Prt_TextCenter(const QString& text, PrintTarget& target, float x, float y,
                     const QString& fontName, uint8_t fontSize) {
-    setZoomedFont(target, fontName, fontSize);
-    const double width = charWidthSum(target, text);
-    const float left = static_cast<float>(x - width / 2 / kTwipsPerMm);
-    target.text(twipsX(target, left), twipsY(target, y), text);
+    const float width = unzoomedWidthMm(target, text, fontName, fontSize, 100);
+    placeText(text, target, x, y, fontName, fontSize, 100, width / 2);
 }
 
 void Prt_TextRight(const QString& text, PrintTarget& target, float x, float y,
                    const QString& fontName, uint8_t fontSize) {
-    setZoomedFont(target, fontName, fontSize);
-    const double width = charWidthSum(target, text);
-    const float left = static_cast<float>(x - width / kTwipsPerMm);
-    target.text(twipsX(target, left), twipsY(target, y), text);
+    const float width = unzoomedWidthMm(target, text, fontName, fontSize, 100);
+    placeText(text, target, x, y, fontName, fontSize, 100, width);
+}
+
+print::FittedFont Prt_FitFont(const QString& text, PrintTarget& target, const QString& fontName,
+                              uint8_t fontSize, float roomMm) {
+    const auto width = [&](float points, int stretch) {
+        return unzoomedWidthMm(target, text, fontName, points, stretch);
+    };
+    print::FittedFont f{static_cast<float>(fontSize), 100};
+    if (text.isEmpty() || width(f.points, 100) <= roomMm) return f;
+    const float smallest = std::min<float>(f.points, print::kSmallestPrintedPoints);
+    for (float p = f.points - float(platform::kPointStep); p >= smallest;
+         p -= float(platform::kPointStep)) {
+        f.points = p;
+        if (width(p, 100) <= roomMm) return f;
+    }
+    f.points = smallest;
+    for (int s = 100 - platform::kStretchStep; s >= platform::kNarrowestStretch;
+         s -= platform::kStretchStep) {
+        f.stretch = s;
+        if (width(smallest, s) <= roomMm) return f;
+    }
+    return f;
+}
+
+float Prt_TextFitted(const QString& text, PrintTarget& target, print::TextAlign align, float x,
+                     float y, const QString& fontName, uint8_t fontSize, float roomMm) {
+    const print::FittedFont f = Prt_FitFont(text, target, fontName, fontSize, roomMm);
+    const float width = unzoomedWidthMm(target, text, fontName, f.points, f.stretch);
+    float before = 0;
+    if (align == print::TextAlign::Right) before = width;
+    if (align == print::TextAlign::Center) before = width / 2;
+    placeText(text, target, x, y, fontName, f.points, f.stretch, before);
+    return width;
+}
+
+namespace {
+
+// Ink drawn so far that stands on the row from y to y + height (layout mm
+// at zoom 1), as horizontal spans in layout mm.
+template <class Each>
+void inkOnRow(const PrintTarget& t, float y, float height, Each&& each) {
+    const std::vector<print::PrintOp>* ops = t.drawnSoFar();
+    if (!ops) return;
+    const print::PrintState& s = t.state();
+    if (s.zoom <= 0) return;
+    const auto mmX = [&](double tw) { return (tw / kTwipsPerMm - s.offsetX) / s.zoom; };
+    const auto mmY = [&](double tw) { return (tw / kTwipsPerMm - s.offsetY) / s.zoom; };
+    // Rows touch where one's descent meets the next one's top: they share
+    // a row only when they overlap by more than that.
+    const double overlap = std::min<double>(0.5, height / 4);
+    for (const print::PrintOp& op : *ops) {
+        const QRectF r = print::inkBox(op);
+        const double top = mmY(r.top());
+        const double bottom = mmY(r.bottom());
+        if (std::min<double>(bottom, y + height) - std::max<double>(top, y) < overlap) continue;
+        switch (op.kind) {
+            case print::PrintOp::Kind::Text:
+                if (!op.text.trimmed().isEmpty()) each(mmX(r.left()), mmX(r.right()));
+                break;
+            case print::PrintOp::Kind::Line:
+                if (op.p1.x() == op.p2.x()) each(mmX(r.left()), mmX(r.left()));
+                break;
+            case print::PrintOp::Kind::Box:
+            case print::PrintOp::Kind::BoxFill:
+                each(mmX(r.left()), mmX(r.left()));
+                each(mmX(r.right()), mmX(r.right()));
+                break;
+            case print::PrintOp::Kind::Circle:
+                each(mmX(r.left()), mmX(r.right()));
+                break;
+        }
+    }
+}
+
+}  // namespace
+
+float Prt_RoomBefore(PrintTarget& target, float x, float y, float heightMm) {
+    double bound = -target.state().offsetX / std::max(target.state().zoom, 0.01f);
+    inkOnRow(target, y, heightMm, [&](double left, double right) {
+        // Ink that starts before x and ends before it.
+        if (left < x - 0.05 && right <= x + 0.05) bound = std::max(bound, right);
+    });
+    return float(x - bound);
+}
+
+float Prt_RoomAfter(PrintTarget& target, float x, float y, float heightMm) {
+    double bound = std::numeric_limits<double>::max();
+    inkOnRow(target, y, heightMm, [&](double left, double right) {
+        if (right > x + 0.05 && left >= x - 0.05) bound = std::min(bound, left);
+    });
+    return bound == std::numeric_limits<double>::max() ? 1000.0f : float(bound - x);
+}
+
+float Prt_Figure(const QString& text, PrintTarget& target, print::TextAlign align, float x,
+                 float y, const QString& fontName, uint8_t fontSize) {
+    if (text.isEmpty()) return 0;
+    constexpr float kGap = 0.5f;
+    const float height = float(fontSize) * 25.4f / 72.0f;
+    float room = 0;
+    switch (align) {
+        case print::TextAlign::Right:
+            room = Prt_RoomBefore(target, x, y, height) - kGap;
+            break;
+        case print::TextAlign::Center:
+            room = 2 * std::min(Prt_RoomBefore(target, x, y, height),
+                                Prt_RoomAfter(target, x, y, height)) -
+                   2 * kGap;
+            break;
+        case print::TextAlign::Left:
+            room = Prt_RoomAfter(target, x, y, height) - kGap;
+            break;
+    }
+    return Prt_TextFitted(text, target, align, x, y, fontName, fontSize, room);
 }
 
 void Prt_TextSpread(const QString& text, PrintTarget& target, float x1, float x2, float y,
                     const QString& fontName, uint8_t fontSize) {
     const int n = static_cast<int>(text.size());
     if (n == 0) return;
-    setZoomedFont(target, fontName, fontSize);
-    const float top = twipsY(target, y);
     if (n == 1) {
-        target.text(twipsX(target, x1 + (x2 - x1) / 2), top, text);
+        setZoomedFont(target, fontName, fontSize);
+        target.text(twipsX(target, x1 + (x2 - x1) / 2), twipsY(target, y), text);
         return;
     }
+    // Characters spread closer than they are wide would run into each
+    // other: the font steps down until the widest keeps to its place.
+    const float pitch = (x2 - x1) / static_cast<float>(n - 1);
+    QString widest;
+    float widestMm = -1;
+    for (const QChar c : text) {
+        const float w = unzoomedWidthMm(target, QString(c), fontName, fontSize, 100);
+        if (w > widestMm) {
+            widestMm = w;
+            widest = QString(c);
+        }
+    }
+    const print::FittedFont f = Prt_FitFont(widest, target, fontName, fontSize, pitch);
+    setZoomedFont(target, fontName, f.points, f.stretch);
+    const float top = twipsY(target, y);
     for (int i = 1; i <= n; ++i) {
-        const float left = x1 + static_cast<float>(i - 1) * (x2 - x1) / static_cast<float>(n - 1);
+        const float left = x1 + static_cast<float>(i - 1) * pitch;
         target.text(twipsX(target, left), top, text.mid(i - 1, 1));
     }
 }

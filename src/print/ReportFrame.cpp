@@ -216,10 +216,26 @@ ReportFrame::~ReportFrame() = default;
 const QImage& ReportFrame::pageImage() const { return Yousi->image(); }
 
 void ReportFrame::setNote(const QString& text) {
+    note_ = text;
+    showNote();
+}
+
+void ReportFrame::showNote() {
+    const QString text = edgeWarning_.isEmpty() ? note_
+                         : note_.isEmpty()      ? edgeWarning_
+                                                : note_ + QLatin1Char('\n') + edgeWarning_;
     if (!Lbl_Note) {
         Lbl_Note = new QLabel(this);
         Lbl_Note->setObjectName(QStringLiteral("Lbl_Note"));
-        Lbl_Note->setGeometry(px(5 * kButtonPitch + 60), 0, px(9000), px(kButtonHeight));
+        // Beside the buttons and whatever a report put beside them (the
+        // work-type list).
+        int left = px(5 * kButtonPitch + 60);
+        for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (w != Yousi && w->y() < px(kButtonHeight)) {
+                left = std::max(left, w->geometry().right() + px(60));
+            }
+        }
+        Lbl_Note->setGeometry(left, 0, px(9000), px(kPageTop));
         QPalette p = Lbl_Note->palette();
         p.setColor(QPalette::WindowText, vbColor(kWhite));
         Lbl_Note->setPalette(p);
@@ -409,6 +425,43 @@ void ReportFrame::redraw() {
     runDrawing([&] { DrawPreviewPage(page); });
     previewOps_ = page.ops();
     Yousi->setImage(page.image());
+    warnOfInkOffPrintableArea();
+}
+
+void ReportFrame::warnOfInkOffPrintableArea() {
+    // The page's ink in millimetres of the paper at zoom 1: the zoom scales
+    // what the layout places, not the margins.
+    const PrintState s = PrintState::fromGlobals();
+    const QRectF ink = inkBounds(previewOps_);
+    bool off = false;
+    if (!ink.isNull() && s.zoom > 0) {
+        const auto paperX = [&](double twips) {
+            return (twips / kTwipsPerMm - s.offsetX) / s.zoom + s.offsetX;
+        };
+        const auto paperY = [&](double twips) {
+            return (twips / kTwipsPerMm - s.offsetY) / s.zoom + s.offsetY;
+        };
+        QMarginsF edge;
+        try {
+            edge = SystemPrinter::unprintableEdge();
+        } catch (const std::exception&) {
+        }
+        const double width = pageWidth_ / kTwipsPerMm;
+        const double height = pageHeight_ / kTwipsPerMm;
+        // A tenth of a millimetre for the rounding of positions to twips.
+        constexpr double kSlack = 0.1;
+        off = paperX(ink.left()) < edge.left() - kSlack ||
+              paperY(ink.top()) < edge.top() - kSlack ||
+              paperX(ink.right()) > width - edge.right() + kSlack ||
+              paperY(ink.bottom()) > height - edge.bottom() + kSlack;
+    }
+    const QString warning =
+        off ? QStringLiteral("余白の設定で、印刷できる範囲からはみ出す部分があります。"
+                             "［頁設定］で余白を調整してください。")
+            : QString();
+    if (warning == edgeWarning_) return;
+    edgeWarning_ = warning;
+    showNote();
 }
 
 // ----------------------------------------------------------- the buttons

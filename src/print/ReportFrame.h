@@ -101,8 +101,12 @@ class ReportFrame : public QDialog {
     bool loadFailed() const { return loadFailed_; }
 
     // A line of text beside the buttons (a note on the page setup); empty
-    // hides it.
+    // hides it. Below it the window warns when the margins put ink where
+    // the printer cannot print (off the paper or into its unprintable edge).
     void setNote(const QString& text);
+    // The warning shown now; empty when the page lies within the printable
+    // area.
+    const QString& edgeWarning() const { return edgeWarning_; }
 
     // Font names a drawing routine draws with.
     static const QString FontPMincho;
@@ -149,6 +153,8 @@ class ReportFrame : public QDialog {
     // Runs a drawing; a failure is reported and ends that drawing only.
     bool runDrawing(const std::function<void()>& draw);
     void dropAt(QPoint windowPos, bool onPage, QPoint pagePos);
+    void showNote();
+    void warnOfInkOffPrintableArea();
 
     // The print state this window works with, and the lending of it: before
     // a step, the shared state becomes this window's again when another
@@ -194,6 +200,8 @@ class ReportFrame : public QDialog {
     QToolButton* Tojiru;
     PagePicture* Yousi;
     QLabel* Lbl_Note = nullptr;
+    QString note_;
+    QString edgeWarning_;
 };
 
 }  // namespace print

@@ -52,12 +52,12 @@ void SystemPrinter::setCopies(int copies) {
 void SystemPrinter::printPage(const std::vector<PrintOp>& page) {
     failIfMadeTo(PrinterStep::Job);
     QPrinter& p = printer();
+    // The page is drawn from the paper's corner, where the report's margins
+    // are measured from, not from the corner of the printable area (which
+    // would move every line by the printer's own edge).
+    p.setFullPage(true);
     if (g_recorder) {
         p.setOutputFormat(QPrinter::PdfFormat);
-        // A recorded job is a sheet of paper with no unprintable edge: the
-        // page is drawn from its corner, where the report's margins are
-        // measured from, not inside the PDF writer's own default margins.
-        p.setFullPage(true);
         p.setOutputFileName(
             QDir(g_recorder->folder_)
                 .filePath(QStringLiteral("job%1.pdf")
@@ -100,6 +100,12 @@ void SystemPrinter::showSetupDialog(QWidget* parent) {
     if (!name.isEmpty()) p.setPrinterName(name);
     QPrintDialog dialog(&p, parent);
     dialog.exec();
+}
+
+QMarginsF SystemPrinter::unprintableEdge() {
+    QPageLayout layout = printer().pageLayout();
+    layout.setUnits(QPageLayout::Millimeter);
+    return layout.minimumMargins();
 }
 
 // ------------------------------------------------------- PrintJobRecorder

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMarginsF>
 #include <QString>
 #include <functional>
 #include <stdexcept>
@@ -30,13 +31,18 @@ class SystemPrinter {
     static void setPaper(int orientation);
     static void setCopies(int copies);
     // One print job of one page, times the copies. Drawing positions are
-    // twips from the corner of the printer's printable area. When the
-    // printer fails the job is abandoned and PrinterError thrown.
+    // twips from the corner of the paper, as on the preview: a margin means
+    // the same on every printer, and what a printer cannot reach at its
+    // edge is left out there, never shifted. When the printer fails the job
+    // is abandoned and PrinterError thrown.
     static void printPage(const std::vector<PrintOp>& page);
     // Lets the printer follow the system's default printer and shows the
     // printer-setup dialog; what is chosen there goes to the printer. A
     // cancel in the dialog is no error.
     static void showSetupDialog(QWidget* parent);
+    // The edge of the paper the printer cannot print on, in millimetres
+    // (left, top, right, bottom); none for a printer that names none.
+    static QMarginsF unprintableEdge();
 
   private:
     static void failIfMadeTo(PrinterStep step);

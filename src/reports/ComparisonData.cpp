@@ -10,6 +10,7 @@
 #include "database/Utf8Text.h"
 #include "engine/PScore.h"
 #include "reports/ReportKit.h"
+#include "simulation/CaseCopies.h"
 #include "state/GlobalState.h"
 
 namespace reports {
@@ -60,6 +61,8 @@ ComparisonColumn LoadComparisonColumn(db::Connection& c, const ComparisonColumnS
                                               "要素CD=211;"),
                                {col.period})
                           .toInt() > 0;
+    const int slot = source.caseCode - cases::savedCopyCase(0);
+    if (slot >= 1 && slot <= 3) col.holdsData = simulation::HasKaizenSlot(c, col.period, slot);
 
     const int w = col.wStored() ? asInt(col.stored.item(kWTotalCode)) : 0;
     for (int pos = 0; pos < kComparisonPositions; ++pos) {

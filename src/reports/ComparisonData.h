@@ -48,6 +48,9 @@ struct ComparisonColumn {
     std::array<int, kComparisonPositions> p{};
     // The period holds a W_Yoso row 211 (the first item of the 2011 rules).
     bool holdsRow211 = false;
+    // The case holds data: false for a saved copy that was never saved (or
+    // was emptied), whose scores would be computed from nothing.
+    bool holdsData = true;
 
     const WorkTypeLine& workType(int position) const;
     // The W block has a total stored for this case.

@@ -125,7 +125,8 @@ constexpr LowerRow kWelfare2011[] = {
 constexpr LowerRow kWelfare2012[] = {
     kEmployment,
     // One cell, 健康保険 in the left half and 厚生年金保険 in the right.
-    {"健康保険│厚生年金保険", Label::Sub, word(102, F::ThreeWay, 4), word(103, F::ThreeWay, 16)},
+    {"健康保険│厚生年金保険", Label::Sub, before(12.5f, word(102, F::ThreeWay, 4)),
+     after(12.5f, word(103, F::ThreeWay, 16))},
     {"建設業退職金共済制度加入", Label::Sub, word(104, F::TwoWay)},
     {"退職一時金または企業年金", Label::Sub, word(105, F::TwoWay)},
     {"法定外労災制度加入の有無", Label::Sub, word(106, F::TwoWay)},
@@ -147,7 +148,7 @@ std::vector<LowerRow> lowerRows(std::initializer_list<std::span<const LowerRow>>
 }
 
 constexpr const char* kRatioLabels[] = {
-    "純支払利息比率",       "負債回転期間", "純資本売上総利益率",   "売上高経常利益率",
+    "純支払利息比率",       "負債回転期間", "総資本売上総利益率",   "売上高経常利益率",
     "自己資本固定資産比率", "自己資本比率", "営業キャッシュフロー", "利益剰余金",
 };
 

@@ -1,6 +1,7 @@
 #include "reports/ComparisonSheet.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "database/NumberText.h"
 #include "print/Prt_ModSet.h"
@@ -94,9 +95,20 @@ QString markText(int64_t v, int64_t first) {
     return marks[v - 1];
 }
 
-void drawCell(const ComparisonLayout& layout, const ValueCell& cell, const ComparisonColumn& col,
-              int position, float left, float right, print::PrintTarget& t) {
-    if (!gateOpen(cell.gate, col, col.workType(position))) return;
+// A value of a column as its cell writes it, and where.
+struct CellText {
+    const ValueCell* cell = nullptr;
+    QString text;
+    float x = 0;
+    float lo = 0, hi = 0;  // the part of the column it keeps to
+    float start = 0;       // L and C: where it starts once kept inside
+    float end = 0;         // where its ink ends once drawn
+};
+
+std::optional<CellText> cellText(const ComparisonLayout& layout, const ValueCell& cell,
+                                 const ComparisonColumn& col, int position, float left,
+                                 float right) {
+    if (!gateOpen(cell.gate, col, col.workType(position))) return std::nullopt;
     const CellValue v = valueOf(layout, cell, col, position);
     float x = (cell.edge == ColumnEdge::Left ? left : right) + cell.dx;
     const QString unit = QString::fromUtf8(cell.unit);
@@ -150,7 +162,65 @@ void drawCell(const ComparisonLayout& layout, const ValueCell& cell, const Compa
                    QString::number(col.stored.item(cell.arg3)) + QStringLiteral("%)");
             break;
     }
-    drawText(text, cell.align, x, 0, cell.y, cell.font, cell.size, t);
+    if (text.isEmpty()) return std::nullopt;
+    CellText c;
+    c.cell = &cell;
+    c.text = text;
+    c.x = x;
+    c.lo = left + cell.from;
+    c.hi = cell.to > 0 ? left + cell.to : right;
+    return c;
+}
+
+// Ink keeps this far from the column's rules and from its neighbour.
+constexpr float kGap = 0.5f;
+
+// The values of one column: each within its part of the column and clear
+// of the others on its row. Words and marks (left-aligned or centred) come
+// first and end where the next one on the row starts; a figure
+// right-aligned on the row then takes the room that they leave.
+void drawColumn(const ComparisonLayout& layout, const ComparisonColumn& col, int position,
+                float left, float right, print::PrintTarget& t) {
+    std::vector<CellText> cells;
+    for (const ValueCell& cell : layout.cells) {
+        if (auto c = cellText(layout, cell, col, position, left, right)) cells.push_back(*c);
+    }
+    const auto sameRow = [](const CellText& a, const CellText& b) {
+        return &a != &b && a.cell->y == b.cell->y;
+    };
+    for (CellText& c : cells) c.start = std::max(c.x, c.lo + kGap);
+    for (CellText& c : cells) {
+        const ValueCell& v = *c.cell;
+        if (v.align == Align::R) continue;
+        float hi = c.hi - kGap;
+        for (const CellText& o : cells) {
+            if (sameRow(c, o) && o.cell->align != Align::R && o.start > c.start) {
+                hi = std::min(hi, o.start - kGap);
+            }
+        }
+        const float room = v.align == Align::C ? 2 * std::min(c.x - c.lo, c.hi - c.x) - 2 * kGap
+                                               : hi - c.start;
+        const float x = v.align == Align::C ? c.x : c.start;
+        const float w = drawFitted(c.text, v.align, x, v.y, v.font, v.size, room, t);
+        c.end = v.align == Align::C ? c.x + w / 2 : c.start + w;
+    }
+    // Right-aligned figures from the left: each keeps clear of the words
+    // before it and of the figure that ends before it.
+    std::vector<CellText*> figures;
+    for (CellText& c : cells) {
+        if (c.cell->align == Align::R) figures.push_back(&c);
+    }
+    for (CellText* c : figures) c->end = std::min(c->x, c->hi - kGap);
+    for (CellText* c : figures) {
+        const ValueCell& v = *c->cell;
+        float lo = c->lo + kGap;
+        for (const CellText& o : cells) {
+            if (!sameRow(*c, o)) continue;
+            if (o.cell->align != Align::R && o.start < c->end) lo = std::max(lo, o.end + kGap);
+            if (o.cell->align == Align::R && o.end < c->end) lo = std::max(lo, o.end + kGap);
+        }
+        drawFitted(c->text, Align::R, c->end, v.y, v.font, v.size, c->end - lo, t);
+    }
 }
 
 }  // namespace
@@ -202,9 +272,10 @@ void DrawComparisonSheet(const ComparisonLayout& layout, const ComparisonReportD
     const int count = std::min<int>(data.columnCount, static_cast<int>(data.columns.size()));
     for (int k = 1; k <= count; ++k) {
         const ComparisonColumn& col = data.columns[static_cast<size_t>(k - 1)];
-        for (const ValueCell& cell : layout.cells) {
-            drawCell(layout, cell, col, position, layout.columnLeft(k), layout.columnRight(k), t);
-        }
+        // A saved copy that holds nothing keeps its head and shows no
+        // figures: scores computed from nothing would pass for results.
+        if (!col.holdsData) continue;
+        drawColumn(layout, col, position, layout.columnLeft(k), layout.columnRight(k), t);
     }
 }
 

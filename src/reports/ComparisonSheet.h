@@ -76,6 +76,10 @@ struct ValueCell {
     uint8_t size = 10;
     int arg2 = 0;
     int arg3 = 0;
+    // The part of the column the text keeps to, from its left edge (a
+    // cell split in two halves); `to` 0: to the column's right edge.
+    float from = 0;
+    float to = 0;
 };
 
 struct ComparisonLayout {

@@ -47,6 +47,17 @@ constexpr ValueCell word(int code, F f, float dx, float y, G g = G::W) {
     return {S::Item, code, g, f, "", L, CL, dx, y};
 }
 
+// A cell of a column split at `middle` (from the column's left edge):
+// kept to the part before it or the part after it.
+constexpr ValueCell before(float middle, ValueCell c) {
+    c.to = middle;
+    return c;
+}
+constexpr ValueCell after(float middle, ValueCell c) {
+    c.from = middle;
+    return c;
+}
+
 // A mark (the average basis, the equity basis) 2 mm inside the column's
 // left edge.
 constexpr ValueCell mark(S s, F f, G g, float y) { return {s, 0, g, f, "", L, CL, 2, y}; }

@@ -198,7 +198,7 @@ constexpr TextItem kBlockTexts[] = {
     {"点　数", Align::L, 60, 0, 138.3f, Font::PM, 8},
     {"自己資本額", Align::S, 1, 25, 142.1f, Font::PM, 8},
     {"利益額", Align::S, 1, 35, 145.6f, Font::PM, 8},
-    {"評  　   　　　　　　　　点 　  　（Ｘ2）", Align::L, 13, 0, 148.6f, Font::PG, 8},
+    {"評  　   　　　　　　　　点 　  　（Ｘ2）", Align::L, 13, 63.8f, 148.6f, Font::PG, 8},
     // Y ratios
     {"経　営　状　況", Align::L, 238, 0, 6.7f, Font::PM, 8},
     {"決算", Align::S, 263, 270, 6.7f, Font::PM, 8},
@@ -272,9 +272,6 @@ constexpr TextItem kBlockTexts[] = {
 };
 
 void drawHeadings(const Kekka2012Sheet& sheet, print::PrintTarget& t) {
-    drawText(QStringLiteral("経営事項審査 シミュレーション結果（") +
-                 sheet.data.sheetCase.titleWord + QStringLiteral("）"),
-             Align::L, 90, 0, -1.5f, Font::PG, 13, t);
     drawTexts(kHeadings, t);
     drawCaptions(kCaptions, kCaptionRows, t, kCaptionOverrides);
     drawCaptions(kLastCaptions, kLastCaptionRows, t);
@@ -324,7 +321,7 @@ void drawX2(const ResultSheetData& d, print::PrintTarget& t) {
         {d.x22Score, 69, 145.5f}, {d.x2Score, 69, 148.6f},
     };
     for (const auto& c : cells)
-        drawText(commaText(c.value), Align::R, c.right, 0, c.y, Font::M, 8, t);
+        drawFigure(commaText(c.value), Align::R, c.right, c.y, Font::M, 8, t);
     const int64_t basis = d.item(codes::kEquityBasis);
     if (basis == 1 || basis == 2) {
         drawText(equityBasisMark(static_cast<int>(basis)), Align::S, 30, 38, 142.1f, Font::PM, 8,
@@ -334,12 +331,12 @@ void drawX2(const ResultSheetData& d, print::PrintTarget& t) {
 
 void drawY(const ResultSheetData& d, print::PrintTarget& t) {
     for (size_t i = 0; i < d.yRatios.size(); ++i) {
-        drawText(ratioText(d.yRatios[i]), Align::R, 277, 0, 10.5f + 3.5f * static_cast<float>(i),
+        drawFigure(ratioText(d.yRatios[i]), Align::R, 277, 10.5f + 3.5f * static_cast<float>(i),
                  Font::M, 8, t);
     }
-    drawText(commaText(d.yScore), Align::R, 277, 0, 38.5f, Font::M, 8, t);
+    drawFigure(commaText(d.yScore), Align::R, 277, 38.5f, Font::M, 8, t);
     for (size_t i = 0; i < d.yAmounts.size(); ++i) {
-        drawText(commaText(d.yAmounts[i]), Align::R, 277, 0, 47.3f + 3.5f * static_cast<float>(i),
+        drawFigure(commaText(d.yAmounts[i]), Align::R, 277, 47.3f + 3.5f * static_cast<float>(i),
                  Font::M, 8, t);
     }
 }
@@ -448,13 +445,13 @@ const Certificate& certificate(int code, int64_t value) {
 }
 
 void drawWord(const PlacedText& word, float y, print::PrintTarget& t) {
-    drawText(word.text, Align::L, word.x, 0, y, Font::PM, 8, t);
+    drawFigure(word.text, Align::L, word.x, y, Font::PM, 8, t);
 }
 
 void drawCell(const ItemCell& c, const ResultSheetData& d, print::PrintTarget& t) {
     const int64_t value = d.item(c.code);
     const int word = static_cast<int>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-    auto digits = [&](const QString& s) { drawText(s, Align::R, c.x, 0, c.y, Font::M, c.size, t); };
+    auto digits = [&](const QString& s) { drawFigure(s, Align::R, c.x, c.y, Font::M, c.size, t); };
     switch (c.kind) {
         case Cell::Number:
             digits(commaText(value));
@@ -541,6 +538,10 @@ Kekka2012Sheet LoadKekka2012Sheet(db::Connection& c) {
 }
 
 void DrawKekka2012Sheet(const Kekka2012Sheet& sheet, print::PrintTarget& t) {
+    // The title first: the company line of the heading keeps clear of it.
+    drawText(QStringLiteral("経営事項審査 シミュレーション結果（") +
+                 sheet.data.sheetCase.titleWord + QStringLiteral("）"),
+             Align::L, 90, 0, -1.5f, Font::PG, 13, t);
     drawFrame(sheet.header, t);
     drawHeadings(sheet, t);
     drawValues(sheet.data, t);

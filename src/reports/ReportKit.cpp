@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QFrame>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <array>
 #include <cmath>
 
@@ -55,12 +57,20 @@ QString groupedRatioText(float value) { return analysis::fixedText(value, 3, tru
 // ----------------------------------------------------------------- heading
 
 void drawHeader(const ReportHeader& header, const HeaderLayout& layout, print::PrintTarget& t) {
+    // The office name keeps to the right part of the heading, clear of the
+    // title; the company line ends before the print date on its row.
+    constexpr float kOfficeRoom = 60;
     if (header.officeMode) {
-        Prt_TextRight(header.jimusyoMei, t, layout.officeX, layout.officeY, fontName(Font::PM),
-                      layout.officeSize);
+        drawFitted(header.jimusyoMei, Align::R, layout.officeX, layout.officeY, Font::PM,
+                   layout.officeSize, kOfficeRoom, t);
     }
-    Prt_Text(header.companyLine(), t, layout.companyX, layout.companyY, fontName(Font::PM),
-             layout.companySize);
+    const bool dateBeside = std::abs(layout.dateY - layout.companyY) < 5 &&
+                            layout.dateX > layout.companyX;
+    const float height = float(layout.companySize) * 25.4f / 72.0f;
+    const float room = std::min(dateBeside ? layout.dateX - layout.companyX - 2 : 1000.0f,
+                                Prt_RoomAfter(t, layout.companyX, layout.companyY, height) - 1);
+    drawFitted(header.companyLine(), Align::L, layout.companyX, layout.companyY, Font::PM,
+               layout.companySize, room, t);
     Prt_Text(header.dateLine(), t, layout.dateX, layout.dateY, fontName(Font::PM), layout.dateSize);
 }
 
@@ -85,10 +95,15 @@ void drawText(const QString& text, Align align, float x, float x2, float y, Font
     const QString& name = fontName(font);
     switch (align) {
         case Align::L:
-            Prt_Text(text, t, x, y, name, size);
+            // A right end given: the text keeps before it.
+            if (x2 > x) {
+                Prt_TextFitted(text, t, print::TextAlign::Left, x, y, name, size, x2 - x);
+            } else {
+                Prt_Text(text, t, x, y, name, size);
+            }
             break;
         case Align::R:
-            Prt_TextRight(text, t, x, y, name, size);
+            Prt_FigureRight(text, t, x, y, name, size);
             break;
         case Align::C:
             Prt_TextCenter(text, t, x, y, name, size);
@@ -97,6 +112,23 @@ void drawText(const QString& text, Align align, float x, float x2, float y, Font
             Prt_TextSpread(text, t, x, x2, y, name, size);
             break;
     }
+}
+
+float drawFitted(const QString& text, Align align, float x, float y, Font font, uint8_t size,
+                 float roomMm, print::PrintTarget& t) {
+    if (text.isEmpty()) return 0;
+    const print::TextAlign a = align == Align::R   ? print::TextAlign::Right
+                               : align == Align::C ? print::TextAlign::Center
+                                                   : print::TextAlign::Left;
+    return Prt_TextFitted(text, t, a, x, y, fontName(font), size, roomMm);
+}
+
+void drawFigure(const QString& text, Align align, float x, float y, Font font, uint8_t size,
+                print::PrintTarget& t) {
+    const print::TextAlign a = align == Align::R   ? print::TextAlign::Right
+                               : align == Align::C ? print::TextAlign::Center
+                                                   : print::TextAlign::Left;
+    Prt_Figure(text, t, a, x, y, fontName(font), size);
 }
 
 void drawTexts(std::span<const TextItem> texts, print::PrintTarget& t, float dx) {
@@ -126,9 +158,7 @@ void drawValueRow(std::span<const float> rightEdges, std::span<const QString> te
                   Font font, uint8_t size, print::PrintTarget& t, float dx) {
     const size_t n = std::min(rightEdges.size(), texts.size());
     for (size_t i = 0; i < n; ++i) {
-        if (!texts[i].isEmpty()) {
-            Prt_TextRight(texts[i], t, rightEdges[i] + dx, y, fontName(font), size);
-        }
+        drawFigure(texts[i], Align::R, rightEdges[i] + dx, y, font, size, t);
     }
 }
 
@@ -268,7 +298,23 @@ QComboBox* addWorkTypePanel(QWidget* window) {
     caption->setGeometry(0, platform::tw(60), platform::tw(1245), platform::tw(255));
     auto* list = new QComboBox(panel);
     list->setObjectName(QStringLiteral("Kosyu_Sti"));
-    list->setGeometry(platform::tw(1215), platform::tw(15), platform::tw(900), platform::tw(360));
+    // Wide enough for the longest short name of a work type (ﾌﾟﾚｽﾄﾚｽﾄｺﾝｸﾘｰﾄ)
+    // with the box's frame and arrow, never narrower than designed.
+    int longest = 0;
+    const QFontMetrics fm(list->font());
+    for (const codes::WorkType& w : codes::kWorkTypes) {
+        longest = std::max(longest, fm.horizontalAdvance(QString::fromUtf8(
+                                        w.shortName.data(), qsizetype(w.shortName.size()))));
+    }
+    QStyleOptionComboBox opt;
+    opt.initFrom(list);
+    const int width = std::max(
+        platform::tw(900),
+        list->style()
+            ->sizeFromContents(QStyle::CT_ComboBox, &opt, QSize(longest, fm.height()), list)
+            .width());
+    list->setGeometry(platform::tw(1215), platform::tw(15), width, platform::tw(360));
+    panel->resize(platform::tw(1215) + width + platform::tw(75), panel->height());
     QPalette p = list->palette();
     p.setColor(QPalette::Base, print::vbColor(0xF8EEC9));
     p.setColor(QPalette::Button, print::vbColor(0xF8EEC9));

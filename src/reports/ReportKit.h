@@ -86,8 +86,8 @@ void drawBoxes(std::span<const Rule> boxes, print::PrintTarget& t, float dx = 0)
 void drawHLines(std::span<const float> ys, float x1, float x2, print::PrintTarget& t,
                 uint8_t width = 1);
 
-// L left edge at x, R right edge at x, C centred on x, S characters spread
-// from x to x2.
+// L left edge at x (and, with x2 beyond x, kept before x2), R right edge at
+// x, C centred on x, S characters spread from x to x2.
 enum class Align : uint8_t { L, R, C, S };
 
 // A fixed text of a form; the literal is UTF-8.
@@ -104,6 +104,16 @@ void drawTexts(std::span<const TextItem> texts, print::PrintTarget& t, float dx 
 // One text placed as a TextItem would place it.
 void drawText(const QString& text, Align align, float x, float x2, float y, Font font, uint8_t size,
               print::PrintTarget& t);
+// A figure placed as drawText places it (L, R or C) that keeps within
+// `roomMm`: it shrinks by the printed fit rule (Prt_TextFitted) as far as
+// it has to. Returns its width as drawn (mm at zoom 1).
+float drawFitted(const QString& text, Align align, float x, float y, Font font, uint8_t size,
+                 float roomMm, print::PrintTarget& t);
+// A figure placed as drawText places it (L, R or C) in the room its row
+// leaves it: up to the ink already drawn beside it (its caption, the
+// column's rule, the figure before it), half a millimetre clear.
+void drawFigure(const QString& text, Align align, float x, float y, Font font, uint8_t size,
+                print::PrintTarget& t);
 
 // Rows at a pitch: the lines between the rows of a work-type table, row r
 // (1 to rows - 1) at top + pitch × r from x1 to x2, the lines above the

@@ -156,9 +156,11 @@ const SentenceCut& adviceSentenceCut(int i) {
 
 void drawAdvicePage(const AdvicePage& page, print::PrintTarget& t) {
     const ReportHeader& h = page.header;
-    if (h.officeMode) Prt_TextRight(h.jimusyoMei, t, 187, 25.5f, fontName(Font::PM), 9);
+    if (h.officeMode) Prt_FigureRight(h.jimusyoMei, t, 187, 25.5f, fontName(Font::PM), 9);
     drawTexts(std::span(kFixedTexts).first(1), t);
-    Prt_Text(h.companyLine(), t, 19, 30, fontName(Font::PM), 11);
+    // The company line ends before the print date beside it.
+    Prt_TextFitted(h.companyLine(), t, print::TextAlign::Left, 19, 30, fontName(Font::PM), 11,
+                   152 - 19 - 2);
     drawRules(std::span(kHorizontalRules).last(1), t);
     Prt_Text(h.dateLine(), t, 152, 30, fontName(Font::PM), 11);
     drawBoxes(kOuterBox, t);

@@ -266,7 +266,7 @@ QString basisMark(int ownBasis, const FormerColumn& col) {
 
 void right(const QString& s, print::PrintTarget& t, float x, float y, Font f = Font::M,
            uint8_t size = 10) {
-    if (!s.isEmpty()) Prt_TextRight(s, t, x, y, fontName(f), size);
+    if (!s.isEmpty()) Prt_FigureRight(s, t, x, y, fontName(f), size);
 }
 void left(const QString& s, print::PrintTarget& t, float x, float y, uint8_t size) {
     if (!s.isEmpty()) Prt_Text(s, t, x, y, fontName(Font::M), size);
@@ -288,8 +288,9 @@ void drawColumn(const FormerColumn& col, int position, const ColumnAnchors& a,
               41.2f + 18.3f * static_cast<float>(g));
     }
     right(commaText(col.y) + point, t, a.points, 121.9f);
-    right(commaText(wt.average) + QStringLiteral("千円"), t, a.amount, 128);
+    // The mark first: the amount keeps clear of it.
     left(methodMark(col), t, a.methodMark, 128, 8);
+    right(commaText(wt.average) + QStringLiteral("千円"), t, a.amount, 128);
     right(commaText(wt.x1) + point, t, a.points, 128);
     left(averagingMark(col), t, a.basisMark, 128, 7);
     for (std::size_t k = 0; k < 3; ++k) {

@@ -4,6 +4,7 @@
 
 #include "print/PrintDate.h"
 #include "print/Prt_ModSet.h"
+#include "reports/ReportKit.h"
 #include "state/GlobalState.h"
 #include "state/Settings.h"
 
@@ -53,6 +54,19 @@ MethodLayout layoutOf(int method) {
         if (m.method == method) return m;
     }
     return {method, Objective::Comment, Subjective::Comment, Panel::None};
+}
+
+// A figure right-aligned at x in the room its row leaves it.
+void figure(const QString& text, float x, float y, print::PrintTarget& t) {
+    drawFigure(text, Align::R, x, y, Font::PG, 11, t);
+}
+Font fontOf(const QString& name) { return name == M() ? Font::PM : Font::PG; }
+
+// A typed text in its box, left-aligned at x, fitted before the box's
+// right side at boxRight.
+void inBox(const QString& text, print::PrintTarget& t, float x, float y, uint8_t size,
+           float boxRight) {
+    Prt_TextFitted(text, t, print::TextAlign::Left, x, y, G(), size, boxRight - 0.5f - x);
 }
 
 // The comment's lines from y0 + 4k on, k from 1.
@@ -122,19 +136,19 @@ void drawResultPanel(const GradePanelText& panel, Panel which, print::PrintTarge
         const float dy = 8 * float(i);
         const QString& font = r.p.isEmpty() ? M() : G();
         Prt_TextCenter(r.name, t, 21, 209.5f + dy, font, 12);
-        Prt_TextRight(r.lower, t, 44, 209.6f + dy, font, 11);
-        Prt_TextRight(r.upper, t, 64, 209.6f + dy, font, 11);
+        reports::drawFigure(r.lower, Align::R, 44, 209.6f + dy, fontOf(font), 11, t);
+        reports::drawFigure(r.upper, Align::R, 64, 209.6f + dy, fontOf(font), 11, t);
         if (r.visible) {
             if (r.lowerWordVisible) Prt_Text(r.lowerWord, t, 45, 210 + dy, font, 10);
             if (r.upperWordVisible) Prt_Text(r.upperWord, t, 65, 210 + dy, font, 10);
         }
         // Panel A prints its scores only on shown rows, panel B on every row.
         if (which == Panel::A && !r.visible) continue;
-        Prt_TextRight(r.p, t, L.p, 210 + dy, G(), 11);
-        if (which == Panel::B) Prt_TextRight(r.amount, t, L.amount, 210 + dy, G(), 11);
-        Prt_TextRight(r.x1, t, L.x1, 210 + dy, G(), 11);
-        Prt_TextRight(r.z, t, L.z, 210 + dy, G(), 11);
-        Prt_TextRight(r.score, t, L.score, 210 + dy, G(), 11);
+        figure(r.p, L.p, 210 + dy, t);
+        if (which == Panel::B) figure(r.amount, L.amount, 210 + dy, t);
+        figure(r.x1, L.x1, 210 + dy, t);
+        figure(r.z, L.z, 210 + dy, t);
+        figure(r.score, L.score, 210 + dy, t);
     }
 
     Prt_Box(t, 104, 247, 133, 255, 1, 0);
@@ -143,9 +157,9 @@ void drawResultPanel(const GradePanelText& panel, Panel which, print::PrintTarge
     Prt_Text(QStringLiteral("X2:"), t, 106, 249, G(), 11);
     Prt_Text(QStringLiteral("W:"), t, 135, 249, G(), 11);
     Prt_Text(QStringLiteral("Y:"), t, 163, 249, G(), 11);
-    Prt_TextRight(panel.x2, t, 122, 249, G(), 11);
-    Prt_TextRight(panel.w, t, 152, 249, G(), 11);
-    Prt_TextRight(panel.y, t, 180, 249, G(), 11);
+    figure(panel.x2, 122, 249, t);
+    figure(panel.w, 152, 249, t);
+    figure(panel.y, 180, 249, t);
 }
 
 }  // namespace
@@ -164,7 +178,7 @@ void Rpt_Kakudu::drawPage(const GradingReportData& d, print::PrintTarget& t) {
     const MethodLayout layout = layoutOf(d.method);
 
     // Header.
-    if (app::isOfficeMode()) Prt_TextRight(GLB.GLB_JimusyoMei, t, 189.5f, 16, M(), 9);
+    if (app::isOfficeMode()) Prt_FigureRight(GLB.GLB_JimusyoMei, t, 189.5f, 16, M(), 9);
     Prt_Text(print::printDateLine(print::todayShortDate()), t, 158.5f, 20.5f, M(), 10);
     QString title = QStringLiteral("格付シミュレーション");
     if (d.before) {
@@ -178,10 +192,10 @@ void Rpt_Kakudu::drawPage(const GradingReportData& d, print::PrintTarget& t) {
     Prt_Box(t, 10, 27, 190, 34, 2, 0);
     Prt_Text(QStringLiteral("発注機関"), t, 14, 29, G(), 10);
     Prt_Box(t, 30, 28, 58, 33, 1, 0);
-    Prt_Text(d.bodyName, t, 32, 29, G(), 10);
+    inBox(d.bodyName, t, 32, 29, 10, 58);
     Prt_Text(QStringLiteral("工事種類指定"), t, 61, 29, G(), 10);
     Prt_Box(t, 85, 28, 113, 33, 1, 0);
-    Prt_Text(d.className, t, 87, 29, G(), 10);
+    inBox(d.className, t, 87, 29, 10, 113);
 
     // Objective points.
     Prt_Box(t, 10, 42, 190, 79, 2, 0);
@@ -190,22 +204,22 @@ void Rpt_Kakudu::drawPage(const GradingReportData& d, print::PrintTarget& t) {
         Prt_Text(QStringLiteral("完工高"), t, 38, 43.9f, G(), 10);
         Prt_Text(QStringLiteral("下水道"), t, 50, 43.9f, G(), 10);
         Prt_Box(t, 62, 43.5f, 82, 47.5f, 1, 0);
-        Prt_Text(d.sewer, t, 68, 43.9f, G(), 10);
+        inBox(d.sewer, t, 68, 43.9f, 10, 82);
         Prt_Text(QStringLiteral("土木"), t, 83, 43.9f, G(), 10);
         Prt_Box(t, 91, 43.5f, 111, 47.5f, 1, 0);
-        Prt_Text(d.civilRest, t, 97, 43.9f, G(), 10);
+        inBox(d.civilRest, t, 97, 43.9f, 10, 111);
         Prt_Text(QStringLiteral("とび・土工"), t, 113, 42.5f, G(), 8);
         Prt_Text(QStringLiteral("（土木）"), t, 114.2f, 45.5f, G(), 8);
         Prt_Box(t, 129, 43.5f, 149, 47.5f, 1, 0);
-        Prt_Text(d.tobiCivil, t, 137, 43.9f, G(), 10);
+        inBox(d.tobiCivil, t, 137, 43.9f, 10, 149);
         Prt_Text(QStringLiteral("とび・土工"), t, 152.5f, 42.5f, G(), 8);
         Prt_Text(QStringLiteral("（建築）"), t, 153.5f, 45.5f, G(), 8);
         Prt_Box(t, 169, 43.5f, 189, 47.5f, 1, 0);
-        Prt_Text(d.tobiBuilding, t, 173, 43.9f, G(), 10);
+        inBox(d.tobiBuilding, t, 173, 43.9f, 10, 189);
     } else if (layout.objective == Objective::MaxScore) {
         Prt_Text(QStringLiteral("最高点数"), t, 41, 43.9f, G(), 10);
         Prt_Box(t, 56, 43.5f, 76, 47.5f, 1, 0);
-        Prt_Text(d.maxScore, t, 63, 43.9f, G(), 10);
+        inBox(d.maxScore, t, 63, 43.9f, 10, 76);
     }
     drawComment(d.objective, t, 47);
 

@@ -174,8 +174,8 @@ void drawRowCaptions(print::PrintTarget& t) {
         Prt_Text(qText(r.name), t, 36, y, pm(), 10);
         // Two digits before the point start further left.
         Prt_Text(weight, t, weight.size() >= 5 ? 98.3f : 100.0f, y, pm(), 10);
-        Prt_TextRight(qText(r.upper), t, 126, y, pm(), 10);
-        Prt_TextRight(qText(r.lower), t, 160, y, pm(), 10);
+        Prt_FigureRight(qText(r.upper), t, 126, y, pm(), 10);
+        Prt_FigureRight(qText(r.lower), t, 160, y, pm(), 10);
     }
 }
 
@@ -184,10 +184,10 @@ void drawRunValues(const YReportRun& run, float offset, print::PrintTarget& t) {
     for (int i = 0; i < kYRatioCount; ++i) {
         const float y = rowY(i, offset);
         if (run.scored) {
-            Prt_TextRight(analysis::fixedText(run.run.ratios[size_t(i)], 3), t, kRatioRight, y,
+            Prt_FigureRight(analysis::fixedText(run.run.ratios[size_t(i)], 3), t, kRatioRight, y,
                           pm(), 10);
         }
-        Prt_TextRight(analysis::percentText(run.run.rates[size_t(i)] / 100.0f), t, kRateRight, y,
+        Prt_FigureRight(analysis::percentText(run.run.rates[size_t(i)] / 100.0f), t, kRateRight, y,
                       pm(), 10);
     }
 }

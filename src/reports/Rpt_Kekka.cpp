@@ -1,5 +1,8 @@
 #include "reports/Rpt_Kekka.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "database/CodeLists.h"
 #include "database/Openers.h"
 #include "print/Prt_ModSet.h"
@@ -39,8 +42,10 @@ constexpr std::array<float, 6> kAmountX{74, 92, 110, 140, 158, 176};
 constexpr std::array<float, 5> kStaffX{184, 192, 200, 208, 216};
 constexpr float kValueX = 274;  // the Y and statement blocks
 
+// A figure in the room its row leaves it; a row is drawn from the left, so
+// each figure keeps clear of the one before it.
 void drawNumber(int64_t v, float x, float y, print::PrintTarget& t) {
-    Prt_TextRight(commaText(v), t, x, y, fontName(Font::M), 8);
+    drawFigure(commaText(v), Align::R, x, y, Font::M, 8, t);
 }
 
 void drawWCell(const WCell& cell, const ResultSheetData& d, print::PrintTarget& t) {
@@ -74,7 +79,7 @@ void drawWCell(const WCell& cell, const ResultSheetData& d, print::PrintTarget& 
             text = {isoText(v), cell.x};
             break;
     }
-    drawText(text.text, Align::L, text.x, 0, cell.y, Font::PM, 8, t);
+    drawFigure(text.text, Align::L, text.x, cell.y, Font::PM, 8, t);
 }
 
 }  // namespace
@@ -93,22 +98,25 @@ void DrawKekkaSheet(const KekkaSheet& s, const KekkaLayout& L, print::PrintTarge
     drawCaptions(L.captions, captionRows, t, L.captionOverrides);
 
     // The years the averages were taken over, as X1 took them.
-    Prt_TextRight(commaText(s.bases.years), t, L.yearsX, L.yearsY, fontName(Font::M), 9);
+    Prt_FigureRight(commaText(s.bases.years), t, L.yearsX, L.yearsY, fontName(Font::M), 9);
 
     for (int r = 0; r < kKekkaRows; ++r) {
         const WorkTypeLine& w = s.rows[size_t(r)];
         if (w.p == 0) continue;
         const float y = L.rowTop + L.rowPitch * static_cast<float>(r);
+        std::vector<std::pair<float, int64_t>> row;
         if (r != kKekkaOtherRow) {
-            drawNumber(w.p, kPX, y, t);
-            drawNumber(w.x1, kX1X, y, t);
-            drawNumber(w.z, kZX, y, t);
-            for (size_t i = 0; i < kStaffX.size(); ++i) drawNumber(w.staff[i], kStaffX[i], y, t);
+            row.push_back({kPX, w.p});
+            row.push_back({kX1X, w.x1});
+            row.push_back({kZX, w.z});
+            for (size_t i = 0; i < kStaffX.size(); ++i) row.push_back({kStaffX[i], w.staff[i]});
         }
         for (size_t i = 0; i < 3; ++i) {
-            drawNumber(w.completed[i], kAmountX[i], y, t);
-            drawNumber(w.prime[i], kAmountX[3 + i], y, t);
+            row.push_back({kAmountX[i], w.completed[i]});
+            row.push_back({kAmountX[3 + i], w.prime[i]});
         }
+        std::sort(row.begin(), row.end());
+        for (const auto& [x, v] : row) drawNumber(v, x, y, t);
     }
     for (size_t i = 0; i < s.totals.size(); ++i) drawNumber(s.totals[i], kAmountX[i], L.totalY, t);
 
@@ -122,8 +130,8 @@ void DrawKekkaSheet(const KekkaSheet& s, const KekkaLayout& L, print::PrintTarge
     drawText(equityBasisMark(s.bases.equity), m.align, m.x, m.x2, m.y, m.font, m.size, t);
 
     for (size_t k = 0; k < d.yRatios.size(); ++k) {
-        Prt_TextRight(ratioText(d.yRatios[k]), t, kValueX,
-                      L.ratioTop + L.rowPitch * static_cast<float>(k), fontName(Font::M), 8);
+        drawFigure(ratioText(d.yRatios[k]), Align::R, kValueX,
+                   L.ratioTop + L.rowPitch * static_cast<float>(k), Font::M, 8, t);
     }
     drawNumber(d.yScore, kValueX, L.yScoreY, t);
     for (size_t k = 0; k < d.yAmounts.size(); ++k) {
@@ -275,7 +283,7 @@ constexpr TextItem kTexts2008[] = {
     {"点　数", A::L, 65, 0, 150.8f, F::PM},
     {"自己資本額", A::S, 6, 30, 154.6f, F::PM},
     {"利益額", A::S, 6, 40, 158.2f, F::PM},
-    {"評  　   　　　　　　　　点 　  　（Ｘ2）", A::L, 18, 0, 161.2f, F::PG},
+    {"評  　   　　　　　　　　点 　  　（Ｘ2）", A::L, 18, 68.8f, 161.2f, F::PG},
     // Y block
     {"経　営　状　況", A::L, 235, 0, 20.2f, F::PM},
     {"決算", A::S, 260, 267, 20.2f, F::PM},

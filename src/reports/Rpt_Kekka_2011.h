@@ -17,8 +17,8 @@ class Rpt_Kekka_2011 : public Rpt_Kekka {
         .orientation = 2,
         .missingRow = print::NewReportRow{.name = "結果通知書(2011)",
                                           .objectName = "Rpt_Kekka_2011",
-                                          .topMargin = 2,
-                                          .leftMargin = 3}};
+                                          .topMargin = 7,
+                                          .leftMargin = 7}};
     explicit Rpt_Kekka_2011(QWidget* parent = nullptr);
 };
 

@@ -135,15 +135,15 @@ void drawTableGrid(const PageLayout& l, print::PrintTarget& t) {
 void drawSeriesCells(const YReportRun& s, int k, float y, float valueRight, float rateRight,
                      print::PrintTarget& t) {
     if (s.scored) {
-        Prt_TextRight(groupedRatioText(s.run.ratios[size_t(k)]), t, valueRight, y, pm(), 10);
+        Prt_FigureRight(groupedRatioText(s.run.ratios[size_t(k)]), t, valueRight, y, pm(), 10);
     }
-    Prt_TextRight(analysis::percentText(s.run.rates[size_t(k)] / 100.0f), t, rateRight, y, pm(),
+    Prt_FigureRight(analysis::percentText(s.run.rates[size_t(k)] / 100.0f), t, rateRight, y, pm(),
                   10);
 }
 
 void drawScore(const YReportRun& s, float right, float y, print::PrintTarget& t) {
     if (!s.scored) return;
-    Prt_TextRight(analysis::commaOrBlank(s.run.y) + QStringLiteral(" 点"), t, right, y,
+    Prt_FigureRight(analysis::commaOrBlank(s.run.y) + QStringLiteral(" 点"), t, right, y,
                   fontName(Font::PG), 10);
 }
 
@@ -177,8 +177,8 @@ void DrawYchartPage(const YchartPage& p, print::PrintTarget& t) {
         const float y = l.firstRowText + kRowTextPitch * static_cast<float>(k);
         Prt_Text(qText(r.label), t, 20.3f, y, pm(), 9);
         Prt_Text(qText(r.name), t, 27.5f, y, pm(), 10);
-        Prt_TextRight(qText(r.upper), t, 85, y, pm(), 10);
-        Prt_TextRight(qText(r.lower), t, 98, y, pm(), 10);
+        Prt_FigureRight(qText(r.upper), t, 85, y, pm(), 10);
+        Prt_FigureRight(qText(r.lower), t, 98, y, pm(), 10);
         drawSeriesCells(p.first, k, y, l.valueRight[0], l.rateRight[0], t);
         if (p.comparison) drawSeriesCells(p.second, k, y, l.valueRight[1], l.rateRight[1], t);
     }

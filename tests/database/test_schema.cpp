@@ -160,8 +160,8 @@ class TestSchema : public QObject {
         QVERIFY(s.next());
         QCOMPARE(s.value(0).toString(), QStringLiteral("結果通知書(2011)"));
         QCOMPARE(s.value(1).toString(), QStringLiteral("Rpt_Kekka_2011"));
-        QCOMPARE(s.value(2).toDouble(), 3.0);
-        QCOMPARE(s.value(3).toDouble(), 2.0);
+        QCOMPARE(s.value(2).toDouble(), 7.0);
+        QCOMPARE(s.value(3).toDouble(), 7.0);
         QCOMPARE(s.value(4).toInt(), 9);
         QCOMPARE(s.value(5).toInt(), 2);
         QCOMPARE(s.value(6).toDouble(), 11907.0);

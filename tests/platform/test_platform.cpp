@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <QTest>
+#include <algorithm>
 
 #include "platform/Controls.h"
 #include "platform/Fonts.h"
@@ -29,6 +30,25 @@ class TestPlatform : public QObject {
         QVERIFY(rec.boxes()[0].beeped);
         QVERIFY(!rec.boxes()[1].beeped);
         QCOMPARE(rec.beeps(), 1);
+    }
+
+    // The words of Qt's own dialogs come in Japanese: the folder picker's
+    // "Look in:" and "Choose", the buttons' "Cancel".
+    void qtDialogsSpeakJapanese_data() {
+        QTest::addColumn<QString>("context");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("Look in") << "QFileDialog" << "Look in:";
+        QTest::newRow("Choose") << "QFileDialog" << "&Choose";
+        QTest::newRow("Cancel") << "QPlatformTheme" << "Cancel";
+    }
+    void qtDialogsSpeakJapanese() {
+        QFETCH(QString, context);
+        QFETCH(QString, english);
+        platform::speakJapaneseInQtDialogs();
+        const QString shown = QCoreApplication::translate(context.toLatin1().constData(),
+                                                          english.toLatin1().constData());
+        QVERIFY2(shown != english, qPrintable(shown));
+        QVERIFY(std::any_of(shown.begin(), shown.end(), [](QChar c) { return c.unicode() >= 0x3000; }));
     }
 
     void designFontsResolveToIpaFonts_data() {

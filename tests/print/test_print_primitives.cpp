@@ -65,18 +65,18 @@ class TestPrintPrimitives : public QObject {
         QCOMPARE(op.fontSize, 9.0f * zoom);
     }
 
-    // "金額" at 9 pt is 360 twips wide at zoom 1 and 180 at zoom 0.5. On the
-    // printer its end (right) or centre falls exactly on the mark; on a
-    // preview at zoom z it lands (1 - z) × width (or half that) to the right.
+    // "金額" at 9 pt is 360 twips wide at zoom 1 and 180 at zoom 0.5. Its end
+    // (right) or centre falls exactly on the mark at every zoom: the preview
+    // is the page of zoom 1 scaled.
     void alignedText_data() {
         QTest::addColumn<bool>("right");
         QTest::addColumn<float>("zoom");
         QTest::addColumn<double>("expectedLeft");
         // mark 100 mm: 5670 twips at zoom 1, 2835 at zoom 0.5
         QTest::newRow("right, zoom 1") << true << 1.0f << 5670.0 - 360;
-        QTest::newRow("right, zoom 0.5") << true << 0.5f << 2835.0 + 90 - 180;
+        QTest::newRow("right, zoom 0.5") << true << 0.5f << 2835.0 - 180;
         QTest::newRow("centre, zoom 1") << false << 1.0f << 5670.0 - 180;
-        QTest::newRow("centre, zoom 0.5") << false << 0.5f << 2835.0 + 45 - 90;
+        QTest::newRow("centre, zoom 0.5") << false << 0.5f << 2835.0 - 90;
     }
     void alignedText() {
         QFETCH(bool, right);

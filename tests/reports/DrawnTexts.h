@@ -1,8 +1,9 @@
 #pragma once
 
 // Reading recorded report pages in millimetres: the texts as drawn at zoom 1
-// without margins, with their right edges by the recording target's fixed
-// test metric (half-width characters half the font size, others the full).
+// without margins, with their right edges as the target measured them (the
+// recording target's fixed test metric: half-width characters half the font
+// size, others the full).
 
 #include <QAbstractButton>
 #include <QString>
@@ -40,7 +41,8 @@ inline std::vector<Text> texts(const std::vector<print::PrintOp>& ops) {
     std::vector<Text> out;
     for (const print::PrintOp& op : ops) {
         if (op.kind != print::PrintOp::Kind::Text) continue;
-        const double width = halves(op.text) * op.fontSize * 10;
+        // As the target measured it (a narrowed text is narrower).
+        const double width = op.width > 0 ? op.width : halves(op.text) * op.fontSize * 10;
         out.push_back({op.text, op.p1.x() / kTw, (op.p1.x() + width) / kTw, op.p1.y() / kTw,
                        op.fontName, op.fontSize});
     }

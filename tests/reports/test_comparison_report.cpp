@@ -1,6 +1,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -247,13 +248,20 @@ class TestComparisonReport : public QObject {
     void columnCount_data() {
         QTest::addColumn<QStringList>("saved");
         QTest::addColumn<int>("count");
-        QTest::newRow("none") << QStringList{} << 1;
-        QTest::newRow("改善後0") << QStringList{"改善後0"} << 2;
-        QTest::newRow("改善後0 and 改善後2") << QStringList{"改善後0", "改善後2"} << 4;
+        QTest::addColumn<QList<int>>("blank");
+        QTest::newRow("none") << QStringList{} << 1 << QList<int>{};
+        QTest::newRow("改善後0") << QStringList{"改善後0"} << 2 << QList<int>{};
+        QTest::newRow("改善後0 and 改善後2") << QStringList{"改善後0", "改善後2"} << 4
+                                             << QList<int>{};
+        // Saved copy 2 never saved, between copies that hold data: its
+        // column keeps its head and shows no figures.
+        QTest::newRow("改善後0 and 改善後3, copy 2 empty")
+            << QStringList{"改善後0", "改善後3"} << 5 << QList<int>{4};
     }
     void columnCount() {
         QFETCH(QStringList, saved);
         QFETCH(int, count);
+        QFETCH(QList<int>, blank);
         company();
         db::Connection c = db::OpenMainDatabase();
         c.run(QStringLiteral("UPDATE W_Yoso SET 改善後0=NULL, 改善後1=NULL, 改善後2=NULL, "
@@ -265,10 +273,19 @@ class TestComparisonReport : public QObject {
         QCOMPARE(d.columnCount, count);
         QCOMPARE(int(d.columns.size()), count);
         const auto all = draw(d, 0);
-        // P in every column in use, the empty slot before the last included.
+        // P in every column in use, the empty slot before the last included
+        // unless its copy holds nothing; a blank column shows no value at all.
         for (int k = 1; k <= 5; ++k) {
+            const bool shown = k <= count && !blank.contains(k);
             QCOMPARE(anyAt(all, 278.0, 69.5 + 25 * (k - 1), 94.5 + 25 * (k - 1)).size(),
-                     size_t(k <= count ? 1 : 0));
+                     size_t(shown ? 1 : 0));
+            if (blank.contains(k)) {
+                for (const Drawn& t : all) {
+                    const bool inColumn = t.left >= 69.5 + 25 * (k - 1) && t.left < 94.5 + 25 * (k - 1);
+                    QVERIFY2(!inColumn || t.top < 28 || near(t.top, 88.9) || near(t.top, 95.0),
+                             qPrintable(t.text));
+                }
+            }
         }
         QCOMPARE(at(all, QStringLiteral("保存値３"), 27.0).size(), size_t(1));
     }
@@ -324,6 +341,89 @@ class TestComparisonReport : public QObject {
         for (size_t i = 0; i < again.size(); ++i) {
             QCOMPARE(again[i].text, before[i].text);
             QVERIFY(near(again[i].left, before[i].left) && near(again[i].top, before[i].top));
+        }
+    }
+
+    // The preview at 0.5, 1 and 1.5 is the page of zoom 1 scaled: the ink of
+    // each figure ends at the zoom times where it ends at zoom 1 (from the
+    // margins, which the zoom leaves as they are), within a pixel.
+    void zoomScalesEveryFigure() {
+        company();
+        reports::ComparisonReport r(reports::kaizenHK2012Settings());
+        r.openReport();
+        const auto figures = [&] {
+            std::vector<print::PrintOp> out;
+            for (const print::PrintOp& op : r.previewOps()) {
+                const float mm = float(op.p1.x() / drawn::kTw - GLB.GLB_LeftMargin);
+                static const QRegularExpression figure(
+                    QStringLiteral("^-?[0-9][0-9,./()%]*( ?[点年人])?$"));
+                if (op.kind == print::PrintOp::Kind::Text && mm >= 69.5f * GLB.GLB_PrtZoom &&
+                    figure.match(op.text).hasMatch()) {
+                    out.push_back(op);
+                }
+            }
+            return out;
+        };
+        // The last inked column of the figure's middle band, in pixels.
+        const auto inkRight = [&](const print::PrintOp& op) {
+            const QImage& page = r.pageImage();
+            const double px = print::kTwipsPerPixel;
+            const int top = int(op.p1.y() / px);
+            const int height = int(op.fontSize * 20 / px);
+            int right = -1;
+            const auto dark = [&](int x, int y) {
+                return page.valid(x, y) && qGray(page.pixel(x, y)) < 200;
+            };
+            for (int x = int(op.p1.x() / px); x <= int((op.p1.x() + op.width) / px) + 1; ++x) {
+                // A column rule runs through the whole row: not the text's ink.
+                bool rule = true;
+                for (int y = top; y <= top + height && rule; ++y) rule = dark(x, y);
+                if (rule) continue;
+                for (int y = top; y <= top + height; ++y) {
+                    if (dark(x, y)) right = x;
+                }
+            }
+            return right + 1;
+        };
+        const auto click = [&](const char* button, int times) {
+            for (int i = 0; i < times; ++i) {
+                r.findChild<QToolButton*>(QLatin1String(button))->click();
+            }
+        };
+        // Where the page places each figure (pixels), and where its glyphs
+        // end in the picture.
+        const auto cellLeft = [](const print::PrintOp& op) {
+            return op.p1.x() / print::kTwipsPerPixel;
+        };
+        std::vector<int> atOne;
+        std::vector<double> cellsAtOne;
+        for (const print::PrintOp& op : figures()) {
+            atOne.push_back(inkRight(op));
+            cellsAtOne.push_back(cellLeft(op));
+        }
+        QVERIFY(atOne.size() >= 20);
+        const double margin = GLB.GLB_LeftMargin * drawn::kTw / print::kTwipsPerPixel;
+        for (const auto& [zoom, out, in] : {std::tuple{0.5, 2, 0}, std::tuple{1.5, 0, 4}}) {
+            click("SyukuSyo", out);
+            click("Kakudai", in);
+            QCOMPARE(GLB.GLB_PrtZoom, zoom);
+            const auto zoomed = figures();
+            QCOMPARE(zoomed.size(), atOne.size());
+            for (size_t i = 0; i < zoomed.size(); ++i) {
+                const double cell = margin + zoom * (cellsAtOne[i] - margin);
+                QVERIFY2(qAbs(cellLeft(zoomed[i]) - cell) <= 1.0, qPrintable(zoomed[i].text));
+                // The glyphs drawn at another size end within a pixel of that
+                // on either picture; below 5 pt a screen font no longer
+                // scales (the staff counts at 0.5), its place does.
+                if (zoomed[i].fontSize < 5) continue;
+                const double want = margin + zoom * (atOne[i] - margin);
+                QVERIFY2(qAbs(inkRight(zoomed[i]) - want) <= 2.0,
+                         qPrintable(QStringLiteral("%1 at %2: %3, not %4")
+                                        .arg(zoomed[i].text)
+                                        .arg(zoom)
+                                        .arg(inkRight(zoomed[i]))
+                                        .arg(want)));
+            }
         }
     }
 
@@ -407,7 +507,10 @@ class TestComparisonReport : public QObject {
         QTest::addColumn<QStringList>("shown");
         using L = QList<int>;
         QTest::newRow("102 not applicable, 103 yes")
-            << L{102, 2, 103, 1} << QStringList{"適用なし@69.5@143.3", "有@85.5@143.3"};
+            << L{102, 2, 103, 1} << QStringList{"適用なし@70@143.3", "有@85.5@143.3"};
+        // Each 適用なし within its half of the cell, clear of the middle rule.
+        QTest::newRow("102 and 103 not applicable")
+            << L{102, 2, 103, 2} << QStringList{"適用なし@70@143.3", "適用なし@82.5@143.3"};
         QTest::newRow("ISO yes and no")
             << L{214, 1, 215, 0} << QStringList{"有@73.5@262.9", "無@85.5@262.9"};
         QTest::newRow("131 suspension")

@@ -2,7 +2,18 @@
 // period side by side, each as it stands, on the sheets of the 2008 rules,
 // the 2011 rules, and the 2012 rules and later.
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -282,7 +293,7 @@ class TestPreviousPeriodComparison : public QObject {
             << B{};
         QTest::newRow("2012 health 2, pension 2")
             << 2012 << 4 << L{102, 2, 103, 2}
-            << QStringList{"適用なし@69.5@148.3", "適用なし@81.5@148.3"} << B{};
+            << QStringList{"適用なし@70@148.3", "適用なし@82.5@148.3"} << B{};
         QTest::newRow("2012 young staff")
             << 2012 << 4 << L{222, 1250, 221, 5000, 223, 25, 224, 3}
             << QStringList{"1,250/5,000(25%)@>88.5@262.7", "3点@>93.5@262.7"} << B{};
@@ -501,7 +512,7 @@ class TestPreviousPeriodComparison : public QObject {
         {
             reports::ComparisonReport r(settingsOf(rules));
             r.openReport();
-            QCOMPARE(GLB.GLB_TopMargin, 5.0);
+            QCOMPARE(GLB.GLB_TopMargin, 0.0);
             GLB.GLB_TopMargin = 7;
             r.findChild<QToolButton*>(QStringLiteral("Tojiru"))->click();
         }
@@ -575,19 +586,22 @@ class TestPreviousPeriodComparison : public QObject {
     }
 
     // One portrait page: the title, both heads and P on its line; the
-    // footnote inside the page.
+    // footnote inside the page, where the preview shows it, also on a
+    // printer that cannot print the outer 4.2 mm of the paper.
     void printsOnePage() {
         QFETCH(int, rules);
         QFETCH(double, footnote);
         app_ = twoPeriods();
-        printed::PrintJobs jobs;
         reports::ComparisonReport r(settingsOf(rules));
-        r.openReport();
-        r.findChild<QToolButton*>(QStringLiteral("Prt_Exe"))->click();
-        QCOMPARE(jobs.jobs().size(), size_t(1));
-        QCOMPARE(jobs.jobs().back().orientation, 1);
-        const QString file = jobs.jobs().back().file;
-        const QString text = printed::pdfText(file, QStringLiteral("-layout"));
+        QString text;
+        {
+            printed::PrintJobs jobs;
+            r.openReport();
+            r.findChild<QToolButton*>(QStringLiteral("Prt_Exe"))->click();
+            QCOMPARE(jobs.jobs().size(), size_t(1));
+            QCOMPARE(jobs.jobs().back().orientation, 1);
+            text = printed::pdfText(jobs.jobs().back().file, QStringLiteral("-layout"));
+        }
         QVERIFY2(text.contains(QStringLiteral("前期当期の全分析値比較表 （土木一式）")),
                  qPrintable(text));
         // The PDF text reads the heads' blanks as one word.
@@ -599,17 +613,68 @@ class TestPreviousPeriodComparison : public QObject {
             if (line.contains(QStringLiteral("総合評点（Ｐ）"))) found = line.contains(p);
         }
         QVERIFY2(found, qPrintable(text));
-        // The footnote, with the margin of a new company's row, ends on the
-        // page (A4, 297 mm high) as the page is drawn.
+        // The footnote with the margins of a new company's row.
         const auto foot =
             at(drawn::texts(r.previewOps()),
                QStringLiteral("①②③：採用平均年を表します。（①：基準決算　②：２期平均　"
                               "③：３期平均）"),
-               footnote + 5);
+               footnote + GLB.GLB_TopMargin);
         QCOMPARE(foot.size(), size_t(1));
-        QVERIFY(foot[0].top + 9 / 72.0 * 25.4 < 297);
-        // and the printed page holds it.
-        QVERIFY2(text.contains(QStringLiteral("採用平均年を表します")), qPrintable(text));
+        QVERIFY(r.edgeWarning().isEmpty());
+
+        // Through the path a real printer takes: no recorder, a printer
+        // whose page layout leaves 4.2 mm unprintable on every side.
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("printer.pdf"));
+        {
+            QPrinter& printer = print::SystemPrinter::printer();
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            const QMarginsF edge(4.2, 4.2, 4.2, 4.2);
+            printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, edge,
+                                              QPageLayout::Millimeter, edge));
+            r.findChild<QToolButton*>(QStringLiteral("Prt_Exe"))->click();
+            printed::PrintJobs dropsThePrinter;
+        }
+        const QString bbox = printed::pdfText(pdf, QStringLiteral("-bbox"));
+        const QRegularExpression word(QStringLiteral(
+            R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">[^<]*採用平均年)re"));
+        const auto m = word.match(bbox);
+        QVERIFY2(m.hasMatch(), qPrintable(bbox));
+        const double mm = 25.4 / 72;
+        const double left = m.captured(1).toDouble() * mm;
+        const double top = m.captured(2).toDouble() * mm;
+        const double bottom = m.captured(4).toDouble() * mm;
+        // Where the preview has it (the PDF's box is the glyphs' own, within
+        // a millimetre of the text cell), and 5 mm clear of the paper's edge.
+        QVERIFY2(qAbs(left - foot[0].left) < 1, qPrintable(QString::number(left)));
+        QVERIFY2(qAbs(top - foot[0].top) < 1, qPrintable(QString::number(top)));
+        QVERIFY2(bottom <= 297 - 5, qPrintable(QString::number(bottom)));
+        QVERIFY(left >= 5);
+    }
+
+    // A margin that puts ink where the printer cannot reach is said on the
+    // preview, and said no more once it is mended.
+    void warnsOfInkOffThePaper() {
+        app_ = twoPeriods();
+        db::OpenMainDatabase().run(
+            QStringLiteral("UPDATE Report_Info SET 上余白=10 WHERE レポートNo=34;"));
+        reports::ComparisonReport r(reports::kaizenzenHK2012Settings());
+        r.openReport();
+        QVERIFY(r.edgeWarning().contains(QStringLiteral("印刷できる範囲からはみ出す")));
+        auto* note = r.findChild<QLabel*>(QStringLiteral("Lbl_Note"));
+        QVERIFY(note && note->isVisibleTo(&r) && note->text() == r.edgeWarning());
+        QTimer::singleShot(0, [] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY(d);
+            auto* top = d->findChild<QLineEdit*>(QStringLiteral("Ue_Mrg"));
+            top->setText(QStringLiteral("0"));
+            d->findChild<QPushButton*>(QStringLiteral("Cmd_OK"))->click();
+        });
+        r.findChild<QToolButton*>(QStringLiteral("Pg_Set"))->click();
+        QCOMPARE(GLB.GLB_TopMargin, 0.0);
+        QVERIFY(r.edgeWarning().isEmpty());
+        QVERIFY(!note->isVisibleTo(&r));
     }
 };
 

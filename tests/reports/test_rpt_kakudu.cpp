@@ -143,11 +143,14 @@ void TestRptKakudu::title() {
     d.before = before;
     d.after = after;
     const std::vector<drawn::Text> all = draw(d);
-    // Spread one character at a time from 60 to 124 at y 15.
+    // Spread one character at a time from 60 to 124 at y 15, each in its
+    // place: the font steps down from 18 pt until none runs into the next.
     std::vector<drawn::Text> chars;
     for (const drawn::Text& t : all) {
-        if (drawn::near(t.top, 15) && t.size == 18) chars.push_back(t);
+        if (drawn::near(t.top, 15) && t.size <= 18) chars.push_back(t);
     }
+    const double pitch = 64.0 / double(title.size() - 1);
+    for (const drawn::Text& t : chars) QVERIFY(t.right - t.left <= pitch + 0.01);
     QString joined;
     for (const drawn::Text& t : chars) joined += t.text;
     QCOMPARE(joined, title);

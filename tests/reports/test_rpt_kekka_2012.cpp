@@ -399,17 +399,17 @@ class TestRptKekka2012 : public QObject {
         reports::Rpt_Kekka_2012 r;
         r.openReport();
         QVERIFY(r.sheet().has_value());
-        QCOMPARE(GLB.GLB_LeftMargin, 3.0);
-        QCOMPARE(GLB.GLB_TopMargin, 2.0);
+        QCOMPARE(GLB.GLB_LeftMargin, 7.0);
+        QCOMPARE(GLB.GLB_TopMargin, 7.0);
         QCOMPARE(r.PageHeight(), 11907.0f);
         QCOMPARE(r.PageWidth(), 16840.0f);
         QVERIFY(!r.previewOps().empty());
-        GLB.GLB_TopMargin = 7;
+        GLB.GLB_TopMargin = 9;
         click(&r, "Tojiru");
         db::Connection c = db::OpenMainDatabase();
         QCOMPARE(c.scalar(QStringLiteral("SELECT 上余白 FROM Report_Info WHERE レポートNo=35;"))
                      .toDouble(),
-                 7.0);
+                 9.0);
     }
 
     void failedLoadShowsNothing() {

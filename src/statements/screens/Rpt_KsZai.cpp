@@ -78,9 +78,12 @@ void DrawKsZaiPage(const KsZaiPage& page, print::PrintTarget& t) {
     const QString& body = bodyFont();
     Prt_Line(t, 5, 15, 190, 15, 2, 0);
     Prt_Line(t, 5, 21, 190, 21, 2, 0);
-    if (page.header.officeMode) Prt_TextRight(page.header.jimusyoMei, t, 190, 6, body, 9);
     Prt_TextCenter(QStringLiteral("建　設　財　務　諸　表"), t, 95, 5, titleFont(), 16);
-    Prt_Text(page.header.companyLine(), t, 8, 10.5f, body, 9);
+    // After the title, so that a long office name keeps clear of it.
+    if (page.header.officeMode) Prt_FigureRight(page.header.jimusyoMei, t, 190, 6, body, 9);
+    // The company line ends before the print date beside it.
+    Prt_TextFitted(page.header.companyLine(), t, print::TextAlign::Left, 8, 10.5f, body, 9,
+                   162.5f - 8 - 2);
     Prt_Text(page.header.dateLine(), t, 162.5f, 10.5f, body, 9);
 
     const float head = 16.5f;
@@ -96,13 +99,14 @@ void DrawKsZaiPage(const KsZaiPage& page, print::PrintTarget& t) {
     for (const KsZaiLine& line : page.lines) {
         ++n;
         const float y = static_cast<float>(6 * n + 16.5);
-        Prt_Text(line.bunruiMei, t, 8, y, body, 9);
-        Prt_Text(line.kamokuMei, t, 32, y, body, 9);
+        // A long name keeps to its column.
+        Prt_TextFitted(line.bunruiMei, t, print::TextAlign::Left, 8, y, body, 9, 32 - 8 - 1);
+        Prt_TextFitted(line.kamokuMei, t, print::TextAlign::Left, 32, y, body, 9, 75 - 32 - 1);
         Prt_Text(line.seifu, t, 75, y, body, 9);
-        Prt_TextRight(line.kingaku, t, 106, y, body, 9);
-        Prt_TextRight(line.karikata, t, 133, y, body, 9);
-        Prt_TextRight(line.kashikata, t, 160, y, body, 9);
-        Prt_TextRight(line.kaizengo, t, 187, y, body, 9);
+        Prt_FigureRight(line.kingaku, t, 106, y, body, 9);
+        Prt_FigureRight(line.karikata, t, 133, y, body, 9);
+        Prt_FigureRight(line.kashikata, t, 160, y, body, 9);
+        Prt_FigureRight(line.kaizengo, t, 187, y, body, 9);
         const float rule = static_cast<float>(6 * n + 21);
         Prt_Line(t, 5, rule, 190, rule, 1, 0);
     }

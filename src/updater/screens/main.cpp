@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
     platform::installScreenFonts();
     platform::showWaitAsHourglass();
+    platform::speakJapaneseInQtDialogs();
     const std::unique_ptr<updater::Frm_Provex> window =
         updater::ProvexDEF(QCoreApplication::applicationDirPath());
     if (!window) return 1;
