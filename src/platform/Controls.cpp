@@ -13,15 +13,15 @@
 
 namespace platform {
 
-void showWaitAsHourglass() {
-    showWaitAs([](bool waiting) {
-        if (waiting) {
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        } else {
-            QGuiApplication::restoreOverrideCursor();
-        }
-    });
+void showHourglass(bool waiting) {
+    if (waiting) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QGuiApplication::restoreOverrideCursor();
+    }
 }
+
+void showWaitAsHourglass() { showWaitAs(showHourglass); }
 
 CommandButton::CommandButton(const QString& caption, QWidget* parent)
     : QPushButton(caption, parent) {

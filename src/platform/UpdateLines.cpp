@@ -1,8 +1,8 @@
 #include "platform/UpdateLines.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 
+#include "platform/Controls.h"
 #include "platform/FolderPicker.h"
 #include "platform/MessageBox.h"
 #include "platform/WorkScreen.h"
@@ -58,13 +58,7 @@ void UpdateLines::lockButtons(bool locked) {
     for (QWidget* b : buttons_) b->setEnabled(!locked);
 }
 
-void UpdateLines::setWaiting(bool waiting) {
-    if (waiting) {
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    } else {
-        QGuiApplication::restoreOverrideCursor();
-    }
-}
+void UpdateLines::setWaiting(bool waiting) { showHourglass(waiting); }
 
 QLabel* updateText(QWidget* parent, const char* name, const QString& text, int left, int top,
                    int width, int height) {
