@@ -64,8 +64,8 @@ void drawHeader(const ReportHeader& header, const HeaderLayout& layout, print::P
         drawFitted(header.jimusyoMei, Align::R, layout.officeX, layout.officeY, Font::PM,
                    layout.officeSize, kOfficeRoom, t);
     }
-    const bool dateBeside = std::abs(layout.dateY - layout.companyY) < 5 &&
-                            layout.dateX > layout.companyX;
+    const bool dateBeside =
+        std::abs(layout.dateY - layout.companyY) < 5 && layout.dateX > layout.companyX;
     const float height = float(layout.companySize) * 25.4f / 72.0f;
     const float room = std::min(dateBeside ? layout.dateX - layout.companyX - 2 : 1000.0f,
                                 Prt_RoomAfter(t, layout.companyX, layout.companyY, height) - 1);
@@ -114,21 +114,21 @@ void drawText(const QString& text, Align align, float x, float x2, float y, Font
     }
 }
 
+static print::TextAlign printAlign(Align align) {
+    return align == Align::R   ? print::TextAlign::Right
+           : align == Align::C ? print::TextAlign::Center
+                               : print::TextAlign::Left;
+}
+
 float drawFitted(const QString& text, Align align, float x, float y, Font font, uint8_t size,
                  float roomMm, print::PrintTarget& t) {
     if (text.isEmpty()) return 0;
-    const print::TextAlign a = align == Align::R   ? print::TextAlign::Right
-                               : align == Align::C ? print::TextAlign::Center
-                                                   : print::TextAlign::Left;
-    return Prt_TextFitted(text, t, a, x, y, fontName(font), size, roomMm);
+    return Prt_TextFitted(text, t, printAlign(align), x, y, fontName(font), size, roomMm);
 }
 
 void drawFigure(const QString& text, Align align, float x, float y, Font font, uint8_t size,
                 print::PrintTarget& t) {
-    const print::TextAlign a = align == Align::R   ? print::TextAlign::Right
-                               : align == Align::C ? print::TextAlign::Center
-                                                   : print::TextAlign::Left;
-    Prt_Figure(text, t, a, x, y, fontName(font), size);
+    Prt_Figure(text, t, printAlign(align), x, y, fontName(font), size);
 }
 
 void drawTexts(std::span<const TextItem> texts, print::PrintTarget& t, float dx) {
