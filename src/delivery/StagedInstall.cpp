@@ -1,8 +1,6 @@
 #include "delivery/StagedInstall.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -22,15 +20,6 @@ const QString kKeptPrefix = QStringLiteral(".kept-");
 
 QString inFolder(const QString& folder, const QString& name) {
     return folder + QLatin1Char('/') + name;
-}
-
-// Flushes a file (or a folder: the names in it) to disk.
-bool syncToDisk(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
 }
 
 // A regular file, not a link to one (nor a folder, device or pipe).
@@ -111,7 +100,7 @@ class KeptFiles {
                          QFile::encodeName(inFolder(staging_, kKeptPrefix + name)).constData(),
                          QFile::encodeName(live).constData()) == 0;
                 if (ok) {
-                    syncToDisk(folder_);
+                    db::syncToDisk(folder_);
                     db::fileStep();
                     kept_.removeAll(name);
                 }
@@ -195,7 +184,7 @@ InstallResult runStagedInstall(const StagedInstall& job) {
     // Each file on disk before its name is: a power cut after the rename
     // never leaves an empty file under the installed name.
     for (const QString& name : files) {
-        if (!syncToDisk(staging.filePath(name))) {
+        if (!db::syncToDisk(staging.filePath(name))) {
             return failed(withRestore(
                 {db::kErrDeviceIO,
                  QStringLiteral(
@@ -204,7 +193,7 @@ InstallResult runStagedInstall(const StagedInstall& job) {
                 kept));
         }
     }
-    syncToDisk(staging.path());
+    db::syncToDisk(staging.path());
     for (const QString& name : files) {
         db::FileError error;
         if (!db::renameOver(staging.filePath(name), inFolder(job.folder, name), &error))

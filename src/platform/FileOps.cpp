@@ -79,14 +79,15 @@ auto withText(QString* error, F step) {
     return result;
 }
 
-// A rename is durable only once the folder that holds the name is on disk.
-void syncFolder(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
 }  // namespace
+
+bool syncToDisk(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
 
 void setFileStepHook(std::function<void()> hook) { stepHook() = std::move(hook); }
 
@@ -116,7 +117,7 @@ bool removeFile(const QString& path, QString* error) {
         }
         return false;
     }
-    syncFolder(QFileInfo(path).absolutePath());
+    syncToDisk(QFileInfo(path).absolutePath());
     fileStep();
     return true;
 }
@@ -132,7 +133,7 @@ bool renameOver(const QString& temporary, const QString& target, FileError* erro
     }
     // The new contents are in place either way; a folder that cannot be
     // flushed (some network shares) only loses the durability guarantee.
-    syncFolder(QFileInfo(target).absolutePath());
+    syncToDisk(QFileInfo(target).absolutePath());
     fileStep();
     return true;
 }

@@ -55,6 +55,11 @@ inline constexpr char kGradingStagingPrefix[] = ".grading-staging-";
 // rid of our leftovers and nothing else.
 QString temporaryTargetName(const QString& fileName);
 
+// Flushes a file, or a folder (the names in it), to disk: a rename is
+// durable only once the folder that holds the name is. False when it could
+// not be opened or flushed.
+bool syncToDisk(const QString& path);
+
 // Removes `path` and flushes its folder, so that the removal survives a
 // power cut. True when the file is gone (also when it was not there).
 bool removeFile(const QString& path, QString* error = nullptr);
