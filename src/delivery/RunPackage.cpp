@@ -3,6 +3,7 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -93,10 +94,26 @@ Outcome RunPackage(const QString& package, const QString& workDir, int limitSeco
     const QString name = QFileInfo(package).fileName();
     const int limitMs = (limitSeconds > 0 ? limitSeconds : kPackageLimitSeconds) * 1000;
 
+    // The archive unpacks itself into a folder of the temporary area named
+    // by its process id alone. One that was killed leaves that folder behind,
+    // and a later package given the same id then cannot unpack at all. Each
+    // run gets a temporary area of its own, removed when it has ended
+    // however it ended.
+    QTemporaryDir unpackArea(QDir::tempPath() + QStringLiteral("/dorvane-package-XXXXXX"));
+    if (!unpackArea.isValid()) {
+        outcome.code = kErrPackageStart;
+        outcome.text = QStringLiteral("更新ファイル「%1」を展開する一時フォルダを作成できません。")
+                           .arg(name);
+        return outcome;
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), unpackArea.path());
+
     // The archive checks its own checksums before anything of it runs: a cut
     // or altered package never starts.
     {
         QProcess check;
+        check.setProcessEnvironment(env);
         check.setWorkingDirectory(workDir);
         check.setStandardInputFile(QProcess::nullDevice());
         check.setProcessChannelMode(QProcess::MergedChannels);
@@ -125,6 +142,7 @@ Outcome RunPackage(const QString& package, const QString& workDir, int limitSeco
     }
 
     QProcess process;
+    process.setProcessEnvironment(env);
     process.setWorkingDirectory(workDir);
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     ownProcessGroup(process);

@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -93,6 +94,26 @@ class TestRunPackage : public QObject {
         if (QTest::currentDataTag() == QByteArray("sleeps past the limit") ||
             QTest::currentDataTag() == QByteArray("waits for enter"))
             QVERIFY(ticks >= 2);
+    }
+
+    // A package killed outright cannot clear up after itself; what it
+    // unpacked goes all the same, so no later package finds its folder
+    // name taken.
+    void killedPackageLeavesNothing() {
+        QTemporaryDir src, work;
+        write(src.filePath(QStringLiteral("kakuduke.dat")), "new edition");
+        const QString scriptPath = src.filePath(QStringLiteral("install.sh"));
+        write(scriptPath, "#!/bin/sh\npwd > \"$USER_PWD/unpacked\"\nkill -9 $PPID\nsleep 30\n");
+        const QString package = work.filePath(QStringLiteral("kakuduke.EXE"));
+        QVERIFY(makePackage(package, {src.filePath(QStringLiteral("kakuduke.dat"))}, scriptPath));
+
+        const auto outcome = delivery::RunPackage(package, work.path());
+        QCOMPARE(outcome.code, delivery::kErrPackageCrashed);
+        QFile note(work.filePath(QStringLiteral("unpacked")));
+        QVERIFY(note.open(QIODevice::ReadOnly));
+        const QString unpacked = QString::fromLocal8Bit(note.readAll()).trimmed();
+        QVERIFY(!unpacked.isEmpty());
+        QVERIFY2(!QFileInfo::exists(unpacked), qPrintable(unpacked));
     }
 };
 
