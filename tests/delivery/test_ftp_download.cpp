@@ -102,7 +102,10 @@ class TestFtpDownload : public QObject {
         FtpEndpoint e = endpoint(false);
         QString name = QStringLiteral("rev_kaku.ini");
         QTcpServer silent;
-        if (what == QLatin1String("password")) e.password = QStringLiteral("wrong");
+        if (what == QLatin1String("password")) {
+            e.user = servers_.retryUser();
+            e.password = QStringLiteral("wrong");
+        }
         if (what == QLatin1String("missing")) name = QStringLiteral("nothing.ini");
         if (what == QLatin1String("tls")) e.tls = true;
         if (what == QLatin1String("certificate")) {
@@ -133,9 +136,11 @@ class TestFtpDownload : public QObject {
         QVERIFY2(outcome.text.contains(says), qPrintable(outcome.text));
         QCOMPARE(readAll(target), QByteArray("before"));
         QCOMPARE(QDir(local.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
-        // A refused sign-on is tried once more, and only once.
+        // A refused sign-on is tried once more, and only once. (Other tests
+        // sign on to the same server at the same time: only this test uses
+        // the account.)
         if (what == QLatin1String("password"))
-            QCOMPARE(servers_.logSince(logStart).count("<- PASS"), 2);
+            QCOMPARE(servers_.logSince(logStart).count("<- USER " + e.user.toUtf8() + '\n'), 2);
     }
 };
 

@@ -43,6 +43,9 @@ struct TestServers {
     // sends a package at 2 bytes a second.
     QString oddUser() const { return value("TESTFTP_ODD_USER"); }
     QString oddPassword() const { return value("TESTFTP_ODD_PASSWORD"); }
+    // The account only the test of a refused sign-on uses: its attempts in
+    // the log are that test's alone, however many tests run at once.
+    QString retryUser() const { return value("TESTFTP_RETRY_USER"); }
     int ftpCrawlPort() const { return value("TESTFTP_CRAWL_PORT").toInt(); }
 
     int port(const char* key) const { return value(key).toInt(); }
