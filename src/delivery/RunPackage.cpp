@@ -3,7 +3,6 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
-#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -97,9 +96,10 @@ Outcome RunPackage(const QString& package, const QString& workDir, int limitSeco
     // The archive unpacks itself into a folder of the temporary area named
     // by its process id alone. One that was killed leaves that folder behind,
     // and a later package given the same id then cannot unpack at all. Each
-    // run gets a temporary area of its own, removed when it has ended
-    // however it ended.
-    QTemporaryDir unpackArea(QDir::tempPath() + QStringLiteral("/dorvane-package-XXXXXX"));
+    // run gets a temporary area of its own in the work folder, removed when
+    // the run has ended however it ended (and with the work folder when this
+    // program itself was killed).
+    QTemporaryDir unpackArea(workDir + QStringLiteral("/.unpack-XXXXXX"));
     if (!unpackArea.isValid()) {
         outcome.code = kErrPackageStart;
         outcome.text = QStringLiteral("更新ファイル「%1」を展開する一時フォルダを作成できません。")
