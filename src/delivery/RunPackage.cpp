@@ -102,8 +102,8 @@ Outcome RunPackage(const QString& package, const QString& workDir, int limitSeco
     QTemporaryDir unpackArea(workDir + QStringLiteral("/.unpack-XXXXXX"));
     if (!unpackArea.isValid()) {
         outcome.code = kErrPackageStart;
-        outcome.text = QStringLiteral("更新ファイル「%1」を展開する一時フォルダを作成できません。")
-                           .arg(name);
+        outcome.text =
+            QStringLiteral("更新ファイル「%1」を展開する一時フォルダを作成できません。").arg(name);
         return outcome;
     }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -22,12 +22,12 @@ inline constexpr int kPackageLimitSeconds = 600;
 // for its end. Its own checksums are checked first (--check), then it gets
 // the execute bit and runs without arguments in `workDir`, where it writes
 // what it brings. It unpacks itself into a temporary folder of its own in
-// `workDir`, gone again when this returns. Its prompts are answered by a line feed on its standard
-// input once a second; no key goes to any window. The caller's event loop
-// runs meanwhile (windows repaint, timers fire, user input waits). After
-// `limitSeconds` of running it is asked to end, then killed (the check
-// before is allowed at least the default limit). Success only when it
-// ended normally with exit code 0.
+// `workDir`, gone again when this returns. Its prompts are answered by a
+// line feed on its standard input once a second; no key goes to any window.
+// The caller's event loop runs meanwhile (windows repaint, timers fire, user
+// input waits). After `limitSeconds` of running it is asked to end, then
+// killed (the check before is allowed at least the default limit). Success
+// only when it ended normally with exit code 0.
 Outcome RunPackage(const QString& package, const QString& workDir,
                    int limitSeconds = kPackageLimitSeconds);
 
