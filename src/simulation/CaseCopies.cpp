@@ -47,19 +47,23 @@ void copyStatements(db::Connection& c, int period, int from, int to) {
           {period});
 }
 
-void copyWorkTypes(db::Connection& c, int period, int from, int to) {
-    c.run(QStringLiteral("UPDATE Kandaka_Gj SET %1 WHERE 決算期=?;")
-              .arg(assignments(workTypeColumns(to), workTypeColumns(from))),
-          {period});
-}
-
-void copyElements(db::Connection& c, int period, int from, int to, const QString& rows = {}) {
+void copyElements(db::Connection& c, int period, int from, int to, const QString& rows) {
     c.run(QStringLiteral("UPDATE W_Yoso SET %1=%2 WHERE 決算期=?%3;")
               .arg(cases::elementColumn(to), cases::elementColumn(from), rows),
           {period});
 }
 
 }  // namespace
+
+void copyWorkTypes(db::Connection& c, int period, int from, int to) {
+    c.run(QStringLiteral("UPDATE Kandaka_Gj SET %1 WHERE 決算期=?;")
+              .arg(assignments(workTypeColumns(to), workTypeColumns(from))),
+          {period});
+}
+
+void copyElements(db::Connection& c, int period, int from, int to) {
+    copyElements(c, period, from, to, QString());
+}
 
 void CopyMaeToGo(db::Connection& c, int period) {
     db::Transaction t(c);

@@ -12,6 +12,12 @@
 
 namespace simulation {
 
+// The steps the copies are made of, on the caller's transaction: the 21
+// work-type columns of every Kandaka_Gj row of the period from case `from`
+// to case `to`, and the element column of every W_Yoso row.
+void copyWorkTypes(db::Connection& c, int period, int from, int to);
+void copyElements(db::Connection& c, int period, int from, int to);
+
 // 改善前 ⇒ 改善後: the 21 改0 columns of every Kandaka_Gj row := the current
 // state's, 改善後0 := 現状 on every W_Yoso row. The statements keep their
 // adjustments and balances: the financial improvement clears them when the

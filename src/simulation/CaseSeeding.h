@@ -23,16 +23,13 @@ bool WorkTypeCaseIsEmpty(db::Connection& c, int period);
 // 改善後0.
 bool ElementCaseIsEmpty(db::Connection& c, int period);
 
-// On every Kandaka_Gj row of the period the 21 改0 columns take their
-// current-state twins (a Null stays Null), then 改善後0 := 現状 on every
-// W_Yoso row of the period. No row is added; Ks_Zaihyo, 工種略, the saved
-// copies and every other period stay as they are. One transaction: a
-// failure leaves the file as it was and reaches the caller as db::Error.
-void CopyGenjoToKaizen0(db::Connection& c, int period);
-
 // Seeds each empty side of the period's working case from the current
-// state, in one transaction: the work-type columns when the work-type side
-// is empty, 改善後0 when the element side is. The work-type step never
+// state, in one transaction: the 21 改0 columns of every Kandaka_Gj row of
+// the period take their current-state twins (a Null stays Null) when the
+// work-type side is empty, 改善後0 := 現状 on every W_Yoso row of the period
+// when the element side is. No row is added; Ks_Zaihyo, 工種略, the saved
+// copies and every other period stay as they are. A failure leaves the file
+// as it was and reaches the caller as db::Error. The work-type step never
 // touches W_Yoso, nor the element step Kandaka_Gj. True when it seeded
 // either side.
 bool SeedWorkingCaseIfEmpty(db::Connection& c, int period);
