@@ -62,11 +62,6 @@ void removeLeftoverTemporaries(const QString& appPath) {
             dir.entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden | QDir::System);
         for (const QString& name : names) dir.remove(name);
     }
-    QDir app(appPath);
-    const QStringList staging =
-        app.entryList({QLatin1String(db::kGradingStagingPrefix) + QLatin1Char('*')},
-                      QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QString& name : staging) QDir(app.filePath(name)).removeRecursively();
 }
 
 bool unloadWorkScreens(const QStringList& alsoKeep) {

@@ -23,8 +23,9 @@ namespace company {
 inline constexpr char kNoClientText[] = "事業所が指定されていません！";
 
 // Removes what a killed swap left behind: the temporary files of
-// db::temporaryPathBeside in the application folder and in "data", and the
-// staging folders of a grading database update.
+// db::temporaryPathBeside in the application folder and in "data". (The
+// staging folders of an update are the update's own to clear: one still
+// in use by another running copy of the program must stay.)
 void removeLeftoverTemporaries(const QString& appPath);
 
 // Unloads every open window but the panel and the office windows, so that

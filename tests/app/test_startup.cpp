@@ -19,6 +19,8 @@
 #include "app/Startup.h"
 #include "app/StartupFiles.h"
 #include "database/Openers.h"
+#include "delivery/Staging.h"
+#include "platform/FileOps.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
@@ -155,6 +157,25 @@ class TestStartup : public QObject {
         QCOMPARE(show->top, 2000);
         QCOMPARE(show->left, 2000);
         QVERIFY(show->modality == platform::screens::Modality::Modal);
+    }
+
+    // A grading update of another running copy keeps its staging folder;
+    // one left by a killed update goes.
+    void theStartClearsOnlyAbandonedUpdateFolders() {
+        TestAppFolder app;
+        app.createCompany(1, 1);
+        addCompanyRecord(1, QStringLiteral("テスト建設"), 1, 1, false);
+        const QString prefix = QLatin1String(db::kGradingStagingPrefix);
+        QVERIFY(QDir(app.path()).mkdir(prefix + QStringLiteral("killed")));
+        const delivery::StagingFolder held(app.path(), prefix);
+        QVERIFY(held.isValid());
+        platform::MessageRecorder boxes;
+        ScreenLog screens;
+        app::Frm_Main main;
+        main.Form_Load();
+        QCOMPARE(QDir(app.path()).entryList({prefix + QLatin1Char('*')},
+                                            QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QDir(held.path()).dirName()});
     }
 
     void secondInstanceIsRefused() {
