@@ -20,8 +20,8 @@
 #include "app/StartupFiles.h"
 #include "database/Openers.h"
 #include "delivery/Staging.h"
-#include "platform/FileOps.h"
 #include "platform/Controls.h"
+#include "platform/FileOps.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
 #include "platform/WorkScreen.h"
@@ -173,8 +173,9 @@ class TestStartup : public QObject {
         ScreenLog screens;
         app::Frm_Main main;
         main.Form_Load();
-        QCOMPARE(QDir(app.path()).entryList({prefix + QLatin1Char('*')},
-                                            QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+        QCOMPARE(QDir(app.path())
+                     .entryList({prefix + QLatin1Char('*')},
+                                QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QDir(held.path()).dirName()});
     }
 
