@@ -24,11 +24,11 @@ using updatetest::writeFile;
 
 // Points the application folder at the server folder of `test`, with
 // network limits long enough for a busy machine (a server that must be
-// found silent or crawling shortens them). `odd`: the account whose
-// password holds "," and ";", written as the user types it.
+// found silent or crawling shortens the stall limit). `odd`: the account
+// whose password holds "," and ";", written as the user types it.
 inline void writeEndpoint(const QString& appPath, const TestServers& servers, const QString& test,
                           bool tls = false, int port = 0, const QString& password = QString(),
-                          int networkSeconds = 60, bool odd = false) {
+                          int stallSeconds = 60, bool odd = false) {
     const QString file = appPath + QStringLiteral("/dorvane.ini");
     QSettings ini(file, QSettings::IniFormat);
     ini.setValue(QStringLiteral("GradingFtp/Host"), QStringLiteral("127.0.0.1"));
@@ -40,8 +40,7 @@ inline void writeEndpoint(const QString& appPath, const TestServers& servers, co
     ini.setValue(QStringLiteral("GradingFtp/Folder"), QStringLiteral("/%1/dv_file/").arg(test));
     ini.setValue(QStringLiteral("GradingFtp/Tls"), tls ? 1 : 0);
     ini.setValue(QStringLiteral("GradingFtp/CaFile"), tls ? servers.certificate() : QString());
-    ini.setValue(QStringLiteral("Network/ConnectTimeout"), networkSeconds);
-    ini.setValue(QStringLiteral("Network/StallTimeout"), networkSeconds);
+    updatetest::writeNetworkLimits(ini, stallSeconds);
     ini.sync();
     if (odd) updatetest::writeRawSetting(file, "Password", servers.oddPassword().toUtf8());
 }

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
@@ -25,6 +26,16 @@ inline void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
     f.write(bytes);
+}
+
+// The network limits of a window under test: a connection limit no busy
+// machine reaches, and `stallSeconds` for nothing moving (which also bounds
+// each wait for a server's answer). Only a server that must be found silent
+// or crawling gets a short one; the steps before it must pass on a busy
+// machine.
+inline void writeNetworkLimits(QSettings& ini, int stallSeconds) {
+    ini.setValue(QStringLiteral("Network/ConnectTimeout"), 60);
+    ini.setValue(QStringLiteral("Network/StallTimeout"), stallSeconds);
 }
 
 inline QByteArray readFile(const QString& path) {

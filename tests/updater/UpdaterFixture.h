@@ -50,7 +50,7 @@ enum class Login { First, Second, NoneValid, Odd };
 // that never ends, a server that never answers) shortens only that one.
 inline void writeSettings(const QString& folder, const TestServers& servers, const QString& test,
                           bool tls = false, int port = 0, Login login = Login::First,
-                          int packageSeconds = 600, int networkSeconds = 60) {
+                          int packageSeconds = 600, int stallSeconds = 60) {
     QSettings ini(folder + QStringLiteral("/provex.ini"), QSettings::IniFormat);
     ini.setValue(QStringLiteral("Ftp/Host"), QStringLiteral("127.0.0.1"));
     ini.setValue(QStringLiteral("Ftp/Port"),
@@ -68,8 +68,7 @@ inline void writeSettings(const QString& folder, const TestServers& servers, con
     ini.setValue(QStringLiteral("Ftp/Folder"), QStringLiteral("/%1/dv_file/").arg(test));
     ini.setValue(QStringLiteral("Ftp/Tls"), tls ? 1 : 0);
     ini.setValue(QStringLiteral("Ftp/CaFile"), tls ? servers.certificate() : QString());
-    ini.setValue(QStringLiteral("Network/ConnectTimeout"), networkSeconds);
-    ini.setValue(QStringLiteral("Network/StallTimeout"), networkSeconds);
+    updatetest::writeNetworkLimits(ini, stallSeconds);
     ini.setValue(QStringLiteral("Update/Timeout"), packageSeconds);
     ini.sync();
     if (login == Login::Odd) {

@@ -429,7 +429,9 @@ void TestMailWindows::listsTheInbox_data() {
     // records what the client sends (the plain ports offer STARTTLS);
     // "cut": through a proxy that cuts the connection inside mail 3, the
     // login in clear (StartTls=0); "slow": mail 3 carries 15 MB more and
-    // comes at 2 MB/s, with StallTimeout=3.
+    // comes at 1 MB/s, with StallTimeout=8: its answer takes more than twice
+    // that limit, while each step before it has the limit to answer in on a
+    // busy machine.
     QTest::addColumn<QString>("protocol");
     QTest::addColumn<QString>("through");
     // The listing's failure box after its number, "" for none.
@@ -453,7 +455,7 @@ void TestMailWindows::listsTheInbox_data() {
                                             << "cut"
                                             << QString::number(delivery::kErrMailUnreadable) +
                                                    "\n3通目のメールの受信が途中で切れました";
-    QTest::newRow("IMAP, 15 MB at 2 MB/s") << "imap"
+    QTest::newRow("IMAP, 15 MB at 1 MB/s") << "imap"
                                            << "slow"
                                            << "";
 }
@@ -476,7 +478,7 @@ void TestMailWindows::listsTheInbox() {
         // Mails 1 and 2 and the answers before them are a few kilobytes.
         if (through == QLatin1String("cut")) options << QStringLiteral("--cut-after") << "150000";
         if (through == QLatin1String("slow"))
-            options << QStringLiteral("--rate") << QString::number(2 * 1024 * 1024);
+            options << QStringLiteral("--rate") << QString::number(1024 * 1024);
         proxy = std::make_unique<Proxy>(servers_.port(key.toLatin1().constData()), options);
         QVERIFY(proxy->port() > 0);
         QSettings ini(GLB.GLB_AppPath + QStringLiteral("/dorvane.ini"), QSettings::IniFormat);
@@ -488,7 +490,7 @@ void TestMailWindows::listsTheInbox() {
                 .arg(protocol == QLatin1String("imap") ? QStringLiteral("/INBOX") : QString()));
         if (through == QLatin1String("cut")) ini.setValue(QStringLiteral("Mail/StartTls"), 0);
         if (through == QLatin1String("slow"))
-            ini.setValue(QStringLiteral("Network/StallTimeout"), 3);
+            ini.setValue(QStringLiteral("Network/StallTimeout"), 8);
     }
     const QString maildir = servers_.freshMailbox(user);
     // 2026-04-01 09:30 in Tokyo, the time the tests run in.
@@ -906,8 +908,11 @@ void TestMailWindows::takeInTakesTheRowTheKeysReach() {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->topLevelItem(0)).center());
     QCOMPARE(files->count(), 1);
-    QVERIFY(
-        files->item(0)->data(Qt::UserRole).toString().startsWith(app.path() + "/.mail-staging-"));
+    QVERIFY(files->item(0)
+                ->data(Qt::UserRole)
+                .toString()
+                .startsWith(app.path() + QLatin1Char('/') +
+                            QLatin1String(delivery::kMailStagingPrefix)));
     QTest::keyClick(list, Qt::Key_Down);
     QVERIFY(list->topLevelItem(1)->isSelected());
     QVERIFY(files->isHidden());

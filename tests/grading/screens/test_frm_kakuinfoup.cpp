@@ -166,7 +166,7 @@ class TestFrmKakuInfoUP : public QObject {
         writeEndpoint(app.path(), servers_, name, server == QLatin1String("tls"), port,
                       server == QLatin1String("password") ? QStringLiteral("wrong") : QString(),
                       server == QLatin1String("silent")  ? 2
-                      : server == QLatin1String("crawl") ? 5
+                      : server == QLatin1String("crawl") ? 10
                                                          : 60,
                       server == QLatin1String("odd"));
         // Only the package that must outlast its limit gets a short one.

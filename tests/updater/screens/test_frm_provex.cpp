@@ -398,7 +398,7 @@ class TestFrmProvex : public QObject {
                                                                 : Login::First;
         writeSettings(folder, servers_, name, server == QLatin1String("tls"), port, login, 600,
                       server == QLatin1String("silent")  ? 2
-                      : server == QLatin1String("crawl") ? 5
+                      : server == QLatin1String("crawl") ? 10
                                                          : 60);
         installOld(folder, local);
         if (local.isEmpty()) QFile::remove(folder + QStringLiteral("/rev_prog.ini"));
