@@ -1,6 +1,7 @@
 #include "delivery/UpdateFlow.h"
 
 #include "delivery/Stamp.h"
+#include "platform/Busy.h"
 #include "platform/FileOps.h"
 #include "platform/MessageBox.h"
 #include "platform/UpdateLines.h"
@@ -12,18 +13,6 @@ using platform::Buttons;
 using platform::Icon;
 
 namespace {
-
-// The wait cursor for the length of a step.
-class Waiting {
-  public:
-    explicit Waiting(platform::UpdateLines& lines) : lines_(lines) { lines_.setWaiting(true); }
-    ~Waiting() { lines_.setWaiting(false); }
-    Waiting(const Waiting&) = delete;
-    Waiting& operator=(const Waiting&) = delete;
-
-  private:
-    platform::UpdateLines& lines_;
-};
 
 void showError(const UpdateFlow& flow, const Outcome& outcome) {
     platform::msgBox(QStringLiteral("エラー:%1(%2)").arg(outcome.text).arg(outcome.code),
@@ -81,7 +70,7 @@ void updateFromWeb(const UpdateFlow& flow) {
     {
         // No second click while the stamp is fetched.
         lines.lockButtons(true);
-        Waiting wait(lines);
+        platform::WaitCursor wait;
         check = flow.checkServerStamp();
         lines.lockButtons(false);
     }
@@ -117,7 +106,7 @@ void updateFromWeb(const UpdateFlow& flow) {
     lines.show(texts.downloading);
     InstallResult result;
     {
-        Waiting wait(lines);
+        platform::WaitCursor wait;
         result = flow.installFromServer();
     }
     lines.lockButtons(false);
@@ -153,7 +142,7 @@ void updateFromFolder(const UpdateFlow& flow, const QString& folder) {
     lines.lockButtons(true);
     InstallResult result;
     {
-        Waiting wait(lines);
+        platform::WaitCursor wait;
         const QString package = flow.findPackage(folder);
         if (package.isEmpty()) {
             lines.lockButtons(false);

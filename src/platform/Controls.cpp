@@ -13,6 +13,7 @@
 
 namespace platform {
 
+namespace {
 void showHourglass(bool waiting) {
     if (waiting) {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -20,6 +21,7 @@ void showHourglass(bool waiting) {
         QGuiApplication::restoreOverrideCursor();
     }
 }
+}  // namespace
 
 void showWaitAsHourglass() { showWaitAs(showHourglass); }
 

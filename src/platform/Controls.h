@@ -25,13 +25,9 @@ class CommandButton : public QPushButton {
     unsigned face_ = 0xE0E0E0;
 };
 
-// The hourglass pointer over every window of the program, or the pointer
-// back as it was.
-void showHourglass(bool waiting);
-
-// Makes platform::WaitCursor (platform/Busy.h) show the hourglass pointer:
-// the window layer's part of it, called once as a program with windows
-// starts.
+// Makes platform::WaitCursor (platform/Busy.h) show the hourglass pointer
+// over every window of the program: the window layer's part of it, called
+// once as a program with windows starts.
 void showWaitAsHourglass();
 
 // Qt's own dialogs (the print dialog, the folder picker) in Japanese: the

@@ -58,8 +58,6 @@ void UpdateLines::lockButtons(bool locked) {
     for (QWidget* b : buttons_) b->setEnabled(!locked);
 }
 
-void UpdateLines::setWaiting(bool waiting) { showHourglass(waiting); }
-
 QLabel* updateText(QWidget* parent, const char* name, const QString& text, int left, int top,
                    int width, int height) {
     auto* l = new QLabel(text, parent);

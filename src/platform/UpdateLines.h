@@ -28,8 +28,6 @@ class UpdateLines {
     // its design text why the transfer failed (`reason`, one sentence).
     void connectionFailed(const QString& reason);
     void lockButtons(bool locked);
-    // The wait cursor while a step runs.
-    void setWaiting(bool waiting);
 
   private:
     QWidget* window_ = nullptr;
