@@ -23,9 +23,17 @@ int& killGrace() {
     return ms;
 }
 
-// Runs `process` (already set up) to its end or to `limitMs`, feeding a line
-// feed once a second when `feed` is set. False when it had to be ended.
+// What the child started and left behind (in the background) ends with it.
+void endGroup(qint64 pid) {
+    if (pid > 0) ::kill(-pid_t(pid), SIGKILL);
+}
+
+// Runs `process` (already started in a process group of its own) to its
+// end or to `limitMs`, feeding a line feed once a second when `feed` is
+// set; what it left running in its group is ended with it. False when it
+// had to be ended.
 bool waitWithLimit(QProcess& process, int limitMs, bool feed) {
+    const qint64 pid = process.processId();
     QEventLoop loop;
     bool overrun = false;
     QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
@@ -45,7 +53,6 @@ bool waitWithLimit(QProcess& process, int limitMs, bool feed) {
         overrun = true;
         // The package runs in a process group of its own, so what it started
         // ends with it.
-        const qint64 pid = process.processId();
         if (pid > 0) ::kill(-pid_t(pid), SIGTERM);
         QTimer::singleShot(killGrace(), &process, [&process, pid] {
             if (process.state() != QProcess::NotRunning && pid > 0) ::kill(-pid_t(pid), SIGKILL);
@@ -55,6 +62,7 @@ bool waitWithLimit(QProcess& process, int limitMs, bool feed) {
     if (process.state() != QProcess::NotRunning) loop.exec(QEventLoop::ExcludeUserInputEvents);
     enter.stop();
     limit.stop();
+    endGroup(pid);
     return !overrun;
 }
 
@@ -69,11 +77,6 @@ void ownProcessGroup(QProcess& process) {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != caller) ::_exit(127);
     });
-}
-
-// What the child started and left behind (in the background) ends with it.
-void endGroup(qint64 pid) {
-    if (pid > 0) ::kill(-pid_t(pid), SIGKILL);
 }
 
 // Notes the package's process group in `workDir`, so that a later start
@@ -119,13 +122,11 @@ Outcome RunPackage(const QString& package, const QString& workDir, int limitSeco
         check.setProcessChannelMode(QProcess::MergedChannels);
         ownProcessGroup(check);
         check.start(QStringLiteral("/bin/sh"), {package, QStringLiteral("--check")});
-        const qint64 pid = check.processId();
         // The check is ours, not the package's run: the limit given is how
         // long the package may run, and a busy machine may take a while to
         // read the archive through.
         const bool inTime =
             waitWithLimit(check, std::max(limitMs, kPackageLimitSeconds * 1000), false);
-        endGroup(pid);
         if (!inTime || check.exitStatus() != QProcess::NormalExit || check.exitCode() != 0 ||
             check.error() == QProcess::FailedToStart) {
             outcome.code = kErrPackageBroken;
@@ -147,10 +148,8 @@ Outcome RunPackage(const QString& package, const QString& workDir, int limitSeco
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     ownProcessGroup(process);
     process.start(package, {});
-    const qint64 pid = process.processId();
-    noteGroup(workDir, pid);
+    noteGroup(workDir, process.processId());
     const bool inTime = waitWithLimit(process, limitMs, true);
-    endGroup(pid);
     if (process.error() == QProcess::FailedToStart) {
         outcome.code = kErrPackageStart;
         outcome.text = QStringLiteral("更新ファイル「%1」を実行できません。").arg(name);
@@ -194,9 +193,7 @@ Outcome checkProgramRuns(const QString& program, int limitSeconds) {
     process.setProcessEnvironment(env);
     ownProcessGroup(process);
     process.start(program, {QStringLiteral("--version")});
-    const qint64 pid = process.processId();
     const bool inTime = waitWithLimit(process, limitSeconds * 1000, false);
-    endGroup(pid);
     if (!inTime || process.error() == QProcess::FailedToStart ||
         process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         return refused;
