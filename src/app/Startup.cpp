@@ -249,9 +249,8 @@ void swapUpdater(const QString& folder) {
     // one kept. The delivered file may come without the execute bit
     // (copied from a disc or unpacked from an archive). A swap that fails
     // stays silent: the old updater still works and the start goes on.
-    QFile file(delivered);
-    const bool runs = !info.isSymLink() && info.isFile() && info.size() > 0 &&
-                      file.setPermissions(platform::kProgramPermissions) &&
+    const bool runs = delivery::isProgramFile(delivered) &&
+                      QFile::setPermissions(delivered, platform::kProgramPermissions) &&
                       delivery::checkProgramRuns(delivered).ok();
     if (!runs) {
         db::removeFile(delivered);

@@ -171,6 +171,16 @@ Outcome RunPackage(const QString& package, const QString& workDir, int limitSeco
     return outcome;
 }
 
+bool isProgramFile(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isFile() || info.size() <= 0) return false;
+    static const QByteArray elf(
+        "\x7f"
+        "ELF");
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(elf.size()) == elf;
+}
+
 Outcome checkProgramRuns(const QString& program, int limitSeconds) {
     const QString name = QFileInfo(program).fileName();
     const Outcome refused{kErrProgramDoesNotRun,

@@ -31,6 +31,11 @@ inline constexpr int kPackageLimitSeconds = 600;
 Outcome RunPackage(const QString& package, const QString& workDir,
                    int limitSeconds = kPackageLimitSeconds);
 
+// `path` is a program file of this system's kind: a regular file (no link),
+// not empty, that starts like one (ELF). A shell text, an empty file or a
+// link is not, whatever it says when run.
+bool isProgramFile(const QString& path);
+
 // How long a program a package brought may take to say its version.
 inline constexpr int kProgramCheckSeconds = 30;
 

@@ -66,20 +66,14 @@ delivery::Outcome checkProgram(const QString& stagingPath, const QString& name) 
             QStringLiteral("更新ファイルからプログラムファイル「%1」が作成されませんでした。")
                 .arg(name));
     }
-    QFile file(program);
-    const bool isProgram = fi.isFile() && fi.size() > 0 && file.open(QIODevice::ReadOnly) &&
-                           file.read(4) ==
-                               "\x7f"
-                               "ELF";
-    file.close();
-    if (!isProgram) {
+    if (!delivery::isProgramFile(program)) {
         return failure(
             kErrBadProgram,
             QStringLiteral("更新ファイルから作成されたプログラムファイル「%1」が正しくないか、"
                            "破損しています。")
                 .arg(name));
     }
-    if (!file.setPermissions(platform::kProgramPermissions)) {
+    if (!QFile::setPermissions(program, platform::kProgramPermissions)) {
         return failure(
             db::kErrPermissionDenied,
             QStringLiteral("プログラムファイル「%1」に実行の許可を設定できません。").arg(name));

@@ -828,6 +828,8 @@ class TestStartup : public QObject {
         QTest::newRow("empty") << QByteArray() << false;
         QTest::newRow("cut short") << program.left(4096) << false;
         QTest::newRow("not a program") << QByteArray("new") << false;
+        QTest::newRow("a script that says a version")
+            << QByteArray("#!/bin/sh\necho provex 9.9\n") << false;
     }
     void updaterIsSwappedInItsFolder() {
         QFETCH(QByteArray, delivered);
