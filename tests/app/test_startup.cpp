@@ -821,9 +821,7 @@ class TestStartup : public QObject {
     void updaterIsSwappedInItsFolder_data() {
         QTest::addColumn<QByteArray>("delivered");
         QTest::addColumn<bool>("swapped");
-        QFile fake(QStringLiteral(DORVANE_FAKE_PROGRAM));
-        QVERIFY(fake.open(QIODevice::ReadOnly));
-        const QByteArray program = fake.readAll() + "\nnew updater\n";
+        const QByteArray program = testfiles::fakeProgram("new updater");
         QTest::newRow("a program that runs") << program << true;
         QTest::newRow("empty") << QByteArray() << false;
         QTest::newRow("cut short") << program.left(4096) << false;

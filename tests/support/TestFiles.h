@@ -28,6 +28,16 @@ inline void writeBytes(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
+#ifdef DORVANE_FAKE_PROGRAM
+// A program that runs here and answers --version, told apart from others
+// by the edition appended to it (tests that use the fake program).
+inline QByteArray fakeProgram(const QByteArray& edition) {
+    QFile f(QStringLiteral(DORVANE_FAKE_PROGRAM));
+    if (!f.open(QIODevice::ReadOnly)) qFatal("cannot read %s", DORVANE_FAKE_PROGRAM);
+    return f.readAll() + '\n' + edition + '\n';
+}
+#endif
+
 // Every file under `dir` (hidden ones too) with its bytes, by relative path.
 inline QMap<QString, QByteArray> snapshot(const QString& dir) {
     QMap<QString, QByteArray> files;

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "TestFiles.h"
 #include "TestServers.h"
 #include "UpdateTestSupport.h"
 
@@ -17,16 +18,10 @@
 namespace updaterfixture {
 
 inline const QByteArray kPackageName = "dorvane_update.run";
-// Programs that run here and answer --version, told apart by the edition
-// appended to them.
-inline QByteArray fakeProgram(const QByteArray& edition) {
-    QFile f(QStringLiteral(DORVANE_FAKE_PROGRAM));
-    if (!f.open(QIODevice::ReadOnly)) qFatal("cannot read %s", DORVANE_FAKE_PROGRAM);
-    return f.readAll() + '\n' + edition + '\n';
-}
-inline const QByteArray kOldProgram = fakeProgram("old edition");
-inline const QByteArray kNewProgram = fakeProgram("new edition");
-inline const QByteArray kNewUpdater = fakeProgram("new updater");
+// Programs that run here and answer --version.
+inline const QByteArray kOldProgram = testfiles::fakeProgram("old edition");
+inline const QByteArray kNewProgram = testfiles::fakeProgram("new edition");
+inline const QByteArray kNewUpdater = testfiles::fakeProgram("new updater");
 
 // The new program built for another processor than this one (its ELF
 // header's machine field).
