@@ -86,11 +86,7 @@ bool writeLargeMail(const QString& path, qint64 attachmentBytes) {
 delivery::MailSettings mailbox(const TestServers& servers, const char* protocol,
                                const QString& user) {
     delivery::MailSettings s;
-    const QByteArray key = "TEST" + QByteArray(protocol).toUpper() + "_PORT";
-    s.receive = QStringLiteral("%1://127.0.0.1:%2%3")
-                    .arg(QLatin1String(protocol))
-                    .arg(servers.port(key.constData()))
-                    .arg(qstrcmp(protocol, "imap") == 0 ? QStringLiteral("/INBOX") : QString());
+    s.receive = servers.mailboxUrl(QLatin1String(protocol));
     s.user = user;
     s.password = servers.mailPassword();
     s.startTls = delivery::StartTls::Refused;

@@ -50,6 +50,16 @@ struct TestServers {
 
     int port(const char* key) const { return value(key).toInt(); }
     QString mailPassword() const { return value("TESTMAIL_PASSWORD"); }
+    // The receive address of the inbox over `protocol` ("imap", "imaps",
+    // "pop3", "pop3s"), at the server's own port or at `port` (a proxy in
+    // front of it).
+    QString mailboxUrl(const QString& protocol, int port = 0) const {
+        const QByteArray key = "TEST" + protocol.toUpper().toLatin1() + "_PORT";
+        return QStringLiteral("%1://127.0.0.1:%2%3")
+            .arg(protocol)
+            .arg(port ? port : this->port(key.constData()))
+            .arg(protocol.startsWith(QLatin1String("imap")) ? QStringLiteral("/INBOX") : QString());
+    }
 
     // The messages the SMTP server accepted, oldest first: the raw bytes of
     // each and its envelope recipients.

@@ -67,13 +67,7 @@ void writeMailSettings(const TestServers& s, const QString& send, const QString&
         if (!offered) ini.setValue(QStringLiteral("Mail/StartTls"), 1);
     }
     if (!receive.isEmpty()) {
-        const QString key = QStringLiteral("TEST%1_PORT").arg(receive.toUpper());
-        const QString path =
-            receive.startsWith(QLatin1String("imap")) ? QStringLiteral("/INBOX") : QString();
-        ini.setValue(QStringLiteral("Mail/Receive"), QStringLiteral("%1://127.0.0.1:%2%3")
-                                                         .arg(receive)
-                                                         .arg(s.port(key.toLatin1().constData()))
-                                                         .arg(path));
+        ini.setValue(QStringLiteral("Mail/Receive"), s.mailboxUrl(receive));
         ini.setValue(QStringLiteral("Mail/User"), user);
     }
 }
@@ -482,12 +476,7 @@ void TestMailWindows::listsTheInbox() {
         proxy = std::make_unique<Proxy>(servers_.port(key.toLatin1().constData()), options);
         QVERIFY(proxy->port() > 0);
         QSettings ini(GLB.GLB_AppPath + QStringLiteral("/dorvane.ini"), QSettings::IniFormat);
-        ini.setValue(
-            QStringLiteral("Mail/Receive"),
-            QStringLiteral("%1://127.0.0.1:%2%3")
-                .arg(protocol)
-                .arg(proxy->port())
-                .arg(protocol == QLatin1String("imap") ? QStringLiteral("/INBOX") : QString()));
+        ini.setValue(QStringLiteral("Mail/Receive"), servers_.mailboxUrl(protocol, proxy->port()));
         if (through == QLatin1String("cut")) ini.setValue(QStringLiteral("Mail/StartTls"), 0);
         if (through == QLatin1String("slow"))
             ini.setValue(QStringLiteral("Network/StallTimeout"), 8);
