@@ -46,6 +46,12 @@ ComparisonColumn LoadComparisonColumn(db::Connection& c, const ComparisonColumnS
     col.y = analysis::loadYRunOfCase(c, yPeriodOf(source.periodOffset), source.caseCode);
     col.period = GLB.GLB_Kessanki + source.periodOffset;
     col.ruleVersion = GetRuleVersion(c, col.period);
+    // A saved copy that holds nothing is not printed: none of its values
+    // are read.
+    if (const int slot = cases::savedCopySlot(source.caseCode); slot > 0) {
+        col.holdsData = simulation::HasKaizenSlot(c, col.period, slot);
+        if (!col.holdsData) return col;
+    }
     const QString element = cases::elementColumn(source.caseCode);
     ResultSheetRequest request;
     request.positions = kComparisonPositions;
@@ -61,8 +67,6 @@ ComparisonColumn LoadComparisonColumn(db::Connection& c, const ComparisonColumnS
                                               "要素CD=211;"),
                                {col.period})
                           .toInt() > 0;
-    const int slot = source.caseCode - cases::savedCopyCase(0);
-    if (slot >= 1 && slot <= 3) col.holdsData = simulation::HasKaizenSlot(c, col.period, slot);
 
     const int w = col.wStored() ? asInt(col.stored.item(kWTotalCode)) : 0;
     for (int pos = 0; pos < kComparisonPositions; ++pos) {
