@@ -82,11 +82,12 @@ void Prt_TextRight(const QString& text, PrintTarget& target, float x, float y,
 
 print::FittedFont Prt_FitFont(const QString& text, PrintTarget& target, const QString& fontName,
                               uint8_t fontSize, float roomMm) {
-    const auto width = [&](float points, int stretch) {
-        return unzoomedWidthMm(target, text, fontName, points, stretch);
-    };
     print::FittedFont f{static_cast<float>(fontSize), 100};
-    if (text.isEmpty() || width(f.points, 100) <= roomMm) return f;
+    const auto width = [&](float points, int stretch) {
+        f.widthMm = unzoomedWidthMm(target, text, fontName, points, stretch);
+        return f.widthMm;
+    };
+    if (width(f.points, 100) <= roomMm || text.isEmpty()) return f;
     const float smallest = std::min<float>(f.points, print::kSmallestPrintedPoints);
     for (float p = f.points - float(platform::kPointStep); p >= smallest;
          p -= float(platform::kPointStep)) {
@@ -105,12 +106,11 @@ print::FittedFont Prt_FitFont(const QString& text, PrintTarget& target, const QS
 float Prt_TextFitted(const QString& text, PrintTarget& target, print::TextAlign align, float x,
                      float y, const QString& fontName, uint8_t fontSize, float roomMm) {
     const print::FittedFont f = Prt_FitFont(text, target, fontName, fontSize, roomMm);
-    const float width = unzoomedWidthMm(target, text, fontName, f.points, f.stretch);
     float before = 0;
-    if (align == print::TextAlign::Right) before = width;
-    if (align == print::TextAlign::Center) before = width / 2;
+    if (align == print::TextAlign::Right) before = f.widthMm;
+    if (align == print::TextAlign::Center) before = f.widthMm / 2;
     placeText(text, target, x, y, fontName, f.points, f.stretch, before);
-    return width;
+    return f.widthMm;
 }
 
 namespace {

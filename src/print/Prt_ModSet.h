@@ -34,6 +34,7 @@ enum class TextAlign : uint8_t { Left, Right, Center };
 struct FittedFont {
     float points = 0;
     int stretch = 100;
+    float widthMm = 0;  // the text's width in that font, at zoom 1
 };
 }  // namespace print
 
