@@ -362,13 +362,14 @@ void Frm_Command::ShowNoCompany() {
     }
 }
 
-void Frm_Command::ShowSavedCompany() {
+void Frm_Command::ShowSavedCompany(bool previousComparison) {
     KsKi_Dsp->setText(QStringLiteral("第%1期").arg(GLB.GLB_Kessanki));
     Syamei->setText(GLB.GLB_JigyoMei);
     for (CommandButton* b :
          {Cmd_KsZ1, Cmd_KsZ2, Cmd_KsZ4, Cmd_Sim1, Cmd_Sim2, Cmd_Hojyo1, Cmd_Hojyo2, Cmd_Hojyo4}) {
         b->setEnabled(true);
     }
+    if (previousComparison) Cmd_Sim3->setEnabled(true);
     ApplyLegalForm();
     KeepOpenSubPanel();
 }

@@ -51,9 +51,10 @@ class Frm_Command : public platform::WorkScreen {
     // the company label and the company buttons off.
     void ShowNoCompany();
     // After the company information was saved: the period and the name of
-    // the client company, its buttons on (前期比較 keeps its state until the
-    // next company refresh) and the legal form's buttons.
-    void ShowSavedCompany();
+    // the client company, its buttons on (前期比較 keeps its state unless
+    // `previousComparison`, as the company refresh sets it) and the legal
+    // form's buttons.
+    void ShowSavedCompany(bool previousComparison = false);
     // True when a window besides the main window and the panel is loaded.
     static bool IsScreenOpen();
 

@@ -301,16 +301,7 @@ void RefreshCompanyState() {
         UpgradeTables(c);
     }
 
-    Frm_Command* panel = Frm_Command::instance();
-    panel->KsKi_Dsp->setText(QStringLiteral("第%1期").arg(GLB.GLB_Kessanki));
-    panel->Syamei->setText(GLB.GLB_JigyoMei);
-    for (platform::CommandButton* b :
-         {panel->Cmd_KsZ1, panel->Cmd_KsZ2, panel->Cmd_KsZ4, panel->Cmd_Sim1, panel->Cmd_Sim2,
-          panel->Cmd_Sim3, panel->Cmd_Hojyo1, panel->Cmd_Hojyo2, panel->Cmd_Hojyo4}) {
-        b->setEnabled(true);
-    }
-    panel->ApplyLegalForm();
-    panel->KeepOpenSubPanel();
+    Frm_Command::instance()->ShowSavedCompany(true);
 }
 
 }  // namespace app
