@@ -4,7 +4,9 @@
 #     print/ and platform/; also not by way of the project's own headers: a
 #     logic file that includes a header that (at any depth) includes a
 #     window header breaks the rule as much as one that includes it itself,
-#     and the chain of headers is named;
+#     and the chain of headers is named; a project header counts however
+#     it is included ("…" or <…>: the source tree is a public include
+#     folder);
 #   - the engine includes nothing of Qt and nothing of another folder of src/.
 # Every breach is named with its file and header, and the run fails.
 #
@@ -38,16 +40,35 @@ list(REMOVE_DUPLICATES window_headers)
 # Folders whose files may include windows.
 set(window_layers app reports print platform)
 
-# The project header a file names in an #include "…": from the top of the
-# tree, else beside the including file; empty when it is not the project's.
-function(project_header root rel header out)
+# The project header an include line names: in `path` its place in the
+# tree, in `out` that place written as the line includes it (<…> or "…").
+# Looked for from the top of the tree, which is a public include folder and
+# so answers <…> as well as "…", else ("…" only) beside the including file;
+# both empty when the header is not the project's.
+function(project_header root rel line out path)
   set(${out} "" PARENT_SCOPE)
-  get_filename_component(dir "${rel}" DIRECTORY)
-  if(EXISTS "${root}/${header}" AND NOT IS_DIRECTORY "${root}/${header}")
-    set(${out} "${header}" PARENT_SCOPE)
-  elseif(dir AND EXISTS "${root}/${dir}/${header}" AND NOT IS_DIRECTORY "${root}/${dir}/${header}")
-    set(${out} "${dir}/${header}" PARENT_SCOPE)
+  set(${path} "" PARENT_SCOPE)
+  string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*$" "\\1" header "${line}")
+  set(quoted FALSE)
+  if(line MATCHES "#[ \t]*include[ \t]*\"")
+    set(quoted TRUE)
   endif()
+  get_filename_component(dir "${rel}" DIRECTORY)
+  set(found "")
+  if(EXISTS "${root}/${header}" AND NOT IS_DIRECTORY "${root}/${header}")
+    set(found "${header}")
+  elseif(quoted AND dir AND EXISTS "${root}/${dir}/${header}" AND NOT IS_DIRECTORY "${root}/${dir}/${header}")
+    set(found "${dir}/${header}")
+  endif()
+  if(NOT found)
+    return()
+  endif()
+  if(quoted)
+    set(${out} "\"${found}\"" PARENT_SCOPE)
+  else()
+    set(${out} "<${found}>" PARENT_SCOPE)
+  endif()
+  set(${path} "${found}" PARENT_SCOPE)
 endfunction()
 
 # The first way a project file reaches a window header, through its own
@@ -73,15 +94,11 @@ function(window_chain root rel out)
   endforeach()
   if(NOT chain)
     foreach(line IN LISTS lines)
-      if(NOT line MATCHES "#[ \t]*include[ \t]*\"")
-        continue()
-      endif()
-      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*$" "\\1" header "${line}")
-      project_header("${root}" "${rel}" "${header}" next)
+      project_header("${root}" "${rel}" "${line}" next path)
       if(next)
-        window_chain("${root}" "${next}" below)
+        window_chain("${root}" "${path}" below)
         if(below)
-          set(chain "\"${next}\" -> ${below}")
+          set(chain "${next} -> ${below}")
           break()
         endif()
       endif()
@@ -105,12 +122,12 @@ function(check_file root rel folders out)
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*$" "\\1" header "${line}")
     if(NOT may_show_windows AND header IN_LIST window_headers)
       list(APPEND found "${rel}: includes <${header}>, a window header, outside screens/")
-    elseif(NOT may_show_windows AND line MATCHES "#[ \t]*include[ \t]*\"")
-      project_header("${root}" "${rel}" "${header}" next)
+    elseif(NOT may_show_windows)
+      project_header("${root}" "${rel}" "${line}" next path)
       if(next)
-        window_chain("${root}" "${next}" chain)
+        window_chain("${root}" "${path}" chain)
         if(chain)
-          list(APPEND found "${rel}: reaches a window header through \"${next}\" -> ${chain}, outside screens/")
+          list(APPEND found "${rel}: reaches a window header through ${next} -> ${chain}, outside screens/")
         endif()
       endif()
     endif()
@@ -165,11 +182,15 @@ if(SELF_TEST)
   file(WRITE "${WORK_DIR}/company/Store.h" "#pragma once\n#include \"platform/Plain.h\"\n")
   file(WRITE "${WORK_DIR}/company/Store.cpp" "#include \"company/Store.h\"\n#include \"platform/Screens.h\"\n")
   file(WRITE "${WORK_DIR}/company/Deep.cpp" "#include \"Store.h\"\n#include \"platform/Kit.h\"\n")
+  # The same reached through <…>, the tree being a public include folder.
+  file(WRITE "${WORK_DIR}/platform/Wrap.h" "#pragma once\n#include <platform/Screens.h>\n")
+  file(WRITE "${WORK_DIR}/company/Angle.cpp" "#include <company/Store.h>\n#include <platform/Wrap.h>\n")
   file(WRITE "${WORK_DIR}/company/screens/Frm_B.cpp" "#include \"platform/Kit.h\"\n")
   check_tree("${WORK_DIR}" found)
   set(expected
     "analysis/Model.cpp: includes <QWidget>, a window header, outside screens/"
     "analysis/Print.h: includes <QtPrintSupport/QPrinter>, a window header, outside screens/"
+    "company/Angle.cpp: reaches a window header through <platform/Wrap.h> -> <platform/Screens.h> -> <QWidget>, outside screens/"
     "company/Deep.cpp: reaches a window header through \"platform/Kit.h\" -> \"platform/Screens.h\" -> <QWidget>, outside screens/"
     "company/Store.cpp: reaches a window header through \"platform/Screens.h\" -> <QWidget>, outside screens/"
     "engine/Uses.cpp: includes <QString>, in the engine, which is plain C++ without Qt"
