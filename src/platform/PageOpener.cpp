@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "platform/Help.h"
 #include "platform/Shell.h"
 #include "platform/WorkScreen.h"
 
@@ -77,12 +78,13 @@ PageOpener::PageOpener(PageOpenerRow row, QWidget* parent) : QDialog(parent), ro
     cancel->setObjectName(QStringLiteral("Cmd_Cancel"));
     cancel->setGeometry(twRect(6650, 2450 + extra, 1700, 450));
     cancel->setAutoDefault(false);
-    if (row_.helpAddress) {
+    if (row_.helpPage) {
         auto* help = new QPushButton(QStringLiteral("？"), this);
         help->setObjectName(QStringLiteral("Cmd_help"));
         help->setGeometry(twRect(1900, 2450 + extra, 600, 450));
         help->setAutoDefault(false);
-        connect(help, &QPushButton::clicked, this, [this] { openDocument(row_.helpAddress()); });
+        connect(help, &QPushButton::clicked, this,
+                [this] { showHelpPage(QString::fromLatin1(row_.helpPage)); });
     }
 
     connect(send, &QPushButton::clicked, this, [this] { openDocument(row_.address()); });

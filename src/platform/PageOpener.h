@@ -22,9 +22,9 @@ struct PageOpenerRow {
     const char* message3 = nullptr;
     const char* message4 = nullptr;
     const char* message5 = nullptr;
-    // When set, a "？" button (Cmd_help) hands this page to the desktop
-    // instead of the help key's topic.
-    std::function<QString()> helpAddress = {};
+    // When set, a "？" button (Cmd_help) opens this page of the manual
+    // (showHelpPage) instead of the help key's topic.
+    const char* helpPage = nullptr;
 };
 
 // Caption " ", fixed size 8550 x 3210 twips (taller by a line for each

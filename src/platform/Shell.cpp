@@ -8,23 +8,30 @@
 namespace platform {
 
 namespace {
-std::function<void(const QString&)> g_openHook;
+std::function<bool(const QString&)> g_openHook;
 std::function<Reach(const QString&, quint16)> g_probeHook;
 }  // namespace
 
-void setOpenHook(std::function<void(const QString&)> hook) { g_openHook = std::move(hook); }
+void setOpenHook(std::function<void(const QString&)> hook) {
+    if (!hook) {
+        g_openHook = nullptr;
+        return;
+    }
+    g_openHook = [hook = std::move(hook)](const QString& target) {
+        hook(target);
+        return true;
+    };
+}
+void setOpenAnswerHook(std::function<bool(const QString&)> hook) { g_openHook = std::move(hook); }
 void setProbeHook(std::function<Reach(const QString&, quint16)> hook) {
     g_probeHook = std::move(hook);
 }
 
-void openDocument(const QString& target) {
-    if (g_openHook) {
-        g_openHook(target);
-        return;
-    }
+bool openDocument(const QString& target) {
+    if (g_openHook) return g_openHook(target);
     const QUrl url =
         QFileInfo::exists(target) ? QUrl::fromLocalFile(target) : QUrl::fromUserInput(target);
-    QDesktopServices::openUrl(url);
+    return QDesktopServices::openUrl(url);
 }
 
 Reach probeHost(const QString& host, quint16 port, int timeoutMs) {

@@ -5,12 +5,15 @@
 
 namespace platform {
 
-// Hands a web address or a file to the desktop ("open"). The outcome is
-// not reported, as a shell open never was.
-void openDocument(const QString& target);
+// Hands a web address or a file to the desktop ("open"). False when no
+// program on the desktop took it; the web pages of the service do not look
+// at that, the help says so.
+bool openDocument(const QString& target);
 
-// Test hook: receives the targets instead of the desktop.
+// Test hooks: receive the targets instead of the desktop, which takes
+// every one of them, or only those the second hook answers true for.
 void setOpenHook(std::function<void(const QString&)> hook);
+void setOpenAnswerHook(std::function<bool(const QString&)> hook);
 
 // Reachability outcome of a short TCP connection to `host:port`.
 enum class Reach { Reachable, TimedOut, Failed };

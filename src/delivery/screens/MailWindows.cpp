@@ -527,7 +527,7 @@ QDialog* makeFrm_HpOpen() {
         "ページを開く際、「ユーザー名」と「パスワード」入力を要求されます。",
         "ユーザー名は、メニューの［ﾊﾞｰｼﾞｮﾝ情報］に記されています。",
         "パスワードは、ご利用申し込みの確認メールに記載されています。",
-        [] { return GLB.GLB_AppPath + QStringLiteral("/manual/chap1_10.htm"); },
+        "chap1_10.htm",
     };
     return new platform::PageOpener(std::move(entry));
 }

@@ -64,8 +64,8 @@ const SheetScreenTraits kTraits{
     false,     // Frm_YSisan stays when the sheet closes
     // No length of its own; only what a double holds exactly to the yen.
     platform::AmountCell::kMaxExactDigits,
-    "manual/chap2_01.htm",  // "？" opens the manual's page on the statements
-    0xFFFFFF,               // the blue and the red read on white
+    "chap2_01.htm",  // "？" opens the manual's page on the statements
+    0xFFFFFF,        // the blue and the red read on white
 };
 
 const QString kTrialWindow = QStringLiteral("Frm_YSisan");

@@ -17,9 +17,9 @@
 #include "platform/AmountCell.h"
 #include "platform/Controls.h"
 #include "platform/Fonts.h"
+#include "platform/Help.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
-#include "platform/Shell.h"
 #include "platform/TextFit.h"
 #include "state/GlobalState.h"
 #include "statements/SheetStore.h"
@@ -142,7 +142,7 @@ void StatementWorkScreen::Cmd_QandA_Click() {
 void StatementWorkScreen::Cmd_help_Click() {
     buttonPressed();
     if (closing_.helpPage) {
-        platform::openDocument(GLB.GLB_AppPath + QLatin1Char('/') + qText(closing_.helpPage));
+        platform::showHelpPage(qText(closing_.helpPage));
         return;
     }
     company::sendHelpKey(this);

@@ -48,8 +48,8 @@ struct SheetScreenTraits {
     // What a user may leave in an amount cell: characters, or digits where
     // "-" is not taken (AmountCell).
     int amountLength = platform::AmountCell::kMaxLength;
-    // "？" opens this page of the application folder; nullptr: the help of
-    // the screen's topic (F1).
+    // "？" opens this page of the manual (platform::showHelpPage); nullptr:
+    // the help of the screen's topic (F1).
     const char* helpPage = nullptr;
     unsigned checkBackColour = 0x800000;  // the check label's ground (navy)
 };
@@ -61,7 +61,7 @@ struct SheetScreenTraits {
 // whoever asked for the close.
 struct ClosingTraits {
     const char* cancelFirstLine;  // the first sentence of the cancel question
-    const char* helpPage;         // "？" opens this page of the application folder; nullptr: F1
+    const char* helpPage;         // "？" opens this page of the manual; nullptr: F1
     bool cancelClosesOnFailure;   // a confirmed cancel closes even when its unload step failed
 };
 

@@ -4,6 +4,8 @@
 #include <gmime/gmime.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -1039,6 +1041,10 @@ void TestMailWindows::userPageOpensTheService() {
     TestAppFolder app;
     QSettings(GLB.GLB_AppPath + QStringLiteral("/dorvane.ini"), QSettings::IniFormat)
         .setValue(QStringLiteral("Service/WebHost"), QStringLiteral("https://service.example.jp"));
+    QVERIFY(QDir(app.path()).mkpath(QStringLiteral("manual")));
+    QFile page(app.path() + QStringLiteral("/manual/chap1_10.htm"));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.close();
     QStringList opened;
     platform::setOpenHook([&](const QString& target) { opened << target; });
     platform::MessageRecorder rec;

@@ -1,6 +1,8 @@
 // The individual business's statement sheet screen, opened from the command
 // panel the way the user opens it.
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -230,6 +232,10 @@ class TestFrmKsZaihyoKJ : public QObject {
 
     void helpPage() {
         Fixture f;
+        QVERIFY(QDir(f.app.path()).mkpath(QStringLiteral("manual")));
+        QFile page(f.app.file(QStringLiteral("manual/chap2_01.htm")));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.close();
         QStringList opened;
         platform::setOpenHook([&opened](const QString& t) { opened << t; });
         Frm_KsZaihyoKJ* s = f.open(QStringLiteral("Cmd_KsT_0"));

@@ -79,7 +79,7 @@ const ImprovementVariant kIndividual{
     9120,
     30,
     410,
-    {"編集中の建設財務諸を保存せずに終了します。", "manual/chap3_08.htm", true},
+    {"編集中の建設財務諸を保存せずに終了します。", "chap3_08.htm", true},
 };
 
 // The sheet buttons: caption and top (twips) in the panel.
