@@ -40,6 +40,78 @@ struct OpenHook {
     ~OpenHook() { platform::setOpenHook(nullptr); }
 };
 
+// Every window with a "？", and the page of the manual it opens: the
+// window's topic, or the page a few of them name.
+struct HelpRow {
+    const char* window;
+    const char* page;
+};
+constexpr HelpRow kHelpRows[] = {
+    {"Frm_Jgmas", "750.htm"},
+    {"Frm_JgNew", "750.htm"},
+    {"Frm_JGSitei", "113.htm"},
+    {"Frm_KsSitei", "710.htm"},
+    {"Frm_KsZaihyo", "210.htm"},
+    {"Frm_KsZaihyoKJ", "chap2_01.htm"},
+    {"Frm_KsHendo", "210.htm"},
+    {"Frm_KsZenki", "240.htm"},
+    {"Frm_KsZenkiKJ", "240.htm"},
+    {"Frm_Kanko", "310.htm"},
+    {"Frm_Kanko2", "311.htm"},
+    {"Frm_Syokuta", "320.htm"},
+    {"Frm_Syokuta_2011", "320.htm"},
+    {"Frm_Syokuta_2012", "320.htm"},
+    {"Frm_KsZaiUP", "410.htm"},
+    {"Frm_KsZaiUPKJ", "chap3_08.htm"},
+    {"Frm_KankoKaiz", "420.htm"},
+    {"Frm_KankoKaiz2", "421.htm"},
+    {"Frm_KankoKaiz3", "422.htm"},
+    {"Frm_Syokutakaiz", "430.htm"},
+    {"Frm_Syokutakaiz_2011", "430.htm"},
+    {"Frm_Syokutakaiz_2012", "430.htm"},
+    {"Frm_KankoKaizzen", "440.htm"},
+    {"Frm_KankoKaiz2zen", "441.htm"},
+    {"Frm_KankoKaiz3zen", "442.htm"},
+    {"Frm_SyokutaHKzen_2011", "450.htm"},
+    {"Frm_SyokutaHKzen_2012", "450.htm"},
+    {"Frm_Keiei", "510.htm"},
+    {"Frm_KeieiKz", "511.htm"},
+    {"Frm_Gekihen", "512.htm"},
+    {"Frm_Kakuduke", "600.htm"},
+    {"Frm_HatyuSitei", "620.htm"},
+    {"Frm_ToiSend", "144.htm"},
+    {"Frm_HpOpen", "chap1_10.htm"},
+    {"Frm_MlSend", "721.htm"},
+    {"Frm_DtSend", "722.htm"},
+    {"Frm_DtRec", "713.htm"},
+};
+
+// A company to open the windows on, the help key, and the desktop's opens
+// and the boxes recorded.
+struct HelpFixture {
+    TestAppFolder app;
+    OpenHook opens;
+    platform::MessageRecorder boxes;
+    ScreenLog log;
+    HelpFixture() {
+        app.createCompany(1, 1);
+        addCompanyRecord(1, QStringLiteral("ドルヴァン建設"), 1, 1);
+        GLB.GLB_RuleVersion = 4;
+        GLB.GLB_HoKoKbn = 1;
+        GLB.GLB_GenjoKaizen = 1;
+        platform::installHelpKey(qApp);
+        app::registerAllScreens();
+    }
+    ~HelpFixture() { platform::screens::unloadAll(); }
+};
+
+QPushButton* helpButtonOf(QWidget* window) {
+    for (QPushButton* b : window->findChildren<QPushButton*>()) {
+        if (b->text() == QStringLiteral("？")) return b;
+    }
+    return nullptr;
+}
+
 QStringList wYosoCodes(int period) {
     db::Connection c = db::OpenMainDatabase();
     db::Statement s = c.prepare(QStringLiteral(
@@ -232,6 +304,56 @@ class TestShellMenus : public QObject {
         QTest::keyClick(field, Qt::Key_F1);
         QCOMPARE(opens.opened, QStringList{app.path() + QStringLiteral("/manual/750.htm")});
         QCOMPARE(platform::helpTopicOf(field), 750);
+
+        // A page that no program on the desktop opens is said as well.
+        platform::setOpenAnswerHook([](const QString&) { return false; });
+        platform::showHelp(750);
+        QCOMPARE(boxes.boxes().size(), size_t(2));
+        QCOMPARE(boxes.boxes()[1].title, QStringLiteral("ヘルプ"));
+        QVERIFY(boxes.boxes()[1].text.startsWith(
+            QStringLiteral("ヘルプのページを開くプログラムがありません。\n") + app.path() +
+            QStringLiteral("/manual/750.htm\n")));
+    }
+
+    // With no manual folder, every "？" says which page it looked for.
+    void everyHelpButtonAnswers_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("page");
+        for (const HelpRow& r : kHelpRows)
+            QTest::newRow(r.window) << QString::fromLatin1(r.window) << QString::fromLatin1(r.page);
+    }
+    void everyHelpButtonAnswers() {
+        QFETCH(QString, window);
+        QFETCH(QString, page);
+        HelpFixture f;
+        QWidget* w = platform::screens::get(window);
+        QPushButton* help = helpButtonOf(w);
+        QVERIFY(help);
+        // What the opening said (no grading database here) is not the help's.
+        f.boxes.clear();
+        help->click();
+        QTRY_COMPARE(f.boxes.boxes().size(), size_t(1));
+        QCOMPARE(f.boxes.boxes()[0].title, QStringLiteral("ヘルプ"));
+        QCOMPARE(f.boxes.boxes()[0].text, QStringLiteral("ヘルプのページがありません。\n") +
+                                              f.app.path() + QStringLiteral("/manual/") + page);
+        QVERIFY(f.opens.opened.isEmpty());
+    }
+
+    // The table above holds every window that has a "？".
+    void everyHelpButtonHasARow() {
+        HelpFixture f;
+        QStringList found;
+        for (const QString& name : platform::screens::registered()) {
+            QWidget* w = platform::screens::get(name);
+            if (helpButtonOf(w)) found << name;
+            QCoreApplication::sendPostedEvents();
+            delete platform::screens::find(name);
+        }
+        QStringList listed;
+        for (const HelpRow& r : kHelpRows) listed << QString::fromLatin1(r.window);
+        found.sort();
+        listed.sort();
+        QCOMPARE(found, listed);
     }
 
     void conversionRefusals_data() {

@@ -15,6 +15,7 @@ namespace analysis {
 namespace {
 
 // Columns, twips.
+constexpr int kHelpTopic = 310;
 constexpr int kZzkiLeft = 2595;
 constexpr int kX1Left = 6795;
 constexpr int kZLeft = 7395;
@@ -28,6 +29,7 @@ const QString kCheckWindow = QStringLiteral("Frm_XZP_Calc_Check");
 
 Frm_Kanko::Frm_Kanko(QWidget* parent)
     : KankoScreen(QStringLiteral("Frm_Kanko"), KankoModel::Half::Completed, parent) {
+    setHelpTopic(kHelpTopic);
     buildLayout();
     finishOpening();
 }

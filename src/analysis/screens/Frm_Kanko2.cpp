@@ -14,6 +14,7 @@ namespace analysis {
 namespace {
 
 // Columns, twips.
+constexpr int kHelpTopic = 311;
 constexpr int kX1Left = 2595;
 constexpr int kStaffWidth = 540;
 constexpr std::array<int, 6> kStaffLeft{3195, 3720, 4245, 4770, 5295, 5820};
@@ -34,6 +35,7 @@ const QString kCheckWindow = QStringLiteral("Frm_XZP_Calc_Check");
 
 Frm_Kanko2::Frm_Kanko2(QWidget* parent)
     : KankoScreen(QStringLiteral("Frm_Kanko2"), KankoModel::Half::StaffPrime, parent) {
+    setHelpTopic(kHelpTopic);
     buildLayout();
     finishOpening();
 }

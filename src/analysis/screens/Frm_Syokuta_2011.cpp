@@ -186,6 +186,7 @@ const WItemLayout& Frm_Syokuta_2011::screenLayout() {
         .mnu = wcells::kMnuPlace,
         .title = wcells::kTitlePlace,
         .qanda = Twips{10710, 90, 570, 555},
+        .helpTopic = wcells::kHelpTopic,
     };
     return layout;
 }

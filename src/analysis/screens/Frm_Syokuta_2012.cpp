@@ -269,6 +269,7 @@ const WItemLayout& Frm_Syokuta_2012::screenLayout() {
         .mnu = wcells::kMnuPlace,
         .title = wcells::kTitlePlace,
         .qanda = std::nullopt,
+        .helpTopic = wcells::kHelpTopic,
     };
     return layout;
 }

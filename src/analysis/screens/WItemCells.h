@@ -33,6 +33,8 @@ inline constexpr Twips kTojiruPlace{585, 60, 915, 375};
 inline constexpr Twips kHelpPlace{1545, 60, 435, 375};
 inline constexpr Twips kMnuPlace{60, 60, 480, 360};
 inline constexpr Twips kTitlePlace{105, 540, 6870, 285};
+// The help topic of the current-state X2/W screens.
+inline constexpr int kHelpTopic = 320;
 
 // The X2 block: the equity basis, the two statement rows and X2.
 inline constexpr Twips kBasisPlace{2265, 1380, 570, 285};

@@ -88,6 +88,7 @@ bool WItemScreen::active(bool rule4Only) const {
 void WItemScreen::build() {
     setWindowTitle(QStringLiteral(" "));
     setClientSizeTwips(layout_.clientWidth, layout_.clientHeight);
+    setHelpTopic(layout_.helpTopic);
 
     Tojiru = company::makeButton(this, "Tojiru", QStringLiteral("閉じる"), twips(layout_.tojiru));
     Cmd_help = addHelpButton(this, twips(layout_.help));

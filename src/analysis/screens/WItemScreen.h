@@ -147,6 +147,9 @@ struct WItemLayout {
     int clientWidth, clientHeight;
     Twips tojiru, help, mnu, title;
     std::optional<Twips> qanda;  // the 2008 and 2011 screens only
+    // The window's help topic, which F1 and "？" open; the rule versions'
+    // twins share theirs.
+    int helpTopic = 0;
 
     // The two-column screens. The items edited or shown on the right are
     // those of this case in GLB_Kessanki; the left column, when there is

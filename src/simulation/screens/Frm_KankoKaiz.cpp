@@ -131,6 +131,7 @@ struct ViewTable {
     KankoModel::Half save;
     const char* beforeCaption;  // Lbl_Mae, Lbl_Go
     const char* afterCaption;
+    int helpTopic;  // which F1 and "？" open
 };
 
 constexpr const char* kImproveBefore = "改 善 シ ミ ュ レ ー シ ョ ン 前";
@@ -152,20 +153,20 @@ const ViewTable& viewTable(KaizView v) {
     static const std::array<ViewTable, 6> tables{{
         {"Frm_KankoKaiz", "X1(完工高)", kCompletedBefore, kCompletedAfter, "完工高（ 　 年平均）",
          "完成工事高  （ 　　 年平均）", "完成工事高合計", KankoModel::Half::Completed,
-         kImproveBefore, kImproveAfter},
+         kImproveBefore, kImproveAfter, 420},
         {"Frm_KankoKaiz2", "Z(イ技術者)", kStaffBefore, kStaffAfter, "", "", nullptr,
-         KankoModel::Half::Staff, kImproveBefore, kImproveAfter},
+         KankoModel::Half::Staff, kImproveBefore, kImproveAfter, 421},
         {"Frm_KankoKaiz3", "Z（ロ元請）", kPrimeBefore, kPrimeAfter, "元請完工高（ 　 年平均）",
          "元請完成工事高  （ 　　 年平均）", "元請完工高合計", KankoModel::Half::Prime,
-         kImproveBefore, kImproveAfter},
+         kImproveBefore, kImproveAfter, 422},
         {"Frm_KankoKaizzen", "X1(完工高)", kCompletedBefore, kCompletedAfter,
          "完工高  （ 　　 年平均）", "完成工事高  （ 　　 年平均）", "完成工事高合計",
-         KankoModel::Half::Completed, kPrevBefore, kPrevAfter},
+         KankoModel::Half::Completed, kPrevBefore, kPrevAfter, 440},
         {"Frm_KankoKaiz2zen", "Z(イ技術者)", kStaffBefore, kStaffAfter, "", "", nullptr,
-         KankoModel::Half::Staff, kPrevBefore, kPrevAfter},
+         KankoModel::Half::Staff, kPrevBefore, kPrevAfter, 441},
         {"Frm_KankoKaiz3zen", "Z（ロ元請）", kPrimeBefore, kPrimeAfter,
          "元請完工高 （ 　　 年平均）", "元請完成工事高 （ 　　 年平均）", "元請完工高合計",
-         KankoModel::Half::Prime, kPrevBefore, kPrevAfter},
+         KankoModel::Half::Prime, kPrevBefore, kPrevAfter, 442},
     }};
     return tables[static_cast<std::size_t>(v)];
 }
@@ -192,6 +193,7 @@ KankoKaizScreen::KankoKaizScreen(KaizView view, QWidget* parent)
                   isComparison(view) ? kCurrentCase : kWorkingCase),
       view_(view),
       kind_(kindOf(view)) {
+    setHelpTopic(viewTable(view).helpTopic);
     buildLayout();
     // The staff comparison loads once; its siblings follow the file.
     if (comparison() && kind_ != KaizView::Staff) {

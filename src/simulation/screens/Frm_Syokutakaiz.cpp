@@ -392,6 +392,7 @@ WItemLayout comparisonLayout(WItemLayout l, const char* name, const Tables2011& 
     l.readOnly = true;
     l.ringEntry = nullptr;
     l.improvementLook = false;
+    l.helpTopic = kWComparisonHelpTopic;
     return l;
 }
 
@@ -836,6 +837,7 @@ const WItemLayout& Frm_Syokutakaiz::screenLayout() {
         .mnu = Twips{75, 90, 480, 360},
         .title = Twips{45, 525, 8685, 300},
         .qanda = Twips{11100, 75, 570, 555},
+        .helpTopic = kWImprovementHelpTopic,
         .caseCode = cases::kImprovementCase,
         .withBefore = true,
         .beforeCase = cases::kCurrentCase,

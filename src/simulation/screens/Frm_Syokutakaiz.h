@@ -6,6 +6,11 @@ class QPushButton;
 
 namespace simulation {
 
+// The help topics of the W improvement screens of every rule version, and
+// of the previous-period comparisons of the W items.
+inline constexpr int kWImprovementHelpTopic = 430;
+inline constexpr int kWComparisonHelpTopic = 450;
+
 // The improvement simulation of X2 and the W items under the 2008 rules:
 // the current state (現状) as stored on the left, the working case
 // (改善後0) edited and recomputed on the right, with X2 of each case.

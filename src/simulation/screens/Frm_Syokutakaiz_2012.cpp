@@ -22,7 +22,6 @@ constexpr unsigned kBlue = kWItemPointsText;
 constexpr unsigned kNavy = kWItemInputText;
 constexpr unsigned kBlack = kWItemNone;
 constexpr bool k4 = true;  // items of the rules from 2015 on
-constexpr int kHelpTopic = 430;
 
 constexpr Twips at(int left, int top, int width = 600, int height = 285) {
     return {left, top, width, height};
@@ -469,7 +468,7 @@ const WItemLayout& Frm_Syokutakaiz_2012::screenLayout() {
 
 Frm_Syokutakaiz_2012::Frm_Syokutakaiz_2012(QWidget* parent)
     : Frm_Syokutakaiz(screenLayout(), "Rpt_KaizenHK_2012", parent) {
-    setHelpTopic(kHelpTopic);
+    setHelpTopic(kWImprovementHelpTopic);
     // The user starts at the equity basis, whatever the buttons above it.
     if (QLineEdit* basis = cell(QStringLiteral("JikoS_0")); basis && basis->isEnabled())
         basis->setFocus(Qt::OtherFocusReason);
