@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSettings>
 #include <optional>
 
@@ -36,6 +37,33 @@ namespace {
 using platform::screens::Modality;
 constexpr int kMainHelpTopic = 916002;
 
+// The size the main window opens at, where the screen has room for it.
+constexpr QSize kMainSize(1280, 900);
+// What the window system adds around it: borders and the title bar. Their
+// real size is known only once the window is shown.
+constexpr QSize kFrameRoom(16, 48);
+
+// A screen that holds the window with its frame gets it at its own size. A
+// smaller one (1024 x 768) gets it maximized, and at most the available area
+// (without the task bar) where nothing maximizes: the workspace and its
+// scroll bars stay on the screen.
+void fitToScreen(QWidget& window) {
+    const QScreen* screen = window.screen();
+    if (!screen) {
+        window.resize(kMainSize);
+        return;
+    }
+    const QRect room = screen->availableGeometry();
+    const QSize wanted = kMainSize + kFrameRoom;
+    if (wanted.width() <= room.width() && wanted.height() <= room.height()) {
+        window.resize(kMainSize);
+        return;
+    }
+    window.resize(kMainSize.boundedTo(room.size() - kFrameRoom));
+    window.move(room.topLeft());
+    window.setWindowState(window.windowState() | Qt::WindowMaximized);
+}
+
 // The name of the company whose data the working file holds, as its own
 // record has it. "kidou.ini" says which client was being processed; the
 // name written beside the code there may be stale or stray, and the panel
@@ -64,7 +92,7 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(thi
     setCentralWidget(mdi_);
     platform::screens::setHost(mdi_);
     setWindowTitle(QStringLiteral("ドルヴァン"));
-    resize(1280, 900);
+    fitToScreen(*this);
 
     // In menu-bar order; all but the first are entries without items.
     QMenuBar* bar = menuBar();

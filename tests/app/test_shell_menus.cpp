@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include "ShellTestSupport.h"
@@ -147,6 +148,22 @@ class TestShellMenus : public QObject {
                               QStringLiteral("データ変換（2012→2015）")}));
         QCOMPARE(main.Help_Dsp->text(), QStringLiteral("ﾍﾙﾌﾟ"));
         QVERIFY(main.Mnu_Dt2015->isVisible());
+    }
+
+    // The window with its frame stays within the screen's available area
+    // (800 x 600 here), so the workspace's scroll bars can be reached.
+    void mainWindowFitsTheScreen() {
+        TestAppFolder app(false);
+        app::Frm_Main main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        const QRect room = main.screen()->availableGeometry();
+        QVERIFY2(room.contains(main.frameGeometry()),
+                 qPrintable(QStringLiteral("%1 x %2 at %3, %4")
+                                .arg(main.frameGeometry().width())
+                                .arg(main.frameGeometry().height())
+                                .arg(main.frameGeometry().x())
+                                .arg(main.frameGeometry().y())));
     }
 
     void menusOpenTheirWindows_data() {
