@@ -61,8 +61,23 @@ void copyWorkTypes(db::Connection& c, int period, int from, int to) {
           {period});
 }
 
-void copyElements(db::Connection& c, int period, int from, int to) {
-    copyElements(c, period, from, to, QString());
+QString elementRowsCondition(ElementRows rows) {
+    const QString settings = QStringLiteral("要素CD BETWEEN %1 AND %2")
+                                 .arg(codes::kAverageBasis)
+                                 .arg(codes::kAverage3YearTotal);
+    switch (rows) {
+        case ElementRows::All:
+            break;
+        case ElementRows::WorkTypeSettings:
+            return QStringLiteral(" AND ") + settings;
+        case ElementRows::WItems:
+            return QStringLiteral(" AND NOT ") + settings;
+    }
+    return QString();
+}
+
+void copyElements(db::Connection& c, int period, int from, int to, ElementRows rows) {
+    copyElements(c, period, from, to, elementRowsCondition(rows));
 }
 
 void CopyMaeToGo(db::Connection& c, int period) {

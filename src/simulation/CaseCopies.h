@@ -12,11 +12,23 @@
 
 namespace simulation {
 
+// Which W_Yoso rows of a period an element copy takes. The averaging basis
+// of the completed amounts and the totals of its two averages (201 to 203)
+// are settings of the work-type rows, saved by the completed-amount screens
+// with those rows: the seeding takes them with the rows, never with the W
+// items, so that a case whose W items were seeded first still averages the
+// amounts on the basis the current state had when the rows were seeded.
+enum class ElementRows { All, WorkTypeSettings, WItems };
+
+// The condition, to follow "WHERE 決算期=?", that keeps only `rows`.
+QString elementRowsCondition(ElementRows rows);
+
 // The steps the copies are made of, on the caller's transaction: the 21
 // work-type columns of every Kandaka_Gj row of the period from case `from`
-// to case `to`, and the element column of every W_Yoso row.
+// to case `to`, and the element column of the period's W_Yoso rows.
 void copyWorkTypes(db::Connection& c, int period, int from, int to);
-void copyElements(db::Connection& c, int period, int from, int to);
+void copyElements(db::Connection& c, int period, int from, int to,
+                  ElementRows rows = ElementRows::All);
 
 // 改善前 ⇒ 改善後: the 21 改0 columns of every Kandaka_Gj row := the current
 // state's, 改善後0 := 現状 on every W_Yoso row. The statements keep their

@@ -20,9 +20,10 @@ bool WorkTypeCaseIsEmpty(db::Connection& c, int period) {
 }
 
 bool ElementCaseIsEmpty(db::Connection& c, int period) {
-    return c.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM W_Yoso WHERE 決算期=? AND %1 IS "
-                                   "NOT NULL);")
-                        .arg(QString::fromUtf8(working().element)),
+    return c.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM W_Yoso WHERE 決算期=?%1 AND %2 "
+                                   "IS NOT NULL);")
+                        .arg(elementRowsCondition(ElementRows::WItems),
+                             QString::fromUtf8(working().element)),
                     {period})
                .toInt() == 0;
 }
@@ -32,8 +33,14 @@ bool SeedWorkingCaseIfEmpty(db::Connection& c, int period) {
     const bool workTypes = WorkTypeCaseIsEmpty(c, period);
     const bool elements = ElementCaseIsEmpty(c, period);
     if (!workTypes && !elements) return false;
-    if (workTypes) copyWorkTypes(c, period, cases::kCurrentCase, cases::kImprovementCase);
-    if (elements) copyElements(c, period, cases::kCurrentCase, cases::kImprovementCase);
+    if (workTypes) {
+        copyWorkTypes(c, period, cases::kCurrentCase, cases::kImprovementCase);
+        copyElements(c, period, cases::kCurrentCase, cases::kImprovementCase,
+                     ElementRows::WorkTypeSettings);
+    }
+    if (elements) {
+        copyElements(c, period, cases::kCurrentCase, cases::kImprovementCase, ElementRows::WItems);
+    }
     t.commit();
     return true;
 }

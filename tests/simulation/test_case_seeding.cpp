@@ -29,10 +29,11 @@ void makeCompany(TestAppFolder& app) {
         "UPDATE W_Yoso SET 改善後1=5 WHERE 決算期=2;"));
 }
 
-QString periodDump(const QString& table, int period) {
+// The period's rows of `table`, those that `rows` (after "AND") keeps.
+QString periodDump(const QString& table, int period, const QString& rows = QString()) {
     db::Connection c = db::OpenMainDatabase();
-    db::Statement s =
-        c.prepare(QStringLiteral("SELECT * FROM %1 WHERE 決算期=? ORDER BY rowid;").arg(table));
+    db::Statement s = c.prepare(
+        QStringLiteral("SELECT * FROM %1 WHERE 決算期=?%2 ORDER BY rowid;").arg(table, rows));
     s.bindAll(period);
     return fixture::rowTexts(s).join(QLatin1Char('\n'));
 }
@@ -149,6 +150,10 @@ class TestCaseSeeding : public QObject {
         QTest::newRow("a W item without P")
             << QStringLiteral("UPDATE W_Yoso SET 改善後0=1 WHERE 決算期=2 AND 要素CD=141;") << true
             << false;
+        // The basis is a setting of the work-type rows, not a W item.
+        QTest::newRow("a basis without P")
+            << QStringLiteral("UPDATE W_Yoso SET 改善後0=3 WHERE 決算期=2 AND 要素CD=201;") << true
+            << true;
         QTest::newRow("a P and a W item")
             << QStringLiteral(
                    "UPDATE Kandaka_Gj SET 改0総合評点P=640 WHERE 決算期=2 AND 工種CD=3;"
@@ -165,24 +170,34 @@ class TestCaseSeeding : public QObject {
         db::Connection c = db::OpenMainDatabase();
         c.exec(edit);
         const QString workTypes = periodDump(QStringLiteral("Kandaka_Gj"), 2);
-        const QString elements = periodDump(QStringLiteral("W_Yoso"), 2);
+        const QString wItems = QStringLiteral(" AND 要素CD<>201");
+        const QString elements = periodDump(QStringLiteral("W_Yoso"), 2, wItems);
         const QString before = fixture::dumpMain();
         QCOMPARE(simulation::SeedWorkingCaseIfEmpty(c, 2), workTypesSeeded || elementsSeeded);
         if (!workTypesSeeded && !elementsSeeded) QCOMPARE(fixture::dumpMain(), before);
+        // The averaging basis (201) goes with the work-type rows, never with
+        // the W items.
+        const auto basis = [&] {
+            return c.scalar(
+                QStringLiteral("SELECT 改善後0 FROM W_Yoso WHERE 決算期=2 AND "
+                               "要素CD=201;"));
+        };
         if (workTypesSeeded) {
             QCOMPARE(cell(0, "改0総合評点P"), QStringLiteral("650"));
             QCOMPARE(cell(7, "改0技術者6"), QStringLiteral("∅"));
             QCOMPARE(cell(5, "改0完工高前期"), QStringLiteral("∅"));
+            QCOMPARE(basis().toInt(), 2010);
         } else {
             QCOMPARE(periodDump(QStringLiteral("Kandaka_Gj"), 2), workTypes);
+            QVERIFY(basis().isNull());
         }
         if (elementsSeeded) {
             QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM W_Yoso WHERE 決算期=2 AND "
-                                             "改善後0 IS NOT 現状;"))
+                                             "要素CD<>201 AND 改善後0 IS NOT 現状;"))
                          .toInt(),
                      0);
         } else {
-            QCOMPARE(periodDump(QStringLiteral("W_Yoso"), 2), elements);
+            QCOMPARE(periodDump(QStringLiteral("W_Yoso"), 2, wItems), elements);
         }
     }
 

@@ -188,8 +188,9 @@ class TestKankoCase : public QObject {
 
     // The order a user takes: the current X2/W, the W improvement (it seeds
     // an empty working case: the work-type rows have no P yet), the current
-    // completed amounts, then the completed-amount improvement. Its opening
-    // seeds the work-type rows, which still have no P, and leaves the W
+    // completed amounts on the three-year basis, then the completed-amount
+    // improvement. Its opening seeds the work-type rows, which still have no
+    // P, with the basis and totals they were saved with, and leaves the W
     // items edited before as they are.
     void theNaturalOrderReachesTheWorkingCase() {
         TestAppFolder app;
@@ -216,16 +217,25 @@ class TestKankoCase : public QObject {
 
         GLB.GLB_GenjoKaizen = 1;
         KankoModel civil = KankoModel::load(c, 1);
+        civil.setBasis(3);
+        civil.setCompleted(0, analysis::kZenzenki, 300000);
         civil.setCompleted(0, analysis::kZenki, 400000);
         civil.setCompleted(0, analysis::kKijun, 500000);
         civil.recompute();
         civil.save(c, Half::Completed);
         QVERIFY(!stored(0, "総合評点P").isNull());
+        QCOMPARE(stored(0, "完工高平均").toLongLong(), 400000LL);
+        QCOMPARE(stored(0, "評点X1").toInt(), 884);
 
         GLB.GLB_GenjoKaizen = 2;
         QVERIFY(simulation::SeedWorkingCaseIfEmpty(c, 2));
         KankoModel after = KankoModel::load(c, kWorking);
         QCOMPARE(after.line(0).completed[analysis::kKijun].value_or(0), Amount(500000));
+        // The same amounts on the same basis: the before side's average and
+        // X1, not the two-year 450,000 and 901.
+        QCOMPARE(after.basis(), 3);
+        QCOMPARE(after.line(0).completedAverage.average, Amount(400000));
+        QCOMPARE(after.line(0).x1, 884);
         QCOMPARE(after.wItems().years, 30);
         QVERIFY(after.line(0).p > 0);
         after.save(c, Half::Completed);

@@ -21,8 +21,11 @@ const QString kName = QStringLiteral("Frm_Syokutakaiz");
 
 using witemtest::working;
 
-// A working case that holds values already: opening seeds nothing.
+// A working case that holds values already: opening seeds nothing. Its
+// work-type side holds a P on position 33 (shown and recomputed nowhere),
+// else opening would seed the rows and with them the basis 201 to 203.
 const QString kWorking = QStringLiteral(
+    "UPDATE Kandaka_Gj SET 改0総合評点P=1 WHERE 決算期=2 AND 工種CD=33;"
     "UPDATE W_Yoso SET 改善後0=現状 WHERE 決算期=2;"
     "UPDATE W_Yoso SET 改善後0=0 WHERE 決算期=2 AND "
     "改善後0 IS NULL AND 要素CD>=100 AND 要素CD<=200;");
