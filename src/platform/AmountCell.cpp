@@ -54,6 +54,20 @@ bool insertPastedNumber(QLineEdit* box, const QString& text) {
     const QString cleaned = pastedNumber(text);
     if (cleaned.isEmpty()) return false;
     const QString before = box->text();
+    // QLineEdit cuts inserted text at the box's length and lets the rest
+    // through: "4,567" in a box of three digits would leave 456, a number
+    // nobody wrote. A value that does not fit is refused whole, as the
+    // validator refuses one out of range.
+    QString whole = before;
+    if (box->hasSelectedText()) {
+        whole.replace(box->selectionStart(), box->selectionLength(), cleaned);
+    } else {
+        whole.insert(box->cursorPosition(), cleaned);
+    }
+    if (whole.size() > box->maxLength()) {
+        beep();
+        return false;
+    }
     box->insert(cleaned);
     return box->text() != before;
 }

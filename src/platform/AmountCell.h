@@ -19,7 +19,8 @@ class AmountGate;
 QString pastedNumber(const QString& text);
 // Puts pastedNumber(text) in at the box's cursor, over its selection, for
 // the box's validator to judge as it judges typing; false when the text was
-// empty or refused, or the box is read-only.
+// empty or refused, or the box is read-only. A text that would make the box
+// longer than its maxLength is refused whole with a beep, never cut to fit.
 bool insertPastedNumber(QLineEdit* box, const QString& text);
 // The box's edit menu at `globalPos`, its paste going through
 // insertPastedNumber and without the menu of control characters, which

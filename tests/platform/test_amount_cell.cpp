@@ -142,6 +142,9 @@ class TestAmountCell : public QObject {
         QTest::newRow("digits behind digits") << "100"
                                               << "25"
                                               << "10025";
+        QTest::newRow("digits behind digits beyond eleven") << "1234567890"
+                                                            << "12"
+                                                            << "1234567890";
         QTest::newRow("letter among digits") << ""
                                              << "12a34"
                                              << "";
@@ -236,6 +239,9 @@ class TestAmountCell : public QObject {
         QTest::newRow("dropped behind digits") << "100"
                                                << "drop"
                                                << "25" << true << "10025" << 0;
+        QTest::newRow("dropped beyond eleven digits") << "100"
+                                                      << "drop"
+                                                      << "123,456,789" << true << "100" << 1;
         QTest::newRow("dropped letters") << "100"
                                          << "drop"
                                          << "12a34" << true << "100" << 1;

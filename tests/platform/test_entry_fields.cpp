@@ -2,7 +2,9 @@
 // three columns by three lines and a one-digit code box above them.
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 #include <array>
@@ -22,7 +24,8 @@ const std::array<QString, 3> kColumns{QStringLiteral("Z1"), QStringLiteral("Zzki
 constexpr int kLines = 3;
 
 // Z1 holds counts, Zzki and Kijun amounts; Enter in the code box "Avg" goes
-// to the first cell.
+// to the first cell. "Kikai" is a count box of three digits, outside the
+// order.
 struct GridWindow {
     QWidget window;
     std::vector<platform::NavigationRow> order;
@@ -37,6 +40,11 @@ struct GridWindow {
         auto* avg = new QLineEdit(&window);
         avg->setObjectName(QStringLiteral("Avg"));
         fields->addCode(avg, QStringLiteral("23"));
+        auto* kikai = new QLineEdit(&window);
+        kikai->setObjectName(QStringLiteral("Kikai"));
+        kikai->setGeometry(10, 140, 90, 24);
+        kikai->setMaxLength(3);
+        fields->add(kikai, KeyFilter::Count, false);
         for (int line = 0; line < kLines; ++line) {
             for (const QString& column : kColumns) {
                 auto* e = new QLineEdit(&window);
@@ -167,6 +175,18 @@ class TestEntryFields : public QObject {
                                                           << ""
                                                           << "4 567"
                                                           << "" << 1;
+        // A value that does not fit the box's width is refused whole, never
+        // cut to its first digits.
+        QTest::newRow("3 digits pasted four") << "Kikai"
+                                              << ""
+                                              << ""
+                                              << "4,567"
+                                              << "" << 1;
+        QTest::newRow("3 digits pasted behind digits") << "Kikai"
+                                                       << "12"
+                                                       << ""
+                                                       << "34"
+                                                       << "12" << 1;
         QTest::newRow("amount largest") << "Zzki_1"
                                         << ""
                                         << "2147483647"
@@ -256,6 +276,44 @@ class TestEntryFields : public QObject {
             QApplication::clipboard()->setText(pasted);
             QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
         }
+        QCOMPARE(e->text(), after);
+        QCOMPARE(boxes.beeps(), beeps);
+    }
+
+    // Text dropped behind what a number box holds goes in as pasted text
+    // does, or not at all.
+    void drops_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("dropped");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("beeps");
+        QTest::newRow("amount from a spreadsheet cell") << "Zzki_1"
+                                                        << "1"
+                                                        << " 4,567\r\n"
+                                                        << "14567" << 0;
+        QTest::newRow("3 digits behind digits") << "Kikai"
+                                                << "12"
+                                                << "34"
+                                                << "12" << 1;
+    }
+    void drops() {
+        QFETCH(QString, field);
+        QFETCH(QString, before);
+        QFETCH(QString, dropped);
+        QFETCH(QString, after);
+        QFETCH(int, beeps);
+        GridWindow w;
+        QLineEdit* e = w.focusOn(field, before);
+        platform::MessageRecorder boxes;
+        QMimeData data;
+        data.setText(dropped);
+        // At the right end of the box, behind the text.
+        const QPointF at(e->width() - 4, e->height() / 2);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(e, &enter);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(e, &drop);
         QCOMPARE(e->text(), after);
         QCOMPARE(boxes.beeps(), beeps);
     }
