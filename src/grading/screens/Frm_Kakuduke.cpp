@@ -643,6 +643,9 @@ void Frm_Kakuduke::RecalcKakuduke(int classCode) {
     in.maxText = Max_Ten->text();
     in.stored = inputs_;
     in.kuchou = kuchou_;
+    scoredInputs_ = inputs_;
+    scoredKuchou_ = kuchou_;
+    scoredMaxText_ = in.maxText;
     result_ = CalcKakudukeScore(in);
     showResult();
 }
@@ -742,6 +745,30 @@ void Frm_Kakuduke::takeEntriesForSave() {
         takeSplit(0);
         takeSplit(1);
     }
+}
+
+void Frm_Kakuduke::takeTypedEntries() {
+    // The page prints the entries beside the score: what was typed and not
+    // yet entered is taken as Enter takes it, refused and put back or
+    // scored, so that the two never disagree.
+    if (fuyoShown_ && fuyoOfText() != inputs_.fuyo) takeFuyo();
+    if (maxShown_ && entryValue(Max_Ten->text()) != entryValue(scoredMaxText_) && !takeMax()) {
+        Max_Ten->setText(scoredMaxText_);
+    }
+    if (splitShown_) {
+        takeSplit(0);
+        takeSplit(1);
+        showSplitParts();
+    }
+    if (kuShown_) {
+        takeKuchou();
+        Kan_Kandaka->setText(comma(scores_.amount[kPosKan] - kuchou_));
+    }
+    if (inputs_ == scoredInputs_ && kuchou_ == scoredKuchou_ &&
+        entryValue(Max_Ten->text()) == entryValue(scoredMaxText_)) {
+        return;
+    }
+    recompute();
 }
 
 void Frm_Kakuduke::enterPressed(QLineEdit* cell, int key) {
@@ -855,6 +882,7 @@ void Frm_Kakuduke::Cmd_Kekka_Click() {
                          QStringLiteral("印刷実行不可エラー"));
         return;
     }
+    takeTypedEntries();
     GLB.GLB_PrtToPrinter = app::kTrue;
     GLB.GLB_KakuMethod = static_cast<int16_t>(body_.settings.method);
     const QString name = QStringLiteral("Rpt_Kakudu");

@@ -114,6 +114,7 @@ class Frm_Kakuduke : public QDialog {
     void takeSplit(int index);
     void takeKuchou();
     void takeEntriesForSave();
+    void takeTypedEntries();
     void recompute();
     void enterPressed(QLineEdit* cell, int key);
     void showSplitParts();
@@ -130,6 +131,10 @@ class Frm_Kakuduke : public QDialog {
     int case_ = 1;
     HatuInputs inputs_;
     qint64 kuchou_ = 0;
+    // What the last scoring run stood on, for the page (takeTypedEntries).
+    HatuInputs scoredInputs_;
+    qint64 scoredKuchou_ = 0;
+    QString scoredMaxText_;
     CaseScores scores_;
     ScoreResult result_;
     bool maxShown_ = false;

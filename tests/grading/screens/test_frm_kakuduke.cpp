@@ -361,9 +361,24 @@ void TestFrmKakuduke::savedGrantedPointsScoredUnder102() {
     chooseClass(w, 0);
     // Int(812 / 1,000 × 100 + 0.5) + 5 = 81 + 5: grade 2 (80 and up).
     QCOMPARE(text(w, QStringLiteral("KKTen_1")), QStringLiteral("86"));
+    // 最高点数 typed but not entered, then the page: scored as Enter scores
+    // it, Int(812 / 2,000 × 100 + 0.5) + 5 = 41 + 5.
+    grading::GradingReportData shown;
+    s.onModal = [&](QWidget* m) {
+        if (auto* r = qobject_cast<reports::Rpt_Kakudu*>(m)) shown = r->data();
+    };
+    auto* max = child<QLineEdit>(w, QStringLiteral("Max_Ten"));
+    steps::focus(max);
+    max->selectAll();
+    QTest::keyClicks(max, QStringLiteral("2000"));
+    child<QPushButton>(w, QStringLiteral("Cmd_Kekka"))->click();
+    QCOMPARE(shown.maxScore, QStringLiteral("2000"));
+    QCOMPARE(w->result().score, 46);
+    QCOMPARE(shown.panelA.rows[std::size_t(w->result().grade)].score, QStringLiteral("46"));
+    s.modals.clear();
     // A refusal shows its box and leaves the class and its rows as they are.
     s.boxes.clear();
-    steps::enter(child<QLineEdit>(w, QStringLiteral("Max_Ten")), QStringLiteral("0"));
+    steps::enter(max, QStringLiteral("0"));
     QVERIFY(steps::findBox(s.boxes, QStringLiteral("最高点未入力エラー")));
     QCOMPARE(child<QComboBox>(w, QStringLiteral("Kosyu_Sti"))->currentIndex(), 0);
     QCOMPARE(w->gradeCount(), 4);
@@ -399,6 +414,21 @@ void TestFrmKakuduke::pageShowsWhatWasScored() {
     child<QPushButton>(w, QStringLiteral("Cmd_Kekka"))->click();
     QCOMPARE(shown.granted, QStringLiteral("12"));
     QCOMPARE(shown.panelA.rows[1].score, QStringLiteral("842"));
+    // Typed but not entered, then the page: taken as Enter takes it, the
+    // value scored (830 + 20) or refused and put back.
+    steps::focus(fuyo);
+    fuyo->selectAll();
+    QTest::keyClicks(fuyo, QStringLiteral("20"));
+    child<QPushButton>(w, QStringLiteral("Cmd_Kekka"))->click();
+    QCOMPARE(shown.granted, QStringLiteral("20"));
+    QCOMPARE(shown.panelA.rows[1].score, QStringLiteral("850"));
+    fuyo->selectAll();
+    QTest::keyClicks(fuyo, QStringLiteral("99999"));
+    s.boxes.clear();
+    child<QPushButton>(w, QStringLiteral("Cmd_Kekka"))->click();
+    QCOMPARE(s.boxes.beeps(), 1);
+    QCOMPARE(shown.granted, QStringLiteral("20"));
+    QCOMPARE(shown.panelA.rows[1].score, QStringLiteral("850"));
 
     QVERIFY(!text(w, QStringLiteral("X2Ten")).isEmpty());
     QVERIFY(QFile::remove(s.app.file(QStringLiteral("Dorvane.dat"))));
