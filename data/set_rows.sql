@@ -157,14 +157,16 @@ INSERT INTO Report_Info (レポートNo, 書式名称, オブジェクト名, �
     (35, '結果通知書(2011)', 'Rpt_Kekka_2011', 7, 7, 9, 2, 11907, 16840);
 
 -- Data marks: 11 = data of the 2008 layout or later (restore checks it);
--- 14, 15 and 21 = schema patches already contained in the seed. The seed
+-- 14, 15, 21 and 22 = patches already contained in the seed. The seed
 -- carries the 技術者6 columns, so the column-adding patch must never run on
--- a file made from it.
+-- a file made from it; its report margins are today's, so the margin move
+-- never touches a file made from it.
 INSERT INTO sys_info (Info_No, Info_Date, Info) VALUES
     (11, '2008/04/01', '2008版　経審改正対応データ'),
     (14, '2010/05/24', '2010版　科目No.161 集計識別をFalse にセット'),
     (15, '2010/07/11', '2010版　科目No.232 科目分類識別をKtf に修正'),
-    (21, '2021/05/13', '2021版　管理技術者補佐関連　フィールド追加');
+    (21, '2021/05/13', '2021版　管理技術者補佐関連　フィールド追加'),
+    (22, '2026/12/13', '2026版　帳票余白を現行の既定値に変更');
 
 -- Analysis values of the older layout: the twelve former indicators (21-32)
 -- and the eight ratios of the other-company comparison (33-40); the values

@@ -107,6 +107,66 @@ void AddEngineer6Columns(db::Connection& c) {
 
 namespace {
 
+// The margins (top, left) the templates before today's gave these rows.
+struct EarlierMargins {
+    int reportNo;
+    double top;
+    double left;
+};
+constexpr EarlierMargins kEarlierTemplateMargins[] = {
+    {codes::kReportAllValuesComparison, 10, 10},
+    {codes::kReportAllValuesComparison, 5, 10},
+    {codes::kReportResult2011, 2, 3},
+};
+
+}  // namespace
+
+std::optional<ReportMargins> TemplateReportMargins(int reportNo) {
+    try {
+        db::Connection seed = db::Connection::open(db::appFile(QLatin1String(db::kSetFile)),
+                                                   db::Connection::Mode::ReadOnly);
+        db::Statement s = seed.prepare(
+            QStringLiteral("SELECT 上余白, 左余白 FROM Report_Info WHERE レポートNo=?;"));
+        s.bindAll(reportNo);
+        if (s.next()) return ReportMargins{db::toNumber(s.value(0)), db::toNumber(s.value(1))};
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
+void MoveEarlierTemplateMargins(db::Connection& c) {
+    struct Move {
+        int reportNo;
+        ReportMargins to;
+    };
+    std::vector<Move> moves;
+    for (const EarlierMargins& m : kEarlierTemplateMargins) {
+        const bool held =
+            c.scalar(QStringLiteral("SELECT 1 FROM Report_Info WHERE レポートNo=? AND 上余白=? "
+                                    "AND 左余白=?;"),
+                     {m.reportNo, m.top, m.left})
+                .isValid();
+        if (!held) continue;
+        // Without a readable template the rows wait for the next opening.
+        const std::optional<ReportMargins> now = TemplateReportMargins(m.reportNo);
+        if (!now) return;
+        moves.push_back({m.reportNo, *now});
+    }
+    // Nothing to move: no write, and no record either, for a file made from
+    // today's template must stay as it came.
+    if (moves.empty()) return;
+    db::Transaction t(c);
+    for (const Move& m : moves) {
+        c.run(QStringLiteral("UPDATE Report_Info SET 上余白=?, 左余白=? WHERE レポートNo=?;"),
+              {m.to.top, m.to.left, m.reportNo});
+    }
+    addSysInfo(c, kSysInfoReportMargins, QStringLiteral("2026/12/13"),
+               QStringLiteral("2026版　帳票余白を現行の既定値に変更"));
+    t.commit();
+}
+
+namespace {
+
 // The 32-row work-type layout had その他 at 31; the current one adds 解体
 // (31) and と・解 (32) before it.
 void patchWorkTypeRows(db::Connection& c, int k) {
@@ -161,11 +221,16 @@ void patchWlbElements(db::Connection& c, int k) {
 void UpgradeTables(db::Connection& c) {
     const int k = GLB.GLB_Kessanki;
     const int v = GLB.GLB_DataVer;
+    // All or nothing: a kill at any point leaves the file as it was opened.
+    // Each patch's own transaction nests in this one.
+    db::Transaction t(c);
     if ((v == 5 || v == 6) && IsPatchPending(c, 14)) PatchSumFlag161(c);
     if (v == 6 && IsPatchPending(c, 15)) PatchClass232(c);
     patchWorkTypeRows(c, k);
     if ((v == 5 || v == 6) && IsPatchPending(c, 21)) AddEngineer6Columns(c);
     patchWlbElements(c, k);
+    if (IsPatchPending(c, kSysInfoReportMargins)) MoveEarlierTemplateMargins(c);
+    t.commit();
 }
 
 void UpgradeTables() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "database/Database.h"
 
@@ -27,8 +28,29 @@ bool IsPatchPending(db::Connection& c, int infoNo);
 void PatchSumFlag161(db::Connection& c);
 void PatchClass232(db::Connection& c);
 void AddEngineer6Columns(db::Connection& c);
+// The margins (millimetres) a new company file gives report `reportNo`: its
+// Report_Info row in the data-set template. None when the template lacks
+// the row or cannot be read.
+struct ReportMargins {
+    double top = 0;
+    double left = 0;
+};
+std::optional<ReportMargins> TemplateReportMargins(int reportNo);
+
+// sys_info row (Info_No) of the margin move below; the data-set template
+// carries it, as it carries the other patches' rows.
+inline constexpr int kSysInfoReportMargins = 22;
+
+// Report rows that still hold the margins an earlier template gave them
+// (row 34 at 10/10 or 5/10, row 35 at 2/3; top/left, millimetres) put ink
+// off the paper or into the printer's unprintable edge: they take the
+// margins of today's template, and the file is recorded as mended. Margins
+// a user chose are kept. A file without such a row is left unwritten and
+// unrecorded, so a file received is taken in byte for byte.
+void MoveEarlierTemplateMargins(db::Connection& c);
 
 // Brings the working file up to date for the current period (GLB_Kessanki,
-// GLB_DataVer). Running it twice changes nothing the second time.
+// GLB_DataVer), every patch in one transaction. Running it twice changes
+// nothing the second time; a file already up to date is not written.
 void UpgradeTables(db::Connection& c);
 void UpgradeTables();

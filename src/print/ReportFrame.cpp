@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "database/CodeLists.h"
+#include "database/DataVersion.h"
 #include "database/Database.h"
 #include "database/Openers.h"
 #include "platform/Fonts.h"
@@ -34,30 +35,6 @@ constexpr int kPageTop = 585;
 // The window whose print state the shared state holds, by its number.
 quint64 gLastLender = 0;
 quint64 gNextLender = 0;
-
-// The margins a report's row is made with: its row in the data-set template
-// every company file starts from; 10 and 10 where the template has none or
-// cannot be read.
-struct SeedMargins {
-    double top = 10;
-    double left = 10;
-};
-SeedMargins seedMargins(int reportNo) {
-    SeedMargins m;
-    try {
-        db::Connection seed = db::Connection::open(db::appFile(QString::fromLatin1(db::kSetFile)),
-                                                   db::Connection::Mode::ReadOnly);
-        db::Statement s = seed.prepare(
-            QStringLiteral("SELECT 上余白, 左余白 FROM Report_Info WHERE レポートNo=?;"));
-        s.bindAll(reportNo);
-        if (s.next()) {
-            m.top = db::toNumber(s.value(0));
-            m.left = db::toNumber(s.value(1));
-        }
-    } catch (const std::exception&) {
-    }
-    return m;
-}
 
 // An A4 page in twips, in a report's orientation.
 struct A4Page {
@@ -272,7 +249,8 @@ void ReportFrame::keepPrintState() {
 }
 
 void ReportFrame::useSeedSettings() {
-    const SeedMargins m = seedMargins(traits_.reportNo);
+    // 10 and 10 where the template has no row or cannot be read.
+    const ReportMargins m = TemplateReportMargins(traits_.reportNo).value_or(ReportMargins{10, 10});
     GLB.GLB_TopMargin = m.top;
     GLB.GLB_LeftMargin = m.left;
     GLB.GLB_PaperSize = codes::kPaperA4;

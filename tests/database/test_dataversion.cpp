@@ -1,3 +1,7 @@
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include "TestAppFolder.h"
@@ -27,6 +31,27 @@ void markPeriod(db::Connection& c, int k, int mark, bool with552) {
 }
 
 int count(db::Connection& c, const QString& sql, int k) { return c.scalar(sql, {k}).toInt(); }
+
+// Top and left margins of report rows 34 and 35, in this order.
+QList<double> margins(db::Connection& c) {
+    QList<double> m;
+    for (int report : {34, 35}) {
+        db::Statement s =
+            c.prepare(QStringLiteral("SELECT 上余白, 左余白 FROM Report_Info WHERE レポートNo=?;"));
+        s.bindAll(report);
+        if (s.next()) m << db::toNumber(s.value(0)) << db::toNumber(s.value(1));
+    }
+    return m;
+}
+
+// A file as its bytes and its time of change (any commit also changes the
+// bytes: SQLite counts it in the file's header).
+QByteArray fileState(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) +
+           QFileInfo(path).lastModified().toString(Qt::ISODateWithMs).toUtf8();
+}
 
 }  // namespace
 
@@ -119,6 +144,56 @@ class TestDataVersion : public QObject {
         QVERIFY(!IsPatchPending(c, 14));
         QVERIFY(!IsPatchPending(c, 21));
         QVERIFY(IsPatchPending(c, 15));  // region "01" layouts only
+    }
+
+    // Margins an earlier template gave rows 34 and 35 take today's
+    // template's (34: 0/0, 35: 7/7) when the file is opened; margins a user
+    // chose stay, and a file with nothing to move is not written at all.
+    void earlierTemplateMargins_data() {
+        QTest::addColumn<QList<double>>("before");  // top, left of 34, then of 35
+        QTest::addColumn<QList<double>>("after");
+        QTest::addColumn<bool>("recorded");
+        using M = QList<double>;
+        QTest::newRow("first template") << M{10, 10, 2, 3} << M{0, 0, 7, 7} << true;
+        QTest::newRow("second template") << M{5, 10, 2, 3} << M{0, 0, 7, 7} << true;
+        QTest::newRow("34 chosen") << M{12, 8, 2, 3} << M{12, 8, 7, 7} << true;
+        QTest::newRow("35 chosen") << M{5, 10, 4, 4} << M{0, 0, 4, 4} << true;
+        QTest::newRow("both chosen") << M{12, 8, 10, 10} << M{12, 8, 10, 10} << false;
+        QTest::newRow("today's, unrecorded") << M{0, 0, 7, 7} << M{0, 0, 7, 7} << false;
+    }
+    void earlierTemplateMargins() {
+        QFETCH(QList<double>, before);
+        QFETCH(QList<double>, after);
+        QFETCH(bool, recorded);
+        TestAppFolder app;
+        app.createCompany(1, 4);
+        const QString path = app.file(QStringLiteral("Dorvane.dat"));
+        {
+            db::Connection c = db::OpenMainDatabase();
+            c.run(QStringLiteral("DELETE FROM sys_info WHERE Info_No=?;"), {kSysInfoReportMargins});
+            for (int k = 0; k < 2; ++k) {
+                c.run(
+                    QStringLiteral("UPDATE Report_Info SET 上余白=?, 左余白=? WHERE レポートNo=?;"),
+                    {before[2 * k], before[2 * k + 1], 34 + k});
+            }
+        }
+        const QByteArray unopened = fileState(path);
+        {
+            db::Connection c = db::OpenMainDatabase();
+            GLB.GLB_Kessanki = 4;
+            GLB.GLB_DataVer = GetDataVersion(c, 4);
+            UpgradeTables(c);
+            QCOMPARE(margins(c), after);
+            QCOMPARE(!IsPatchPending(c, kSysInfoReportMargins), recorded);
+        }
+        if (!recorded) QCOMPARE(fileState(path), unopened);
+        if (recorded) {
+            // Once moved, margins the user sets to an earlier default stay.
+            db::Connection c = db::OpenMainDatabase();
+            c.run(QStringLiteral("UPDATE Report_Info SET 上余白=10, 左余白=10;"));
+            UpgradeTables(c);
+            QCOMPARE(margins(c), (QList<double>{10, 10, 10, 10}));
+        }
     }
 
     void recordedPatchIsNotRunAgain() {

@@ -180,6 +180,8 @@ class TestSchema : public QObject {
                             << "2010版　科目No.232 科目分類識別をKtf に修正";
         QTest::newRow("21") << 21 << "2021/05/13"
                             << "2021版　管理技術者補佐関連　フィールド追加";
+        QTest::newRow("22") << 22 << "2026/12/13"
+                            << "2026版　帳票余白を現行の既定値に変更";
     }
     void dataMarks() {
         QFETCH(int, number);

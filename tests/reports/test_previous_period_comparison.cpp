@@ -22,6 +22,7 @@
 #include "PrintedPages.h"
 #include "ReportFixture.h"
 #include "TestAppFolder.h"
+#include "database/DataVersion.h"
 #include "database/Database.h"
 #include "database/Openers.h"
 #include "database/ScoreReaders.h"
@@ -580,18 +581,33 @@ class TestPreviousPeriodComparison : public QObject {
     void printsOnePage_data() {
         QTest::addColumn<int>("rules");
         QTest::addColumn<double>("footnote");
-        QTest::newRow("2008") << 2008 << 266.2;
-        QTest::newRow("2011") << 2011 << 272.2;
-        QTest::newRow("2012") << 2012 << 288.2;
+        // A file whose report rows hold an earlier template's margins (34 at
+        // 10/10, 35 at 2/3), opened as every company file is.
+        QTest::addColumn<bool>("earlierMargins");
+        QTest::newRow("2008") << 2008 << 266.2 << false;
+        QTest::newRow("2011") << 2011 << 272.2 << false;
+        QTest::newRow("2012") << 2012 << 288.2 << false;
+        QTest::newRow("2012 earlier margins") << 2012 << 288.2 << true;
     }
 
     // One portrait page: the title, both heads and P on its line; the
     // footnote inside the page, where the preview shows it, also on a
-    // printer that cannot print the outer 4.2 mm of the paper.
+    // printer that cannot print the outer 4.2 mm of the paper; every word
+    // 5 mm inside the paper.
     void printsOnePage() {
         QFETCH(int, rules);
         QFETCH(double, footnote);
+        QFETCH(bool, earlierMargins);
         app_ = twoPeriods();
+        if (earlierMargins) {
+            db::Connection c = db::OpenMainDatabase();
+            c.exec(
+                QStringLiteral("DELETE FROM sys_info WHERE Info_No=22;"
+                               "UPDATE Report_Info SET 上余白=10, 左余白=10 WHERE レポートNo=34;"
+                               "UPDATE Report_Info SET 上余白=2, 左余白=3 WHERE レポートNo=35;"));
+            GLB.GLB_DataVer = GetDataVersion(c, GLB.GLB_Kessanki);
+            UpgradeTables(c);
+        }
         reports::ComparisonReport r(settingsOf(rules));
         QString text;
         {
@@ -620,7 +636,6 @@ class TestPreviousPeriodComparison : public QObject {
                               "③：３期平均）"),
                footnote + GLB.GLB_TopMargin);
         QCOMPARE(foot.size(), size_t(1));
-        QVERIFY(r.edgeWarning().isEmpty());
 
         // Through the path a real printer takes: no recorder, a printer
         // whose page layout leaves 4.2 mm unprintable on every side.
@@ -651,6 +666,18 @@ class TestPreviousPeriodComparison : public QObject {
         QVERIFY2(qAbs(top - foot[0].top) < 1, qPrintable(QString::number(top)));
         QVERIFY2(bottom <= 297 - 5, qPrintable(QString::number(bottom)));
         QVERIFY(left >= 5);
+
+        const QRegularExpression anyWord(QStringLiteral(
+            R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+        QStringList faults;
+        for (auto it = anyWord.globalMatch(bbox); it.hasNext();) {
+            const auto w = it.next();
+            const QRectF box(QPointF(w.captured(1).toDouble() * mm, w.captured(2).toDouble() * mm),
+                             QPointF(w.captured(3).toDouble() * mm, w.captured(4).toDouble() * mm));
+            if (!QRectF(5, 5, 200, 287).contains(box)) faults << w.captured(5);
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char(' '))));
+        QVERIFY(r.edgeWarning().isEmpty());
     }
 
     // A margin that puts ink where the printer cannot reach is said on the

@@ -1,6 +1,7 @@
-// Every report page at its default margins with every figure at its widest
-// legal value: no ink within 5 mm of the paper's edge, where printers leave
-// it out, and no text over another.
+// Every report page at its default margins (also those an older file gets
+// when it is opened) with every figure at its widest legal value: no ink
+// within 5 mm of the paper's edge, where printers leave it out, and no text
+// over another.
 
 #include <QFile>
 #include <QFontMetricsF>
@@ -13,6 +14,7 @@
 #include "TestAppFolder.h"
 #include "analysis/AdviceSheet.h"
 #include "database/CodeLists.h"
+#include "database/DataVersion.h"
 #include "database/Database.h"
 #include "database/Openers.h"
 #include "print/PrintTarget.h"
@@ -366,13 +368,25 @@ struct Margins {
     double top = 0, left = 0;
 };
 
-// Each report's margins in a company file as it is made.
-std::map<int, Margins> defaultMargins() {
+// Each report's margins in a company file as it is made; with `earlier`,
+// in a file whose rows 34 and 35 hold an earlier template's margins, once
+// opened as every company file is.
+std::map<int, Margins> defaultMargins(bool earlier) {
     TestAppFolder app;
     app.createCompany();
     std::map<int, Margins> m;
     db::Connection c = db::OpenMainDatabase();
-    db::Statement s = c.prepare(QStringLiteral("SELECT レポートNo, 上余白, 左余白 FROM Report_Info;"));
+    if (earlier) {
+        c.exec(
+            QStringLiteral("DELETE FROM sys_info WHERE Info_No=22;"
+                           "UPDATE Report_Info SET 上余白=10, 左余白=10 WHERE レポートNo=34;"
+                           "UPDATE Report_Info SET 上余白=2, 左余白=3 WHERE レポートNo=35;"));
+        GLB.GLB_Kessanki = 1;
+        GLB.GLB_DataVer = GetDataVersion(c, 1);
+        UpgradeTables(c);
+    }
+    db::Statement s =
+        c.prepare(QStringLiteral("SELECT レポートNo, 上余白, 左余白 FROM Report_Info;"));
     while (s.next()) {
         m[int(db::toNumber(s.value(0)))] = {db::toNumber(s.value(1)), db::toNumber(s.value(2))};
     }
@@ -436,10 +450,15 @@ void inkedWords(const PrintOp& op, QPaintDevice& device, std::vector<Inked>& out
 class TestPrintedPages : public QObject {
     Q_OBJECT
   private slots:
+    void everyReportAtItsWidestStaysOnThePaperAndReadable_data() {
+        QTest::addColumn<bool>("earlier");
+        QTest::newRow("a new file") << false;
+        QTest::newRow("a file of an earlier template, opened") << true;
+    }
     void everyReportAtItsWidestStaysOnThePaperAndReadable() {
-        const std::map<int, Margins> margins = defaultMargins();
-        const std::vector<Page> pages =
-            everyPage({{1, statementPages(1)}, {2, statementPages(2)}});
+        QFETCH(bool, earlier);
+        const std::map<int, Margins> margins = defaultMargins(earlier);
+        const std::vector<Page> pages = everyPage({{1, statementPages(1)}, {2, statementPages(2)}});
         // Measured as a printer measures: the installed fonts at 600 dpi.
         QImage printer(1, 1, QImage::Format_RGB32);
         printer.setDotsPerMeterX(int(600 / 0.0254));
