@@ -31,6 +31,10 @@ constexpr int kButtonHeight = 386;
 constexpr int kButtonPitch = 975;
 constexpr int kPageLeft = 165;
 constexpr int kPageTop = 585;
+// Pixels: the window as it first opens; a note beside the buttons wraps
+// within it.
+constexpr int kWindowWidth = 1024;
+constexpr int kWindowHeight = 768;
 
 // The window whose print state the shared state holds, by its number.
 quint64 gLastLender = 0;
@@ -185,7 +189,7 @@ ReportFrame::ReportFrame(const ReportTraits& traits, QWidget* parent)
         *s.button = b;
         ++i;
     }
-    resize(1024, 768);
+    resize(kWindowWidth, kWindowHeight);
 }
 
 ReportFrame::~ReportFrame() = default;
@@ -212,7 +216,9 @@ void ReportFrame::showNote() {
                 left = std::max(left, w->geometry().right() + px(60));
             }
         }
-        Lbl_Note->setGeometry(left, 0, px(9000), px(kPageTop));
+        Lbl_Note->setGeometry(left, 0, std::min(px(9000), kWindowWidth - left - px(60)),
+                              px(kPageTop));
+        Lbl_Note->setWordWrap(true);
         QPalette p = Lbl_Note->palette();
         p.setColor(QPalette::WindowText, vbColor(kWhite));
         Lbl_Note->setPalette(p);
@@ -411,7 +417,7 @@ void ReportFrame::warnOfInkOffPrintableArea() {
     // what the layout places, not the margins.
     const PrintState s = PrintState::fromGlobals();
     const QRectF ink = inkBounds(previewOps_);
-    bool off = false;
+    QString warning;
     if (!ink.isNull() && s.zoom > 0) {
         const auto paperX = [&](double twips) {
             return (twips / kTwipsPerMm - s.offsetX) / s.zoom + s.offsetX;
@@ -428,15 +434,24 @@ void ReportFrame::warnOfInkOffPrintableArea() {
         const double height = pageHeight_ / kTwipsPerMm;
         // A tenth of a millimetre for the rounding of positions to twips.
         constexpr double kSlack = 0.1;
-        off = paperX(ink.left()) < edge.left() - kSlack ||
-              paperY(ink.top()) < edge.top() - kSlack ||
-              paperX(ink.right()) > width - edge.right() + kSlack ||
-              paperY(ink.bottom()) > height - edge.bottom() + kSlack;
+        const auto inside = [&](const QMarginsF& m) {
+            return paperX(ink.left()) >= m.left() - kSlack &&
+                   paperY(ink.top()) >= m.top() - kSlack &&
+                   paperX(ink.right()) <= width - m.right() + kSlack &&
+                   paperY(ink.bottom()) <= height - m.bottom() + kSlack;
+        };
+        // Many printers leave out more of the edge than they report, some
+        // report nothing at all: ink within 5 mm of the edge is warned of
+        // whatever the printer says.
+        constexpr double kClearMm = 5;
+        if (!inside(edge)) {
+            warning = QStringLiteral("余白の設定で、印刷できる範囲からはみ出す部分があります。");
+        } else if (!inside(QMarginsF(kClearMm, kClearMm, kClearMm, kClearMm))) {
+            warning =
+                QStringLiteral("余白の設定で、用紙の端から5mm以内に印刷される部分があります。");
+        }
+        if (!warning.isEmpty()) warning += QStringLiteral("［頁設定］で余白を調整してください。");
     }
-    const QString warning =
-        off ? QStringLiteral("余白の設定で、印刷できる範囲からはみ出す部分があります。"
-                             "［頁設定］で余白を調整してください。")
-            : QString();
     if (warning == edgeWarning_) return;
     edgeWarning_ = warning;
     showNote();

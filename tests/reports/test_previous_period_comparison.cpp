@@ -680,17 +680,35 @@ class TestPreviousPeriodComparison : public QObject {
         QVERIFY(r.edgeWarning().isEmpty());
     }
 
-    // A margin that puts ink where the printer cannot reach is said on the
-    // preview, and said no more once it is mended.
+    void warnsOfInkOffThePaper_data() {
+        QTest::addColumn<double>("top");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("off the paper") << 10.0 << QStringLiteral("印刷できる範囲からはみ出す");
+        // The printer here reports no unprintable edge.
+        QTest::newRow("within 5 mm of the edge")
+            << 2.0 << QStringLiteral("用紙の端から5mm以内に印刷される");
+    }
+
+    // A margin that puts ink where the printer cannot reach, or within 5 mm
+    // of the paper's edge, is said on the preview, whole in a window 1024
+    // pixels wide, and said no more once it is mended.
     void warnsOfInkOffThePaper() {
+        QFETCH(double, top);
+        QFETCH(QString, said);
         app_ = twoPeriods();
         db::OpenMainDatabase().run(
-            QStringLiteral("UPDATE Report_Info SET 上余白=10 WHERE レポートNo=34;"));
+            QStringLiteral("UPDATE Report_Info SET 上余白=? WHERE レポートNo=34;"), {top});
         reports::ComparisonReport r(reports::kaizenzenHK2012Settings());
         r.openReport();
-        QVERIFY(r.edgeWarning().contains(QStringLiteral("印刷できる範囲からはみ出す")));
+        QVERIFY2(r.edgeWarning().contains(said), qPrintable(r.edgeWarning()));
+        QVERIFY(r.edgeWarning().endsWith(QStringLiteral("［頁設定］で余白を調整してください。")));
         auto* note = r.findChild<QLabel*>(QStringLiteral("Lbl_Note"));
         QVERIFY(note && note->isVisibleTo(&r) && note->text() == r.edgeWarning());
+        QVERIFY2(note->geometry().right() < 1024, qPrintable(QString::number(note->x())));
+        const QRect needed = note->fontMetrics().boundingRect(QRect(0, 0, note->width(), 1000),
+                                                              Qt::TextWordWrap, note->text());
+        QVERIFY2(note->wordWrap() && needed.height() <= note->height(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(needed.height()).arg(note->height())));
         QTimer::singleShot(0, [] {
             auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             QVERIFY(d);
