@@ -84,11 +84,5 @@ inline const Adjustments& adjustmentColumns(int caseCode) {
 
 // The saved copy n (1 to 3) as a calculation case (3 to 5).
 inline constexpr int savedCopyCase(int slot) { return kImprovementCase + slot; }
-// The other way: the saved copy (1 to 3) a calculation case is, 0 when it
-// is none.
-inline constexpr int savedCopySlot(int caseCode) {
-    const int slot = caseCode - kImprovementCase;
-    return slot >= 1 && slot <= 3 ? slot : 0;
-}
 
 }  // namespace cases

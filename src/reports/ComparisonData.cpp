@@ -46,12 +46,11 @@ ComparisonColumn LoadComparisonColumn(db::Connection& c, const ComparisonColumnS
     col.y = analysis::loadYRunOfCase(c, yPeriodOf(source.periodOffset), source.caseCode);
     col.period = GLB.GLB_Kessanki + source.periodOffset;
     col.ruleVersion = GetRuleVersion(c, col.period);
-    // A saved copy that holds nothing is not printed: none of its values
-    // are read.
-    if (const int slot = cases::savedCopySlot(source.caseCode); slot > 0) {
-        col.holdsData = simulation::HasKaizenSlot(c, col.period, slot);
-        if (!col.holdsData) return col;
-    }
+    // A case that holds nothing (a saved copy never saved, a period in
+    // which nothing was entered) is not printed: its scores would be made
+    // from nothing, so none of its values are read.
+    col.holdsData = simulation::CaseHoldsData(c, col.period, source.caseCode);
+    if (!col.holdsData) return col;
     const QString element = cases::elementColumn(source.caseCode);
     ResultSheetRequest request;
     request.positions = kComparisonPositions;

@@ -49,7 +49,8 @@ struct ComparisonColumn {
     // The period holds a W_Yoso row 211 (the first item of the 2011 rules).
     bool holdsRow211 = false;
     // The case holds data: false for a saved copy that was never saved (or
-    // was emptied), whose scores would be computed from nothing.
+    // was emptied) and for a period in which nothing was entered, whose
+    // scores would be computed from nothing.
     bool holdsData = true;
 
     const WorkTypeLine& workType(int position) const;

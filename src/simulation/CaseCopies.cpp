@@ -20,11 +20,13 @@ int slotCase(int slot) {
     return cases::savedCopyCase(slot);
 }
 
-// The statement columns of a case that holds adjustments: debit, credit,
-// balance.
+// The statement columns of a case: debit and credit where it holds
+// adjustments, then its amount or balance.
 QStringList statementColumns(int caseCode) {
     const cases::Adjustments& a = cases::adjustmentColumns(caseCode);
-    return {name(a.debit), name(a.credit), name(cases::caseColumns(caseCode).statement)};
+    QStringList columns;
+    if (a.debit) columns << name(a.debit) << name(a.credit);
+    return columns << name(cases::caseColumns(caseCode).statement);
 }
 
 QString assignments(const QStringList& to, const QStringList& from) {
@@ -126,20 +128,29 @@ void LoadKaizenSlot(db::Connection& c, int period, int slot) {
     t.commit();
 }
 
-bool HasKaizenSlot(db::Connection& c, int period, int slot) {
-    const int copy = slotCase(slot);
+bool CaseHoldsData(db::Connection& c, int period, int caseCode) {
     const auto held = [](const QStringList& columns) {
         return columns.join(QStringLiteral(" IS NOT NULL OR ")) + QStringLiteral(" IS NOT NULL");
     };
-    const auto any = [&](const QString& table, const QStringList& columns) {
-        return c.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE 決算期=? AND (%2));")
-                            .arg(table, held(columns)),
-                        {period})
+    const auto any = [&](const QString& table, const QStringList& columns,
+                         const QString& rows = QString()) {
+        return c.scalar(
+                    QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE 決算期=?%3 AND (%2));")
+                        .arg(table, held(columns), rows),
+                    {period})
                    .toInt() != 0;
     };
-    return any(QStringLiteral("Kandaka_Gj"), workTypeColumns(copy)) ||
-           any(QStringLiteral("W_Yoso"), {cases::elementColumn(copy)}) ||
-           any(QStringLiteral("Ks_Zaihyo"), statementColumns(copy));
+    return any(QStringLiteral("Kandaka_Gj"), workTypeColumns(caseCode)) ||
+           any(QStringLiteral("W_Yoso"), {cases::elementColumn(caseCode)},
+               QStringLiteral(" AND 要素CD NOT IN (%1, %2, %3)")
+                   .arg(codes::kEquityBasis)
+                   .arg(codes::kAverageBasis)
+                   .arg(codes::kRuleVersion)) ||
+           any(QStringLiteral("Ks_Zaihyo"), statementColumns(caseCode));
+}
+
+bool HasKaizenSlot(db::Connection& c, int period, int slot) {
+    return CaseHoldsData(c, period, slotCase(slot));
 }
 
 bool WorkingCaseProcessed(db::Connection& c, int period) {

@@ -54,9 +54,16 @@ void SaveKaizenSlot(db::Connection& c, int period, int slot);
 // Saved copy `slot` back into the working case, the reverse of the save.
 void LoadKaizenSlot(db::Connection& c, int period, int slot);
 
-// Saved copy `slot` holds data: any of its columns of the period, in
-// Kandaka_Gj, W_Yoso or Ks_Zaihyo, holds a value. A copy saved from a
-// working case of W items and adjustments without any P counts too.
+// Calculation case `caseCode` (1 to 5) of `period` holds data: any of its
+// columns of the period, in Kandaka_Gj, W_Yoso or Ks_Zaihyo, holds a value.
+// The settings that say how a case is scored (the equity basis, the years
+// of the averages, the rule version) do not count: a period holds them from
+// the moment it is made. A case of W items and adjustments without any P
+// counts. The one rule for a saved copy never saved and for a period in
+// which nothing was entered.
+bool CaseHoldsData(db::Connection& c, int period, int caseCode);
+
+// Saved copy `slot` holds data (CaseHoldsData of its case).
 bool HasKaizenSlot(db::Connection& c, int period, int slot);
 
 // The working case counts as processed for the improvement comparison when

@@ -83,7 +83,9 @@ ComparisonReportData handData() { return reportfixture::handData(kCurrent, 2); }
 
 // Both periods with their own statements, work-type rows and W items, and
 // the current one with improvement figures that must never show.
-std::unique_ptr<TestAppFolder> twoPeriods(int currentRule = 4) {
+// With `before` false the period before holds nothing but what a period is
+// made with.
+std::unique_ptr<TestAppFolder> twoPeriods(int currentRule = 4, bool before = true) {
     auto app = reportfixture::company(kBefore, kCurrent);
     db::Connection c = db::OpenMainDatabase();
     struct Line {
@@ -96,10 +98,13 @@ std::unique_ptr<TestAppFolder> twoPeriods(int currentRule = 4) {
         {419, 45e6, 60e6, 70e6}, {469, 8e6, 12e6, 20e6},     {489, 6e6, 10e6, 15e6},
     };
     for (const Line& l : lines) {
-        reportfixture::setLine(c, kBefore, l.code, l.before, l.before);
+        if (before) reportfixture::setLine(c, kBefore, l.code, l.before, l.before);
         reportfixture::setLine(c, kCurrent, l.code, l.current, l.improved);
     }
-    reportfixture::setRow(c, kBefore, 0, {0, 650, {0, 0, 900, 0, 0, 400}, {1, 1, 1, 1, 1, 1}, 750});
+    if (before) {
+        reportfixture::setRow(c, kBefore, 0,
+                              {0, 650, {0, 0, 900, 0, 0, 400}, {1, 1, 1, 1, 1, 1}, 750});
+    }
     reportfixture::setRow(c, kCurrent, 0,
                           {0, 700, {0, 0, 1000, 0, 0, 500}, {2, 2, 2, 2, 2, 2}, 800});
     reportfixture::setRow(c, kCurrent, 0,
@@ -107,9 +112,9 @@ std::unique_ptr<TestAppFolder> twoPeriods(int currentRule = 4) {
                           QStringLiteral("改0"));
     setItem(c, kBefore, 210, 4);
     setItem(c, kCurrent, 210, currentRule);
-    setItem(c, kBefore, 200, 850);
+    if (before) setItem(c, kBefore, 200, 850);
     setItem(c, kCurrent, 200, 900, 4444);
-    setItem(c, kBefore, 100, 11);
+    if (before) setItem(c, kBefore, 100, 11);
     setItem(c, kCurrent, 100, 12, 3333);
     return app;
 }
@@ -584,21 +589,25 @@ class TestPreviousPeriodComparison : public QObject {
         // A file whose report rows hold an earlier template's margins (34 at
         // 10/10, 35 at 2/3), opened as every company file is.
         QTest::addColumn<bool>("earlierMargins");
-        QTest::newRow("2008") << 2008 << 266.2 << false;
-        QTest::newRow("2011") << 2011 << 272.2 << false;
-        QTest::newRow("2012") << 2012 << 288.2 << false;
-        QTest::newRow("2012 earlier margins") << 2012 << 288.2 << true;
+        QTest::addColumn<bool>("emptyBefore");  // the period before holds nothing
+        QTest::newRow("2008") << 2008 << 266.2 << false << false;
+        QTest::newRow("2011") << 2011 << 272.2 << false << false;
+        QTest::newRow("2012") << 2012 << 288.2 << false << false;
+        QTest::newRow("2012 earlier margins") << 2012 << 288.2 << true << false;
+        QTest::newRow("2012 empty period before") << 2012 << 288.2 << false << true;
     }
 
     // One portrait page: the title, both heads and P on its line; the
     // footnote inside the page, where the preview shows it, also on a
     // printer that cannot print the outer 4.2 mm of the paper; every word
-    // 5 mm inside the paper.
+    // 5 mm inside the paper. A period that holds nothing prints its head
+    // and no figure.
     void printsOnePage() {
         QFETCH(int, rules);
         QFETCH(double, footnote);
         QFETCH(bool, earlierMargins);
-        app_ = twoPeriods();
+        QFETCH(bool, emptyBefore);
+        app_ = twoPeriods(4, !emptyBefore);
         if (earlierMargins) {
             db::Connection c = db::OpenMainDatabase();
             c.exec(
@@ -669,12 +678,25 @@ class TestPreviousPeriodComparison : public QObject {
 
         const QRegularExpression anyWord(QStringLiteral(
             R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+        const double column1 = 69.5 + GLB.GLB_LeftMargin;
+        const double heads = 36.4 + GLB.GLB_TopMargin;  // under the heading row
+        const double frameBottom = 282.4 + GLB.GLB_TopMargin;
+        // Column 1 of an empty period: nothing but the staff heads every
+        // column carries.
+        const QStringList staffHeads = {QStringLiteral("監理"), QStringLiteral("1級"),
+                                        QStringLiteral("基幹"), QStringLiteral("2級"),
+                                        QStringLiteral("他")};
         QStringList faults;
         for (auto it = anyWord.globalMatch(bbox); it.hasNext();) {
             const auto w = it.next();
             const QRectF box(QPointF(w.captured(1).toDouble() * mm, w.captured(2).toDouble() * mm),
                              QPointF(w.captured(3).toDouble() * mm, w.captured(4).toDouble() * mm));
             if (!QRectF(5, 5, 200, 287).contains(box)) faults << w.captured(5);
+            if (emptyBefore && box.left() >= column1 && box.left() < column1 + 25 &&
+                box.top() > heads && box.bottom() < frameBottom &&
+                !staffHeads.contains(w.captured(5))) {
+                faults << w.captured(5);
+            }
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char(' '))));
         QVERIFY(r.edgeWarning().isEmpty());

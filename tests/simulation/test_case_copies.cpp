@@ -343,6 +343,10 @@ class TestCaseCopies : public QObject {
             << QStringLiteral(
                    "UPDATE Ks_Zaihyo SET 改善後残高2=0 WHERE 決算期=2 AND 建設科目CD=101;")
             << true;
+        QTest::newRow("the scoring settings alone")
+            << QStringLiteral(
+                   "UPDATE W_Yoso SET 改善後2=2 WHERE 決算期=2 AND 要素CD IN (1, 201, 210);")
+            << false;
         QTest::newRow("another copy")
             << QStringLiteral(
                    "UPDATE Kandaka_Gj SET 改1総合評点P=600, 改3総合評点P=600 WHERE 決算期=2;")
