@@ -20,11 +20,27 @@ db::Connection openGrading() {
     }
 }
 
+// The vowel a long-vowel mark reads as after `kana` (a plain full-size
+// katakana), or `kana` itself for ン and anything that is not kana.
+char16_t vowelOf(char16_t kana) {
+    static const QString kRows[] = {
+        QStringLiteral("アカサタナハマヤラワ"), QStringLiteral("イキシチニヒミリヰ"),
+        QStringLiteral("ウクスツヌフムユル"), QStringLiteral("エケセテネヘメレヱ"),
+        QStringLiteral("オコソトノホモヨロヲ")};
+    static const QString kVowels = QStringLiteral("アイウエオ");
+    for (int v = 0; v < 5; ++v) {
+        if (kRows[v].contains(QChar(kana))) return kVowels.at(v).unicode();
+    }
+    return kana;
+}
+
 // The reading as the syllabary orders it: in full-width katakana, a voiced
 // or semi-voiced kana as its plain kana (ｶﾞ as ｶ), a small kana as its full
-// size, stray sound marks left out. Compared by code point, full-width
-// katakana then run ア … ン as the syllabary does; half-width readings
-// compared as they stand would put ﾜ before ﾞ, and so ｶﾜｾﾉ before ｶﾞｸｴﾝ.
+// size, a long-vowel mark as the vowel of the kana before it (ﾊﾟｰﾙ as ﾊｱﾙ),
+// stray sound marks left out. Compared by code point, full-width katakana
+// then run ア … ン as the syllabary does; half-width readings compared as
+// they stand would put ﾜ before ﾞ, and so ｶﾜｾﾉ before ｶﾞｸｴﾝ, and ー after
+// every kana, and so ﾊﾟｰﾙ after ﾊﾏｶｾﾞ.
 QString syllabaryKey(const QString& full) {
     static const QString kSmallKana = QStringLiteral("ァィゥェォッャュョヮヵヶ");
     static const QString kFullKana = QStringLiteral("アイウエオツヤユヨワカケ");
@@ -34,6 +50,7 @@ QString syllabaryKey(const QString& full) {
         char16_t u = ch.unicode();
         if (u >= 0x3041 && u <= 0x3096) u += 0x60;  // hiragana
         if (u >= 0x3099 && u <= 0x309C) continue;   // a mark on its own
+        if (u == u'ー' && !key.isEmpty()) u = vowelOf(key.back().unicode());
         const QChar k(u);
         if (k.decompositionTag() == QChar::Canonical) u = k.decomposition().at(0).unicode();
         const qsizetype small = kSmallKana.indexOf(QChar(u));

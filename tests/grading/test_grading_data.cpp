@@ -171,7 +171,9 @@ void TestGradingData::pickerLists_data() {
     QTest::newRow("カ: ｶ and ｶﾞ by reading, not the body not offered")
         << kanaKind << "ｶ ｶﾞ" << QList<qint64>{1103, 1102};
     QTest::newRow("ヘ finds ﾍﾞ") << kanaKind << "ﾍ ﾍﾞ ﾍﾟ" << QList<qint64>{1108};
-    QTest::newRow("ハ finds ﾊ and ﾊﾟ") << kanaKind << "ﾊ ﾊﾞ ﾊﾟ" << QList<qint64>{1107, 1109};
+    // ｰ reads as the vowel before it: ﾊﾟｰﾙﾑﾗ as ﾊｱﾙﾑﾗ, before ﾊﾏｶｾﾞﾁｮｳ.
+    QTest::newRow("ハ finds ﾊ and ﾊﾟ, ｰ as its vowel")
+        << kanaKind << "ﾊ ﾊﾞ ﾊﾟ" << QList<qint64>{1109, 1107};
     QTest::newRow("タ finds ﾀ and ﾀﾞ") << kanaKind << "ﾀ ﾀﾞ" << QList<qint64>{1105, 1104};
     QTest::newRow("ナ lists ﾅ only") << kanaKind << "ﾅ" << QList<qint64>{1106};
     QTest::newRow("no match") << kanaKind << "ｦ" << QList<qint64>{};
