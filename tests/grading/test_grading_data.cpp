@@ -162,7 +162,7 @@ void TestGradingData::pickerLists_data() {
     const int all = int(BodyFilter::Kind::All);
     const int pref = int(BodyFilter::Kind::Prefecture);
     const int kanaKind = int(BodyFilter::Kind::Kana);
-    QTest::newRow("all offered bodies in code order, the unnamed one too")
+    QTest::newRow("all offered bodies in code order")
         << all << "" << QList<qint64>{1101, 1102, 1103, 1104, 1105, 1106, 1107, 1108, 1109, 1110,
                                       1111, 1112, 1113, 1115, 1116, 1117, 1118, 1119, 1120, 1228};
     QTest::newRow("one prefecture") << pref << "13" << QList<qint64>{1101, 1102, 1103};
@@ -193,11 +193,7 @@ void TestGradingData::pickerLists() {
     QCOMPARE(codes(rows), expected);
     // The sample's bodies say they are samples wherever they are listed.
     for (const grading::BodyRow& r : rows) {
-        if (r.code == 1115) {
-            QCOMPARE(r.name, QString());
-        } else {
-            QVERIFY2(r.name.startsWith(QStringLiteral("【見本】")), qPrintable(r.name));
-        }
+        QVERIFY2(r.name.startsWith(QStringLiteral("【見本】")), qPrintable(r.name));
     }
 }
 
@@ -222,10 +218,14 @@ void TestGradingData::prefectureColumnOutOfPlace() {
         c.exec(QStringLiteral(
             "CREATE TABLE sityoson (市町村CD INTEGER, 市町村名 TEXT, 都道府県CD TEXT, "
             "検索用ﾌﾘｶﾞﾅ TEXT, 計算可不可識別 INTEGER);"
-            "INSERT INTO sityoson VALUES (7, '試験町', '13', 'ｼｹﾝﾁｮｳ', 1);"));
+            "INSERT INTO sityoson VALUES (7, '試験町', '13', 'ｼｹﾝﾁｮｳ', 1), "
+            "(8, NULL, '13', 'ﾒｲｼｮｳﾅｼ', 1);"));
     }
     QVERIFY(!grading::prefectureColumnInPlace());
-    QCOMPARE(codes(grading::readBodies({})), (QList<qint64>{7}));
+    const std::vector<grading::BodyRow> rows = grading::readBodies({});
+    QCOMPARE(codes(rows), (QList<qint64>{7, 8}));
+    // A body without a name is listed with an empty one.
+    QCOMPARE(rows[1].name, QString());
 }
 
 void TestGradingData::splitComment_data() {
