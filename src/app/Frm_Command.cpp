@@ -301,7 +301,10 @@ void Frm_Command::Form_Load() {
     for (QFrame* panel : {Mnu_KsZTais, Mnu_KsZSon, Mnu_GBun, Mnu_UpSim, Mnu_Zenki, Mnu_Sojyu}) {
         panel->hide();
     }
-    TiikiMei->setText(GLB.GLB_TodofukenMei + QStringLiteral(" 版"));
+    // Without a prefecture in the settings there is no edition to name: a
+    // lone "版" would read as a fault.
+    TiikiMei->setText(
+        GLB.GLB_TodofukenMei.isEmpty() ? QString() : GLB.GLB_TodofukenMei + QStringLiteral(" 版"));
     ApplyLegalForm();
     if (isOfficeMode()) {
         KsKi_Dsp->setText(QString());

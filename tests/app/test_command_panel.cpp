@@ -754,6 +754,8 @@ class TestCommandPanel : public QObject {
         QCOMPARE(p->Syamei->text(), QStringLiteral("テスト建設"));
         QVERIFY(p->JimusyoMei->isHidden());
         QCOMPARE(p->TiikiMei->y(), platform::tw(9510));
+        // No prefecture in the settings: no edition label at all.
+        QCOMPARE(p->TiikiMei->text(), QString());
         QCOMPARE(p->palette().color(QPalette::Window), QColor(0xBC, 0xDF, 0xF3));
     }
 };
