@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QTranslator>
 
+#include "platform/TextFit.h"
 #include "platform/WorkScreen.h"
 
 namespace platform {
@@ -68,8 +69,11 @@ void CommandButton::paintEvent(QPaintEvent*) {
     if (!text().isEmpty()) {
         p.setPen(
             pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-        p.drawText(inner.adjusted(1, 0, -1, 0).translated(shift),
-                   Qt::AlignCenter | Qt::TextWordWrap, text());
+        // Broken at the blanks of the caption, as the captions' layout of
+        // words expects, not between any two ideographs.
+        const QRect at = inner.adjusted(1, 0, -1, 0).translated(shift);
+        p.drawText(at, Qt::AlignCenter,
+                   wrapCaption(text(), p.fontMetrics(), at.width()).join(QLatin1Char('\n')));
     }
     // A dotted focus rectangle drawn here rather than by the style: the
     // styles show focus only after keyboard use, and some tint the face with

@@ -7,8 +7,8 @@
 namespace platform {
 
 // A command button as the screens are designed with: its caption wraps onto
-// several lines within the button (the captions carry the blanks that
-// place their words), and its face has a colour of its own (&HBBGGRR),
+// several lines within the button at the blanks that place its words
+// (platform::wrapCaption), and its face has a colour of its own (&HBBGGRR),
 // painted flat so that it reads exactly as given.
 class CommandButton : public QPushButton {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "platform/TextFit.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFontInfo>
@@ -7,11 +8,16 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionFrame>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace platform {
 
@@ -103,17 +109,47 @@ QRect labelRect(const QLabel* label, const QFont& font, int margin, int indent) 
     return cr;
 }
 
+// The style of the fitted captions: the application's, except that a
+// wrapped text breaks where wrapCaption says, not between any two
+// ideographs as Qt's line breaking does (QLabel paints its plain text
+// through QStyle::drawItemText).
+class CaptionStyle : public QProxyStyle {
+  public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& pal,
+                      bool enabled, const QString& text,
+                      QPalette::ColorRole textRole) const override {
+        if (!(flags & Qt::TextWordWrap)) {
+            QProxyStyle::drawItemText(painter, rect, flags, pal, enabled, text, textRole);
+            return;
+        }
+        const QString lines =
+            wrapCaption(text, painter->fontMetrics(), rect.width()).join(QLatin1Char('\n'));
+        QProxyStyle::drawItemText(painter, rect, flags & ~Qt::TextWordWrap, pal, enabled, lines,
+                                  textRole);
+    }
+};
+
 bool labelFits(const QLabel* label, const QString& text, const QFont& font, int margin, int indent,
                bool wrap) {
     const QRect cr = labelRect(label, font, margin, indent);
     const QFontMetrics fm(font);
     const bool lines = text.contains(QLatin1Char('\n'));
     if (!wrap && !lines) return fm.horizontalAdvance(text) <= cr.width();
-    // The way QLabel draws it: QPainter::drawText over the rectangle.
-    int flags = int(label->alignment());
-    if (wrap) flags |= Qt::TextWordWrap;
+    // The way QLabel draws it: QPainter::drawText over the rectangle, on the
+    // lines the caption style breaks it into where the label has that style.
+    QString shown = text;
+    int flags = int(label->alignment()) & ~Qt::TextWordWrap;
+    if (wrap && dynamic_cast<const CaptionStyle*>(label->style())) {
+        bool wordsWhole = true;
+        shown = wrapCaption(text, fm, cr.width(), &wordsWhole).join(QLatin1Char('\n'));
+        if (!wordsWhole) return false;
+    } else if (wrap) {
+        flags |= Qt::TextWordWrap;  // a sentence, wrapped as Qt breaks lines
+    }
     const QRect needed =
-        fm.boundingRect(QRect(0, 0, std::max(cr.width(), 1), 1 << 20), flags, text);
+        fm.boundingRect(QRect(0, 0, std::max(cr.width(), 1), 1 << 20), flags, shown);
     return needed.width() <= cr.width() && needed.height() <= cr.height();
 }
 
@@ -161,7 +197,10 @@ class Fitter : public QObject {
             connect(w, &QObject::destroyed, this, [this, w] { states_.remove(w); });
         }
         if (kind == FitKind::Caption) {
-            if (auto* label = qobject_cast<QLabel*>(w)) s.designWrap = label->wordWrap();
+            if (auto* label = qobject_cast<QLabel*>(w)) {
+                s.designWrap = label->wordWrap();
+                if (label->style() != captionStyle()) label->setStyle(captionStyle());
+            }
         }
         if (kind == FitKind::Heading) {
             s.designWrap = false;
@@ -204,11 +243,8 @@ class Fitter : public QObject {
         switch (e->type()) {
             case QEvent::Paint:
                 if (State* s = state(w)) {
-                    if (s->kind == FitKind::Start) {
-                        showStartOf(static_cast<QLineEdit*>(w));
-                    } else {
-                        fit(w, *s);
-                    }
+                    fit(w, *s);
+                    if (s->kind == FitKind::Start) showStartOf(static_cast<QLineEdit*>(w));
                 }
                 break;
             case QEvent::FocusOut:
@@ -226,6 +262,16 @@ class Fitter : public QObject {
     }
 
   private:
+    // One for every caption, kept as long as the fitter; built on the
+    // application's style as it is when the first caption is taken.
+    QStyle* captionStyle() {
+        if (!captionStyle_) {
+            captionStyle_ = new CaptionStyle(QStyleFactory::create(QApplication::style()->name()));
+            captionStyle_->setParent(this);
+        }
+        return captionStyle_;
+    }
+
     static void showStartOf(QLineEdit* box) {
         if (!box->hasFocus() && box->cursorPosition() != 0) box->setCursorPosition(0);
     }
@@ -273,9 +319,88 @@ class Fitter : public QObject {
     }
 
     QHash<const QWidget*, State> states_;
+    QPointer<QStyle> captionStyle_;
 };
 
+bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QChar(0x3000); }
+
+// Marks after which, or brackets before which, a long word breaks best.
+bool goodBreak(const QString& word, qsizetype at) {
+    static const QString kAfter = QStringLiteral("、。，．・･）)」』］】｝");
+    static const QString kBefore = QStringLiteral("（(「『［【｛");
+    return kAfter.contains(word.at(at - 1)) || kBefore.contains(word.at(at));
+}
+
+int advance(const QFontMetrics& fm, const QString& line) {
+    qsizetype end = line.size();
+    while (end > 0 && isBlank(line.at(end - 1))) --end;
+    return fm.horizontalAdvance(line.left(end));
+}
+
+// How many characters of `line` (wider than `width`) stay on this line: at
+// a break that the line-breaking rules allow (not before ー, a small kana,
+// a sound mark or a closing mark), the last good one in the later half of
+// the line, else the last that fits; the first piece when none fits.
+qsizetype breakInside(const QString& line, const QFontMetrics& fm, int width) {
+    QTextBoundaryFinder f(QTextBoundaryFinder::Line, line);
+    qsizetype first = -1;
+    qsizetype last = -1;
+    qsizetype good = -1;
+    for (qsizetype at = f.toNextBoundary(); at > 0 && at < line.size(); at = f.toNextBoundary()) {
+        if (line.left(at).trimmed().isEmpty()) continue;  // the blanks that open the text
+        if (first < 0) first = at;
+        const int taken = advance(fm, line.left(at));
+        if (taken > width) break;
+        last = at;
+        if (goodBreak(line, at) && 2 * taken >= width) good = at;
+    }
+    if (good > 0) return good;
+    if (last > 0) return last;
+    return first > 0 ? first : line.size();
+}
+
+void wrapParagraph(const QString& text, const QFontMetrics& fm, int width, QStringList& lines,
+                   bool& wordsWhole) {
+    QString line;
+    bool first = true;
+    for (qsizetype i = 0; i < text.size() || first;) {
+        const qsizetype blanksAt = i;
+        while (i < text.size() && isBlank(text.at(i))) ++i;
+        const qsizetype wordAt = i;
+        while (i < text.size() && !isBlank(text.at(i))) ++i;
+        const QString blanks = text.mid(blanksAt, wordAt - blanksAt);
+        const QString word = text.mid(wordAt, i - wordAt);
+        if (first) {
+            line = blanks + word;
+            first = false;
+        } else if (word.isEmpty() || advance(fm, line + blanks + word) <= width) {
+            line += blanks + word;
+        } else {
+            lines << line;
+            line = word;
+        }
+        while (advance(fm, line) > width) {
+            const qsizetype keep = breakInside(line, fm, width);
+            if (keep >= line.size()) break;
+            wordsWhole = false;
+            lines << line.left(keep);
+            line = line.mid(keep);
+        }
+    }
+    lines << line;
+}
+
 }  // namespace
+
+QStringList wrapCaption(const QString& text, const QFontMetrics& fm, int width, bool* wordsWhole) {
+    QStringList lines;
+    bool whole = true;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        wrapParagraph(paragraph, fm, width, lines, whole);
+    }
+    if (wordsWhole) *wordsWhole = whole;
+    return lines;
+}
 
 void fitNumber(QLineEdit* box) { Fitter::instance().take(box, FitKind::Number); }
 void fitNumber(QLabel* label) { Fitter::instance().take(label, FitKind::Number); }

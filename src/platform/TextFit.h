@@ -8,14 +8,17 @@
 // kSmallestPointSize; at that size, the least narrowing of the glyphs
 // (QFont::stretch, in steps of kStretchStep down to kNarrowestStretch)
 // that holds it. A number is never elided or wrapped; a caption may
-// wrap within its height; a name cell shows the start of its text.
+// wrap within its height; a name cell is fitted as a number is and, when
+// even that does not hold its text, shows the start of it.
 //
 // The rule is applied as the widget paints, to the text it paints, so a
 // short number keeps the design font and a long one only shrinks as far as
 // it has to; whoever sets the text needs to do nothing.
 
 #include <QString>
+#include <QStringList>
 
+class QFontMetrics;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -33,16 +36,30 @@ void fitNumber(QLineEdit* box);
 void fitNumber(QLabel* label);
 
 // A fixed caption: the margins, then wrapping within the label's height
-// (where the text has room for a second line), then the font steps.
+// (where the text has room for a second line, and only at its word ends:
+// see wrapCaption), then the font steps.
 void fitCaption(QLabel* label);
+
+// The lines of a caption (a label's or a command button's) within `width`
+// pixels. The captions carry blanks (half- or full-width) where their words
+// part, and a line breaks only there; the blanks at a break are dropped,
+// those that open the text stay. A word longer than a line is broken, after
+// a punctuation mark or before an opening bracket where one falls in the
+// later half of the line, else where the line is full, never before a mark
+// that may not open a line; `wordsWhole` then turns false. Line breaks in
+// the text stay.
+QStringList wrapCaption(const QString& text, const QFontMetrics& fm, int width,
+                        bool* wordsWhole = nullptr);
 
 // A heading or a title: fitted as a figure is, on the lines its text gives
 // (one, unless it holds line breaks), never wrapped by the rule, so that a
 // word is never split across lines.
 void fitHeading(QLabel* label);
 
-// A text cell (a statement line name): while it is not being edited it
-// shows the start of its text, not the end a text box scrolls to.
+// A text cell (a statement line name): fitted as a number cell is, so that
+// a long name ("うち関係会社株式・関係会社出資金") is shown whole; a name
+// longer than the narrowest font holds shows, while it is not being
+// edited, the start of its text, not the end a text box scrolls to.
 void showStart(QLineEdit* box);
 
 // What the rule made of a widget; None for a widget it does not look after.

@@ -5,7 +5,8 @@
 // limit, a minus where the value may be negative, the separators), lets it
 // paint, and fails naming the screen, the control and the text wherever the
 // text is wider than the control's text room. Fixed captions are taken as
-// the screen builds them; statement line names must show their start. A
+// the screen builds them; statement line names must show their start, and
+// the longest one of the templates must show whole. A
 // screen's title line holds the longest title the command panel gives it,
 // and headings are held on their own lines, never wrapped into them.
 //
@@ -69,6 +70,9 @@ QStringList widestTexts(const Figure& f) {
     }
     return texts;
 }
+
+// The longest statement line name of the templates (data/).
+constexpr const char* kLongestLineName = "　うち関係会社株式・関係会社出資金";
 
 // Kinds of value and their widest texts.
 constexpr Figure kYen15{15, true};  // statement amounts and sums: what a yen amount holds exactly
@@ -357,8 +361,11 @@ class TestScreenWidths : public QObject {
                     c.kind = Kind::Figure;
                     break;
                 case Kind::Name:
+                    // A name longer than any line's shows its start; the
+                    // longest name of the statement templates shows whole.
                     c.texts << QStringLiteral(
-                        "有形固定資産減価償却累計額（建物・構築物・機械装置）");
+                                   "有形固定資産減価償却累計額（建物・構築物・機械装置）")
+                            << QString::fromUtf8(kLongestLineName);
                     break;
                 case Kind::Caption:
                     // A fixed caption as the screen builds it.
@@ -396,7 +403,10 @@ class TestScreenWidths : public QObject {
                         fail(QStringLiteral("caption ") + describe(name, form, rule, c.w, text));
                         break;
                     case Kind::Name:
-                        if (static_cast<QLineEdit*>(c.w)->cursorPosition() != 0) {
+                        if (text == QString::fromUtf8(kLongestLineName)) {
+                            fail(QStringLiteral("name cut: ") +
+                                 describe(name, form, rule, c.w, text));
+                        } else if (static_cast<QLineEdit*>(c.w)->cursorPosition() != 0) {
                             fail(QStringLiteral("name shows its end: ") +
                                  describe(name, form, rule, c.w, text));
                         }

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 #include "platform/Fonts.h"
@@ -217,6 +218,59 @@ class TestTextFit : public QObject {
         QVERIFY(label.font().pointSizeF() < 9.0);
     }
 
+    // A caption breaks at its blanks, never inside a word that a line
+    // holds; a word longer than a line breaks before its bracket.
+    void captionLines_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<bool>("wordsWhole");
+        QTest::newRow("at the blank, not inside 保存")
+            << "  改善後複写 保存･呼出" << QStringList{"  改善後複写", "保存･呼出"} << true;
+        QTest::newRow("at the blanks between the codes")
+            << "( 0無  1経理処理の適正を確認した旨の書類の提出  2会計参与の設置 )"
+            << QStringList{"( 0無  1経理処理の適正を確認した旨の書類の提出", "2会計参与の設置 )"}
+            << true;
+        QTest::newRow("a line break of the text stays")
+            << "貸借対照表\n資産の部" << QStringList{"貸借対照表", "資産の部"} << true;
+        QTest::newRow("a word longer than the line, before its bracket")
+            << "完工高･技術者（Ｐ、Ｘ１、Ｚ）" << QStringList{"完工高･技術者", "（Ｐ、Ｘ１、Ｚ）"}
+            << false;
+    }
+    void captionLines() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, lines);
+        QFETCH(bool, wordsWhole);
+        const QFontMetrics fm(gothic(9));
+        int width = 0;
+        for (const QString& line : lines) width = std::max(width, fm.horizontalAdvance(line));
+        bool whole = !wordsWhole;
+        QCOMPARE(platform::wrapCaption(text, fm, width, &whole), lines);
+        QCOMPARE(whole, wordsWhole);
+    }
+
+    // A fitted caption paints the lines wrapCaption gives, not Qt's own
+    // breaks between any two ideographs.
+    void aCaptionPaintsItsWordLines() {
+        const QString text =
+            QStringLiteral("監査 ( 0無  1経理処理の適正を確認した旨の書類の提出  2会計参与の設置)");
+        QLabel label(text);
+        label.setFont(gothic(9));
+        label.resize(250, 40);
+        platform::fitCaption(&label);
+        const QImage painted = rendered(&label);
+        QVERIFY(label.wordWrap());
+        QCOMPARE(label.font().pointSizeF(), 9.0);
+        const QStringList lines =
+            platform::wrapCaption(text, QFontMetrics(label.font()), platform::textRoom(&label));
+        QCOMPARE(lines.size(), 2);
+        QLabel asLines(lines.join(QLatin1Char('\n')));
+        asLines.setFont(label.font());
+        asLines.setMargin(label.margin());
+        asLines.setIndent(label.indent());
+        asLines.resize(label.size());
+        QCOMPARE(painted, rendered(&asLines));
+    }
+
     // A name cell shows the start of a long name when it is not edited.
     void aNameCellShowsItsStart() {
         QLineEdit box;
@@ -225,6 +279,20 @@ class TestTextFit : public QObject {
         box.setText(QStringLiteral("有形固定資産減価償却累計額"));
         rendered(&box);
         QCOMPARE(box.cursorPosition(), 0);
+    }
+
+    // A name that a smaller font holds is shown whole.
+    void aNameCellFitsANameItCanHold() {
+        QLineEdit box;
+        box.setFont(gothic(9));
+        const QString name = QStringLiteral("　うち関係会社株式・関係会社出資金");
+        box.resize(QFontMetrics(gothic(9)).horizontalAdvance(name) * 9 / 10, 17);
+        platform::showStart(&box);
+        box.setText(name);
+        QVERIFY(!platform::textFits(&box, name));
+        rendered(&box);
+        QVERIFY(platform::textFits(&box, name));
+        QVERIFY(box.font().pointSizeF() < 9.0);
     }
 };
 

@@ -33,11 +33,64 @@ QString name(const char* s) { return QString::fromLatin1(s); }
 
 bool isHint(const QLabel* l) { return l->objectName().startsWith(QLatin1String("Lbl_Hint_")); }
 
+// Whether `text` holds in a label of `width` by `height` pixels at `fm`,
+// wrapped at its word ends.
+bool holdsWrapped(const QString& text, const QFontMetrics& fm, int width, int height) {
+    bool wordsWhole = true;
+    const QString lines =
+        platform::wrapCaption(text, fm, width, &wordsWhole).join(QLatin1Char('\n'));
+    const QRect needed = fm.boundingRect(QRect(0, 0, std::max(width, 1), 1 << 20), 0, lines);
+    return wordsWhole && needed.width() <= width && needed.height() <= height;
+}
+
+// The largest size, in the steps of the fitting rule from the label's own
+// down to the smallest and then narrower, at which its text holds in
+// `width` (a narrowed font counts as the smallest size narrowed); 0 when
+// none.
+double largestHoldingSize(const QLabel* label, int width) {
+    QFont font = label->font();
+    const auto holds = [&] {
+        return holdsWrapped(label->text(), QFontMetrics(font), width, label->height());
+    };
+    for (double p = font.pointSizeF(); p >= platform::kSmallestPointSize;
+         p -= platform::kPointStep) {
+        font.setPointSizeF(p);
+        if (holds()) return p;
+    }
+    font.setPointSizeF(platform::kSmallestPointSize);
+    for (int stretch = QFont::Unstretched - platform::kStretchStep;
+         stretch >= platform::kNarrowestStretch; stretch -= platform::kStretchStep) {
+        font.setStretch(stretch);
+        if (holds()) return platform::kSmallestPointSize * stretch / QFont::Unstretched;
+    }
+    return 0;
+}
+
 // A hint stands on its row's caption, just left of the cell. The two share
 // the row so that neither covers the other's text: the caption ends where
 // the hint begins, and where the caption's text reaches under the hint, the
-// hint starts behind it, or, when the row holds the two texts only at a
-// smaller font, each takes the part of the row its text needs.
+// hint starts behind it; when the row does not hold the two texts on one
+// line, the row is split where both hold at the largest size, each wrapped
+// at its word ends only (a caption such as "女性活躍推進法に基づく認定" has
+// no blank to wrap at, and keeps one line), the caption's size first.
+int splitRow(const QLabel* caption, const QLabel* hint, int span, int captionText, int hintText) {
+    // Where nothing holds both, each takes the part its text needs.
+    int best = span * captionText / (captionText + hintText);
+    double bestSize = 0;
+    double bestCaption = -1;
+    for (int width = span / 5; width <= span * 4 / 5; width += 3) {
+        const double c = largestHoldingSize(caption, width);
+        const double h = largestHoldingSize(hint, span - width);
+        const double size = std::min(c, h);
+        if (size > bestSize || (size > 0 && size == bestSize && c > bestCaption)) {
+            best = width;
+            bestSize = size;
+            bestCaption = c;
+        }
+    }
+    return best;
+}
+
 void shareRowsWithHints(const std::vector<QLabel*>& labels) {
     for (QLabel* hint : labels) {
         if (!isHint(hint)) continue;
@@ -54,7 +107,7 @@ void shareRowsWithHints(const std::vector<QLabel*>& labels) {
             if (c.left() + captionText > h.left()) {
                 split = captionText + hintText <= span
                             ? c.left() + captionText
-                            : c.left() + span * captionText / (captionText + hintText);
+                            : c.left() + splitRow(caption, hint, span, captionText, hintText);
             }
             caption->setGeometry(c.left(), c.top(), split - c.left(), c.height());
             hint->setGeometry(split, h.top(), h.right() + 1 - split, h.height());
