@@ -155,10 +155,12 @@ void Frm_Command::buildLayout() {
     shape1->setPalette(grey);
 
     Mnu_KsZTais = addSubPanel("Mnu_KsZTais", 1005, 1605, 4860);
-    // The heading runs over two lines in the width of the sub-panel.
-    makeLabel(Mnu_KsZTais, "Label5", QStringLiteral("貸借対照表  資産の部"), 105, 15, 1395, 405,
-              Qt::AlignCenter)
-        ->setWordWrap(true);
+    // The heading runs over two lines in the width of the sub-panel, parted
+    // at its blanks ("貸借対照表" / "資産の部"), not inside 資産.
+    QLabel* heading = makeLabel(Mnu_KsZTais, "Label5", QStringLiteral("貸借対照表  資産の部"), 105,
+                                15, 1395, 405, Qt::AlignCenter);
+    heading->setWordWrap(true);
+    platform::fitCaption(heading);
     makeLabel(Mnu_KsZTais, "Label6", QStringLiteral("負債の部"), 105, 2175, 1395, 285,
               Qt::AlignCenter);
     Cmd_KsT = addSubButtons(
