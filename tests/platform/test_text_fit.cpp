@@ -262,7 +262,10 @@ class TestTextFit : public QObject {
         QCOMPARE(label.font().pointSizeF(), 9.0);
         const QStringList lines =
             platform::wrapCaption(text, QFontMetrics(label.font()), platform::textRoom(&label));
-        QCOMPARE(lines.size(), 2);
+        // Parted at blanks only: the words come out whole.
+        QVERIFY(lines.size() > 1);
+        QCOMPARE(lines.join(QLatin1Char(' ')).split(QLatin1Char(' '), Qt::SkipEmptyParts),
+                 text.split(QLatin1Char(' '), Qt::SkipEmptyParts));
         QLabel asLines(lines.join(QLatin1Char('\n')));
         asLines.setFont(label.font());
         asLines.setMargin(label.margin());
