@@ -59,6 +59,7 @@ struct Exchange {
     qint64 sunk = 0;
     bool sinkFailed = false;
     QByteArray lastReply;
+    QByteArray lastLine;  // the server's last answer line, whatever it said
     const QByteArray* upload = nullptr;
     qsizetype uploaded = 0;
 
@@ -116,6 +117,7 @@ int watchReplies(CURL*, curl_infotype type, char* data, size_t size, void* user)
     static const QRegularExpression refusal(
         QStringLiteral("^([45]\\d\\d[ -]|-ERR|\\S+ (NO|BAD) )"));
     const QByteArray line = QByteArray(data, static_cast<qsizetype>(size)).trimmed();
+    ex->lastLine = line.left(300);
     if (refusal.match(QString::fromUtf8(line)).hasMatch()) ex->lastReply = line.left(300);
     return 0;
 }
@@ -685,11 +687,40 @@ class CurlMailSystem : public MailSystem {
         QByteArray base = url.toEncoded();
         while (base.endsWith('/')) base.chop(1);
         Connection connection(settings_, false);
+        // STAT: "+OK <mails> <bytes in all>", one line, which libcurl reads
+        // whole or fails. The list that follows has no such guard: libcurl
+        // takes a closed connection for the end of a multi-line answer, so a
+        // list cut short would pass for a smaller inbox without the newest
+        // mails, the service's reply among them. It is believed only when it
+        // holds mails 1 to STAT's count, and their sizes add up to its total.
+        Exchange stat;
+        if (Outcome o = connection.perform(base + "/", &stat,
+                                           [](CURL* curl) {
+                                               curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST,
+                                                                "STAT");
+                                               // A one-line answer: no body follows.
+                                               curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+                                           });
+            !o.ok())
+            return o;
+        const QList<QByteArray> total = stat.lastLine.simplified().split(' ');
+        bool counted = false, measured = false;
+        const qint64 count = total.value(1).toLongLong(&counted);
+        const qint64 bytes = total.value(2).toLongLong(&measured);
+        if (total.value(0) != "+OK" || !counted || !measured || count < 0 || bytes < 0)
+            return failure(
+                CURLE_WEIRD_SERVER_REPLY,
+                curlText(CURLE_WEIRD_SERVER_REPLY, QUrl(settings_.receive).host()) +
+                    QStringLiteral("（サーバーの応答：%1）").arg(QString::fromUtf8(stat.lastLine)));
         // LIST: "<number> <size in bytes>" per mail.
         Exchange list;
         if (Outcome o = connection.perform(base + "/", &list, {}); !o.ok()) return o;
+        // Only lines that ended count: after a cut the last one may stop
+        // inside its size.
+        QList<QByteArray> lines = list.received.split('\n');
+        lines.removeLast();
         std::vector<Entry> entries;
-        for (const QByteArray& raw : list.received.split('\n')) {
+        for (const QByteArray& raw : lines) {
             const QList<QByteArray> fields = raw.trimmed().split(' ');
             bool ok = false;
             const qint64 n = fields.value(0).toLongLong(&ok);
@@ -700,6 +731,18 @@ class CurlMailSystem : public MailSystem {
         }
         std::sort(entries.begin(), entries.end(),
                   [](const Entry& a, const Entry& b) { return a.order < b.order; });
+        qint64 listed = 0;
+        bool whole = static_cast<qint64>(entries.size()) == count;
+        for (std::size_t i = 0; whole && i < entries.size(); ++i) {
+            whole = entries[i].order == static_cast<qint64>(i) + 1 && entries[i].size >= 0;
+            listed += entries[i].size;
+        }
+        if (!whole || listed != bytes)
+            return failure(kErrMailListCut,
+                           QStringLiteral("受信メールの一覧の受信が途中で切れました"
+                                          "（%1通中%2通）。もう一度実行してください。")
+                               .arg(count)
+                               .arg(entries.size()));
         return readAll(
             connection, entries, [&](const Entry& e) { return base + "/" + e.id; }, false, folder,
             mails);

@@ -213,6 +213,7 @@ class TestMailWindows : public QObject {
     void aFailedSendIsReportedOnce();
     void listsTheInbox_data();
     void listsTheInbox();
+    void listsAFullInbox_data();
     void listsAFullInbox();
     void aFailedListingIsReported_data();
     void aFailedListingIsReported();
@@ -612,16 +613,54 @@ void TestMailWindows::listsTheInbox() {
     QVERIFY(rec.boxes().empty());
 }
 
-// More mails than one answer of the server may carry lines for.
+// More mails than one answer of the server may carry lines for. `cutFrom`:
+// through a proxy, the login in clear (StartTls=0), that cuts the
+// connection 100 bytes into the answer to the command holding this text;
+// the mails then read would pass for the whole inbox.
+void TestMailWindows::listsAFullInbox_data() {
+    QTest::addColumn<QString>("protocol");
+    QTest::addColumn<QString>("cutFrom");
+    // The listing's failure box, "" for none.
+    QTest::addColumn<QString>("box");
+    QTest::newRow("IMAP") << "imap"
+                          << ""
+                          << "";
+    QTest::newRow("POP3") << "pop3"
+                          << ""
+                          << "";
+    QTest::newRow("IMAP cut inside the search") << "imap"
+                                                << "UID SEARCH"
+                                                << "56\nメールサーバーとの通信が途中で切れた";
+    QTest::newRow("POP3 cut inside the list") << "pop3"
+                                              << "LIST"
+                                              << QString::number(delivery::kErrMailListCut) +
+                                                     "\n受信メールの一覧の受信が途中で切れました";
+}
+
 void TestMailWindows::listsAFullInbox() {
+    QFETCH(QString, protocol);
+    QFETCH(QString, cutFrom);
+    QFETCH(QString, box);
     TestAppFolder app;
-    const QString user = QStringLiteral("full");
-    writeMailSettings(servers_, {}, QStringLiteral("imap"), user);
-    const QString box = servers_.freshMailbox(user);
+    const QString user = QStringLiteral("full_") + protocol + (cutFrom.isEmpty() ? "" : "cut");
+    writeMailSettings(servers_, {}, protocol, user);
+    std::unique_ptr<Proxy> proxy;
+    if (!cutFrom.isEmpty()) {
+        const QString key = QStringLiteral("TEST%1_PORT").arg(protocol.toUpper());
+        proxy = std::make_unique<Proxy>(
+            servers_.port(key.toLatin1().constData()),
+            QStringList{QStringLiteral("--cut-after"), QStringLiteral("100"),
+                        QStringLiteral("--cut-from"), cutFrom});
+        QVERIFY(proxy->port() > 0);
+        QSettings ini(GLB.GLB_AppPath + QStringLiteral("/dorvane.ini"), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Mail/Receive"), servers_.mailboxUrl(protocol, proxy->port()));
+        ini.setValue(QStringLiteral("Mail/StartTls"), 0);
+    }
+    const QString maildir = servers_.freshMailbox(user);
     const QDateTime at = QDateTime::currentDateTime();
     for (int n = 1; n <= 60; ++n)
         TestServers::deliver(
-            box, n,
+            maildir, n,
             "From: a@example.jp\r\nSubject: mail " + QByteArray::number(n) + "\r\n\r\nbody\r\n",
             at.addSecs(n));
     platform::MessageRecorder rec;
@@ -629,6 +668,15 @@ void TestMailWindows::listsAFullInbox() {
     w.show();
     listAndChoose(w, rec, -1);
     auto* list = testfiles::child<QTreeWidget>(w, QStringLiteral("ListView1"));
+    if (!box.isEmpty()) {
+        // A shortened list never passes for the inbox: a numbered box, and
+        // no mail shown as if the ones after it did not exist.
+        QCOMPARE(titles(rec),
+                 (QStringList{QStringLiteral("添付ファイル確認"), QStringLiteral("ドルヴァン")}));
+        QVERIFY2(rec.boxes()[1].text.startsWith(box), qPrintable(rec.boxes()[1].text));
+        QCOMPARE(list->topLevelItemCount(), 0);
+        return;
+    }
     QCOMPARE(titles(rec), QStringList{QStringLiteral("添付ファイル確認")});
     QCOMPARE(list->topLevelItemCount(), 60);
     QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("mail 1"));
