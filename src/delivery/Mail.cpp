@@ -20,6 +20,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <mutex>
 
 #include "delivery/WorkerWait.h"
@@ -160,9 +161,11 @@ QString curlText(CURLcode code, const QString& server) {
     }
 }
 
-// A server that neither answers nor stalls in the watched sense (it sends a
-// trickle of bytes) is still cut off after this long.
-constexpr int kLastResortSeconds = 3600;
+// libcurl times every answer from the command it follows, the whole of a
+// mail's body included, and knows no "never": 0 is its default of two
+// minutes. The largest value it takes (some 24 days) leaves the stall watch
+// the one limit on an answer that moves.
+constexpr long kNoAnswerLimitSeconds = INT_MAX / 1000;
 
 // One connection to a server, reused for every step of one action.
 class Connection {
@@ -194,11 +197,11 @@ class Connection {
         const NetworkTimeouts& t = settings_.timeouts;
         curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT, long(t.connectSeconds));
         // The stall limit is a low speed, watched over every byte either
-        // way: libcurl's own server-response limit would also bound a whole
-        // IMAP answer, so a large mail on a slow but steady line would fail.
-        // Its limit stays only as a last resort behind the watch.
+        // way, also while an answer is awaited: libcurl's own limit on an
+        // answer would bound a whole IMAP answer, so a large mail on a slow
+        // but steady line would fail however steadily it came.
         ex->stallSeconds = t.stallSeconds;
-        curl_easy_setopt(curl_, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(kLastResortSeconds));
+        curl_easy_setopt(curl_, CURLOPT_SERVER_RESPONSE_TIMEOUT, kNoAnswerLimitSeconds);
         curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(curl_, CURLOPT_XFERINFOFUNCTION, watchStall);
         curl_easy_setopt(curl_, CURLOPT_XFERINFODATA, ex);

@@ -22,8 +22,10 @@ inline constexpr int kErrMailAttachment = 3205;       // the file to attach cann
 inline constexpr int kErrMailListCut = 3206;  // the inbox's list arrived shorter than announced
 
 // STARTTLS on "smtp://", "imap://" and "pop3://": used whenever the server
-// offers it (StartTls unset), required (StartTls=1), or refused, the login
-// then crossing the network in clear (StartTls=0, written explicitly).
+// offers it (StartTls unset; no offer, or one hidden on the way, and the
+// login goes in clear), required (StartTls=1: no offer is a failure), or
+// refused, the login then crossing the network in clear (StartTls=0,
+// written explicitly).
 enum class StartTls { WhenOffered, Required, Refused };
 
 // [Mail] of the settings file: the servers and the account of the user's
