@@ -15,8 +15,10 @@
 #include <QSettings>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
+#include <atomic>
 
 #include "TestAppFolder.h"
 #include "TestFiles.h"
@@ -24,6 +26,7 @@
 #include "database/Database.h"
 #include "database/Openers.h"
 #include "delivery/Mail.h"
+#include "delivery/WorkerWait.h"
 #include "delivery/screens/MailWindows.h"
 #include "delivery/screens/OneMail.h"
 #include "delivery/takein/ReceivedData.h"
@@ -224,6 +227,7 @@ class TestMailWindows : public QObject {
     void takeInRefusesWrongFiles();
     void takeInKeepsTheOldFile();
     void takeInTakesTheRowTheKeysReach();
+    void escapeWhileListingKeepsTheList();
     void roundTrip();
     void noClientCompanyRefuses();
     void userPageOpensTheService();
@@ -965,6 +969,54 @@ void TestMailWindows::takeInTakesTheRowTheKeysReach() {
     button(w, "Cmd_Jyusin")->click();
     QCOMPARE(rec.boxes().back().title, QStringLiteral("データ取込完了"));
     QCOMPARE(bytesOf(dorvaneDat()), bytesOf(third));
+}
+
+void TestMailWindows::escapeWhileListingKeepsTheList() {
+    TestAppFolder app;
+    useCompany(app, 1234);
+    const QString file = app.file(QStringLiteral("received.bin"));
+    QVERIFY(QFile::copy(dorvaneDat(), file));
+    // A mailbox that answers only once Esc has been pressed in the window,
+    // as a slow server would: the key comes while the listing waits.
+    class Slow : public OneMail {
+      public:
+        Slow(const QString& file, std::function<void()> press)
+            : OneMail(QStringLiteral("1234.dat"), file), press_(std::move(press)) {}
+        delivery::Outcome fetchInbox(const QString& folder,
+                                     std::vector<delivery::ReceivedMail>* mails) override {
+            std::atomic<bool> pressed = false;
+            QTimer::singleShot(0, [&] {
+                press_();
+                pressed = true;
+            });
+            delivery::runOnWorker([&] {
+                for (int i = 0; i < 12000 && !pressed; ++i) QThread::msleep(10);
+            });
+            return OneMail::fetchInbox(folder, mails);
+        }
+
+      private:
+        std::function<void()> press_;
+    };
+    platform::MessageRecorder rec;
+    delivery::Frm_DtRec w;
+    w.show();
+    bool pressedWhileBusy = false;
+    delivery::setMailSystemFactory([&](delivery::MailUse) {
+        return std::make_unique<Slow>(file, [&] {
+            pressedWhileBusy = !button(w, "Cmd_File")->isEnabled();
+            QTest::keyClick(&w, Qt::Key_Escape);
+        });
+    });
+    rec.answer(Answer::Yes);
+    button(w, "Cmd_File")->click();
+    QCoreApplication::processEvents();
+    QVERIFY(pressedWhileBusy);
+    // The list the user waited for is shown, and nothing says otherwise.
+    QVERIFY(w.isVisible());
+    QCOMPARE(testfiles::child<QTreeWidget>(w, QStringLiteral("ListView1"))->topLevelItemCount(), 1);
+    QCOMPARE(titles(rec), QStringList{QStringLiteral("添付ファイル確認")});
+    QVERIFY(button(w, "Cmd_File")->isEnabled());
 }
 
 void TestMailWindows::roundTrip() {
