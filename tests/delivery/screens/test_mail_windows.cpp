@@ -107,6 +107,17 @@ class Proxy {
     int port_ = 0;
 };
 
+// A proxy with `options` in front of the mailbox server of `protocol`, the
+// receive address of the test's dorvane.ini pointed at it.
+std::unique_ptr<Proxy> receiveThroughProxy(const TestServers& s, const QString& protocol,
+                                           const QStringList& options) {
+    const QString key = QStringLiteral("TEST%1_PORT").arg(protocol.toUpper());
+    auto proxy = std::make_unique<Proxy>(s.port(key.toLatin1().constData()), options);
+    QSettings ini(GLB.GLB_AppPath + QStringLiteral("/dorvane.ini"), QSettings::IniFormat);
+    ini.setValue(QStringLiteral("Mail/Receive"), s.mailboxUrl(protocol, proxy->port()));
+    return proxy;
+}
+
 // A mail body line of base64 filler of `bytes` bytes, a second attachment.
 QByteArray fillerPart(const QByteArray& boundary, int bytes) {
     QByteArray data(bytes, Qt::Uninitialized);
@@ -474,16 +485,14 @@ void TestMailWindows::listsTheInbox() {
                                                           : 0;
     std::unique_ptr<Proxy> proxy;
     if (!through.isEmpty()) {
-        const QString key = QStringLiteral("TEST%1_PORT").arg(protocol.toUpper());
         QStringList options;
         // Mails 1 and 2 and the answers before them are a few kilobytes.
         if (through == QLatin1String("cut")) options << QStringLiteral("--cut-after") << "150000";
         if (through == QLatin1String("slow"))
             options << QStringLiteral("--rate") << QString::number(1024 * 1024);
-        proxy = std::make_unique<Proxy>(servers_.port(key.toLatin1().constData()), options);
+        proxy = receiveThroughProxy(servers_, protocol, options);
         QVERIFY(proxy->port() > 0);
         QSettings ini(GLB.GLB_AppPath + QStringLiteral("/dorvane.ini"), QSettings::IniFormat);
-        ini.setValue(QStringLiteral("Mail/Receive"), servers_.mailboxUrl(protocol, proxy->port()));
         if (through == QLatin1String("cut")) ini.setValue(QStringLiteral("Mail/StartTls"), 0);
         if (through == QLatin1String("slow"))
             ini.setValue(QStringLiteral("Network/StallTimeout"), 8);
@@ -650,15 +659,12 @@ void TestMailWindows::listsAFullInbox() {
     writeMailSettings(servers_, {}, protocol, user);
     std::unique_ptr<Proxy> proxy;
     if (!cutFrom.isEmpty()) {
-        const QString key = QStringLiteral("TEST%1_PORT").arg(protocol.toUpper());
-        proxy = std::make_unique<Proxy>(
-            servers_.port(key.toLatin1().constData()),
-            QStringList{QStringLiteral("--cut-after"), QStringLiteral("100"),
-                        QStringLiteral("--cut-from"), cutFrom});
+        proxy = receiveThroughProxy(servers_, protocol,
+                                    {QStringLiteral("--cut-after"), QStringLiteral("100"),
+                                     QStringLiteral("--cut-from"), cutFrom});
         QVERIFY(proxy->port() > 0);
-        QSettings ini(GLB.GLB_AppPath + QStringLiteral("/dorvane.ini"), QSettings::IniFormat);
-        ini.setValue(QStringLiteral("Mail/Receive"), servers_.mailboxUrl(protocol, proxy->port()));
-        ini.setValue(QStringLiteral("Mail/StartTls"), 0);
+        QSettings(GLB.GLB_AppPath + QStringLiteral("/dorvane.ini"), QSettings::IniFormat)
+            .setValue(QStringLiteral("Mail/StartTls"), 0);
     }
     const QString maildir = servers_.freshMailbox(user);
     const QDateTime at = QDateTime::currentDateTime();
