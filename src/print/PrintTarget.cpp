@@ -55,7 +55,6 @@ QColor vbColor(quint32 bgr) { return platform::vbColor(bgr); }
 
 PrintState PrintState::fromGlobals() {
     PrintState s;
-    s.zoom = static_cast<float>(GLB.GLB_PrtZoom);
     s.offsetX = static_cast<float>(GLB.GLB_PrtOffsetX);
     s.offsetY = static_cast<float>(GLB.GLB_PrtOffsetY);
     s.toPrinter = GLB.GLB_PrtToPrinter != app::kFalse;
@@ -64,11 +63,12 @@ PrintState PrintState::fromGlobals() {
 
 // ------------------------------------------------------------ PrintTarget
 
-QFont PrintTarget::makeFont(const QString& name, float points, int stretch) {
+QFont PrintTarget::makeFont(const QString& name, float points, int stretch, GlyphFit fit) {
     QFont f(name);
+    if (fit == GlyphFit::Design) f.setHintingPreference(QFont::PreferNoHinting);
     if (stretch != 100) f.setStretch(stretch);
-    // A zero size (a zero zoom) would be refused; the smallest size draws
-    // nothing visible, as intended.
+    // A zero size would be refused; the smallest size draws nothing
+    // visible, as intended.
     f.setPointSizeF(points > 0 ? points : 0.01);
     f.setKerning(false);
     return f;
@@ -155,8 +155,8 @@ QRectF inkBounds(const std::vector<PrintOp>& ops) {
 
 // -------------------------------------------------------- RecordingTarget
 
-RecordingTarget::RecordingTarget(const PrintState& state, QPaintDevice* measureOn)
-    : PrintTarget(state), device_(measureOn) {}
+RecordingTarget::RecordingTarget(const PrintState& state, QPaintDevice* measureOn, GlyphFit fit)
+    : PrintTarget(state), device_(measureOn), fit_(fit) {}
 
 float RecordingTarget::textWidth(const QString& text) {
     if (!device_) {
@@ -166,7 +166,7 @@ float RecordingTarget::textWidth(const QString& text) {
     }
     if (!metrics_ || metricsFont_ != fontName() || metricsSize_ != fontSize() ||
         metricsStretch_ != fontStretch()) {
-        metrics_.emplace(makeFont(fontName(), fontSize(), fontStretch()), device_);
+        metrics_.emplace(makeFont(fontName(), fontSize(), fontStretch(), fit_), device_);
         metricsFont_ = fontName();
         metricsSize_ = fontSize();
         metricsStretch_ = fontStretch();
@@ -198,22 +198,31 @@ static QImage* previewDevice() {
 }
 
 PreviewTarget::PreviewTarget(const PrintState& state, double widthTwips, double heightTwips,
-                             const QColor& background)
-    : RecordingTarget(state, previewDevice()) {
-    const int w = std::max(0, static_cast<int>(std::lround(widthTwips / kTwipsPerPixel)));
-    const int h = std::max(0, static_cast<int>(std::lround(heightTwips / kTwipsPerPixel)));
-    image_ = QImage(w, h, QImage::Format_RGB32);
+                             const QColor& background, double zoom)
+    : RecordingTarget(state, previewDevice(), GlyphFit::Design), zoom_(zoom) {
+    const auto pixels = [zoom](double twips) {
+        return std::max(0, static_cast<int>(std::lround(zoom * twips / kTwipsPerPixel)));
+    };
+    image_ = QImage(pixels(widthTwips), pixels(heightTwips), QImage::Format_RGB32);
     image_.setDotsPerMeterX(previewDevice()->dotsPerMeterX());
     image_.setDotsPerMeterY(previewDevice()->dotsPerMeterY());
     image_.fill(background);
-    if (!image_.isNull()) painter_ = std::make_unique<QPainter>(&image_);
+    if (image_.isNull()) return;
+    painter_ = std::make_unique<QPainter>(&image_);
+    // The page of zoom 1, scaled: the texts keep the glyph advances they
+    // were measured and placed with, so no text ends elsewhere than its
+    // place scaled.
+    painter_->scale(zoom, zoom);
 }
 
 PreviewTarget::~PreviewTarget() = default;
 
 void PreviewTarget::output(const PrintOp& op) {
     RecordingTarget::output(op);
-    if (painter_) paintOp(*painter_, op, kTwipsPerInch / kTwipsPerPixel, 1.0);
+    // A pen width counts device pixels at every zoom, as on the screen.
+    if (painter_) {
+        paintOp(*painter_, op, kTwipsPerInch / kTwipsPerPixel, 1.0 / zoom_, GlyphFit::Design);
+    }
 }
 
 QImage PreviewTarget::image() {
@@ -228,14 +237,14 @@ void paintOps(QPainter& painter, const std::vector<PrintOp>& ops, double dpi, do
     for (const PrintOp& op : ops) paintOp(painter, op, dpi, penUnit);
 }
 
-void paintOp(QPainter& painter, const PrintOp& op, double dpi, double penUnit) {
+void paintOp(QPainter& painter, const PrintOp& op, double dpi, double penUnit, GlyphFit fit) {
     const double k = dpi / kTwipsPerInch;
     const QPointF a(op.p1.x() * k, op.p1.y() * k);
     const QPointF b(op.p2.x() * k, op.p2.y() * k);
     const QColor fore = op.color.isValid() ? op.color : QColor(Qt::black);
     switch (op.kind) {
         case PrintOp::Kind::Text: {
-            const QFont f = PrintTarget::makeFont(op.fontName, op.fontSize, op.stretch);
+            const QFont f = PrintTarget::makeFont(op.fontName, op.fontSize, op.stretch, fit);
             painter.setFont(f);
             painter.setPen(QPen(Qt::black));
             // The layouts place a text by the top of its cell; Qt places it

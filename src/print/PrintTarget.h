@@ -42,19 +42,26 @@ inline constexpr quint32 kCaptionTextColor = platform::kSysCaptionText;
 // colour of the indicator bars).
 inline constexpr quint32 kAppWorkspaceColor = platform::kSysAppWorkspace;
 
-// The print state a drawing runs under: zoom and margins of the preview or
-// the printer, and whether the drawing goes to the printer (which keeps the
-// pen widths unhalved). Single precision as the layouts compute it.
+// The print state a drawing runs under: the margins, and whether the
+// drawing goes to the printer (which keeps the pen widths unhalved). Single
+// precision as the layouts compute it. The zoom is no part of it: a page is
+// always laid out as it is printed, and the preview scales the picture of
+// that page (PreviewTarget), margins and all.
 struct PrintState {
-    float zoom = 1.0f;
-    float offsetX = 0.0f;  // mm, added after the zoom
+    float offsetX = 0.0f;  // mm
     float offsetY = 0.0f;  // mm
     bool toPrinter = false;
 
-    // GLB_PrtZoom, GLB_PrtOffsetX, GLB_PrtOffsetY and GLB_PrtToPrinter as
-    // they stand; the frame takes it once per drawing.
+    // GLB_PrtOffsetX, GLB_PrtOffsetY and GLB_PrtToPrinter as they stand;
+    // the frame takes it once per drawing.
     static PrintState fromGlobals();
 };
+
+// How a text's glyphs are shaped: fitted to the device's pixels (the
+// printer, at its own resolution), or by their design alone (the preview:
+// its picture is the page scaled by the zoom, and glyphs fitted to the
+// pixels of one size would sit a pixel apart at another).
+enum class GlyphFit : uint8_t { Device, Design };
 
 // One drawing call as it reached the target, in target twips.
 struct PrintOp {
@@ -65,7 +72,7 @@ struct PrintOp {
     float radius = 0;
     QString text;
     QString fontName;    // design name ("ＭＳ Ｐ明朝")
-    float fontSize = 0;  // points, zoom applied
+    float fontSize = 0;  // points
     int stretch = 100;   // percent of the glyphs' normal width (QFont::stretch)
     float width = 0;     // text: its width as the target measured it (twips)
     int penWidth = 1;    // device pixels after the preview halving (DrawWidth)
@@ -110,7 +117,8 @@ class PrintTarget {
     virtual const std::vector<PrintOp>* drawnSoFar() const { return nullptr; }
 
     // The QFont for a design font name at a size in points.
-    static QFont makeFont(const QString& name, float points, int stretch = 100);
+    static QFont makeFont(const QString& name, float points, int stretch = 100,
+                          GlyphFit fit = GlyphFit::Device);
 
   protected:
     virtual void output(const PrintOp& op) = 0;
@@ -142,7 +150,8 @@ QRectF inkBounds(const std::vector<PrintOp>& ops);
 // narrowed glyphs are narrower by their stretch.
 class RecordingTarget : public PrintTarget {
   public:
-    explicit RecordingTarget(const PrintState& state, QPaintDevice* measureOn = nullptr);
+    explicit RecordingTarget(const PrintState& state, QPaintDevice* measureOn = nullptr,
+                             GlyphFit fit = GlyphFit::Device);
 
     float textWidth(const QString& text) override;
     const std::vector<PrintOp>& ops() const { return ops_; }
@@ -158,21 +167,27 @@ class RecordingTarget : public PrintTarget {
   private:
     std::vector<PrintOp> ops_;
     QPaintDevice* device_;
+    GlyphFit fit_;
     std::optional<QFontMetrics> metrics_;
     QString metricsFont_;
     float metricsSize_ = -1;
     int metricsStretch_ = 100;
 };
 
-// The page of the preview: an image at the current zoom, 15 twips per
-// pixel, drawn as the calls come. The calls are kept as well, so a test can
-// read what a preview showed.
+// The page of the preview: an image of the page at a zoom, 15 twips per
+// pixel at zoom 1, drawn as the calls come. The calls are laid out and kept
+// as on the printed page (zoom 1), so a test can read what a preview showed;
+// the image is their drawing scaled by the zoom, so that every edge of ink
+// lies at the zoom times its place at zoom 1, whatever the size of its
+// text. Pen widths stay device pixels, as on the screen.
 class PreviewTarget : public RecordingTarget {
   public:
-    // widthTwips, heightTwips: the page at this zoom (zoom × page size).
+    // widthTwips, heightTwips: the page at zoom 1.
     PreviewTarget(const PrintState& state, double widthTwips, double heightTwips,
-                  const QColor& background);
+                  const QColor& background, double zoom = 1.0);
     ~PreviewTarget() override;
+
+    double zoom() const { return zoom_; }
 
     // The page as drawn so far; ends the drawing.
     QImage image();
@@ -181,6 +196,7 @@ class PreviewTarget : public RecordingTarget {
     void output(const PrintOp& op) override;
 
   private:
+    double zoom_;
     QImage image_;
     std::unique_ptr<QPainter> painter_;
 };
@@ -198,6 +214,7 @@ class PrinterTarget : public RecordingTarget {
 // Paints recorded calls on a painter whose device has `dpi` dots per inch;
 // one unit of pen width is `penUnit` device pixels.
 void paintOps(QPainter& painter, const std::vector<PrintOp>& ops, double dpi, double penUnit);
-void paintOp(QPainter& painter, const PrintOp& op, double dpi, double penUnit);
+void paintOp(QPainter& painter, const PrintOp& op, double dpi, double penUnit,
+             GlyphFit fit = GlyphFit::Device);
 
 }  // namespace print

@@ -14,37 +14,31 @@ namespace {
 // computed in single precision and multiplied by the double 56.7, and the
 // target keeps the result in single precision.
 float twipsX(const PrintTarget& t, float mm) {
-    const float scaled = t.state().zoom * mm + t.state().offsetX;
-    return static_cast<float>(static_cast<double>(scaled) * kTwipsPerMm);
+    const float onPaper = mm + t.state().offsetX;
+    return static_cast<float>(static_cast<double>(onPaper) * kTwipsPerMm);
 }
 
 float twipsY(const PrintTarget& t, float mm) {
-    const float scaled = t.state().zoom * mm + t.state().offsetY;
-    return static_cast<float>(static_cast<double>(scaled) * kTwipsPerMm);
+    const float onPaper = mm + t.state().offsetY;
+    return static_cast<float>(static_cast<double>(onPaper) * kTwipsPerMm);
 }
 
 QPointF twips(const PrintTarget& t, float x, float y) {
     return QPointF(twipsX(t, x), twipsY(t, y));
 }
 
-void setZoomedFont(PrintTarget& t, const QString& fontName, float fontSize, int stretch = 100) {
-    t.setFont(fontName, fontSize * t.state().zoom, stretch);
-}
-
-// A text whose left edge lies `width` mm (at zoom 1) before x (right), half
-// of it (centre) or not at all.
+// A text whose left edge lies `width` mm before x (right), half of it
+// (centre) or not at all.
 void placeText(const QString& text, PrintTarget& t, float x, float y, const QString& fontName,
                float fontSize, int stretch, float before) {
-    setZoomedFont(t, fontName, fontSize, stretch);
+    t.setFont(fontName, fontSize, stretch);
     t.text(twipsX(t, x - before), twipsY(t, y), text);
 }
 
 // Width for centring and right alignment in layout millimetres: the sum
-// of the single characters' widths in the font at its design size, as the
-// page has them at zoom 1. The zoom then scales the place like any other,
-// so the preview at any zoom is the zoom-1 page scaled.
-float unzoomedWidthMm(PrintTarget& t, const QString& text, const QString& fontName, float points,
-                      int stretch) {
+// of the single characters' widths in the font.
+float widthMm(PrintTarget& t, const QString& text, const QString& fontName, float points,
+              int stretch) {
     t.setFont(fontName, points, stretch);
     float w = 0;
     for (const QChar c : text) w += t.textWidth(QString(c));
@@ -64,19 +58,19 @@ void setLinePen(PrintTarget& t, uint8_t width, uint8_t style) {
 
 void Prt_Text(const QString& text, PrintTarget& target, float x, float y, const QString& fontName,
               uint8_t fontSize) {
-    setZoomedFont(target, fontName, fontSize);
+    target.setFont(fontName, fontSize);
     target.text(twipsX(target, x), twipsY(target, y), text);
 }
 
 void Prt_TextCenter(const QString& text, PrintTarget& target, float x, float y,
                     const QString& fontName, uint8_t fontSize) {
-    const float width = unzoomedWidthMm(target, text, fontName, fontSize, 100);
+    const float width = widthMm(target, text, fontName, fontSize, 100);
     placeText(text, target, x, y, fontName, fontSize, 100, width / 2);
 }
 
 void Prt_TextRight(const QString& text, PrintTarget& target, float x, float y,
                    const QString& fontName, uint8_t fontSize) {
-    const float width = unzoomedWidthMm(target, text, fontName, fontSize, 100);
+    const float width = widthMm(target, text, fontName, fontSize, 100);
     placeText(text, target, x, y, fontName, fontSize, 100, width);
 }
 
@@ -84,7 +78,7 @@ print::FittedFont Prt_FitFont(const QString& text, PrintTarget& target, const QS
                               uint8_t fontSize, float roomMm) {
     print::FittedFont f{static_cast<float>(fontSize), 100};
     const auto width = [&](float points, int stretch) {
-        f.widthMm = unzoomedWidthMm(target, text, fontName, points, stretch);
+        f.widthMm = widthMm(target, text, fontName, points, stretch);
         return f.widthMm;
     };
     if (width(f.points, 100) <= roomMm || text.isEmpty()) return f;
@@ -115,16 +109,15 @@ float Prt_TextFitted(const QString& text, PrintTarget& target, print::TextAlign 
 
 namespace {
 
-// Ink drawn so far that stands on the row from y to y + height (layout mm
-// at zoom 1), as horizontal spans in layout mm.
+// Ink drawn so far that stands on the row from y to y + height (layout mm),
+// as horizontal spans in layout mm.
 template <class Each>
 void inkOnRow(const PrintTarget& t, float y, float height, Each&& each) {
     const std::vector<print::PrintOp>* ops = t.drawnSoFar();
     if (!ops) return;
     const print::PrintState& s = t.state();
-    if (s.zoom <= 0) return;
-    const auto mmX = [&](double tw) { return (tw / kTwipsPerMm - s.offsetX) / s.zoom; };
-    const auto mmY = [&](double tw) { return (tw / kTwipsPerMm - s.offsetY) / s.zoom; };
+    const auto mmX = [&](double tw) { return tw / kTwipsPerMm - s.offsetX; };
+    const auto mmY = [&](double tw) { return tw / kTwipsPerMm - s.offsetY; };
     // Rows touch where one's descent meets the next one's top: they share
     // a row only when they overlap by more than that.
     const double overlap = std::min<double>(0.5, height / 4);
@@ -155,7 +148,7 @@ void inkOnRow(const PrintTarget& t, float y, float height, Each&& each) {
 }  // namespace
 
 float Prt_RoomBefore(PrintTarget& target, float x, float y, float heightMm) {
-    double bound = -target.state().offsetX / std::max(target.state().zoom, 0.01f);
+    double bound = -target.state().offsetX;
     inkOnRow(target, y, heightMm, [&](double left, double right) {
         // Ink that starts before x and ends before it.
         if (left < x - 0.05 && right <= x + 0.05) bound = std::max(bound, right);
@@ -198,7 +191,7 @@ void Prt_TextSpread(const QString& text, PrintTarget& target, float x1, float x2
     const int n = static_cast<int>(text.size());
     if (n == 0) return;
     if (n == 1) {
-        setZoomedFont(target, fontName, fontSize);
+        target.setFont(fontName, fontSize);
         target.text(twipsX(target, x1 + (x2 - x1) / 2), twipsY(target, y), text);
         return;
     }
@@ -208,14 +201,14 @@ void Prt_TextSpread(const QString& text, PrintTarget& target, float x1, float x2
     QString widest;
     float widestMm = -1;
     for (const QChar c : text) {
-        const float w = unzoomedWidthMm(target, QString(c), fontName, fontSize, 100);
+        const float w = widthMm(target, QString(c), fontName, fontSize, 100);
         if (w > widestMm) {
             widestMm = w;
             widest = QString(c);
         }
     }
     const print::FittedFont f = Prt_FitFont(widest, target, fontName, fontSize, pitch);
-    setZoomedFont(target, fontName, f.points, f.stretch);
+    target.setFont(fontName, f.points, f.stretch);
     const float top = twipsY(target, y);
     for (int i = 1; i <= n; ++i) {
         const float left = x1 + static_cast<float>(i - 1) * pitch;
@@ -248,7 +241,6 @@ void Prt_BoxFill(PrintTarget& target, float x1, float y1, float x2, float y2, ui
 }
 
 void Prt_Circle(PrintTarget& target, float x, float y, float radius, quint32 color) {
-    const float r =
-        static_cast<float>(static_cast<double>(target.state().zoom * radius) * kTwipsPerMm);
+    const float r = static_cast<float>(static_cast<double>(radius) * kTwipsPerMm);
     target.circle(twips(target, x, y), r, print::vbColor(color));
 }

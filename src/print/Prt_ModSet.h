@@ -7,10 +7,11 @@
 
 // The drawing routines of every report. Positions and lengths are
 // millimetres of the A4 layout; a point lands on the target at
-// (zoom × mm + margin) × 56.7 twips, the margins unzoomed, with zoom,
-// margins and the printer flag taken from the target's print state. Font
-// sizes are points (scaled by the zoom), pen widths device pixels, colours
-// &HBBGGRR. Each routine leaves the font or pen it set on the target.
+// (mm + margin) × 56.7 twips, with the margins and the printer flag taken
+// from the target's print state. A preview at another zoom scales the page
+// drawn so (PreviewTarget). Font sizes are points, pen widths device
+// pixels, colours &HBBGGRR. Each routine leaves the font or pen it set on
+// the target.
 
 // The text with the top-left corner of its cell at (x, y).
 void Prt_Text(const QString& text, print::PrintTarget& target, float x, float y,
@@ -34,27 +35,27 @@ enum class TextAlign : uint8_t { Left, Right, Center };
 struct FittedFont {
     float points = 0;
     int stretch = 100;
-    float widthMm = 0;  // the text's width in that font, at zoom 1
+    float widthMm = 0;  // the text's width in that font
 };
 }  // namespace print
 
-// The font a text takes to fit `roomMm` (at zoom 1): its design size when
-// it fits; else the largest step of half a point below it, down to 6 pt, at
-// which it fits; else 6 pt with the least narrowing of the glyphs (in steps
-// of 5 % down to 75 %) that holds it, or the narrowest.
+// The font a text takes to fit `roomMm`: its design size when it fits;
+// else the largest step of half a point below it, down to 6 pt, at which it
+// fits; else 6 pt with the least narrowing of the glyphs (in steps of 5 %
+// down to 75 %) that holds it, or the narrowest.
 print::FittedFont Prt_FitFont(const QString& text, print::PrintTarget& target,
                               const QString& fontName, uint8_t fontSize, float roomMm);
 // The text placed as Prt_Text, Prt_TextRight or Prt_TextCenter place it
 // (by `align`), in the font Prt_FitFont gives it: a figure stays in its
-// cell, never over its neighbour. Returns its width in mm at zoom 1.
+// cell, never over its neighbour. Returns its width in mm.
 float Prt_TextFitted(const QString& text, print::PrintTarget& target, print::TextAlign align,
-                    float x, float y, const QString& fontName, uint8_t fontSize, float roomMm);
+                     float x, float y, const QString& fontName, uint8_t fontSize, float roomMm);
 
-// The room (mm at zoom 1) on the row of a text `heightMm` high with its top
-// at y: from x back to the nearest ink already drawn there (a text, a
-// vertical rule or the side of a box), or on from x to it; what lies
-// before or after is not known on a target that keeps no calls, and the
-// room then reaches the page's edge.
+// The room (mm) on the row of a text `heightMm` high with its top at y:
+// from x back to the nearest ink already drawn there (a text, a vertical
+// rule or the side of a box), or on from x to it; what lies before or after
+// is not known on a target that keeps no calls, and the room then reaches
+// the page's edge.
 float Prt_RoomBefore(print::PrintTarget& target, float x, float y, float heightMm);
 float Prt_RoomAfter(print::PrintTarget& target, float x, float y, float heightMm);
 

@@ -403,9 +403,8 @@ void ReportFrame::showNoPage() {
 
 void ReportFrame::redraw() {
     if (loadFailed_) return;
-    const PrintState state = PrintState::fromGlobals();
-    const float zoom = static_cast<float>(GLB.GLB_PrtZoom);
-    PreviewTarget page(state, zoom * pageWidth_, zoom * pageHeight_, previewBackground());
+    PreviewTarget page(PrintState::fromGlobals(), pageWidth_, pageHeight_, previewBackground(),
+                       GLB.GLB_PrtZoom);
     runDrawing([&] { DrawPreviewPage(page); });
     previewOps_ = page.ops();
     Yousi->setImage(page.image());
@@ -413,18 +412,13 @@ void ReportFrame::redraw() {
 }
 
 void ReportFrame::warnOfInkOffPrintableArea() {
-    // The page's ink in millimetres of the paper at zoom 1: the zoom scales
-    // what the layout places, not the margins.
-    const PrintState s = PrintState::fromGlobals();
+    // The page's ink in millimetres of the paper: the preview keeps the
+    // calls as the printer gets them, whatever its zoom.
     const QRectF ink = inkBounds(previewOps_);
     QString warning;
-    if (!ink.isNull() && s.zoom > 0) {
-        const auto paperX = [&](double twips) {
-            return (twips / kTwipsPerMm - s.offsetX) / s.zoom + s.offsetX;
-        };
-        const auto paperY = [&](double twips) {
-            return (twips / kTwipsPerMm - s.offsetY) / s.zoom + s.offsetY;
-        };
+    if (!ink.isNull()) {
+        const auto paperX = [&](double twips) { return twips / kTwipsPerMm; };
+        const auto paperY = [&](double twips) { return twips / kTwipsPerMm; };
         QMarginsF edge;
         try {
             edge = SystemPrinter::unprintableEdge();

@@ -94,7 +94,8 @@ class ReportFrame : public QDialog {
     float PageHeight() const { return pageHeight_; }
     float PageWidth() const { return pageWidth_; }
     bool Dragging() const { return dragging_; }
-    // The calls of the last drawing on the preview page, for tests.
+    // The calls of the last drawing on the preview page, for tests: the page
+    // as printed, which the picture shows scaled by the zoom.
     const std::vector<PrintOp>& previewOps() const { return previewOps_; }
     const QImage& pageImage() const;
     // The data step failed: no page is shown or printed.

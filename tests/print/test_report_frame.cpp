@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "PageInk.h"
 #include "TestAppFolder.h"
 #include "database/Database.h"
 #include "database/Openers.h"
@@ -37,7 +38,7 @@ class TestReport : public print::ReportFrame {
         : ReportFrame(traits) {}
 
     struct Drawing {
-        float zoom;
+        double zoom;  // of the preview picture; 1 on the printer
         bool toPrinter;
     };
     int loads = 0;
@@ -51,7 +52,8 @@ class TestReport : public print::ReportFrame {
         if (failLoading) throw db::Error(26, QStringLiteral("ファイルが壊れています"));
     }
     void DrawReport(print::PrintTarget& t) override {
-        drawings.push_back({t.state().zoom, t.state().toPrinter});
+        const auto* preview = dynamic_cast<const print::PreviewTarget*>(&t);
+        drawings.push_back({preview ? preview->zoom() : 1.0, t.state().toPrinter});
         Prt_Text(QStringLiteral("基準"), t, 0, 0, FontPMincho, 9);
         Prt_Line(t, 5, 15, 190, 15, 2, 0);
         if (failDrawing) throw db::Error(5, QStringLiteral("読めません"));
@@ -167,6 +169,7 @@ class TestReportFrame : public QObject {
         QTest::addColumn<QList<double>>("zooms");
         QTest::addColumn<int>("beeps");
         QTest::newRow("in three times") << "Kakudai" << 3 << QList<double>{1.25, 1.5, 1.5} << 1;
+        QTest::newRow("out twice") << "SyukuSyo" << 2 << QList<double>{0.75, 0.5} << 0;
         QTest::newRow("out five times")
             << "SyukuSyo" << 5 << QList<double>{0.75, 0.5, 0.25, 0.25, 0.25} << 2;
     }
@@ -178,6 +181,7 @@ class TestReportFrame : public QObject {
         platform::MessageRecorder rec;
         TestReport r;
         r.openReport();
+        const QImage atOne = r.pageImage();
         for (int i = 0; i < clicks; ++i) {
             click(&r, button.toLatin1().constData());
             QCOMPARE(GLB.GLB_PrtZoom, zooms[i]);
@@ -186,7 +190,17 @@ class TestReportFrame : public QObject {
         // A beep redraws nothing; the page follows the zoom.
         QCOMPARE(int(r.drawings.size()), 1 + clicks - beeps);
         const double z = zooms.last();
+        QCOMPARE(r.drawings.back().zoom, z);
         QCOMPARE(r.pageImage().size(), QSize(qRound(z * 11907 / 15), qRound(z * 16840 / 15)));
+        // The picture is the page of zoom 1 scaled, its margins too: the
+        // ink (the anchor text at the margins' corner, the rule, the last
+        // text) ends within a pixel of the zoom times where it ends at 1.
+        const pageink::Edges one = pageink::inkEdges(atOne, atOne.rect());
+        const pageink::Edges zoomed = pageink::inkEdges(r.pageImage(), r.pageImage().rect());
+        QVERIFY(qAbs(zoomed.left - z * one.left) <= 1.0);
+        QVERIFY(qAbs(zoomed.top - z * one.top) <= 1.0);
+        QVERIFY(qAbs(zoomed.right - z * one.right) <= 1.0);
+        QVERIFY(qAbs(zoomed.bottom - z * one.bottom) <= 1.0);
     }
 
     void marginsAreSavedOnlyByTheCloseButton() {
@@ -313,7 +327,7 @@ class TestReportFrame : public QObject {
         QCOMPARE(jobs_->jobs()[0].orientation, 1);
         QCOMPARE(pdfPages(jobs_->jobs()[0].file), 2);  // two copies
         QCOMPARE(r.drawings.size(), size_t(4));
-        QCOMPARE(r.drawings.back().zoom, 1.0f);
+        QCOMPARE(r.drawings.back().zoom, 1.0);
         QVERIFY(r.drawings.back().toPrinter);
         // The preview is neither redrawn nor changed.
         QCOMPARE(GLB.GLB_PrtZoom, 0.5);
@@ -477,7 +491,7 @@ class TestReportFrame : public QObject {
         QCOMPARE(GLB.GLB_PrtZoom, 1.5);
         click(&chart, "SyukuSyo");
         click(&chart, "Kakudai");
-        QCOMPARE(chart.drawings.back().zoom, 1.5f);
+        QCOMPARE(chart.drawings.back().zoom, 1.5);
         QCOMPARE(firstText(chart, QStringLiteral("基準")), QPointF(567, 567));
         click(&chart, "Tojiru");
         QCOMPARE(rowMargins(15), (QList<double>{10, 10}));

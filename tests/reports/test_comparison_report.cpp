@@ -4,9 +4,11 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
+#include <cmath>
 #include <memory>
 
 #include "DrawnTexts.h"
+#include "PageInk.h"
 #include "PrintedPages.h"
 #include "ReportFixture.h"
 #include "TestAppFolder.h"
@@ -251,8 +253,8 @@ class TestComparisonReport : public QObject {
         QTest::addColumn<QList<int>>("blank");
         QTest::newRow("none") << QStringList{} << 1 << QList<int>{};
         QTest::newRow("改善後0") << QStringList{"改善後0"} << 2 << QList<int>{};
-        QTest::newRow("改善後0 and 改善後2") << QStringList{"改善後0", "改善後2"} << 4
-                                             << QList<int>{};
+        QTest::newRow("改善後0 and 改善後2")
+            << QStringList{"改善後0", "改善後2"} << 4 << QList<int>{};
         // Saved copy 2 never saved, between copies that hold data: its
         // column keeps its head and shows no figures.
         QTest::newRow("改善後0 and 改善後3, copy 2 empty")
@@ -281,7 +283,8 @@ class TestComparisonReport : public QObject {
                      size_t(shown ? 1 : 0));
             if (blank.contains(k)) {
                 for (const Drawn& t : all) {
-                    const bool inColumn = t.left >= 69.5 + 25 * (k - 1) && t.left < 94.5 + 25 * (k - 1);
+                    const bool inColumn =
+                        t.left >= 69.5 + 25 * (k - 1) && t.left < 94.5 + 25 * (k - 1);
                     QVERIFY2(!inColumn || t.top < 28 || near(t.top, 88.9) || near(t.top, 95.0),
                              qPrintable(t.text));
                 }
@@ -344,87 +347,85 @@ class TestComparisonReport : public QObject {
         }
     }
 
-    // The preview at 0.5, 1 and 1.5 is the page of zoom 1 scaled: the ink of
-    // each figure ends at the zoom times where it ends at zoom 1 (from the
-    // margins, which the zoom leaves as they are), within a pixel.
+    // The preview at 0.5, 1 and 1.5 is the page of zoom 1 scaled, margins
+    // and all: both ends of each figure's ink lie at the zoom times where
+    // they lie at zoom 1, within a pixel, whatever the size of its text.
     void zoomScalesEveryFigure() {
         company();
+        db::OpenMainDatabase().run(
+            QStringLiteral("UPDATE Report_Info SET 上余白=12.5, 左余白=10 WHERE レポートNo=34;"));
         reports::ComparisonReport r(reports::kaizenHK2012Settings());
         r.openReport();
+        QCOMPARE(GLB.GLB_LeftMargin, 10.0);
         const auto figures = [&] {
             std::vector<print::PrintOp> out;
             for (const print::PrintOp& op : r.previewOps()) {
                 const float mm = float(op.p1.x() / drawn::kTw - GLB.GLB_LeftMargin);
                 static const QRegularExpression figure(
                     QStringLiteral("^-?[0-9][0-9,./()%]*( ?[点年人])?$"));
-                if (op.kind == print::PrintOp::Kind::Text && mm >= 69.5f * GLB.GLB_PrtZoom &&
+                if (op.kind == print::PrintOp::Kind::Text && mm >= 69.5f &&
                     figure.match(op.text).hasMatch()) {
                     out.push_back(op);
                 }
             }
             return out;
         };
-        // The last inked column of the figure's middle band, in pixels.
-        const auto inkRight = [&](const print::PrintOp& op) {
-            const QImage& page = r.pageImage();
-            const double px = print::kTwipsPerPixel;
-            const int top = int(op.p1.y() / px);
-            const int height = int(op.fontSize * 20 / px);
-            int right = -1;
-            const auto dark = [&](int x, int y) {
-                return page.valid(x, y) && qGray(page.pixel(x, y)) < 200;
-            };
-            for (int x = int(op.p1.x() / px); x <= int((op.p1.x() + op.width) / px) + 1; ++x) {
-                // A column rule runs through the whole row: not the text's ink.
-                bool rule = true;
-                for (int y = top; y <= top + height && rule; ++y) rule = dark(x, y);
-                if (rule) continue;
-                for (int y = top; y <= top + height; ++y) {
-                    if (dark(x, y)) right = x;
-                }
-            }
-            return right + 1;
+        // Where the ink of a figure's cell (as placed at zoom 1) begins and
+        // ends on the picture at `zoom`. The search reaches a pixel of zoom
+        // 1 beyond the cell either side (the same stretch of the page at
+        // every zoom, short of the figure beside it); the rules crossing
+        // the row or along it are not the text's ink.
+        const auto inkEnds = [&](const print::PrintOp& op, double zoom) {
+            const double k = zoom / print::kTwipsPerPixel;
+            // The pixels whose centres lie within the stretch.
+            const QPoint from(int(std::ceil(op.p1.x() * k - zoom - 0.5)),
+                              int(std::ceil(op.p1.y() * k - 0.5)));
+            const QPoint to(int(std::floor((op.p1.x() + op.width) * k + zoom - 0.5)),
+                            int(std::floor((op.p1.y() + op.fontSize * 20) * k - 0.5)));
+            const pageink::Edges e = pageink::inkEdges(r.pageImage(), QRect(from, to), true);
+            return std::pair{e.left, e.right};
         };
         const auto click = [&](const char* button, int times) {
             for (int i = 0; i < times; ++i) {
                 r.findChild<QToolButton*>(QLatin1String(button))->click();
             }
         };
-        // Where the page places each figure (pixels), and where its glyphs
-        // end in the picture.
-        const auto cellLeft = [](const print::PrintOp& op) {
-            return op.p1.x() / print::kTwipsPerPixel;
-        };
-        std::vector<int> atOne;
-        std::vector<double> cellsAtOne;
-        for (const print::PrintOp& op : figures()) {
-            atOne.push_back(inkRight(op));
-            cellsAtOne.push_back(cellLeft(op));
-        }
+        const std::vector<print::PrintOp> atOne = figures();
         QVERIFY(atOne.size() >= 20);
-        const double margin = GLB.GLB_LeftMargin * drawn::kTw / print::kTwipsPerPixel;
+        std::vector<std::pair<double, double>> inkAtOne;
+        for (const print::PrintOp& op : atOne) {
+            inkAtOne.push_back(inkEnds(op, 1));
+            QVERIFY2(inkAtOne.back().first >= 0, qPrintable(op.text));
+        }
+        bool smallFigures = false;
         for (const auto& [zoom, out, in] : {std::tuple{0.5, 2, 0}, std::tuple{1.5, 0, 4}}) {
             click("SyukuSyo", out);
             click("Kakudai", in);
             QCOMPARE(GLB.GLB_PrtZoom, zoom);
+            // The page is laid out as at zoom 1 ...
             const auto zoomed = figures();
             QCOMPARE(zoomed.size(), atOne.size());
             for (size_t i = 0; i < zoomed.size(); ++i) {
-                const double cell = margin + zoom * (cellsAtOne[i] - margin);
-                QVERIFY2(qAbs(cellLeft(zoomed[i]) - cell) <= 1.0, qPrintable(zoomed[i].text));
-                // The glyphs drawn at another size end within a pixel of that
-                // on either picture; below 5 pt a screen font no longer
-                // scales (the staff counts at 0.5), its place does.
-                if (zoomed[i].fontSize < 5) continue;
-                const double want = margin + zoom * (atOne[i] - margin);
-                QVERIFY2(qAbs(inkRight(zoomed[i]) - want) <= 2.0,
-                         qPrintable(QStringLiteral("%1 at %2: %3, not %4")
+                QCOMPARE(zoomed[i].text, atOne[i].text);
+                QCOMPARE(zoomed[i].p1, atOne[i].p1);
+                QCOMPARE(zoomed[i].fontSize, atOne[i].fontSize);
+                smallFigures = smallFigures || zoomed[i].fontSize <= 7;
+                // ... and its picture scaled.
+                const auto [left, right] = inkEnds(atOne[i], zoom);
+                const double wantLeft = zoom * inkAtOne[i].first;
+                const double wantRight = zoom * inkAtOne[i].second;
+                QVERIFY2(qAbs(left - wantLeft) <= 1.0 && qAbs(right - wantRight) <= 1.0,
+                         qPrintable(QStringLiteral("%1 (%2 pt) at %3: ink %4 to %5, not %6 to %7")
                                         .arg(zoomed[i].text)
+                                        .arg(zoomed[i].fontSize)
                                         .arg(zoom)
-                                        .arg(inkRight(zoomed[i]))
-                                        .arg(want)));
+                                        .arg(left)
+                                        .arg(right)
+                                        .arg(wantLeft)
+                                        .arg(wantRight)));
             }
         }
+        QVERIFY(smallFigures);  // the staff counts, 3.5 pt at 0.5, among them
     }
 
     void printsOnePortraitPage() {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "DrawnTexts.h"
+#include "PageInk.h"
 #include "TestAppFolder.h"
 #include "YReportCompany.h"
 #include "database/ScoreReaders.h"
@@ -148,19 +149,38 @@ class TestRptKeiei : public QObject {
         if (officeMode) QVERIFY(drawn::near(office[0].right, 283));
     }
 
-    void zoomScalesPositionsAndSizesNotMargins() {
+    // The preview at 1.5 lays the page out as at zoom 1 and scales its
+    // picture, the margins with it.
+    void zoomScalesThePageWithItsMargins() {
         print::PrintState state;
-        state.zoom = 1.5f;
         state.offsetX = 10;
         state.offsetY = 5;
-        for (const PrintOp& op : draw(singleSheet(false), state)) {
+        const auto preview = [&](double zoom) {
+            auto t = std::make_unique<print::PreviewTarget>(state, 16840, 11907,
+                                                            print::vbColor(print::kWhite), zoom);
+            reports::DrawKeieiSheet(singleSheet(false), *t);
+            return t;
+        };
+        const auto one = preview(1);
+        const auto zoomed = preview(1.5);
+        bool found = false;
+        for (const PrintOp& op : zoomed->ops()) {
             if (op.kind != PrintOp::Kind::Text || op.text != QLatin1String("X1")) continue;
-            QVERIFY(qAbs(op.p1.x() - (1.5 * 28.5 + 10) * kTw) < 0.05);
-            QVERIFY(qAbs(op.p1.y() - (1.5 * 37 + 5) * kTw) < 0.05);
-            QCOMPARE(op.fontSize, 15.0f);
-            return;
+            QVERIFY(qAbs(op.p1.x() - (28.5 + 10) * kTw) < 0.05);
+            QVERIFY(qAbs(op.p1.y() - (37 + 5) * kTw) < 0.05);
+            QCOMPARE(op.fontSize, 10.0f);
+            found = true;
         }
-        QFAIL("no X1");
+        QVERIFY(found);
+        const QImage atOne = one->image();
+        const QImage atZoom = zoomed->image();
+        QCOMPARE(atZoom.size(), QSize(qRound(1.5 * 16840 / 15), qRound(1.5 * 11907 / 15)));
+        const pageink::Edges a = pageink::inkEdges(atOne, atOne.rect());
+        const pageink::Edges b = pageink::inkEdges(atZoom, atZoom.rect());
+        QVERIFY(qAbs(b.left - 1.5 * a.left) <= 1.0);
+        QVERIFY(qAbs(b.top - 1.5 * a.top) <= 1.0);
+        QVERIFY(qAbs(b.right - 1.5 * a.right) <= 1.0);
+        QVERIFY(qAbs(b.bottom - 1.5 * a.bottom) <= 1.0);
     }
 
     void comparisonLinesBarsAndWords_data() {

@@ -7,6 +7,7 @@
 
 #include "CompanyFixture.h"
 #include "DrawnTexts.h"
+#include "PageInk.h"
 #include "ReportFixture.h"
 #include "TestAppFolder.h"
 #include "database/Database.h"
@@ -203,27 +204,36 @@ class TestRptKekka2012 : public QObject {
         QCOMPARE(boxes, 5);
     }
 
+    // At zoom 0.5 the page is laid out as printed and its picture halved,
+    // the margins with it.
     void frameAtHalfZoom() {
         print::PrintState state;
-        state.zoom = 0.5f;
         state.offsetX = 3;
         state.offsetY = 2;
-        print::RecordingTarget t(state);
+        print::PreviewTarget t(state, 16840, 11907, print::vbColor(print::kWhite), 0.5);
         reports::DrawKekka2012Sheet(Kekka2012Sheet{}, t);
         // The left border of the W block, x 72 from 138 to 190.5 mm.
         bool found = false;
         for (const PrintOp& op : t.ops()) {
-            if (op.kind == PrintOp::Kind::Line && near(op.p1.x(), (0.5 * 72 + 3) * kTw, 0.1) &&
-                near(op.p1.y(), (0.5 * 138 + 2) * kTw, 0.1) &&
-                near(op.p2.y(), (0.5 * 190.5 + 2) * kTw, 0.1)) {
+            if (op.kind == PrintOp::Kind::Line && near(op.p1.x(), (72 + 3) * kTw, 0.1) &&
+                near(op.p1.y(), (138 + 2) * kTw, 0.1) && near(op.p2.y(), (190.5 + 2) * kTw, 0.1)) {
                 found = true;
             }
         }
         QVERIFY(found);
         const auto all = drawn::texts(t.ops());
         // "石" spread over 7 to 35 on row 7 (y 42).
-        QCOMPARE(at(all, QStringLiteral("石"), (0.5 * 42 + 2)).size(), size_t(1));
-        QVERIFY(near(at(all, QStringLiteral("石"), 0.5 * 42 + 2)[0].left, 0.5 * 21 + 3));
+        QCOMPARE(at(all, QStringLiteral("石"), 42 + 2).size(), size_t(1));
+        QVERIFY(near(at(all, QStringLiteral("石"), 42 + 2)[0].left, 21 + 3));
+        // On the picture, half-way down, the border lies at half of 75 mm,
+        // within a pixel.
+        const QImage page = t.image();
+        const double px = kTw / print::kTwipsPerPixel;
+        const int top = qRound(0.5 * 150 * px);
+        const pageink::Edges border = pageink::inkEdges(
+            page, QRect(QPoint(qRound(0.5 * 73 * px), top), QPoint(qRound(0.5 * 77 * px), top)));
+        QVERIFY(border.found());
+        QVERIFY(qAbs((border.left + border.right) / 2 - 0.5 * 75 * px) <= 1.0);
     }
 
     void positions() {

@@ -256,13 +256,15 @@ class TestRptYchart : public QObject {
         GLB.GLB_KiSelect = 1;
         click(&chart, "SyukuSyo");
         click(&chart, "Kakudai");
+        // The page as at zoom 1 with this window's margins, shown at 1.5.
+        QCOMPARE(chart.pageImage().width(), qRound(1.5 * 11907 / 15));
         const auto title = at(drawn::texts(chart.previewOps()),
-                              QStringLiteral("経営状況（Ｙ）分析チャート"), 1.5 * 15 + 10);
+                              QStringLiteral("経営状況（Ｙ）分析チャート"), 15 + 10);
         QCOMPARE(title.size(), size_t(1));
-        QVERIFY(drawn::near(title[0].left, 1.5 * 70 + 10));
-        QCOMPARE(title[0].size, 24.0f);
-        // x5's rate is still the one loaded (zoomed, right edges move a little).
-        const double row5 = 1.5 * 215.8 + 10;
+        QVERIFY(drawn::near(title[0].left, 70 + 10));
+        QCOMPARE(title[0].size, 16.0f);
+        // x5's rate is still the one loaded.
+        const double row5 = 215.8 + 10;
         QCOMPARE(at(drawn::texts(chart.previewOps()), yreports::kRate5Current, row5).size(),
                  size_t(1));
         click(&chart, "Tojiru");
