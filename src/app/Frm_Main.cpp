@@ -22,10 +22,12 @@
 #include "database/RuleVersion.h"
 #include "delivery/Mail.h"
 #include "delivery/Staging.h"
+#include "delivery/UpdateFlow.h"
 #include "platform/FileOps.h"
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
+#include "platform/ProgramFiles.h"
 #include "platform/Screens.h"
 #include "platform/WorkScreen.h"
 #include "state/GlobalState.h"
@@ -189,10 +191,18 @@ bool Frm_Main::Form_Load() {
     // answers F1 where no screen is in front.
     setProperty(platform::kHelpTopicProperty, kMainHelpTopic);
 
+    // An update killed halfway, of the grading database or of the programs
+    // (by the updater, in the program folder both share): the package ends
+    // with its staging folder, and the files it may have left half changed
+    // are put back as they were before it.
+    delivery::Restored restored = delivery::removeAbandonedStaging(
+        QCoreApplication::applicationDirPath(), QLatin1String(platform::kProgramStagingPrefix));
+    const delivery::Restored grading =
+        delivery::removeAbandonedStaging(GLB.GLB_AppPath, QLatin1String(db::kGradingStagingPrefix));
+    restored.back << grading.back;
+    restored.stuck << grading.stuck;
+    delivery::announceRestored(restored);
     swapUpdater(QCoreApplication::applicationDirPath());
-    // A grading update killed while its package ran: the package ends with
-    // its staging folder.
-    delivery::removeAbandonedStaging(GLB.GLB_AppPath, QLatin1String(db::kGradingStagingPrefix));
     // A whole-file swap killed halfway leaves its temporary file beside the
     // target; the target itself is whole (old or new).
     company::removeLeftoverTemporaries(GLB.GLB_AppPath);

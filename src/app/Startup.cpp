@@ -244,14 +244,20 @@ void swapUpdater(const QString& folder) {
         folder + QLatin1Char('/') + QLatin1String(platform::kDeliveredUpdaterFile);
     const QFileInfo info(delivered);
     if (!info.exists() && !info.isSymLink()) return;
-    // The old updater stays in place until a new one that runs replaces
-    // it; an empty, cut or foreign file (or a link) is removed and the old
-    // one kept. The delivered file may come without the execute bit
-    // (copied from a disc or unpacked from an archive). A swap that fails
-    // stays silent: the old updater still works and the start goes on.
-    const bool runs = delivery::isProgramFile(delivered) &&
-                      QFile::setPermissions(delivered, platform::kProgramPermissions) &&
-                      delivery::checkProgramRuns(delivered).ok();
+    // Without the supervisor nothing is run, so nothing can be checked: the
+    // delivered file waits for an installation that has it.
+    if (!delivery::supervisorAvailable()) return;
+    // The old updater stays in place until a new one that runs and is the
+    // updater (it says "provex" and its version) replaces it; an empty,
+    // cut or foreign file, another program (a copy of this one), or a link
+    // is removed and the old one kept. The delivered file may come without
+    // the execute bit (copied from a disc or unpacked from an archive). A
+    // swap that fails stays silent: the old updater still works and the
+    // start goes on.
+    const bool runs =
+        delivery::isProgramFile(delivered) &&
+        QFile::setPermissions(delivered, platform::kProgramPermissions) &&
+        delivery::checkProgramRuns(delivered, QLatin1String(platform::kUpdaterFile)).ok();
     if (!runs) {
         db::removeFile(delivered);
         return;

@@ -55,8 +55,9 @@ bool prepareEmptyAppFolder(const QString& appPath,
                            const QString& templateDir = installedTemplateDir());
 
 // A delivered updater "provexUP" in `folder` takes the place of "provex"
-// there, executable, renamed over it in one step, when it runs (it says its
-// version); one that does not is removed and "provex" kept.
+// there, executable, renamed over it in one step, when it runs and is the
+// updater (it says "provex" and its version); one that is not is removed
+// and "provex" kept.
 void swapUpdater(const QString& folder);
 
 // The first run's company record: one jigyo_mas row from the installation

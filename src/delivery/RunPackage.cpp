@@ -3,6 +3,7 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 #include <csignal>
 
 #include "delivery/Staging.h"
+#include "platform/ProgramFiles.h"
 
 namespace delivery {
 
@@ -23,15 +25,18 @@ int& killGrace() {
     return ms;
 }
 
-// What the child started and left behind (in the background) ends with it.
+// What the supervisor's group still holds once it has ended (only when it
+// was itself killed outright) ends with it.
 void endGroup(qint64 pid) {
     if (pid > 0) ::kill(-pid_t(pid), SIGKILL);
 }
 
-// Runs `process` (already started in a process group of its own) to its
-// end or to `limitMs`, feeding a line feed once a second when `feed` is
-// set; what it left running in its group is ended with it. False when it
-// had to be ended.
+// Runs `process` (the supervisor, already started) to its end or to
+// `limitMs`, feeding a line feed once a second when `feed` is set. At the
+// limit the supervisor is asked to end the run (SIGTERM, passed on to
+// everything beneath it), and after the grace told to end it at once
+// (SIGHUP). It ends only once nothing of the run is left, so this returns
+// only then. False when the run had to be ended.
 bool waitWithLimit(QProcess& process, int limitMs, bool feed) {
     const qint64 pid = process.processId();
     QEventLoop loop;
@@ -51,11 +56,9 @@ bool waitWithLimit(QProcess& process, int limitMs, bool feed) {
     limit.setSingleShot(true);
     QObject::connect(&limit, &QTimer::timeout, &process, [&] {
         overrun = true;
-        // The package runs in a process group of its own, so what it started
-        // ends with it.
-        if (pid > 0) ::kill(-pid_t(pid), SIGTERM);
+        if (pid > 0) ::kill(pid_t(pid), SIGTERM);
         QTimer::singleShot(killGrace(), &process, [&process, pid] {
-            if (process.state() != QProcess::NotRunning && pid > 0) ::kill(-pid_t(pid), SIGKILL);
+            if (process.state() != QProcess::NotRunning && pid > 0) ::kill(pid_t(pid), SIGHUP);
         });
     });
     limit.start(limitMs);
@@ -66,17 +69,44 @@ bool waitWithLimit(QProcess& process, int limitMs, bool feed) {
     return !overrun;
 }
 
-// The child gets a process group of its own (so that what it starts ends
-// with it) and dies with its caller: a killed program or updater leaves no
-// package running on. A caller that died before the child got that far has
-// already been replaced as its parent.
-void ownProcessGroup(QProcess& process) {
+// The supervisor beside the running program; "" when it is missing.
+QString supervisorProgram() {
+    const QFileInfo supervisor(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+                               QLatin1String(platform::kSupervisorFile));
+    return supervisor.isFile() && supervisor.isExecutable() ? supervisor.absoluteFilePath()
+                                                            : QString();
+}
+
+// Starts `program` with `arguments` under the supervisor, which ends
+// everything the program starts, also what leaves its session or group,
+// before it ends itself. The supervisor gets a process group of its own
+// and dies with its caller (SIGHUP, on which it ends the whole run): a
+// killed program or updater leaves no package running on. A caller that
+// died before the supervisor got that far has already been replaced as
+// its parent. `argv0`, when given, is the name the program is started
+// under in place of its path. False, with nothing started, when there is
+// no supervisor.
+bool startSupervised(QProcess& process, const QString& program, const QStringList& arguments,
+                     const QString& argv0 = QString()) {
+    const QString supervisor = supervisorProgram();
+    if (supervisor.isEmpty()) return false;
     const pid_t caller = ::getpid();
     process.setChildProcessModifier([caller] {
         ::setpgid(0, 0);
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        ::prctl(PR_SET_PDEATHSIG, SIGHUP);
         if (::getppid() != caller) ::_exit(127);
     });
+    const QStringList as =
+        argv0.isEmpty() ? QStringList() : QStringList{QStringLiteral("--argv0"), argv0};
+    process.start(supervisor, as + QStringList{program} + arguments);
+    return true;
+}
+
+Outcome noSupervisor(const QString& name) {
+    return {kErrPackageStart,
+            QStringLiteral("更新ファイル「%1」を実行するためのプログラム「%2」がありません。"
+                           "プログラムを再インストールしてください。")
+                .arg(name, QLatin1String(platform::kSupervisorFile))};
 }
 
 // Notes the package's process group in `workDir`, so that a later start
@@ -120,8 +150,9 @@ Outcome RunPackage(const QString& package, const QString& workDir, int limitSeco
         check.setWorkingDirectory(workDir);
         check.setStandardInputFile(QProcess::nullDevice());
         check.setProcessChannelMode(QProcess::MergedChannels);
-        ownProcessGroup(check);
-        check.start(QStringLiteral("/bin/sh"), {package, QStringLiteral("--check")});
+        if (!startSupervised(check, QStringLiteral("/bin/sh"),
+                             {package, QStringLiteral("--check")}))
+            return noSupervisor(name);
         // The check is ours, not the package's run: the limit given is how
         // long the package may run, and a busy machine may take a while to
         // read the archive through.
@@ -146,8 +177,8 @@ Outcome RunPackage(const QString& package, const QString& workDir, int limitSeco
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(workDir);
     process.setProcessChannelMode(QProcess::ForwardedChannels);
-    ownProcessGroup(process);
-    process.start(package, {});
+    if (!startSupervised(process, QFileInfo(package).absoluteFilePath(), {}))
+        return noSupervisor(name);
     noteGroup(workDir, process.processId());
     const bool inTime = waitWithLimit(process, limitMs, true);
     if (process.error() == QProcess::FailedToStart) {
@@ -181,14 +212,15 @@ bool isProgramFile(const QString& path) {
     return file.open(QIODevice::ReadOnly) && file.read(elf.size()) == elf;
 }
 
-Outcome checkProgramRuns(const QString& program, int limitSeconds) {
+Outcome checkProgramRuns(const QString& program, const QString& programName, int limitSeconds) {
     const QString name = QFileInfo(program).fileName();
     const Outcome refused{kErrProgramDoesNotRun,
                           QStringLiteral("更新ファイルから作成されたプログラムファイル「%1」が"
                                          "このコンピュータで起動できません。")
                               .arg(name)};
     // Whatever the file does when it is not the program it claims to be, it
-    // does it in an empty folder of its own, without a display.
+    // does it in an empty folder of its own, without a display, and under
+    // the supervisor: nothing it starts outlives the check.
     QTemporaryDir scratch;
     if (!scratch.isValid()) return refused;
     QProcess process;
@@ -201,19 +233,36 @@ Outcome checkProgramRuns(const QString& program, int limitSeconds) {
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     process.setProcessEnvironment(env);
-    ownProcessGroup(process);
-    process.start(program, {QStringLiteral("--version")});
+    // Started under another name than its own: a program that names itself
+    // after the name it was started under (many tools of the system do)
+    // cannot pass for ours.
+    if (!startSupervised(process, QFileInfo(program).absoluteFilePath(),
+                         {QStringLiteral("--version")}, QStringLiteral("version-check")))
+        return noSupervisor(name);
     const bool inTime = waitWithLimit(process, limitSeconds * 1000, false);
     if (!inTime || process.error() == QProcess::FailedToStart ||
         process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         return refused;
     }
-    // "dorvane 1.2.3": the last word of the first line is the version.
-    static const QRegularExpression version(QStringLiteral("\\s(\\d+(\\.\\d+)*)\\s*$"));
+    // Our programs answer with their own name and version ("dorvane
+    // 1.2.3"): any other program that says a version (the updater in the
+    // main program's place, a tool of the system) is not the one it would
+    // replace.
     const QString first =
         QString::fromUtf8(process.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0);
-    if (!version.match(QLatin1Char(' ') + first).hasMatch()) return refused;
+    static const QRegularExpression version(QStringLiteral("^(\\S+) \\d+(\\.\\d+)*$"));
+    const QRegularExpressionMatch said = version.match(first);
+    if (!said.hasMatch() || said.captured(1) != programName) {
+        return {
+            kErrProgramDoesNotRun,
+            QStringLiteral("更新ファイルが「%1」として作成したファイルは、「%2」のプログラムでは"
+                           "ありません。（バージョン表示：%3）")
+                .arg(name, programName,
+                     first.trimmed().isEmpty() ? QStringLiteral("なし") : first.left(60))};
+    }
     return {};
 }
+
+bool supervisorAvailable() { return !supervisorProgram().isEmpty(); }
 
 }  // namespace delivery

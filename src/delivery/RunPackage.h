@@ -21,8 +21,11 @@ inline constexpr int kPackageLimitSeconds = 600;
 // Runs the self-extracting package `package` (a makeself archive) and waits
 // for its end. Its own checksums are checked first (--check), then it gets
 // the execute bit and runs without arguments in `workDir`, where it writes
-// what it brings. It unpacks itself into a temporary folder of its own in
-// `workDir`, gone again when this returns. Its prompts are answered by a
+// what it brings. It runs under the supervisor (platform::kSupervisorFile):
+// everything it starts, also what leaves its session or process group,
+// has ended when this returns, and with this program when it is killed.
+// It unpacks itself into a temporary folder of its own in `workDir`, gone
+// again when this returns. Its prompts are answered by a
 // line feed on its standard input once a second; no key goes to any window.
 // The caller's event loop runs meanwhile (windows repaint, timers fire, user
 // input waits). After `limitSeconds` of running it is asked to end, then
@@ -40,11 +43,18 @@ bool isProgramFile(const QString& path);
 inline constexpr int kProgramCheckSeconds = 30;
 
 // Runs `program --version` (a program a package brought, before it may
-// replace one of ours) in an empty folder, without a display: success only
-// when it ends with exit code 0 within `limitSeconds` and the last word of
-// the first line it prints is a version ("dorvane 1.2.3"). A file cut
-// short, built for another processor or not ours at all fails here.
-Outcome checkProgramRuns(const QString& program, int limitSeconds = kProgramCheckSeconds);
+// replace one of ours) in an empty folder, without a display, under the
+// supervisor: success only when it ends with exit code 0 within
+// `limitSeconds` and the first line it prints is exactly `programName` and
+// a version ("dorvane 1.2.3"). A file cut short, built for another
+// processor, or another program (the updater in the main program's place,
+// a tool of the system that says its version) fails here.
+Outcome checkProgramRuns(const QString& program, const QString& programName,
+                         int limitSeconds = kProgramCheckSeconds);
+
+// Whether the supervisor that every package and program check runs under
+// lies beside the running program (an installation without it runs none).
+bool supervisorAvailable();
 
 // Test hook: how long a package that was asked to end gets before it is
 // killed (milliseconds).

@@ -36,7 +36,10 @@ struct InstallResult {
 // The files of `keep` are copied into the staging folder before the
 // package runs: after a failure at any step, or when the package changed
 // one of them itself, each is put back by rename, and the error says so.
-// The staging folder goes in any case.
+// A journal beside the copies lets the next start do the same when this
+// process is killed before the install is complete (KeptFiles). The
+// staging folder goes in any case, unless it holds a copy that could not
+// be put back.
 struct StagedInstall {
     QString folder;         // where the files go; the staging folder is made inside
     QString stagingPrefix;  // its name: this and six random characters

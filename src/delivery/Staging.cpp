@@ -1,12 +1,17 @@
 #include "delivery/Staging.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QTemporaryDir>
+#include <QThread>
+#include <cstdio>
 
 #include "platform/FileOps.h"
 
@@ -25,7 +30,11 @@ StagingFolder::StagingFolder(const QString& folder, const QString& prefix) {
 
 StagingFolder::~StagingFolder() {
     if (lock_) lock_->unlock();
-    if (dir_) dir_->remove();
+    if (dir_ && dir_->autoRemove()) dir_->remove();
+}
+
+void StagingFolder::leaveForNextStart() {
+    if (dir_) dir_->setAutoRemove(false);
 }
 
 bool StagingFolder::isValid() const { return dir_ && dir_->isValid() && lock_; }
@@ -36,24 +45,43 @@ QString StagingFolder::filePath(const QString& name) const {
     return dir_ ? dir_->filePath(name) : QString();
 }
 
-QByteArray processStartTime(qint64 pid) {
+namespace {
+
+// The fields of /proc/<pid>/stat after the name in parentheses (which may
+// hold blanks): the state is the first of them (field 3), the start time
+// the twentieth (field 22). Empty when there is no such process.
+QList<QByteArray> statFields(qint64 pid) {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
     if (!stat.open(QIODevice::ReadOnly)) return {};
     const QByteArray line = stat.readAll();
-    // After the name in parentheses (which may hold blanks): the state is
-    // field 3, the start time field 22.
     const qsizetype close = line.lastIndexOf(')');
     if (close < 0) return {};
-    const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+    return line.mid(close + 2).split(' ');
+}
+
+}  // namespace
+
+QByteArray processStartTime(qint64 pid) {
+    const QList<QByteArray> fields = statFields(pid);
     return fields.size() > 19 ? fields[19] : QByteArray();
 }
 
 namespace {
 
-// The package group noted in `stagingPath` is ended, unless its leader's
-// id now names another process (then the group is long gone). With the
-// leader gone (it dies with its caller) the rest of the group may still
-// run; an id in use as a group is not given to a new process.
+// Whether the process `pid` that started at `started` still runs (a
+// process that has ended but is not yet reaped does not).
+bool stillRuns(qint64 pid, const QByteArray& started) {
+    const QList<QByteArray> fields = statFields(pid);
+    return fields.size() > 19 && fields[19] == started && fields[0] != "Z";
+}
+
+// The run noted in `stagingPath` is ended, unless its supervisor's id now
+// names another process (then the run is long gone). The supervisor got
+// its caller's death signal and is ending everything beneath it; it is
+// told so again and waited for, so that nothing of the package writes
+// once the kept files are put back. Its group goes after it (what stayed
+// in the group when the supervisor itself was killed outright); an id in
+// use as a group is not given to a new process.
 void endAbandonedPackage(const QString& stagingPath) {
     QFile note(stagingPath + QLatin1Char('/') + QLatin1String(kPackageGroupName));
     if (!note.open(QIODevice::ReadOnly)) return;
@@ -63,12 +91,158 @@ void endAbandonedPackage(const QString& stagingPath) {
     if (!ok || pid <= 1) return;
     const QByteArray started = processStartTime(pid);
     if (!started.isEmpty() && started != parts.value(1)) return;
+    if (!started.isEmpty()) {
+        ::kill(pid_t(pid), SIGHUP);
+        // A ceiling for a machine as busy as it gets; the supervisor ends
+        // its run at once.
+        const QDeadlineTimer ceiling(60000);
+        while (stillRuns(pid, started) && !ceiling.hasExpired()) QThread::msleep(10);
+    }
     ::kill(-pid_t(pid), SIGKILL);
+}
+
+// The copies of the installed files lie in the staging folder under these
+// names, beside the journal; no package of the service writes such a name.
+const QString kKeptPrefix = QStringLiteral(".kept-");
+const QString kJournalName = QStringLiteral(".journal");
+const QByteArray kCopiesComplete = "copies-complete";
+const QByteArray kInstallComplete = "install-complete";
+
+QString inFolder(const QString& folder, const QString& name) {
+    return folder + QLatin1Char('/') + name;
+}
+
+bool exists(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+// Whether `path` still is, byte for byte, a regular file like `copy`.
+bool sameFile(const QString& path, const QString& copy) {
+    if (!isRegularFile(path)) return false;
+    QFile a(path), b(copy);
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.size() != b.size())
+        return false;
+    while (!a.atEnd()) {
+        if (a.read(1 << 16) != b.read(1 << 16)) return false;
+    }
+    return true;
 }
 
 }  // namespace
 
-void removeAbandonedStaging(const QString& folder, const QString& prefix) {
+bool isRegularFile(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+QString quotedNames(const QStringList& names) {
+    QString joined;
+    for (const QString& name : names) joined += QStringLiteral("「%1」").arg(name);
+    return joined;
+}
+
+QString Restored::sentence() const {
+    QString text;
+    if (!back.isEmpty())
+        text = QStringLiteral("%1は更新前の状態に戻しました。").arg(quotedNames(back));
+    if (!stuck.isEmpty())
+        text += QStringLiteral("%1を更新前の状態に戻せませんでした。").arg(quotedNames(stuck));
+    return text;
+}
+
+KeptFiles::KeptFiles(QString folder, QString staging)
+    : folder_(std::move(folder)), staging_(std::move(staging)) {}
+
+Outcome KeptFiles::keep(const QStringList& names) {
+    for (const QString& name : names) {
+        const QString live = inFolder(folder_, name);
+        if (!exists(live)) {
+            absent_ << name;
+            continue;
+        }
+        db::FileError error;
+        const QString copy = inFolder(staging_, kKeptPrefix + name);
+        if (!db::copyFileAtomically(live, copy, &error)) return {error.number, error.text};
+        QFile::setPermissions(copy, QFile::permissions(live));
+        kept_ << name;
+    }
+    // Each copy is on disk (flushed before its rename, and the folder
+    // after it): only now may a later start trust them.
+    if (!writeJournal(false)) {
+        return {db::kErrDeviceIO,
+                QStringLiteral("作業用フォルダに更新の記録を書き込めません。（%1）")
+                    .arg(QDir::toNativeSeparators(staging_))};
+    }
+    return {};
+}
+
+bool KeptFiles::markInstalled() { return writeJournal(true); }
+
+bool KeptFiles::writeJournal(bool installed) {
+    QByteArray text;
+    for (const QString& name : kept_) text += "kept " + name.toUtf8() + '\n';
+    for (const QString& name : absent_) text += "absent " + name.toUtf8() + '\n';
+    text += kCopiesComplete + '\n';
+    if (installed) text += kInstallComplete + '\n';
+    return db::writeFileAtomically(inFolder(staging_, kJournalName), text);
+}
+
+std::optional<KeptFiles> KeptFiles::fromJournal(const QString& folder, const QString& staging) {
+    QFile journal(inFolder(staging, kJournalName));
+    if (!journal.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QList<QByteArray> lines = journal.readAll().split('\n');
+    if (!lines.contains(kCopiesComplete) || lines.contains(kInstallComplete)) return std::nullopt;
+    KeptFiles files(folder, staging);
+    for (const QByteArray& line : lines) {
+        if (line.startsWith("kept ")) {
+            const QString name = QString::fromUtf8(line.mid(5));
+            // A copy already renamed back by a start that was killed itself.
+            if (isRegularFile(inFolder(staging, kKeptPrefix + name))) files.kept_ << name;
+        } else if (line.startsWith("absent ")) {
+            files.absent_ << QString::fromUtf8(line.mid(7));
+        }
+    }
+    return files;
+}
+
+QStringList KeptFiles::changed() const {
+    QStringList names;
+    for (const QString& name : kept_) {
+        if (!sameFile(inFolder(folder_, name), inFolder(staging_, kKeptPrefix + name)))
+            names << name;
+    }
+    for (const QString& name : absent_) {
+        if (exists(inFolder(folder_, name))) names << name;
+    }
+    return names;
+}
+
+Restored KeptFiles::restore() {
+    Restored restored;
+    for (const QString& name : changed()) {
+        const QString live = inFolder(folder_, name);
+        bool ok;
+        if (absent_.contains(name)) {
+            ok = QFileInfo(live).isDir() ? false : db::removeFile(live);
+        } else {
+            // Not renameOver(): a rename that fails must not lose the copy.
+            db::fileStep();
+            ok = std::rename(QFile::encodeName(inFolder(staging_, kKeptPrefix + name)).constData(),
+                             QFile::encodeName(live).constData()) == 0;
+            if (ok) {
+                db::syncToDisk(folder_);
+                db::fileStep();
+                kept_.removeAll(name);
+            }
+        }
+        (ok ? restored.back : restored.stuck) << name;
+    }
+    return restored;
+}
+
+Restored removeAbandonedStaging(const QString& folder, const QString& prefix) {
+    Restored restored;
     QDir dir(folder);
     const QStringList names = dir.entryList({prefix + QLatin1Char('*')},
                                             QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -80,9 +254,18 @@ void removeAbandonedStaging(const QString& folder, const QString& prefix) {
         // running process is not.
         if (!lock.tryLock(0)) continue;
         endAbandonedPackage(path);
+        if (std::optional<KeptFiles> kept = KeptFiles::fromJournal(folder, path)) {
+            const Restored here = kept->restore();
+            restored.back << here.back;
+            restored.stuck << here.stuck;
+            // The copy that could not be put back is the only whole one:
+            // the folder waits for the next start.
+            if (!here.stuck.isEmpty()) continue;
+        }
         lock.unlock();
         QDir(path).removeRecursively();
     }
+    return restored;
 }
 
 }  // namespace delivery

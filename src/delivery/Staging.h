@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
+#include <optional>
+
+#include "delivery/FtpDownload.h"
 
 class QLockFile;
 class QTemporaryDir;
@@ -24,10 +28,62 @@ class StagingFolder {
     bool isValid() const;
     QString path() const;
     QString filePath(const QString& name) const;
+    // The folder stays when the object goes (its lock is let go): it holds
+    // the only whole copy of a file that could not be put back, for the
+    // next start to try again.
+    void leaveForNextStart();
 
   private:
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<QLockFile> lock_;
+};
+
+// The files put back after an update that failed or was killed: those
+// back as they were, and those that could not be (their copy stays in the
+// staging folder).
+// A regular file, not a link to one (nor a folder, device or pipe).
+bool isRegularFile(const QString& path);
+
+// File names as the boxes name them: "「dorvane」「rev_prog.ini」".
+QString quotedNames(const QStringList& names);
+
+struct Restored {
+    QStringList back, stuck;
+    // The sentence of an error box that says which ("" when none).
+    QString sentence() const;
+};
+
+// The files of a target folder that an update may replace, as they were
+// before the package ran: a copy of each in the staging folder (with its
+// permissions), or the note that it was not there. Whatever the package
+// did to them, and whatever step failed, each is put back whole by one
+// rename. A journal beside the copies lets a later start do the same
+// after this process was killed: its first mark says that every copy is
+// complete and on disk, its second that every rename of the install is
+// done (from then on the new files stay).
+class KeptFiles {
+  public:
+    KeptFiles(QString folder, QString staging);
+
+    // Copies the files `names` (those there), then writes the first mark.
+    Outcome keep(const QStringList& names);
+    // The second mark, once every file of the install is in place.
+    bool markInstalled();
+    // The files a package changed that it had no business with.
+    QStringList changed() const;
+    // Puts back every file that is not as it was.
+    Restored restore();
+
+    // The kept files of a staging folder left behind, when its journal has
+    // the first mark and not the second (an update killed between them);
+    // those whose copy is gone were put back already.
+    static std::optional<KeptFiles> fromJournal(const QString& folder, const QString& staging);
+
+  private:
+    bool writeJournal(bool installed);
+
+    QString folder_, staging_;
+    QStringList kept_, absent_;
 };
 
 // The name of the lock file inside a staging folder.
@@ -46,6 +102,9 @@ QByteArray processStartTime(qint64 pid);
 // Removes the staging folders `prefix`* in `folder` that no running process
 // holds (left behind by a process that was killed or lost its power). A
 // package still running in one is ended first, with everything it started.
-void removeAbandonedStaging(const QString& folder, const QString& prefix);
+// An update killed after its copies were kept and before its install was
+// complete is undone: each kept file is put back where it differs. A
+// folder with a copy that could not be put back stays for the next start.
+Restored removeAbandonedStaging(const QString& folder, const QString& prefix);
 
 }  // namespace delivery

@@ -61,6 +61,28 @@ StampCheck compareStamps(const QString& localStamp, const QByteArray& server,
     return check;
 }
 
+void announceRestored(const Restored& restored) {
+    if (restored.back.isEmpty() && restored.stuck.isEmpty()) return;
+    QString text;
+    if (!restored.back.isEmpty()) {
+        text =
+            QStringLiteral("前回の更新が途中で終了したため、更新前のファイルに戻しました。\r\r%1")
+                .arg(quotedNames(restored.back));
+    }
+    if (!restored.stuck.isEmpty()) {
+        if (!text.isEmpty()) text += QStringLiteral("\r\r");
+        text += QStringLiteral(
+                    "前回の更新が途中で終了しましたが、%1を更新前のファイルに戻せません"
+                    "でした。更新前のファイルは作業用フォルダに残してあり、次回の起動時"
+                    "にもう一度戻します。")
+                    .arg(quotedNames(restored.stuck));
+    }
+    platform::beep();
+    platform::msgBox(text, Buttons::Ok,
+                     restored.stuck.isEmpty() ? Icon::Information : Icon::Exclamation,
+                     QStringLiteral("前回の更新を確認"));
+}
+
 void updateFromWeb(const UpdateFlow& flow) {
     platform::UpdateLines& lines = *flow.lines;
     const UpdateTexts& texts = flow.texts;

@@ -5,6 +5,7 @@
 
 #include "delivery/NetworkSettings.h"
 #include "delivery/StagedInstall.h"
+#include "delivery/Staging.h"
 
 namespace platform {
 class UpdateLines;
@@ -74,6 +75,12 @@ struct UpdateFlow {
     // After the box of a completed update: the window goes.
     std::function<void()> end;
 };
+
+// At a start, once removeAbandonedStaging has put back the files of an
+// update that was killed halfway (its own and the other program's): one
+// box names them, and those that could not be put back (nothing when
+// there were none).
+void announceRestored(const Restored& restored);
 
 void updateFromWeb(const UpdateFlow& flow);
 // `folder` as the user picked it; "" when none was.

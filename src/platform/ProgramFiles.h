@@ -11,6 +11,14 @@ namespace platform {
 inline constexpr char kMainProgramFile[] = "dorvane";
 inline constexpr char kUpdaterFile[] = "provex";
 inline constexpr char kDeliveredUpdaterFile[] = "provexUP";
+// The supervisor that a package, and a new program asked for its version,
+// runs under (nothing it starts outlives it); it lies beside the programs.
+inline constexpr char kSupervisorFile[] = "dorvane-supervise";
+
+// The staging folders of a program update in the program folder are named
+// this and six random characters. The updater makes them; either program's
+// start puts back what a killed update left half done.
+inline constexpr char kProgramStagingPrefix[] = ".provex-staging-";
 
 // A program file as installed (0755): read and run by everyone, written by
 // its owner, whatever mask the package that brought it ran with.

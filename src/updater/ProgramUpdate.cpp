@@ -53,11 +53,13 @@ QStringList keptFiles(const UpdateInfo* info) {
     return names;
 }
 
-// What the package wrote as `name` must be a program that runs here: a
-// non-empty file that starts like one (ELF) and says its version when
-// asked. A shell text, an empty or cut file, or one built for another
-// processor would leave the user without a program that starts.
-delivery::Outcome checkProgram(const QString& stagingPath, const QString& name) {
+// What the package wrote as `name` must be the program `programName` and
+// run here: a non-empty file that starts like one (ELF) and says that name
+// and its version when asked. A shell text, an empty or cut file, one
+// built for another processor, or another program would leave the user
+// without a program that starts, or with the wrong one under its name.
+delivery::Outcome checkProgram(const QString& stagingPath, const QString& name,
+                               const QString& programName) {
     const QString program = inFolder(stagingPath, name);
     const QFileInfo fi(program);
     if (!fi.exists()) {
@@ -78,7 +80,7 @@ delivery::Outcome checkProgram(const QString& stagingPath, const QString& name) 
             db::kErrPermissionDenied,
             QStringLiteral("プログラムファイル「%1」に実行の許可を設定できません。").arg(name));
     }
-    return delivery::checkProgramRuns(program);
+    return delivery::checkProgramRuns(program, programName);
 }
 
 // What leaves the staging folder: the program, checked, and a new updater
@@ -92,7 +94,7 @@ delivery::Outcome checkWritten(const QString& stagingPath, const QString& packag
                                QStringList* files) {
     const QString mainName = QLatin1String(platform::kMainProgramFile);
     const QString updaterName = QLatin1String(platform::kDeliveredUpdaterFile);
-    if (const delivery::Outcome check = checkProgram(stagingPath, mainName); !check.ok())
+    if (const delivery::Outcome check = checkProgram(stagingPath, mainName, mainName); !check.ok())
         return check;
     files->clear();
     if (!keptFiles(nullptr).contains(packageName) &&
@@ -100,7 +102,9 @@ delivery::Outcome checkWritten(const QString& stagingPath, const QString& packag
         *files << packageName;
     }
     if (QFileInfo::exists(inFolder(stagingPath, updaterName))) {
-        if (const delivery::Outcome check = checkProgram(stagingPath, updaterName); !check.ok())
+        if (const delivery::Outcome check =
+                checkProgram(stagingPath, updaterName, QLatin1String(platform::kUpdaterFile));
+            !check.ok())
             return check;
         *files << updaterName;
     }
@@ -240,8 +244,9 @@ QString findPackage(const QString& source, const UpdateInfo& info) {
     return {};
 }
 
-void removeLeftovers(const QString& folder, const UpdateInfo& info) {
-    delivery::removeAbandonedStaging(folder, QLatin1String(kStagingPrefix));
+delivery::Restored removeLeftovers(const QString& folder, const UpdateInfo& info) {
+    const delivery::Restored restored =
+        delivery::removeAbandonedStaging(folder, QLatin1String(kStagingPrefix));
     // A copy or download of a stamp killed halfway leaves its temporary file
     // beside it; the stamp itself is whole (old or new).
     QDir dir(folder);
@@ -250,6 +255,7 @@ void removeLeftovers(const QString& folder, const UpdateInfo& info) {
         const QString target = db::temporaryTargetName(name);
         if (target == info.localStamp() || target == info.serverStamp()) dir.remove(name);
     }
+    return restored;
 }
 
 }  // namespace updater

@@ -6,6 +6,7 @@
 #include "delivery/FtpDownload.h"
 #include "delivery/StagedInstall.h"
 #include "delivery/UpdateFlow.h"
+#include "platform/ProgramFiles.h"
 
 // Replacing the main program file with a newer one, in the program folder
 // (the updater's own folder). The new program arrives inside a
@@ -20,7 +21,7 @@ namespace updater {
 // installation), and the service's FTP folder and time limits.
 inline constexpr char kInfoFile[] = "prgup_info.ini";
 inline constexpr char kSettingsFile[] = "provex.ini";
-inline constexpr char kStagingPrefix[] = ".provex-staging-";
+inline constexpr const char* kStagingPrefix = platform::kProgramStagingPrefix;
 inline constexpr char kDefaultFolder[] = "/home/dv_file/";
 
 // Our numbers of the failures the error box shows.
@@ -82,7 +83,8 @@ bool isProgramAttachment(const QString& name, const UpdateInfo& info);
 QString findPackage(const QString& source, const UpdateInfo& info);
 
 // At start: removes what an updater that was killed left behind (staging
-// folders that no running updater holds, half-written stamp copies).
-void removeLeftovers(const QString& folder, const UpdateInfo& info);
+// folders that no running updater holds, half-written stamp copies),
+// after putting back the files of an update it left half done.
+delivery::Restored removeLeftovers(const QString& folder, const UpdateInfo& info);
 
 }  // namespace updater

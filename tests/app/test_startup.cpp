@@ -816,13 +816,16 @@ class TestStartup : public QObject {
         QVERIFY(QFileInfo(home + QStringLiteral("/data")).isDir());
     }
 
-    // A delivered updater takes the old one's place only when it runs (it
-    // says its version); anything else is removed and the old one kept.
+    // A delivered updater takes the old one's place only when it runs and
+    // is the updater (it says "provex" and its version); anything else is
+    // removed and the old one kept.
     void updaterIsSwappedInItsFolder_data() {
         QTest::addColumn<QByteArray>("delivered");
         QTest::addColumn<bool>("swapped");
-        const QByteArray program = testfiles::fakeProgram("new updater");
+        const QByteArray program = testfiles::fakeUpdater("new updater");
         QTest::newRow("a program that runs") << program << true;
+        QTest::newRow("a copy of the main program")
+            << testfiles::bytesOf(QStringLiteral(DORVANE_BINARY)) << false;
         QTest::newRow("empty") << QByteArray() << false;
         QTest::newRow("cut short") << program.left(4096) << false;
         QTest::newRow("not a program") << QByteArray("new") << false;

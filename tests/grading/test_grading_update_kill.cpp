@@ -4,7 +4,8 @@
 // flush, a rename), for every N, and once while the package runs. After
 // each kill "kakuduke.dat" opens and holds the old or the new edition, and
 // "rev_kaku.ini" names the new edition only when the file is the new one.
-// A normal start then removes what the killed update left behind.
+// A normal start then removes what the killed update left behind, and puts
+// back the old files of an install the kill left half done (saying so).
 #include <signal.h>
 #include <unistd.h>
 
@@ -108,7 +109,14 @@ class TestGradingUpdateKill : public QObject {
         QVERIFY(!start.killed);
         QVERIFY2(leftovers(folder).isEmpty(),
                  qPrintable(when + QLatin1Char(' ') + leftovers(folder).join(QLatin1Char(','))));
-        QCOMPARE(gradingfiles::edition(folder + QStringLiteral("/kakuduke.dat")), edition);
+        // An install the kill left half done is undone, and said so; any
+        // other state stays.
+        if (start.boxes.contains(QStringLiteral("前回の更新を確認"))) {
+            QCOMPARE(gradingfiles::edition(folder + QStringLiteral("/kakuduke.dat")), kOldEdition);
+            QCOMPARE(readFile(folder + QStringLiteral("/rev_kaku.ini")), kOldStamp);
+        } else {
+            QCOMPARE(gradingfiles::edition(folder + QStringLiteral("/kakuduke.dat")), edition);
+        }
     }
 
   private slots:

@@ -41,9 +41,12 @@ class StepKiller {
 };
 
 // In the child: every question answered the way that goes on with the
-// operation; the boxes on stderr when KILL_TEST_VERBOSE is set.
+// operation; the title of each box on stdout for the driver, and its text
+// on stderr when KILL_TEST_VERBOSE is set.
 inline void answerEveryBoxToGoOn() {
     platform::setMessageHook([](const platform::MessageRecord& r) {
+        std::printf("box %s\n", r.title.toUtf8().constData());
+        std::fflush(stdout);
         if (qEnvironmentVariableIsSet("KILL_TEST_VERBOSE")) {
             std::fprintf(stderr, "box: %s / %s\n", qPrintable(r.title), qPrintable(r.text));
         }
@@ -53,7 +56,8 @@ inline void answerEveryBoxToGoOn() {
 
 struct ChildResult {
     bool killed = false;
-    int steps = -1;  // as the child counted them; -1 when it did not say
+    int steps = -1;     // as the child counted them; -1 when it did not say
+    QStringList boxes;  // the titles of the boxes it showed
 };
 
 // In the driver: this program again with "--child" and `args`. A child that
@@ -67,6 +71,9 @@ inline ChildResult runChild(const QStringList& args) {
     ChildResult r;
     r.killed = p.exitStatus() == QProcess::CrashExit;
     const QByteArray out = p.readAllStandardOutput();
+    for (const QByteArray& line : out.split('\n')) {
+        if (line.startsWith("box ")) r.boxes << QString::fromUtf8(line.mid(4));
+    }
     if (!r.killed) {
         if (p.exitCode() != 0) qFatal("child failed with %d", p.exitCode());
         const int at = out.indexOf("steps ");

@@ -29,12 +29,20 @@ inline void writeBytes(const QString& path, const QByteArray& bytes) {
 }
 
 #ifdef DORVANE_FAKE_PROGRAM
-// A program that runs here and answers --version, told apart from others
-// by the edition appended to it (tests that use the fake program).
-inline QByteArray fakeProgram(const QByteArray& edition) {
-    QFile f(QStringLiteral(DORVANE_FAKE_PROGRAM));
-    if (!f.open(QIODevice::ReadOnly)) qFatal("cannot read %s", DORVANE_FAKE_PROGRAM);
+// A program that runs here and answers --version as `path` names it ("dorvane
+// 9.9.9"), told apart from others by the edition appended to it (tests that
+// use the fake programs).
+inline QByteArray editionOf(const char* path, const QByteArray& edition) {
+    QFile f(QString::fromUtf8(path));
+    if (!f.open(QIODevice::ReadOnly)) qFatal("cannot read %s", path);
     return f.readAll() + '\n' + edition + '\n';
+}
+// The main program ("dorvane 9.9.9") and the updater ("provex 9.9.9").
+inline QByteArray fakeProgram(const QByteArray& edition) {
+    return editionOf(DORVANE_FAKE_PROGRAM, edition);
+}
+inline QByteArray fakeUpdater(const QByteArray& edition) {
+    return editionOf(DORVANE_FAKE_UPDATER, edition);
 }
 #endif
 

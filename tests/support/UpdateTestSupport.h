@@ -50,8 +50,21 @@ inline QByteArray readFile(const QString& path) {
 //   symlink   puts a link to the installed file in its place
 //   outside   puts it in place, writes junk over the installed file and
 //             leaves a process running in the background
+//   latewriter puts it in place and leaves a writer that left its session
+//             (setsid, forked): three seconds later it writes "LATE" over the
+//             installed file and leaves the file "late" beside it
+//   junkwriter writes junk over the installed file, leaves that writer, marks
+//             that it runs and sleeps long
 inline QByteArray kindScript(const QString& kind, const QByteArray& copy,
                              const QByteArray& product) {
+    const QByteArray lateWriter =
+        "setsid -f sh -c 'sleep 3; echo LATE > \"$1/../" + product +
+        "\"; touch \"$1/../late\"' sh \"$USER_PWD\" </dev/null >/dev/null 2>&1\n";
+    if (kind == QLatin1String("latewriter")) return copy + lateWriter;
+    if (kind == QLatin1String("junkwriter")) {
+        return "echo JUNK > \"$USER_PWD/../" + product + "\"\n" + lateWriter +
+               "touch \"$USER_PWD/running\"\nsleep 300\n";
+    }
     if (kind == QLatin1String("exit3")) return copy + "exit 3\n";
     if (kind == QLatin1String("sleeps")) return "sleep 30\n" + copy;
     if (kind == QLatin1String("enter")) return "read answer\n" + copy;

@@ -21,7 +21,7 @@ inline const QByteArray kPackageName = "dorvane_update.run";
 // Programs that run here and answer --version.
 inline const QByteArray kOldProgram = testfiles::fakeProgram("old edition");
 inline const QByteArray kNewProgram = testfiles::fakeProgram("new edition");
-inline const QByteArray kNewUpdater = testfiles::fakeProgram("new updater");
+inline const QByteArray kNewUpdater = testfiles::fakeUpdater("new updater");
 
 // The new program built for another processor than this one (its ELF
 // header's machine field).
@@ -93,13 +93,19 @@ inline void installOld(const QString& folder, const QByteArray& stamp = "2025.0\
 //   foreign   the new program built for another processor
 //   emptyup   the new program and an empty "provexUP"
 //   ownini    the new program and settings "provex.ini" of its own
+//   updaterasmain  the updater's own program as "dorvane"
+//   systemasmain   a program of the system that answers a version as "dorvane"
+// and those of updatetest::kindScript.
 inline bool makeUpdatePackage(const QString& out, const QString& kind) {
     QTemporaryDir src;
     const QString program = src.filePath(QStringLiteral("dorvane"));
-    writeFile(program, kind == QLatin1String("text")      ? QByteArray("#!/bin/sh\necho new\n")
-                       : kind == QLatin1String("cut")     ? kNewProgram.left(4096)
-                       : kind == QLatin1String("foreign") ? foreignProgram()
-                                                          : kNewProgram);
+    writeFile(program,
+              kind == QLatin1String("text")            ? QByteArray("#!/bin/sh\necho new\n")
+              : kind == QLatin1String("cut")           ? kNewProgram.left(4096)
+              : kind == QLatin1String("foreign")       ? foreignProgram()
+              : kind == QLatin1String("updaterasmain") ? readFile(QStringLiteral(PROVEX_BINARY))
+              : kind == QLatin1String("systemasmain")  ? readFile(QStringLiteral("/usr/bin/gzip"))
+                                                       : kNewProgram);
     QStringList payload{program};
     if (kind == QLatin1String("updater") || kind == QLatin1String("emptyup")) {
         writeFile(src.filePath(QStringLiteral("provexUP")),

@@ -1,5 +1,6 @@
 # Installs the build into a scratch prefix and checks that the updater and
-# its files stand beside the main program, with its desktop entry.
+# its files, and the supervisor both run packages under, stand beside the
+# main program, with the updater's desktop entry.
 #
 #   cmake -DBUILD_DIR=<build> -DPREFIX=<scratch> -DVERSION=<x.y.z> -P check_install.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -12,7 +13,7 @@ if(NOT rc EQUAL 0)
 endif()
 
 set(problems "")
-foreach(name dorvane provex)
+foreach(name dorvane provex dorvane-supervise)
   if(NOT EXISTS "${PREFIX}/bin/${name}" OR IS_DIRECTORY "${PREFIX}/bin/${name}")
     list(APPEND problems "bin/${name} is missing")
   endif()

@@ -5,13 +5,17 @@
 // the package runs. After each kill "dorvane" is the old or the new program,
 // never absent, and "rev_prog.ini" names the new edition only when the
 // program is the new one. A normal start of the updater then removes what
-// the killed one left behind.
+// the killed one left behind, and puts back the old files of an install
+// the kill left half done (saying so). A package killed while it ran, after
+// it wrote over the program and left a writer of its own detached, leaves
+// nothing running, and the next start puts the old program back.
 #include <signal.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QProcess>
 #include <QTimer>
 
 #include "KillAtStep.h"
@@ -23,6 +27,8 @@ using namespace updaterfixture;
 namespace {
 
 const QByteArray kOldStamp = "2025.0\r\n";
+// The box of a start that put back the files of a killed update.
+const QString kRestoredTitle = QStringLiteral("前回の更新を確認");
 const QByteArray kNewStamp = "2025.1,改訂\r\n";
 
 // --- the child ----------------------------------------------------------------
@@ -90,7 +96,24 @@ class TestProvexKill : public QObject {
         QVERIFY(!start.killed);
         QVERIFY2(leftovers(folder).isEmpty(),
                  qPrintable(when + QLatin1Char(' ') + leftovers(folder).join(QLatin1Char(','))));
-        QCOMPARE(readFile(folder + QStringLiteral("/dorvane")), program);
+        // An install the kill left half done is undone, and said so; any
+        // other state stays.
+        if (start.boxes.contains(kRestoredTitle)) {
+            QCOMPARE(readFile(folder + QStringLiteral("/dorvane")), kOldProgram);
+            QCOMPARE(readFile(folder + QStringLiteral("/rev_prog.ini")), kOldStamp);
+        } else {
+            QCOMPARE(readFile(folder + QStringLiteral("/dorvane")), program);
+        }
+    }
+
+    // A fresh copy of the program folder in `folder`, updated from the
+    // server folder `remote`; the updater dies as soon as the package runs.
+    killtest::ChildResult killWhenThePackageRuns(const QString& folder, const QString& remote) {
+        copyFolder(master_, folder);
+        QSettings ini(folder + QStringLiteral("/provex.ini"), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Ftp/Folder"), QStringLiteral("/%1/dv_file/").arg(remote));
+        ini.sync();
+        return runChild(folder, QStringLiteral("running"), 0);
     }
 
   private slots:
@@ -110,6 +133,12 @@ class TestProvexKill : public QObject {
         writeFile(slow + QStringLiteral("/rev_prog.ini"), kNewStamp);
         QVERIFY(makeUpdatePackage(slow + QStringLiteral("/dorvane_update.run"),
                                   QStringLiteral("running")));
+        // A third whose package writes over the program and leaves a writer
+        // detached before the kill comes.
+        const QString junk = servers.freshFolder(QStringLiteral("provex_kill_junk"));
+        writeFile(junk + QStringLiteral("/rev_prog.ini"), kNewStamp);
+        QVERIFY(makeUpdatePackage(junk + QStringLiteral("/dorvane_update.run"),
+                                  QStringLiteral("junkwriter")));
         writeSettings(master_, servers, QStringLiteral("provex_kill"));
         installOld(master_, kOldStamp);
     }
@@ -131,18 +160,36 @@ class TestProvexKill : public QObject {
 
     void killWhileThePackageRuns() {
         const QString folder = root_.filePath(QStringLiteral("running"));
-        copyFolder(master_, folder);
-        QSettings ini(folder + QStringLiteral("/provex.ini"), QSettings::IniFormat);
-        ini.setValue(QStringLiteral("Ftp/Folder"), QStringLiteral("/provex_kill_running/dv_file/"));
-        ini.sync();
-        const killtest::ChildResult r = runChild(folder, QStringLiteral("running"), 0);
-        QVERIFY(r.killed);
+        QVERIFY(killWhenThePackageRuns(folder, QStringLiteral("provex_kill_running")).killed);
         QCOMPARE(stagingLeft(folder).size(), 1);
         QCOMPARE(readFile(folder + QStringLiteral("/dorvane")), kOldProgram);
         check(folder, QStringLiteral("killed while the package ran"));
         // The package died with its caller, and what it started with the
         // next start.
         QTRY_VERIFY_WITH_TIMEOUT(updatetest::markedProcesses().isEmpty(), 120000);
+    }
+
+    void killWhileADetachedWriterWaits() {
+        const QString folder = root_.filePath(QStringLiteral("junk"));
+        QVERIFY(killWhenThePackageRuns(folder, QStringLiteral("provex_kill_junk")).killed);
+        // The writer went with the updater: once nothing of the package is
+        // left it has not written, and never will.
+        QTRY_VERIFY_WITH_TIMEOUT(updatetest::markedProcesses().isEmpty(), 120000);
+        QVERIFY(!QFile::exists(folder + QStringLiteral("/late")));
+        QCOMPARE(readFile(folder + QStringLiteral("/dorvane")), QByteArray("JUNK\n"));
+
+        const killtest::ChildResult start = runChild(folder, QStringLiteral("start"), 0);
+        QVERIFY(!start.killed);
+        QCOMPARE(start.boxes, QStringList{kRestoredTitle});
+        QCOMPARE(readFile(folder + QStringLiteral("/dorvane")), kOldProgram);
+        QCOMPARE(readFile(folder + QStringLiteral("/rev_prog.ini")), kOldStamp);
+        QCOMPARE(leftovers(folder), QStringList());
+        // The program put back starts.
+        QProcess program;
+        program.start(folder + QStringLiteral("/dorvane"), {QStringLiteral("--version")});
+        QVERIFY(program.waitForFinished(600000));
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(program.readAllStandardOutput(), QByteArray("dorvane 9.9.9\n"));
     }
 };
 

@@ -424,7 +424,7 @@ std::unique_ptr<Frm_Provex> ProvexDEF(const QString& folder) {
                          QStringLiteral("プログラム更新処理エラー"));
         return nullptr;
     }
-    removeLeftovers(folder, *info);
+    delivery::announceRestored(removeLeftovers(folder, *info));
     auto window = std::make_unique<Frm_Provex>(folder, *info);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();

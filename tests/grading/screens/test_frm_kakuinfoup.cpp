@@ -128,6 +128,9 @@ class TestFrmKakuInfoUP : public QObject {
             QTest::addRow("bad package %s", bad) << "plain" << newer << bad << "old" << yes
                                                  << QStringList{M7, M5} << false << false << true;
         }
+        QTest::newRow("package leaves a late writer")
+            << "plain" << newer << "latewriter"
+            << "old" << yes << QStringList{M7, M4} << false << true << false;
         QTest::newRow("no database, equal stamps")
             << "plain" << same << "good"
             << "none" << yes << QStringList{M7, M4} << false << true << false;
@@ -233,8 +236,10 @@ class TestFrmKakuInfoUP : public QObject {
             QCOMPARE(packageFetched,
                      boxes.contains(M7) && answer == int(Answer::Yes) && !package.isEmpty());
         }
-        // Nothing of the package runs on.
-        QTRY_VERIFY_WITH_TIMEOUT(markedProcesses().isEmpty(), 120000);
+        // Nothing of the package runs on once the window has answered, also
+        // not what left its session: no late write follows the answer.
+        QCOMPARE(markedProcesses(), QStringList());
+        QVERIFY(!QFile::exists(app.file(QStringLiteral("late"))));
         // M2 and M5 come without a beep, every other box with one.
         for (const auto& b : rec.boxes()) QCOMPARE(b.beeped, b.title != M5);
         if (failureLine) QVERIFY(rec.beeps() >= 1);

@@ -491,6 +491,11 @@ class TestFrmProvex : public QObject {
         QTest::newRow("program for another processor") << "foreign" << false << "起動できません";
         QTest::newRow("empty updater") << "emptyup" << false << "「provexUP」";
         QTest::newRow("settings of its own") << "ownini" << true << "";
+        QTest::newRow("the updater as dorvane")
+            << "updaterasmain" << false << "「dorvane」のプログラムではありません";
+        QTest::newRow("a system program as dorvane")
+            << "systemasmain" << false << "「dorvane」のプログラムではありません";
+        QTest::newRow("leaves a late writer") << "latewriter" << true << "";
     }
     void package() {
         QFETCH(QString, kind);
@@ -512,7 +517,10 @@ class TestFrmProvex : public QObject {
         const std::unique_ptr<updater::Frm_Provex> w = updater::ProvexDEF(folder);
         w->Cmd_Renew_Click();
         QCOMPARE(stagingLeft(folder), QStringList());
-        QTRY_VERIFY_WITH_TIMEOUT(markedProcesses().isEmpty(), 120000);
+        // The box comes only once nothing of the package runs, also what
+        // left its session: no late write follows what it announced.
+        QCOMPARE(markedProcesses(), QStringList());
+        QVERIFY(!QFile::exists(folder + QStringLiteral("/late")));
         const Files after = files(folder);
         QCOMPARE(after.settings, before.settings);
         QCOMPARE(after.updater, before.updater);
