@@ -1,5 +1,6 @@
 #include "delivery/StagedInstall.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,14 @@ namespace {
 
 QString inFolder(const QString& folder, const QString& name) {
     return folder + QLatin1Char('/') + name;
+}
+
+// The SHA-256 of a regular file; empty when it cannot be read.
+QByteArray digestOf(const QString& path) {
+    QFile file(path);
+    if (!isRegularFile(path) || !file.open(QIODevice::ReadOnly)) return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    return hash.addData(&file) ? hash.result() : QByteArray();
 }
 
 // After a failed step: every kept file is put back, and the error says
@@ -59,6 +68,10 @@ InstallResult runStagedInstall(const StagedInstall& job) {
     if (const Outcome fetched = job.fetch(package); !fetched.ok()) {
         return {job.fetchIsTransfer ? InstallStage::TransferFailed : InstallStage::Failed, fetched};
     }
+    // The package as fetched (and then checked): only these bytes may
+    // follow the programs into the folder, never what the package left
+    // under its name.
+    const QByteArray fetchedDigest = job.installPackage ? digestOf(package) : QByteArray();
     KeptFiles kept(job.folder, staging.path());
     if (const Outcome copied = kept.keep(job.keep); !copied.ok()) return failed(copied);
 
@@ -77,6 +90,8 @@ InstallResult runStagedInstall(const StagedInstall& job) {
     QStringList files;
     if (const Outcome check = job.verify(staging.path(), &files); !check.ok())
         return failed(withRestore(check, kept, staging));
+    if (job.installPackage && !fetchedDigest.isEmpty() && digestOf(package) == fetchedDigest)
+        files.prepend(job.packageName);
     // Each file on disk before its name is: a power cut after the rename
     // never leaves an empty file under the installed name.
     for (const QString& name : files) {

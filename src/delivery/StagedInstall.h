@@ -56,6 +56,9 @@ struct StagedInstall {
     // Checks what the package wrote in `stagingPath` and names the files to
     // rename into `folder`, in their order: the one that matters most last.
     std::function<Outcome(const QString& stagingPath, QStringList* files)> verify;
+    // The package itself is renamed into `folder` too (before the files),
+    // when it still is byte for byte what was fetched.
+    bool installPackage = false;
 };
 
 InstallResult runStagedInstall(const StagedInstall& job);

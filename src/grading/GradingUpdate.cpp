@@ -1,6 +1,7 @@
 #include "grading/GradingUpdate.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "database/CompanyFileCheck.h"
@@ -29,15 +30,32 @@ delivery::Outcome failure(int code, const QString& text) { return {code, text}; 
 
 InstallResult failed(const delivery::Outcome& outcome) { return {InstallStage::Failed, outcome}; }
 
+// A new grading database as installed (0644): read by everyone, written
+// by its owner.
+constexpr QFileDevice::Permissions kDatabasePermissions =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+    QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+
 // The package's database must be a sound grading database before it is
-// renamed over the installed one. Nothing else it wrote leaves the staging
-// folder.
-delivery::Outcome checkWritten(const QString& stagingPath, QStringList* files) {
-    switch (db::checkCompanyFile(stagingPath + QLatin1Char('/') + QLatin1String(kGradingFile),
-                                 db::FileKind::Grading)) {
-        case db::FileCheck::Ok:
+// renamed over the installed one. It takes the permissions of the file it
+// replaces (another user of the folder may read it), never those the
+// package gave it. Nothing else it wrote leaves the staging folder.
+delivery::Outcome checkWritten(const QString& appPath, const QString& stagingPath,
+                               QStringList* files) {
+    const QString staged = stagingPath + QLatin1Char('/') + QLatin1String(kGradingFile);
+    switch (db::checkCompanyFile(staged, db::FileKind::Grading)) {
+        case db::FileCheck::Ok: {
+            const QFileInfo installed(inApp(appPath, kGradingFile));
+            const QFileDevice::Permissions mode =
+                installed.isFile() ? installed.permissions() : kDatabasePermissions;
+            if (!QFile::setPermissions(staged, mode)) {
+                return failure(db::kErrPermissionDenied,
+                               QStringLiteral("格付情報ファイル「kakuduke.dat」のアクセス権を"
+                                              "設定できません。"));
+            }
             *files = {QLatin1String(kGradingFile)};
             return {};
+        }
         case db::FileCheck::Missing:
             return failure(
                 kErrNoDatabase,
@@ -61,7 +79,9 @@ delivery::StagedInstall stagedInstall(const QString& appPath) {
     // are as they were after a failed update.
     job.keep = {QLatin1String(kGradingFile), QLatin1String(kLocalStamp),
                 QLatin1String(kServerStamp)};
-    job.verify = checkWritten;
+    job.verify = [appPath](const QString& stagingPath, QStringList* files) {
+        return checkWritten(appPath, stagingPath, files);
+    };
     return job;
 }
 

@@ -86,21 +86,17 @@ delivery::Outcome checkProgram(const QString& stagingPath, const QString& name,
 // What leaves the staging folder: the program, checked, and a new updater
 // "provexUP" when the package brought one, checked the same way (the main
 // program swaps it in at its next start); and the package itself, which
-// stays in the program folder. Nothing else the package wrote (its own
-// settings, say) ever reaches the program folder. The program comes last:
-// until its rename the old program stays whole in place, and a running
-// copy keeps the file it started from.
-delivery::Outcome checkWritten(const QString& stagingPath, const QString& packageName,
-                               QStringList* files) {
+// stays in the program folder (the staged install moves it when it is what
+// was fetched). Nothing else the package wrote (its own settings, say)
+// ever reaches the program folder. The program comes last: until its
+// rename the old program stays whole in place, and a running copy keeps
+// the file it started from.
+delivery::Outcome checkWritten(const QString& stagingPath, QStringList* files) {
     const QString mainName = QLatin1String(platform::kMainProgramFile);
     const QString updaterName = QLatin1String(platform::kDeliveredUpdaterFile);
     if (const delivery::Outcome check = checkProgram(stagingPath, mainName, mainName); !check.ok())
         return check;
     files->clear();
-    if (!keptFiles(nullptr).contains(packageName) &&
-        QFileInfo(inFolder(stagingPath, packageName)).isFile()) {
-        *files << packageName;
-    }
     if (QFileInfo::exists(inFolder(stagingPath, updaterName))) {
         if (const delivery::Outcome check =
                 checkProgram(stagingPath, updaterName, QLatin1String(platform::kUpdaterFile));
@@ -120,9 +116,9 @@ delivery::StagedInstall stagedInstall(const QString& folder, const QString& pack
     job.packageName = packageName;
     job.limitSeconds = readPackageLimit(folder);
     job.keep = keptFiles(info);
-    job.verify = [packageName](const QString& stagingPath, QStringList* files) {
-        return checkWritten(stagingPath, packageName, files);
-    };
+    job.verify = checkWritten;
+    // A package named like one of the kept files never takes its place.
+    job.installPackage = !keptFiles(nullptr).contains(packageName);
     return job;
 }
 

@@ -95,6 +95,7 @@ inline void installOld(const QString& folder, const QByteArray& stamp = "2025.0\
 //   ownini    the new program and settings "provex.ini" of its own
 //   updaterasmain  the updater's own program as "dorvane"
 //   systemasmain   a program of the system that answers a version as "dorvane"
+//   selfwrite the new program, then junk over the package's own file
 // and those of updatetest::kindScript.
 inline bool makeUpdatePackage(const QString& out, const QString& kind) {
     QTemporaryDir src;
@@ -120,6 +121,9 @@ inline bool makeUpdatePackage(const QString& out, const QString& kind) {
     QByteArray script =
         updatetest::kindScript(kind, "cp ./dorvane \"$USER_PWD/dorvane\"\n", "dorvane");
     if (kind == QLatin1String("noproduct")) script = "exit 0\n";
+    if (kind == QLatin1String("selfwrite"))
+        script = "cp ./dorvane \"$USER_PWD/dorvane\"\necho tampered > \"$USER_PWD/" + kPackageName +
+                 "\"\n";
     if (kind == QLatin1String("empty")) script = ": > \"$USER_PWD/dorvane\"\nexit 0\n";
     return updatetest::packKind(out, payload, "#!/bin/sh\ncd \"$(dirname \"$0\")\"\n", script,
                                 kind);

@@ -184,6 +184,12 @@ class TestFrmKakuInfoUP : public QObject {
         }
         if (local == QLatin1String("nostamp")) QFile::remove(ini);
         const QByteArray dbBefore = readFile(db), iniBefore = readFile(ini);
+        // The installed database keeps its permissions (0644 for a new one),
+        // whatever the package gave its own.
+        const QFile::Permissions modeBefore =
+            QFile::exists(db) ? QFile::permissions(db)
+                              : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                    QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther;
 
         platform::MessageRecorder rec;
         rec.answer(Answer(answer));
@@ -215,6 +221,7 @@ class TestFrmKakuInfoUP : public QObject {
         }
         if (replaced) {
             QCOMPARE(gradingfiles::edition(db), kNewEdition);
+            QCOMPARE(QFile::permissions(db), modeBefore);
             QCOMPARE(readFile(ini), stamp);
             QVERIFY(!w.isVisible());
         } else {

@@ -496,6 +496,7 @@ class TestFrmProvex : public QObject {
         QTest::newRow("a system program as dorvane")
             << "systemasmain" << false << "「dorvane」のプログラムではありません";
         QTest::newRow("leaves a late writer") << "latewriter" << true << "";
+        QTest::newRow("writes over its own package") << "selfwrite" << true << "";
     }
     void package() {
         QFETCH(QString, kind);
@@ -530,6 +531,10 @@ class TestFrmProvex : public QObject {
             // Executable by everyone whatever mask the package ran with.
             QCOMPARE(QFileInfo(folder + QStringLiteral("/dorvane")).permissions(),
                      platform::kProgramPermissions);
+            // The package kept beside the program is the one fetched, or none.
+            const QByteArray kept = readFile(folder + QStringLiteral("/dorvane_update.run"));
+            QVERIFY(kept == QByteArray("<absent>") ||
+                    kept == readFile(serverFolder + QStringLiteral("/dorvane_update.run")));
             return;
         }
         QCOMPARE(titles(rec), (QStringList{U1, U3, U7}));
