@@ -52,14 +52,16 @@ inline QByteArray readFile(const QString& path) {
 //             leaves a process running in the background
 //   latewriter puts it in place and leaves a writer that left its session
 //             (setsid, forked): three seconds later it writes "LATE" over the
-//             installed file and leaves the file "late" beside it
+//             installed file (by its full path, which outlives the staging
+//             folder) and leaves the file "late" beside it
 //   junkwriter writes junk over the installed file, leaves that writer, marks
 //             that it runs and sleeps long
 inline QByteArray kindScript(const QString& kind, const QByteArray& copy,
                              const QByteArray& product) {
     const QByteArray lateWriter =
-        "setsid -f sh -c 'sleep 3; echo LATE > \"$1/../" + product +
-        "\"; touch \"$1/../late\"' sh \"$USER_PWD\" </dev/null >/dev/null 2>&1\n";
+        "setsid -f sh -c 'sleep 3; echo LATE > \"$1/" + product +
+        "\"; touch \"$1/late\"' sh \"$(cd \"$USER_PWD/..\" && pwd)\" </dev/null >/dev/null "
+        "2>&1\n";
     if (kind == QLatin1String("latewriter")) return copy + lateWriter;
     if (kind == QLatin1String("junkwriter")) {
         return "echo JUNK > \"$USER_PWD/../" + product + "\"\n" + lateWriter +
