@@ -195,13 +195,15 @@ std::optional<KeptFiles> KeptFiles::fromJournal(const QString& folder, const QSt
     if (!lines.contains(kCopiesComplete) || lines.contains(kInstallComplete)) return std::nullopt;
     KeptFiles files(folder, staging);
     for (const QByteArray& line : lines) {
-        if (line.startsWith("kept ")) {
-            const QString name = QString::fromUtf8(line.mid(5));
-            // A copy already renamed back by a start that was killed itself.
-            if (isRegularFile(inFolder(staging, kKeptPrefix + name))) files.kept_ << name;
-        } else if (line.startsWith("absent ")) {
-            files.absent_ << QString::fromUtf8(line.mid(7));
-        }
+        const bool kept = line.startsWith("kept "), absent = line.startsWith("absent ");
+        const QString name = QString::fromUtf8(line.mid(line.indexOf(' ') + 1));
+        // Only plain names of the folder itself, whatever the file says.
+        if ((!kept && !absent) || name.isEmpty() || name.contains(QLatin1Char('/')) ||
+            name == QLatin1String("..") || name == QLatin1String("."))
+            continue;
+        // A copy already renamed back by a start that was killed itself.
+        if (kept && isRegularFile(inFolder(staging, kKeptPrefix + name))) files.kept_ << name;
+        if (absent) files.absent_ << name;
     }
     return files;
 }
