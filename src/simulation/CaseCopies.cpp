@@ -140,12 +140,18 @@ bool CaseHoldsData(db::Connection& c, int period, int caseCode) {
                     {period})
                    .toInt() != 0;
     };
+    QStringList settings{QString::number(codes::kEquityBasis),
+                         QString::number(codes::kAverageBasis),
+                         QString::number(codes::kRuleVersion)};
+    // A period's own items also start with those the period it was made
+    // from carries into it (years in business, the flags): nobody entered
+    // them in this period. A case's copy of them is the user's work.
+    if (caseCode == cases::kCurrentCase) {
+        for (int code : codes::kElementsCarriedToNewPeriod) settings << QString::number(code);
+    }
     return any(QStringLiteral("Kandaka_Gj"), workTypeColumns(caseCode)) ||
            any(QStringLiteral("W_Yoso"), {cases::elementColumn(caseCode)},
-               QStringLiteral(" AND 要素CD NOT IN (%1, %2, %3)")
-                   .arg(codes::kEquityBasis)
-                   .arg(codes::kAverageBasis)
-                   .arg(codes::kRuleVersion)) ||
+               QStringLiteral(" AND 要素CD NOT IN (%1)").arg(settings.join(QLatin1Char(',')))) ||
            any(QStringLiteral("Ks_Zaihyo"), statementColumns(caseCode));
 }
 

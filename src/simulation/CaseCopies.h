@@ -58,8 +58,9 @@ void LoadKaizenSlot(db::Connection& c, int period, int slot);
 // columns of the period, in Kandaka_Gj, W_Yoso or Ks_Zaihyo, holds a value.
 // The settings that say how a case is scored (the equity basis, the years
 // of the averages, the rule version) do not count: a period holds them from
-// the moment it is made. A case of W items and adjustments without any P
-// counts. The one rule for a saved copy never saved and for a period in
+// the moment it is made; nor, in a period's current state, the items a new
+// period carries over from the one it was made from. A case of W items and
+// adjustments without any P counts. The one rule for a saved copy never saved and for a period in
 // which nothing was entered.
 bool CaseHoldsData(db::Connection& c, int period, int caseCode);
 

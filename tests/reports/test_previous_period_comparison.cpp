@@ -115,6 +115,12 @@ std::unique_ptr<TestAppFolder> twoPeriods(int currentRule = 4, bool before = tru
     if (before) setItem(c, kBefore, 200, 850);
     setItem(c, kCurrent, 200, 900, 4444);
     if (before) setItem(c, kBefore, 100, 11);
+    // An empty period before still holds what it was made with: the items
+    // carried over from the later period (years in business, a flag).
+    if (!before) {
+        setItem(c, kBefore, 121, 30);
+        setItem(c, kBefore, 101, 1);
+    }
     setItem(c, kCurrent, 100, 12, 3333);
     return app;
 }
