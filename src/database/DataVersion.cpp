@@ -134,7 +134,7 @@ std::optional<ReportMargins> TemplateReportMargins(int reportNo) {
     return std::nullopt;
 }
 
-void MoveEarlierTemplateMargins(db::Connection& c) {
+void MoveEarlierTemplateMargins(db::Connection& c, MarginMove record) {
     struct Move {
         int reportNo;
         ReportMargins to;
@@ -153,8 +153,9 @@ void MoveEarlierTemplateMargins(db::Connection& c) {
         moves.push_back({m.reportNo, *now});
     }
     // Nothing to move: no write, and no record either, for a file made from
-    // today's template must stay as it came.
-    if (moves.empty()) return;
+    // today's template must stay as it came; unless margins are being
+    // written anyway.
+    if (moves.empty() && record == MarginMove::WhenMoved) return;
     db::Transaction t(c);
     for (const Move& m : moves) {
         c.run(QStringLiteral("UPDATE Report_Info SET 上余白=?, 左余白=? WHERE レポートNo=?;"),

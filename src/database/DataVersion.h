@@ -46,8 +46,12 @@ inline constexpr int kSysInfoReportMargins = 22;
 // off the paper or into the printer's unprintable edge: they take the
 // margins of today's template, and the file is recorded as mended. Margins
 // a user chose are kept. A file without such a row is left unwritten and
-// unrecorded, so a file received is taken in byte for byte.
-void MoveEarlierTemplateMargins(db::Connection& c);
+// unrecorded, so a file received is taken in byte for byte. The preview
+// records it also with nothing to move (Always) before it writes a margin
+// the user chose: one of those values chosen later is then never taken for
+// an earlier default at the next opening.
+enum class MarginMove { WhenMoved, Always };
+void MoveEarlierTemplateMargins(db::Connection& c, MarginMove record = MarginMove::WhenMoved);
 
 // Brings the working file up to date for the current period (GLB_Kessanki,
 // GLB_DataVer), every patch in one transaction. Running it twice changes

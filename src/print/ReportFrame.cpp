@@ -360,6 +360,10 @@ void ReportFrame::readSettings() {
 void ReportFrame::writeSettings() {
     if (!hasRow_) return;
     db::Connection c = db::OpenMainDatabase();
+    db::Transaction t(c);
+    if (IsPatchPending(c, kSysInfoReportMargins)) {
+        MoveEarlierTemplateMargins(c, MarginMove::Always);
+    }
     if (traits_.writesPaperCodes) {
         c.run(QStringLiteral("UPDATE Report_Info SET 上余白=?, 左余白=?, 用紙サイズ=?, 用紙向き=? "
                              "WHERE レポートNo=?;"),
@@ -369,6 +373,7 @@ void ReportFrame::writeSettings() {
         c.run(QStringLiteral("UPDATE Report_Info SET 上余白=?, 左余白=? WHERE レポートNo=?;"),
               {GLB.GLB_TopMargin, GLB.GLB_LeftMargin, traits_.reportNo});
     }
+    t.commit();
 }
 
 void ReportFrame::applyOffsets() {

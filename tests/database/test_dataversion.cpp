@@ -186,9 +186,17 @@ class TestDataVersion : public QObject {
             QCOMPARE(margins(c), after);
             QCOMPARE(!IsPatchPending(c, kSysInfoReportMargins), recorded);
         }
-        if (!recorded) QCOMPARE(fileState(path), unopened);
-        if (recorded) {
-            // Once moved, margins the user sets to an earlier default stay.
+        if (!recorded) {
+            QCOMPARE(fileState(path), unopened);
+            // The preview records the move before it writes a margin the
+            // user chose, with nothing to move.
+            db::Connection c = db::OpenMainDatabase();
+            MoveEarlierTemplateMargins(c, MarginMove::Always);
+            QCOMPARE(margins(c), after);
+            QVERIFY(!IsPatchPending(c, kSysInfoReportMargins));
+        }
+        {
+            // Once recorded, margins the user sets to an earlier default stay.
             db::Connection c = db::OpenMainDatabase();
             c.run(QStringLiteral("UPDATE Report_Info SET 上余白=10, 左余白=10;"));
             UpgradeTables(c);
