@@ -38,15 +38,15 @@ class StagingFolder {
     std::unique_ptr<QLockFile> lock_;
 };
 
-// The files put back after an update that failed or was killed: those
-// back as they were, and those that could not be (their copy stays in the
-// staging folder).
 // A regular file, not a link to one (nor a folder, device or pipe).
 bool isRegularFile(const QString& path);
 
 // File names as the boxes name them: "「dorvane」「rev_prog.ini」".
 QString quotedNames(const QStringList& names);
 
+// The files put back after an update that failed or was killed: those
+// back as they were, and those that could not be (their copy stays in the
+// staging folder).
 struct Restored {
     QStringList back, stuck;
     // The sentence of an error box that says which ("" when none).
