@@ -15,6 +15,7 @@
 #include <csignal>
 
 #include "delivery/Staging.h"
+#include "platform/Busy.h"
 #include "platform/ProgramFiles.h"
 
 namespace delivery {
@@ -62,7 +63,10 @@ bool waitWithLimit(QProcess& process, int limitMs, bool feed) {
         });
     });
     limit.start(limitMs);
-    if (process.state() != QProcess::NotRunning) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (process.state() != QProcess::NotRunning) {
+        platform::HoldUserOff heldOff;
+        loop.exec();
+    }
     enter.stop();
     limit.stop();
     endGroup(pid);

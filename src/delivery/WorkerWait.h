@@ -5,10 +5,11 @@
 namespace delivery {
 
 // Runs `job` on a worker thread and returns when it has ended. Meanwhile the
-// caller's event loop goes on: windows repaint and timers fire, but every
-// key and mouse input that comes meanwhile is dropped, never delivered
-// later, so nothing can be started twice, and no window closed by Esc,
-// while a transfer is under way.
+// caller's event loop goes on: windows repaint and timers fire, but the
+// user is held off (platform::HoldUserOff): every key and mouse input is
+// dropped, never delivered later, so nothing can be started twice, and a
+// window asked to close stays until the caller has returned, so none is
+// deleted while a transfer it waits for is under way.
 void runOnWorker(const std::function<void()>& job);
 
 }  // namespace delivery

@@ -13,6 +13,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/Busy.h"
 #include "platform/MessageBox.h"
 #include "platform/WorkScreen.h"
 #include "state/GlobalState.h"
@@ -175,6 +176,12 @@ QWidget* get(const QString& name) {
 }
 
 bool unload(const QString& name) {
+    if (platform::userHeldOff()) {
+        // A function of the window may be waiting for its work: the
+        // window goes once that has returned.
+        platform::whenUserLetIn([name] { unload(name); });
+        return false;
+    }
     QWidget* w = find(name);
     Event e;
     e.kind = Event::Unload;

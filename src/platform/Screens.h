@@ -54,7 +54,9 @@ QStringList loaded();
 // Runs the save step and destroys the window; true when it is gone or was
 // not loaded. False when the save step failed (it said why): the window
 // stays where it was, with what it holds, and the caller stops what it was
-// about to do.
+// about to do. While the user is held off for work under way
+// (platform::HoldUserOff) nothing is unloaded: the unload is carried out
+// once that work has ended, and this returns false.
 bool unload(const QString& name);
 // unloadAll: platform/ScreenSet.h.
 

@@ -56,6 +56,8 @@ inline QByteArray readFile(const QString& path) {
 //             folder) and leaves the file "late" beside it
 //   junkwriter writes junk over the installed file, leaves that writer, marks
 //             that it runs and sleeps long
+//   gated     marks that it runs, waits for the file "go" beside the mark,
+//             then puts it in place
 inline QByteArray kindScript(const QString& kind, const QByteArray& copy,
                              const QByteArray& product) {
     const QByteArray lateWriter =
@@ -68,6 +70,11 @@ inline QByteArray kindScript(const QString& kind, const QByteArray& copy,
                "touch \"$USER_PWD/running\"\nsleep 300\n";
     }
     if (kind == QLatin1String("exit3")) return copy + "exit 3\n";
+    if (kind == QLatin1String("gated")) {
+        return "touch \"$USER_PWD/running\"\nwhile [ ! -e \"$USER_PWD/go\" ]; do sleep 0.1; "
+               "done\n" +
+               copy;
+    }
     if (kind == QLatin1String("sleeps")) return "sleep 30\n" + copy;
     if (kind == QLatin1String("enter")) return "read answer\n" + copy;
     if (kind == QLatin1String("running")) return "touch \"$USER_PWD/running\"\nsleep 300\n" + copy;
