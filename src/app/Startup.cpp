@@ -254,11 +254,17 @@ void swapUpdater(const QString& folder) {
     // the execute bit (copied from a disc or unpacked from an archive). A
     // swap that fails stays silent: the old updater still works and the
     // start goes on.
-    const bool runs =
-        delivery::isProgramFile(delivered) &&
-        QFile::setPermissions(delivered, platform::kProgramPermissions) &&
-        delivery::checkProgramRuns(delivered, QLatin1String(platform::kUpdaterFile)).ok();
-    if (!runs) {
+    if (!delivery::isProgramFile(delivered) ||
+        !QFile::setPermissions(delivered, platform::kProgramPermissions)) {
+        db::removeFile(delivered);
+        return;
+    }
+    const delivery::Outcome check =
+        delivery::checkProgramRuns(delivered, QLatin1String(platform::kUpdaterFile));
+    // A supervisor that does not run says nothing of the delivered file:
+    // it waits, as without a supervisor, for an installation that runs one.
+    if (check.code == delivery::kErrPackageStart) return;
+    if (!check.ok()) {
         db::removeFile(delivered);
         return;
     }

@@ -73,10 +73,21 @@ bool waitWithLimit(QProcess& process, int limitMs, bool feed) {
     return !overrun;
 }
 
+QString& supervisorOverride() {
+    static QString path;
+    return path;
+}
+
+// Where the supervisor lies: beside the running program.
+QString supervisorPath() {
+    if (!supervisorOverride().isEmpty()) return supervisorOverride();
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+           QLatin1String(platform::kSupervisorFile);
+}
+
 // The supervisor beside the running program; "" when it is missing.
 QString supervisorProgram() {
-    const QFileInfo supervisor(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
-                               QLatin1String(platform::kSupervisorFile));
+    const QFileInfo supervisor(supervisorPath());
     return supervisor.isFile() && supervisor.isExecutable() ? supervisor.absoluteFilePath()
                                                             : QString();
 }
@@ -106,11 +117,48 @@ bool startSupervised(QProcess& process, const QString& program, const QStringLis
     return true;
 }
 
+// The supervisor is there but does not run: cut short, damaged, or
+// without its execute bit. Neither the package nor the program it was
+// asked to run is to blame, and only a new installation helps.
+Outcome brokenSupervisor(const QString& name) {
+    return {kErrPackageStart,
+            QStringLiteral("更新ファイル「%1」を実行するためのプログラム「%2」が壊れているか、"
+                           "実行できません。プログラムを再インストールしてください。")
+                .arg(name, QLatin1String(platform::kSupervisorFile))};
+}
+
 Outcome noSupervisor(const QString& name) {
+    if (QFileInfo(supervisorPath()).isFile()) return brokenSupervisor(name);
     return {kErrPackageStart,
             QStringLiteral("更新ファイル「%1」を実行するためのプログラム「%2」がありません。"
                            "プログラムを再インストールしてください。")
                 .arg(name, QLatin1String(platform::kSupervisorFile))};
+}
+
+// Whether the supervisor itself runs: it must start a shell and pass on the
+// shell's own exit code. A cut or damaged supervisor fails here, and so
+// does a program in its place that ends without running anything.
+bool supervisorRuns() {
+    constexpr int kProbeExit = 3;
+    QProcess probe;
+    probe.setStandardInputFile(QProcess::nullDevice());
+    probe.setStandardOutputFile(QProcess::nullDevice());
+    probe.setStandardErrorFile(QProcess::nullDevice());
+    if (!startSupervised(probe, QStringLiteral("/bin/sh"),
+                         {QStringLiteral("-c"), QStringLiteral("exit %1").arg(kProbeExit)}))
+        return false;
+    const bool inTime = waitWithLimit(probe, kProgramCheckSeconds * 1000, false);
+    return inTime && probe.error() != QProcess::FailedToStart &&
+           probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == kProbeExit;
+}
+
+// A run that failed is the supervisor's failure when the supervisor does
+// not run at all: the user is told to install the program again rather
+// than that the package or the program it brought is broken. Asked only
+// after a failure, so a run that works costs no process more.
+Outcome blamingSupervisor(const Outcome& failed, const QString& name) {
+    if (failed.ok() || supervisorRuns()) return failed;
+    return brokenSupervisor(name);
 }
 
 // Notes the package's process group in `workDir`, so that a later start
@@ -124,6 +172,8 @@ void noteGroup(const QString& workDir, qint64 pid) {
 }  // namespace
 
 void setPackageKillGraceForTest(int milliseconds) { killGrace() = milliseconds; }
+
+void setSupervisorForTest(const QString& path) { supervisorOverride() = path; }
 
 Outcome RunPackage(const QString& package, const QString& workDir, int limitSeconds) {
     Outcome outcome;
@@ -166,7 +216,7 @@ Outcome RunPackage(const QString& package, const QString& workDir, int limitSeco
             check.error() == QProcess::FailedToStart) {
             outcome.code = kErrPackageBroken;
             outcome.text = QStringLiteral("更新ファイル「%1」が壊れています。").arg(name);
-            return outcome;
+            return blamingSupervisor(outcome, name);
         }
     }
 
@@ -203,7 +253,7 @@ Outcome RunPackage(const QString& package, const QString& workDir, int limitSeco
                            .arg(name)
                            .arg(process.exitCode());
     }
-    return outcome;
+    return blamingSupervisor(outcome, name);
 }
 
 bool isProgramFile(const QString& path) {
@@ -246,7 +296,7 @@ Outcome checkProgramRuns(const QString& program, const QString& programName, int
     const bool inTime = waitWithLimit(process, limitSeconds * 1000, false);
     if (!inTime || process.error() == QProcess::FailedToStart ||
         process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        return refused;
+        return blamingSupervisor(refused, name);
     }
     // Our programs answer with their own name and version ("dorvane
     // 1.2.3"): any other program that says a version (the updater in the

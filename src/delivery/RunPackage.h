@@ -9,7 +9,7 @@ namespace delivery {
 // Our numbers of a package run that failed, shown with its text in the
 // error box.
 inline constexpr int kErrPackageBroken = 3101;      // its checksums do not match
-inline constexpr int kErrPackageStart = 3102;       // it could not be started
+inline constexpr int kErrPackageStart = 3102;       // it, or the supervisor, could not be started
 inline constexpr int kErrPackageExit = 3103;        // it ended with an error
 inline constexpr int kErrPackageTimeout = 3104;     // it did not end in time
 inline constexpr int kErrPackageCrashed = 3105;     // it was ended by a signal
@@ -30,7 +30,9 @@ inline constexpr int kPackageLimitSeconds = 600;
 // The caller's event loop runs meanwhile (windows repaint, timers fire, user
 // input waits). After `limitSeconds` of running it is asked to end, then
 // killed (the check before is allowed at least the default limit). Success
-// only when it ended normally with exit code 0.
+// only when it ended normally with exit code 0. A supervisor that is there
+// but does not run is named as the failure (kErrPackageStart), never the
+// package.
 Outcome RunPackage(const QString& package, const QString& workDir,
                    int limitSeconds = kPackageLimitSeconds);
 
@@ -48,7 +50,9 @@ inline constexpr int kProgramCheckSeconds = 30;
 // `limitSeconds` and the first line it prints is exactly `programName` and
 // a version ("dorvane 1.2.3"). A file cut short, built for another
 // processor, or another program (the updater in the main program's place,
-// a tool of the system that says its version) fails here.
+// a tool of the system that says its version) fails here, with
+// kErrProgramDoesNotRun; a supervisor that does not run fails with
+// kErrPackageStart, whatever the program.
 Outcome checkProgramRuns(const QString& program, const QString& programName,
                          int limitSeconds = kProgramCheckSeconds);
 
@@ -59,5 +63,9 @@ bool supervisorAvailable();
 // Test hook: how long a package that was asked to end gets before it is
 // killed (milliseconds).
 void setPackageKillGraceForTest(int milliseconds);
+
+// Test hook: the supervisor to run in place of the one beside the running
+// program ("" that one again).
+void setSupervisorForTest(const QString& path);
 
 }  // namespace delivery

@@ -90,8 +90,9 @@ InstallResult runStagedInstall(const StagedInstall& job) {
     QStringList files;
     if (const Outcome check = job.verify(staging.path(), &files); !check.ok())
         return failed(withRestore(check, kept, staging));
-    if (job.installPackage && !fetchedDigest.isEmpty() && digestOf(package) == fetchedDigest)
-        files.prepend(job.packageName);
+    const bool packageWhole =
+        job.installPackage && !fetchedDigest.isEmpty() && digestOf(package) == fetchedDigest;
+    if (packageWhole) files.prepend(job.packageName);
     // Each file on disk before its name is: a power cut after the rename
     // never leaves an empty file under the installed name.
     for (const QString& name : files) {
@@ -105,6 +106,17 @@ InstallResult runStagedInstall(const StagedInstall& job) {
         }
     }
     db::syncToDisk(staging.path());
+    // A package that changed itself stays behind; an earlier update's
+    // package under its name would then pass for the one just installed.
+    // It goes before any rename, so that the folder never holds the new
+    // programs beside an older package.
+    if (job.installPackage && !packageWhole) {
+        QString error;
+        const QString earlier = inFolder(job.folder, job.packageName);
+        if (!db::removeFile(earlier, &error)) {
+            return failed(withRestore({db::kErrPermissionDenied, error}, kept, staging));
+        }
+    }
     for (const QString& name : files) {
         db::FileError error;
         if (!db::renameOver(staging.filePath(name), inFolder(job.folder, name), &error))

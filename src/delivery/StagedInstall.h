@@ -57,7 +57,8 @@ struct StagedInstall {
     // rename into `folder`, in their order: the one that matters most last.
     std::function<Outcome(const QString& stagingPath, QStringList* files)> verify;
     // The package itself is renamed into `folder` too (before the files),
-    // when it still is byte for byte what was fetched.
+    // when it still is byte for byte what was fetched; otherwise a file of
+    // its name already there (an earlier update's package) is removed.
     bool installPackage = false;
 };
 

@@ -42,12 +42,15 @@ delivery::Outcome fileFailure(const db::FileError& error) {
 }
 
 // The files of the program folder an update may replace or a package could
-// harm: the programs, the updater's settings and the stamps (of `info`;
-// none without). Each is put back as it was after a failed update.
+// harm: the programs, the supervisor every later update runs under, the
+// updater's settings and the stamps (of `info`; none without). Each is put
+// back as it was after a failed update.
 QStringList keptFiles(const UpdateInfo* info) {
     QStringList names{QLatin1String(platform::kMainProgramFile),
                       QLatin1String(platform::kUpdaterFile),
-                      QLatin1String(platform::kDeliveredUpdaterFile), QLatin1String(kSettingsFile),
+                      QLatin1String(platform::kDeliveredUpdaterFile),
+                      QLatin1String(platform::kSupervisorFile),
+                      QLatin1String(kSettingsFile),
                       QLatin1String(kInfoFile)};
     if (info) names << info->localStamp() << info->serverStamp();
     return names;

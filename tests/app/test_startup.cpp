@@ -7,7 +7,9 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "ShellTestSupport.h"
@@ -19,6 +21,7 @@
 #include "app/Startup.h"
 #include "app/StartupFiles.h"
 #include "database/Openers.h"
+#include "delivery/RunPackage.h"
 #include "delivery/Staging.h"
 #include "platform/Controls.h"
 #include "platform/FileOps.h"
@@ -818,35 +821,47 @@ class TestStartup : public QObject {
 
     // A delivered updater takes the old one's place only when it runs and
     // is the updater (it says "provex" and its version); anything else is
-    // removed and the old one kept.
+    // removed and the old one kept. A supervisor that does not run cannot
+    // tell: the delivered one waits for a later start.
     void updaterIsSwappedInItsFolder_data() {
         QTest::addColumn<QByteArray>("delivered");
         QTest::addColumn<bool>("swapped");
+        QTest::addColumn<QString>("supervisor");  // "" the one built; "cut" a cut copy
+        QTest::addColumn<bool>("waits");          // the delivered one stays
         const QByteArray program = testfiles::fakeUpdater("new updater");
-        QTest::newRow("a program that runs") << program << true;
+        QTest::newRow("a program that runs") << program << true << "" << false;
         QTest::newRow("a copy of the main program")
-            << testfiles::bytesOf(QStringLiteral(DORVANE_BINARY)) << false;
-        QTest::newRow("empty") << QByteArray() << false;
-        QTest::newRow("cut short") << program.left(4096) << false;
-        QTest::newRow("not a program") << QByteArray("new") << false;
+            << testfiles::bytesOf(QStringLiteral(DORVANE_BINARY)) << false << "" << false;
+        QTest::newRow("empty") << QByteArray() << false << "" << false;
+        QTest::newRow("cut short") << program.left(4096) << false << "" << false;
+        QTest::newRow("not a program") << QByteArray("new") << false << "" << false;
         QTest::newRow("a script that says a version")
-            << QByteArray("#!/bin/sh\necho provex 9.9\n") << false;
+            << QByteArray("#!/bin/sh\necho provex 9.9\n") << false << "" << false;
+        QTest::newRow("a program that runs, the supervisor cut short")
+            << program << false << "cut" << true;
     }
     void updaterIsSwappedInItsFolder() {
         QFETCH(QByteArray, delivered);
         QFETCH(bool, swapped);
+        QFETCH(QString, supervisor);
+        QFETCH(bool, waits);
         TestAppFolder app(false);
+        QTemporaryDir tools;
+        if (!supervisor.isEmpty())
+            delivery::setSupervisorForTest(testfiles::damagedSupervisor(tools.path(), supervisor));
+        const auto builtSupervisor = qScopeGuard([] { delivery::setSupervisorForTest({}); });
         const QString updater = app.file(QStringLiteral("provex"));
         const QString newOne = app.file(QStringLiteral("provexUP"));
         writeFile(updater, "old");
         writeFile(newOne, delivered);
         QFile(newOne).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         app::swapUpdater(app.path());
-        QVERIFY(!QFile::exists(newOne));
+        QCOMPARE(testfiles::bytesOf(newOne), waits ? delivered : QByteArray("<missing>"));
         QCOMPARE(readBytes(updater), swapped ? delivered : QByteArray("old"));
         if (swapped) QVERIFY(QFileInfo(updater).permissions() & QFileDevice::ExeOther);
-        // Nothing delivered: nothing changes.
+        // Nothing delivered, or the same supervisor: nothing changes.
         app::swapUpdater(app.path());
+        QCOMPARE(testfiles::bytesOf(newOne), waits ? delivered : QByteArray("<missing>"));
         QCOMPARE(readBytes(updater), swapped ? delivered : QByteArray("old"));
     }
 

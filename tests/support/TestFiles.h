@@ -3,6 +3,7 @@
 // Small helpers for tests that look at files and windows.
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -45,6 +46,23 @@ inline QByteArray fakeUpdater(const QByteArray& edition) {
     return editionOf(DORVANE_FAKE_UPDATER, edition);
 }
 #endif
+
+// The supervisor beside this test (as the build links it), and a damaged
+// copy of it written into `dir` for a test to run in its place: "cut" cut
+// to 4096 bytes, "noexec" whole but without its execute bit.
+inline QString supervisorBesideTest() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/dorvane-supervise");
+}
+inline QString damagedSupervisor(const QString& dir, const QString& damage) {
+    const QString path = dir + QStringLiteral("/dorvane-supervise");
+    const QByteArray whole = bytesOf(supervisorBesideTest());
+    writeBytes(path, damage == QLatin1String("cut") ? whole.left(4096) : whole);
+    QFile::setPermissions(
+        path, damage == QLatin1String("noexec")
+                  ? QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                  : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return path;
+}
 
 // Every file under `dir` (hidden ones too) with its bytes, by relative path.
 inline QMap<QString, QByteArray> snapshot(const QString& dir) {

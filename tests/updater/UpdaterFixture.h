@@ -72,12 +72,16 @@ inline void writeSettings(const QString& folder, const TestServers& servers, con
     }
 }
 
-// A program folder with the old program, its stamp and "prgup_info.ini".
+// A program folder with the old program, its stamp, "prgup_info.ini" and
+// the supervisor installed beside the programs.
 inline void installOld(const QString& folder, const QByteArray& stamp = "2025.0\r\n") {
+    const auto program = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
     writeFile(folder + QStringLiteral("/prgup_info.ini"), "dorvane_update.run,rev_prog\r\n");
     writeFile(folder + QStringLiteral("/dorvane"), kOldProgram);
-    QFile(folder + QStringLiteral("/dorvane"))
-        .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile(folder + QStringLiteral("/dorvane")).setPermissions(program);
+    writeFile(folder + QStringLiteral("/dorvane-supervise"),
+              readFile(testfiles::supervisorBesideTest()));
+    QFile(folder + QStringLiteral("/dorvane-supervise")).setPermissions(program);
     writeFile(folder + QStringLiteral("/rev_prog.ini"), stamp);
 }
 
@@ -96,7 +100,10 @@ inline void installOld(const QString& folder, const QByteArray& stamp = "2025.0\
 //   updaterasmain  the updater's own program as "dorvane"
 //   systemasmain   a program of the system that answers a version as "dorvane"
 //   selfwrite the new program, then junk over the package's own file
-// and those of updatetest::kindScript.
+//   oversupervisor the new program, and junk over the installed supervisor
+//   nosupervisor   the new program, and the installed supervisor removed
+// and those of updatetest::kindScript; "junkwriter" here writes junk over
+// the installed supervisor too.
 inline bool makeUpdatePackage(const QString& out, const QString& kind) {
     QTemporaryDir src;
     const QString program = src.filePath(QStringLiteral("dorvane"));
@@ -120,11 +127,24 @@ inline bool makeUpdatePackage(const QString& out, const QString& kind) {
     }
     QByteArray script =
         updatetest::kindScript(kind, "cp ./dorvane \"$USER_PWD/dorvane\"\n", "dorvane");
+    if (kind == QLatin1String("junkwriter")) {
+        script =
+            "rm -f \"$USER_PWD/../dorvane-supervise\"\n"
+            "echo JUNK > \"$USER_PWD/../dorvane-supervise\"\n" +
+            script;
+    }
     if (kind == QLatin1String("noproduct")) script = "exit 0\n";
     if (kind == QLatin1String("selfwrite"))
         script = "cp ./dorvane \"$USER_PWD/dorvane\"\necho tampered > \"$USER_PWD/" + kPackageName +
                  "\"\n";
     if (kind == QLatin1String("empty")) script = ": > \"$USER_PWD/dorvane\"\nexit 0\n";
+    // The supervisor runs the package: its file is removed, not written
+    // into, as a package that brings its own would do.
+    if (kind == QLatin1String("oversupervisor") || kind == QLatin1String("nosupervisor")) {
+        script = "cp ./dorvane \"$USER_PWD/dorvane\"\nrm -f \"$USER_PWD/../dorvane-supervise\"\n";
+        if (kind == QLatin1String("oversupervisor"))
+            script += "echo JUNK > \"$USER_PWD/../dorvane-supervise\"\n";
+    }
     return updatetest::packKind(out, payload, "#!/bin/sh\ncd \"$(dirname \"$0\")\"\n", script,
                                 kind);
 }

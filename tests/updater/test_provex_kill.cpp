@@ -8,7 +8,8 @@
 // the killed one left behind, and puts back the old files of an install
 // the kill left half done (saying so). A package killed while it ran, after
 // it wrote over the program and left a writer of its own detached, leaves
-// nothing running, and the next start puts the old program back.
+// nothing running, and the next start puts the old program (and the
+// supervisor it wrote over) back.
 #include <signal.h>
 #include <unistd.h>
 
@@ -177,12 +178,17 @@ class TestProvexKill : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(updatetest::markedProcesses().isEmpty(), 120000);
         QVERIFY(!QFile::exists(folder + QStringLiteral("/late")));
         QCOMPARE(readFile(folder + QStringLiteral("/dorvane")), QByteArray("JUNK\n"));
+        QCOMPARE(readFile(folder + QStringLiteral("/dorvane-supervise")), QByteArray("JUNK\n"));
 
         const killtest::ChildResult start = runChild(folder, QStringLiteral("start"), 0);
         QVERIFY(!start.killed);
         QCOMPARE(start.boxes, QStringList{kRestoredTitle});
         QCOMPARE(readFile(folder + QStringLiteral("/dorvane")), kOldProgram);
         QCOMPARE(readFile(folder + QStringLiteral("/rev_prog.ini")), kOldStamp);
+        // The supervisor every later update runs under is back, and runs.
+        QCOMPARE(readFile(folder + QStringLiteral("/dorvane-supervise")),
+                 readFile(master_ + QStringLiteral("/dorvane-supervise")));
+        QVERIFY(QFileInfo(folder + QStringLiteral("/dorvane-supervise")).isExecutable());
         QCOMPARE(leftovers(folder), QStringList());
         // The program put back starts.
         QProcess program;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTimer>
 #include <QTreeWidget>
@@ -84,14 +85,15 @@ class TestFrmProvex : public QObject {
     // The program folder's files that an update may change, and the
     // settings that no package may.
     struct Files {
-        QByteArray program, stamp, hp, settings, updater;
+        QByteArray program, stamp, hp, settings, updater, supervisor;
     };
     static Files files(const QString& folder) {
         return {readFile(folder + QStringLiteral("/dorvane")),
                 readFile(folder + QStringLiteral("/rev_prog.ini")),
                 readFile(folder + QStringLiteral("/rev_prog.hp")),
                 readFile(folder + QStringLiteral("/provex.ini")),
-                readFile(folder + QStringLiteral("/provexUP"))};
+                readFile(folder + QStringLiteral("/provexUP")),
+                readFile(folder + QStringLiteral("/dorvane-supervise"))};
     }
 
   private slots:
@@ -477,32 +479,64 @@ class TestFrmProvex : public QObject {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("replaced");
         QTest::addColumn<QString>("says");  // in the error box; "" anything
-        QTest::newRow("exit 3") << "exit3" << false << "";
-        QTest::newRow("no product") << "noproduct" << false << "";
-        QTest::newRow("empty product") << "empty" << false << "";
-        QTest::newRow("not a program") << "text" << false << "";
-        QTest::newRow("never ends") << "sleeps" << false << "";
-        QTest::newRow("truncated") << "truncated" << false << "";
-        QTest::newRow("reads a line") << "enter" << true << "";
-        QTest::newRow("a link for the program") << "symlink" << false << "通常のファイルでない";
+        // What the package runs under: "" the supervisor built, or a copy of
+        // it "cut" short or without its execute bit ("noexec").
+        QTest::addColumn<QString>("supervisor");
+        QTest::newRow("exit 3") << "exit3" << false << ""
+                                << "";
+        QTest::newRow("no product") << "noproduct" << false << ""
+                                    << "";
+        QTest::newRow("empty product") << "empty" << false << ""
+                                       << "";
+        QTest::newRow("not a program") << "text" << false << ""
+                                       << "";
+        QTest::newRow("never ends") << "sleeps" << false << ""
+                                    << "";
+        QTest::newRow("truncated") << "truncated" << false << ""
+                                   << "";
+        QTest::newRow("reads a line") << "enter" << true << ""
+                                      << "";
+        QTest::newRow("a link for the program") << "symlink" << false << "通常のファイルでない"
+                                                << "";
         QTest::newRow("writes over the installed program")
-            << "outside" << false << "「dorvane」は更新前の状態に戻しました";
-        QTest::newRow("program cut short") << "cut" << false << "起動できません";
-        QTest::newRow("program for another processor") << "foreign" << false << "起動できません";
-        QTest::newRow("empty updater") << "emptyup" << false << "「provexUP」";
-        QTest::newRow("settings of its own") << "ownini" << true << "";
+            << "outside" << false << "「dorvane」は更新前の状態に戻しました"
+            << "";
+        QTest::newRow("program cut short") << "cut" << false << "起動できません"
+                                           << "";
+        QTest::newRow("program for another processor") << "foreign" << false << "起動できません"
+                                                       << "";
+        QTest::newRow("empty updater") << "emptyup" << false << "「provexUP」"
+                                       << "";
+        QTest::newRow("settings of its own") << "ownini" << true << ""
+                                             << "";
         QTest::newRow("the updater as dorvane")
-            << "updaterasmain" << false << "「dorvane」のプログラムではありません";
+            << "updaterasmain" << false << "「dorvane」のプログラムではありません"
+            << "";
         QTest::newRow("a system program as dorvane")
-            << "systemasmain" << false << "「dorvane」のプログラムではありません";
-        QTest::newRow("leaves a late writer") << "latewriter" << true << "";
-        QTest::newRow("writes over its own package") << "selfwrite" << true << "";
+            << "systemasmain" << false << "「dorvane」のプログラムではありません"
+            << "";
+        QTest::newRow("leaves a late writer") << "latewriter" << true << ""
+                                              << "";
+        QTest::newRow("writes over its own package") << "selfwrite" << true << ""
+                                                     << "";
+        const QString broken = QStringLiteral(
+            "プログラム「dorvane-supervise」が壊れているか、実行できません。"
+            "プログラムを再インストールしてください。(3102)");
+        QTest::newRow("supervisor cut short") << "good" << false << broken << "cut";
+        QTest::newRow("supervisor without its execute bit")
+            << "good" << false << broken << "noexec";
+        const QString putBack = QStringLiteral("「dorvane-supervise」は更新前の状態に戻しました。");
+        QTest::newRow("writes over the supervisor")
+            << "oversupervisor" << false << putBack + QStringLiteral("(3108)") << "";
+        QTest::newRow("removes the supervisor")
+            << "nosupervisor" << false << putBack + QStringLiteral("(3108)") << "";
     }
     void package() {
         QFETCH(QString, kind);
         QFETCH(bool, replaced);
         QFETCH(QString, says);
-        QTemporaryDir dir;
+        QFETCH(QString, supervisor);
+        QTemporaryDir dir, tools;
         const QString folder = dir.path();
         const QString name = folderName(kFolderPrefix, QTest::currentDataTag());
         const QString serverFolder = servers_.freshFolder(name);
@@ -511,7 +545,12 @@ class TestFrmProvex : public QObject {
         writeSettings(folder, servers_, name, false, 0, Login::First,
                       kind == QLatin1String("sleeps") ? 2 : 600);
         installOld(folder);
+        // The package an earlier update left beside the program.
+        writeFile(folder + QStringLiteral("/dorvane_update.run"), "an earlier package");
         const Files before = files(folder);
+        if (!supervisor.isEmpty())
+            delivery::setSupervisorForTest(testfiles::damagedSupervisor(tools.path(), supervisor));
+        const auto builtSupervisor = qScopeGuard([] { delivery::setSupervisorForTest({}); });
 
         platform::MessageRecorder rec;
         rec.answer(Answer::Yes);
@@ -525,6 +564,10 @@ class TestFrmProvex : public QObject {
         const Files after = files(folder);
         QCOMPARE(after.settings, before.settings);
         QCOMPARE(after.updater, before.updater);
+        // Every later update runs under it: whatever the package did, it
+        // is there, whole, and runs.
+        QCOMPARE(after.supervisor, before.supervisor);
+        QVERIFY(QFileInfo(folder + QStringLiteral("/dorvane-supervise")).isExecutable());
         if (replaced) {
             QCOMPARE(titles(rec), (QStringList{U1, U3, U8}));
             QCOMPARE(after.program, kNewProgram);
