@@ -253,6 +253,16 @@ bool Frm_Main::Form_Load() {
     if (firstRun || office) mainDb.reset();
     if (firstRun) {
         if (!office) {
+            // Before anything is written: a setting the record cannot hold
+            // whole is mended in the file, and the next start is a first
+            // start again.
+            if (const QString problem =
+                    profileProblem(settings, GLB.GLB_AppPath + QLatin1Char('/') +
+                                                 QLatin1String(kSettingsFileName));
+                !problem.isEmpty()) {
+                refuseStart(problem, QStringLiteral("設定エラー"));
+                return false;
+            }
             if (const QString missing = missingTemplates(); !missing.isEmpty()) {
                 refuseStart(missing, QStringLiteral("起動エラー"));
                 return false;

@@ -13,6 +13,7 @@
 #include <QLockFile>
 #include <QSysInfo>
 #include <QTranslator>
+#include <algorithm>
 #include <cerrno>
 
 #include "app/Frm_Command.h"
@@ -20,8 +21,10 @@
 #include "app/ShellScreens.h"
 #include "app/StartupFiles.h"
 #include "app/StartupWarmup.h"
+#include "company/screens/CompanyFields.h"
 #include "database/DataVersion.h"
 #include "database/Openers.h"
+#include "delivery/NetworkSettings.h"
 #include "delivery/RunPackage.h"
 #include "platform/Controls.h"
 #include "platform/FileOps.h"
@@ -271,6 +274,111 @@ void swapUpdater(const QString& folder) {
     db::renameOver(delivered, folder + QLatin1Char('/') + QLatin1String(platform::kUpdaterFile));
 }
 
+namespace {
+
+// The box of 自社情報 that shows a column; nullptr when none does.
+const company::CompanyField* singleField(const QString& column) {
+    for (const company::CompanyField& f : company::companyFields()) {
+        if (f.isOn(company::CompanyScreen::Single) && column == QString::fromUtf8(f.column))
+            return &f;
+    }
+    return nullptr;
+}
+
+bool asciiDigits(const QString& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
+}  // namespace
+
+QString profileProblem(const InstallSettings& s, const QString& settingsFile) {
+    QStringList problems;
+    // Every value goes in one pass: a "%1" that the user wrote stays as written.
+    auto problem = [&](const QString& group, const QString& key, const QString& text,
+                       const QString& value) {
+        problems << text.arg(QStringLiteral("[%1] %2").arg(group, key), value);
+    };
+    // A text value: read as the line holds it, and whole in its box.
+    auto checkText = [&](const QString& group, const QString& key, const QString& column,
+                         const QVariant& value) {
+        const QString written = delivery::readVerbatimSetting(settingsFile, group, key);
+        if (!value.isValid() || value.toString() != written) {
+            problem(
+                group, key,
+                QStringLiteral("%1 の値「%2」は記号（「,」「;」など）を含むため、そのままでは"
+                               "正しく読み込めません。値全体を \" で囲んで下さい（%3=\"%2\"）。")
+                    .replace(QLatin1String("%3"), key),
+                written);
+            return;
+        }
+        const company::CompanyField* f = singleField(column);
+        if (!f) return;
+        const QString text = value.toString();
+        const int limit = f->single.maxLength;
+        const QString n = QString::number(limit);
+        // Counted as the box counts: setText keeps `limit` of them.
+        if (f->filter == platform::KeyFilter::Digits) {
+            if (asciiDigits(text) && text.size() <= limit) return;
+            problem(group, key,
+                    QStringLiteral("%1 の値「%2」が正しくありません。半角数字%3桁以内で"
+                                   "指定して下さい。")
+                        .replace(QLatin1String("%3"), n),
+                    text);
+        } else if (text.size() > limit) {
+            const QString label = f->single.label
+                                      ? QString::fromUtf8(f->single.label).remove(QLatin1Char(' '))
+                                      : column;
+            problem(group, key,
+                    QStringLiteral("%1 の値「%2」は%3文字です。自社情報の「%4」には%5文字まで"
+                                   "入ります。%5文字以内にして下さい。")
+                        .replace(QLatin1String("%3"), QString::number(text.size()))
+                        .replace(QLatin1String("%4"), label)
+                        .replace(QLatin1String("%5"), n),
+                    text);
+        }
+    };
+    checkText(QStringLiteral("Install"), QStringLiteral("OfficeName"), QStringLiteral("事業所名"),
+              s.officeName);
+    const QString company = QStringLiteral("Company");
+    for (const InstallSettings::ProfileValue& p : s.profile) {
+        const QString written = delivery::readVerbatimSetting(settingsFile, company, p.key);
+        const int number = p.value.toInt();
+        if (p.column == QStringLiteral("単位")) {
+            // Shown as one of three ticks.
+            if (p.value.isValid() && number >= 1 && number <= 3) continue;
+            problem(company, p.key,
+                    QStringLiteral("%1 の値「%2」が正しくありません。1（円）、2（千円）、"
+                                   "3（百万円）のいずれかを指定して下さい。"),
+                    written);
+            continue;
+        }
+        const company::CompanyField* f = singleField(p.column);
+        if (!f || f->store == company::Store::TextOrNull) {
+            checkText(company, p.key, p.column, p.value);
+            continue;
+        }
+        const int limit = f->single.maxLength;
+        if (p.value.isValid() && number >= 0 && QString::number(number).size() <= limit) continue;
+        problem(company, p.key,
+                QStringLiteral("%1 の値「%2」が正しくありません。0～%3の整数で指定して下さい。")
+                    .replace(QLatin1String("%3"), QString(limit, QLatin1Char('9'))),
+                written);
+    }
+    for (const QString& key : s.unknownProfileKeys) {
+        problems << QStringLiteral(
+                        "[Company] %1 という設定はありません（読み込まれません）。"
+                        "設定名を確かめて下さい。")
+                        .arg(key);
+    }
+    if (problems.isEmpty()) return QString();
+    return QStringLiteral(
+               "設定ファイル「%1」の会社情報を、そのまま会社データにすることが"
+               "できません。\r\r%2\r\r会社データはまだ作成していません。"
+               "設定ファイルを直してから、もう一度起動して下さい。")
+        .arg(QLatin1String(kSettingsFileName), problems.join(QStringLiteral("\r\r")));
+}
+
 void createCompanyRecord(const InstallSettings& s) {
     db::Connection c = db::OpenMainDatabase();
     QStringList columns = {QStringLiteral("管理No"),       QStringLiteral("地域CD"),
@@ -280,9 +388,10 @@ void createCompanyRecord(const InstallSettings& s) {
     std::vector<db::Value> values = {s.customerNo, s.regionCode.left(2), s.prefecture,
                                      s.officeName, s.legalForm,          s.period,
                                      s.userId};
-    for (const auto& [column, value] : s.profile) {
-        columns << column;
-        values.push_back(value);
+    for (const InstallSettings::ProfileValue& p : s.profile) {
+        if (!p.value.isValid()) continue;
+        columns << p.column;
+        values.push_back(p.value);
     }
     QStringList marks;
     for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");

@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QRegularExpressionValidator>
+#include <algorithm>
 #include <limits>
 
 #include "platform/AmountCell.h"
@@ -321,6 +322,20 @@ bool EntryFields::eventFilter(QObject* watched, QEvent* event) {
             break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+void setWholeText(QLineEdit* box, const QString& text) {
+    // The limit the box was made with, before any value raised it.
+    static constexpr char kTypedLimit[] = "dorvaneTypedLimit";
+    QVariant limit = box->property(kTypedLimit);
+    if (!limit.isValid()) {
+        limit = box->maxLength();
+        box->setProperty(kTypedLimit, limit);
+    }
+    box->setMaxLength(std::max(limit.toInt(), int(text.size())));
+    box->setText(text);
+    // Past the box's own limit it runs past the box too: read from its start.
+    if (text.size() > limit.toInt()) box->setCursorPosition(0);
 }
 
 }  // namespace platform

@@ -109,4 +109,11 @@ class EntryFields : public QObject {
     std::map<QLineEdit*, Box> boxes_;
 };
 
+// Puts a value the program holds (a stored column, a figure it computed)
+// into `box` whole. The box's maxLength bounds what is typed, and setText
+// would cut a longer value to it, to be written back cut: the limit is
+// raised to the value's length while the box shows it, and goes back to the
+// box's own when a value within it is shown.
+void setWholeText(QLineEdit* box, const QString& text);
+
 }  // namespace platform

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
+#include <algorithm>
+#include <iterator>
 
 #include "state/GlobalState.h"
 
@@ -101,15 +103,27 @@ InstallSettings readInstallSettings(const QString& appPath) {
     ini.beginGroup(QStringLiteral("Company"));
     for (const ProfileKey& k : kProfileKeys) {
         const QVariant v = ini.value(QLatin1String(k.key));
+        // A value with a "," comes as a list, whose text is empty: it is
+        // listed without a value, for the first start to name it rather
+        // than drop it.
+        const bool list = v.typeId() == QMetaType::QStringList;
         const QString text = v.toString();
-        if (!v.isValid() || text.isEmpty()) continue;
+        if (!v.isValid() || (text.isEmpty() && !list)) continue;
+        QVariant value;
         if (k.number) {
             bool ok = false;
             const int n = text.toInt(&ok);
-            if (ok) s.profile.emplace_back(QString::fromUtf8(k.column), n);
-        } else {
-            s.profile.emplace_back(QString::fromUtf8(k.column), text);
+            if (ok) value = n;
+        } else if (!list) {
+            value = text;
         }
+        s.profile.push_back({QLatin1String(k.key), QString::fromUtf8(k.column), value});
+    }
+    for (const QString& key : ini.childKeys()) {
+        const bool known =
+            std::any_of(std::begin(kProfileKeys), std::end(kProfileKeys),
+                        [&](const ProfileKey& k) { return key == QLatin1String(k.key); });
+        if (!known) s.unknownProfileKeys << key;
     }
     ini.endGroup();
     return s;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
-#include <utility>
 #include <vector>
 
 namespace app {
@@ -24,9 +24,19 @@ struct InstallSettings {
     int legalForm = 1;
     int period = 1;
     int customerNo = 0;
-    // The initial company profile: jigyo_mas column -> value, copied into
-    // the company record on the first run. Empty values stay Null.
-    std::vector<std::pair<QString, QVariant>> profile;
+    // The initial company profile, copied into the company record on the
+    // first run. Keys left empty are not listed (their columns stay Null).
+    struct ProfileValue {
+        QString key;     // key of [Company]
+        QString column;  // jigyo_mas column
+        // The text, or the number of a number key; invalid when a number
+        // key holds no whole number, or a text holds a "," (which the
+        // settings reader takes for a list).
+        QVariant value;
+    };
+    std::vector<ProfileValue> profile;
+    // Keys of [Company] that are none of the profile's: nothing reads them.
+    QStringList unknownProfileKeys;
     // Empty when every setting is usable; otherwise a message for the user
     // naming the first setting that is out of range.
     QString problem;

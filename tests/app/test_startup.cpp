@@ -3,14 +3,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLockFile>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QProcess>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 #include "ShellTestSupport.h"
 #include "TestAppFolder.h"
@@ -20,6 +23,7 @@
 #include "app/ShellScreens.h"
 #include "app/Startup.h"
 #include "app/StartupFiles.h"
+#include "company/screens/Frm_Jgmas.h"
 #include "database/Openers.h"
 #include "delivery/RunPackage.h"
 #include "delivery/Staging.h"
@@ -28,6 +32,8 @@
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
 #include "platform/WorkScreen.h"
+#include "print/PrintTarget.h"
+#include "reports/Kekka2012Layout.h"
 #include "state/GlobalState.h"
 #include "state/Settings.h"
 
@@ -90,7 +96,7 @@ class TestStartup : public QObject {
         writeSettings(app.path(), {{QStringLiteral("Install/RegionCode"), QStringLiteral("01234")},
                                    {QStringLiteral("Install/LegalForm"), 2},
                                    {QStringLiteral("Install/Period"), 12},
-                                   {QStringLiteral("Company/Unit"), 1000},
+                                   {QStringLiteral("Company/Unit"), 3},
                                    {QStringLiteral("Company/PeriodStartYear"), 5},
                                    {QStringLiteral("Company/PeriodStartMonth"), 4},
                                    {QStringLiteral("Company/PeriodStartDay"), 1},
@@ -134,7 +140,7 @@ class TestStartup : public QObject {
         QCOMPARE(s.value(0).toString(), QStringLiteral("01"));
         QCOMPARE(s.value(1).toInt(), 2);
         QCOMPARE(s.value(2).toInt(), 12);
-        QCOMPARE(s.value(3).toInt(), 1000);
+        QCOMPARE(s.value(3).toInt(), 3);
         QCOMPARE(s.value(4).toInt(), 3);
         QCOMPARE(s.value(5).toInt(), 1);
         QVERIFY(!s.next());
@@ -616,31 +622,74 @@ class TestStartup : public QObject {
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QStringList>("named");
-        QTest::newRow("period out of range") << "Install/Period" << QVariant(70000) << ""
-                                             << QStringList{"Period", "70000", "1～999"};
-        QTest::newRow("period not a number")
-            << "Install/Period" << QVariant("abc") << "" << QStringList{"Period", "abc"};
-        QTest::newRow("legal form 3")
-            << "Install/LegalForm" << QVariant(3) << "" << QStringList{"LegalForm", "「3」"};
+        QTest::addColumn<QVariant>("mend");  // the setting as mended, for a start again
+        QTest::newRow("period out of range")
+            << "Install/Period" << QVariant(70000) << "" << QStringList{"Period", "70000", "1～999"}
+            << QVariant();
+        QTest::newRow("period not a number") << "Install/Period" << QVariant("abc") << ""
+                                             << QStringList{"Period", "abc"} << QVariant();
+        QTest::newRow("legal form 3") << "Install/LegalForm" << QVariant(3) << ""
+                                      << QStringList{"LegalForm", "「3」"} << QVariant();
         QTest::newRow("mode 5") << "Install/Mode" << QVariant(5) << ""
-                                << QStringList{"Mode", "「5」"};
+                                << QStringList{"Mode", "「5」"} << QVariant();
         QTest::newRow("zero-byte working file")
-            << "" << QVariant() << "empty" << QStringList{"Dorvane.dat", "0バイト"};
+            << "" << QVariant() << "empty" << QStringList{"Dorvane.dat", "0バイト"} << QVariant();
         QTest::newRow("read-only working file")
-            << "" << QVariant() << "read-only" << QStringList{"Dorvane.dat", "読み取り専用"};
+            << "" << QVariant() << "read-only" << QStringList{"Dorvane.dat", "読み取り専用"}
+            << QVariant();
         QTest::newRow("template missing at the first start")
-            << "" << QVariant() << "no template" << QStringList{"dorv_org.dat"};
+            << "" << QVariant() << "no template" << QStringList{"dorv_org.dat"} << QVariant();
+        // The first start copies the profile into fields of 自社情報 that
+        // would cut a longer value, and 保存終了 would write it back cut.
+        const QString name23 = QStringLiteral("株式会社桜川土木建設工業ホールディングス東日本");
+        QTest::newRow("office name longer than its field")
+            << "Install/OfficeName" << QVariant(name23) << "first start"
+            << QStringList{"[Install] OfficeName", QStringLiteral("「%1」").arg(name23), "23文字",
+                           "20文字"}
+            << QVariant(name23.left(20));
+        const QString address33 =
+            QStringLiteral("東京都千代田区丸の内一丁目二番三号丸の内グランドタワー四十五階南棟");
+        QTest::newRow("address longer than its field")
+            << "Company/Address" << QVariant(address33) << "first start"
+            << QStringList{"[Company] Address", QStringLiteral("「%1」").arg(address33), "33文字",
+                           "25文字"}
+            << QVariant(address33.left(25));
+        QTest::newRow("address with a comma")
+            << "Company/Address" << QVariant(QStringList{"千代田区1-2-3", "ABCビル"})
+            << "first start" << QStringList{"[Company] Address", "「千代田区1-2-3, ABCビル」"}
+            << QVariant();
+        QTest::newRow("end month not a number")
+            << "Company/PeriodEndMonth" << QVariant("三") << "first start"
+            << QStringList{"[Company] PeriodEndMonth", "「三」"} << QVariant();
+        QTest::newRow("unit out of range")
+            << "Company/Unit" << QVariant(1000) << "first start"
+            << QStringList{"[Company] Unit", "「1000」"} << QVariant();
+        QTest::newRow("a key nothing reads")
+            << "Company/PostCode" << QVariant("123-4567") << "first start"
+            << QStringList{"[Company] PostCode"} << QVariant();
     }
     void startRefusalsNameTheCause() {
         QFETCH(QString, setting);
         QFETCH(QVariant, value);
         QFETCH(QString, damage);
         QFETCH(QStringList, named);
+        QFETCH(QVariant, mend);
         TestAppFolder app;
         const QString working = app.file(QStringLiteral("Dorvane.dat"));
         if (damage == QLatin1String("no template")) {
             QVERIFY(QFile::copy(app.file(QStringLiteral("dorv_set.dat")), working));
             QVERIFY(QFile::remove(app.file(QStringLiteral("dorv_org.dat"))));
+        } else if (damage == QLatin1String("first start")) {
+            QVERIFY(QFile::copy(app.file(QStringLiteral("dorv_set.dat")), working));
+            writeSettings(app.path(),
+                          {{QStringLiteral("Install/OfficeName"), QStringLiteral("桜川建設")},
+                           {QStringLiteral("Company/PeriodStartYear"), 6},
+                           {QStringLiteral("Company/PeriodStartMonth"), 4},
+                           {QStringLiteral("Company/PeriodStartDay"), 1},
+                           {QStringLiteral("Company/PeriodEndYear"), 7},
+                           {QStringLiteral("Company/PeriodEndMonth"), 3},
+                           {QStringLiteral("Company/PeriodEndDay"), 31},
+                           {QStringLiteral("Company/Unit"), 1}});
         } else {
             app.createCompany(1, 3);
             addCompanyRecord(1, QStringLiteral("テスト建設"), 1, 3);
@@ -660,6 +709,42 @@ class TestStartup : public QObject {
         QVERIFY(!platform::screens::isLoaded(QStringLiteral("Frm_Command")));
         QFile::setPermissions(working, QFile::ReadOwner | QFile::WriteOwner);
         QCOMPARE(readBytes(working), before);
+        if (!mend.isValid()) return;
+
+        // Mended, the next start is a first start again, and the value
+        // stays whole on 自社情報, after 保存終了 and on the result sheet.
+        writeSettings(app.path(), {{setting, mend}});
+        boxes.clear();
+        app::Frm_Main again;
+        QVERIFY(again.Form_Load());
+        QCOMPARE(boxes.boxes().size(), size_t(1));
+        QCOMPARE(boxes.boxes()[0].title, QStringLiteral("ご利用のご挨拶"));
+        const bool name = setting == QLatin1String("Install/OfficeName");
+        const QString column = name ? QStringLiteral("事業所名") : QStringLiteral("所在地");
+        {
+            Frm_Jgmas w;
+            auto* shown =
+                w.findChild<QLineEdit*>(name ? QStringLiteral("Syamei") : QStringLiteral("Syozai"));
+            QVERIFY(shown);
+            QCOMPARE(shown->text(), mend.toString());
+            QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("Cmd_Excute")),
+                              Qt::LeftButton);
+            QCOMPARE(w.result(), int(QDialog::Accepted));
+        }
+        QCOMPARE(boxes.boxes().size(), size_t(1));
+        db::Connection c = db::OpenMainDatabase();
+        QCOMPARE(c.scalar(QStringLiteral("SELECT %1 FROM jigyo_mas;").arg(column)).toString(),
+                 mend.toString());
+        const QString companyName =
+            c.scalar(QStringLiteral("SELECT 事業所名 FROM jigyo_mas;")).toString();
+        GLB.GLB_GenjoKaizen = 1;  // as 計算結果印刷 of the current state opens it
+        print::RecordingTarget sheet{print::PrintState{}};
+        reports::DrawKekka2012Sheet(reports::LoadKekka2012Sheet(c), sheet);
+        const QString line = QStringLiteral("事業所名：%1 （第1期決算）").arg(companyName);
+        QVERIFY2(std::any_of(sheet.ops().begin(), sheet.ops().end(),
+                             [&](const print::PrintOp& op) { return op.text == line; }),
+                 qPrintable(line));
+        platform::screens::unloadAll();
     }
 
     // The period is typed and shown in three digits.

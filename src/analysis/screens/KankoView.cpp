@@ -87,7 +87,7 @@ QRect kankoRect(int left, int top, int width, int height) {
 }
 
 void setTextIfChanged(QLineEdit* box, const QString& text) {
-    if (box->text() != text) box->setText(text);
+    if (box->text() != text) platform::setWholeText(box, text);
 }
 
 void setTextIfChanged(QLabel* label, const QString& text) {

@@ -513,7 +513,7 @@ void showCompanyRecord(QWidget* window, CompanyScreen s, const std::map<QString,
         if (skipped) continue;
         const auto it = record.find(QString::fromUtf8(f.column));
         if (it == record.end() || !it->second.isValid() || it->second.isNull()) continue;
-        companyBox(window, f.name)->setText(it->second.toString());
+        platform::setWholeText(companyBox(window, f.name), it->second.toString());
     }
 }
 

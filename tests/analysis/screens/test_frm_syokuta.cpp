@@ -45,12 +45,17 @@ class TestFrmSyokuta : public QObject {
 
     void loadChecks() {
         QFETCH(int, rule);
-        Started s(rule, QStringLiteral("UPDATE W_Yoso SET 現状=3 WHERE 決算期=2 AND 要素CD=101;"
-                                       "UPDATE W_Yoso SET 現状=250 WHERE 決算期=2 AND 要素CD=111;"
-                                       "UPDATE W_Yoso SET 現状=2 WHERE 決算期=2 AND 要素CD=121;"
-                                       "UPDATE W_Yoso SET 現状=5 WHERE 決算期=2 AND 要素CD=131;"
-                                       "UPDATE W_Yoso SET 現状=5 WHERE 決算期=2 AND 要素CD=141;"));
+        Started s(rule,
+                  QStringLiteral("UPDATE W_Yoso SET 現状=3 WHERE 決算期=2 AND 要素CD=101;"
+                                 "UPDATE W_Yoso SET 現状=250 WHERE 決算期=2 AND 要素CD=111;"
+                                 "UPDATE W_Yoso SET 現状=2 WHERE 決算期=2 AND 要素CD=121;"
+                                 "UPDATE W_Yoso SET 現状=5 WHERE 決算期=2 AND 要素CD=131;"
+                                 "UPDATE W_Yoso SET 現状=5 WHERE 決算期=2 AND 要素CD=141;"
+                                 "UPDATE W_Yoso SET 現状=1234 WHERE 決算期=2 AND 要素CD=142;"));
         WItemScreen* w = s.open();
+        // Four digits in a box that takes three typed (the 2008 screen has
+        // no such count).
+        if (rule >= 2) QCOMPARE(text(w, "Kjm_0"), QStringLiteral("1234"));
         QCOMPARE(text(w, "Rf1_0"), QStringLiteral("3"));
         QCOMPARE(text(w, "Enen"), QStringLiteral("250"));
         QCOMPARE(text(w, "Bkyotei"), QStringLiteral("2"));
@@ -59,6 +64,7 @@ class TestFrmSyokuta : public QObject {
         QVERIFY(w->save());
         const std::pair<int, int> stored[] = {{101, 3}, {111, 250}, {121, 2}, {131, 5}, {141, 5}};
         for (const auto& [code, value] : stored) QCOMPARE(element(code).toInt(), value);
+        if (rule >= 2) QCOMPARE(element(142).toInt(), 1234);
     }
 
     void basisShownAsX2ReadsIt_data() {

@@ -255,7 +255,18 @@ class TestFrmJgmas : public QObject {
     void saveWritesTheRecord() {
         TestAppFolder app;
         fixture::buildPeriods(app, 5, 5);
+        // Stored longer than their boxes take (the name 20, the title 25):
+        // shown and saved whole.
+        const QString name = QStringLiteral("株式会社桜川土木建設工業ホールディングス東日本");
+        const QString title =
+            QStringLiteral("代表取締役社長兼最高経営責任者兼最高執行責任者兼技術本部長");
+        {
+            db::Connection c = db::OpenMainDatabase();
+            c.run(QStringLiteral("UPDATE jigyo_mas SET 事業所名=?, 代表者役職=?;"), {name, title});
+        }
         Frm_Jgmas w;
+        QCOMPARE(box(w, QStringLiteral("Syamei"))->text(), name);
+        QCOMPARE(box(w, QStringLiteral("Daihyo_Yaku"))->text(), title);
         QSignalSpy names(&w, &Frm_Jgmas::companyNameChanged);
         showActive(w);
         box(w, QStringLiteral("Syozai"))->setText(QStringLiteral("札幌市"));
@@ -269,6 +280,8 @@ class TestFrmJgmas : public QObject {
         QVERIFY(w.saved() && w.changed() && !w.legalFormConverted());
         QCOMPARE(names.count(), 1);
         QCOMPARE(record(QStringLiteral("所在地")).toString(), QStringLiteral("札幌市"));
+        QCOMPARE(record(QStringLiteral("事業所名")).toString(), name);
+        QCOMPARE(record(QStringLiteral("代表者役職")).toString(), title);
         QVERIFY(record(QStringLiteral("ビル名")).isNull());
         QVERIFY(record(QStringLiteral("決算期終了日")).isNull());
         QCOMPARE(record(QStringLiteral("単位")).toInt(), 2);
