@@ -42,7 +42,9 @@ void showPage(const QString& page) {
                Buttons::Ok, Icon::Information, QStringLiteral("ヘルプ"));
         return;
     }
-    if (!openDocument(page)) {
+    // Also when the launcher started and then found no browser: the user
+    // would otherwise wait for a page that never comes.
+    if (!openDocumentChecked(page)) {
         msgBox(
             QStringLiteral("ヘルプのページを開くプログラムがありません。") + QLatin1Char('\r') +
                 page + QLatin1Char('\r') + QLatin1Char('\r') +

@@ -19,7 +19,9 @@ struct PrinterError : std::runtime_error {
 };
 
 // The steps at which the printer can fail, for tests that make it fail.
-enum class PrinterStep { Settings, Job, SetupDialog };
+// Device: the job reaches the printer, which has nowhere to send it (as
+// where no printer is set up), and Qt's own start of the job fails.
+enum class PrinterStep { Settings, Job, SetupDialog, Device };
 
 // The one printer of the process, as the report windows know it: the
 // system's printer with its paper, orientation and copies, which the page
@@ -34,7 +36,8 @@ class SystemPrinter {
     // twips from the corner of the paper, as on the preview: a margin means
     // the same on every printer, and what a printer cannot reach at its
     // edge is left out there, never shifted. When the printer fails the job
-    // is abandoned and PrinterError thrown.
+    // is abandoned and PrinterError thrown; the next job, and the setup
+    // dialog, get a fresh printer with the choices made for this one.
     static void printPage(const std::vector<PrintOp>& page);
     // Lets the printer follow the system's default printer and shows the
     // printer-setup dialog; what is chosen there goes to the printer. A
@@ -50,7 +53,9 @@ class SystemPrinter {
 
 // For tests: while alive, every print job goes to a PDF file of its own in
 // `folder` (job01.pdf, job02.pdf, ...), the setup dialog is counted instead
-// of shown, and failures of the printer can be made to happen.
+// of shown, and failures of the printer can be made to happen. Once the
+// setup dialog has chosen a file (chooseFileInSetup), jobs go where the
+// printer was told instead.
 class PrintJobRecorder {
   public:
     struct Job {
@@ -67,6 +72,9 @@ class PrintJobRecorder {
 
     // After `after` attempts of `step` that succeed, the next `times` fail.
     void failAt(PrinterStep step, int times = 1, int after = 0);
+    // From the next setup dialog on, the dialog chooses output to `pdf`, as
+    // a user does there.
+    void chooseFileInSetup(const QString& pdf);
     const std::vector<Job>& jobs() const { return jobs_; }
     int setupDialogs() const { return setupDialogs_; }
 
@@ -82,6 +90,8 @@ class PrintJobRecorder {
     };
     std::vector<Failure> failures_;
     int setupDialogs_ = 0;
+    QString setupFile_;
+    bool fileChosen_ = false;
 };
 
 }  // namespace print

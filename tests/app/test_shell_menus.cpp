@@ -3,8 +3,11 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include "ShellTestSupport.h"
 #include "TestAppFolder.h"
@@ -330,6 +333,76 @@ class TestShellMenus : public QObject {
         QVERIFY(boxes.boxes()[1].text.startsWith(
             QStringLiteral("ヘルプのページを開くプログラムがありません。\n") + app.path() +
             QStringLiteral("/manual/750.htm\n")));
+    }
+
+    // The desktop's launcher (a stand-in xdg-open first on PATH) gets the
+    // page; one that ends in a failure (no browser: xdg-open ends with 4)
+    // is said in a box, one still running after its while is a browser
+    // that has the page.
+    void helpSaysWhenTheLauncherFails_data() {
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<int>("patienceMs");
+        QTest::addColumn<bool>("box");
+        const QString ended = QStringLiteral("touch \"$here/ended\"; ");
+        QTest::newRow("no browser") << ended + QStringLiteral("exit 4") << 600000 << true;
+        QTest::newRow("page handed on") << ended + QStringLiteral("exit 0") << 600000 << false;
+        QTest::newRow("browser stays open")
+            << QStringLiteral(
+                   "while [ -d \"$here\" ] && [ ! -e \"$here/stop\" ]; do sleep 0.1; done; ") +
+                   ended + QStringLiteral("exit 4")
+            << 100 << false;
+    }
+    void helpSaysWhenTheLauncherFails() {
+        QFETCH(QString, ending);
+        QFETCH(int, patienceMs);
+        QFETCH(bool, box);
+        TestAppFolder app(false);
+        QVERIFY(QDir(app.path()).mkdir(QStringLiteral("manual")));
+        const QString page = app.file(QStringLiteral("manual/750.htm"));
+        QFile pageFile(page);
+        QVERIFY(pageFile.open(QIODevice::WriteOnly));
+        pageFile.close();
+
+        QTemporaryDir bin;
+        QFile launcher(bin.filePath(QStringLiteral("xdg-open")));
+        QVERIFY(launcher.open(QIODevice::WriteOnly));
+        // What it was given appears whole, as "page".
+        launcher.write(QStringLiteral("#!/bin/sh\n"
+                                      "here=$(dirname \"$0\")\n"
+                                      "printf '%s' \"$1\" > \"$here/given\"\n"
+                                      "mv \"$here/given\" \"$here/page\"\n")
+                           .toUtf8() +
+                       ending.toUtf8() + '\n');
+        launcher.close();
+        launcher.setPermissions(launcher.permissions() | QFileDevice::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+        platform::setLauncherPatience(patienceMs);
+        const auto restore = qScopeGuard([&] {
+            qputenv("PATH", path);
+            platform::setLauncherPatience(0);
+            // A launcher still running ends before its folder goes.
+            QFile(bin.filePath(QStringLiteral("stop"))).open(QIODevice::WriteOnly);
+            if (QFile::exists(bin.filePath(QStringLiteral("page")))) {
+                QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(bin.filePath(QStringLiteral("ended"))),
+                                         600000);
+            }
+        });
+
+        platform::MessageRecorder boxes;
+        platform::showHelp(750);
+        QCOMPARE(boxes.boxes().size(), size_t(box ? 1 : 0));
+        // A launcher left running may still be on its way to it.
+        QFile handed(bin.filePath(QStringLiteral("page")));
+        QTRY_VERIFY_WITH_TIMEOUT(handed.exists(), 600000);
+        QVERIFY(handed.open(QIODevice::ReadOnly));
+        QCOMPARE(handed.readAll(), QUrl::fromLocalFile(page).toEncoded());
+        if (!box) return;
+        QCOMPARE(boxes.boxes()[0].title, QStringLiteral("ヘルプ"));
+        QCOMPARE(boxes.boxes()[0].icon, platform::Icon::Information);
+        QVERIFY(boxes.boxes()[0].text.startsWith(
+            QStringLiteral("ヘルプのページを開くプログラムがありません。\n") + page +
+            QStringLiteral("\n")));
     }
 
     // With no manual folder, every "？" says which page it looked for.

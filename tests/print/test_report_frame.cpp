@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "PageInk.h"
+#include "PrintedPages.h"
 #include "TestAppFolder.h"
 #include "database/Database.h"
 #include "database/Openers.h"
@@ -339,20 +340,30 @@ class TestReportFrame : public QObject {
         QTest::addColumn<int>("step");
         QTest::addColumn<int>("answer");
         QTest::addColumn<int>("printed");
-        QTest::newRow("settings, retry") << int(PrinterStep::Settings) << int(Answer::Retry) << 1;
-        QTest::newRow("settings, cancel") << int(PrinterStep::Settings) << int(Answer::Cancel) << 0;
-        QTest::newRow("job, retry") << int(PrinterStep::Job) << int(Answer::Retry) << 1;
-        QTest::newRow("job, cancel") << int(PrinterStep::Job) << int(Answer::Cancel) << 0;
+        // After the failed print, a PDF file is chosen in プリンタ設定 and
+        // the page printed again.
+        QTest::addColumn<bool>("thenFile");
+        QTest::newRow("settings, retry")
+            << int(PrinterStep::Settings) << int(Answer::Retry) << 1 << false;
+        QTest::newRow("settings, cancel")
+            << int(PrinterStep::Settings) << int(Answer::Cancel) << 0 << false;
+        QTest::newRow("job, retry") << int(PrinterStep::Job) << int(Answer::Retry) << 1 << false;
+        QTest::newRow("job, cancel") << int(PrinterStep::Job) << int(Answer::Cancel) << 0 << false;
+        QTest::newRow("no printer, cancel, then a PDF file")
+            << int(PrinterStep::Device) << int(Answer::Cancel) << 0 << true;
     }
     void printerFailure() {
         QFETCH(int, step);
         QFETCH(int, answer);
         QFETCH(int, printed);
+        QFETCH(bool, thenFile);
         platform::MessageRecorder rec;
         TestReport r;
         r.openReport();
         click(&r, "SyukuSyo");
         rec.answer(Answer(answer));
+        // A second printer error is cancelled too, never retried for ever.
+        rec.answer(Answer::Cancel);
         jobs_->failAt(PrinterStep(step), 1);
         click(&r, "Prt_Exe");
         QCOMPARE(rec.boxes().size(), size_t(1));
@@ -366,6 +377,21 @@ class TestReportFrame : public QObject {
         // Whichever way the print ended, the preview state is as before.
         QCOMPARE(GLB.GLB_PrtZoom, 0.75);
         QCOMPARE(int(GLB.GLB_PrtToPrinter), 0);
+        if (!thenFile) return;
+
+        const QString pdf = out_->filePath(QStringLiteral("選んだファイル.pdf"));
+        jobs_->chooseFileInSetup(pdf);
+        onModal([](QWidget* d) {
+            click(d, "Cmd_PrtSet");
+            click(d, "Cmd_OK");
+        });
+        click(&r, "Pg_Set");
+        click(&r, "Prt_Exe");
+        QCOMPARE(rec.boxes().size(), size_t(1));
+        QCOMPARE(int(jobs_->jobs().size()), printed + 1);
+        QCOMPARE(jobs_->jobs().back().file, pdf);
+        QCOMPARE(pdfPages(pdf), 1);
+        QVERIFY(printed::pdfText(pdf).contains(QStringLiteral("最後")));
     }
 
     void drawingFailureSendsNoPage() {
