@@ -74,10 +74,13 @@ bool openDocumentChecked(const QString& target) {
     QEventLoop loop;
     QObject::connect(process, &QProcess::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(g_launcherPatienceMs, &loop, &QEventLoop::quit);
-    // Painted meanwhile; clicks and keys wait until the launcher has
-    // answered, so none starts a second page or closes the window that
-    // asked for this one.
-    if (process->state() != QProcess::NotRunning) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // Painted meanwhile; the user is held off until the launcher has
+    // answered, so nothing starts a second page, and the window that asked
+    // for this one is not closed under it.
+    if (process->state() != QProcess::NotRunning) {
+        HoldUserOff heldOff;
+        loop.exec();
+    }
     if (process->state() != QProcess::NotRunning) {
         QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
         return true;
