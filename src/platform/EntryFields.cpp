@@ -43,6 +43,11 @@ bool numberFilter(KeyFilter filter) {
     return filter == KeyFilter::Count || filter == KeyFilter::Amount || filter == KeyFilter::Code;
 }
 
+// Text from outside goes where a typed key would: a code replaces the code.
+PasteInto pasteInto(KeyFilter filter) {
+    return filter == KeyFilter::Code ? PasteInto::Whole : PasteInto::Cursor;
+}
+
 // The largest value a box of the filter may hold; 0: no limit beyond the
 // pattern.
 qint64 largest(KeyFilter filter) {
@@ -247,7 +252,7 @@ bool EntryFields::filterKey(QLineEdit* box, const Box& cell, QKeyEvent* event) {
     if (cell.filter == KeyFilter::Any) return false;
     // A number box takes pasted text as an amount box does.
     if (event->matches(QKeySequence::Paste)) {
-        insertPastedNumber(box, QGuiApplication::clipboard()->text());
+        insertPastedNumber(box, QGuiApplication::clipboard()->text(), pasteInto(cell.filter));
         return true;
     }
     // Alt+9 is a command, not a 9: nothing goes in, and nothing beeps.
@@ -272,6 +277,23 @@ bool EntryFields::filterKey(QLineEdit* box, const Box& cell, QKeyEvent* event) {
     return false;
 }
 
+void EntryFields::enterByDrop(QLineEdit* box) {
+    QWidget* before = box->window()->focusWidget();
+    if (before == box) return;
+    const bool active = box->isActiveWindow();
+    // In the active window the focus events say that a box was left and
+    // this one entered.
+    box->setFocus(Qt::MouseFocusReason);
+    if (active) return;
+    // Text dragged from another program falls on a window that is not
+    // active: Qt only notes the box as the one to have the focus when the
+    // window is active again, and no focus event tells the window of the
+    // move. The box the window was in is left, this one entered, here.
+    auto* was = qobject_cast<QLineEdit*>(before);
+    if (was && boxes_.count(was) && window_->isVisible()) emit left(was);
+    emit entered(box);
+}
+
 bool EntryFields::eventFilter(QObject* watched, QEvent* event) {
     auto* box = qobject_cast<QLineEdit*>(watched);
     const auto it = box ? boxes_.find(box) : boxes_.end();
@@ -284,23 +306,31 @@ bool EntryFields::eventFilter(QObject* watched, QEvent* event) {
         // through the paste rule of the amount boxes.
         case QEvent::ContextMenu:
             if (!number) break;
-            showNumberMenu(box, static_cast<QContextMenuEvent*>(event)->globalPos());
+            showNumberMenu(box, static_cast<QContextMenuEvent*>(event)->globalPos(),
+                           pasteInto(it->second.filter));
             return true;
         case QEvent::MouseButtonRelease: {
             auto* mouse = static_cast<QMouseEvent*>(event);
             if (!number || mouse->button() != Qt::MiddleButton) break;
             if (QGuiApplication::clipboard()->supportsSelection()) {
                 box->deselect();
-                insertPastedNumber(box, QGuiApplication::clipboard()->text(QClipboard::Selection));
+                insertPastedNumber(box, QGuiApplication::clipboard()->text(QClipboard::Selection),
+                                   pasteInto(it->second.filter));
             }
             return true;
         }
         case QEvent::Drop: {
             auto* drop = static_cast<QDropEvent*>(event);
-            if (!number || !drop->mimeData() || !drop->mimeData()->hasText()) break;
+            if (box->isReadOnly() || !drop->mimeData() || !drop->mimeData()->hasText()) break;
+            const PasteInto into = pasteInto(it->second.filter);
+            // The window takes a box's value when the box is left: a drop
+            // gives the box the focus first, as the click before typing
+            // does, so that what was dropped is taken as typing is.
+            enterByDrop(box);
+            if (!number) break;
             box->deselect();
             box->setCursorPosition(box->cursorPositionAt(drop->position().toPoint()));
-            if (insertPastedNumber(box, drop->mimeData()->text())) {
+            if (insertPastedNumber(box, drop->mimeData()->text(), into)) {
                 drop->acceptProposedAction();
             } else {
                 drop->ignore();

@@ -53,9 +53,13 @@ std::vector<NavigationRow> gridNavigation(std::span<const QString> columns, int 
 // text when the key filter would not have let it through (count, amount and
 // code boxes with a beep); the text the program sets stands. Number boxes
 // (all but KeyFilter::Any) share the rules of AmountCell: text pasted or
-// dropped loses its separators and the blanks around it first, and a chord
-// with Alt or Meta types nothing. A focused box is light yellow, else
-// white. Number and code boxes get no input method, and show their figure
+// dropped loses its separators and the blanks around it first, a code
+// pasted or dropped into a code box replaces its code as a typed one does,
+// and a chord with Alt or Meta types nothing. A drop gives the box the
+// focus before its text goes in, as the click before typing does, so that
+// the window takes what was dropped when the box is left (entered and left
+// are signalled for it also over a window that is not active). A focused
+// box is light yellow, else white. Number and code boxes get no input method, and show their figure
 // whole (platform::fitNumber).
 class EntryFields : public QObject {
     Q_OBJECT
@@ -100,6 +104,9 @@ class EntryFields : public QObject {
 
     // A code or digit box limited to `digits`; refused text beeps.
     void addWithDigits(QLineEdit* box, KeyFilter filter, const QString& digits);
+    // Gives the box a drop falls on the focus, and the window the signals
+    // of that move, as a click would.
+    void enterByDrop(QLineEdit* box);
     QLineEdit* find(const QString& name) const;
     QLineEdit* target(QLineEdit* box, QString NavigationRow::*key) const;
     bool filterKey(QLineEdit* box, const Box& cell, QKeyEvent* event);
