@@ -277,21 +277,33 @@ bool EntryFields::filterKey(QLineEdit* box, const Box& cell, QKeyEvent* event) {
     return false;
 }
 
-void EntryFields::enterByDrop(QLineEdit* box) {
-    QWidget* before = box->window()->focusWidget();
-    if (before == box) return;
+bool EntryFields::drop(QLineEdit* box, KeyFilter filter, QDropEvent* drop) {
+    // The window takes a box's value when the box is left. In the active
+    // window a drop gives the box the focus first, as the click before
+    // typing does, and the box is left later as after typing. Text dragged
+    // from another program falls on a window that is not active, and the
+    // focus it gets back is the one it had (a child window even gives it
+    // again, as a box entered, which would put the box's value back over
+    // what was dropped): the box is entered and left around the drop.
     const bool active = box->isActiveWindow();
-    // In the active window the focus events say that a box was left and
-    // this one entered.
-    box->setFocus(Qt::MouseFocusReason);
-    if (active) return;
-    // Text dragged from another program falls on a window that is not
-    // active: Qt only notes the box as the one to have the focus when the
-    // window is active again, and no focus event tells the window of the
-    // move. The box the window was in is left, this one entered, here.
-    auto* was = qobject_cast<QLineEdit*>(before);
-    if (was && boxes_.count(was) && window_->isVisible()) emit left(was);
-    emit entered(box);
+    if (active) {
+        box->setFocus(Qt::MouseFocusReason);
+    } else {
+        emit entered(box);
+    }
+    const QString text = drop->mimeData()->text();
+    box->deselect();
+    box->setCursorPosition(box->cursorPositionAt(drop->position().toPoint()));
+    bool taken = false;
+    if (filter != KeyFilter::Any) {
+        taken = insertPastedNumber(box, text, pasteInto(filter));
+    } else {
+        const QString before = box->text();
+        box->insert(text);
+        taken = box->text() != before;
+    }
+    if (!active && window_->isVisible()) emit left(box);
+    return taken;
 }
 
 bool EntryFields::eventFilter(QObject* watched, QEvent* event) {
@@ -320,20 +332,12 @@ bool EntryFields::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         case QEvent::Drop: {
-            auto* drop = static_cast<QDropEvent*>(event);
-            if (box->isReadOnly() || !drop->mimeData() || !drop->mimeData()->hasText()) break;
-            const PasteInto into = pasteInto(it->second.filter);
-            // The window takes a box's value when the box is left: a drop
-            // gives the box the focus first, as the click before typing
-            // does, so that what was dropped is taken as typing is.
-            enterByDrop(box);
-            if (!number) break;
-            box->deselect();
-            box->setCursorPosition(box->cursorPositionAt(drop->position().toPoint()));
-            if (insertPastedNumber(box, drop->mimeData()->text(), into)) {
-                drop->acceptProposedAction();
+            auto* dropped = static_cast<QDropEvent*>(event);
+            if (box->isReadOnly() || !dropped->mimeData() || !dropped->mimeData()->hasText()) break;
+            if (drop(box, it->second.filter, dropped)) {
+                dropped->acceptProposedAction();
             } else {
-                drop->ignore();
+                dropped->ignore();
             }
             return true;
         }
