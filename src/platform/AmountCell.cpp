@@ -49,7 +49,7 @@ QString pastedNumber(const QString& text) {
     return cleaned;
 }
 
-bool insertPastedNumber(QLineEdit* box, const QString& text) {
+bool insertPastedNumber(QLineEdit* box, const QString& text, PasteInto into) {
     if (box->isReadOnly()) return false;
     const QString cleaned = pastedNumber(text);
     if (cleaned.isEmpty()) return false;
@@ -59,7 +59,9 @@ bool insertPastedNumber(QLineEdit* box, const QString& text) {
     // nobody wrote. A value that does not fit is refused whole, as the
     // validator refuses one out of range.
     QString whole = before;
-    if (box->hasSelectedText()) {
+    if (into == PasteInto::Whole) {
+        whole = cleaned;
+    } else if (box->hasSelectedText()) {
         whole.replace(box->selectionStart(), box->selectionLength(), cleaned);
     } else {
         whole.insert(box->cursorPosition(), cleaned);
@@ -68,11 +70,15 @@ bool insertPastedNumber(QLineEdit* box, const QString& text) {
         beep();
         return false;
     }
+    const int cursor = box->cursorPosition();
+    if (into == PasteInto::Whole) box->selectAll();
     box->insert(cleaned);
+    // Refused, the box keeps its caret, not a selection the user never made.
+    if (into == PasteInto::Whole && box->text() == before) box->setCursorPosition(cursor);
     return box->text() != before;
 }
 
-void showNumberMenu(QLineEdit* box, const QPoint& globalPos) {
+void showNumberMenu(QLineEdit* box, const QPoint& globalPos, PasteInto into) {
     QMenu* menu = box->createStandardContextMenu();
     for (QAction* a : menu->actions()) {
         if (a->menu()) {
@@ -81,8 +87,8 @@ void showNumberMenu(QLineEdit* box, const QPoint& globalPos) {
         }
         if (isPasteAction(a)) {
             QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
-            QObject::connect(a, &QAction::triggered, box, [box] {
-                insertPastedNumber(box, QGuiApplication::clipboard()->text());
+            QObject::connect(a, &QAction::triggered, box, [box, into] {
+                insertPastedNumber(box, QGuiApplication::clipboard()->text(), into);
             });
         }
     }

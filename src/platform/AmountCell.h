@@ -17,15 +17,19 @@ class AmountGate;
 // amount is written down elsewhere: a spreadsheet cell comes as "4,567"
 // with a line break behind it. Anything else stays for the box to judge.
 QString pastedNumber(const QString& text);
-// Puts pastedNumber(text) in at the box's cursor, over its selection, for
-// the box's validator to judge as it judges typing; false when the text was
-// empty or refused, or the box is read-only. A text that would make the box
-// longer than its maxLength is refused whole with a beep, never cut to fit.
-bool insertPastedNumber(QLineEdit* box, const QString& text);
+// Where text from outside goes: in at the cursor, over the selection, as
+// typed digits go, or in place of all the box holds, as a typed code
+// replaces the code of a code box.
+enum class PasteInto { Cursor, Whole };
+// Puts pastedNumber(text) into the box, for the box's validator to judge as
+// it judges typing; false when the text was empty or refused, or the box is
+// read-only. A text that would make the box longer than its maxLength is
+// refused whole with a beep, never cut to fit.
+bool insertPastedNumber(QLineEdit* box, const QString& text, PasteInto into = PasteInto::Cursor);
 // The box's edit menu at `globalPos`, its paste going through
 // insertPastedNumber and without the menu of control characters, which
 // would insert past every filter.
-void showNumberMenu(QLineEdit* box, const QPoint& globalPos);
+void showNumberMenu(QLineEdit* box, const QPoint& globalPos, PasteInto into = PasteInto::Cursor);
 // A key pressed with Alt or Meta held that carries a character. Such a
 // chord is a command and types nothing into a number box (Alt+9 is not a
 // 9); Qt already types nothing for Ctrl chords.

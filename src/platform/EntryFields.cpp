@@ -44,6 +44,11 @@ bool numberFilter(KeyFilter filter) {
     return filter == KeyFilter::Count || filter == KeyFilter::Amount || filter == KeyFilter::Code;
 }
 
+// Text from outside goes where a typed key would: a code replaces the code.
+PasteInto pasteInto(KeyFilter filter) {
+    return filter == KeyFilter::Code ? PasteInto::Whole : PasteInto::Cursor;
+}
+
 // The largest value a box of the filter may hold; 0: no limit beyond the
 // pattern.
 qint64 largest(KeyFilter filter) {
@@ -248,7 +253,7 @@ bool EntryFields::filterKey(QLineEdit* box, const Box& cell, QKeyEvent* event) {
     if (cell.filter == KeyFilter::Any) return false;
     // A number box takes pasted text as an amount box does.
     if (event->matches(QKeySequence::Paste)) {
-        insertPastedNumber(box, QGuiApplication::clipboard()->text());
+        insertPastedNumber(box, QGuiApplication::clipboard()->text(), pasteInto(cell.filter));
         return true;
     }
     // Alt+9 is a command, not a 9: nothing goes in, and nothing beeps.
@@ -273,6 +278,35 @@ bool EntryFields::filterKey(QLineEdit* box, const Box& cell, QKeyEvent* event) {
     return false;
 }
 
+bool EntryFields::drop(QLineEdit* box, KeyFilter filter, QDropEvent* drop) {
+    // The window takes a box's value when the box is left. In the active
+    // window a drop gives the box the focus first, as the click before
+    // typing does, and the box is left later as after typing. Text dragged
+    // from another program falls on a window that is not active, and the
+    // focus it gets back is the one it had (a child window even gives it
+    // again, as a box entered, which would put the box's value back over
+    // what was dropped): the box is entered and left around the drop.
+    const bool active = box->isActiveWindow();
+    if (active) {
+        box->setFocus(Qt::MouseFocusReason);
+    } else {
+        emit entered(box);
+    }
+    const QString text = drop->mimeData()->text();
+    box->deselect();
+    box->setCursorPosition(box->cursorPositionAt(drop->position().toPoint()));
+    bool taken = false;
+    if (filter != KeyFilter::Any) {
+        taken = insertPastedNumber(box, text, pasteInto(filter));
+    } else {
+        const QString before = box->text();
+        box->insert(text);
+        taken = box->text() != before;
+    }
+    if (!active && window_->isVisible()) emit left(box);
+    return taken;
+}
+
 bool EntryFields::eventFilter(QObject* watched, QEvent* event) {
     auto* box = qobject_cast<QLineEdit*>(watched);
     const auto it = box ? boxes_.find(box) : boxes_.end();
@@ -285,26 +319,26 @@ bool EntryFields::eventFilter(QObject* watched, QEvent* event) {
         // through the paste rule of the amount boxes.
         case QEvent::ContextMenu:
             if (!number) break;
-            showNumberMenu(box, static_cast<QContextMenuEvent*>(event)->globalPos());
+            showNumberMenu(box, static_cast<QContextMenuEvent*>(event)->globalPos(),
+                           pasteInto(it->second.filter));
             return true;
         case QEvent::MouseButtonRelease: {
             auto* mouse = static_cast<QMouseEvent*>(event);
             if (!number || mouse->button() != Qt::MiddleButton) break;
             if (QGuiApplication::clipboard()->supportsSelection()) {
                 box->deselect();
-                insertPastedNumber(box, QGuiApplication::clipboard()->text(QClipboard::Selection));
+                insertPastedNumber(box, QGuiApplication::clipboard()->text(QClipboard::Selection),
+                                   pasteInto(it->second.filter));
             }
             return true;
         }
         case QEvent::Drop: {
-            auto* drop = static_cast<QDropEvent*>(event);
-            if (!number || !drop->mimeData() || !drop->mimeData()->hasText()) break;
-            box->deselect();
-            box->setCursorPosition(box->cursorPositionAt(drop->position().toPoint()));
-            if (insertPastedNumber(box, drop->mimeData()->text())) {
-                drop->acceptProposedAction();
+            auto* dropped = static_cast<QDropEvent*>(event);
+            if (box->isReadOnly() || !dropped->mimeData() || !dropped->mimeData()->hasText()) break;
+            if (drop(box, it->second.filter, dropped)) {
+                dropped->acceptProposedAction();
             } else {
-                drop->ignore();
+                dropped->ignore();
             }
             return true;
         }

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+class QDropEvent;
 class QKeyEvent;
 class QLineEdit;
 class QWidget;
@@ -53,10 +54,15 @@ std::vector<NavigationRow> gridNavigation(std::span<const QString> columns, int 
 // text when the key filter would not have let it through (count, amount and
 // code boxes with a beep); the text the program sets stands. Number boxes
 // (all but KeyFilter::Any) share the rules of AmountCell: text pasted or
-// dropped loses its separators and the blanks around it first, and a chord
-// with Alt or Meta types nothing. A focused box is light yellow, else
-// white. Number and code boxes get no input method, and show their figure
-// whole (platform::fitNumber).
+// dropped loses its separators and the blanks around it first, a code
+// pasted or dropped into a code box replaces its code as a typed one does,
+// and a chord with Alt or Meta types nothing. A drop gives the box the
+// focus before its text goes in, as the click before typing does, so that
+// the window takes what was dropped when the box is left; over a window
+// that is not active (text dragged from another program) the box is
+// entered and left around the drop, the focus staying where it was. A
+// focused box is light yellow, else white. Number and code boxes get no input method, and show
+// their figure whole (platform::fitNumber).
 class EntryFields : public QObject {
     Q_OBJECT
   public:
@@ -86,7 +92,9 @@ class EntryFields : public QObject {
     // window, a popup menu) is not entering it: the box was never left.
     void entered(QLineEdit* box);
     // A box lost the focus to another widget of its window (not to another
-    // window, a message box or a closing window).
+    // window, a message box or a closing window). Text dropped on a box of
+    // a window that is not active comes between an entered and a left of
+    // the box, without the focus.
     void left(QLineEdit* box);
 
   protected:
@@ -100,6 +108,9 @@ class EntryFields : public QObject {
 
     // A code or digit box limited to `digits`; refused text beeps.
     void addWithDigits(QLineEdit* box, KeyFilter filter, const QString& digits);
+    // Puts dropped text into the box as typed text goes in, the window told
+    // of it as of typing; false when nothing went in.
+    bool drop(QLineEdit* box, KeyFilter filter, QDropEvent* drop);
     QLineEdit* find(const QString& name) const;
     QLineEdit* target(QLineEdit* box, QString NavigationRow::*key) const;
     bool filterKey(QLineEdit* box, const Box& cell, QKeyEvent* event);

@@ -39,6 +39,7 @@ struct GridWindow {
         fields = new EntryFields(&window, order);
         auto* avg = new QLineEdit(&window);
         avg->setObjectName(QStringLiteral("Avg"));
+        avg->setMaxLength(1);
         fields->addCode(avg, QStringLiteral("23"));
         auto* kikai = new QLineEdit(&window);
         kikai->setObjectName(QStringLiteral("Kikai"));
@@ -249,11 +250,22 @@ class TestEntryFields : public QObject {
                                                 << ""
                                                 << "5"
                                                 << "" << 1;
-        QTest::newRow("code pasted behind a code") << "Avg"
-                                                   << "2"
-                                                   << ""
-                                                   << "3"
-                                                   << "2" << 1;
+        // A paste replaces the code as typing does; the box holds one.
+        QTest::newRow("code pasted over a code") << "Avg"
+                                                 << "2"
+                                                 << ""
+                                                 << "3"
+                                                 << "3" << 0;
+        QTest::newRow("code pasted over a code not listed") << "Avg"
+                                                            << "2"
+                                                            << ""
+                                                            << "5"
+                                                            << "2" << 1;
+        QTest::newRow("two codes pasted over a code") << "Avg"
+                                                      << "2"
+                                                      << ""
+                                                      << "32"
+                                                      << "2" << 1;
     }
     void filters() {
         QFETCH(QString, field);
@@ -281,30 +293,74 @@ class TestEntryFields : public QObject {
     }
 
     // Text dropped behind what a number box holds goes in as pasted text
-    // does, or not at all.
+    // does, or not at all. The box has the focus from then on, as after a
+    // click, and the window is told so: it takes what was dropped when the
+    // box is left, as it takes typed text, wherever the focus was, also
+    // when the text comes from another program, whose window is active.
     void drops_data() {
+        QTest::addColumn<QString>("focus");  // the box that has it; "" the one dropped on
+        QTest::addColumn<bool>("program");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("dropped");
         QTest::addColumn<QString>("after");
         QTest::addColumn<int>("beeps");
-        QTest::newRow("amount from a spreadsheet cell") << "Zzki_1"
-                                                        << "1"
-                                                        << " 4,567\r\n"
-                                                        << "14567" << 0;
-        QTest::newRow("3 digits behind digits") << "Kikai"
-                                                << "12"
-                                                << "34"
-                                                << "12" << 1;
+        // What the window is told until the focus goes to Kijun_2, with the
+        // text a box is left with.
+        QTest::addColumn<QStringList>("told");
+        QTest::newRow("amount from a spreadsheet cell")
+            << "" << false << "Zzki_1"
+            << "1"
+            << " 4,567\r\n"
+            << "14567" << 0 << QStringList{"left Zzki_1=14567", "entered Kijun_2"};
+        QTest::newRow("3 digits behind digits")
+            << "" << false << "Kikai"
+            << "12"
+            << "34"
+            << "12" << 1 << QStringList{"left Kikai=12", "entered Kijun_2"};
+        QTest::newRow("count beside the focused box")
+            << "Zzki_0" << false << "Z1_1"
+            << "0"
+            << "7"
+            << "07" << 0
+            << QStringList{"left Zzki_0=5", "entered Z1_1", "left Z1_1=07", "entered Kijun_2"};
+        QTest::newRow("count from another program")
+            << "Zzki_0" << true << "Z1_1"
+            << "0"
+            << "7"
+            << "07" << 0
+            << QStringList{"entered Z1_1", "left Z1_1=07", "left Zzki_0=5", "entered Kijun_2"};
+        QTest::newRow("code over a code")
+            << "Zzki_0" << false << "Avg"
+            << "2"
+            << "3"
+            << "3" << 0
+            << QStringList{"left Zzki_0=5", "entered Avg", "left Avg=3", "entered Kijun_2"};
     }
     void drops() {
+        QFETCH(QString, focus);
+        QFETCH(bool, program);
         QFETCH(QString, field);
         QFETCH(QString, before);
         QFETCH(QString, dropped);
         QFETCH(QString, after);
         QFETCH(int, beeps);
+        QFETCH(QStringList, told);
         GridWindow w;
         QLineEdit* e = w.focusOn(field, before);
+        if (!focus.isEmpty()) w.focusOn(focus, QStringLiteral("5"));
+        QWidget other;
+        if (program) {
+            other.show();
+            QApplication::setActiveWindow(&other);
+            QVERIFY(QTest::qWaitForWindowActive(&other, kWindowWait));
+        }
+        QStringList seen;
+        connect(w.fields, &EntryFields::entered, this,
+                [&](QLineEdit* box) { seen << QStringLiteral("entered ") + box->objectName(); });
+        connect(w.fields, &EntryFields::left, this, [&](QLineEdit* box) {
+            seen << QStringLiteral("left %1=%2").arg(box->objectName(), box->text());
+        });
         platform::MessageRecorder boxes;
         QMimeData data;
         data.setText(dropped);
@@ -316,6 +372,12 @@ class TestEntryFields : public QObject {
         QApplication::sendEvent(e, &drop);
         QCOMPARE(e->text(), after);
         QCOMPARE(boxes.beeps(), beeps);
+        if (program) {
+            QApplication::setActiveWindow(&w.window);
+            QVERIFY(QTest::qWaitForWindowActive(&w.window, kWindowWait));
+        }
+        w.box(QStringLiteral("Kijun_2"))->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(seen, told);
     }
 
     // A key with Alt or Meta held is a command and types nothing, a digit

@@ -635,14 +635,7 @@ void Frm_Kakuduke::RecalcKakuduke(int classCode) {
     g.y->setText(db::commaOrBlank(scores_.y));
     if (body_.settings.method == 101) showSplitParts();
 
-    ScoreInput in;
-    in.method = body_.settings.method;
-    in.table = table_;
-    in.scores = scores_;
-    in.fuyo = scoredFuyo();
-    in.maxText = Max_Ten->text();
-    in.stored = inputs_;
-    in.kuchou = kuchou_;
+    const ScoreInput in = scoreInput(scoredFuyo(), Max_Ten->text());
     scoredInputs_ = inputs_;
     scoredKuchou_ = kuchou_;
     scoredMaxText_ = in.maxText;
@@ -650,14 +643,30 @@ void Frm_Kakuduke::RecalcKakuduke(int classCode) {
     showResult();
 }
 
+ScoreInput Frm_Kakuduke::scoreInput(int fuyo, const QString& maxText) const {
+    ScoreInput in;
+    in.method = body_.settings.method;
+    in.table = table_;
+    in.scores = scores_;
+    in.fuyo = fuyo;
+    in.maxText = maxText;
+    in.stored = inputs_;
+    in.kuchou = kuchou_;
+    return in;
+}
+
+void Frm_Kakuduke::showRefusal(const ScoreResult& refused) {
+    platform::beep();
+    platform::msgBox(refused.message, platform::Buttons::Ok, platform::Icon::Information,
+                     refused.title);
+}
+
 void Frm_Kakuduke::showResult() {
     switch (result_.kind) {
         case ScoreResult::Kind::None:
             return;
         case ScoreResult::Kind::Refused:
-            platform::beep();
-            platform::msgBox(result_.message, platform::Buttons::Ok, platform::Icon::Information,
-                             result_.title);
+            showRefusal(result_);
             return;
         case ScoreResult::Kind::Shown: {
             GradeRow& r = pt1_.rows[result_.grade];
@@ -724,6 +733,26 @@ bool Frm_Kakuduke::takeMax() {
     return true;
 }
 
+void Frm_Kakuduke::takeTypedMax() {
+    const QString typed = Max_Ten->text();
+    if (entryValue(typed) == entryValue(scoredMaxText_)) return;
+    if (entryValue(typed)) {
+        // Scored and refused, the value would stand in the box with no
+        // score beside it, and the page would print it so: it gets the
+        // message Enter would give, and the box goes back to the text the
+        // score stands on.
+        const ScoreResult trial = CalcKakudukeScore(scoreInput(scoredFuyo(), typed));
+        if (trial.kind != ScoreResult::Kind::Refused) {
+            takeMax();
+            return;
+        }
+        showRefusal(trial);
+    } else {
+        platform::beep();
+    }
+    Max_Ten->setText(scoredMaxText_);
+}
+
 void Frm_Kakuduke::takeSplit(int index) {
     platform::AmountCell* cell = Sp_Kandaka[index];
     if (cell->text().isEmpty()) return;
@@ -752,9 +781,7 @@ void Frm_Kakuduke::takeTypedEntries() {
     // yet entered is taken as Enter takes it, refused and put back or
     // scored, so that the two never disagree.
     if (fuyoShown_ && fuyoOfText() != inputs_.fuyo) takeFuyo();
-    if (maxShown_ && entryValue(Max_Ten->text()) != entryValue(scoredMaxText_) && !takeMax()) {
-        Max_Ten->setText(scoredMaxText_);
-    }
+    if (maxShown_) takeTypedMax();
     if (splitShown_) {
         takeSplit(0);
         takeSplit(1);

@@ -102,6 +102,10 @@ class Frm_Kakuduke : public QDialog {
     GradePanel& shownPanel() { return amountPanelShown() ? pt3_ : pt1_; }
     void clearPanel(GradePanel& g);
     void showPanels(int display);
+    // The scoring's input from the screen as it stands, with these two
+    // entries.
+    ScoreInput scoreInput(int fuyo, const QString& maxText) const;
+    void showRefusal(const ScoreResult& refused);
     void showResult();
     void clearBodyState();
 
@@ -111,6 +115,10 @@ class Frm_Kakuduke : public QDialog {
     int scoredFuyo();
     bool takeFuyo();
     bool takeMax();
+    // 最高点数 typed and not entered, before the page: taken as Enter takes
+    // it, or refused (the beep, or the score's message) and put back to the
+    // text the score stands on.
+    void takeTypedMax();
     void takeSplit(int index);
     void takeKuchou();
     void takeEntriesForSave();

@@ -375,6 +375,22 @@ void TestFrmKakuduke::savedGrantedPointsScoredUnder102() {
     QCOMPARE(shown.maxScore, QStringLiteral("2000"));
     QCOMPARE(w->result().score, 46);
     QCOMPARE(shown.panelA.rows[std::size_t(w->result().grade)].score, QStringLiteral("46"));
+    // 最高点数 below the P of 812, typed but not entered, then the page:
+    // refused with the message Enter gives and put back, so that the page
+    // prints the value the score used, beside that score.
+    steps::focus(max);
+    max->selectAll();
+    QTest::keyClicks(max, QStringLiteral("500"));
+    s.boxes.clear();
+    shown = {};
+    child<QPushButton>(w, QStringLiteral("Cmd_Kekka"))->click();
+    const platform::MessageRecord* refused = steps::findBox(s.boxes, QStringLiteral("入力値異常"));
+    QVERIFY(refused);
+    QVERIFY(refused->text.startsWith(QStringLiteral("最高点数が異常です。")));
+    QCOMPARE(max->text(), QStringLiteral("2000"));
+    QCOMPARE(shown.maxScore, QStringLiteral("2000"));
+    QCOMPARE(w->result().score, 46);
+    QCOMPARE(shown.panelA.rows[std::size_t(w->result().grade)].score, QStringLiteral("46"));
     s.modals.clear();
     // A refusal shows its box and leaves the class and its rows as they are.
     s.boxes.clear();
