@@ -341,8 +341,11 @@ QString profileProblem(const InstallSettings& s, const QString& settingsFile) {
     checkText(QStringLiteral("Install"), QStringLiteral("OfficeName"), QStringLiteral("事業所名"),
               s.officeName);
     const QString company = QStringLiteral("Company");
+    // A number is named as the line holds it, which is read only then.
+    auto written = [&](const QString& key) {
+        return delivery::readVerbatimSetting(settingsFile, company, key);
+    };
     for (const InstallSettings::ProfileValue& p : s.profile) {
-        const QString written = delivery::readVerbatimSetting(settingsFile, company, p.key);
         const int number = p.value.toInt();
         if (p.column == QStringLiteral("単位")) {
             // Shown as one of three ticks.
@@ -350,7 +353,7 @@ QString profileProblem(const InstallSettings& s, const QString& settingsFile) {
             problem(company, p.key,
                     QStringLiteral("%1 の値「%2」が正しくありません。1（円）、2（千円）、"
                                    "3（百万円）のいずれかを指定して下さい。"),
-                    written);
+                    written(p.key));
             continue;
         }
         const company::CompanyField* f = singleField(p.column);
@@ -363,7 +366,7 @@ QString profileProblem(const InstallSettings& s, const QString& settingsFile) {
         problem(company, p.key,
                 QStringLiteral("%1 の値「%2」が正しくありません。0～%3の整数で指定して下さい。")
                     .replace(QLatin1String("%3"), QString(limit, QLatin1Char('9'))),
-                written);
+                written(p.key));
     }
     for (const QString& key : s.unknownProfileKeys) {
         problems << QStringLiteral(

@@ -3,7 +3,6 @@
 // returned, and closes then: the program goes on, and every file an update
 // touches is old or new, whole.
 #include <QCloseEvent>
-#include <QDirIterator>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTimer>
@@ -67,18 +66,6 @@ class HeldMailbox : public delivery::MailSystem {
     std::atomic<bool>& go_;
     QString file_;
 };
-
-bool markedUnder(const QString& folder, const QString& name) {
-    QDirIterator it(folder, {name}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    return it.hasNext();
-}
-
-// The folder of the staged package's mark, so the test can let it go on.
-QString markFolder(const QString& folder) {
-    QDirIterator it(folder, {QStringLiteral("running")}, QDir::Files | QDir::Hidden,
-                    QDirIterator::Subdirectories);
-    return it.hasNext() ? QFileInfo(it.next()).path() : QString();
-}
 
 }  // namespace
 
@@ -187,15 +174,15 @@ class TestBusyClose : public QObject {
         QTimer watch;
         connect(&watch, &QTimer::timeout, this, [&] {
             if (closed || !startButton() || startButton()->isEnabled()) return;
-            if (work == QLatin1String("package") &&
-                !markedUnder(app.path(), QStringLiteral("running")))
-                return;
+            const bool package = work == QLatin1String("package");
+            if (package && updatetest::runningMarkFolder(app.path()).isEmpty()) return;
             closeByFrame(w);
             closed = true;
             stayed = w && w->isVisible();
             go = true;
-            if (work == QLatin1String("package"))
-                updatetest::writeFile(markFolder(app.path()) + QStringLiteral("/go"), {});
+            if (package)
+                updatetest::writeFile(
+                    updatetest::runningMarkFolder(app.path()) + QStringLiteral("/go"), {});
         });
         watch.start(10);
         if (updater) {

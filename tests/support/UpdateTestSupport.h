@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
@@ -187,13 +188,19 @@ inline QString folderName(const QString& prefix, const QByteArray& tag) {
     return name;
 }
 
+// The folder under `folder` where a package of the kind "running" or
+// "gated" marked that it runs; "" while none has.
+inline QString runningMarkFolder(const QString& folder) {
+    QDirIterator it(folder, {QStringLiteral("running")}, QDir::Files | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    return it.hasNext() ? QFileInfo(it.next()).path() : QString();
+}
+
 // In a kill test's child: the process dies as soon as the package of the
 // kind "running" marks, somewhere under `folder`, that it runs.
 inline void killWhenPackageRuns(QTimer& watch, const QString& folder) {
     QObject::connect(&watch, &QTimer::timeout, [folder] {
-        QDirIterator it(folder, {QStringLiteral("running")}, QDir::Files | QDir::Hidden,
-                        QDirIterator::Subdirectories);
-        if (it.hasNext()) ::kill(::getpid(), SIGKILL);
+        if (!runningMarkFolder(folder).isEmpty()) ::kill(::getpid(), SIGKILL);
     });
     watch.start(20);
 }
