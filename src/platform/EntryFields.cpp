@@ -286,11 +286,20 @@ bool EntryFields::drop(QLineEdit* box, KeyFilter filter, QDropEvent* drop) {
     // focus it gets back is the one it had (a child window even gives it
     // again, as a box entered, which would put the box's value back over
     // what was dropped): the box is entered and left around the drop.
+    //
+    // The box that keeps the focus of a window that is not active may hold
+    // typing not yet taken, and the window redraws its boxes from what it
+    // has taken when the dropped-on box is left: that box is left first, as
+    // the click on another box would leave it, and entered again after the
+    // drop, since it gets the focus back on the window's activation.
     const bool active = box->isActiveWindow();
+    QLineEdit* typing = nullptr;
+    if (!active && current_ && current_->window()->focusWidget() == current_) typing = current_;
     if (active) {
         box->setFocus(Qt::MouseFocusReason);
     } else {
-        emit entered(box);
+        if (typing && typing != box) emit left(typing);
+        if (typing != box) emit entered(box);
     }
     const QString text = drop->mimeData()->text();
     box->deselect();
@@ -303,7 +312,10 @@ bool EntryFields::drop(QLineEdit* box, KeyFilter filter, QDropEvent* drop) {
         box->insert(text);
         taken = box->text() != before;
     }
-    if (!active && window_->isVisible()) emit left(box);
+    if (!active && window_->isVisible()) {
+        emit left(box);
+        if (typing) emit entered(typing);
+    }
     return taken;
 }
 
@@ -344,12 +356,14 @@ bool EntryFields::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::FocusIn:
             paint(box, focusColour());
+            current_ = box;
             if (withinWindow(static_cast<QFocusEvent*>(event)->reason())) emit entered(box);
             break;
         case QEvent::FocusOut:
             paint(box, Qt::white);
-            if (withinWindow(static_cast<QFocusEvent*>(event)->reason()) && window_->isVisible()) {
-                emit left(box);
+            if (withinWindow(static_cast<QFocusEvent*>(event)->reason())) {
+                current_ = nullptr;
+                if (window_->isVisible()) emit left(box);
             }
             break;
         default:

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <map>
 #include <span>
@@ -60,9 +61,11 @@ std::vector<NavigationRow> gridNavigation(std::span<const QString> columns, int 
 // focus before its text goes in, as the click before typing does, so that
 // the window takes what was dropped when the box is left; over a window
 // that is not active (text dragged from another program) the box is
-// entered and left around the drop, the focus staying where it was. A
-// focused box is light yellow, else white. Number and code boxes get no input method, and show
-// their figure whole (platform::fitNumber).
+// entered and left around the drop, the focus staying where it was, and
+// the box that keeps the focus is left before the drop and entered again
+// after it, so that what is typed there is taken first. A focused box is
+// light yellow, else white. Number and code boxes get no input method, and
+// show their figure whole (platform::fitNumber).
 class EntryFields : public QObject {
     Q_OBJECT
   public:
@@ -94,7 +97,9 @@ class EntryFields : public QObject {
     // A box lost the focus to another widget of its window (not to another
     // window, a message box or a closing window). Text dropped on a box of
     // a window that is not active comes between an entered and a left of
-    // the box, without the focus.
+    // the box, without the focus; the box that has the focus is left before
+    // them and entered after them (it is left and entered around the drop
+    // when it is the box dropped on).
     void left(QLineEdit* box);
 
   protected:
@@ -118,6 +123,9 @@ class EntryFields : public QObject {
     QWidget* window_;
     std::map<QString, NavigationRow> order_;
     std::map<QLineEdit*, Box> boxes_;
+    // The box that has had the window's focus last and has not left it for
+    // another widget of the window.
+    QPointer<QLineEdit> current_;
 };
 
 // Puts a value the program holds (a stored column, a figure it computed)

@@ -44,12 +44,15 @@ class PlaceholderScreen : public WorkScreen {
     }
 };
 
-// Hides a modal window's loop when the window is hidden.
+// Ends a modal window's loop when the program hides the window (its close,
+// its unload, a hide of its own). Minimising it is no end of it: the window
+// system's hide leaves the window loaded and modal, and the program waits
+// on in its loop until the window is restored and closed.
 class HideWatcher : public QObject {
   public:
     explicit HideWatcher(QEventLoop* loop) : loop_(loop) {}
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Hide) loop_->quit();
+        if (e->type() == QEvent::Hide && !e->spontaneous()) loop_->quit();
         return false;
     }
 

@@ -69,9 +69,9 @@ inline constexpr char kMdiFixedBorder[] = "mdiFixedBorder";
 
 // Places and shows the window, loading it first when needed. A modeless
 // window already shown is only moved and brought forward. A modal window
-// blocks until it is hidden or unloaded; a modal window that is hidden
-// when it returns is unloaded. Width and height (twips, outer size) are
-// set when not negative.
+// blocks until it is closed, hidden by the program or unloaded (minimised,
+// it still blocks); a modal window that is hidden when it returns is
+// unloaded. Width and height (twips, outer size) are set when not negative.
 void show(const QString& name, int top, int left, Modality modality, int width = -1,
           int height = -1);
 

@@ -106,19 +106,42 @@ class TestScreens : public QObject {
         screens::unloadAll();
     }
 
+    // Minimised first, the window still holds the program in its loop,
+    // loaded and modal, until it is restored and closed.
+    void aModalWindowBlocksUntilItIsClosed_data() {
+        QTest::addColumn<bool>("minimised");
+        QTest::newRow("closed") << false;
+        QTest::newRow("minimised, restored, closed") << true;
+    }
     void aModalWindowBlocksUntilItIsClosed() {
+        QFETCH(bool, minimised);
         QMdiArea area;
         area.show();
         screens::setHost(&area);
         bool blocked = false;
+        bool returned = false;
+        bool blockedMinimised = false;
         QTimer::singleShot(0, [&] {
             blocked = screens::isLoaded(QStringLiteral("Frm_Count"));
-            QWidget* w = screens::find(QStringLiteral("Frm_Count"));
+            QPointer<QWidget> w = screens::find(QStringLiteral("Frm_Count"));
             QVERIFY(w && w->isModal());
-            w->close();
+            if (!minimised) {
+                w->close();
+                return;
+            }
+            w->showMinimized();
+            // The next turn of the loop the show waits in, if it still does.
+            QTimer::singleShot(0, &area, [&, w] {
+                blockedMinimised = !returned && w && w->isModal() && w->isVisible();
+                if (!w) return;
+                w->showNormal();
+                w->close();
+            });
         });
         screens::show(QStringLiteral("Frm_Count"), 1300, 3300, screens::Modality::Modal);
+        returned = true;
         QVERIFY(blocked);
+        if (minimised) QVERIFY(blockedMinimised);
         QVERIFY(!screens::isLoaded(QStringLiteral("Frm_Count")));
         QCOMPARE(g_saves, 1);
         screens::setHost(nullptr);

@@ -296,7 +296,9 @@ class TestEntryFields : public QObject {
     // does, or not at all. The box has the focus from then on, as after a
     // click, and the window is told so: it takes what was dropped when the
     // box is left, as it takes typed text, wherever the focus was, also
-    // when the text comes from another program, whose window is active.
+    // when the text comes from another program, whose window is active:
+    // the box that keeps the focus is then left first, so that the window
+    // takes what is typed there before it takes the drop, and entered again.
     void drops_data() {
         QTest::addColumn<QString>("focus");  // the box that has it; "" the one dropped on
         QTest::addColumn<bool>("program");
@@ -328,8 +330,14 @@ class TestEntryFields : public QObject {
             << "Zzki_0" << true << "Z1_1"
             << "0"
             << "7"
+            << "07" << 0 << QStringList{"left Zzki_0=5",  "entered Z1_1",  "left Z1_1=07",
+                                        "entered Zzki_0", "left Zzki_0=5", "entered Kijun_2"};
+        QTest::newRow("count from another program onto the focused box")
+            << "" << true << "Z1_1"
+            << "0"
+            << "7"
             << "07" << 0
-            << QStringList{"entered Z1_1", "left Z1_1=07", "left Zzki_0=5", "entered Kijun_2"};
+            << QStringList{"left Z1_1=07", "entered Z1_1", "left Z1_1=07", "entered Kijun_2"};
         QTest::newRow("code over a code")
             << "Zzki_0" << false << "Avg"
             << "2"

@@ -4,11 +4,14 @@
 // rule-3 sections without input and a failed save.
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 
 #include "ScreenSteps.h"
+#include "WindowWait.h"
 #include "analysis/WItemTestSupport.h"
 #include "database/ScoreReaders.h"
 
@@ -279,6 +282,54 @@ class TestFrmSyokuta : public QObject {
                  QStringLiteral("開いている計算チェックの画面を閉じてから画面を閉じてください。"));
         QCOMPARE(s.boxes.beeps(), 1);
         QVERIFY(platform::screens::isLoaded(witemtest::screenFor(rule)));
+    }
+
+    // 営業年数 typed and not left while another program is active: a drop
+    // from there onto a box of the screen leaves what was typed, and 閉じる
+    // stores it beside what was dropped.
+    void typingOutlastsAnotherProgram_data() {
+        QTest::addColumn<QString>("droppedOn");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("years");
+        QTest::addColumn<int>("iso9001");
+        QTest::newRow("dropped on ISO9001") << "Iso_1"
+                                            << "35" << 35 << 1;
+        QTest::newRow("dropped behind the typing") << "Enen"
+                                                   << "4" << 41 << 0;
+    }
+    void typingOutlastsAnotherProgram() {
+        QFETCH(QString, droppedOn);
+        QFETCH(QString, typed);
+        QFETCH(int, years);
+        QFETCH(int, iso9001);
+        Started s(4, QStringLiteral("UPDATE W_Yoso SET 現状=30 WHERE 決算期=2 AND 要素CD=111;"));
+        WItemScreen* w = s.open();
+        QLineEdit* enen = w->cell(QStringLiteral("Enen"));
+        steps::focus(enen);
+        enen->selectAll();
+        QTest::keyClicks(enen, typed);
+
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        QVERIFY(QTest::qWaitForWindowActive(&other, kWindowWait));
+        QLineEdit* on = w->cell(droppedOn);
+        QMimeData data;
+        data.setText(QStringLiteral("1"));
+        // At the right end of the box, behind its text.
+        const QPointF at(on->width() - 4, on->height() / 2);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(on, &enter);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(on, &drop);
+        QApplication::setActiveWindow(s.main.get());
+        QVERIFY(QTest::qWaitForWindowActive(s.main.get(), kWindowWait));
+        QCOMPARE(enen->text(), QString::number(years));
+
+        w->Tojiru->click();
+        QVERIFY(!platform::screens::isLoaded(witemtest::screenFor(4)));
+        QCOMPARE(element(111).toInt(), years);
+        QCOMPARE(element(214).toInt(), iso9001);
     }
 
     // A failed save changes nothing in the file, says why, and 閉じる leaves
