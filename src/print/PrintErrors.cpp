@@ -21,6 +21,14 @@ platform::Answer askPrinterErrorShort(QWidget* parent) {
                             platform::Icon::Information, kTitle, 1, parent);
 }
 
+platform::Answer askFileOutputError(const QString& cause, QWidget* parent) {
+    return platform::msgBox(
+        QStringLiteral(
+            "ﾌﾟﾘﾝﾀｴﾗｰです。\n%1\n出力先は［頁設定］の［プリンタ設定］で確認してください。")
+            .arg(cause),
+        platform::Buttons::RetryCancel, platform::Icon::Information, kTitle, 1, parent);
+}
+
 bool retryStep(const std::function<void()>& step, const std::function<platform::Answer()>& ask) {
     for (;;) {
         try {
