@@ -1,5 +1,6 @@
 #include "print/ReportFrame.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -486,7 +487,10 @@ void ReportFrame::Prt_Exe_Click() {
         GLB.GLB_PrtZoom = savedZoom;
         setPrinting(false);
     });
+    // Output to a file (chosen in the setup dialog) replaces what is there:
+    // a file kept under that name is replaced only when the user says so.
     const QString file = SystemPrinter::outputFile();
+    if (!file.isEmpty() && QFileInfo(file).isFile() && !confirmWriteOver(file, this)) return;
     if (!retryStep([this] { SystemPrinter::setPaper(traits_.orientation); })) return;
     setPrinting(true);
     if (!retryStep([] { SystemPrinter::setCopies(GLB.GLB_Copies); })) return;

@@ -420,7 +420,8 @@ class TestReportFrame : public QObject {
 
     // Output to a PDF file chosen in プリンタ設定, as a user without a
     // printer prints: one print leaves the pages of all its jobs in that
-    // file, in order, or nothing at all.
+    // file, in order, or nothing at all; a file there (another report's
+    // print) is replaced only after はい.
     void printToAChosenFile_data() {
         QTest::addColumn<int>("jobs");
         QTest::addColumn<int>("failJob");        // cannot be made ready; the error cancelled
@@ -433,6 +434,12 @@ class TestReportFrame : public QObject {
         QTest::newRow("three jobs, one file")
             << 3 << -1 << here << false << int(Answer::Yes) << QString()
             << QStringList{QStringLiteral("乙-1"), QStringLiteral("乙-2"), QStringLiteral("乙-3")};
+        QTest::newRow("a second report, いいえ")
+            << 1 << -1 << here << true << int(Answer::No) << QStringLiteral("上書き")
+            << QStringList{QStringLiteral("甲-1")};
+        QTest::newRow("a second report, はい")
+            << 1 << -1 << here << true << int(Answer::Yes) << QStringLiteral("上書き")
+            << QStringList{QStringLiteral("乙-1")};
         QTest::newRow("the third job fails, キャンセル")
             << 3 << 2 << here << false << int(Answer::Cancel) << QStringLiteral("接続状態")
             << QStringList{};
