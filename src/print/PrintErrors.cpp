@@ -1,5 +1,7 @@
 #include "print/PrintErrors.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QString>
 
 #include "database/Database.h"
@@ -19,6 +21,25 @@ platform::Answer askPrinterError(QWidget* parent) {
 platform::Answer askPrinterErrorShort(QWidget* parent) {
     return platform::msgBox(QStringLiteral("ﾌﾟﾘﾝﾀｴﾗｰです。"), platform::Buttons::RetryCancel,
                             platform::Icon::Information, kTitle, 1, parent);
+}
+
+platform::Answer askFileOutputError(const QString& cause, QWidget* parent) {
+    return platform::msgBox(
+        QStringLiteral(
+            "ﾌﾟﾘﾝﾀｴﾗｰです。\n%1\n出力先は［頁設定］の［プリンタ設定］で確認してください。")
+            .arg(cause),
+        platform::Buttons::RetryCancel, platform::Icon::Information, kTitle, 1, parent);
+}
+
+bool confirmWriteOver(const QString& file, QWidget* parent) {
+    const QString question = QStringLiteral(
+                                 "印刷先のファイル「%1」は既にあります。\n"
+                                 "別のファイルにするときは、［頁設定］の［プリンタ設定］で出力ファ"
+                                 "イル名を変えてください。\n\n"
+                                 "上書きしてよろしいですか？")
+                                 .arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()));
+    return platform::msgBox(question, platform::Buttons::YesNo, platform::Icon::Exclamation,
+                            QStringLiteral("上書き確認"), 2, parent) == platform::Answer::Yes;
 }
 
 bool retryStep(const std::function<void()>& step, const std::function<platform::Answer()>& ask) {

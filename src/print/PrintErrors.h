@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <exception>
 #include <functional>
 
@@ -13,6 +14,12 @@ namespace print {
 platform::Answer askPrinterError(QWidget* parent = nullptr);
 // "ﾌﾟﾘﾝﾀｴﾗｰです。" alone, for the printer-setup dialog that cannot be shown.
 platform::Answer askPrinterErrorShort(QWidget* parent = nullptr);
+
+// Output to a file that could not be written: why (`cause`) and where to
+// choose another file, Retry/Cancel.
+platform::Answer askFileOutputError(const QString& cause, QWidget* parent = nullptr);
+// Before a print replaces a file that is there: Yes/No, No the default.
+bool confirmWriteOver(const QString& file, QWidget* parent = nullptr);
 
 // Runs `step`; while it fails, asks `ask` and runs it again on Retry.
 // False when the user cancelled.

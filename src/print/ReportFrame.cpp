@@ -1,5 +1,6 @@
 #include "print/ReportFrame.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -486,11 +487,19 @@ void ReportFrame::Prt_Exe_Click() {
         GLB.GLB_PrtZoom = savedZoom;
         setPrinting(false);
     });
+    // Output to a file (chosen in the setup dialog) replaces what is there:
+    // a file kept under that name is replaced only when the user says so.
+    const QString file = SystemPrinter::outputFile();
+    if (!file.isEmpty() && QFileInfo(file).isFile() && !confirmWriteOver(file, this)) return;
     if (!retryStep([this] { SystemPrinter::setPaper(traits_.orientation); })) return;
     setPrinting(true);
     if (!retryStep([] { SystemPrinter::setCopies(GLB.GLB_Copies); })) return;
     GLB.GLB_PrtZoom = 1;
 
+    // On a printer each job goes out as soon as it is drawn. A file gets
+    // the pages of all of them at the end, in one piece, so that what was
+    // printed before a cancel never passes for the whole print.
+    std::vector<std::vector<PrintOp>> pages;
     const int jobs = printJobCount();
     for (int job = 0; job < jobs; ++job) {
         if (!retryStep([this, job] { preparePrintJob(job); })) return;
@@ -498,8 +507,24 @@ void ReportFrame::Prt_Exe_Click() {
         // A page whose drawing failed is not sent: the job is dropped after
         // the error message, and the next one (if any) goes on.
         if (!runDrawing([&] { DrawReport(page); })) continue;
+        if (!file.isEmpty()) {
+            pages.push_back(page.ops());
+            continue;
+        }
         if (!retryStep([&page] { SystemPrinter::printPage(page.ops()); })) return;
     }
+    if (pages.empty()) return;
+    QString cause;
+    retryStep(
+        [&] {
+            try {
+                SystemPrinter::printToFile(pages);
+            } catch (const std::exception& e) {
+                cause = QString::fromUtf8(e.what());
+                throw;
+            }
+        },
+        [&] { return askFileOutputError(cause, this); });
 }
 
 void ReportFrame::Kakudai_Click() {

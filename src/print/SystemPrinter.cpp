@@ -1,14 +1,19 @@
 #include "print/SystemPrinter.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScopeGuard>
+#include <span>
+
+#include "platform/FileOps.h"
 
 namespace print {
 
@@ -56,7 +61,33 @@ QPrinter& idlePrinter() {
     return SystemPrinter::printer();
 }
 
+// Paints every page `copies` times on the device, each on a page of its
+// own; false when the device refuses a new page.
+bool paintCopies(QPainter& painter, QPagedPaintDevice& device,
+                 std::span<const std::vector<PrintOp>> pages, int copies, double dpi) {
+    const double penUnit = kPenUnitMm / 25.4 * dpi;
+    bool first = true;
+    for (const std::vector<PrintOp>& page : pages) {
+        for (int i = 0; i < copies; ++i) {
+            if (!first && !device.newPage()) return false;
+            first = false;
+            paintOps(painter, page, dpi, penUnit);
+        }
+    }
+    return true;
+}
+
 }  // namespace
+
+void SystemPrinter::recordJob(const QPrinter& p, const QString& file, int pages) {
+    if (!g_recorder) return;
+    PrintJobRecorder::Job job;
+    job.file = file;
+    job.copies = p.copyCount();
+    job.orientation = p.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+    job.pages = pages;
+    g_recorder->jobs_.push_back(job);
+}
 
 void SystemPrinter::failIfMadeTo(PrinterStep step) {
     if (g_recorder && g_recorder->consumeFailure(step)) {
@@ -111,26 +142,55 @@ void SystemPrinter::printPage(const std::vector<PrintOp>& page) {
     const int copies = p.supportsMultipleCopies() ? 1 : std::max(1, p.copyCount());
     QPainter painter;
     if (!painter.begin(&p)) throw PrinterError(QStringLiteral("印刷を開始できません。"));
-    const double dpi = p.resolution();
-    const double penUnit = kPenUnitMm / 25.4 * dpi;
-    for (int i = 0; i < copies; ++i) {
-        if (i > 0 && !p.newPage()) {
-            p.abort();
-            painter.end();
-            throw PrinterError(QStringLiteral("印刷を続けられません。"));
-        }
-        paintOps(painter, page, dpi, penUnit);
+    if (!paintCopies(painter, p, std::span(&page, 1), copies, p.resolution())) {
+        p.abort();
+        painter.end();
+        throw PrinterError(QStringLiteral("印刷を続けられません。"));
     }
     if (!painter.end()) throw PrinterError(QStringLiteral("印刷を終了できません。"));
     renew.dismiss();
-    if (g_recorder) {
-        PrintJobRecorder::Job job;
-        job.file = p.outputFileName();
-        job.copies = p.copyCount();
-        job.orientation = p.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
-        job.pages = copies;
-        g_recorder->jobs_.push_back(job);
+    recordJob(p, p.outputFileName(), copies);
+}
+
+QString SystemPrinter::outputFile() {
+    // The recorder stands for a printer until its setup dialog chooses a
+    // file: the files it gives each job are its own.
+    if (g_recorder && !g_recorder->fileChosen_) return QString();
+    return printer().outputFileName();
+}
+
+void SystemPrinter::printToFile(const std::vector<std::vector<PrintOp>>& jobs) {
+    failIfMadeTo(PrinterStep::Job);
+    if (jobs.empty()) return;
+    QPrinter& p = idlePrinter();
+    const QString file = p.outputFileName();
+    if (file.isEmpty()) throw PrinterError(QStringLiteral("出力ファイル名が指定されていません。"));
+    // Every job's pages go into one document: a job of its own on the
+    // printer's file would replace the one before it. The document is made
+    // in memory and put in place whole, so a failure part-way leaves the
+    // file as it was.
+    const int copies = std::max(1, p.copyCount());
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(p.resolution());
+        // Drawn from the paper's corner, as on the printer (printPage).
+        QPageLayout layout = p.pageLayout();
+        layout.setMode(QPageLayout::FullPageMode);
+        writer.setPageLayout(layout);
+        QPainter painter;
+        if (!painter.begin(&writer)) throw PrinterError(QStringLiteral("印刷を開始できません。"));
+        if (!paintCopies(painter, writer, jobs, copies, writer.resolution())) {
+            painter.end();
+            throw PrinterError(QStringLiteral("印刷を続けられません。"));
+        }
+        if (!painter.end()) throw PrinterError(QStringLiteral("印刷を終了できません。"));
     }
+    db::FileError error;
+    if (!db::writeFileAtomically(file, pdf, &error)) throw PrinterError(error.text);
+    recordJob(p, file, int(jobs.size()) * copies);
 }
 
 void SystemPrinter::showSetupDialog(QWidget* parent) {
@@ -140,6 +200,7 @@ void SystemPrinter::showSetupDialog(QWidget* parent) {
         ++g_recorder->setupDialogs_;
         if (!g_recorder->setupFile_.isEmpty()) {
             // As the dialog does when output to a file is chosen there.
+            p.setOutputFormat(QPrinter::PdfFormat);
             p.setOutputFileName(g_recorder->setupFile_);
             g_recorder->fileChosen_ = true;
         }

@@ -39,6 +39,15 @@ class SystemPrinter {
     // is abandoned and PrinterError thrown; the next job, and the setup
     // dialog, get a fresh printer with the choices made for this one.
     static void printPage(const std::vector<PrintOp>& page);
+    // The file the output goes to where the setup dialog chose output to a
+    // file (a PDF); empty where it goes to a printer.
+    static QString outputFile();
+    // One print to the file of outputFile(): the pages of every job in
+    // their order, each as often as copies were asked for, in one PDF. The
+    // file is written whole or not at all (a temporary file beside it,
+    // renamed into place), replacing what is there; PrinterError says why
+    // it could not be.
+    static void printToFile(const std::vector<std::vector<PrintOp>>& jobs);
     // Lets the printer follow the system's default printer and shows the
     // printer-setup dialog; what is chosen there goes to the printer. A
     // cancel in the dialog is no error.
@@ -49,13 +58,16 @@ class SystemPrinter {
 
   private:
     static void failIfMadeTo(PrinterStep step);
+    // Keeps the job for the recorder of a test, if there is one.
+    static void recordJob(const QPrinter& p, const QString& file, int pages);
 };
 
-// For tests: while alive, every print job goes to a PDF file of its own in
-// `folder` (job01.pdf, job02.pdf, ...), the setup dialog is counted instead
-// of shown, and failures of the printer can be made to happen. Once the
-// setup dialog has chosen a file (chooseFileInSetup), jobs go where the
-// printer was told instead.
+// For tests: while alive, the printer stands for a real one whose every
+// print job goes to a PDF file of its own in `folder` (job01.pdf, job02.pdf,
+// ...), the setup dialog is counted instead of shown, and failures of the
+// printer can be made to happen. Once the setup dialog has chosen a file
+// (chooseFileInSetup), the output goes to that file as a user's does, and
+// one print there is one job.
 class PrintJobRecorder {
   public:
     struct Job {

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
@@ -14,6 +15,7 @@
 #include "PageInk.h"
 #include "PrintedPages.h"
 #include "TestAppFolder.h"
+#include "TestFiles.h"
 #include "database/Database.h"
 #include "database/Openers.h"
 #include "platform/Fonts.h"
@@ -46,6 +48,10 @@ class TestReport : public print::ReportFrame {
     bool failDrawing = false;
     bool failLoading = false;
     std::vector<Drawing> drawings;
+    // Print jobs of one print; each prints `name` and its number ("甲-2").
+    int jobs = 1;
+    QString name = QStringLiteral("甲");
+    int failJob = -1;  // the job that cannot be made ready
 
   protected:
     void LoadReportData() override {
@@ -58,8 +64,17 @@ class TestReport : public print::ReportFrame {
         Prt_Text(QStringLiteral("基準"), t, 0, 0, FontPMincho, 9);
         Prt_Line(t, 5, 15, 190, 15, 2, 0);
         if (failDrawing) throw db::Error(5, QStringLiteral("読めません"));
+        Prt_Text(QStringLiteral("%1-%2").arg(name).arg(job_ + 1), t, 0, 100, FontPMincho, 9);
         Prt_Text(QStringLiteral("最後"), t, 0, 250, FontPMincho, 9);
     }
+    int printJobCount() const override { return jobs; }
+    void preparePrintJob(int job) override {
+        if (job == failJob) throw db::Error(26, QStringLiteral("ファイルが壊れています"));
+        job_ = job;
+    }
+
+  private:
+    int job_ = 0;
 };
 
 void click(QWidget* w, const char* name) {
@@ -75,6 +90,15 @@ void onModal(std::function<void(QWidget*)> f) {
         QVERIFY(w);
         f(w);
     });
+}
+
+// 頁設定, プリンタ設定 (where the recorder's dialog chooses its file), 設定実行.
+void chooseOutputInSetup(QWidget* report) {
+    onModal([](QWidget* d) {
+        click(d, "Cmd_PrtSet");
+        click(d, "Cmd_OK");
+    });
+    click(report, "Pg_Set");
 }
 
 void setBox(QWidget* dialog, const char* name, const QString& text) {
@@ -392,6 +416,93 @@ class TestReportFrame : public QObject {
         QCOMPARE(jobs_->jobs().back().file, pdf);
         QCOMPARE(pdfPages(pdf), 1);
         QVERIFY(printed::pdfText(pdf).contains(QStringLiteral("最後")));
+    }
+
+    // Output to a PDF file chosen in プリンタ設定, as a user without a
+    // printer prints: one print leaves the pages of all its jobs in that
+    // file, in order, or nothing at all; a file there (another report's
+    // print) is replaced only after はい.
+    void printToAChosenFile_data() {
+        QTest::addColumn<int>("jobs");
+        QTest::addColumn<int>("failJob");        // cannot be made ready; the error cancelled
+        QTest::addColumn<QString>("folder");     // of the file, under the test's folder
+        QTest::addColumn<bool>("fileThere");     // another report printed to it before
+        QTest::addColumn<int>("answer");         // to the one box, when there is one
+        QTest::addColumn<QString>("box");        // in the box's text; empty: no box
+        QTest::addColumn<QStringList>("pages");  // the file's pages afterwards
+        const QString here;
+        QTest::newRow("three jobs, one file")
+            << 3 << -1 << here << false << int(Answer::Yes) << QString()
+            << QStringList{QStringLiteral("乙-1"), QStringLiteral("乙-2"), QStringLiteral("乙-3")};
+        QTest::newRow("a second report, いいえ")
+            << 1 << -1 << here << true << int(Answer::No) << QStringLiteral("上書き")
+            << QStringList{QStringLiteral("甲-1")};
+        QTest::newRow("a second report, はい")
+            << 1 << -1 << here << true << int(Answer::Yes) << QStringLiteral("上書き")
+            << QStringList{QStringLiteral("乙-1")};
+        QTest::newRow("the third job fails, キャンセル")
+            << 3 << 2 << here << false << int(Answer::Cancel) << QStringLiteral("接続状態")
+            << QStringList{};
+        QTest::newRow("a folder that is not there, キャンセル")
+            << 1 << -1 << QStringLiteral("無い") << false << int(Answer::Cancel)
+            << QStringLiteral("見つからないため") << QStringList{};
+    }
+    void printToAChosenFile() {
+        QFETCH(int, jobs);
+        QFETCH(int, failJob);
+        QFETCH(QString, folder);
+        QFETCH(bool, fileThere);
+        QFETCH(int, answer);
+        QFETCH(QString, box);
+        QFETCH(QStringList, pages);
+        platform::MessageRecorder rec;
+        const QString pdf =
+            QDir(out_->path() + QLatin1Char('/') + folder).filePath(QStringLiteral("決算書.pdf"));
+        jobs_->chooseFileInSetup(pdf);
+        bool chosen = false;
+        if (fileThere) {
+            TestReport first({.reportNo = 15, .orientation = 1});
+            first.openReport();
+            chooseOutputInSetup(&first);
+            chosen = true;
+            click(&first, "Prt_Exe");
+            QCOMPARE(rec.boxes().size(), size_t(0));
+        }
+        const QByteArray before = testfiles::bytesOf(pdf);
+
+        TestReport r;
+        r.name = QStringLiteral("乙");
+        r.jobs = jobs;
+        r.failJob = failJob;
+        r.openReport();
+        if (!chosen) chooseOutputInSetup(&r);
+        rec.answer(Answer(answer));
+        rec.answer(Answer::Cancel);  // never retried for ever
+        click(&r, "Prt_Exe");
+
+        QCOMPARE(rec.boxes().size(), size_t(box.isEmpty() ? 0 : 1));
+        if (!box.isEmpty()) {
+            QVERIFY2(rec.boxes()[0].text.contains(box), qPrintable(rec.boxes()[0].text));
+        }
+        if (fileThere) {
+            const platform::MessageRecord& question = rec.boxes()[0];
+            QCOMPARE(question.title, QStringLiteral("上書き確認"));
+            QVERIFY2(question.text.contains(pdf), qPrintable(question.text));
+            QCOMPARE(question.icon, platform::Icon::Exclamation);
+            QCOMPARE(question.buttons, platform::Buttons::YesNo);
+            QCOMPARE(question.defaultButton, 2);
+        }
+        if (Answer(answer) == Answer::No) QCOMPARE(testfiles::bytesOf(pdf), before);
+        const QStringList texts = printed::pageTexts(pdf);
+        QCOMPARE(texts.size(), pages.size());
+        for (int i = 0; i < pages.size(); ++i) {
+            QVERIFY2(texts[i].contains(pages[i]), qPrintable(texts[i]));
+        }
+        // Nothing half-written is left beside it either.
+        QCOMPARE(QDir(out_->path()).entryList(QDir::Files | QDir::Hidden).size(),
+                 pages.isEmpty() ? 0 : 1);
+        QCOMPARE(GLB.GLB_PrtZoom, 1.0);
+        QCOMPARE(int(GLB.GLB_PrtToPrinter), 0);
     }
 
     void drawingFailureSendsNoPage() {

@@ -43,6 +43,15 @@ inline QString pdfText(const QString& pdf, const QString& mode = QString()) {
     return run(QStringLiteral("pdftotext"), args);
 }
 
+// The plain text of each page of a PDF, in order; none for a file that is
+// not there.
+inline QStringList pageTexts(const QString& pdf) {
+    QStringList pages = pdfText(pdf).split(QLatin1Char('\f'));
+    // pdftotext ends every page with a form feed.
+    if (!pages.isEmpty() && pages.back().trimmed().isEmpty()) pages.removeLast();
+    return pages;
+}
+
 // True when pdffonts lists every family as embedded; the listing goes to
 // `listing` for the failure message.
 inline bool fontsEmbedded(const QString& pdf, std::initializer_list<const char*> families,

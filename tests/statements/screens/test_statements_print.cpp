@@ -2,6 +2,7 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -214,7 +215,15 @@ class TestStatementsPrint : public QObject {
         QVERIFY(qAbs(amount.right - heading.left - 98 * kPtPerMm) < 1.0);
     }
 
+    void allSections_data() {
+        // On a printer every section is a job of its own; output to a PDF
+        // file chosen in プリンタ設定 holds them all, one page each.
+        QTest::addColumn<bool>("toFile");
+        QTest::newRow("printer: a job per section") << false;
+        QTest::newRow("a chosen PDF file: a page per section") << true;
+    }
     void allSections() {
+        QFETCH(bool, toFile);
         company(2);  // sections 8 and 11 are printed for individuals too
         platform::MessageRecorder rec;
         GLB.GLB_KsZaiPrtSel = statements::kAllSections;
@@ -230,27 +239,39 @@ class TestStatementsPrint : public QObject {
         QCOMPARE(r.pageImage().pixelColor(5, 5), print::vbColor(print::kCaptionTextColor));
         click(&r, QStringLiteral("Kakudai"));
         QVERIFY(showsNotice());
-        QTimer::singleShot(0, [] {
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath(QStringLiteral("財務諸表.pdf"));
+        if (toFile) jobs_->chooseFileInSetup(pdf);
+        QTimer::singleShot(0, [toFile] {
             QWidget* d = QApplication::activeModalWidget();
             QVERIFY(d);
+            if (toFile) click(d, QStringLiteral("Cmd_PrtSet"));
             click(d, QStringLiteral("Cmd_OK"));
         });
         click(&r, QStringLiteral("Pg_Set"));
         QVERIFY(showsNotice());
 
         click(&r, QStringLiteral("Prt_Exe"));
-        QCOMPARE(jobs_->jobs().size(), size_t(12));
+        QStringList pages;
+        if (toFile) {
+            QCOMPARE(jobs_->jobs().size(), size_t(1));
+            pages = printed::pageTexts(pdf);
+        } else {
+            for (const print::PrintJobRecorder::Job& job : jobs_->jobs()) {
+                QCOMPARE(printed::pageTexts(job.file).size(), 1);
+                pages << printed::pdfText(job.file);
+            }
+        }
+        QCOMPARE(pages.size(), 12);
         QCOMPARE(GLB.GLB_PrtZoom, 1.25);
         const QStringList firstClass = {QStringLiteral("流動資産"), QStringLiteral("有形固定資産"),
                                         QStringLiteral("無形固定資産"), QStringLiteral("流動負債")};
         for (int i = 0; i < firstClass.size(); ++i) {
-            const QString text = printed::pdfText(jobs_->jobs()[size_t(i)].file);
-            QVERIFY2(text.contains(firstClass[i]), qPrintable(text));
+            QVERIFY2(pages[i].contains(firstClass[i]), qPrintable(pages[i]));
         }
         // Section 11 has no lines: its page holds the heading block only.
-        const QString last = printed::pdfText(jobs_->jobs()[11].file);
-        QVERIFY(last.contains(QStringLiteral("改善後残高")));
-        QVERIFY(!last.contains(QStringLiteral("計")));
+        QVERIFY(pages[11].contains(QStringLiteral("改善後残高")));
+        QVERIFY(!pages[11].contains(QStringLiteral("計")));
         QCOMPARE(rec.boxes().size(), size_t(0));
     }
 
