@@ -372,4 +372,15 @@ void setWholeText(QLineEdit* box, const QString& text) {
     if (text.size() > limit.toInt()) box->setCursorPosition(0);
 }
 
+int characterCount(QStringView text) {
+    qsizetype count = text.size();
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && text.at(i + 1).isLowSurrogate()) {
+            --count;
+            ++i;
+        }
+    }
+    return int(count);
+}
+
 }  // namespace platform

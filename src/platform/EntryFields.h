@@ -127,4 +127,9 @@ class EntryFields : public QObject {
 // box's own when a value within it is shown.
 void setWholeText(QLineEdit* box, const QString& text);
 
+// The length of a text as the user counts it and a box's limit holds it:
+// one for every character, 𠮷 (outside the Basic Multilingual Plane, two
+// UTF-16 units) as any other.
+int characterCount(QStringView text);
+
 }  // namespace platform
