@@ -132,7 +132,17 @@ bool oneLine(const QString& text) {
 
 SettingsFile SettingsFile::read(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
+    if (!file.exists()) return {};
+    // One that is there but cannot be read would pass for one without
+    // settings: the defaults would be used, a first start would store them.
+    if (!file.open(QIODevice::ReadOnly)) {
+        SettingsFile f;
+        f.fault_ = SettingsFault{0, QString(),
+                                 QStringLiteral("ファイルを開けません（読み取りの権限がないか、"
+                                                "ファイルではありません）。"),
+                                 QStringLiteral("ファイルの読み取り権限を確かめて下さい。")};
+        return f;
+    }
     return parse(file.readAll());
 }
 
@@ -253,6 +263,13 @@ QString settingsFaultMessage(const QString& file, const SettingsFault& fault) {
     const qsizetype eq = text.indexOf(QLatin1Char('='));
     if (eq > 0 && isPassword(text.left(eq).trimmed()))
         text = text.left(eq + 1) + QStringLiteral("（パスワードのため表示しません）");
+    if (fault.line == 0) {
+        return QStringLiteral(
+                   "設定ファイル「%1」を読み込めないため、起動できません。\r\r%2%3\r\r"
+                   "データは何も変更していません。設定ファイルを直してから、もう一度起動して"
+                   "下さい。")
+            .arg(QDir::toNativeSeparators(file), fault.reason, fault.advice);
+    }
     return QStringLiteral(
                "設定ファイル「%1」の%2行目を読み込めないため、起動できません。\r\r"
                "%2行目：%3\r\r%4%5\r\r"

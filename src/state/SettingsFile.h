@@ -10,7 +10,7 @@ namespace app {
 
 // A line of a settings file that cannot be read as a setting.
 struct SettingsFault {
-    int line = 0;    // counted from 1
+    int line = 0;    // counted from 1; 0: the file as a whole
     QString text;    // the line as written, without its line end
     QString reason;  // why it cannot be read
     QString advice;  // what to write instead
@@ -35,7 +35,8 @@ struct SettingsFault {
 // A key written twice in its section: the later line holds.
 class SettingsFile {
   public:
-    // A missing or unreadable file reads as one without settings.
+    // A missing file reads as one without settings; one that cannot be
+    // opened has a fault() of line 0.
     static SettingsFile read(const QString& path);
     static SettingsFile parse(const QByteArray& bytes);
 

@@ -1,6 +1,8 @@
 // The one reading of the settings files of both programs: a value is the
 // text after "=" as typed, and a line that cannot be read is named, never
 // passed over with the lines after it.
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "state/SettingsFile.h"
@@ -100,6 +102,20 @@ class TestSettingsFile : public QObject {
             app::settingsFaultMessage(QStringLiteral("/tmp/dorvane.ini"), *ini.fault());
         for (const QString& part : named) QVERIFY2(text.contains(part), qPrintable(text));
         if (!unseen.isEmpty()) QVERIFY2(!text.contains(unseen), qPrintable(text));
+    }
+
+    // A file that is there but cannot be read is a fault, never a file
+    // without settings; a missing one is.
+    void aFileThatCannotBeReadIsAFault() {
+        QTemporaryDir dir;
+        const QString missing = dir.filePath(QStringLiteral("dorvane.ini"));
+        QVERIFY(!SettingsFile::read(missing).fault());
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("dorvane.ini")));
+        const SettingsFile ini = SettingsFile::read(missing);
+        QVERIFY(ini.fault());
+        const QString text = app::settingsFaultMessage(missing, *ini.fault());
+        QVERIFY2(text.contains(QStringLiteral("「%1」を読み込めない").arg(missing)),
+                 qPrintable(text));
     }
 
     // What is written reads back the same, on a line a person can read.
