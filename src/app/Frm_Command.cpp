@@ -116,6 +116,8 @@ void Frm_Command::buildLayout() {
     platform::fitNumber(KsKi_Dsp);
     Syamei = makeLabel(this, "Syamei", QString(), 60, 690, 2970, 255, Qt::AlignCenter);
     Syamei->setFont(bold);
+    // A name of 20 characters, the most 自社情報 takes, is shown whole.
+    platform::fitHeading(Syamei);
 
     makeLabel(this, "Label2", QStringLiteral("建設業財務諸表"), 45, 1215, 1485, 285);
     Cmd_KsZ1 = makeButton(this, QStringLiteral("Cmd_KsZ1"), QStringLiteral("貸借対照表"), 30, 1455,
@@ -148,6 +150,7 @@ void Frm_Command::buildLayout() {
                          1335, 465);
     TiikiMei = makeLabel(this, "TiikiMei", QString(), 1785, 9510, 1275, 240);
     JimusyoMei = makeLabel(this, "JimusyoMei", QString(), 0, 9510, 3060, 240, Qt::AlignCenter);
+    platform::fitHeading(JimusyoMei);
     auto* shape1 = makeBox(this, "Shape1", 0, 9765, 3060, 630);
     shape1->setAutoFillBackground(true);
     QPalette grey = shape1->palette();

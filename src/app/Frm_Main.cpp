@@ -8,7 +8,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
-#include <QSettings>
 #include <optional>
 
 #include "app/DataConversion.h"
@@ -32,6 +31,7 @@
 #include "platform/WorkScreen.h"
 #include "state/GlobalState.h"
 #include "state/Settings.h"
+#include "state/SettingsFile.h"
 
 namespace app {
 
@@ -256,10 +256,7 @@ bool Frm_Main::Form_Load() {
             // Before anything is written: a setting the record cannot hold
             // whole is mended in the file, and the next start is a first
             // start again.
-            if (const QString problem =
-                    profileProblem(settings, GLB.GLB_AppPath + QLatin1Char('/') +
-                                                 QLatin1String(kSettingsFileName));
-                !problem.isEmpty()) {
+            if (const QString problem = profileProblem(settings); !problem.isEmpty()) {
                 refuseStart(problem, QStringLiteral("設定エラー"));
                 return false;
             }
@@ -394,9 +391,10 @@ void Frm_Main::Disp_Version_Click() {
 void Frm_Main::Help_Dsp_Click() { platform::showHelpOfActiveWindow(); }
 
 QStringList Frm_Main::calculatorCommands() {
-    QSettings ini(GLB.GLB_AppPath + QLatin1Char('/') + QLatin1String(kSettingsFileName),
-                  QSettings::IniFormat);
-    const QStringList configured = ini.value(QStringLiteral("Programs/Calculator")).toStringList();
+    // Tried in the order written, split at the commas.
+    const QStringList configured =
+        SettingsFile::read(settingsPath(GLB.GLB_AppPath))
+            .list(QStringLiteral("Programs"), QStringLiteral("Calculator"));
     if (!configured.isEmpty()) return configured;
     return {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),
             QStringLiteral("mate-calc"),        QStringLiteral("galculator"),

@@ -4,13 +4,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QSettings>
 
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
 #include "state/GlobalState.h"
 #include "state/Settings.h"
+#include "state/SettingsFile.h"
 
 namespace app {
 
@@ -86,9 +86,10 @@ void Frm_Ver::keyPressEvent(QKeyEvent* event) {
 }
 
 QStringList Frm_Ver::systemInfoCommands() {
-    QSettings ini(GLB.GLB_AppPath + QLatin1Char('/') + QLatin1String(kSettingsFileName),
-                  QSettings::IniFormat);
-    const QStringList configured = ini.value(QStringLiteral("Programs/SystemInfo")).toStringList();
+    // Tried in the order written, split at the commas.
+    const QStringList configured =
+        SettingsFile::read(settingsPath(GLB.GLB_AppPath))
+            .list(QStringLiteral("Programs"), QStringLiteral("SystemInfo"));
     if (!configured.isEmpty()) return configured;
     return {QStringLiteral("hardinfo"), QStringLiteral("gnome-system-monitor"),
             QStringLiteral("plasma-systemmonitor"), QStringLiteral("xfce4-taskmanager")};

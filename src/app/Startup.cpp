@@ -24,9 +24,9 @@
 #include "company/screens/CompanyFields.h"
 #include "database/DataVersion.h"
 #include "database/Openers.h"
-#include "delivery/NetworkSettings.h"
 #include "delivery/RunPackage.h"
 #include "platform/Controls.h"
+#include "platform/EntryFields.h"
 #include "platform/FileOps.h"
 #include "platform/Fonts.h"
 #include "platform/Help.h"
@@ -207,9 +207,16 @@ bool prepareEmptyAppFolder(const QString& appPath, const QString& templates) {
     // clients in "data" and the list, and its working file holds a client
     // only between a switch and the end button: it is made anew as for a
     // first start, and the client files and the list stay as they are.
-    const bool office = dir.exists(QLatin1String(kSettingsFileName)) &&
-                        readInstallSettings(appPath).mode == kOfficeMode;
-    if (dir.exists(QLatin1String(kSettingsFileName)) && !office) return true;
+    const bool settings = dir.exists(QLatin1String(kSettingsFileName));
+    const InstallSettings installed = readInstallSettings(appPath);
+    // Nothing is prepared from a file that cannot be read whole: a mode it
+    // hides would prepare the wrong folder.
+    if (settings && !installed.problem.isEmpty()) {
+        refuseStart(installed.problem, QStringLiteral("設定エラー"));
+        return false;
+    }
+    const bool office = settings && installed.mode == kOfficeMode;
+    if (settings && !office) return true;
     QString error;
     if (templates.isEmpty()) {
         error = QStringLiteral("テンプレートファイル「%1」が見つかりません。")
@@ -292,47 +299,37 @@ bool asciiDigits(const QString& text) {
 
 }  // namespace
 
-QString profileProblem(const InstallSettings& s, const QString& settingsFile) {
+QString profileProblem(const InstallSettings& s) {
     QStringList problems;
     // Every value goes in one pass: a "%1" that the user wrote stays as written.
     auto problem = [&](const QString& group, const QString& key, const QString& text,
                        const QString& value) {
         problems << text.arg(QStringLiteral("[%1] %2").arg(group, key), value);
     };
-    // A text value: read as the line holds it, and whole in its box.
+    // A text value, whole in its box.
     auto checkText = [&](const QString& group, const QString& key, const QString& column,
-                         const QVariant& value) {
-        const QString written = delivery::readVerbatimSetting(settingsFile, group, key);
-        if (!value.isValid() || value.toString() != written) {
-            problem(
-                group, key,
-                QStringLiteral("%1 の値「%2」は記号（「,」「;」など）を含むため、そのままでは"
-                               "正しく読み込めません。値全体を \" で囲んで下さい（%3=\"%2\"）。")
-                    .replace(QLatin1String("%3"), key),
-                written);
-            return;
-        }
+                         const QString& text) {
         const company::CompanyField* f = singleField(column);
         if (!f) return;
-        const QString text = value.toString();
         const int limit = f->single.maxLength;
         const QString n = QString::number(limit);
-        // Counted as the box counts: setText keeps `limit` of them.
+        // Counted as the box counts: one a character, 𠮷 as any other.
+        const int length = platform::characterCount(text);
         if (f->filter == platform::KeyFilter::Digits) {
-            if (asciiDigits(text) && text.size() <= limit) return;
+            if (asciiDigits(text) && length <= limit) return;
             problem(group, key,
                     QStringLiteral("%1 の値「%2」が正しくありません。半角数字%3桁以内で"
                                    "指定して下さい。")
                         .replace(QLatin1String("%3"), n),
                     text);
-        } else if (text.size() > limit) {
+        } else if (length > limit) {
             const QString label = f->single.label
                                       ? QString::fromUtf8(f->single.label).remove(QLatin1Char(' '))
                                       : column;
             problem(group, key,
                     QStringLiteral("%1 の値「%2」は%3文字です。自社情報の「%4」には%5文字まで"
                                    "入ります。%5文字以内にして下さい。")
-                        .replace(QLatin1String("%3"), QString::number(text.size()))
+                        .replace(QLatin1String("%3"), QString::number(length))
                         .replace(QLatin1String("%4"), label)
                         .replace(QLatin1String("%5"), n),
                     text);
@@ -341,10 +338,6 @@ QString profileProblem(const InstallSettings& s, const QString& settingsFile) {
     checkText(QStringLiteral("Install"), QStringLiteral("OfficeName"), QStringLiteral("事業所名"),
               s.officeName);
     const QString company = QStringLiteral("Company");
-    // A number is named as the line holds it, which is read only then.
-    auto written = [&](const QString& key) {
-        return delivery::readVerbatimSetting(settingsFile, company, key);
-    };
     for (const InstallSettings::ProfileValue& p : s.profile) {
         const int number = p.value.toInt();
         if (p.column == QStringLiteral("単位")) {
@@ -353,12 +346,12 @@ QString profileProblem(const InstallSettings& s, const QString& settingsFile) {
             problem(company, p.key,
                     QStringLiteral("%1 の値「%2」が正しくありません。1（円）、2（千円）、"
                                    "3（百万円）のいずれかを指定して下さい。"),
-                    written(p.key));
+                    p.text);
             continue;
         }
         const company::CompanyField* f = singleField(p.column);
         if (!f || f->store == company::Store::TextOrNull) {
-            checkText(company, p.key, p.column, p.value);
+            checkText(company, p.key, p.column, p.text);
             continue;
         }
         const int limit = f->single.maxLength;
@@ -366,7 +359,7 @@ QString profileProblem(const InstallSettings& s, const QString& settingsFile) {
         problem(company, p.key,
                 QStringLiteral("%1 の値「%2」が正しくありません。0～%3の整数で指定して下さい。")
                     .replace(QLatin1String("%3"), QString(limit, QLatin1Char('9'))),
-                written(p.key));
+                p.text);
     }
     for (const QString& key : s.unknownProfileKeys) {
         problems << QStringLiteral(

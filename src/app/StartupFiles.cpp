@@ -17,11 +17,9 @@ bool prepareAppFolder(const QString& appPath, const QString& templateDir, QStrin
         if (error) *error = QStringLiteral("アプリケーションフォルダを作成できません。");
         return false;
     }
-    const QString ini = appPath + QLatin1Char('/') + QLatin1String(kSettingsFileName);
-    if (!QFileInfo::exists(ini) && !writeDefaultInstallSettings(appPath)) {
-        if (error) *error = QStringLiteral("設定ファイルを書き込めません。");
+    const QString ini = settingsPath(appPath);
+    if (!QFileInfo::exists(ini) && !db::writeFileAtomically(ini, defaultInstallSettings(), error))
         return false;
-    }
     for (const char* name : {db::kSetFile, db::kOrgFile, db::kTmpFile, db::kJgmasFile,
                              db::kKakudukeFile, db::kKakudukeStampFile, platform::kCmtY,
                              platform::kCmtN, platform::kMnuOpn, platform::kMnuCls}) {

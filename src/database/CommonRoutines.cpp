@@ -1,11 +1,11 @@
 #include "database/CommonRoutines.h"
 
-#include <QSettings>
 #include <cmath>
 
 #include "database/Openers.h"
 #include "platform/Shell.h"
 #include "state/Settings.h"
+#include "state/SettingsFile.h"
 
 namespace {
 
@@ -73,12 +73,12 @@ void SetKamokuAmount(db::Connection& c, int period, int code, double amount) {
 void OpenDocument(const QString& target) { platform::openDocument(target); }
 
 QString CheckInternet() {
-    QSettings ini(GLB.GLB_AppPath + QLatin1Char('/') + QLatin1String(app::kSettingsFileName),
-                  QSettings::IniFormat);
+    const app::SettingsFile ini = app::SettingsFile::read(app::settingsPath(GLB.GLB_AppPath));
+    const QString network = QStringLiteral("Network");
     const QString host =
-        ini.value(QStringLiteral("Network/CheckHost"), QStringLiteral("www.mlit.go.jp")).toString();
-    const quint16 port =
-        static_cast<quint16>(ini.value(QStringLiteral("Network/CheckPort"), 443).toUInt());
+        ini.find(network, QStringLiteral("CheckHost")).value_or(QStringLiteral("www.mlit.go.jp"));
+    const quint16 port = static_cast<quint16>(
+        ini.find(network, QStringLiteral("CheckPort")).value_or(QStringLiteral("443")).toUInt());
     if (host.isEmpty()) return QString();
     switch (platform::probeHost(host, port, 3000)) {
         case platform::Reach::Reachable:

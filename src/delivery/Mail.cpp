@@ -14,7 +14,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QStringDecoder>
 #include <QTimeZone>
 #include <QUrl>
@@ -25,6 +24,7 @@
 
 #include "delivery/WorkerWait.h"
 #include "platform/FileOps.h"
+#include "state/SettingsFile.h"
 
 namespace delivery {
 
@@ -757,16 +757,15 @@ class CurlMailSystem : public MailSystem {
 }  // namespace
 
 MailSettings readMailSettings(const QString& settingsFile) {
-    const QSettings ini(settingsFile, QSettings::IniFormat);
+    const app::SettingsFile ini = app::SettingsFile::read(settingsFile);
     const auto value = [&](const char* key) {
-        return ini.value(QStringLiteral("Mail/") + QLatin1String(key)).toString();
+        return ini.value(QStringLiteral("Mail"), QLatin1String(key));
     };
     MailSettings s;
     s.send = value("Send").trimmed();
     s.receive = value("Receive").trimmed();
     s.user = value("User");
-    s.password =
-        readVerbatimSetting(settingsFile, QStringLiteral("Mail"), QStringLiteral("Password"));
+    s.password = value("Password");
     s.from = value("From").trimmed();
     // Only a 0 written out refuses STARTTLS; unset, it is used when offered.
     const QString startTls = value("StartTls").trimmed();
@@ -779,8 +778,9 @@ MailSettings readMailSettings(const QString& settingsFile) {
 }
 
 QString readServiceMailAddress(const QString& settingsFile) {
-    const QSettings ini(settingsFile, QSettings::IniFormat);
-    return ini.value(QStringLiteral("Service/MailAddress")).toString().trimmed();
+    return app::SettingsFile::read(settingsFile)
+        .value(QStringLiteral("Service"), QStringLiteral("MailAddress"))
+        .trimmed();
 }
 
 void setMailSystemFactory(std::function<std::unique_ptr<MailSystem>(MailUse)> factory) {

@@ -35,14 +35,10 @@ struct FtpEndpoint {
 };
 
 // Reads Host, Port, User, Password, Folder, Tls and CaFile of `group` in
-// `settingsFile` (dorvane.ini [GradingFtp]). TLS is on unless Tls is "0".
+// `settingsFile` (dorvane.ini [GradingFtp]), as app::SettingsFile reads a
+// value: a password's "," and ";" are part of it. TLS is on unless Tls is
+// "0".
 FtpEndpoint readFtpEndpoint(const QString& settingsFile, const QString& group);
-
-// The value of `key` in `group` exactly as the line holds it after "=",
-// without the blanks around it: a password may hold "," and ";", which the
-// usual reading takes for a list and a comment. A value in double quotes
-// (as the settings writer stores such a text) is taken without them.
-QString readVerbatimSetting(const QString& settingsFile, const QString& group, const QString& key);
 
 // A file named in a settings file (a CaFile): a relative name is taken
 // from the settings file's folder, not from the working folder of whoever

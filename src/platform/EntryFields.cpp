@@ -62,6 +62,49 @@ qint64 largest(KeyFilter filter) {
     }
 }
 
+// A text box's limit in characters: the maxLength it was made with, raised
+// while it shows a longer stored value (setWholeText). The box itself counts
+// UTF-16 units, two for a character outside the Basic Multilingual Plane
+// (𠮷), so it is given room for every character to take two, and its
+// validator holds the count.
+constexpr char kTypedLimit[] = "dorvaneTypedLimit";
+constexpr char kCharacterLimit[] = "dorvaneCharacterLimit";
+// QLineEdit's own default: no limit.
+constexpr int kNoLimit = 32767;
+
+int typedLimit(QLineEdit* box) {
+    QVariant limit = box->property(kTypedLimit);
+    if (!limit.isValid()) {
+        limit = box->maxLength();
+        box->setProperty(kTypedLimit, limit);
+    }
+    return limit.toInt();
+}
+
+void limitCharacters(QLineEdit* box, int characters) {
+    box->setProperty(kCharacterLimit, characters);
+    box->setMaxLength(std::min(2 * characters, kNoLimit));
+}
+
+// Past the limit, the characters just put in before the caret are dropped,
+// as the box's maxLength drops what does not fit; false when that is not
+// enough.
+bool dropPastLimit(const QLineEdit* box, QString& input, int& pos) {
+    const QVariant limit = box->property(kCharacterLimit);
+    if (!limit.isValid()) return true;
+    qsizetype excess = characterCount(input) - limit.toInt();
+    while (excess > 0 && pos > 0) {
+        const int width =
+            pos >= 2 && input.at(pos - 1).isLowSurrogate() && input.at(pos - 2).isHighSurrogate()
+                ? 2
+                : 1;
+        input.remove(pos - width, width);
+        pos -= width;
+        --excess;
+    }
+    return excess <= 0;
+}
+
 // Text put into a box by any route (the clipboard, a drop, the input
 // method) loses its line breaks before the pattern is checked, so that it
 // ends up as typing it would have: Enter never reaches a box. An empty
@@ -86,6 +129,7 @@ class OneLineValidator : public QRegularExpressionValidator {
             input.remove(i, 1);
             if (i < pos) --pos;
         }
+        if (!dropPastLimit(box_, input, pos)) return Invalid;
         State state = QRegularExpressionValidator::validate(input, pos);
         if (state == Acceptable && largest_ > 0 && !input.isEmpty()) {
             bool ok = false;
@@ -187,6 +231,11 @@ void EntryFields::add(QLineEdit* box, KeyFilter filter, bool inputMethod) {
     }
     box->setValidator(new OneLineValidator(pattern(filter, QString()), box, largest(filter),
                                            numberFilter(filter)));
+    // Digits are one unit each; any other text is counted in characters.
+    if (filter == KeyFilter::Any && !box->property(kCharacterLimit).isValid()) {
+        const int limit = typedLimit(box);
+        if (limit < kNoLimit) limitCharacters(box, limit);
+    }
     // Whatever a number box holds is shown whole.
     if (filter != KeyFilter::Any) fitNumber(box);
 }
@@ -374,16 +423,31 @@ bool EntryFields::eventFilter(QObject* watched, QEvent* event) {
 
 void setWholeText(QLineEdit* box, const QString& text) {
     // The limit the box was made with, before any value raised it.
-    static constexpr char kTypedLimit[] = "dorvaneTypedLimit";
-    QVariant limit = box->property(kTypedLimit);
-    if (!limit.isValid()) {
-        limit = box->maxLength();
-        box->setProperty(kTypedLimit, limit);
-    }
-    box->setMaxLength(std::max(limit.toInt(), int(text.size())));
+    const int limit = typedLimit(box);
+    const int length = characterCount(text);
+    if (box->property(kCharacterLimit).isValid())
+        limitCharacters(box, std::max(limit, length));
+    else
+        box->setMaxLength(std::max(limit, int(text.size())));
     box->setText(text);
     // Past the box's own limit it runs past the box too: read from its start.
-    if (text.size() > limit.toInt()) box->setCursorPosition(0);
+    if (length > limit) box->setCursorPosition(0);
+}
+
+int characterLimit(const QLineEdit* box) {
+    const QVariant limit = box->property(kCharacterLimit);
+    return limit.isValid() ? limit.toInt() : box->maxLength();
+}
+
+int characterCount(QStringView text) {
+    qsizetype count = text.size();
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && text.at(i + 1).isLowSurrogate()) {
+            --count;
+            ++i;
+        }
+    }
+    return int(count);
 }
 
 }  // namespace platform

@@ -129,10 +129,20 @@ class EntryFields : public QObject {
 };
 
 // Puts a value the program holds (a stored column, a figure it computed)
-// into `box` whole. The box's maxLength bounds what is typed, and setText
+// into `box` whole. The box's limit bounds what is typed, and setText
 // would cut a longer value to it, to be written back cut: the limit is
 // raised to the value's length while the box shows it, and goes back to the
 // box's own when a value within it is shown.
 void setWholeText(QLineEdit* box, const QString& text);
+
+// The length of a text as the user counts it and a box's limit holds it:
+// one for every character, 𠮷 (outside the Basic Multilingual Plane, two
+// UTF-16 units) as any other.
+int characterCount(QStringView text);
+
+// The most characters the box takes (its maxLength counts UTF-16 units,
+// and a text box of EntryFields is given room for each character to take
+// two).
+int characterLimit(const QLineEdit* box);
 
 }  // namespace platform

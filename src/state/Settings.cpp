@@ -1,12 +1,12 @@
 #include "state/Settings.h"
 
 #include <QDir>
-#include <QSettings>
 #include <QStandardPaths>
 #include <algorithm>
 #include <iterator>
 
 #include "state/GlobalState.h"
+#include "state/SettingsFile.h"
 
 namespace app {
 
@@ -40,11 +40,11 @@ constexpr ProfileKey kProfileKeys[] = {
     {"Unit", "単位", true},
 };
 
+}  // namespace
+
 QString settingsPath(const QString& appPath) {
     return appPath + QLatin1Char('/') + QLatin1String(kSettingsFileName);
 }
-
-}  // namespace
 
 QString defaultAppPath() {
     const QString env = qEnvironmentVariable("DORVANE_HOME");
@@ -58,25 +58,32 @@ QString defaultAppPath() {
 }
 
 InstallSettings readInstallSettings(const QString& appPath) {
-    QSettings ini(settingsPath(appPath), QSettings::IniFormat);
+    const QString file = settingsPath(appPath);
+    const SettingsFile ini = SettingsFile::read(file);
     InstallSettings s;
-    ini.beginGroup(QStringLiteral("Install"));
+    // Nothing of a file with a line that cannot be read is used: the line
+    // may have been meant to hold any of the settings.
+    if (ini.fault()) {
+        s.problem = settingsFaultMessage(file, *ini.fault());
+        return s;
+    }
+    const QString install = QStringLiteral("Install");
     // A whole number within its range, else the setting is named to the
     // user: a value that silently wraps or reads as 0 would store a period
     // or a legal form that nothing else can handle.
     auto whole = [&](const char* key, const char* label, int fallback, auto accepts,
                      const QString& expected) {
-        const QVariant v = ini.value(QLatin1String(key));
-        if (!v.isValid()) return fallback;
+        const std::optional<QString> v = ini.find(install, QLatin1String(key));
+        if (!v) return fallback;
         bool ok = false;
-        const qlonglong n = v.toString().trimmed().toLongLong(&ok);
+        const qlonglong n = v->trimmed().toLongLong(&ok);
         if (ok && accepts(n)) return static_cast<int>(n);
         if (s.problem.isEmpty()) {
             s.problem = QStringLiteral(
                             "設定ファイル「%1」の %2（%3）の値「%4」が正しくありません。"
                             "\r\r%5を指定して下さい。")
                             .arg(QLatin1String(kSettingsFileName), QLatin1String(key),
-                                 QString::fromUtf8(label), v.toString(), expected);
+                                 QString::fromUtf8(label), *v, expected);
         }
         return fallback;
     };
@@ -84,10 +91,10 @@ InstallSettings readInstallSettings(const QString& appPath) {
         "Mode", "運用形態", kSingleCompanyMode,
         [](qlonglong n) { return n == kSingleCompanyMode || n == kOfficeMode; },
         QStringLiteral("%1（単独）または%2（事務所）").arg(kSingleCompanyMode).arg(kOfficeMode));
-    s.userId = ini.value(QStringLiteral("UserID")).toString();
-    s.regionCode = ini.value(QStringLiteral("RegionCode")).toString();
-    s.prefecture = ini.value(QStringLiteral("Prefecture")).toString();
-    s.officeName = ini.value(QStringLiteral("OfficeName")).toString();
+    s.userId = ini.value(install, QStringLiteral("UserID"));
+    s.regionCode = ini.value(install, QStringLiteral("RegionCode"));
+    s.prefecture = ini.value(install, QStringLiteral("Prefecture"));
+    s.officeName = ini.value(install, QStringLiteral("OfficeName"));
     s.legalForm = whole(
         "LegalForm", "法人個人区分", 1, [](qlonglong n) { return n == 1 || n == 2; },
         QStringLiteral("1（法人）または2（個人）"));
@@ -98,68 +105,58 @@ InstallSettings readInstallSettings(const QString& appPath) {
     s.customerNo = whole(
         "CustomerNo", "お客様番号", 0, [](qlonglong n) { return n >= 0 && n <= 2147483647; },
         QStringLiteral("0以上の整数"));
-    ini.endGroup();
 
-    ini.beginGroup(QStringLiteral("Company"));
+    const QString company = QStringLiteral("Company");
     for (const ProfileKey& k : kProfileKeys) {
-        const QVariant v = ini.value(QLatin1String(k.key));
-        // A value with a "," comes as a list, whose text is empty: it is
-        // listed without a value, for the first start to name it rather
-        // than drop it.
-        const bool list = v.typeId() == QMetaType::QStringList;
-        const QString text = v.toString();
-        if (!v.isValid() || (text.isEmpty() && !list)) continue;
-        QVariant value;
+        const QString text = ini.value(company, QLatin1String(k.key));
+        if (text.isEmpty()) continue;
+        QVariant value = text;
         if (k.number) {
             bool ok = false;
             const int n = text.toInt(&ok);
-            if (ok) value = n;
-        } else if (!list) {
-            value = text;
+            value = ok ? QVariant(n) : QVariant();
         }
-        s.profile.push_back({QLatin1String(k.key), QString::fromUtf8(k.column), value});
+        s.profile.push_back({QLatin1String(k.key), QString::fromUtf8(k.column), text, value});
     }
-    for (const QString& key : ini.childKeys()) {
+    for (const QString& key : ini.keys(company)) {
         const bool known =
             std::any_of(std::begin(kProfileKeys), std::end(kProfileKeys),
                         [&](const ProfileKey& k) { return key == QLatin1String(k.key); });
         if (!known) s.unknownProfileKeys << key;
     }
-    ini.endGroup();
     return s;
 }
 
-bool writeDefaultInstallSettings(const QString& appPath) {
-    QSettings ini(settingsPath(appPath), QSettings::IniFormat);
-    ini.beginGroup(QStringLiteral("Install"));
-    ini.setValue(QStringLiteral("Mode"), 1);
-    ini.setValue(QStringLiteral("UserID"), QStringLiteral("DV000001"));
-    ini.setValue(QStringLiteral("RegionCode"), QStringLiteral("13000"));
-    ini.setValue(QStringLiteral("Prefecture"), QStringLiteral("東京都"));
-    ini.setValue(QStringLiteral("OfficeName"), QStringLiteral("ドルヴァン建設株式会社"));
-    ini.setValue(QStringLiteral("LegalForm"), 1);
-    ini.setValue(QStringLiteral("Period"), 1);
-    ini.setValue(QStringLiteral("CustomerNo"), 1);
-    ini.endGroup();
-    ini.beginGroup(QStringLiteral("Company"));
-    ini.setValue(QStringLiteral("KanaName"), QStringLiteral("ﾄﾞﾙｳﾞｧﾝｹﾝｾﾂ"));
-    ini.setValue(QStringLiteral("PeriodStartYear"), 6);  // Reiwa 6 = 2024
-    ini.setValue(QStringLiteral("PeriodStartMonth"), 4);
-    ini.setValue(QStringLiteral("PeriodStartDay"), 1);
-    ini.setValue(QStringLiteral("PeriodEndYear"), 7);
-    ini.setValue(QStringLiteral("PeriodEndMonth"), 3);
-    ini.setValue(QStringLiteral("PeriodEndDay"), 31);
-    ini.setValue(QStringLiteral("Unit"), 1);
-    ini.endGroup();
-    ini.sync();
-    return ini.status() == QSettings::NoError;
+QByteArray defaultInstallSettings() {
+    // Section, key, value.
+    static constexpr const char* kDefaults[][3] = {
+        {"Install", "Mode", "1"},
+        {"Install", "UserID", "DV000001"},
+        {"Install", "RegionCode", "13000"},
+        {"Install", "Prefecture", "東京都"},
+        {"Install", "OfficeName", "ドルヴァン建設株式会社"},
+        {"Install", "LegalForm", "1"},
+        {"Install", "Period", "1"},
+        {"Install", "CustomerNo", "1"},
+        {"Company", "KanaName", "ﾄﾞﾙｳﾞｧﾝｹﾝｾﾂ"},
+        {"Company", "PeriodStartYear", "6"},  // Reiwa 6 = 2024
+        {"Company", "PeriodStartMonth", "4"},
+        {"Company", "PeriodStartDay", "1"},
+        {"Company", "PeriodEndYear", "7"},
+        {"Company", "PeriodEndMonth", "3"},
+        {"Company", "PeriodEndDay", "31"},
+        {"Company", "Unit", "1"},
+    };
+    SettingsFile ini;
+    for (const auto& [group, key, value] : kDefaults)
+        ini.setValue(QLatin1String(group), QLatin1String(key), QString::fromUtf8(value));
+    return ini.bytes();
 }
 
 namespace {
 
-QString readHost(const QString& appPath, const QString& key) {
-    QSettings ini(settingsPath(appPath), QSettings::IniFormat);
-    QString host = ini.value(key).toString().trimmed();
+QString readHost(const QString& appPath, const QString& group, const QString& key) {
+    QString host = SettingsFile::read(settingsPath(appPath)).value(group, key).trimmed();
     while (host.endsWith(QLatin1Char('/'))) host.chop(1);
     return host.isEmpty() ? QString::fromLatin1(kDefaultKaisetuHost) : host;
 }
@@ -167,11 +164,11 @@ QString readHost(const QString& appPath, const QString& key) {
 }  // namespace
 
 QString readKaisetuHost(const QString& appPath) {
-    return readHost(appPath, QStringLiteral("Network/KaisetuHost"));
+    return readHost(appPath, QStringLiteral("Network"), QStringLiteral("KaisetuHost"));
 }
 
 QString readServiceWebHost(const QString& appPath) {
-    return readHost(appPath, QStringLiteral("Service/WebHost"));
+    return readHost(appPath, QStringLiteral("Service"), QStringLiteral("WebHost"));
 }
 
 void applyInstallSettings(const InstallSettings& s) {

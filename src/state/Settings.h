@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -9,6 +10,9 @@ namespace app {
 
 // Name of the installation settings file in the application folder.
 inline constexpr char kSettingsFileName[] = "dorvane.ini";
+
+// The installation settings file of the application folder `appPath`.
+QString settingsPath(const QString& appPath);
 
 // The application folder: $DORVANE_HOME when set, else the per-user data
 // folder (~/.local/share/dorvane). Returned without a trailing separator.
@@ -29,16 +33,17 @@ struct InstallSettings {
     struct ProfileValue {
         QString key;     // key of [Company]
         QString column;  // jigyo_mas column
+        QString text;    // as the file holds it
         // The text, or the number of a number key; invalid when a number
-        // key holds no whole number, or a text holds a "," (which the
-        // settings reader takes for a list).
+        // key holds no whole number.
         QVariant value;
     };
     std::vector<ProfileValue> profile;
     // Keys of [Company] that are none of the profile's: nothing reads them.
     QStringList unknownProfileKeys;
     // Empty when every setting is usable; otherwise a message for the user
-    // naming the first setting that is out of range.
+    // naming the line of the file that cannot be read, else the first
+    // setting that is out of range.
     QString problem;
 };
 
@@ -50,13 +55,14 @@ inline constexpr int kOfficeMode = 11;
 // one client company of many, each kept in the client folder.
 bool isOfficeMode();
 
-// Reads the settings file of `appPath`; a missing file or key gives the
-// defaults above. A value out of range is named in `problem`.
+// Reads the settings file of `appPath` (see SettingsFile); a missing file
+// or key gives the defaults above. A line that cannot be read, or a value
+// out of range, is named in `problem`.
 InstallSettings readInstallSettings(const QString& appPath);
 
-// Writes a single-company default set (used when an application folder is
-// prepared for the first time).
-bool writeDefaultInstallSettings(const QString& appPath);
+// The contents of a single-company default settings file (written when an
+// application folder is prepared for the first time).
+QByteArray defaultInstallSettings();
 
 // The web host of the explanation pages of the calculation checks:
 // [Network] KaisetuHost of the settings file, else this default. Read at

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QStringDecoder>
 
 #include "delivery/RunPackage.h"
@@ -12,6 +11,7 @@
 #include "delivery/Stamp.h"
 #include "platform/FileOps.h"
 #include "platform/ProgramFiles.h"
+#include "state/SettingsFile.h"
 
 namespace updater {
 
@@ -144,19 +144,20 @@ std::optional<UpdateInfo> readUpdateInfo(const QString& folder) {
 
 delivery::FtpEndpoint readUpdateEndpoint(const QString& folder) {
     const QString ini = settingsFile(folder);
-    delivery::FtpEndpoint e = delivery::readFtpEndpoint(ini, QStringLiteral("Ftp"));
-    e.password =
-        delivery::readVerbatimSetting(ini, QStringLiteral("Ftp"), QStringLiteral("Password1"));
-    e.secondPassword =
-        delivery::readVerbatimSetting(ini, QStringLiteral("Ftp"), QStringLiteral("Password2"));
+    const QString ftp = QStringLiteral("Ftp");
+    delivery::FtpEndpoint e = delivery::readFtpEndpoint(ini, ftp);
+    const app::SettingsFile settings = app::SettingsFile::read(ini);
+    e.password = settings.value(ftp, QStringLiteral("Password1"));
+    e.secondPassword = settings.value(ftp, QStringLiteral("Password2"));
     if (e.folder.isEmpty()) e.folder = QLatin1String(kDefaultFolder);
     return e;
 }
 
 int readPackageLimit(const QString& folder) {
-    const QSettings settings(settingsFile(folder), QSettings::IniFormat);
     bool ok = false;
-    const int seconds = settings.value(QStringLiteral("Update/Timeout")).toInt(&ok);
+    const int seconds = app::SettingsFile::read(settingsFile(folder))
+                            .value(QStringLiteral("Update"), QStringLiteral("Timeout"))
+                            .toInt(&ok);
     return ok && seconds > 0 ? seconds : delivery::kPackageLimitSeconds;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QApplication>
-#include <QSettings>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "TestAppFolder.h"
+#include "TestSettings.h"
 #include "WindowWait.h"
 #include "app/Frm_Main.h"
 #include "app/ShellScreens.h"
@@ -122,10 +122,8 @@ inline void addCompanyRecord(int kanriNo, const QString& name, int legalForm, in
 }
 
 // Installation settings of the test's application folder, key -> value
-// ("Install/Mode" -> 11).
+// ("Install/Mode" -> 11), written as testsettings::write writes them.
 inline void writeSettings(const QString& appPath, const std::map<QString, QVariant>& values) {
-    QSettings ini(appPath + QLatin1Char('/') + QLatin1String(app::kSettingsFileName),
-                  QSettings::IniFormat);
-    for (const auto& [key, value] : values) ini.setValue(key, value);
-    ini.sync();
+    testsettings::write(app::settingsPath(appPath),
+                        testsettings::Values(values.begin(), values.end()));
 }

@@ -11,6 +11,7 @@
 
 #include "TestAppFolder.h"
 #include "TestServers.h"
+#include "TestSettings.h"
 #include "database/Openers.h"
 #include "delivery/Mail.h"
 #include "delivery/RunPackage.h"
@@ -141,9 +142,9 @@ class TestBusyClose : public QObject {
             }
             GLB.GLB_KanriNo = 1234;
             GLB.GLB_UserID = QStringLiteral("DV000001");
-            QSettings ini(app.file(QStringLiteral("dorvane.ini")), QSettings::IniFormat);
-            ini.setValue(QStringLiteral("Service/MailAddress"),
-                         QStringLiteral("service@127.0.0.1"));
+            testsettings::write(
+                app.file(QStringLiteral("dorvane.ini")),
+                {{QStringLiteral("Service/MailAddress"), QStringLiteral("service@127.0.0.1")}});
         }
         if (!installed.isEmpty()) before = updatetest::readFile(installed);
         const QString received = app.file(QStringLiteral("received.bin"));

@@ -177,8 +177,10 @@ const Row kRows[] = {
     {"Frm_Kakuduke", "(KjJ|KjK|KjJ3|KjK3|KKTen|KKTen3)_\\d", Kind::Figure, {5, true}},
     {"Frm_Kakuduke", "(PTen|X1Ten|ZTen|PTen3|X1Ten3|ZTen3)_\\d|X2Ten3?|YTen3?", Kind::Figure, kScore},
     {"Frm_Kakuduke", "WTen3?", Kind::Figure, kPoints},
-    // The command panel: the period.
+    // The command panel: the period, and the company's (and the office's)
+    // name of 20 characters, the most 自社情報 takes.
     {"Frm_Command", "KsKi_Dsp", Kind::Figure, {}, "第999期"},
+    {"Frm_Command", "Syamei|JimusyoMei", Kind::Figure, {}, "株式会社桜川土木建設工業ホールディングス"},
     {"Frm_KsSitei", "Ks_ki", Kind::Figure, {3, false, 0, true}},
     // Right-aligned captions.
     {".*", "Tani|Lbl_Tani|Label4|Label61|Lbl_Jogen_\\d|Lbl_Kagen_\\d|Lbl_W2X_\\d+|", Kind::Caption},

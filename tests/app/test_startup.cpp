@@ -10,7 +10,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -654,10 +653,35 @@ class TestStartup : public QObject {
             << QStringList{"[Company] Address", QStringLiteral("「%1」").arg(address33), "33文字",
                            "25文字"}
             << QVariant(address33.left(25));
-        QTest::newRow("address with a comma")
-            << "Company/Address" << QVariant(QStringList{"千代田区1-2-3", "ABCビル"})
-            << "first start" << QStringList{"[Company] Address", "「千代田区1-2-3, ABCビル」"}
+        // Characters as the box counts them: 𠮷 is one.
+        const QString name21 = QStringLiteral("株式会社𠮷田房総臨海土木建設工業千葉南支社");
+        QTest::newRow("office name with 𠮷 longer than its field")
+            << "Install/OfficeName" << QVariant(name21) << "first start"
+            << QStringList{"[Install] OfficeName", "21文字", "20文字"}
+            << QVariant(QStringLiteral("株式会社𠮷田房総臨海土木建設工業千葉支社"));
+        // A full-width blank that ends a value is part of it, and counts.
+        QTest::newRow("address ending in a full-width blank, longer than its field")
+            << "Company/Address"
+            << QVariant(QStringLiteral("千葉県木更津市潮浜一丁目二番三号潮浜第一ビル四階南　"))
+            << "first start" << QStringList{"[Company] Address", "26文字", "25文字"}
+            << QVariant(QStringLiteral("千葉県木更津市潮浜一丁目二番三号潮浜第一ビル四階　"));
+        // A line the settings cannot be read from is named as it stands, with
+        // advice that, followed, starts; at every start, in both modes,
+        // before anything is written. (QByteArray: the value as typed.)
+        QTest::newRow("address without its closing quote")
+            << "Company/Address" << QVariant(QByteArray("\"千葉県木更津市潮浜1-2, 3"))
+            << "first start"
+            << QStringList{"dorvane.ini", "行目：Address=\"千葉県木更津市潮浜1-2, 3\n",
+                           "（Address=\"千葉県木更津市潮浜1-2, 3\"）"}
+            << QVariant(QByteArray("\"千葉県木更津市潮浜1-2, 3\""));
+        QTest::newRow("a quote left open above the region, at a later start")
+            << "Install/Prefecture" << QVariant(QByteArray("\"北海道")) << "hokkaido"
+            << QStringList{"dorvane.ini", "2行目：Prefecture=\"北海道\n",
+                           "（Prefecture=\"北海道\"）"}
             << QVariant();
+        QTest::newRow("a quote left open above the office mode, at its first start")
+            << "Company/Representative" << QVariant(QByteArray("\"山田 太郎")) << "office"
+            << QStringList{"dorvane.ini", "3行目：Representative=\"山田 太郎\n"} << QVariant();
         QTest::newRow("end month not a number")
             << "Company/PeriodEndMonth" << QVariant("三") << "first start"
             << QStringList{"[Company] PeriodEndMonth", "「三」"} << QVariant();
@@ -690,9 +714,23 @@ class TestStartup : public QObject {
                            {QStringLiteral("Company/PeriodEndMonth"), 3},
                            {QStringLiteral("Company/PeriodEndDay"), 31},
                            {QStringLiteral("Company/Unit"), 1}});
+        } else if (damage == QLatin1String("office")) {
+            // [Company] above [Install], as the settings have always been
+            // written.
+            QVERIFY(QFile::copy(app.file(QStringLiteral("dorv_set.dat")), working));
+            writeSettings(app.path(), {{QStringLiteral("Company/Unit"), 1},
+                                       {QStringLiteral("Install/Mode"), 11}});
+            QVERIFY(app::writeKidou(app.path(), app::kNormalEndCode,
+                                    QString::fromUtf8(app::kNormalEndText)));
         } else {
-            app.createCompany(1, 3);
+            app.createCompany(
+                1, 3,
+                damage == QLatin1String("hokkaido") ? QStringLiteral("01") : QStringLiteral("13"));
             addCompanyRecord(1, QStringLiteral("テスト建設"), 1, 3);
+            if (damage == QLatin1String("hokkaido")) {
+                writeSettings(app.path(), {{QStringLiteral("Install/Prefecture"), "北海道"},
+                                           {QStringLiteral("Install/RegionCode"), "01000"}});
+            }
         }
         if (!setting.isEmpty()) writeSettings(app.path(), {{setting, value}});
         if (damage == QLatin1String("empty")) writeFile(working, QByteArray());
@@ -721,12 +759,15 @@ class TestStartup : public QObject {
         QCOMPARE(boxes.boxes()[0].title, QStringLiteral("ご利用のご挨拶"));
         const bool name = setting == QLatin1String("Install/OfficeName");
         const QString column = name ? QStringLiteral("事業所名") : QStringLiteral("所在地");
+        // A value typed in quotes is the text between them.
+        QString mended = mend.toString();
+        if (mend.typeId() == QMetaType::QByteArray) mended = mended.mid(1, mended.size() - 2);
         {
             Frm_Jgmas w;
             auto* shown =
                 w.findChild<QLineEdit*>(name ? QStringLiteral("Syamei") : QStringLiteral("Syozai"));
             QVERIFY(shown);
-            QCOMPARE(shown->text(), mend.toString());
+            QCOMPARE(shown->text(), mended);
             QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("Cmd_Excute")),
                               Qt::LeftButton);
             QCOMPARE(w.result(), int(QDialog::Accepted));
@@ -734,7 +775,7 @@ class TestStartup : public QObject {
         QCOMPARE(boxes.boxes().size(), size_t(1));
         db::Connection c = db::OpenMainDatabase();
         QCOMPARE(c.scalar(QStringLiteral("SELECT %1 FROM jigyo_mas;").arg(column)).toString(),
-                 mend.toString());
+                 mended);
         const QString companyName =
             c.scalar(QStringLiteral("SELECT 事業所名 FROM jigyo_mas;")).toString();
         GLB.GLB_GenjoKaizen = 1;  // as 計算結果印刷 of the current state opens it
@@ -744,6 +785,80 @@ class TestStartup : public QObject {
         QVERIFY2(std::any_of(sheet.ops().begin(), sheet.ops().end(),
                              [&](const print::PrintOp& op) { return op.text == line; }),
                  qPrintable(line));
+        platform::screens::unloadAll();
+    }
+
+    // A value is the text after "=" as typed: a ",", ";" or full-width blank
+    // in it is part of it, one pair of quotes around it encloses it. The
+    // first start of each mode uses it whole.
+    void settingsAreReadAsWritten_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QByteArray>("typed");
+        QTest::addColumn<QString>("shownBy");  // a label of the panel, a global or a column
+        QTest::addColumn<QString>("used");
+        QTest::newRow("a comma in UserID")
+            << 1 << "Install/UserID" << QByteArray("DV0001,2") << "GLB_UserID"
+            << "DV0001,2";
+        QTest::newRow("a semicolon in Prefecture")
+            << 1 << "Install/Prefecture" << QByteArray("北海道;札幌") << "TiikiMei"
+            << "北海道;札幌 版";
+        QTest::newRow("a comma in an office's name")
+            << 11 << "Install/OfficeName" << QByteArray("山田会計事務所, 札幌") << "JimusyoMei"
+            << "山田会計事務所, 札幌";
+        QTest::newRow("a comma in an address")
+            << 1 << "Company/Address" << QByteArray("千代田区1-2-3, ABCビル") << "所在地"
+            << "千代田区1-2-3, ABCビル";
+        QTest::newRow("a comma in an address in quotes")
+            << 1 << "Company/Address" << QByteArray("\"千代田区1-2-3, ABCビル\"") << "所在地"
+            << "千代田区1-2-3, ABCビル";
+        QTest::newRow("a name ending in a full-width blank")
+            << 1 << "Install/OfficeName" << QByteArray("桜川建設　") << "事業所名"
+            << "桜川建設　";
+        QTest::newRow("a name of 20 characters with 𠮷")
+            << 1 << "Install/OfficeName" << QByteArray("株式会社𠮷田房総臨海土木建設工業千葉支社")
+            << "事業所名"
+            << "株式会社𠮷田房総臨海土木建設工業千葉支社";
+    }
+    void settingsAreReadAsWritten() {
+        QFETCH(int, mode);
+        QFETCH(QString, setting);
+        QFETCH(QByteArray, typed);
+        QFETCH(QString, shownBy);
+        QFETCH(QString, used);
+        TestAppFolder app;
+        QVERIFY(QFile::copy(app.file(QStringLiteral("dorv_set.dat")),
+                            app.file(QStringLiteral("Dorvane.dat"))));
+        writeSettings(app.path(),
+                      {{QStringLiteral("Install/Mode"), mode},
+                       {QStringLiteral("Install/OfficeName"), QStringLiteral("桜川建設")},
+                       {QStringLiteral("Company/PeriodStartYear"), 6},
+                       {QStringLiteral("Company/PeriodStartMonth"), 4},
+                       {QStringLiteral("Company/PeriodStartDay"), 1},
+                       {QStringLiteral("Company/PeriodEndYear"), 7},
+                       {QStringLiteral("Company/PeriodEndMonth"), 3},
+                       {QStringLiteral("Company/PeriodEndDay"), 31}});
+        writeSettings(app.path(), {{setting, typed}});
+        QVERIFY(app::writeKidou(app.path(), app::kNormalEndCode,
+                                QString::fromUtf8(app::kNormalEndText)));
+        platform::MessageRecorder boxes;
+        app::Frm_Main main;
+        QVERIFY2(main.Form_Load(),
+                 qPrintable(boxes.boxes().empty() ? QString() : boxes.boxes().back().text));
+        QCOMPARE(boxes.boxes().size(), size_t(1));
+        QCOMPARE(boxes.boxes()[0].title, QStringLiteral("ご利用のご挨拶"));
+        auto* panel = app::Frm_Command::instance();
+        if (shownBy == QLatin1String("GLB_UserID")) {
+            QCOMPARE(GLB.GLB_UserID, used);
+        } else if (shownBy == QLatin1String("TiikiMei")) {
+            QCOMPARE(panel->TiikiMei->text(), used);
+        } else if (shownBy == QLatin1String("JimusyoMei")) {
+            QCOMPARE(panel->JimusyoMei->text(), used);
+        } else {
+            db::Connection c = db::OpenMainDatabase();
+            QCOMPARE(c.scalar(QStringLiteral("SELECT %1 FROM jigyo_mas;").arg(shownBy)).toString(),
+                     used);
+        }
         platform::screens::unloadAll();
     }
 
@@ -776,13 +891,19 @@ class TestStartup : public QObject {
     // templates as a first start's folder is; the clients' files and the
     // list stay as they are, and a client that "kidou.ini" names is not
     // taken from the new, empty working file.
+    // A settings line that cannot be read hides what the folder is: nothing
+    // is prepared, the start stops naming the line.
     void officeFolderWithoutWorkingFileIsPrepared_data() {
         QTest::addColumn<int>("kidou");
-        QTest::newRow("after a normal end") << int(app::kNormalEndCode);
-        QTest::newRow("a client named") << 1;
+        QTest::addColumn<QByteArray>("typed");  // [Company] Representative, above [Install]
+        QTest::newRow("after a normal end") << int(app::kNormalEndCode) << QByteArray();
+        QTest::newRow("a client named") << 1 << QByteArray();
+        QTest::newRow("a client named, a quote left open above the mode")
+            << 1 << QByteArray("\"青葉 太郎");
     }
     void officeFolderWithoutWorkingFileIsPrepared() {
         QFETCH(int, kidou);
+        QFETCH(QByteArray, typed);
         TestAppFolder app;
         app.createCompany(1, 4);
         addCompanyRecord(1, QStringLiteral("青葉建設"), 1, 4);
@@ -794,12 +915,26 @@ class TestStartup : public QObject {
             jg.run(QStringLiteral("INSERT INTO jgmas VALUES (1, '青葉建設', 'ｱｵﾊﾞ');"));
         }
         QVERIFY(QFile::remove(app.file(QStringLiteral("Dorvane.dat"))));
-        writeSettings(app.path(), {{QStringLiteral("Install/Mode"), 11}});
+        std::map<QString, QVariant> settings{{QStringLiteral("Install/Mode"), 11}};
+        if (!typed.isEmpty()) settings[QStringLiteral("Company/Representative")] = typed;
+        writeSettings(app.path(), settings);
         QVERIFY(app::writeKidou(app.path(), kidou, QStringLiteral("青葉建設")));
         const QByteArray clientBefore = readBytes(client);
         const QByteArray listBefore = readBytes(app.file(QStringLiteral("Jgmas.dat")));
+        const QByteArray kidouBefore = readBytes(company::kidouPath(app.path()));
 
         platform::MessageRecorder boxes;
+        if (!typed.isEmpty()) {
+            QVERIFY(!app::prepareEmptyAppFolder(app.path(), TestAppFolder::templateDir()));
+            QCOMPARE(boxes.boxes().size(), size_t(1));
+            QCOMPARE(boxes.boxes()[0].title, QStringLiteral("設定エラー"));
+            QVERIFY2(boxes.boxes()[0].text.contains(QStringLiteral("2行目：Representative=")),
+                     qPrintable(boxes.boxes()[0].text));
+            QVERIFY(!QFile::exists(app.file(QStringLiteral("Dorvane.dat"))));
+            QCOMPARE(readBytes(company::kidouPath(app.path())), kidouBefore);
+            QCOMPARE(readBytes(client), clientBefore);
+            return;
+        }
         QVERIFY(app::prepareEmptyAppFolder(app.path(), TestAppFolder::templateDir()));
         QVERIFY(QFile::exists(app.file(QStringLiteral("Dorvane.dat"))));
         QCOMPARE(app::readKidou(app.path()).code, int(app::kNormalEndCode));

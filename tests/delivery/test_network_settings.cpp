@@ -1,8 +1,9 @@
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "TestSettings.h"
+#include "delivery/Mail.h"
 #include "delivery/NetworkSettings.h"
 
 // What an installation without the network settings, or with unusable
@@ -37,14 +38,14 @@ class TestNetworkSettings : public QObject {
         QFETCH(QString, connect);
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("dorvane.ini"));
-        {
-            QSettings ini(file, QSettings::IniFormat);
-            ini.setValue(QStringLiteral("GradingFtp/Host"), QStringLiteral("ftp.example.jp"));
-            ini.setValue(QStringLiteral("GradingFtp/Folder"), QStringLiteral("/home/dv_file/"));
-            if (!port.isEmpty()) ini.setValue(QStringLiteral("GradingFtp/Port"), port);
-            if (!tls.isEmpty()) ini.setValue(QStringLiteral("GradingFtp/Tls"), tls);
-            if (!connect.isEmpty()) ini.setValue(QStringLiteral("Network/ConnectTimeout"), connect);
-        }
+        testsettings::Values values{
+            {QStringLiteral("GradingFtp/Host"), QStringLiteral("ftp.example.jp")},
+            {QStringLiteral("GradingFtp/Folder"), QStringLiteral("/home/dv_file/")}};
+        if (!port.isEmpty()) values.push_back({QStringLiteral("GradingFtp/Port"), port});
+        if (!tls.isEmpty()) values.push_back({QStringLiteral("GradingFtp/Tls"), tls});
+        if (!connect.isEmpty())
+            values.push_back({QStringLiteral("Network/ConnectTimeout"), connect});
+        testsettings::write(file, values);
         const auto e = delivery::readFtpEndpoint(file, QStringLiteral("GradingFtp"));
         QCOMPARE(e.host, QStringLiteral("ftp.example.jp"));
         QCOMPARE(e.folder, QStringLiteral("/home/dv_file/"));
@@ -55,8 +56,9 @@ class TestNetworkSettings : public QObject {
         QCOMPARE(t.stallSeconds, 60);
     }
 
-    // Passwords are read as the line holds them, "," and ";" and all, in
-    // every section that has one; a relative CaFile lies beside the file.
+    // Passwords (and a user's name) are read as the line holds them, "," and
+    // ";" and all, in every section that has one; a relative CaFile lies
+    // beside the file.
     void passwordsAndCaFile_data() {
         QTest::addColumn<QByteArray>("line");  // as the user typed it after "Password="
         QTest::addColumn<QString>("password");
@@ -66,6 +68,8 @@ class TestNetworkSettings : public QObject {
         QTest::newRow("quoted by the settings writer")
             << QByteArray("\"pr,og;2024\"") << "pr,og;2024";
         QTest::newRow("japanese") << QByteArray("パス,ワード") << "パス,ワード";
+        QTest::newRow("quotes inside quotes") << QByteArray("\"pa\"s;s\"") << "pa\"s;s";
+        QTest::newRow("a backslash") << QByteArray("pa\\ss") << "pa\\ss";
         QTest::newRow("empty") << QByteArray("") << "";
     }
     void passwordsAndCaFile() {
@@ -77,18 +81,17 @@ class TestNetworkSettings : public QObject {
         QVERIFY(ini.open(QIODevice::WriteOnly));
         ini.write(
             "[Ftp]\r\nHost=ftp.example.jp\r\nPassword=other\r\nCaFile=certs/ca.pem\r\n"
-            "[GradingFtp]\r\nPassword=" +
-            line +
+            "[GradingFtp]\r\nUser=" +
+            line + "\r\nPassword=" + line +
             "\r\nCaFile=/etc/ssl/ca.pem\r\n"
             "[Mail]\r\nPassword=" +
             line + "\r\n");
         ini.close();
         const auto grading = delivery::readFtpEndpoint(file, QStringLiteral("GradingFtp"));
         QCOMPARE(grading.password, password);
+        QCOMPARE(grading.user, password);
         QCOMPARE(grading.caFile, QStringLiteral("/etc/ssl/ca.pem"));
-        QCOMPARE(
-            delivery::readVerbatimSetting(file, QStringLiteral("Mail"), QStringLiteral("Password")),
-            password);
+        QCOMPARE(delivery::readMailSettings(file).password, password);
         const auto ftp = delivery::readFtpEndpoint(file, QStringLiteral("Ftp"));
         QCOMPARE(ftp.password, QStringLiteral("other"));
         QCOMPARE(ftp.caFile, dir.filePath(QStringLiteral("certs/ca.pem")));

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,20 +28,20 @@ using updatetest::writeFile;
 inline void writeEndpoint(const QString& appPath, const TestServers& servers, const QString& test,
                           bool tls = false, int port = 0, const QString& password = QString(),
                           int stallSeconds = 60, bool odd = false) {
-    const QString file = appPath + QStringLiteral("/dorvane.ini");
-    QSettings ini(file, QSettings::IniFormat);
-    ini.setValue(QStringLiteral("GradingFtp/Host"), QStringLiteral("127.0.0.1"));
-    ini.setValue(QStringLiteral("GradingFtp/Port"),
-                 port ? port : (tls ? servers.ftpTlsPort() : servers.ftpPort()));
-    ini.setValue(QStringLiteral("GradingFtp/User"), odd ? servers.oddUser() : servers.user());
-    ini.setValue(QStringLiteral("GradingFtp/Password"),
-                 password.isEmpty() ? servers.password() : password);
-    ini.setValue(QStringLiteral("GradingFtp/Folder"), QStringLiteral("/%1/dv_file/").arg(test));
-    ini.setValue(QStringLiteral("GradingFtp/Tls"), tls ? 1 : 0);
-    ini.setValue(QStringLiteral("GradingFtp/CaFile"), tls ? servers.certificate() : QString());
-    updatetest::writeNetworkLimits(ini, stallSeconds);
-    ini.sync();
-    if (odd) updatetest::writeRawSetting(file, "Password", servers.oddPassword().toUtf8());
+    // The odd password as the user types it, "," and ";" unquoted.
+    const QVariant typed = odd ? QVariant(servers.oddPassword().toUtf8())
+                               : QVariant(password.isEmpty() ? servers.password() : password);
+    testsettings::Values values{
+        {QStringLiteral("GradingFtp/Host"), QStringLiteral("127.0.0.1")},
+        {QStringLiteral("GradingFtp/Port"),
+         port ? port : (tls ? servers.ftpTlsPort() : servers.ftpPort())},
+        {QStringLiteral("GradingFtp/User"), odd ? servers.oddUser() : servers.user()},
+        {QStringLiteral("GradingFtp/Password"), typed},
+        {QStringLiteral("GradingFtp/Folder"), QStringLiteral("/%1/dv_file/").arg(test)},
+        {QStringLiteral("GradingFtp/Tls"), tls ? 1 : 0},
+        {QStringLiteral("GradingFtp/CaFile"), tls ? servers.certificate() : QString()}};
+    for (const auto& limit : updatetest::networkLimits(stallSeconds)) values.push_back(limit);
+    testsettings::write(appPath + QStringLiteral("/dorvane.ini"), values);
 }
 
 // Builds a package of the kind named into `out`:

@@ -19,6 +19,7 @@
 #include "CompanyFixture.h"
 #include "KillAtStep.h"
 #include "TestAppFolder.h"
+#include "TestSettings.h"
 #include "app/Startup.h"
 #include "app/StartupFiles.h"
 #include "grading/GradingUpdateFixture.h"
@@ -162,9 +163,9 @@ class TestGradingUpdateKill : public QObject {
     void killWhileThePackageRuns() {
         const QString folder = root_.filePath(QStringLiteral("running"));
         copyFolder(master_, folder);
-        QSettings ini(folder + QStringLiteral("/dorvane.ini"), QSettings::IniFormat);
-        ini.setValue(QStringLiteral("GradingFtp/Folder"), QStringLiteral("/kill_running/dv_file/"));
-        ini.sync();
+        testsettings::write(
+            folder + QStringLiteral("/dorvane.ini"),
+            {{QStringLiteral("GradingFtp/Folder"), QStringLiteral("/kill_running/dv_file/")}});
         const ChildResult r = runChild(folder, QStringLiteral("running"), 0);
         QVERIFY(r.killed);
         QCOMPARE(stagingLeft(folder).size(), 1);

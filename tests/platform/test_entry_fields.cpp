@@ -24,8 +24,8 @@ const std::array<QString, 3> kColumns{QStringLiteral("Z1"), QStringLiteral("Zzki
 constexpr int kLines = 3;
 
 // Z1 holds counts, Zzki and Kijun amounts; Enter in the code box "Avg" goes
-// to the first cell. "Kikai" is a count box of three digits, outside the
-// order.
+// to the first cell. "Kikai" is a count box of three digits, "Name" a text
+// box of five characters, both outside the order.
 struct GridWindow {
     QWidget window;
     std::vector<platform::NavigationRow> order;
@@ -46,6 +46,11 @@ struct GridWindow {
         kikai->setGeometry(10, 140, 90, 24);
         kikai->setMaxLength(3);
         fields->add(kikai, KeyFilter::Count, false);
+        auto* name = new QLineEdit(&window);
+        name->setObjectName(QStringLiteral("Name"));
+        name->setGeometry(110, 140, 190, 24);
+        name->setMaxLength(5);
+        fields->add(name, KeyFilter::Any, false);
         for (int line = 0; line < kLines; ++line) {
             for (const QString& column : kColumns) {
                 auto* e = new QLineEdit(&window);
@@ -266,6 +271,22 @@ class TestEntryFields : public QObject {
                                                       << ""
                                                       << "32"
                                                       << "2" << 1;
+        // A text box counts characters: 𠮷 (two UTF-16 units) is one.
+        QTest::newRow("name of five characters pasted, one of them 𠮷") << "Name"
+                                                                        << ""
+                                                                        << ""
+                                                                        << "𠮷田建設社"
+                                                                        << "𠮷田建設社" << 0;
+        QTest::newRow("name pasted past its limit") << "Name"
+                                                    << "𠮷田"
+                                                    << ""
+                                                    << "建設株式"
+                                                    << "𠮷田建設株" << 0;
+        QTest::newRow("name typed past its limit") << "Name"
+                                                   << "𠮷田建設"
+                                                   << "社長"
+                                                   << ""
+                                                   << "𠮷田建設社" << 0;
     }
     void filters() {
         QFETCH(QString, field);

@@ -12,13 +12,13 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 
 #include "KillAtStep.h"
 #include "TestServers.h"
+#include "TestSettings.h"
 #include "platform/MessageBox.h"
 
 namespace updatetest {
@@ -34,9 +34,9 @@ inline void writeFile(const QString& path, const QByteArray& bytes) {
 // each wait for a server's answer). Only a server that must be found silent
 // or crawling gets a short one; the steps before it must pass on a busy
 // machine.
-inline void writeNetworkLimits(QSettings& ini, int stallSeconds) {
-    ini.setValue(QStringLiteral("Network/ConnectTimeout"), 60);
-    ini.setValue(QStringLiteral("Network/StallTimeout"), stallSeconds);
+inline testsettings::Values networkLimits(int stallSeconds) {
+    return {{QStringLiteral("Network/ConnectTimeout"), 60},
+            {QStringLiteral("Network/StallTimeout"), stallSeconds}};
 }
 
 inline QByteArray readFile(const QString& path) {
@@ -104,18 +104,6 @@ inline bool packKind(const QString& out, const QStringList& payload, const QByte
         return f.resize(f.size() - 300);
     }
     return true;
-}
-
-// A value written into a settings file as the user types it (the settings
-// writer would quote a text with "," or ";"): the line `key=...` that the
-// writer wrote is replaced.
-inline void writeRawSetting(const QString& file, const QByteArray& key, const QByteArray& value) {
-    QByteArray text = readFile(file);
-    const qsizetype at = text.indexOf("\n" + key + '=');
-    if (at < 0) qFatal("no %s in %s", key.constData(), qPrintable(file));
-    const qsizetype end = text.indexOf('\n', at + 1);
-    text = text.left(at + 1) + key + '=' + value + (end < 0 ? QByteArray() : text.mid(end));
-    writeFile(file, text);
 }
 
 // Every package this test runs carries a mark in its environment, so that

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,30 +45,30 @@ enum class Login { First, Second, NoneValid, Odd };
 inline void writeSettings(const QString& folder, const TestServers& servers, const QString& test,
                           bool tls = false, int port = 0, Login login = Login::First,
                           int packageSeconds = 600, int stallSeconds = 60) {
-    QSettings ini(folder + QStringLiteral("/provex.ini"), QSettings::IniFormat);
-    ini.setValue(QStringLiteral("Ftp/Host"), QStringLiteral("127.0.0.1"));
-    ini.setValue(QStringLiteral("Ftp/Port"),
-                 port ? port : (tls ? servers.ftpTlsPort() : servers.ftpPort()));
     const QString first = servers.value("TESTFTP_UPDATE_PASSWORD1");
     const QString second = servers.value("TESTFTP_UPDATE_PASSWORD2");
     const QString wrong = QStringLiteral("wrong");
-    ini.setValue(QStringLiteral("Ftp/User"),
-                 login == Login::Odd
-                     ? servers.oddUser()
-                     : servers.value(login == Login::Second ? "TESTFTP_UPDATE_USER2"
-                                                            : "TESTFTP_UPDATE_USER1"));
-    ini.setValue(QStringLiteral("Ftp/Password1"), login == Login::NoneValid ? wrong : first);
-    ini.setValue(QStringLiteral("Ftp/Password2"), login == Login::Second ? second : wrong);
-    ini.setValue(QStringLiteral("Ftp/Folder"), QStringLiteral("/%1/dv_file/").arg(test));
-    ini.setValue(QStringLiteral("Ftp/Tls"), tls ? 1 : 0);
-    ini.setValue(QStringLiteral("Ftp/CaFile"), tls ? servers.certificate() : QString());
-    updatetest::writeNetworkLimits(ini, stallSeconds);
-    ini.setValue(QStringLiteral("Update/Timeout"), packageSeconds);
-    ini.sync();
-    if (login == Login::Odd) {
-        updatetest::writeRawSetting(folder + QStringLiteral("/provex.ini"), "Password1",
-                                    servers.oddPassword().toUtf8());
-    }
+    const QString user = login == Login::Odd
+                             ? servers.oddUser()
+                             : servers.value(login == Login::Second ? "TESTFTP_UPDATE_USER2"
+                                                                    : "TESTFTP_UPDATE_USER1");
+    // The odd password as the user types it, "," and ";" unquoted.
+    const QVariant password1 = login == Login::Odd ? QVariant(servers.oddPassword().toUtf8())
+                               : login == Login::NoneValid ? QVariant(wrong)
+                                                           : QVariant(first);
+    testsettings::Values values{
+        {QStringLiteral("Ftp/Host"), QStringLiteral("127.0.0.1")},
+        {QStringLiteral("Ftp/Port"),
+         port ? port : (tls ? servers.ftpTlsPort() : servers.ftpPort())},
+        {QStringLiteral("Ftp/User"), user},
+        {QStringLiteral("Ftp/Password1"), password1},
+        {QStringLiteral("Ftp/Password2"), login == Login::Second ? second : wrong},
+        {QStringLiteral("Ftp/Folder"), QStringLiteral("/%1/dv_file/").arg(test)},
+        {QStringLiteral("Ftp/Tls"), tls ? 1 : 0},
+        {QStringLiteral("Ftp/CaFile"), tls ? servers.certificate() : QString()},
+        {QStringLiteral("Update/Timeout"), packageSeconds}};
+    for (const auto& limit : updatetest::networkLimits(stallSeconds)) values.push_back(limit);
+    testsettings::write(folder + QStringLiteral("/provex.ini"), values);
 }
 
 // A program folder with the old program, its stamp, "prgup_info.ini" and

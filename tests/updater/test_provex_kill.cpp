@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include "KillAtStep.h"
+#include "TestSettings.h"
 #include "updater/UpdaterFixture.h"
 #include "updater/screens/Frm_Provex.h"
 
@@ -111,9 +112,9 @@ class TestProvexKill : public QObject {
     // server folder `remote`; the updater dies as soon as the package runs.
     killtest::ChildResult killWhenThePackageRuns(const QString& folder, const QString& remote) {
         copyFolder(master_, folder);
-        QSettings ini(folder + QStringLiteral("/provex.ini"), QSettings::IniFormat);
-        ini.setValue(QStringLiteral("Ftp/Folder"), QStringLiteral("/%1/dv_file/").arg(remote));
-        ini.sync();
+        testsettings::write(
+            folder + QStringLiteral("/provex.ini"),
+            {{QStringLiteral("Ftp/Folder"), QStringLiteral("/%1/dv_file/").arg(remote)}});
         return runChild(folder, QStringLiteral("running"), 0);
     }
 

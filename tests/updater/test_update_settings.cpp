@@ -1,10 +1,10 @@
 // provex.ini: the service's folder of program updates and the package's
 // time limit, with the defaults an installation relies on when a key is
 // left out.
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "TestSettings.h"
 #include "updater/ProgramUpdate.h"
 
 class TestUpdateSettings : public QObject {
@@ -22,17 +22,15 @@ class TestUpdateSettings : public QObject {
 
     void bothPasswordsAndTheLimit() {
         QTemporaryDir dir;
-        {
-            QSettings ini(dir.filePath(QStringLiteral("provex.ini")), QSettings::IniFormat);
-            ini.setValue(QStringLiteral("Ftp/Host"), QStringLiteral("192.0.2.10"));
-            ini.setValue(QStringLiteral("Ftp/Port"), 2121);
-            ini.setValue(QStringLiteral("Ftp/User"), QStringLiteral("dvup"));
-            ini.setValue(QStringLiteral("Ftp/Password1"), QStringLiteral("abcdefghi"));
-            ini.setValue(QStringLiteral("Ftp/Password2"), QStringLiteral("abcdefgh"));
-            ini.setValue(QStringLiteral("Ftp/Folder"), QStringLiteral("/srv/dv_file/"));
-            ini.setValue(QStringLiteral("Ftp/Tls"), 1);
-            ini.setValue(QStringLiteral("Update/Timeout"), 45);
-        }
+        testsettings::write(dir.filePath(QStringLiteral("provex.ini")),
+                            {{QStringLiteral("Ftp/Host"), QStringLiteral("192.0.2.10")},
+                             {QStringLiteral("Ftp/Port"), 2121},
+                             {QStringLiteral("Ftp/User"), QStringLiteral("dvup")},
+                             {QStringLiteral("Ftp/Password1"), QStringLiteral("abcdefghi")},
+                             {QStringLiteral("Ftp/Password2"), QStringLiteral("abcdefgh")},
+                             {QStringLiteral("Ftp/Folder"), QStringLiteral("/srv/dv_file/")},
+                             {QStringLiteral("Ftp/Tls"), 1},
+                             {QStringLiteral("Update/Timeout"), 45}});
         const delivery::FtpEndpoint e = updater::readUpdateEndpoint(dir.path());
         QCOMPARE(e.host, QStringLiteral("192.0.2.10"));
         QCOMPARE(e.port, 2121);

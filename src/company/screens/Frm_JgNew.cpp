@@ -194,7 +194,8 @@ void Frm_JgNew::LoadCompanyInfo() {
 
 void Frm_JgNew::kanaLeft() {
     QLineEdit* kana = box("SyaKana");
-    const QString converted = company::toHalfWidthKana(kana->text(), kana->maxLength());
+    const QString converted =
+        company::toHalfWidthKana(kana->text(), platform::characterLimit(kana));
     if (converted != kana->text()) kana->setText(converted);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/PasswordBox.h"
 #include "platform/UpdateLines.h"
 #include "platform/WorkScreen.h"
+#include "state/SettingsFile.h"
 
 namespace updater {
 
@@ -422,6 +423,15 @@ std::unique_ptr<Frm_Provex> ProvexDEF(const QString& folder) {
                              .arg(QLatin1String(kInfoFile)),
                          Buttons::Ok, Icon::Exclamation,
                          QStringLiteral("プログラム更新処理エラー"));
+        return nullptr;
+    }
+    // Before anything is written or sent: a line of the settings that
+    // cannot be read may have been meant to hold any of them.
+    const QString settings = folder + QLatin1Char('/') + QLatin1String(kSettingsFile);
+    if (const auto fault = app::SettingsFile::read(settings).fault()) {
+        platform::beep();
+        platform::msgBox(app::settingsFaultMessage(settings, *fault), Buttons::Ok,
+                         Icon::Exclamation, QStringLiteral("設定エラー"));
         return nullptr;
     }
     delivery::announceRestored(removeLeftovers(folder, *info));

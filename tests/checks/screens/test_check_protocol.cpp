@@ -10,13 +10,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QSettings>
 #include <QTest>
 #include <memory>
 
 #include "CompanyFixture.h"
 #include "TestAppFolder.h"
 #include "TestFiles.h"
+#include "TestSettings.h"
 #include "checks/screens/CheckProtocol.h"
 #include "checks/screens/CheckRegistry.h"
 #include "checks/screens/CheckWindow.h"
@@ -418,8 +418,8 @@ class TestCheckProtocol : public QObject {
 
         Company co;
         if (!host.isEmpty()) {
-            QSettings ini(co.app.file(QLatin1String(app::kSettingsFileName)), QSettings::IniFormat);
-            ini.setValue(QStringLiteral("Network/KaisetuHost"), host);
+            testsettings::write(co.app.file(QLatin1String(app::kSettingsFileName)),
+                                {{QStringLiteral("Network/KaisetuHost"), host}});
         }
         GLB.GLB_RuleVersion = static_cast<uint8_t>(rule);
         QVERIFY(checks::OpenCheckWindow(kCheck));

@@ -13,6 +13,7 @@
 #include "company/ClientFiles.h"
 #include "company/screens/Frm_JgNew.h"
 #include "database/Openers.h"
+#include "platform/EntryFields.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
 
@@ -394,7 +395,7 @@ class TestFrmJgNew : public QObject {
         QCOMPARE(box(w, QStringLiteral("SyaKana"))->text(), QStringLiteral("ﾄﾞ"));
         QCOMPARE(box(w, QStringLiteral("Ks_ki"))->text(), QStringLiteral("5"));
         QCOMPARE(box(w, QStringLiteral("KsHi_Ed"))->text(), QStringLiteral("31"));
-        QCOMPARE(box(w, QStringLiteral("Tanto"))->maxLength(), 25);
+        QCOMPARE(platform::characterLimit(box(w, QStringLiteral("Tanto"))), 25);
         QVERIFY(box(w, QStringLiteral("Bilmei"))->text().isEmpty());
     }
 

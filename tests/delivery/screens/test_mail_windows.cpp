@@ -12,7 +12,6 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QSettings>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
@@ -23,6 +22,7 @@
 #include "TestAppFolder.h"
 #include "TestFiles.h"
 #include "TestServers.h"
+#include "TestSettings.h"
 #include "database/Database.h"
 #include "database/Openers.h"
 #include "delivery/Mail.h"
@@ -43,6 +43,11 @@ namespace {
 
 const QString kService = QStringLiteral("service@example.jp");
 
+// One setting of the test's dorvane.ini ("Mail/User").
+void setSetting(const QString& name, const QVariant& value) {
+    testsettings::write(GLB.GLB_AppPath + QStringLiteral("/dorvane.ini"), {{name, value}});
+}
+
 // [Mail], [Service] and the time limits in the test's dorvane.ini.
 // `send`: "starttls" (StartTls=1), "offered" (the same server, StartTls
 // unset), "smtps", "small" (4096 bytes at most), a port number of our own,
@@ -50,30 +55,29 @@ const QString kService = QStringLiteral("service@example.jp");
 // for the mailbox `user`, StartTls unset.
 void writeMailSettings(const TestServers& s, const QString& send, const QString& receive = {},
                        const QString& user = QStringLiteral("user")) {
-    QSettings ini(GLB.GLB_AppPath + QStringLiteral("/dorvane.ini"), QSettings::IniFormat);
-    ini.setValue(QStringLiteral("Service/MailAddress"), kService);
+    setSetting(QStringLiteral("Service/MailAddress"), kService);
     // Time enough for a busy machine; the silent server's row shortens it.
-    ini.setValue(QStringLiteral("Network/ConnectTimeout"), 20);
-    ini.setValue(QStringLiteral("Network/StallTimeout"), 20);
+    setSetting(QStringLiteral("Network/ConnectTimeout"), 20);
+    setSetting(QStringLiteral("Network/StallTimeout"), 20);
     if (send.isEmpty() && receive.isEmpty()) return;
-    ini.setValue(QStringLiteral("Mail/User"), s.user());
-    ini.setValue(QStringLiteral("Mail/Password"), s.mailPassword());
-    ini.setValue(QStringLiteral("Mail/From"), QStringLiteral("user@example.jp"));
-    ini.setValue(QStringLiteral("Mail/CaFile"), s.certificate());
+    setSetting(QStringLiteral("Mail/User"), s.user());
+    setSetting(QStringLiteral("Mail/Password"), s.mailPassword());
+    setSetting(QStringLiteral("Mail/From"), QStringLiteral("user@example.jp"));
+    setSetting(QStringLiteral("Mail/CaFile"), s.certificate());
     if (send == QLatin1String("smtps")) {
-        ini.setValue(QStringLiteral("Mail/Send"),
-                     QStringLiteral("smtps://127.0.0.1:%1").arg(s.port("TESTSMTPS_PORT")));
+        setSetting(QStringLiteral("Mail/Send"),
+                   QStringLiteral("smtps://127.0.0.1:%1").arg(s.port("TESTSMTPS_PORT")));
     } else if (!send.isEmpty()) {
         const bool offered = send == QLatin1String("offered");
         const int port = send == QLatin1String("starttls") || offered ? s.port("TESTSMTP_PORT")
                          : send == QLatin1String("small") ? s.port("TESTSMTP_SMALL_PORT")
                                                           : send.toInt();
-        ini.setValue(QStringLiteral("Mail/Send"), QStringLiteral("smtp://127.0.0.1:%1").arg(port));
-        if (!offered) ini.setValue(QStringLiteral("Mail/StartTls"), 1);
+        setSetting(QStringLiteral("Mail/Send"), QStringLiteral("smtp://127.0.0.1:%1").arg(port));
+        if (!offered) setSetting(QStringLiteral("Mail/StartTls"), 1);
     }
     if (!receive.isEmpty()) {
-        ini.setValue(QStringLiteral("Mail/Receive"), s.mailboxUrl(receive));
-        ini.setValue(QStringLiteral("Mail/User"), user);
+        setSetting(QStringLiteral("Mail/Receive"), s.mailboxUrl(receive));
+        setSetting(QStringLiteral("Mail/User"), user);
     }
 }
 
@@ -113,8 +117,7 @@ std::unique_ptr<Proxy> receiveThroughProxy(const TestServers& s, const QString& 
                                            const QStringList& options) {
     const QString key = QStringLiteral("TEST%1_PORT").arg(protocol.toUpper());
     auto proxy = std::make_unique<Proxy>(s.port(key.toLatin1().constData()), options);
-    QSettings ini(GLB.GLB_AppPath + QStringLiteral("/dorvane.ini"), QSettings::IniFormat);
-    ini.setValue(QStringLiteral("Mail/Receive"), s.mailboxUrl(protocol, proxy->port()));
+    setSetting(QStringLiteral("Mail/Receive"), s.mailboxUrl(protocol, proxy->port()));
     return proxy;
 }
 
@@ -401,12 +404,8 @@ void TestMailWindows::aFailedSendIsReportedOnce() {
         send = QString::number(probe.serverPort());
     }
     writeMailSettings(servers_, send);
-    {
-        QSettings ini(GLB.GLB_AppPath + QStringLiteral("/dorvane.ini"), QSettings::IniFormat);
-        ini.setValue(QStringLiteral("Service/MailAddress"), recipient);
-        if (server == QLatin1String("silent"))
-            ini.setValue(QStringLiteral("Network/StallTimeout"), 2);
-    }
+    setSetting(QStringLiteral("Service/MailAddress"), recipient);
+    if (server == QLatin1String("silent")) setSetting(QStringLiteral("Network/StallTimeout"), 2);
     const int before = servers_.sentMails().size();
 
     platform::MessageRecorder rec;
@@ -492,10 +491,8 @@ void TestMailWindows::listsTheInbox() {
             options << QStringLiteral("--rate") << QString::number(1024 * 1024);
         proxy = receiveThroughProxy(servers_, protocol, options);
         QVERIFY(proxy->port() > 0);
-        QSettings ini(GLB.GLB_AppPath + QStringLiteral("/dorvane.ini"), QSettings::IniFormat);
-        if (through == QLatin1String("cut")) ini.setValue(QStringLiteral("Mail/StartTls"), 0);
-        if (through == QLatin1String("slow"))
-            ini.setValue(QStringLiteral("Network/StallTimeout"), 8);
+        if (through == QLatin1String("cut")) setSetting(QStringLiteral("Mail/StartTls"), 0);
+        if (through == QLatin1String("slow")) setSetting(QStringLiteral("Network/StallTimeout"), 8);
     }
     const QString maildir = servers_.freshMailbox(user);
     // 2026-04-01 09:30 in Tokyo, the time the tests run in.
@@ -663,8 +660,7 @@ void TestMailWindows::listsAFullInbox() {
                                     {QStringLiteral("--cut-after"), QStringLiteral("100"),
                                      QStringLiteral("--cut-from"), cutFrom});
         QVERIFY(proxy->port() > 0);
-        QSettings(GLB.GLB_AppPath + QStringLiteral("/dorvane.ini"), QSettings::IniFormat)
-            .setValue(QStringLiteral("Mail/StartTls"), 0);
+        setSetting(QStringLiteral("Mail/StartTls"), 0);
     }
     const QString maildir = servers_.freshMailbox(user);
     const QDateTime at = QDateTime::currentDateTime();
@@ -713,11 +709,9 @@ void TestMailWindows::aFailedListingIsReported() {
     TestAppFolder app;
     writeMailSettings(servers_, {},
                       setting == QLatin1String("none") ? QString() : QStringLiteral("imaps"));
-    QSettings ini(GLB.GLB_AppPath + QStringLiteral("/dorvane.ini"), QSettings::IniFormat);
-    if (setting == QLatin1String("ask")) ini.setValue(QStringLiteral("Mail/Password"), QString());
+    if (setting == QLatin1String("ask")) setSetting(QStringLiteral("Mail/Password"), QString());
     if (setting == QLatin1String("wrong"))
-        ini.setValue(QStringLiteral("Mail/Password"), QStringLiteral("x"));
-    ini.sync();
+        setSetting(QStringLiteral("Mail/Password"), QStringLiteral("x"));
     platform::MessageRecorder rec;
     delivery::Frm_DtRec w;
     w.show();
@@ -1032,8 +1026,7 @@ void TestMailWindows::roundTrip() {
     servers_.freshMailbox(user);
     servers_.freshMailbox(QStringLiteral("service"));
     writeMailSettings(servers_, QStringLiteral("starttls"), QStringLiteral("imaps"), user);
-    QSettings(GLB.GLB_AppPath + QStringLiteral("/dorvane.ini"), QSettings::IniFormat)
-        .setValue(QStringLiteral("Mail/User"), user);
+    setSetting(QStringLiteral("Mail/User"), user);
     int code = 0;
     {
         db::Connection c = db::OpenMainDatabase();
@@ -1145,8 +1138,7 @@ void TestMailWindows::noClientCompanyRefuses() {
 
 void TestMailWindows::userPageOpensTheService() {
     TestAppFolder app;
-    QSettings(GLB.GLB_AppPath + QStringLiteral("/dorvane.ini"), QSettings::IniFormat)
-        .setValue(QStringLiteral("Service/WebHost"), QStringLiteral("https://service.example.jp"));
+    setSetting(QStringLiteral("Service/WebHost"), QStringLiteral("https://service.example.jp"));
     QVERIFY(QDir(app.path()).mkpath(QStringLiteral("manual")));
     QFile page(app.path() + QStringLiteral("/manual/chap1_10.htm"));
     QVERIFY(page.open(QIODevice::WriteOnly));

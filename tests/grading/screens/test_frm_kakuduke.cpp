@@ -11,7 +11,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSettings>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -19,6 +18,7 @@
 #include "ScreenSteps.h"
 #include "TestAppFolder.h"
 #include "TestFiles.h"
+#include "TestSettings.h"
 #include "WindowWait.h"
 #include "analysis/YRun.h"
 #include "database/NumberText.h"
@@ -622,8 +622,9 @@ void TestFrmKakuduke::informationPageOpensTheAddress() {
     QStringList opened;
     platform::setOpenHook([&](const QString& target) { opened << target; });
     {
-        QSettings ini(s.app.file(QStringLiteral("dorvane.ini")), QSettings::IniFormat);
-        ini.setValue(QStringLiteral("Service/WebHost"), QStringLiteral("https://service.example/"));
+        testsettings::write(
+            s.app.file(QStringLiteral("dorvane.ini")),
+            {{QStringLiteral("Service/WebHost"), QStringLiteral("https://service.example/")}});
     }
     Frm_Kakuduke* w = s.open();
     s.onModal = [&](QWidget* m) {

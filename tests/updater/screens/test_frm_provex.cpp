@@ -106,36 +106,58 @@ class TestFrmProvex : public QObject {
 
     // "prgup_info.ini": two items split by a comma or a line end, each read
     // as a stamp's first item; fewer than two and the updater says so and
-    // shows no window.
+    // shows no window. "provex.ini" is read as the main program reads its
+    // settings: a line that cannot be read stops the start with a box that
+    // names it, before anything is written.
     void start_data() {
         QTest::addColumn<QByteArray>("content");  // "<absent>": no file
         QTest::addColumn<QString>("package");     // "" no window
         QTest::addColumn<QString>("stamp");
-        QTest::newRow("one record")
-            << QByteArray("dorvane_update.run,rev_prog\r\n") << "dorvane_update.run"
-            << "rev_prog";
+        QTest::addColumn<QByteArray>("settings");  // provex.ini; "" none
+        QTest::addColumn<QStringList>("refusal");  // named by the settings box
+        const QByteArray info("dorvane_update.run,rev_prog\r\n");
+        QTest::newRow("one record") << info << "dorvane_update.run"
+                                    << "rev_prog" << QByteArray() << QStringList();
         QTest::newRow("two lines")
             << QByteArray("dorvane_update.run\r\nrev_prog\r\n") << "dorvane_update.run"
-            << "rev_prog";
+            << "rev_prog" << QByteArray() << QStringList();
         QTest::newRow("quoted and blank-led")
             << QByteArray("  \"dorvane_update.run\", \"rev_prog\"\r\n") << "dorvane_update.run"
-            << "rev_prog";
+            << "rev_prog" << QByteArray() << QStringList();
         QTest::newRow("one item") << QByteArray("dorvane_update.run\r\n") << ""
-                                  << "";
+                                  << "" << QByteArray() << QStringList();
         QTest::newRow("empty") << QByteArray() << ""
-                               << "";
+                               << "" << QByteArray() << QStringList();
         QTest::newRow("missing") << QByteArray("<absent>") << ""
-                                 << "";
+                                 << "" << QByteArray() << QStringList();
         QTest::newRow("a path for a name") << QByteArray("../dorvane,rev_prog") << ""
-                                           << "";
+                                           << "" << QByteArray() << QStringList();
+        QTest::newRow("settings as installed, a note first")
+            << info << "dorvane_update.run"
+            << "rev_prog"
+            << QByteArray(
+                   "; The updater's settings\n[Ftp]\nHost=\nPassword1=pr,og;2024\n"
+                   "Folder=/home/dv_file/\n\n[Update]\nTimeout=600\n")
+            << QStringList();
+        QTest::newRow("settings with a quote left open")
+            << info << "dorvane_update.run"
+            << "rev_prog"
+            << QByteArray("[Ftp]\nHost=ftp.example.jp\nPassword1=\"pr,og;2024\nTls=1\n")
+            << QStringList{"provex.ini」の3行目",
+                           "3行目：Password1=（パスワードのため表示しません）"};
     }
     void start() {
         QFETCH(QByteArray, content);
         QFETCH(QString, package);
         QFETCH(QString, stamp);
+        QFETCH(QByteArray, settings);
+        QFETCH(QStringList, refusal);
         QTemporaryDir dir;
         if (content != "<absent>")
             writeFile(dir.filePath(QStringLiteral("prgup_info.ini")), content);
+        if (!settings.isEmpty()) writeFile(dir.filePath(QStringLiteral("provex.ini")), settings);
+        const QStringList files =
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         const std::optional<updater::UpdateInfo> info = updater::readUpdateInfo(dir.path());
         QCOMPARE(info.has_value(), !package.isEmpty());
         if (info) {
@@ -144,19 +166,29 @@ class TestFrmProvex : public QObject {
         }
         platform::MessageRecorder rec;
         const std::unique_ptr<updater::Frm_Provex> w = updater::ProvexDEF(dir.path());
-        QCOMPARE(bool(w), !package.isEmpty());
+        QCOMPARE(bool(w), !package.isEmpty() && refusal.isEmpty());
         if (w) {
             QVERIFY(w->isVisible());
             QVERIFY(rec.boxes().empty());
-        } else {
+            return;
+        }
+        if (refusal.isEmpty()) {
             QCOMPARE(titles(rec), QStringList{U7});
             QCOMPARE(rec.boxes()[0].text,
                      QStringLiteral("更新設定ファイル「prgup_info.ini」を読み込めません。"));
-            QVERIFY(QApplication::topLevelWidgets().isEmpty() ||
-                    std::none_of(QApplication::topLevelWidgets().cbegin(),
-                                 QApplication::topLevelWidgets().cend(),
-                                 [](QWidget* t) { return t->isVisible(); }));
+        } else {
+            QCOMPARE(titles(rec), QStringList{QStringLiteral("設定エラー")});
+            for (const QString& part : refusal)
+                QVERIFY2(rec.boxes()[0].text.contains(part), qPrintable(rec.boxes()[0].text));
+            QVERIFY(!rec.boxes()[0].text.contains(QStringLiteral("pr,og")));
+            QCOMPARE(
+                QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                files);
         }
+        QVERIFY(QApplication::topLevelWidgets().isEmpty() ||
+                std::none_of(QApplication::topLevelWidgets().cbegin(),
+                             QApplication::topLevelWidgets().cend(),
+                             [](QWidget* t) { return t->isVisible(); }));
     }
 
     void windowAtLoadAndModes() {

@@ -1,0 +1,168 @@
+// The one reading of the settings files of both programs: a value is the
+// text after "=" as typed, and a line that cannot be read is named, never
+// passed over with the lines after it.
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "state/SettingsFile.h"
+
+using app::SettingsFile;
+
+class TestSettingsFile : public QObject {
+    Q_OBJECT
+  private slots:
+    void reading_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("key");    // of [S]
+        QTest::addColumn<QString>("value");  // "<none>": no such setting
+        QTest::addColumn<int>("faultLine");  // 0: every line can be read
+        QTest::newRow("a comma") << QByteArray("[S]\nK=DV0001,2\n") << "K"
+                                 << "DV0001,2" << 0;
+        QTest::newRow("a semicolon") << QByteArray("[S]\nK=北海道;札幌\n") << "K"
+                                     << "北海道;札幌" << 0;
+        QTest::newRow("a comma and blanks in quotes")
+            << QByteArray("[S]\nK = \" 1-2, 3 \" \n") << "K"
+            << " 1-2, 3 " << 0;
+        QTest::newRow("a quote inside") << QByteArray("[S]\nK=山田\"建設\"\n") << "K"
+                                        << "山田\"建設\"" << 0;
+        QTest::newRow("full-width blanks at the ends")
+            << QByteArray("[S]\nK=\t　桜川建設　 \n") << "K"
+            << "　桜川建設　" << 0;
+        QTest::newRow("a backslash and an equals sign") << QByteArray("[S]\nK=a\\b=c\n") << "K"
+                                                        << "a\\b=c" << 0;
+        QTest::newRow("notes, a byte-order mark, CR LF")
+            << QByteArray("\xEF\xBB\xBF; note\r\n# note\r\n\r\n[S]\r\nK=v\r\n") << "K"
+            << "v" << 0;
+        QTest::newRow("the later line holds") << QByteArray("[S]\nK=a\nK=b\n") << "K"
+                                              << "b" << 0;
+        // As the settings were written before: sections in name order, a
+        // text with "," or ";" in quotes.
+        QTest::newRow("as written before")
+            << QByteArray("[Company]\nAddress=\"1-2, 3\"\n\n[S]\nK=ドルヴァン建設株式会社\n") << "K"
+            << "ドルヴァン建設株式会社" << 0;
+        // The lines after an open quote are read all the same; the line
+        // itself holds no value.
+        QTest::newRow("a quote left open: the line")
+            << QByteArray("[S]\nP=\"北海道\nK=01000\n") << "P"
+            << "<none>" << 2;
+        QTest::newRow("a quote left open: the next line")
+            << QByteArray("[S]\nP=\"北海道\nK=01000\n") << "K"
+            << "01000" << 2;
+        QTest::newRow("a note after the closing quote")
+            << QByteArray("[S]\nK=\"1-2\" ; note\n") << "K"
+            << "<none>" << 2;
+        QTest::newRow("a line without =") << QByteArray("[S]\nMode 11\nK=v\n") << "K"
+                                          << "v" << 2;
+        QTest::newRow("= without a key") << QByteArray("[S]\n=11\n") << "K"
+                                         << "<none>" << 2;
+        QTest::newRow("a section left open") << QByteArray("[S\nK=v\n") << "K"
+                                             << "<none>" << 1;
+        QTest::newRow("not UTF-8") << QByteArray("[S]\nK=\x8e\x52\x93\x63\n") << "K"
+                                   << "<none>" << 2;
+    }
+    void reading() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(int, faultLine);
+        const SettingsFile ini = SettingsFile::parse(file);
+        const std::optional<QString> read = ini.find(QStringLiteral("S"), key);
+        QCOMPARE(read.value_or(QStringLiteral("<none>")), value);
+        QCOMPARE(ini.fault() ? ini.fault()->line : 0, faultLine);
+    }
+
+    // The box names the file, the line and its text, and mends it; a
+    // password stays unseen.
+    void faultMessage_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("named");
+        QTest::addColumn<QString>("unseen");
+        QTest::newRow("a quote left open")
+            << QByteArray("[Install]\nRegionCode=01000\nPrefecture=\"北海道\n")
+            << QStringList{"「/tmp/dorvane.ini」の3行目", "3行目：Prefecture=\"北海道\r",
+                           "（Prefecture=\"北海道\"）"}
+            << "";
+        QTest::newRow("a note after the closing quote")
+            << QByteArray("[Company]\nAddress=\"1-2, 3\" ; 本社\n")
+            << QStringList{"2行目：Address=\"1-2, 3\" ; 本社\r", "（Address=\"1-2, 3\"）",
+                           "（Address=\"\"1-2, 3\" ; 本社\"）"}
+            << "";
+        QTest::newRow("a password")
+            << QByteArray("[Mail]\nPassword=\"pr,og;2024\n")
+            << QStringList{"2行目：Password=", "（Password=\"…\"）"} << "pr,og";
+    }
+    void faultMessage() {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, named);
+        QFETCH(QString, unseen);
+        const SettingsFile ini = SettingsFile::parse(file);
+        QVERIFY(ini.fault());
+        const QString text =
+            app::settingsFaultMessage(QStringLiteral("/tmp/dorvane.ini"), *ini.fault());
+        for (const QString& part : named) QVERIFY2(text.contains(part), qPrintable(text));
+        if (!unseen.isEmpty()) QVERIFY2(!text.contains(unseen), qPrintable(text));
+    }
+
+    // A file that is there but cannot be read is a fault, never a file
+    // without settings; a missing one is.
+    void aFileThatCannotBeReadIsAFault() {
+        QTemporaryDir dir;
+        const QString missing = dir.filePath(QStringLiteral("dorvane.ini"));
+        QVERIFY(!SettingsFile::read(missing).fault());
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("dorvane.ini")));
+        const SettingsFile ini = SettingsFile::read(missing);
+        QVERIFY(ini.fault());
+        const QString text = app::settingsFaultMessage(missing, *ini.fault());
+        QVERIFY2(text.contains(QStringLiteral("「%1」を読み込めない").arg(missing)),
+                 qPrintable(text));
+    }
+
+    // What is written reads back the same, on a line a person can read.
+    void writing_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("a comma and a semicolon") << "pr,og;2024" << QByteArray("K=pr,og;2024");
+        QTest::newRow("blanks at the ends") << " a b " << QByteArray("K=\" a b \"");
+        QTest::newRow("a quote first") << "\"a" << QByteArray("K=\"\"a\"");
+        QTest::newRow("in quotes") << "\"a\"" << QByteArray("K=\"\"a\"\"");
+        QTest::newRow("full-width blanks") << "　桜川建設　" << QByteArray("K=　桜川建設　");
+        QTest::newRow("empty") << "" << QByteArray("K=");
+    }
+    void writing() {
+        QFETCH(QString, value);
+        QFETCH(QByteArray, line);
+        SettingsFile ini;
+        QVERIFY(ini.setValue(QStringLiteral("S"), QStringLiteral("K"), value));
+        QCOMPARE(ini.bytes(), "[S]\n" + line + "\n");
+        QCOMPARE(SettingsFile::parse(ini.bytes()).value(QStringLiteral("S"), QStringLiteral("K")),
+                 value);
+    }
+
+    // A value set replaces its key's line (one that could not be read
+    // too) or joins its section; every other line stays as it was.
+    void writingKeepsTheRestOfTheFile() {
+        SettingsFile ini = SettingsFile::parse(
+            "\xEF\xBB\xBF; 設定\r\n[Install]\r\nMode=1\r\nPrefecture=\"北海道\r\n\r\n[Company]\r\n"
+            "Unit=1\r\n");
+        QVERIFY(ini.setValue(QStringLiteral("Install"), QStringLiteral("Prefecture"),
+                             QStringLiteral("北海道")));
+        QVERIFY(ini.setValue(QStringLiteral("Install"), QStringLiteral("UserID"),
+                             QStringLiteral("DV0001,2")));
+        QVERIFY(ini.setValue(QStringLiteral("Mail"), QStringLiteral("User"), QStringLiteral("u")));
+        QCOMPARE(
+            ini.bytes(),
+            QByteArray("\xEF\xBB\xBF; 設定\r\n[Install]\r\nMode=1\r\nPrefecture=北海道\r\n"
+                       "UserID=DV0001,2\r\n\r\n[Company]\r\nUnit=1\r\n\r\n[Mail]\r\nUser=u\r\n"));
+        QVERIFY(!SettingsFile::parse(ini.bytes()).fault());
+        // What one line cannot hold is refused, and nothing changes.
+        QVERIFY(!ini.setValue(QStringLiteral("Install"), QStringLiteral("Mode"),
+                              QStringLiteral("1\r\n[Other]")));
+        QVERIFY(
+            !ini.setValue(QStringLiteral("Install"), QStringLiteral("A=B"), QStringLiteral("1")));
+        QCOMPARE(ini.value(QStringLiteral("Install"), QStringLiteral("Mode")), QStringLiteral("1"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettingsFile)
+#include "test_settings_file.moc"
