@@ -64,6 +64,17 @@ struct Exchange {
     const QByteArray* upload = nullptr;
     qsizetype uploaded = 0;
 
+    // A mail's body is taken up to `bodyLimit` bytes (-1: no limit), and the
+    // answer lines around it up to kAnswerLinesLimit: a server that sends on
+    // past what it announced would otherwise hold the window for as long as
+    // it sends, however steadily. Past either the step stops at once.
+    qint64 bodyLimit = -1;
+    qint64 answerLines = 0;
+    bool overrun = false;
+    // The status line before a body, the closing line and tag after it, and
+    // the odd line about new mail are a few hundred bytes.
+    static constexpr qint64 kAnswerLinesLimit = 64 * 1024;
+
     // The stall watch: every byte that crosses the connection either way
     // (commands, answers, bodies, TLS records) counts. Less than
     // kLowSpeedBytes a second over `stallSeconds` is a stall.
@@ -90,6 +101,10 @@ size_t collect(char* data, size_t size, size_t count, void* user) {
     auto* ex = static_cast<Exchange*>(user);
     const qint64 n = static_cast<qint64>(size * count);
     if (ex->sink) {
+        if (ex->bodyLimit >= 0 && ex->sunk + n > ex->bodyLimit) {
+            ex->overrun = true;
+            return 0;
+        }
         if (ex->sink->write(data, n) != n) {
             ex->sinkFailed = true;
             return 0;
@@ -97,6 +112,17 @@ size_t collect(char* data, size_t size, size_t count, void* user) {
         ex->sunk += n;
     } else {
         ex->received.append(data, n);
+    }
+    return size * count;
+}
+
+// The answer lines of a step (libcurl's "headers"), as they come.
+size_t answerLine(char*, size_t size, size_t count, void* user) {
+    auto* ex = static_cast<Exchange*>(user);
+    ex->answerLines += static_cast<qint64>(size * count);
+    if (ex->sink && ex->answerLines > Exchange::kAnswerLinesLimit) {
+        ex->overrun = true;
+        return 0;
     }
     return size * count;
 }
@@ -218,6 +244,8 @@ class Connection {
         if (!ca_.isEmpty()) curl_easy_setopt(curl_, CURLOPT_CAINFO, ca_.constData());
         curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, collect);
         curl_easy_setopt(curl_, CURLOPT_WRITEDATA, ex);
+        curl_easy_setopt(curl_, CURLOPT_HEADERFUNCTION, answerLine);
+        curl_easy_setopt(curl_, CURLOPT_HEADERDATA, ex);
         curl_easy_setopt(curl_, CURLOPT_DEBUGFUNCTION, watchReplies);
         curl_easy_setopt(curl_, CURLOPT_DEBUGDATA, ex);
         curl_easy_setopt(curl_, CURLOPT_VERBOSE, 1L);
@@ -573,10 +601,18 @@ class CurlMailSystem : public MailSystem {
         qint64 size = -1;  // as the server announced it; -1: not announced
     };
 
+    // A POP3 mail is taken up to the size LIST gave it, and the line end a
+    // server adds before the closing dot to a mail whose last line has
+    // none (libcurl hands it on as the mail's). An IMAP mail is its
+    // literal, which libcurl reads to the literal's size and no further;
+    // what follows it is answer lines.
+    static constexpr qint64 kClosingLineEnd = 2;
+
     // Reads the mails one by one, each into its own file of the staging
     // folder as it arrives, then its attachments out of that file. A mail
-    // shorter than announced was cut on the way: the listing ends there
-    // with its number, the mails before it kept.
+    // shorter than announced was cut on the way, one that goes on past it
+    // comes from a server that may never stop: the listing ends there with
+    // its number, the mails before it kept.
     Outcome readAll(Connection& connection, const std::vector<Entry>& entries,
                     const std::function<QByteArray(const Entry&)>& urlOf, bool imap,
                     const QString& folder, std::vector<ReceivedMail>* mails) {
@@ -590,7 +626,18 @@ class CurlMailSystem : public MailSystem {
                                QStringLiteral("受信したメールを一時フォルダに保存できません。"));
             Exchange ex;
             ex.sink = &raw;
+            if (!imap && e.size >= 0) ex.bodyLimit = e.size + kClosingLineEnd;
             Outcome o = connection.perform(urlOf(e), &ex, {});
+            if (ex.overrun) {
+                const QString size =
+                    e.size >= 0 ? QStringLiteral("（%1バイト）").arg(e.size) : QString();
+                o = failure(kErrMailOverrun,
+                            QStringLiteral("%1通目のメールを正しく受信できませんでした。"
+                                           "メールサーバーが知らせた大きさ%2を超えて届いたため、"
+                                           "受信を中止しました。")
+                                .arg(number)
+                                .arg(size));
+            }
             if (o.ok() && !raw.flush())
                 o = failure(kErrMailStaging,
                             QStringLiteral("受信したメールを一時フォルダに保存できません。"));

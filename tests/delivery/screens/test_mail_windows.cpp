@@ -443,7 +443,9 @@ void TestMailWindows::listsTheInbox_data() {
     // login in clear (StartTls=0); "slow": mail 3 carries 15 MB more and
     // comes at 1 MB/s, with StallTimeout=8: its answer takes more than twice
     // that limit, while each step before it has the limit to answer in on a
-    // busy machine.
+    // busy machine; "flood": the answer to mail 3 goes on with 16 MB of lines
+    // past its status line (a POP3 body past the size LIST gave, or an IMAP
+    // answer past its literal), the login in clear.
     QTest::addColumn<QString>("protocol");
     QTest::addColumn<QString>("through");
     // The listing's failure box after its number, "" for none.
@@ -470,6 +472,12 @@ void TestMailWindows::listsTheInbox_data() {
     QTest::newRow("IMAP, 15 MB at 1 MB/s") << "imap"
                                            << "slow"
                                            << "";
+    const QString overrun = QString::number(delivery::kErrMailOverrun) +
+                            "\n3通目のメールを正しく受信できませんでした。";
+    QTest::newRow("POP3 mail 3 past its size") << "pop3"
+                                               << "flood" << overrun;
+    QTest::newRow("IMAP mail 3 past its literal") << "imap"
+                                                  << "flood" << overrun;
 }
 
 void TestMailWindows::listsTheInbox() {
@@ -490,10 +498,15 @@ void TestMailWindows::listsTheInbox() {
         if (through == QLatin1String("cut")) options << QStringLiteral("--cut-after") << "150000";
         if (through == QLatin1String("slow"))
             options << QStringLiteral("--rate") << QString::number(1024 * 1024);
+        if (through == QLatin1String("flood"))
+            options << QStringLiteral("--flood-from")
+                    << (protocol == QLatin1String("pop3") ? "RETR 3" : "UID FETCH 3 BODY")
+                    << QStringLiteral("--flood-bytes") << QString::number(16 * 1024 * 1024);
         proxy = receiveThroughProxy(servers_, protocol, options);
         QVERIFY(proxy->port() > 0);
         QSettings ini(GLB.GLB_AppPath + QStringLiteral("/dorvane.ini"), QSettings::IniFormat);
-        if (through == QLatin1String("cut")) ini.setValue(QStringLiteral("Mail/StartTls"), 0);
+        if (through == QLatin1String("cut") || through == QLatin1String("flood"))
+            ini.setValue(QStringLiteral("Mail/StartTls"), 0);
         if (through == QLatin1String("slow"))
             ini.setValue(QStringLiteral("Network/StallTimeout"), 8);
     }
@@ -591,6 +604,15 @@ void TestMailWindows::listsTheInbox() {
                  (QStringList{QStringLiteral("添付ファイル確認"), QStringLiteral("ドルヴァン")}));
         const QString text = rec.boxes()[1].text;
         QVERIFY2(text.front().isDigit() && text.contains(box), qPrintable(text));
+        // Nothing of mail 3 is kept: neither the mail nor an attachment.
+        const QDir folder(app.path());
+        const QStringList staging =
+            folder.entryList({QLatin1String(delivery::kMailStagingPrefix) + QLatin1Char('*')},
+                             QDir::Dirs | QDir::Hidden);
+        QCOMPARE(staging.size(), 1);
+        QCOMPARE(QDir(folder.filePath(staging[0]))
+                     .entryList({QStringLiteral("3.*"), QStringLiteral("3-*")}, QDir::Files),
+                 QStringList());
         return;
     }
     QCOMPARE(titles(rec), QStringList{QStringLiteral("添付ファイル確認")});
