@@ -293,6 +293,15 @@ void TestMailWindows::sendsTheMailOfEachWindow_data() {
         << "「ドルヴァン」チェックデータ送信"
         << "Dorvane Consultant <service@example.jp>"
         << QByteArray("「ドルヴァン」入力データチェック依頼者：（1234）ドルヴァン建設株式会社");
+    // Some 100 KB up a line that takes 8 KB a second, StallTimeout=5: the
+    // mail lies in the client's buffers far longer than the limit while the
+    // line takes it steadily.
+    QTest::newRow("long inquiry up a slow line")
+        << "Frm_ToiSend"
+        << "slow upstream"
+        << "DV000001" << QString(75000, QLatin1Char('a'))
+        << "「ドルヴァン」メニューよりの問い合わせ" << twice
+        << QByteArray("依頼者：（DV000001）" + office + "\r\n" + QByteArray(75000, 'a'));
 }
 
 void TestMailWindows::sendsTheMailOfEachWindow() {
@@ -306,7 +315,17 @@ void TestMailWindows::sendsTheMailOfEachWindow() {
     TestAppFolder app;
     useCompany(app, 1234);
     GLB.GLB_UserID = userId;
-    writeMailSettings(servers_, server);
+    std::unique_ptr<Proxy> proxy;
+    if (server == QLatin1String("slow upstream")) {
+        proxy = std::make_unique<Proxy>(servers_.port("TESTSMTP_PORT"),
+                                        QStringList{QStringLiteral("--rate-up"), "8192"});
+        QVERIFY(proxy->port() > 0);
+        writeMailSettings(servers_, QString::number(proxy->port()));
+        QSettings(GLB.GLB_AppPath + QStringLiteral("/dorvane.ini"), QSettings::IniFormat)
+            .setValue(QStringLiteral("Network/StallTimeout"), 5);
+    } else {
+        writeMailSettings(servers_, server);
+    }
     const int before = servers_.sentMails().size();
 
     platform::MessageRecorder rec;
@@ -377,6 +396,13 @@ void TestMailWindows::aFailedSendIsReportedOnce_data() {
     QTest::newRow("a server that never answers") << "Frm_MlSend"
                                                  << "silent" << kService << "メール送信エラー"
                                                  << "時間切れ";
+    // The data file up a line that takes 600 bytes a second, StallTimeout=5:
+    // a stall, reported as soon as it is seen, and the rest of the mail
+    // never reaches the server.
+    QTest::newRow("a line slower than the stall limit")
+        << "Frm_DtSend"
+        << "crawling upstream" << kService << "データ送信エラー"
+        << "時間切れ";
     QTest::newRow("no mail settings") << "Frm_DtSend"
                                       << "" << kService << "データ送信エラー"
                                       << "メールの設定がありません。";
@@ -391,6 +417,7 @@ void TestMailWindows::aFailedSendIsReportedOnce() {
     TestAppFolder app;
     useCompany(app, 1234);
     QTcpServer silent;  // accepts connections and never says a word
+    std::unique_ptr<Proxy> proxy;
     QString send = server;
     if (server == QLatin1String("silent")) {
         QVERIFY(silent.listen(QHostAddress::LocalHost));
@@ -399,6 +426,11 @@ void TestMailWindows::aFailedSendIsReportedOnce() {
         QTcpServer probe;
         QVERIFY(probe.listen(QHostAddress::LocalHost));
         send = QString::number(probe.serverPort());
+    } else if (server == QLatin1String("crawling upstream")) {
+        proxy = std::make_unique<Proxy>(servers_.port("TESTSMTP_PORT"),
+                                        QStringList{QStringLiteral("--rate-up"), "600"});
+        QVERIFY(proxy->port() > 0);
+        send = QString::number(proxy->port());
     }
     writeMailSettings(servers_, send);
     {
@@ -406,6 +438,7 @@ void TestMailWindows::aFailedSendIsReportedOnce() {
         ini.setValue(QStringLiteral("Service/MailAddress"), recipient);
         if (server == QLatin1String("silent"))
             ini.setValue(QStringLiteral("Network/StallTimeout"), 2);
+        if (proxy) ini.setValue(QStringLiteral("Network/StallTimeout"), 5);
     }
     const int before = servers_.sentMails().size();
 
