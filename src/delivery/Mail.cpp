@@ -2,7 +2,12 @@
 
 #include <curl/curl.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <linux/tcp.h>
+#endif
 
 // GLib names a structure member "signals", a word Qt keeps for itself.
 #undef signals
@@ -20,6 +25,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstddef>
 #include <mutex>
 
 #include "delivery/WorkerWait.h"
@@ -49,6 +55,38 @@ Outcome failure(int code, const QString& text) { return Outcome{code, text}; }
 
 // --- libcurl -------------------------------------------------------------
 
+// What the other ends of `sockets` have acknowledged of the bytes sent to
+// them; -1 when the system cannot tell.
+qint64 ackedBytes(const std::vector<curl_socket_t>& sockets) {
+#ifdef __linux__
+    if (sockets.empty()) return -1;
+    qint64 sum = 0;
+    for (const curl_socket_t s : sockets) {
+        tcp_info info{};
+        socklen_t length = sizeof info;
+        if (getsockopt(s, IPPROTO_TCP, TCP_INFO, &info, &length) != 0 ||
+            length < offsetof(tcp_info, tcpi_bytes_acked) + sizeof info.tcpi_bytes_acked)
+            return -1;
+        sum += static_cast<qint64>(info.tcpi_bytes_acked);
+    }
+    return sum;
+#else
+    Q_UNUSED(sockets);
+    return -1;
+#endif
+}
+
+int socketOpened(void* user, curl_socket_t socket, curlsocktype) {
+    static_cast<std::vector<curl_socket_t>*>(user)->push_back(socket);
+    return CURL_SOCKOPT_OK;
+}
+
+int socketClosed(void* user, curl_socket_t socket) {
+    auto* sockets = static_cast<std::vector<curl_socket_t>*>(user);
+    sockets->erase(std::remove(sockets->begin(), sockets->end(), socket), sockets->end());
+    return ::close(socket);
+}
+
 // What one step sends and receives. A mail's body goes straight into
 // `sink` as it arrives (a mail may be larger than the memory); the answers
 // of the other steps are short and kept in `received`. The server's last
@@ -64,21 +102,49 @@ struct Exchange {
     const QByteArray* upload = nullptr;
     qsizetype uploaded = 0;
 
+    // A mail's body is taken up to `bodyLimit` bytes (-1: no limit), and the
+    // answer lines around it up to kAnswerLinesLimit: a server that sends on
+    // past what it announced would otherwise hold the window for as long as
+    // it sends, however steadily. Past either the step stops at once.
+    qint64 bodyLimit = -1;
+    qint64 answerLines = 0;
+    bool overrun = false;
+    // The status line before a body, the closing line and tag after it, and
+    // the odd line about new mail are a few hundred bytes.
+    static constexpr qint64 kAnswerLinesLimit = 64 * 1024;
+
     // The stall watch: every byte that crosses the connection either way
     // (commands, answers, bodies, TLS records) counts. Less than
-    // kLowSpeedBytes a second over `stallSeconds` is a stall.
+    // kLowSpeedBytes a second over `stallSeconds` is a stall. A byte going
+    // out counts once the other end has taken it: libcurl's writes fill the
+    // socket's buffer at once, which a slow line then takes for a long
+    // while, the end of a mail the longest.
     static constexpr qint64 kLowSpeedBytes = kLowSpeedBytesPerSecond;
     int stallSeconds = 60;
-    qint64 moved = 0;
+    qint64 cameIn = 0;
+    qint64 wentOut = 0;  // as libcurl wrote it, where the sockets cannot tell
+    const std::vector<curl_socket_t>* sockets = nullptr;
+    qint64 taken = 0;  // bytes out the other end acknowledged
+    qint64 lastAcked = -1;
     qint64 movedAtMark = 0;
     std::chrono::steady_clock::time_point mark = std::chrono::steady_clock::now();
     bool stalled = false;
 
+    qint64 moved() {
+        const qint64 acked = sockets ? ackedBytes(*sockets) : -1;
+        if (acked < 0) return cameIn + wentOut;
+        // A socket closed or opened anew changes the sum: counted from there.
+        if (lastAcked >= 0 && acked > lastAcked) taken += acked - lastAcked;
+        lastAcked = acked;
+        return cameIn + taken;
+    }
+
     bool checkStall() {
         const auto now = std::chrono::steady_clock::now();
-        if (moved - movedAtMark >= kLowSpeedBytes * stallSeconds) {
+        const qint64 total = moved();
+        if (total - movedAtMark >= kLowSpeedBytes * stallSeconds) {
             mark = now;
-            movedAtMark = moved;
+            movedAtMark = total;
         } else if (now - mark >= std::chrono::seconds(stallSeconds)) {
             stalled = true;
         }
@@ -90,6 +156,10 @@ size_t collect(char* data, size_t size, size_t count, void* user) {
     auto* ex = static_cast<Exchange*>(user);
     const qint64 n = static_cast<qint64>(size * count);
     if (ex->sink) {
+        if (ex->bodyLimit >= 0 && ex->sunk + n > ex->bodyLimit) {
+            ex->overrun = true;
+            return 0;
+        }
         if (ex->sink->write(data, n) != n) {
             ex->sinkFailed = true;
             return 0;
@@ -97,6 +167,17 @@ size_t collect(char* data, size_t size, size_t count, void* user) {
         ex->sunk += n;
     } else {
         ex->received.append(data, n);
+    }
+    return size * count;
+}
+
+// The answer lines of a step (libcurl's "headers"), as they come.
+size_t answerLine(char*, size_t size, size_t count, void* user) {
+    auto* ex = static_cast<Exchange*>(user);
+    ex->answerLines += static_cast<qint64>(size * count);
+    if (ex->sink && ex->answerLines > Exchange::kAnswerLinesLimit) {
+        ex->overrun = true;
+        return 0;
     }
     return size * count;
 }
@@ -112,7 +193,20 @@ size_t supply(char* buffer, size_t size, size_t count, void* user) {
 
 int watchReplies(CURL*, curl_infotype type, char* data, size_t size, void* user) {
     auto* ex = static_cast<Exchange*>(user);
-    if (type != CURLINFO_TEXT) ex->moved += static_cast<qint64>(size);
+    switch (type) {
+        case CURLINFO_HEADER_IN:
+        case CURLINFO_DATA_IN:
+        case CURLINFO_SSL_DATA_IN:
+            ex->cameIn += static_cast<qint64>(size);
+            break;
+        case CURLINFO_HEADER_OUT:
+        case CURLINFO_DATA_OUT:
+        case CURLINFO_SSL_DATA_OUT:
+            ex->wentOut += static_cast<qint64>(size);
+            break;
+        default:
+            break;
+    }
     if (type != CURLINFO_HEADER_IN) return 0;
     // SMTP "4xx"/"5xx", POP3 "-ERR", IMAP "<tag> NO"/"<tag> BAD".
     static const QRegularExpression refusal(
@@ -218,12 +312,22 @@ class Connection {
         if (!ca_.isEmpty()) curl_easy_setopt(curl_, CURLOPT_CAINFO, ca_.constData());
         curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, collect);
         curl_easy_setopt(curl_, CURLOPT_WRITEDATA, ex);
+        curl_easy_setopt(curl_, CURLOPT_HEADERFUNCTION, answerLine);
+        curl_easy_setopt(curl_, CURLOPT_HEADERDATA, ex);
+        // The sockets of the connection, which outlives the step: the stall
+        // watch asks them what the other end has taken.
+        curl_easy_setopt(curl_, CURLOPT_SOCKOPTFUNCTION, socketOpened);
+        curl_easy_setopt(curl_, CURLOPT_SOCKOPTDATA, &sockets_);
+        curl_easy_setopt(curl_, CURLOPT_CLOSESOCKETFUNCTION, socketClosed);
+        curl_easy_setopt(curl_, CURLOPT_CLOSESOCKETDATA, &sockets_);
+        ex->sockets = &sockets_;
         curl_easy_setopt(curl_, CURLOPT_DEBUGFUNCTION, watchReplies);
         curl_easy_setopt(curl_, CURLOPT_DEBUGDATA, ex);
         curl_easy_setopt(curl_, CURLOPT_VERBOSE, 1L);
         if (stepOptions) stepOptions(curl_);
         CURLcode code = curl_easy_perform(curl_);
         if (code == CURLE_OK) return {};
+        cutOff();
         if (code == CURLE_ABORTED_BY_CALLBACK && ex->stalled) code = CURLE_OPERATION_TIMEDOUT;
         if (code == CURLE_WRITE_ERROR && ex->sinkFailed)
             return failure(kErrMailStaging,
@@ -235,10 +339,25 @@ class Connection {
     }
 
   private:
+    // After a failed step the connection is cut off, not closed with QUIT
+    // or LOGOUT: libcurl would wait for that answer behind whatever of the
+    // step the line still holds, with no limit and no stall watch, and the
+    // failure would be shown only once the server had taken the rest (a
+    // mail reported unsent would then arrive after all). What the other end
+    // has not taken yet goes no further.
+    void cutOff() {
+        for (const curl_socket_t s : sockets_) {
+            const linger at_once{1, 0};
+            setsockopt(s, SOL_SOCKET, SO_LINGER, &at_once, sizeof at_once);
+            ::shutdown(s, SHUT_RDWR);
+        }
+    }
+
     const MailSettings& settings_;
     CURL* curl_;
     QByteArray user_, password_, ca_;
     QString server_;
+    std::vector<curl_socket_t> sockets_;
 };
 
 // --- GMime ---------------------------------------------------------------
@@ -573,10 +692,18 @@ class CurlMailSystem : public MailSystem {
         qint64 size = -1;  // as the server announced it; -1: not announced
     };
 
+    // A POP3 mail is taken up to the size LIST gave it, and the line end a
+    // server adds before the closing dot to a mail whose last line has
+    // none (libcurl hands it on as the mail's). An IMAP mail is its
+    // literal, which libcurl reads to the literal's size and no further;
+    // what follows it is answer lines.
+    static constexpr qint64 kClosingLineEnd = 2;
+
     // Reads the mails one by one, each into its own file of the staging
     // folder as it arrives, then its attachments out of that file. A mail
-    // shorter than announced was cut on the way: the listing ends there
-    // with its number, the mails before it kept.
+    // shorter than announced was cut on the way, one that goes on past it
+    // comes from a server that may never stop: the listing ends there with
+    // its number, the mails before it kept.
     Outcome readAll(Connection& connection, const std::vector<Entry>& entries,
                     const std::function<QByteArray(const Entry&)>& urlOf, bool imap,
                     const QString& folder, std::vector<ReceivedMail>* mails) {
@@ -590,7 +717,18 @@ class CurlMailSystem : public MailSystem {
                                QStringLiteral("受信したメールを一時フォルダに保存できません。"));
             Exchange ex;
             ex.sink = &raw;
+            if (!imap && e.size >= 0) ex.bodyLimit = e.size + kClosingLineEnd;
             Outcome o = connection.perform(urlOf(e), &ex, {});
+            if (ex.overrun) {
+                const QString size =
+                    e.size >= 0 ? QStringLiteral("（%1バイト）").arg(e.size) : QString();
+                o = failure(kErrMailOverrun,
+                            QStringLiteral("%1通目のメールを正しく受信できませんでした。"
+                                           "メールサーバーが知らせた大きさ%2を超えて届いたため、"
+                                           "受信を中止しました。")
+                                .arg(number)
+                                .arg(size));
+            }
             if (o.ok() && !raw.flush())
                 o = failure(kErrMailStaging,
                             QStringLiteral("受信したメールを一時フォルダに保存できません。"));

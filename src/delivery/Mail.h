@@ -20,6 +20,7 @@ inline constexpr int kErrMailUnreadable = 3203;       // a mail arrived shorter 
 inline constexpr int kErrMailStaging = 3204;          // an attachment cannot be written
 inline constexpr int kErrMailAttachment = 3205;       // the file to attach cannot be read
 inline constexpr int kErrMailListCut = 3206;  // the inbox's list arrived shorter than announced
+inline constexpr int kErrMailOverrun = 3207;  // a mail went on past the size announced
 
 // STARTTLS on "smtp://", "imap://" and "pop3://": used whenever the server
 // offers it (StartTls unset; no offer, or one hidden on the way, and the
@@ -88,8 +89,9 @@ class MailSystem {
     // Appends every mail of the inbox to `mails`, in the server's order,
     // each fetched whole and left on the server; attachments are written
     // into `stagingFolder`. A mail that arrives shorter than the server
-    // announced it is a failure (kErrMailUnreadable), never a mail; so is a
-    // list of the inbox that ends before the mails the server counted
+    // announced it (kErrMailUnreadable), or goes on past that size
+    // (kErrMailOverrun, read no further), is a failure, never a mail; so is
+    // a list of the inbox that ends before the mails the server counted
     // (kErrMailListCut), never a shorter inbox. On a failure the mails read
     // before it stay in `mails`.
     virtual Outcome fetchInbox(const QString& stagingFolder, std::vector<ReceivedMail>* mails) = 0;

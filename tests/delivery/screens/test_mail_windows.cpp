@@ -296,6 +296,15 @@ void TestMailWindows::sendsTheMailOfEachWindow_data() {
         << "「ドルヴァン」チェックデータ送信"
         << "Dorvane Consultant <service@example.jp>"
         << QByteArray("「ドルヴァン」入力データチェック依頼者：（1234）ドルヴァン建設株式会社");
+    // Some 100 KB up a line that takes 8 KB a second, StallTimeout=5: the
+    // mail lies in the client's buffers far longer than the limit while the
+    // line takes it steadily.
+    QTest::newRow("long inquiry up a slow line")
+        << "Frm_ToiSend"
+        << "slow upstream"
+        << "DV000001" << QString(75000, QLatin1Char('a'))
+        << "「ドルヴァン」メニューよりの問い合わせ" << twice
+        << QByteArray("依頼者：（DV000001）" + office + "\r\n" + QByteArray(75000, 'a'));
 }
 
 void TestMailWindows::sendsTheMailOfEachWindow() {
@@ -309,7 +318,16 @@ void TestMailWindows::sendsTheMailOfEachWindow() {
     TestAppFolder app;
     useCompany(app, 1234);
     GLB.GLB_UserID = userId;
-    writeMailSettings(servers_, server);
+    std::unique_ptr<Proxy> proxy;
+    if (server == QLatin1String("slow upstream")) {
+        proxy = std::make_unique<Proxy>(servers_.port("TESTSMTP_PORT"),
+                                        QStringList{QStringLiteral("--rate-up"), "8192"});
+        QVERIFY(proxy->port() > 0);
+        writeMailSettings(servers_, QString::number(proxy->port()));
+        setSetting(QStringLiteral("Network/StallTimeout"), 5);
+    } else {
+        writeMailSettings(servers_, server);
+    }
     const int before = servers_.sentMails().size();
 
     platform::MessageRecorder rec;
@@ -380,6 +398,13 @@ void TestMailWindows::aFailedSendIsReportedOnce_data() {
     QTest::newRow("a server that never answers") << "Frm_MlSend"
                                                  << "silent" << kService << "メール送信エラー"
                                                  << "時間切れ";
+    // The data file up a line that takes 600 bytes a second, StallTimeout=5:
+    // a stall, reported as soon as it is seen, and the rest of the mail
+    // never reaches the server.
+    QTest::newRow("a line slower than the stall limit")
+        << "Frm_DtSend"
+        << "crawling upstream" << kService << "データ送信エラー"
+        << "時間切れ";
     QTest::newRow("no mail settings") << "Frm_DtSend"
                                       << "" << kService << "データ送信エラー"
                                       << "メールの設定がありません。";
@@ -394,6 +419,7 @@ void TestMailWindows::aFailedSendIsReportedOnce() {
     TestAppFolder app;
     useCompany(app, 1234);
     QTcpServer silent;  // accepts connections and never says a word
+    std::unique_ptr<Proxy> proxy;
     QString send = server;
     if (server == QLatin1String("silent")) {
         QVERIFY(silent.listen(QHostAddress::LocalHost));
@@ -402,10 +428,16 @@ void TestMailWindows::aFailedSendIsReportedOnce() {
         QTcpServer probe;
         QVERIFY(probe.listen(QHostAddress::LocalHost));
         send = QString::number(probe.serverPort());
+    } else if (server == QLatin1String("crawling upstream")) {
+        proxy = std::make_unique<Proxy>(servers_.port("TESTSMTP_PORT"),
+                                        QStringList{QStringLiteral("--rate-up"), "600"});
+        QVERIFY(proxy->port() > 0);
+        send = QString::number(proxy->port());
     }
     writeMailSettings(servers_, send);
     setSetting(QStringLiteral("Service/MailAddress"), recipient);
     if (server == QLatin1String("silent")) setSetting(QStringLiteral("Network/StallTimeout"), 2);
+    if (proxy) setSetting(QStringLiteral("Network/StallTimeout"), 5);
     const int before = servers_.sentMails().size();
 
     platform::MessageRecorder rec;
@@ -442,7 +474,9 @@ void TestMailWindows::listsTheInbox_data() {
     // login in clear (StartTls=0); "slow": mail 3 carries 15 MB more and
     // comes at 1 MB/s, with StallTimeout=8: its answer takes more than twice
     // that limit, while each step before it has the limit to answer in on a
-    // busy machine.
+    // busy machine; "flood": the answer to mail 3 goes on with 16 MB of lines
+    // past its status line (a POP3 body past the size LIST gave, or an IMAP
+    // answer past its literal), the login in clear.
     QTest::addColumn<QString>("protocol");
     QTest::addColumn<QString>("through");
     // The listing's failure box after its number, "" for none.
@@ -469,6 +503,12 @@ void TestMailWindows::listsTheInbox_data() {
     QTest::newRow("IMAP, 15 MB at 1 MB/s") << "imap"
                                            << "slow"
                                            << "";
+    const QString overrun = QString::number(delivery::kErrMailOverrun) +
+                            "\n3通目のメールを正しく受信できませんでした。";
+    QTest::newRow("POP3 mail 3 past its size") << "pop3"
+                                               << "flood" << overrun;
+    QTest::newRow("IMAP mail 3 past its literal") << "imap"
+                                                  << "flood" << overrun;
 }
 
 void TestMailWindows::listsTheInbox() {
@@ -489,9 +529,14 @@ void TestMailWindows::listsTheInbox() {
         if (through == QLatin1String("cut")) options << QStringLiteral("--cut-after") << "150000";
         if (through == QLatin1String("slow"))
             options << QStringLiteral("--rate") << QString::number(1024 * 1024);
+        if (through == QLatin1String("flood"))
+            options << QStringLiteral("--flood-from")
+                    << (protocol == QLatin1String("pop3") ? "RETR 3" : "UID FETCH 3 BODY")
+                    << QStringLiteral("--flood-bytes") << QString::number(16 * 1024 * 1024);
         proxy = receiveThroughProxy(servers_, protocol, options);
         QVERIFY(proxy->port() > 0);
-        if (through == QLatin1String("cut")) setSetting(QStringLiteral("Mail/StartTls"), 0);
+        if (through == QLatin1String("cut") || through == QLatin1String("flood"))
+            setSetting(QStringLiteral("Mail/StartTls"), 0);
         if (through == QLatin1String("slow")) setSetting(QStringLiteral("Network/StallTimeout"), 8);
     }
     const QString maildir = servers_.freshMailbox(user);
@@ -588,6 +633,15 @@ void TestMailWindows::listsTheInbox() {
                  (QStringList{QStringLiteral("添付ファイル確認"), QStringLiteral("ドルヴァン")}));
         const QString text = rec.boxes()[1].text;
         QVERIFY2(text.front().isDigit() && text.contains(box), qPrintable(text));
+        // Nothing of mail 3 is kept: neither the mail nor an attachment.
+        const QDir folder(app.path());
+        const QStringList staging =
+            folder.entryList({QLatin1String(delivery::kMailStagingPrefix) + QLatin1Char('*')},
+                             QDir::Dirs | QDir::Hidden);
+        QCOMPARE(staging.size(), 1);
+        QCOMPARE(QDir(folder.filePath(staging[0]))
+                     .entryList({QStringLiteral("3.*"), QStringLiteral("3-*")}, QDir::Files),
+                 QStringList());
         return;
     }
     QCOMPARE(titles(rec), QStringList{QStringLiteral("添付ファイル確認")});
