@@ -491,6 +491,10 @@ void buildCompanyFields(QWidget* panel, CompanyScreen s, platform::EntryFields* 
         if (p.readOnly) {
             e->setReadOnly(true);
             e->setFocusPolicy(Qt::ClickFocus);
+            // A locked name (the company's, 20 characters) is read, never
+            // typed: shown whole where a smaller font holds it, else from
+            // its start, not from the end a text box scrolls to.
+            if (f.filter == K::Any) platform::showStart(e);
             QPalette bp = e->palette();
             bp.setColor(QPalette::Base, vbColor(style.labelColour));
             e->setPalette(bp);

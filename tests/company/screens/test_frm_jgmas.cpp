@@ -68,6 +68,24 @@ class TestFrmJgmas : public QObject {
         QVERIFY(box(w, QStringLiteral("Syozai"))->testAttribute(Qt::WA_InputMethodEnabled));
     }
 
+    // The locked name of 20 characters, the most the box takes, is read
+    // from its start: "株式会社…" never shows as "式会社…".
+    void aLockedNameShowsItsStart() {
+        TestAppFolder app;
+        fixture::buildPeriods(app, 5, 5);
+        const QString name = QStringLiteral("株式会社𠮷田房総臨海土木建設工業千葉支社");
+        {
+            db::Connection c = db::OpenMainDatabase();
+            c.run(QStringLiteral("UPDATE jigyo_mas SET 事業所名=?;"), {name});
+        }
+        Frm_Jgmas w;
+        showActive(w);
+        QLineEdit* syamei = box(w, QStringLiteral("Syamei"));
+        syamei->repaint();
+        QCOMPARE(syamei->text(), name);
+        QCOMPARE(syamei->cursorPosition(), 0);
+    }
+
     void keyFilter_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
