@@ -415,13 +415,15 @@ void TestMailWindows::aFailedSendIsReportedOnce() {
     rec.answer(Answer::Yes);
     delivery::MailSendWindow w(*delivery::mailSendRow(window));
     w.show();
-    // While the mail step waits, its buttons are off: looked at as long as
-    // it waits, however slowly the machine gets round to it.
+    // While the mail step waits, its buttons are off but キャンセル, which
+    // stops it: looked at as long as it waits, however slowly the machine
+    // gets round to it.
     bool offWhileWaiting = false;
     QTimer look;
     connect(&look, &QTimer::timeout, &w, [&] {
         offWhileWaiting = offWhileWaiting || (!button(w, "Cmd_Sousin")->isEnabled() &&
-                                              !button(w, "Cmd_Cancel")->isEnabled());
+                                              !button(w, "Cmd_help")->isEnabled() &&
+                                              button(w, "Cmd_Cancel")->isEnabled());
     });
     look.start(50);
     button(w, "Cmd_Sousin")->click();
