@@ -19,9 +19,11 @@ void showError(const UpdateFlow& flow, const Outcome& outcome) {
                      Buttons::Ok, Icon::Exclamation, flow.texts.errorTitle);
 }
 
-// A transfer that did not bring its file: its failure line stays in the
-// window for the user to try again. A transfer the user stopped by closing
-// the window says so in a box, the window going.
+// A transfer that did not bring its file. Its failure line stays in the
+// window for the user to try again; when the window is to close (it was
+// asked to while the transfer ran), the line would go with it unread, so
+// the failure is said in a box first. A transfer the user stopped by that
+// close says so in the box alone.
 void transferFailed(const UpdateFlow& flow, const Outcome& outcome) {
     if (outcome.code == kErrTransferStopped) {
         flow.lines->hide();
@@ -30,6 +32,7 @@ void transferFailed(const UpdateFlow& flow, const Outcome& outcome) {
         return;
     }
     flow.lines->connectionFailed(outcome.text);
+    if (platform::closeAsked()) showError(flow, outcome);
 }
 
 void finished(const UpdateFlow& flow) {

@@ -24,8 +24,10 @@
 #include "delivery/screens/MailWindows.h"
 #include "grading/GradingUpdateFixture.h"
 #include "grading/screens/Frm_KakuInfoUP.h"
+#include "platform/Busy.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
+#include "platform/UpdateLines.h"
 #include "state/GlobalState.h"
 #include "updater/UpdaterFixture.h"
 #include "updater/screens/Frm_Provex.h"
@@ -342,6 +344,54 @@ class TestBusyClose : public QObject {
             }
         }
         QTRY_VERIFY_WITH_TIMEOUT(updatetest::markedProcesses().isEmpty(), 120000);
+    }
+
+    // A transfer that fails on its own just as the window is asked to close,
+    // too late for the close to stop it: the failure is said in a box
+    // before the window goes, not only on the status line that goes with it.
+    void failureSaidBeforeAPendingClose_data() {
+        QTest::addColumn<bool>("atStamp");
+        QTest::newRow("the server's stamp stalls") << true;
+        QTest::newRow("the package's download stalls") << false;
+    }
+    void failureSaidBeforeAPendingClose() {
+        QFETCH(bool, atStamp);
+        QWidget window;
+        auto* panel = new QWidget(&window);
+        auto* start = new QPushButton(&window);
+        platform::UpdateLines lines(&window, panel, {start});
+        window.show();
+        const delivery::Outcome stall{
+            28, QStringLiteral("ファイル「kakuduke.EXE」の受信が60秒間ほとんど進まなかったため、"
+                               "中止しました。")};
+        const auto stalledAsTheCloseCame = [&] {
+            platform::HoldUserOff held;
+            closeByFrame(&window);
+            return stall;
+        };
+        delivery::UpdateFlow flow;
+        flow.texts.errorTitle = QStringLiteral("格付情報更新処理エラー");
+        flow.lines = &lines;
+        flow.checkServerStamp = [&] {
+            if (atStamp)
+                return delivery::StampCheck{delivery::StampAnswer::ConnectionFailed,
+                                            stalledAsTheCloseCame()};
+            return delivery::StampCheck{delivery::StampAnswer::Offer, {}};
+        };
+        flow.installFromServer = [&] {
+            return delivery::InstallResult{delivery::InstallStage::TransferFailed,
+                                           stalledAsTheCloseCame()};
+        };
+        flow.end = [&] { window.close(); };
+        platform::MessageRecorder rec;
+        rec.answer(Answer::Yes);
+        delivery::updateFromWeb(flow);
+        // Back from the update, the window still there: the box came first.
+        QVERIFY(window.isVisible());
+        QVERIFY(!rec.boxes().empty());
+        QCOMPARE(rec.boxes().back().text, QStringLiteral("エラー:") + stall.text + "(28)");
+        QCOMPARE(rec.boxes().back().title, flow.texts.errorTitle);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 60000);
     }
 };
 
