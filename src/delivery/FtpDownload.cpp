@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "delivery/WorkerWait.h"
+#include "platform/Busy.h"
 #include "platform/FileOps.h"
 
 namespace delivery {
@@ -18,6 +19,7 @@ struct Sink {
     QFile* file = nullptr;
     qint64 written = 0;
     bool failed = false;
+    bool stopped = false;  // ended because the user asked for a close
 };
 
 size_t writeChunk(char* data, size_t size, size_t count, void* user) {
@@ -30,6 +32,14 @@ size_t writeChunk(char* data, size_t size, size_t count, void* user) {
     }
     sink->written += bytes;
     return static_cast<size_t>(bytes);
+}
+
+// Called by libcurl as the transfer goes, and about once a second while it
+// waits for the server: a close asked meanwhile ends it there.
+int watchClose(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    if (!platform::closeAsked()) return 0;
+    static_cast<Sink*>(user)->stopped = true;
+    return 1;
 }
 
 // A failure before any byte came: the connection or the sign-on. These are
@@ -135,6 +145,9 @@ Attempt transfer(const FtpEndpoint& endpoint, const QString& password, const QSt
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(timeouts.stallSeconds));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeChunk);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, sink);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, watchClose);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, sink);
     if (endpoint.tls) {
         curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
         if (!endpoint.caFile.isEmpty()) curl_easy_setopt(curl, CURLOPT_CAINFO, ca.constData());
@@ -181,7 +194,7 @@ Outcome FtpGetRemoteFile(const FtpEndpoint& endpoint, const QString& remoteName,
     const QString remote = endpoint.folder + remoteName;
     runOnWorker([&] {
         attempt = transfer(endpoint, endpoint.password, remote, timeouts, &sink);
-        if (isConnectionFailure(attempt.code) && sink.written == 0) {
+        if (isConnectionFailure(attempt.code) && sink.written == 0 && !platform::closeAsked()) {
             const QString second =
                 endpoint.secondPassword.isEmpty() ? endpoint.password : endpoint.secondPassword;
             attempt = transfer(endpoint, second, remote, timeouts, &sink);
@@ -191,6 +204,13 @@ Outcome FtpGetRemoteFile(const FtpEndpoint& endpoint, const QString& remoteName,
     });
     file.close();
 
+    if (sink.stopped || (attempt.code == CURLE_OK && platform::closeAsked())) {
+        db::removeFile(temporary);
+        outcome.code = kErrTransferStopped;
+        outcome.text =
+            QStringLiteral("ファイル「%1」のダウンロードを中止しました。").arg(remoteName);
+        return outcome;
+    }
     CURLcode code = attempt.code;
     if (sink.failed) code = CURLE_WRITE_ERROR;
     // A transfer that ended early without the server saying so is as bad

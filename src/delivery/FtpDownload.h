@@ -15,13 +15,20 @@ struct Outcome {
     bool ok() const { return code == 0; }
 };
 
+// The user asked for the window to close while the transfer ran
+// (platform::closeAsked): it was stopped, and nothing it brought is kept.
+inline constexpr int kErrTransferStopped = 3109;
+
 // Fetches `endpoint.folder` + `remoteName` into `localPath` (passive mode;
 // explicit TLS when the endpoint asks for it). A failed connection is tried
 // once more. The data goes to a temporary file beside `localPath`, which is
 // renamed over it only when the transfer ended without error and brought
 // exactly the size the server announced; otherwise it is removed and
 // `localPath` is as it was. Runs on a worker thread while the caller's
-// event loop repaints its windows.
+// event loop repaints its windows. A close asked meanwhile stops it
+// (kErrTransferStopped), also when the file came whole before the stop was
+// seen: the close asked that nothing more be done. A transfer that failed
+// on its own before that keeps its own failure.
 Outcome FtpGetRemoteFile(const FtpEndpoint& endpoint, const QString& remoteName,
                          const QString& localPath, const NetworkTimeouts& timeouts = {});
 

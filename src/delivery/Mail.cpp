@@ -3,9 +3,11 @@
 #include <curl/curl.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #ifdef __linux__
+#include <linux/sockios.h>
 #include <linux/tcp.h>
 #endif
 
@@ -29,6 +31,7 @@
 #include <mutex>
 
 #include "delivery/WorkerWait.h"
+#include "platform/Busy.h"
 #include "platform/FileOps.h"
 #include "state/SettingsFile.h"
 
@@ -76,6 +79,24 @@ qint64 ackedBytes(const std::vector<curl_socket_t>& sockets) {
 #endif
 }
 
+// The bytes written to `sockets` that the other ends have not acknowledged
+// yet; -1 when the system cannot tell.
+qint64 queuedBytes(const std::vector<curl_socket_t>& sockets) {
+#ifdef __linux__
+    if (sockets.empty()) return -1;
+    qint64 sum = 0;
+    for (const curl_socket_t s : sockets) {
+        int queued = 0;
+        if (ioctl(s, SIOCOUTQ, &queued) != 0) return -1;
+        sum += queued;
+    }
+    return sum;
+#else
+    Q_UNUSED(sockets);
+    return -1;
+#endif
+}
+
 int socketOpened(void* user, curl_socket_t socket, curlsocktype) {
     static_cast<std::vector<curl_socket_t>*>(user)->push_back(socket);
     return CURL_SOCKOPT_OK;
@@ -101,6 +122,7 @@ struct Exchange {
     QByteArray lastLine;  // the server's last answer line, whatever it said
     const QByteArray* upload = nullptr;
     qsizetype uploaded = 0;
+    bool stopped = false;  // ended because the user asked for a close
 
     // A mail's body is taken up to `bodyLimit` bytes (-1: no limit), and the
     // answer lines around it up to kAnswerLinesLimit: a server that sends on
@@ -221,6 +243,25 @@ int watchStall(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<Exchange*>(user)->checkStall() ? 1 : 0;
 }
 
+// A close asked while a step runs ends it at the next call, which comes
+// about once a second also while the server is awaited; the connection is
+// then cut off, and what the server has not taken goes no further. A mail
+// that has reached the server whole is left to the server's answer:
+// stopped then, it might have been taken all the same, and the user told
+// it was not. Handed whole to a socket that still holds some of it, on a
+// slow line, it has not.
+int watchCloseAndStall(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t ultotal,
+                       curl_off_t ulnow) {
+    auto* ex = static_cast<Exchange*>(user);
+    const bool handedOver = ex->upload && ex->uploaded == ex->upload->size() &&
+                            (!ex->sockets || queuedBytes(*ex->sockets) <= 0);
+    if (!handedOver && platform::closeAsked()) {
+        ex->stopped = true;
+        return 1;
+    }
+    return watchStall(user, dltotal, dlnow, ultotal, ulnow);
+}
+
 QString curlText(CURLcode code, const QString& server) {
     switch (code) {
         case CURLE_UNSUPPORTED_PROTOCOL:
@@ -265,7 +306,7 @@ constexpr long kNoAnswerLimitSeconds = INT_MAX / 1000;
 class Connection {
   public:
     Connection(const MailSettings& settings, bool forSend)
-        : settings_(settings), curl_(curl_easy_init()) {
+        : settings_(settings), curl_(curl_easy_init()), forSend_(forSend) {
         user_ = settings.user.toUtf8();
         password_ = settings.password.toUtf8();
         ca_ = QFile::encodeName(settings.caFile);
@@ -297,7 +338,7 @@ class Connection {
         ex->stallSeconds = t.stallSeconds;
         curl_easy_setopt(curl_, CURLOPT_SERVER_RESPONSE_TIMEOUT, kNoAnswerLimitSeconds);
         curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(curl_, CURLOPT_XFERINFOFUNCTION, watchStall);
+        curl_easy_setopt(curl_, CURLOPT_XFERINFOFUNCTION, watchCloseAndStall);
         curl_easy_setopt(curl_, CURLOPT_XFERINFODATA, ex);
         switch (settings_.startTls) {
             case StartTls::WhenOffered:
@@ -328,6 +369,12 @@ class Connection {
         CURLcode code = curl_easy_perform(curl_);
         if (code == CURLE_OK) return {};
         cutOff();
+        if (code == CURLE_ABORTED_BY_CALLBACK && ex->stopped)
+            return failure(kErrMailStopped,
+                           forSend_ ? QStringLiteral("メールの送信を中止しました。"
+                                                     "メールは送信されていません。")
+                                    : QStringLiteral("メールの受信を中止しました。"
+                                                     "受信したメールは保存されていません。"));
         if (code == CURLE_ABORTED_BY_CALLBACK && ex->stalled) code = CURLE_OPERATION_TIMEDOUT;
         if (code == CURLE_WRITE_ERROR && ex->sinkFailed)
             return failure(kErrMailStaging,
@@ -355,6 +402,7 @@ class Connection {
 
     const MailSettings& settings_;
     CURL* curl_;
+    bool forSend_;
     QByteArray user_, password_, ca_;
     QString server_;
     std::vector<curl_socket_t> sockets_;

@@ -21,6 +21,7 @@ inline constexpr int kErrMailStaging = 3204;          // an attachment cannot be
 inline constexpr int kErrMailAttachment = 3205;       // the file to attach cannot be read
 inline constexpr int kErrMailListCut = 3206;  // the inbox's list arrived shorter than announced
 inline constexpr int kErrMailOverrun = 3207;  // a mail went on past the size announced
+inline constexpr int kErrMailStopped = 3208;  // the window was closed during the step
 
 // STARTTLS on "smtp://", "imap://" and "pop3://": used whenever the server
 // offers it (StartTls unset; no offer, or one hidden on the way, and the
@@ -77,7 +78,9 @@ struct ReceivedMail {
 // A signed-on mailbox. A failure has its number and one Japanese sentence
 // (with the server's own reply when it gave one). Every step is bounded by
 // the [Network] time limits and runs on a worker thread while the caller's
-// event loop keeps the windows painted.
+// event loop keeps the windows painted. A close of a window asked meanwhile
+// (platform::closeAsked) stops it (kErrMailStopped), but for a mail that
+// has gone out whole: the server's answer then says whether it was taken.
 class MailSystem {
   public:
     virtual ~MailSystem() = default;

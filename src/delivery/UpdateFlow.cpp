@@ -19,6 +19,22 @@ void showError(const UpdateFlow& flow, const Outcome& outcome) {
                      Buttons::Ok, Icon::Exclamation, flow.texts.errorTitle);
 }
 
+// A transfer that did not bring its file. Its failure line stays in the
+// window for the user to try again; when the window is to close (it was
+// asked to while the transfer ran), the line would go with it unread, so
+// the failure is said in a box first. A transfer the user stopped by that
+// close says so in the box alone.
+void transferFailed(const UpdateFlow& flow, const Outcome& outcome) {
+    if (outcome.code == kErrTransferStopped) {
+        flow.lines->hide();
+        showError(flow,
+                  {outcome.code, QStringLiteral("通信を中止しました。更新は行われていません。")});
+        return;
+    }
+    flow.lines->connectionFailed(outcome.text);
+    if (platform::closeAsked()) showError(flow, outcome);
+}
+
 void finished(const UpdateFlow& flow) {
     platform::beep();
     platform::msgBox(flow.texts.finished, Buttons::Ok, Icon::Exclamation, flow.texts.finishedTitle);
@@ -98,7 +114,7 @@ void updateFromWeb(const UpdateFlow& flow) {
     }
     switch (check.answer) {
         case StampAnswer::ConnectionFailed:
-            lines.connectionFailed(check.outcome.text);
+            transferFailed(flow, check.outcome);
             return;
         case StampAnswer::Error:
             lines.hide();
@@ -129,12 +145,13 @@ void updateFromWeb(const UpdateFlow& flow) {
     InstallResult result;
     {
         platform::WaitCursor wait;
+        platform::SayWhyCloseWaits why([&lines] { lines.closeWaits(); });
         result = flow.installFromServer();
     }
     lines.lockButtons(false);
     switch (result.stage) {
         case InstallStage::TransferFailed:
-            lines.connectionFailed(result.outcome.text);
+            transferFailed(flow, result.outcome);
             return;
         case InstallStage::Failed:
             lines.hide();
@@ -172,6 +189,7 @@ void updateFromFolder(const UpdateFlow& flow, const QString& folder) {
             platform::msgBox(texts.noPackage, Buttons::Ok, Icon::Information, texts.noPackageTitle);
             return;
         }
+        platform::SayWhyCloseWaits why([&lines] { lines.closeWaits(); });
         result = flow.installFromFolder(package);
     }
     lines.lockButtons(false);

@@ -18,7 +18,7 @@ void runOnWorker(const std::function<void()>& job) {
     QEventLoop loop;
     QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit,
                      Qt::QueuedConnection);
-    platform::HoldUserOff heldOff;
+    platform::HoldUserOff heldOff(platform::HoldUserOff::OnClose::Stop);
     worker->start();
     // The thread may have ended before the loop runs: the queued quit still
     // arrives, so exec() returns. Input is let into the loop only to be

@@ -36,6 +36,17 @@ UpdateLines::UpdateLines(QWidget* window, QWidget* webPanel,
     colorText(failed_, kFailedRed);
     status_->hide();
     failed_->hide();
+    // On the window, over the panels: in folder mode too, where the web
+    // panel with the lines is hidden. Below the first line, and below the
+    // folder of the folder panels.
+    closeWaits_ = updateText(window, "Label_CloseWaits",
+                             QStringLiteral("更新処理中のため、まだ画面を閉じることができません。"
+                                            "更新が終わりしだい閉じます。"),
+                             0, 0, 8265, 300);
+    closeWaits_->move(webPanel->pos() + QPoint(tw(120), tw(3720)));
+    closeWaits_->setFont(bold);
+    colorText(closeWaits_, kStatusBlue);
+    closeWaits_->hide();
 }
 
 void UpdateLines::show(const QString& text) {
@@ -56,6 +67,12 @@ void UpdateLines::connectionFailed(const QString& reason) {
 
 void UpdateLines::lockButtons(bool locked) {
     for (QWidget* b : buttons_) b->setEnabled(!locked);
+}
+
+void UpdateLines::closeWaits() {
+    closeWaits_->raise();
+    closeWaits_->show();
+    window_->repaint();
 }
 
 QLabel* updateText(QWidget* parent, const char* name, const QString& text, int left, int top,

@@ -28,11 +28,15 @@ class UpdateLines {
     // its design text why the transfer failed (`reason`, one sentence).
     void connectionFailed(const QString& reason);
     void lockButtons(bool locked);
+    // Says, below the lines and whichever panel shows, that the window
+    // closes once the update under way has ended.
+    void closeWaits();
 
   private:
     QWidget* window_ = nullptr;
     QLabel* status_ = nullptr;
     QLabel* failed_ = nullptr;
+    QLabel* closeWaits_ = nullptr;
     std::vector<QWidget*> buttons_;
 };
 

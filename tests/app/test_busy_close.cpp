@@ -1,8 +1,12 @@
 // A window closed by its frame while it waits for a transfer or a package
-// stays until that work has ended and the function waiting in it has
-// returned, and closes then: the program goes on, and every file an update
-// touches is old or new, whole.
+// stays until the function waiting in it has returned, and closes then: the
+// program goes on, and every file an update touches is old or new, whole.
+// A transfer is stopped by the close (also by Esc or キャンセル) and says
+// so, keeping nothing; a package runs to its end while the window says why
+// it does not close yet.
 #include <QCloseEvent>
+#include <QDateTime>
+#include <QLabel>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTimer>
@@ -10,6 +14,7 @@
 #include <memory>
 
 #include "TestAppFolder.h"
+#include "TestProxy.h"
 #include "TestServers.h"
 #include "TestSettings.h"
 #include "database/Openers.h"
@@ -19,14 +24,20 @@
 #include "delivery/screens/MailWindows.h"
 #include "grading/GradingUpdateFixture.h"
 #include "grading/screens/Frm_KakuInfoUP.h"
+#include "platform/Busy.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
+#include "platform/UpdateLines.h"
 #include "state/GlobalState.h"
 #include "updater/UpdaterFixture.h"
 #include "updater/screens/Frm_Provex.h"
 
 using platform::Answer;
 namespace screens = platform::screens;
+
+// What a transfer stopped by a close must end well within, however slow
+// its server; not a measure of speed.
+constexpr int kHangLimitMs = 120000;
 
 namespace {
 
@@ -87,53 +98,92 @@ class TestBusyClose : public QObject {
 
     void closedByTheFrameWhileBusy_data() {
         QTest::addColumn<QString>("window");
-        QTest::addColumn<QString>("work");  // mail, silent (a server that never answers), package
+        // mail (a mailbox that answers when let), silent (a server that
+        // never answers), package, slow (a real transfer at a crawl).
+        QTest::addColumn<QString>("work");
+        QTest::addColumn<QString>("route");  // frame, esc, cancel
         QTest::newRow("receive while listing") << "Frm_DtRec"
-                                               << "mail";
+                                               << "mail"
+                                               << "frame";
         QTest::newRow("send while sending") << "Frm_DtSend"
-                                            << "mail";
+                                            << "mail"
+                                            << "frame";
         QTest::newRow("grading update while downloading") << "Frm_KakuInfoUP"
-                                                          << "silent";
+                                                          << "silent"
+                                                          << "frame";
         QTest::newRow("grading update while its package runs") << "Frm_KakuInfoUP"
-                                                               << "package";
+                                                               << "package"
+                                                               << "frame";
         QTest::newRow("updater while downloading") << "Frm_Provex"
-                                                   << "silent";
+                                                   << "silent"
+                                                   << "frame";
         QTest::newRow("updater while its package runs") << "Frm_Provex"
-                                                        << "package";
+                                                        << "package"
+                                                        << "frame";
+        QTest::newRow("slow receive") << "Frm_DtRec"
+                                      << "slow"
+                                      << "frame";
+        QTest::newRow("slow receive, Esc") << "Frm_DtRec"
+                                           << "slow"
+                                           << "esc";
+        QTest::newRow("slow send") << "Frm_DtSend"
+                                   << "slow"
+                                   << "frame";
+        QTest::newRow("grading update's slow download") << "Frm_KakuInfoUP"
+                                                        << "slow"
+                                                        << "frame";
+        QTest::newRow("grading update's slow download, キャンセル") << "Frm_KakuInfoUP"
+                                                                    << "slow"
+                                                                    << "cancel";
+        QTest::newRow("updater's slow download") << "Frm_Provex"
+                                                 << "slow"
+                                                 << "frame";
     }
     void closedByTheFrameWhileBusy() {
         QFETCH(QString, window);
         QFETCH(QString, work);
+        QFETCH(QString, route);
         TestAppFolder app(window != QLatin1String("Frm_Provex") &&
                           window != QLatin1String("Frm_KakuInfoUP"));
         const bool updater = window == QLatin1String("Frm_Provex");
         const bool grading = window == QLatin1String("Frm_KakuInfoUP");
+        const bool slow = work == QLatin1String("slow");
+        const bool package = work == QLatin1String("package");
         const QString serverFolder =
             updatetest::folderName(QStringLiteral("busy_"), QTest::currentDataTag());
         const QString remote = servers_.freshFolder(serverFolder);
         QTcpServer silent;
         QVERIFY(silent.listen(QHostAddress::LocalHost));
-        const int port = work == QLatin1String("silent") ? silent.serverPort() : 0;
+        // A slow download crawls, at two bytes a second, well above the
+        // stall limit's low speed for longer than the hang limit.
+        const int port = work == QLatin1String("silent") ? silent.serverPort()
+                         : slow                          ? servers_.ftpCrawlPort()
+                                                         : 0;
+        const int stallSeconds = work == QLatin1String("silent") ? 2 : slow ? 300 : 60;
         std::atomic<bool> go = false;
-        QString installed;  // the file an update replaces
-        QByteArray before, after;
+        QString installed, stamp;  // the files an update replaces
+        QByteArray before, stampBefore, after;
+        std::unique_ptr<Proxy> proxy;
+        const QString recipient = QStringLiteral("busyclose@example.jp");
         if (updater) {
             updatetest::writeFile(remote + QStringLiteral("/rev_prog.ini"), "2025.1\r\n");
             QVERIFY(updaterfixture::makeUpdatePackage(
                 remote + QStringLiteral("/dorvane_update.run"), QStringLiteral("gated")));
             updaterfixture::writeSettings(app.path(), servers_, serverFolder, false, port,
-                                          updaterfixture::Login::First, 600, port ? 2 : 60);
+                                          updaterfixture::Login::First, 600, stallSeconds);
             updaterfixture::installOld(app.path());
             installed = app.file(QStringLiteral("dorvane"));
+            stamp = app.file(QStringLiteral("rev_prog.ini"));
             after = updaterfixture::kNewProgram;
         } else if (grading) {
             updatetest::writeFile(remote + QStringLiteral("/rev_kaku.ini"), "2026.2\r\n");
             QVERIFY(gradingupdate::makeKindPackage(remote + QStringLiteral("/kakuduke.EXE"),
                                                    QStringLiteral("gated")));
             gradingupdate::writeEndpoint(app.path(), servers_, serverFolder, false, port, {},
-                                         port ? 2 : 60);
+                                         stallSeconds);
             gradingupdate::installOld(app.path());
             installed = app.file(QStringLiteral("kakuduke.dat"));
+            stamp = app.file(QStringLiteral("rev_kaku.ini"));
         } else {
             app.createCompany();
             {
@@ -142,16 +192,50 @@ class TestBusyClose : public QObject {
             }
             GLB.GLB_KanriNo = 1234;
             GLB.GLB_UserID = QStringLiteral("DV000001");
-            testsettings::write(
-                app.file(QStringLiteral("dorvane.ini")),
-                {{QStringLiteral("Service/MailAddress"), QStringLiteral("service@127.0.0.1")}});
+            testsettings::Values settings{{QStringLiteral("Service/MailAddress"), recipient}};
+            if (slow) {
+                // The real servers behind a proxy that slows the line: a
+                // mail of a megabyte coming at 2 KB a second (above the
+                // stall limit's low speed), the data file's mail going out
+                // at 384 bytes a second (the stall limit set beyond it).
+                const bool receive = window == QLatin1String("Frm_DtRec");
+                const QString user =
+                    updatetest::folderName(QStringLiteral("busy_"), QTest::currentDataTag());
+                proxy = std::make_unique<Proxy>(
+                    servers_.port(receive ? "TESTPOP3_PORT" : "TESTSMTP_PORT"),
+                    receive ? QStringList{QStringLiteral("--rate"), QStringLiteral("2048")}
+                            : QStringList{QStringLiteral("--rate-up"), QStringLiteral("384")});
+                QVERIFY(proxy->port() > 0);
+                settings.insert(settings.end(),
+                                {{QStringLiteral("Mail/User"), user},
+                                 {QStringLiteral("Mail/Password"), servers_.mailPassword()},
+                                 {QStringLiteral("Mail/From"), QStringLiteral("user@example.jp")},
+                                 {QStringLiteral("Mail/CaFile"), servers_.certificate()},
+                                 {QStringLiteral("Mail/StartTls"), 1},
+                                 {QStringLiteral("Mail/Receive"),
+                                  servers_.mailboxUrl(QStringLiteral("pop3"), proxy->port())},
+                                 {QStringLiteral("Mail/Send"),
+                                  QStringLiteral("smtp://127.0.0.1:%1").arg(proxy->port())},
+                                 {QStringLiteral("Network/ConnectTimeout"), 600},
+                                 {QStringLiteral("Network/StallTimeout"), 600}});
+                TestServers::deliver(servers_.freshMailbox(user), 1,
+                                     "From: jimu@example.jp\r\nTo: user@example.jp\r\n"
+                                     "Subject: big\r\n\r\n" +
+                                         QByteArray(76, 'x').append("\r\n").repeated(13000),
+                                     QDateTime::currentDateTime());
+            }
+            testsettings::write(app.file(QStringLiteral("dorvane.ini")), settings);
+            installed = app.file(QStringLiteral("Dorvane.dat"));
         }
         if (!installed.isEmpty()) before = updatetest::readFile(installed);
+        if (!stamp.isEmpty()) stampBefore = updatetest::readFile(stamp);
         const QString received = app.file(QStringLiteral("received.bin"));
         QFile::copy(app.file(QStringLiteral("Dorvane.dat")), received);
-        delivery::setMailSystemFactory([&](delivery::MailUse) {
-            return std::unique_ptr<delivery::MailSystem>(new HeldMailbox(go, received));
-        });
+        if (!slow) {
+            delivery::setMailSystemFactory([&](delivery::MailUse) {
+                return std::unique_ptr<delivery::MailSystem>(new HeldMailbox(go, received));
+            });
+        }
 
         platform::MessageRecorder rec;
         for (int i = 0; i < 4; ++i) rec.answer(Answer::Yes);
@@ -166,24 +250,49 @@ class TestBusyClose : public QObject {
                             : grading                              ? "Cmd_Exe"
                             : window == QLatin1String("Frm_DtRec") ? "Cmd_File"
                                                                    : "Cmd_Sousin";
-        const auto startButton = [&] {
-            return w ? w->findChild<QPushButton*>(QString::fromLatin1(start)) : nullptr;
+        const auto button = [&](const char* name) {
+            return w ? w->findChild<QPushButton*>(QString::fromLatin1(name)) : nullptr;
         };
-        // Closed by its frame once the work is under way (its buttons
-        // locked), and what the window is then.
-        bool closed = false, stayed = false;
+        // Closed once the work is under way (its buttons locked; for a slow
+        // update, the package's download), and what the window is then.
+        bool closed = false, stayed = false, said = false, cancelOn = false, hung = false;
+        QTimer hang;
+        hang.setSingleShot(true);
+        connect(&hang, &QTimer::timeout, this, [&] {
+            // Lets a hung transfer end and its window go, so that the test
+            // can say so.
+            hung = true;
+            proxy.reset();
+            if (w) closeByFrame(w);
+        });
         QTimer watch;
         connect(&watch, &QTimer::timeout, this, [&] {
-            if (closed || !startButton() || startButton()->isEnabled()) return;
-            const bool package = work == QLatin1String("package");
+            if (closed || !button(start) || button(start)->isEnabled()) return;
             if (package && updatetest::runningMarkFolder(app.path()).isEmpty()) return;
-            closeByFrame(w);
+            if (slow && (updater || grading) &&
+                updatetest::stagingLeft(app.path(), QStringLiteral(".")).isEmpty())
+                return;
+            // A send is closed while its mail goes out, the whole of it in
+            // the socket's buffer by then.
+            if (slow && window == QLatin1String("Frm_DtSend") && proxy->clientSent().size() < 8192)
+                return;
+            if (route == QLatin1String("esc")) {
+                QTest::keyClick(w, Qt::Key_Escape);
+            } else if (route == QLatin1String("cancel")) {
+                cancelOn = button("Cmd_Cancel")->isEnabled();
+                QTest::mouseClick(button("Cmd_Cancel"), Qt::LeftButton);
+            } else {
+                closeByFrame(w);
+            }
             closed = true;
             stayed = w && w->isVisible();
+            auto* why = w ? w->findChild<QLabel*>(QStringLiteral("Label_CloseWaits")) : nullptr;
+            said = why && why->isVisible();
             go = true;
             if (package)
                 updatetest::writeFile(
                     updatetest::runningMarkFolder(app.path()) + QStringLiteral("/go"), {});
+            if (slow) hang.start(kHangLimitMs);
         });
         watch.start(10);
         if (updater) {
@@ -193,18 +302,38 @@ class TestBusyClose : public QObject {
             // from inside its loop.
             QTimer::singleShot(0, this, [&] {
                 w = screens::find(window);
-                if (startButton()) startButton()->click();
+                if (button(start)) button(start)->click();
             });
             screens::show(window, 0, 0, screens::Modality::Modal);
         }
         watch.stop();
+        hang.stop();
         delivery::setMailSystemFactory(nullptr);
         QVERIFY(closed);
         QVERIFY2(stayed, "the window went while its work ran");
+        // A package that cannot stop says why the window stays.
+        if (package) QVERIFY2(said, "the close waited without a word");
+        if (route == QLatin1String("cancel")) QVERIFY2(cancelOn, "キャンセル was off");
         // Closed once its work has ended.
         QTRY_VERIFY_WITH_TIMEOUT(!w || !w->isVisible(), 60000);
         QTRY_VERIFY_WITH_TIMEOUT(!screens::isLoaded(window), 60000);
-        if (!installed.isEmpty()) {
+        if (slow) {
+            QVERIFY2(!hung, "the close did not stop the transfer");
+            // Said in a box, and nothing fetched is kept.
+            const QString stopped = window == QLatin1String("Frm_DtRec") ? "受信を中止しました"
+                                    : window == QLatin1String("Frm_DtSend") ? "送信を中止しました"
+                                                                            : "通信を中止しました";
+            QStringList texts;
+            for (const auto& b : rec.boxes()) texts << b.text;
+            QVERIFY2(texts.join(QLatin1Char('|')).contains(stopped), qPrintable(texts.join('|')));
+            QCOMPARE(updatetest::leftovers(app.path(), QStringLiteral(".")), QStringList());
+            QCOMPARE(updatetest::readFile(installed), before);
+            if (!stamp.isEmpty()) QCOMPARE(updatetest::readFile(stamp), stampBefore);
+            for (const TestServers::SentMail& m : servers_.sentMails())
+                QVERIFY(!m.recipients.contains(recipient));
+            // The proxy, a child of the test, is one of the processes below.
+            proxy.reset();
+        } else if (grading || updater) {
             const QByteArray now = updatetest::readFile(installed);
             if (work == QLatin1String("silent")) {
                 QCOMPARE(now, before);
@@ -215,6 +344,54 @@ class TestBusyClose : public QObject {
             }
         }
         QTRY_VERIFY_WITH_TIMEOUT(updatetest::markedProcesses().isEmpty(), 120000);
+    }
+
+    // A transfer that fails on its own just as the window is asked to close,
+    // too late for the close to stop it: the failure is said in a box
+    // before the window goes, not only on the status line that goes with it.
+    void failureSaidBeforeAPendingClose_data() {
+        QTest::addColumn<bool>("atStamp");
+        QTest::newRow("the server's stamp stalls") << true;
+        QTest::newRow("the package's download stalls") << false;
+    }
+    void failureSaidBeforeAPendingClose() {
+        QFETCH(bool, atStamp);
+        QWidget window;
+        auto* panel = new QWidget(&window);
+        auto* start = new QPushButton(&window);
+        platform::UpdateLines lines(&window, panel, {start});
+        window.show();
+        const delivery::Outcome stall{
+            28, QStringLiteral("ファイル「kakuduke.EXE」の受信が60秒間ほとんど進まなかったため、"
+                               "中止しました。")};
+        const auto stalledAsTheCloseCame = [&] {
+            platform::HoldUserOff held;
+            closeByFrame(&window);
+            return stall;
+        };
+        delivery::UpdateFlow flow;
+        flow.texts.errorTitle = QStringLiteral("格付情報更新処理エラー");
+        flow.lines = &lines;
+        flow.checkServerStamp = [&] {
+            if (atStamp)
+                return delivery::StampCheck{delivery::StampAnswer::ConnectionFailed,
+                                            stalledAsTheCloseCame()};
+            return delivery::StampCheck{delivery::StampAnswer::Offer, {}};
+        };
+        flow.installFromServer = [&] {
+            return delivery::InstallResult{delivery::InstallStage::TransferFailed,
+                                           stalledAsTheCloseCame()};
+        };
+        flow.end = [&] { window.close(); };
+        platform::MessageRecorder rec;
+        rec.answer(Answer::Yes);
+        delivery::updateFromWeb(flow);
+        // Back from the update, the window still there: the box came first.
+        QVERIFY(window.isVisible());
+        QVERIFY(!rec.boxes().empty());
+        QCOMPARE(rec.boxes().back().text, QStringLiteral("エラー:") + stall.text + "(28)");
+        QCOMPARE(rec.boxes().back().title, flow.texts.errorTitle);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 60000);
     }
 };
 

@@ -11,6 +11,7 @@
 
 #include "company/Office.h"
 #include "delivery/takein/ReceivedData.h"
+#include "platform/Busy.h"
 #include "platform/Controls.h"
 #include "platform/FileOps.h"
 #include "platform/Help.h"
@@ -243,6 +244,8 @@ MailSendWindow::MailSendWindow(const MailSendRow& entry, QWidget* parent)
     QPushButton* cancel = addButton(this, "Cmd_Cancel", QStringLiteral("キャンセル"), kWidth - 2100,
                                     buttonsTop, 1700);
     buttons_ = {help, send, cancel};
+    // キャンセル during the send stops it, as the window's close does.
+    cancel->setProperty(platform::kStopButton, true);
     connect(send, &QPushButton::clicked, this, &MailSendWindow::Cmd_Sousin_Click);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -383,6 +386,8 @@ Frm_DtRec::Frm_DtRec(QWidget* parent) : QDialog(parent) {
     QPushButton* cancel = addButton(this, "Cmd_Cancel", QStringLiteral("キャンセル"), kWidth - 2100,
                                     buttonsTop, 1700);
     buttons_ = {help, list, take, cancel};
+    // キャンセル during the listing stops it, as the window's close does.
+    cancel->setProperty(platform::kStopButton, true);
     connect(list, &QPushButton::clicked, this, &Frm_DtRec::Cmd_File_Click);
     connect(take, &QPushButton::clicked, this, &Frm_DtRec::Cmd_Jyusin_Click);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -431,6 +436,11 @@ void Frm_DtRec::Cmd_File_Click() {
                                 [this] { return platform::askMailPassword(this); });
         Busy busy(buttons_);
         outcome = fetchInboxStaged(session, GLB.GLB_AppPath, &staging_, &mails_);
+    }
+    // A listing the user stopped keeps nothing it fetched: the window goes.
+    if (outcome.code == kErrMailStopped) {
+        mails_.clear();
+        staging_.reset();
     }
     for (const ReceivedMail& m : mails_) {
         auto* row = new QTreeWidgetItem(

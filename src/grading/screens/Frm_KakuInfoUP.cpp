@@ -6,6 +6,7 @@
 
 #include "company/screens/WindowHelpers.h"
 #include "grading/GradingUpdate.h"
+#include "platform/Busy.h"
 #include "platform/Controls.h"
 #include "platform/UpdateLines.h"
 #include "platform/WorkScreen.h"
@@ -167,6 +168,8 @@ void Frm_KakuInfoUP::buildLayout() {
 
     lines_ =
         platform::UpdateLines(this, HP_Message, {Cmd_Exe, Cmd_Cancel, Cmd_HP, Cmd_CD, Cmd_Sans});
+    // キャンセル during a download stops it, as the window's close does.
+    Cmd_Cancel->setProperty(platform::kStopButton, true);
 
     connect(Cmd_HP, &QPushButton::clicked, this, &Frm_KakuInfoUP::Cmd_HP_Click);
     connect(Cmd_CD, &QPushButton::clicked, this, &Frm_KakuInfoUP::Cmd_CD_Click);

@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 
+#include "platform/Busy.h"
 #include "platform/Controls.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
@@ -256,6 +257,8 @@ void Frm_Provex::buildLayout() {
 
     lines_ =
         platform::UpdateLines(this, HP_Massage, {Cmd_Renew, Cmd_Cancel, Cmd_HP, Cmd_CD, Cmd_Sans});
+    // キャンセル during a download stops it, as the window's close does.
+    Cmd_Cancel->setProperty(platform::kStopButton, true);
 
     connect(Cmd_HP, &QPushButton::clicked, this, &Frm_Provex::Cmd_HP_Click);
     connect(Cmd_CD, &QPushButton::clicked, this, &Frm_Provex::Cmd_CD_Click);
@@ -356,6 +359,11 @@ void Frm_Provex::Cmd_File_Click() {
         outcome = delivery::fetchInboxStaged(session, folder_, &inbox_, &mails_);
         lines_.lockButtons(false);
     }
+    // A listing the user stopped keeps nothing it fetched: the window goes.
+    if (outcome.code == delivery::kErrMailStopped) {
+        mails_.clear();
+        inbox_.reset();
+    }
     // The mails read before a failure stay listed.
     for (const delivery::ReceivedMail& m : mails_) {
         new QTreeWidgetItem(
@@ -403,6 +411,7 @@ void Frm_Provex::UpdateFromMail() {
     InstallResult result;
     {
         platform::WaitCursor wait;
+        platform::SayWhyCloseWaits why([this] { lines_.closeWaits(); });
         result = installFromAttachment(folder_, attachment_->file);
     }
     lines_.lockButtons(false);

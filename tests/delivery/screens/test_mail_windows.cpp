@@ -21,6 +21,7 @@
 
 #include "TestAppFolder.h"
 #include "TestFiles.h"
+#include "TestProxy.h"
 #include "TestServers.h"
 #include "TestSettings.h"
 #include "database/Database.h"
@@ -80,36 +81,6 @@ void writeMailSettings(const TestServers& s, const QString& send, const QString&
         setSetting(QStringLiteral("Mail/User"), user);
     }
 }
-
-// tests/support/testproxy between the client and a local server: it cuts
-// a connection after some bytes, slows the server down, and records what
-// the client sends as anyone on the line would read it.
-class Proxy {
-  public:
-    Proxy(int port, const QStringList& options) {
-        record_ = dir_.filePath(QStringLiteral("sent"));
-        proc_.start(QStringLiteral("/usr/bin/python3"),
-                    QStringList{QStringLiteral(DORVANE_TEST_PROXY), QString::number(port),
-                                QStringLiteral("--record"), record_} +
-                        options);
-        // The first line is its port; a busy machine may take a while.
-        if (proc_.waitForStarted(120000))
-            for (int i = 0; i < 1200 && !proc_.canReadLine(); ++i) proc_.waitForReadyRead(100);
-        port_ = proc_.readLine().trimmed().toInt();
-    }
-    ~Proxy() {
-        proc_.kill();
-        proc_.waitForFinished(120000);
-    }
-    int port() const { return port_; }
-    QByteArray clientSent() const { return bytesOf(record_); }
-
-  private:
-    QTemporaryDir dir_;
-    QString record_;
-    QProcess proc_;
-    int port_ = 0;
-};
 
 // A proxy with `options` in front of the mailbox server of `protocol`, the
 // receive address of the test's dorvane.ini pointed at it.
@@ -444,13 +415,15 @@ void TestMailWindows::aFailedSendIsReportedOnce() {
     rec.answer(Answer::Yes);
     delivery::MailSendWindow w(*delivery::mailSendRow(window));
     w.show();
-    // While the mail step waits, its buttons are off: looked at as long as
-    // it waits, however slowly the machine gets round to it.
+    // While the mail step waits, its buttons are off but キャンセル, which
+    // stops it: looked at as long as it waits, however slowly the machine
+    // gets round to it.
     bool offWhileWaiting = false;
     QTimer look;
     connect(&look, &QTimer::timeout, &w, [&] {
         offWhileWaiting = offWhileWaiting || (!button(w, "Cmd_Sousin")->isEnabled() &&
-                                              !button(w, "Cmd_Cancel")->isEnabled());
+                                              !button(w, "Cmd_help")->isEnabled() &&
+                                              button(w, "Cmd_Cancel")->isEnabled());
     });
     look.start(50);
     button(w, "Cmd_Sousin")->click();

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include "TestFiles.h"
+
+// tests/support/testproxy between the client and a local server: it cuts
+// a connection after some bytes, slows the server down, and records what
+// the client sends as anyone on the line would read it. A test that uses
+// it defines DORVANE_TEST_PROXY (CMake: dorvane_use_testproxy).
+class Proxy {
+  public:
+    Proxy(int port, const QStringList& options) {
+        record_ = dir_.filePath(QStringLiteral("sent"));
+        proc_.start(QStringLiteral("/usr/bin/python3"),
+                    QStringList{QStringLiteral(DORVANE_TEST_PROXY), QString::number(port),
+                                QStringLiteral("--record"), record_} +
+                        options);
+        // The first line is its port; a busy machine may take a while.
+        if (proc_.waitForStarted(120000))
+            for (int i = 0; i < 1200 && !proc_.canReadLine(); ++i) proc_.waitForReadyRead(100);
+        port_ = proc_.readLine().trimmed().toInt();
+    }
+    ~Proxy() {
+        proc_.kill();
+        proc_.waitForFinished(120000);
+    }
+    int port() const { return port_; }
+    QByteArray clientSent() const { return testfiles::bytesOf(record_); }
+
+  private:
+    QTemporaryDir dir_;
+    QString record_;
+    QProcess proc_;
+    int port_ = 0;
+};
