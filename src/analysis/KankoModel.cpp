@@ -4,6 +4,7 @@
 
 #include "analysis/YRun.h"
 #include "database/CalculationCases.h"
+#include "database/CommonRoutines.h"
 #include "database/ElementWriter.h"
 #include "database/Openers.h"
 #include "database/ScoreReaders.h"
@@ -229,14 +230,16 @@ void KankoModel::save(db::Connection& c, Half half) {
         c.prepare(QStringLiteral("UPDATE Kandaka_Gj SET %1 WHERE 決算期=? AND 工種CD=?;")
                       .arg(assignments.join(QStringLiteral(", "))));
 
+    const bool listed = PeriodListed(c, period_);
     for (int i = 0; i < kKankoLines; ++i) {
         KankoLine& l = lines_[static_cast<std::size_t>(i)];
         const bool completed = l.completedInUse();
         const bool staffPrime = l.staffPrimeInUse();
         const bool scores = completed || staffPrime;
         if (!l.stored) {
-            // Nothing to keep on a row the file lacks: leave it missing.
-            if (!scores) continue;
+            // Nothing to keep on a row the file lacks: leave it missing; a
+            // period deleted since the screen opened gets no row back.
+            if (!scores || !listed) continue;
             insert.reset();
             insert.bindAll(period_, i,
                            qText(codes::kWorkTypes[static_cast<std::size_t>(i)].shortName));

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "company/Office.h"
+#include "database/CodeLists.h"
 #include "database/Openers.h"
 #include "database/RuleVersion.h"
 #include "platform/MessageBox.h"
@@ -23,11 +24,19 @@ void ConvertData2012To2015() {
                          platform::Buttons::Ok, platform::Icon::Information, title);
         return;
     }
+    const QString onlyFrom2012 =
+        QStringLiteral("このメニューで変換できるデータは、2012年のデータのみです。");
     if (GLB.GLB_DataVer <= 4) {
         platform::msgBox(
-            QStringLiteral("現在のデータは、2008年改正以前のデータです。変換はできません。\r\r"
-                           "このメニューで変換できるデータは、2012年のデータのみです。"),
+            QStringLiteral("現在のデータは、2008年改正以前のデータです。変換はできません。\r\r") +
+                onlyFrom2012,
             platform::Buttons::Ok, platform::Icon::Information, title);
+        return;
+    }
+    // A period kept on the 2008 or the 2011 rules holds its W items in an
+    // older layout, which the rules from 2015 on would read shifted.
+    if (GetRuleVersion(GLB.GLB_Kessanki) < codes::kRule2012) {
+        platform::msgBox(onlyFrom2012, platform::Buttons::Ok, platform::Icon::Information, title);
         return;
     }
     if (IsRuleVersion2015(GLB.GLB_Kessanki)) {

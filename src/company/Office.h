@@ -32,6 +32,13 @@ void removeLeftoverTemporaries(const QString& appPath);
 // each work screen saves into the working file before it is copied. False
 // when one stays because its save failed (it said why): the caller stops.
 // The windows named in `alsoKeep` stay too (the window that asks).
+//
+// The same rule holds wherever the periods change under the windows: before
+// a period is renumbered, deleted, chosen, added or converted, and before the
+// working file is replaced. Every window that holds a period's values saves
+// them under the period it was opened for and goes, so that none is left
+// holding a number the file no longer means; the company-information window
+// stays and checks at its own save that its company and period still stand.
 bool unloadWorkScreens(const QStringList& alsoKeep = {});
 
 // Puts the client company being processed away: open work screens save,

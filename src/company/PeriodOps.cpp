@@ -173,6 +173,12 @@ void copyQuestionTitles(db::Connection& c, int k, int s) {
 }  // namespace
 
 company::RenumberOutcome RenumberPeriods(db::Connection& c, int oldNumber, int newNumber) {
+    const company::RenumberOutcome outcome = ConfirmRenumberPeriods(c, oldNumber, newNumber);
+    if (outcome == company::RenumberOutcome::Renumbered) MovePeriods(c, oldNumber, newNumber);
+    return outcome;
+}
+
+company::RenumberOutcome ConfirmRenumberPeriods(db::Connection& c, int oldNumber, int newNumber) {
     using company::RenumberOutcome;
     if (oldNumber == newNumber) return RenumberOutcome::Renumbered;
     platform::beep();
@@ -183,12 +189,9 @@ company::RenumberOutcome RenumberPeriods(db::Connection& c, int oldNumber, int n
             2) != platform::Answer::Yes) {
         return RenumberOutcome::Declined;
     }
-    const int shift = newNumber - oldNumber;
-    std::vector<int> walk = company::periodList(c);
-    if (shift > 0) std::reverse(walk.begin(), walk.end());
-    if (walk.empty()) return RenumberOutcome::Renumbered;
-    // The first period of the walk is the lowest whenever the numbers go down.
-    if (walk.front() + shift < 0) {
+    const std::vector<int> periods = company::periodList(c);
+    // The lowest period is the first to move whenever the numbers go down.
+    if (!periods.empty() && periods.front() + (newNumber - oldNumber) < 0) {
         platform::beep();
         platform::msgBox(QStringLiteral("既に登録されている決算期がマイナスになります。\r\r"
                                         "この決算期には変更できません。"),
@@ -196,7 +199,15 @@ company::RenumberOutcome RenumberPeriods(db::Connection& c, int oldNumber, int n
                          QStringLiteral("決算期変更確認"));
         return RenumberOutcome::Refused;
     }
+    return RenumberOutcome::Renumbered;
+}
+
+void MovePeriods(db::Connection& c, int oldNumber, int newNumber) {
+    const int shift = newNumber - oldNumber;
+    if (shift == 0) return;
     db::Transaction t(c);
+    std::vector<int> walk = company::periodList(c);
+    if (shift > 0) std::reverse(walk.begin(), walk.end());
     for (int k : walk) {
         const int n = k + shift;
         for (const QString& table : company::periodTables()) {
@@ -205,7 +216,6 @@ company::RenumberOutcome RenumberPeriods(db::Connection& c, int oldNumber, int n
         c.run(QStringLiteral("UPDATE Ks_Ki SET 決算期=? WHERE 決算期=?;"), {n, k});
     }
     t.commit();
-    return RenumberOutcome::Renumbered;
 }
 
 void CreateFiscalPeriod(db::Connection& c, int newPeriod, int openingPeriod, int mode,

@@ -43,10 +43,22 @@ void setPeriodStepHook(std::function<void(int step)> hook);
 }  // namespace company
 
 // Asks "決算期が変更されました。…", refuses a shift that would take the lowest
-// period below 0, and otherwise moves every period by newNumber - oldNumber,
-// the highest first when the numbers go up and the lowest first when they go
-// down, so that a period only ever moves to a free number.
+// period below 0, and otherwise moves every period by newNumber - oldNumber:
+// ConfirmRenumberPeriods, then MovePeriods.
 company::RenumberOutcome RenumberPeriods(db::Connection& c, int oldNumber, int newNumber);
+
+// The question and the refusal of RenumberPeriods; writes nothing.
+// Renumbered: the user agreed and no period would go below 0. A caller that
+// has windows to close or rows of its own to write with the move does that
+// between this and MovePeriods, since the open windows save through
+// connections of their own, which a transaction of `c` that has read would
+// lock out.
+company::RenumberOutcome ConfirmRenumberPeriods(db::Connection& c, int oldNumber, int newNumber);
+
+// Moves every period by newNumber - oldNumber, the highest first when the
+// numbers go up and the lowest first when they go down, so that a period only
+// ever moves to a free number.
+void MovePeriods(db::Connection& c, int oldNumber, int newNumber);
 
 // Builds period `newPeriod` after the newest (mode 1) or before the oldest
 // (mode 2): its Ks_Ki row, the company record's period and shifted years,

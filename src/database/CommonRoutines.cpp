@@ -70,6 +70,10 @@ void SetKamokuAmount(db::Connection& c, int period, int code, double amount) {
           {amount, amount, period, code});
 }
 
+bool PeriodListed(db::Connection& c, int period) {
+    return c.scalar(QStringLiteral("SELECT 1 FROM Ks_Ki WHERE 決算期=?;"), {period}).isValid();
+}
+
 void OpenDocument(const QString& target) { platform::openDocument(target); }
 
 QString CheckInternet() {

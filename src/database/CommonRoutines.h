@@ -22,6 +22,11 @@ double GetKamokuAmount(db::Connection& c, int period, int code);
 // Writes 金額 and 改善後残高 of an existing line; a missing line is left alone.
 void SetKamokuAmount(db::Connection& c, int period, int code, double amount);
 
+// The period has its row in Ks_Ki. A writer adds rows only for such a
+// period: rows left under a number the file no longer lists would stand in
+// the way of that period when it is registered again.
+bool PeriodListed(db::Connection& c, int period);
+
 // Hands a web address or a file to the desktop.
 void OpenDocument(const QString& target);
 

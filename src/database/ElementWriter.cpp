@@ -1,5 +1,6 @@
 #include "database/ElementWriter.h"
 
+#include "database/CommonRoutines.h"
 #include "database/Openers.h"
 
 namespace db {
@@ -15,6 +16,8 @@ void ElementWriter::write(int code, qlonglong value) {
     update_.reset();
     update_.bindAll(value, period_, code);
     if (update_.run() > 0) return;
+    if (!listed_) listed_ = PeriodListed(c_, period_);
+    if (!*listed_) return;
     c_.run(QStringLiteral("INSERT INTO W_Yoso (決算期, 要素CD, 要素名, %1) VALUES (?, ?, ?, ?);")
                .arg(column_),
            {period_, code, templateName(code), value});

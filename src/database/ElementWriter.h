@@ -3,8 +3,9 @@
 // Writes W_Yoso rows of one period by 要素CD, in one value column (現状, or
 // 改善後0 for the working improvement case). A row the period
 // lacks is added with the 要素名 the data-set template gives the code, so
-// that every reader by code finds it. The caller holds the transaction that
-// the writes belong to; values are always bound.
+// that every reader by code finds it; a period that Ks_Ki no longer lists
+// (deleted since its screen opened) gets no rows at all. The caller holds
+// the transaction that the writes belong to; values are always bound.
 
 #include <QString>
 #include <map>
@@ -30,6 +31,7 @@ class ElementWriter {
     QString column_;
     Statement update_;
     std::optional<std::map<int, QString>> names_;
+    std::optional<bool> listed_;
 };
 
 }  // namespace db

@@ -247,6 +247,21 @@ class TestKankoModel : public QObject {
         QCOMPARE(fixture::dumpMain(), before);
     }
 
+    // A screen still open on a period that was deleted meanwhile adds no
+    // work-type row and no element for it.
+    void aDeletedPeriodGetsNoRows() {
+        TestAppFolder app;
+        makeCompany(app, QStringLiteral("DELETE FROM Kandaka_Gj WHERE 決算期=2 AND 工種CD=3;"));
+        KankoModel m = KankoModel::load();
+        m.setCompleted(3, analysis::kKijun, 50);
+        m.recompute();
+        db::Connection c = db::OpenMainDatabase();
+        DeleteFiscalPeriod(c, 2);
+        m.save(c, Half::Completed);
+        QCOMPARE(fixture::periodsOf(c, QStringLiteral("Kandaka_Gj")), QStringLiteral("1"));
+        QCOMPARE(fixture::periodsOf(c, QStringLiteral("W_Yoso")), QStringLiteral("1"));
+    }
+
     void missingRowsAndElementsAreAdded() {
         TestAppFolder app;
         makeCompany(app, QStringLiteral("DELETE FROM Kandaka_Gj WHERE 決算期=2; "

@@ -151,6 +151,21 @@ class TestWItemModel : public QObject {
         }
     }
 
+    // A screen still open on a period that was deleted meanwhile: its save
+    // leaves no row behind that would stop the period being registered again.
+    void aDeletedPeriodGetsNoRows() {
+        TestAppFolder app;
+        witemtest::makeCompany(app, 4, QString());
+        WItemModel m = loaded();
+        m.setValue(111, 25);
+        m.recompute();
+        db::Connection c = db::OpenMainDatabase();
+        DeleteFiscalPeriod(c, 2);
+        m.save(c, owned(analysis::Frm_Syokuta_2012::screenLayout()));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM W_Yoso WHERE 決算期=2;")).toInt(),
+                 0);
+    }
+
     void rule4AddsSkillRows() {
         TestAppFolder app;
         witemtest::makeCompany(

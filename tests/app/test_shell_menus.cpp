@@ -455,6 +455,11 @@ class TestShellMenus : public QObject {
             << 4 << 3 << false
             << "現在のデータは、2008年改正以前のデータです。変換はできません。\n\n"
                "このメニューで変換できるデータは、2012年のデータのみです。";
+        // Their W items are not in the 2012 layout the conversion builds on.
+        QTest::newRow("2011 rules")
+            << 5 << 2 << false << "このメニューで変換できるデータは、2012年のデータのみです。";
+        QTest::newRow("2008 rules, 2010 statements")
+            << 5 << 1 << false << "このメニューで変換できるデータは、2012年のデータのみです。";
         QTest::newRow("already 2015")
             << 5 << 4 << false
             << "現在のデータは既に、2015年改正後データです。\n\n変換の必要はありません。";

@@ -304,6 +304,9 @@ bool Frm_JgNew::registerCompany(int code, int period, int form) {
         if (!company::SaveAndDeselectClient()) return false;
         emit companyDeselected();
     }
+    // Work screens opened on the scratch data go before the working file
+    // is replaced: afterwards they would write into the new company.
+    if (!company::unloadWorkScreens()) return false;
     if (!CreateCompanyDataSet(form, period)) return false;
     int ruleVersion = 0;
     try {
@@ -326,12 +329,17 @@ bool Frm_JgNew::registerCompany(int code, int period, int form) {
 }
 
 bool Frm_JgNew::editCompany(int code, int period, int form) {
-    // The window holds the record of the company it was opened for; after a
-    // switch in the list the working file holds another one.
-    if (GLB.GLB_KanriNo != loadedCode_) {
+    // The window holds the record of the company and the period it was opened
+    // for. After a switch in the list the working file holds another company;
+    // after another period was chosen, added or deleted in 決算期処理 the
+    // number it shows may name another year by now, or none, and its save
+    // would make that the current period again.
+    const bool companyChanged = GLB.GLB_KanriNo != loadedCode_;
+    if (companyChanged || GLB.GLB_Kessanki != loadedPeriod_) {
         platform::beep();
-        platform::msgBox(QStringLiteral("指定中の事業所が変わりました。\r\r"
-                                        "事業所情報を開き直してください。"),
+        platform::msgBox((companyChanged ? QStringLiteral("指定中の事業所が変わりました。")
+                                         : QStringLiteral("処理中の決算期が変わりました。")) +
+                             QStringLiteral("\r\r事業所情報を開き直してください。"),
                          platform::Buttons::Ok, platform::Icon::Exclamation,
                          QStringLiteral("事業所情報エラー"));
         return false;
@@ -358,15 +366,18 @@ bool Frm_JgNew::editCompany(int code, int period, int form) {
             if (!committed) GLB.GLB_Kessanki = value;
         }
     } restore{currentBefore, committed};
+    QLineEdit* ki = box("Ks_ki");
+    QLineEdit* hoKo = box("HoKo");
+    const bool convert = form != loadedForm_.toInt();
+    bool move = false;
     try {
         db::Connection c = db::OpenMainDatabase();
-        // The renumbering, the conversion and the record stand or fall
-        // together: a No to a later question rolls back the earlier steps.
-        db::Transaction t(c);
-        QLineEdit* ki = box("Ks_ki");
+        // Every question is answered before anything is written: a No to a
+        // later one leaves the file as it was.
         if (period != loadedPeriod_) {
-            switch (RenumberPeriods(c, loadedPeriod_, period)) {
+            switch (ConfirmRenumberPeriods(c, loadedPeriod_, period)) {
                 case company::RenumberOutcome::Renumbered:
+                    move = true;
                     break;
                 case company::RenumberOutcome::Declined:
                     ki->setText(QString::number(loadedPeriod_));
@@ -378,15 +389,22 @@ bool Frm_JgNew::editCompany(int code, int period, int form) {
                     break;
             }
         }
-        if (form != loadedForm_.toInt()) {
-            QLineEdit* hoKo = box("HoKo");
-            if (!askYesNo(QStringLiteral("法人・個人識別が変更されました。既に入力されている全ての"
-                                         "データを消去します。よろしいですか？"),
-                          QStringLiteral("法人・個人変更確認"))) {
-                hoKo->setText(loadedForm_);
-                hoKo->setFocus(Qt::OtherFocusReason);
-                return false;
-            }
+        if (convert &&
+            !askYesNo(QStringLiteral("法人・個人識別が変更されました。既に入力されている全ての"
+                                     "データを消去します。よろしいですか？"),
+                      QStringLiteral("法人・個人変更確認"))) {
+            hoKo->setText(loadedForm_);
+            hoKo->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+        // The open work screens save under the periods they were opened for
+        // and go before the periods move or are deleted.
+        if ((move || convert) && !company::unloadWorkScreens()) return false;
+        // The renumbering, the conversion and the record stand or fall
+        // together.
+        db::Transaction t(c);
+        if (move) MovePeriods(c, loadedPeriod_, period);
+        if (convert) {
             company::WaitCursor wait;
             GLB.GLB_Kessanki = static_cast<int16_t>(period);
             if (form != codes::kCorporation) {

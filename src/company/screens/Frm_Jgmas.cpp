@@ -13,6 +13,7 @@
 #include "company/CompanyRecord.h"
 #include "company/Failures.h"
 #include "company/LegalFormConversion.h"
+#include "company/Office.h"
 #include "company/PeriodOps.h"
 #include "company/screens/CompanyFields.h"
 #include "company/screens/WindowHelpers.h"
@@ -251,10 +252,7 @@ bool Frm_Jgmas::periodLeft() {
     if (typed == periodOnEntry_) return true;
     try {
         db::Connection c = db::OpenMainDatabase();
-        // The renumbering and the record that names the new period are
-        // written together or not at all.
-        db::Transaction t(c);
-        switch (RenumberPeriods(c, periodOnEntry_, typed)) {
+        switch (ConfirmRenumberPeriods(c, periodOnEntry_, typed)) {
             case company::RenumberOutcome::Renumbered:
                 break;
             case company::RenumberOutcome::Declined:
@@ -266,6 +264,16 @@ bool Frm_Jgmas::periodLeft() {
                 restore();
                 return false;
         }
+        // A work screen left open would save its period's values under the
+        // number that another period carries after the move.
+        if (!company::unloadWorkScreens({objectName()})) {
+            restore();
+            return false;
+        }
+        // The renumbering and the record that names the new period are
+        // written together or not at all.
+        db::Transaction t(c);
+        MovePeriods(c, periodOnEntry_, typed);
         platform::beep();
         platform::msgBox(QStringLiteral("編集中のデータを一旦保存します。"), platform::Buttons::Ok,
                          platform::Icon::Exclamation, QStringLiteral("保存確認"));
@@ -346,6 +354,9 @@ void Frm_Jgmas::save() {
             box("HoKo")->setFocus(Qt::OtherFocusReason);
             return;
         }
+        // The conversion deletes every other period and empties this one: no
+        // work screen may write its values back afterwards.
+        if (!company::unloadWorkScreens({objectName()})) return;
     }
     try {
         company::WaitCursor wait;

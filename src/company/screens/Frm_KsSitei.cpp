@@ -11,6 +11,7 @@
 #include <QRadioButton>
 
 #include "company/Failures.h"
+#include "company/Office.h"
 #include "company/PeriodOps.h"
 #include "company/screens/WindowHelpers.h"
 #include "database/CodeLists.h"
@@ -240,6 +241,14 @@ void Frm_KsSitei::ruleChosen(Rule rule) {
     }
 }
 
+bool Frm_KsSitei::closeWorkScreens() {
+    // The work screens are screens of the current period, and some write
+    // their rows under whatever period is current when they close: each
+    // saves now, under the period it was opened for, and goes, before that
+    // period stops being the current one or stops existing.
+    return company::unloadWorkScreens({objectName()});
+}
+
 int Frm_KsSitei::highlightedRow() const {
     const int row = list_->currentRow();
     if (row < 0 || !list_->item(row)->isSelected()) return -1;
@@ -271,6 +280,7 @@ void Frm_KsSitei::selectExisting() {
                    platform::Icon::Exclamation, QStringLiteral("決算期指定エラー"));
             return;
         }
+        if (!closeWorkScreens()) return;
         SelectFiscalPeriod(c, k, opening_);
         GLB.GLB_Kessanki = static_cast<int16_t>(k);
         GLB.GLB_DataVer = static_cast<uint8_t>(version);
@@ -318,6 +328,7 @@ void Frm_KsSitei::registerNew() {
                   "\n（リース資産関連の科目が、2010年以降追加になっています。）\n\nよろしいですか"
                   "？");
     if (!confirm(question, QStringLiteral("新規決算期処理確認"))) return;
+    if (!closeWorkScreens()) return;
 
     const int dataVersion = codes::newDataVersion(regionalInstallation());
     const int ruleVersion = rule_[k2015]->isChecked()   ? codes::kRule2015
@@ -375,6 +386,7 @@ void Frm_KsSitei::deletePeriod() {
                  QStringLiteral("指定決算期データ削除確認"))) {
         return;
     }
+    if (!closeWorkScreens()) return;
     try {
         company::WaitCursor wait;
         db::Connection c = db::OpenMainDatabase();

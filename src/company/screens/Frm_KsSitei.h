@@ -47,6 +47,9 @@ class Frm_KsSitei : public QDialog {
     void registerNew();
     void deletePeriod();
     int highlightedRow() const;
+    // The shared rule before the current period changes or a period goes;
+    // false when a screen could not save (it said why).
+    bool closeWorkScreens();
 
     std::vector<int> periods_;
     int opening_ = 0;

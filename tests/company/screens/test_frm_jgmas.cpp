@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "CompanyFixture.h"
+#include "PeriodScreen.h"
 #include "WindowWait.h"
 #include "company/screens/Frm_Jgmas.h"
 #include "database/Openers.h"
@@ -346,6 +347,29 @@ class TestFrmJgmas : public QObject {
         QCOMPARE(w.result(), int(QDialog::Rejected));
         QVERIFY(w.renumbered() && w.changed() && !w.saved());
         QCOMPARE(record(QStringLiteral("処理決算期")).toInt(), 7);
+    }
+
+    // A work screen open on the current period saves under it before the
+    // periods move, so that its values move with their year.
+    void renumberingClosesTheOpenScreens() {
+        TestAppFolder app;
+        fixture::buildPeriods(app, 3, 5);
+        fixture::openPeriodScreen(25);
+        Frm_Jgmas w;
+        showActive(w);
+        QLineEdit* ki = box(w, QStringLiteral("Ks_ki"));
+        focus(ki);
+        ki->setText(QStringLiteral("7"));
+        platform::MessageRecorder boxes;
+        boxes.answer(Answer::Yes);
+        QTest::keyClick(ki, Qt::Key_Return);
+        QCOMPARE(int(GLB.GLB_Kessanki), 7);
+        // Closed by the operation itself, or now, as the user would.
+        const bool leftOpen = platform::screens::isLoaded(fixture::kPeriodScreen);
+        platform::screens::unloadAll();
+        db::Connection c = db::OpenMainDatabase();
+        QCOMPARE(fixture::element111(c), QStringLiteral("5:∅,6:∅,7:25"));
+        QVERIFY(!leftOpen);
     }
 
     void periodFieldGetsItsNumberBack_data() {

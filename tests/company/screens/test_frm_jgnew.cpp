@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "CompanyFixture.h"
+#include "PeriodScreen.h"
 #include "TestFiles.h"
 #include "WindowWait.h"
 #include "company/ClientFiles.h"
@@ -450,23 +451,83 @@ class TestFrmJgNew : public QObject {
         QCOMPARE(GLB.GLB_KanriNo, 42);
     }
 
-    // The window was opened for client 42; once another company is being
-    // processed its values must not reach that company's files.
+    // The window was opened for client 42 in its period 5; once another
+    // company or another period is being processed its values must not reach
+    // that company's files (the period shown may be gone by then).
+    void editRefusedAfterASwitch_data() {
+        QTest::addColumn<int>("client");
+        QTest::addColumn<int>("period");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("company") << 0 << 5
+                                 << "指定中の事業所が変わりました。\n\n"
+                                    "事業所情報を開き直してください。";
+        QTest::newRow("period") << 42 << 4
+                                << "処理中の決算期が変わりました。\n\n"
+                                   "事業所情報を開き直してください。";
+    }
     void editRefusedAfterASwitch() {
+        QFETCH(int, client);
+        QFETCH(int, period);
+        QFETCH(QString, text);
         TestAppFolder app;
-        processClient(app, 42, 5, 5);
+        processClient(app, 42, 4, 5);
         Frm_JgNew w;
         showActive(w);
-        GLB.GLB_KanriNo = 0;
+        GLB.GLB_KanriNo = client;
+        GLB.GLB_Kessanki = static_cast<int16_t>(period);
         const QString before = fixture::dumpMain();
-        const QByteArray client = bytes(company::clientFilePath(app.path(), 42));
+        const QByteArray client42 = bytes(company::clientFilePath(app.path(), 42));
         platform::MessageRecorder boxes;
         click(w, "Cmd_Excute");
         QCOMPARE(boxes.boxes().size(), size_t(1));
+        QCOMPARE(boxes.boxes()[0].text, text);
         QCOMPARE(boxes.boxes()[0].title, QStringLiteral("事業所情報エラー"));
         QVERIFY(w.isVisible());
         QCOMPARE(fixture::dumpMain(), before);
-        QCOMPARE(bytes(company::clientFilePath(app.path(), 42)), client);
+        QCOMPARE(bytes(company::clientFilePath(app.path(), 42)), client42);
+    }
+
+    // An open work screen saves under the period it was opened for and goes
+    // before the periods move or the other periods are deleted: it never
+    // writes afterwards into a period that another year has taken, nor into
+    // one that is gone.
+    void changesCloseTheOpenScreens_data() {
+        QTest::addColumn<int>("screenPeriod");
+        QTest::addColumn<QString>("period");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("renumbering 3,4 to 4,5") << 4 << "5"
+                                                << "1"
+                                                << "4:∅,5:25";
+        QTest::newRow("legal form, screen on the other period") << 3 << "4"
+                                                                << "2"
+                                                                << "4:∅";
+    }
+    void changesCloseTheOpenScreens() {
+        QFETCH(int, screenPeriod);
+        QFETCH(QString, period);
+        QFETCH(QString, form);
+        QFETCH(QString, after);
+        TestAppFolder app;
+        processClient(app, 42, 3, 4);
+        GLB.GLB_Kessanki = static_cast<int16_t>(screenPeriod);
+        fixture::openPeriodScreen(25);
+        GLB.GLB_Kessanki = 4;
+        Frm_JgNew w;
+        showActive(w);
+        box(w, QStringLiteral("Ks_ki"))->setText(period);
+        box(w, QStringLiteral("HoKo"))->setText(form);
+        platform::MessageRecorder boxes;
+        boxes.answer(Answer::Yes);
+        click(w, "Cmd_Excute");
+        QCOMPARE(boxes.boxes().size(), size_t(1));
+        QVERIFY(!w.isVisible());
+        // Closed by the operation itself, or now, as the user would.
+        const bool leftOpen = platform::screens::isLoaded(fixture::kPeriodScreen);
+        platform::screens::unloadAll();
+        db::Connection c = db::OpenMainDatabase();
+        QCOMPARE(fixture::element111(c), after);
+        QVERIFY(!leftOpen);
     }
 
     // The renumbering and the conversion are one change: a No to the legal

@@ -8,9 +8,11 @@
 #include <QTest>
 
 #include "CompanyFixture.h"
+#include "PeriodScreen.h"
 #include "TestFiles.h"
 #include "company/PeriodOps.h"
 #include "company/screens/Frm_KsSitei.h"
+#include "database/CodeLists.h"
 #include "database/Openers.h"
 #include "platform/MessageBox.h"
 
@@ -139,6 +141,59 @@ class TestFrmKsSitei : public QObject {
         QCOMPARE(fixture::periodsOf(c, QStringLiteral("Ks_Ki")), QStringLiteral("4,5"));
         QCOMPARE(fixture::periodsOf(c, QStringLiteral("Ks_Zaihyo")), QStringLiteral("4,5"));
         QCOMPARE(int(GLB.GLB_Kessanki), 5);
+    }
+
+    // Whatever the window does to the periods, an open work screen first saves
+    // under the period it was opened for and goes: a deleted period keeps no
+    // row of it and can be registered again, and a period chosen or added
+    // takes none of another year's values.
+    void operationsCloseTheOpenScreens_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("savesUnder");
+        QTest::addColumn<QString>("after");
+        const int opened = int(fixture::SavesUnder::OpenedPeriod);
+        const int current = int(fixture::SavesUnder::CurrentPeriod);
+        QTest::newRow("deleting the screen's period") << "delete 5" << opened << "3:∅,4:∅";
+        QTest::newRow("choosing another period") << "choose 3" << current << "3:∅,4:∅,5:25";
+        // Years in business carry into the new period.
+        QTest::newRow("registering after the newest")
+            << "register 6" << current << "3:∅,4:∅,5:25,6:25";
+    }
+    void operationsCloseTheOpenScreens() {
+        QFETCH(QString, action);
+        QFETCH(int, savesUnder);
+        QFETCH(QString, after);
+        TestAppFolder app;
+        fixture::buildPeriods(app, 3, 5);
+        fixture::openPeriodScreen(25, fixture::SavesUnder(savesUnder));
+        // Period 3 was chosen since the screen opened on 5.
+        if (action == QLatin1String("delete 5")) GLB.GLB_Kessanki = 3;
+        Frm_KsSitei w;
+        w.show();
+        platform::MessageRecorder boxes;
+        boxes.answer(Answer::Yes);
+        if (action == QLatin1String("delete 5")) {
+            highlight(w, 5);
+            click(w, QStringLiteral("Cmd_Del"));
+        } else if (action == QLatin1String("choose 3")) {
+            highlight(w, 3);
+            click(w, QStringLiteral("Cmd_Excute"));
+        } else {
+            click(w, QStringLiteral("Opt(1)"));
+            click(w, QStringLiteral("Cmd_Excute"));
+        }
+        QVERIFY(w.outcome() != Frm_KsSitei::Outcome::None);
+        // Closed by the operation itself, or now, as the user would.
+        const bool leftOpen = platform::screens::isLoaded(fixture::kPeriodScreen);
+        platform::screens::unloadAll();
+        db::Connection c = db::OpenMainDatabase();
+        QCOMPARE(fixture::element111(c), after);
+        QVERIFY(!leftOpen);
+        if (action == QLatin1String("delete 5")) {
+            QVERIFY_THROWS_NO_EXCEPTION(
+                RegisterFiscalPeriod(c, 5, 3, company::kAfterNewest, codes::kRule2015, 5));
+            QCOMPARE(fixture::periodsOf(c, QStringLiteral("Ks_Ki")), QStringLiteral("3,4,5"));
+        }
     }
 
     // Opening period 5, newest 7: the new period 8 moves both years by 3.
