@@ -96,6 +96,11 @@ void showNumberMenu(QLineEdit* box, const QPoint& globalPos, PasteInto into) {
     menu->popup(globalPos);
 }
 
+void refuseDrop(QDropEvent* event) {
+    event->setDropAction(Qt::IgnoreAction);
+    event->ignore();
+}
+
 bool isCommandChord(const QKeyEvent* event) {
     if (!(event->modifiers() & (Qt::AltModifier | Qt::MetaModifier))) return false;
     const QString text = event->text();
@@ -209,7 +214,7 @@ void AmountCell::dropEvent(QDropEvent* event) {
     // paste where it was dropped.
     const QMimeData* data = event->mimeData();
     if (isReadOnly() || !data || !data->hasText()) {
-        event->ignore();
+        refuseDrop(event);
         return;
     }
     deselect();
@@ -217,7 +222,7 @@ void AmountCell::dropEvent(QDropEvent* event) {
     if (insertFiltered(data->text())) {
         event->acceptProposedAction();
     } else {
-        event->ignore();
+        refuseDrop(event);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 
+class QDropEvent;
 class QKeyEvent;
 
 namespace platform {
@@ -30,6 +31,11 @@ bool insertPastedNumber(QLineEdit* box, const QString& text, PasteInto into = Pa
 // insertPastedNumber and without the menu of control characters, which
 // would insert past every filter.
 void showNumberMenu(QLineEdit* box, const QPoint& globalPos, PasteInto into = PasteInto::Cursor);
+// Answers a drop the box did not take as refused: the program the text
+// came from is told that nothing was taken, so that one that moves text
+// keeps it. (An event that is only ignored still carries the action the
+// drag proposed, a move, back to its source.)
+void refuseDrop(QDropEvent* event);
 // A key pressed with Alt or Meta held that carries a character. Such a
 // chord is a command and types nothing into a number box (Alt+9 is not a
 // 9); Qt already types nothing for Ctrl chords.

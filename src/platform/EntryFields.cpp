@@ -399,7 +399,7 @@ bool EntryFields::eventFilter(QObject* watched, QEvent* event) {
             if (drop(box, it->second.filter, dropped)) {
                 dropped->acceptProposedAction();
             } else {
-                dropped->ignore();
+                refuseDrop(dropped);
             }
             return true;
         }

@@ -1,13 +1,16 @@
 #include "platform/FileOps.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUuid>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 
 namespace db {
@@ -79,6 +82,76 @@ auto withText(QString* error, F step) {
     return result;
 }
 
+QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
+
+// The file that a replace of `target` puts a new one in place of: the file
+// under that name, or the one its link leads to. False when there is no
+// such plain file (nothing there, a link to nothing, a folder).
+bool replacedFile(const QString& target, struct stat* st) {
+    return ::stat(encoded(target).constData(), st) == 0 && S_ISREG(st->st_mode);
+}
+
+// Opens `out` (a new temporary file for `target`) for writing, never
+// readable by more than it is to be. While a file that is there to be
+// replaced may be private, the new one is its owner's alone until
+// renameOver() gives it that file's access. A file for a name not yet
+// taken gets the mode of any new file, but a copy (of the file open as
+// `source`) no wider than its original: a private data file's copy is
+// private too, and always its owner's to write.
+bool openTemporary(QFile& out, const QString& target, int source = -1) {
+    struct stat st;
+    mode_t mode = 0666;
+    if (replacedFile(target, &st)) {
+        mode = S_IRUSR | S_IWUSR;
+    } else if (source >= 0 && ::fstat(source, &st) == 0) {
+        mode &= st.st_mode | S_IRUSR | S_IWUSR;
+    }
+    const int fd =
+        ::open(encoded(out.fileName()).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0) return false;
+    if (out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) return true;
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return false;
+}
+
+// Gives the new file `temporary` what the file it replaces says about who
+// may read and write it: its owner (where the process may give a file
+// away), its group (one the process may give) and its permissions. A group
+// that cannot be kept gets no more than everyone else has, so the file is
+// never open to more people than before. False when the permissions could
+// not be made so; nothing to do when no plain file is there.
+bool keepAccess(const QString& temporary, const QString& target) {
+    struct stat old;
+    if (!replacedFile(target, &old)) return true;
+    const int fd = ::open(encoded(temporary).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat now;
+    bool ok = ::fstat(fd, &now) == 0;
+    if (ok && (now.st_uid != old.st_uid || now.st_gid != old.st_gid)) {
+        // Failing here only leaves the file with the process's own owner or
+        // group; the permissions below account for that.
+        const uid_t owner = ::geteuid() == 0 ? old.st_uid : uid_t(-1);
+        if (::fchown(fd, owner, old.st_gid) != 0 && owner != uid_t(-1))
+            (void)::fchown(fd, uid_t(-1), old.st_gid);
+        ok = ::fstat(fd, &now) == 0;
+    }
+    mode_t mode = old.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO);
+    if (ok && now.st_gid != old.st_gid) mode &= ~S_IRWXG | ((mode & S_IRWXO) << 3);
+    if (ok && (now.st_mode & 07777) != mode) {
+        // A file system that keeps no permissions (a FAT stick) refuses the
+        // change; what it gives every file is then no wider than before.
+        (void)::fchmod(fd, mode);
+        ok = ::fstat(fd, &now) == 0 && (now.st_mode & 0777 & ~mode) == 0;
+        if (!ok) errno = EPERM;
+    }
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return ok;
+}
+
 }  // namespace
 
 bool syncToDisk(const QString& path) {
@@ -124,6 +197,21 @@ bool removeFile(const QString& path, QString* error) {
 
 bool renameOver(const QString& temporary, const QString& target, FileError* error) {
     fileStep();
+    // A file made for the target takes its place as far as anyone can
+    // tell: whoever could read the old file (and nobody else) reads the
+    // new one. A file made elsewhere (a program staged and checked, given
+    // the mode it runs with) keeps its own.
+    if (temporaryTargetName(QFileInfo(temporary).fileName()) == QFileInfo(target).fileName() &&
+        !keepAccess(temporary, target)) {
+        QFile::remove(temporary);
+        if (error) {
+            *error = {kErrPermissionDenied,
+                      QStringLiteral("アクセス権を元のファイルと同じにできないため、"
+                                     "ファイル「%1」を置き換えられません。")
+                          .arg(QFileInfo(target).fileName())};
+        }
+        return false;
+    }
     if (std::rename(QFile::encodeName(temporary).constData(),
                     QFile::encodeName(target).constData()) != 0) {
         const int err = errno;
@@ -138,6 +226,58 @@ bool renameOver(const QString& temporary, const QString& target, FileError* erro
     return true;
 }
 
+QString linkedFile(const QString& path, FileError* error) {
+    // The chain is followed link by link, not in one call, so that a box
+    // can name the link that leads nowhere. Forty is the system's own
+    // limit of links in a path.
+    constexpr int kMaxLinks = 40;
+    QString current = QFileInfo(path).absoluteFilePath();
+    struct stat st;
+    for (int links = 0;; ++links) {
+        if (::lstat(encoded(current).constData(), &st) != 0) {
+            const int err = errno;
+            // A name that is no link is the file meant, there or not.
+            if (links == 0) return path;
+            if (error && (err == ENOENT || err == ENOTDIR)) {
+                *error = {kErrPathNotFound,
+                          QStringLiteral("リンク先「%1」が見つからないため、"
+                                         "ファイル「%2」を書き込めません。")
+                              .arg(QDir::toNativeSeparators(current), QFileInfo(path).fileName())};
+            } else {
+                setError(error, err, path, Step::Write);
+            }
+            return QString();
+        }
+        if (!S_ISLNK(st.st_mode)) break;
+        if (links == kMaxLinks) {
+            if (error) {
+                *error = {
+                    kErrFileAccess,
+                    QStringLiteral("リンクが循環しているため、ファイル「%1」を書き込めません。")
+                        .arg(QFileInfo(path).fileName())};
+            }
+            return QString();
+        }
+        QByteArray to(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(encoded(current).constData(), to.data(), to.size());
+        if (n < 0 || n >= to.size()) {
+            setError(error, n < 0 ? errno : ENAMETOOLONG, path, Step::Write);
+            return QString();
+        }
+        to.truncate(n);
+        const QString next = QFile::decodeName(to);
+        // A relative link is read from the folder that holds it.
+        current = QDir::isAbsolutePath(next)
+                      ? next
+                      : QFileInfo(current).absolutePath() + QLatin1Char('/') + next;
+    }
+    if (current == QFileInfo(path).absoluteFilePath()) return path;
+    // The folders on the way may be links too: the name shown and written
+    // is the file's own.
+    const QString canonical = QFileInfo(current).canonicalFilePath();
+    return canonical.isEmpty() ? current : canonical;
+}
+
 bool isWritable(const QString& path) {
     return ::access(QFile::encodeName(path).constData(), W_OK) == 0 &&
            (QFileInfo(path).permissions() & QFileDevice::WriteOwner);
@@ -147,7 +287,7 @@ bool writeFileAtomically(const QString& target, const QByteArray& bytes, FileErr
     const QString tmp = temporaryPathBeside(target);
     QFile out(tmp);
     errno = 0;
-    bool ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    bool ok = openTemporary(out, target);
     fileStep();
     ok = ok && out.write(bytes) == bytes.size() && out.flush();
     fileStep();
@@ -177,7 +317,7 @@ QString copyToTemporaryBeside(const QString& source, const QString& target, File
     const QString tmp = temporaryPathBeside(target);
     QFile out(tmp);
     errno = 0;
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!openTemporary(out, target, in.handle())) {
         setError(error, errno, target, Step::Write);
         return QString();
     }

@@ -25,8 +25,9 @@ struct FileError {
 
 // Whole-file replacement that never leaves a half-written target: the data
 // goes to a temporary file in the target's folder, is flushed to disk and
-// then renamed over the target. On failure the target is untouched, the
-// temporary file is removed and `error` says why.
+// then renamed over the target, whose access the new file keeps (see
+// renameOver). On failure the target is untouched, the temporary file is
+// removed and `error` says why.
 bool copyFileAtomically(const QString& source, const QString& target, FileError* error = nullptr);
 
 // A fresh temporary path in the folder of `target`, for building a file in
@@ -34,11 +35,17 @@ bool copyFileAtomically(const QString& source, const QString& target, FileError*
 QString temporaryPathBeside(const QString& target);
 
 // Renames `temporary` over `target` (atomically on one file system) and
-// flushes the folder, so the new name survives a power cut.
+// flushes the folder, so the new name survives a power cut. A file made
+// for the target (temporaryPathBeside) takes the place of the file there
+// (or of the file a link there leads to) with its permissions, and its
+// owner and group as far as the process may set them; when it cannot be
+// made as private, nothing is replaced. Any other file keeps its own. A
+// link under the target's name is replaced, not followed.
 bool renameOver(const QString& temporary, const QString& target, FileError* error = nullptr);
 
 // Copies `source` to a fresh temporary file beside `target` and flushes it
 // to disk, so that it can be checked before renameOver() puts it in place.
+// Where no file is replaced, the copy is no more readable than `source`.
 // Returns the temporary path; "" when the copy fails (nothing is left
 // behind, `error` says why).
 QString copyToTemporaryBeside(const QString& source, const QString& target,
@@ -63,6 +70,13 @@ bool syncToDisk(const QString& path);
 // Removes `path` and flushes its folder, so that the removal survives a
 // power cut. True when the file is gone (also when it was not there).
 bool removeFile(const QString& path, QString* error = nullptr);
+
+// The file that a write to `path` is meant for: `path` itself, or, where
+// `path` is a symbolic link, the file its links lead to (absolute, with no
+// link left in its folders), which is written in its own folder while the
+// link stays a link. "" when a link leads to no file (a file or folder
+// that is not there, links that lead round in a circle): `error` says so.
+QString linkedFile(const QString& path, FileError* error = nullptr);
 
 // Writable for the program's purposes: the system lets us write and the file
 // or folder is not marked read-only (a mark the system ignores for an

@@ -31,13 +31,43 @@ platform::Answer askFileOutputError(const QString& cause, QWidget* parent) {
         platform::Buttons::RetryCancel, platform::Icon::Information, kTitle, 1, parent);
 }
 
-bool confirmWriteOver(const QString& file, QWidget* parent) {
-    const QString question = QStringLiteral(
-                                 "印刷先のファイル「%1」は既にあります。\n"
-                                 "別のファイルにするときは、［頁設定］の［プリンタ設定］で出力ファ"
-                                 "イル名を変えてください。\n\n"
-                                 "上書きしてよろしいですか？")
-                                 .arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()));
+void showOutputFileRefused(const QString& cause, QWidget* parent) {
+    platform::msgBox(
+        QStringLiteral("ﾌﾟﾘﾝﾀｴﾗｰです。\n%1\n別の出力ファイル名を指定してください。").arg(cause),
+        platform::Buttons::Ok, platform::Icon::Information, kTitle, 1, parent);
+}
+
+bool retryFileOutput(const std::function<void()>& step, QWidget* parent) {
+    QString cause;
+    return retryStep(
+        [&] {
+            try {
+                step();
+            } catch (const std::exception& e) {
+                cause = QString::fromUtf8(e.what());
+                throw;
+            }
+        },
+        [&] { return askFileOutputError(cause, parent); });
+}
+
+bool confirmWriteOver(const QString& chosen, const QString& file, QWidget* parent) {
+    const auto shown = [](const QString& f) {
+        return QDir::toNativeSeparators(QFileInfo(f).absoluteFilePath());
+    };
+    // What is replaced is the file the link leads to: the question says so,
+    // lest はい be taken for a replace of the link.
+    const QString there =
+        shown(chosen) == shown(file)
+            ? QStringLiteral("印刷先のファイル「%1」は既にあります。").arg(shown(file))
+            : QStringLiteral(
+                  "印刷先のファイル「%1」は「%2」へのリンクで、"
+                  "リンク先のファイルは既にあります。")
+                  .arg(shown(chosen), shown(file));
+    const QString question = there + QStringLiteral(
+                                         "\n別のファイルにするときは、［頁設定］の［プリンタ設定］"
+                                         "で出力ファイル名を変えてください。\n\n"
+                                         "上書きしてよろしいですか？");
     return platform::msgBox(question, platform::Buttons::YesNo, platform::Icon::Exclamation,
                             QStringLiteral("上書き確認"), 2, parent) == platform::Answer::Yes;
 }

@@ -18,8 +18,17 @@ platform::Answer askPrinterErrorShort(QWidget* parent = nullptr);
 // Output to a file that could not be written: why (`cause`) and where to
 // choose another file, Retry/Cancel.
 platform::Answer askFileOutputError(const QString& cause, QWidget* parent = nullptr);
-// Before a print replaces a file that is there: Yes/No, No the default.
-bool confirmWriteOver(const QString& file, QWidget* parent = nullptr);
+// An output file the printer-setup dialog cannot take: why (`cause`), and
+// that another is to be chosen.
+void showOutputFileRefused(const QString& cause, QWidget* parent = nullptr);
+// Runs a step of the output to a file; while it fails, says why
+// (askFileOutputError) and runs it again on Retry. False when the user
+// cancelled.
+bool retryFileOutput(const std::function<void()>& step, QWidget* parent = nullptr);
+// Before a print replaces `file`, a file that is there: Yes/No, No the
+// default. `chosen` is the name chosen for the output; where it is a link
+// to `file`, the question names both.
+bool confirmWriteOver(const QString& chosen, const QString& file, QWidget* parent = nullptr);
 
 // Runs `step`; while it fails, asks `ask` and runs it again on Retry.
 // False when the user cancelled.

@@ -489,8 +489,14 @@ void ReportFrame::Prt_Exe_Click() {
     });
     // Output to a file (chosen in the setup dialog) replaces what is there:
     // a file kept under that name is replaced only when the user says so.
-    const QString file = SystemPrinter::outputFile();
-    if (!file.isEmpty() && QFileInfo(file).isFile() && !confirmWriteOver(file, this)) return;
+    // A name that is a link stands for the file it leads to, found once:
+    // the file asked about is the file written, the link stays.
+    const QString chosen = SystemPrinter::outputFile();
+    QString file;
+    if (!chosen.isEmpty()) {
+        if (!retryFileOutput([&] { file = SystemPrinter::fileBehind(chosen); }, this)) return;
+        if (QFileInfo(file).isFile() && !confirmWriteOver(chosen, file, this)) return;
+    }
     if (!retryStep([this] { SystemPrinter::setPaper(traits_.orientation); })) return;
     setPrinting(true);
     if (!retryStep([] { SystemPrinter::setCopies(GLB.GLB_Copies); })) return;
@@ -514,17 +520,7 @@ void ReportFrame::Prt_Exe_Click() {
         if (!retryStep([&page] { SystemPrinter::printPage(page.ops()); })) return;
     }
     if (pages.empty()) return;
-    QString cause;
-    retryStep(
-        [&] {
-            try {
-                SystemPrinter::printToFile(pages);
-            } catch (const std::exception& e) {
-                cause = QString::fromUtf8(e.what());
-                throw;
-            }
-        },
-        [&] { return askFileOutputError(cause, this); });
+    retryFileOutput([&] { SystemPrinter::printToFile(pages, file); }, this);
 }
 
 void ReportFrame::Kakudai_Click() {

@@ -2,7 +2,9 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -14,6 +16,7 @@
 #include <span>
 
 #include "platform/FileOps.h"
+#include "print/PrintErrors.h"
 
 namespace print {
 
@@ -76,6 +79,40 @@ bool paintCopies(QPainter& painter, QPagedPaintDevice& device,
     }
     return true;
 }
+
+// The system's printer-setup dialog, which refuses an output file whose
+// name is a link to nothing before the dialog's own check of the name: that
+// check opens the name for writing, which makes an empty file where the
+// link points, and then, since nothing was there before, removes the name,
+// the link itself. Such a name can hold no print (fileBehind()).
+class SetupDialog : public QPrintDialog {
+  public:
+    SetupDialog(QPrinter* printer, QWidget* parent) : QPrintDialog(printer, parent) {
+        // The print button goes to the dialog's check first, and that to
+        // accept(): ours comes before both.
+        auto* buttons = findChild<QDialogButtonBox*>();
+        if (!buttons) return;
+        disconnect(buttons, &QDialogButtonBox::accepted, this, nullptr);
+        connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+            if (refusesFile()) return;
+            if (!QMetaObject::invokeMethod(this, "_q_checkFields")) accept();
+        });
+    }
+
+  private:
+    bool refusesFile() {
+        // The dialog's file name box, on while output goes to a file.
+        const auto* name = findChild<QLineEdit*>(QStringLiteral("filename"));
+        if (!name || !name->isEnabled() || name->text().isEmpty()) return false;
+        QString file = name->text();
+        // As the dialog takes it.
+        if (QDir::isRelativePath(file)) file = QDir::homePath() + QLatin1Char('/') + file;
+        db::FileError error;
+        if (!db::linkedFile(file, &error).isEmpty()) return false;
+        showOutputFileRefused(error.text, this);
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -159,11 +196,18 @@ QString SystemPrinter::outputFile() {
     return printer().outputFileName();
 }
 
-void SystemPrinter::printToFile(const std::vector<std::vector<PrintOp>>& jobs) {
+QString SystemPrinter::fileBehind(const QString& file) {
+    db::FileError error;
+    const QString target = db::linkedFile(file, &error);
+    if (target.isEmpty()) throw PrinterError(error.text);
+    return target;
+}
+
+void SystemPrinter::printToFile(const std::vector<std::vector<PrintOp>>& jobs,
+                                const QString& file) {
     failIfMadeTo(PrinterStep::Job);
     if (jobs.empty()) return;
     QPrinter& p = idlePrinter();
-    const QString file = p.outputFileName();
     if (file.isEmpty()) throw PrinterError(QStringLiteral("出力ファイル名が指定されていません。"));
     // Every job's pages go into one document: a job of its own on the
     // printer's file would replace the one before it. The document is made
@@ -208,7 +252,7 @@ void SystemPrinter::showSetupDialog(QWidget* parent) {
     }
     const QString name = QPrinterInfo::defaultPrinterName();
     if (!name.isEmpty()) p.setPrinterName(name);
-    QPrintDialog dialog(&p, parent);
+    SetupDialog dialog(&p, parent);
     dialog.exec();
 }
 

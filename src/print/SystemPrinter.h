@@ -42,12 +42,17 @@ class SystemPrinter {
     // The file the output goes to where the setup dialog chose output to a
     // file (a PDF); empty where it goes to a printer.
     static QString outputFile();
-    // One print to the file of outputFile(): the pages of every job in
-    // their order, each as often as copies were asked for, in one PDF. The
-    // file is written whole or not at all (a temporary file beside it,
-    // renamed into place), replacing what is there; PrinterError says why
-    // it could not be.
-    static void printToFile(const std::vector<std::vector<PrintOp>>& jobs);
+    // The file that a print to `file` writes: `file` itself, or the file
+    // its symbolic link leads to (the link stays a link). PrinterError says
+    // why there is none (a link to a file that is not there).
+    static QString fileBehind(const QString& file);
+    // One print to `file` (fileBehind() of outputFile(), the file the user
+    // was asked about): the pages of every job in their order, each as
+    // often as copies were asked for, in one PDF. The file is written whole
+    // or not at all (a temporary file beside it, renamed into place),
+    // replacing what is there and keeping who may read it; PrinterError
+    // says why it could not be.
+    static void printToFile(const std::vector<std::vector<PrintOp>>& jobs, const QString& file);
     // Lets the printer follow the system's default printer and shows the
     // printer-setup dialog; what is chosen there goes to the printer. A
     // cancel in the dialog is no error.

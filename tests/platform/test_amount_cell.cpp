@@ -282,11 +282,16 @@ class TestAmountCell : public QObject {
             data.setText(text);
             // At the right end of the box, behind the text.
             const QPointF at(cell.width() - 4, cell.height() / 2);
-            QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton,
-                                  Qt::NoModifier);
+            const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+            QDragEnterEvent enter(at.toPoint(), offered, &data, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(&cell, &enter);
-            QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QDropEvent drop(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(&cell, &drop);
+            // A drop the box refused is answered as refused: the program the
+            // text came from keeps it, even one that moves text.
+            const bool taken = cell.text() != before;
+            QCOMPARE(drop.isAccepted(), taken);
+            QCOMPARE(drop.dropAction(), taken ? drop.proposedAction() : Qt::IgnoreAction);
         }
         QCOMPARE(cell.text(), after);
         QCOMPARE(boxes.beeps(), beeps);

@@ -331,40 +331,53 @@ class TestEntryFields : public QObject {
         // What the window is told until the focus goes to Kijun_2, with the
         // text a box is left with.
         QTest::addColumn<QStringList>("told");
+        // The program the text came from is told it was taken (a move, as
+        // it proposed), or that it was not (it must keep its text).
+        QTest::addColumn<bool>("taken");
         QTest::newRow("amount from a spreadsheet cell")
             << "" << false << "Zzki_1"
             << "1"
             << " 4,567\r\n"
-            << "14567" << 0 << QStringList{"left Zzki_1=14567", "entered Kijun_2"};
+            << "14567" << 0 << QStringList{"left Zzki_1=14567", "entered Kijun_2"} << true;
         QTest::newRow("3 digits behind digits")
             << "" << false << "Kikai"
             << "12"
             << "34"
-            << "12" << 1 << QStringList{"left Kikai=12", "entered Kijun_2"};
+            << "12" << 1 << QStringList{"left Kikai=12", "entered Kijun_2"} << false;
         QTest::newRow("count beside the focused box")
             << "Zzki_0" << false << "Z1_1"
             << "0"
             << "7"
             << "07" << 0
-            << QStringList{"left Zzki_0=5", "entered Z1_1", "left Z1_1=07", "entered Kijun_2"};
+            << QStringList{"left Zzki_0=5", "entered Z1_1", "left Z1_1=07", "entered Kijun_2"}
+            << true;
         QTest::newRow("count from another program")
             << "Zzki_0" << true << "Z1_1"
             << "0"
             << "7"
             << "07" << 0 << QStringList{"left Zzki_0=5",  "entered Z1_1",  "left Z1_1=07",
-                                        "entered Zzki_0", "left Zzki_0=5", "entered Kijun_2"};
+                                        "entered Zzki_0", "left Zzki_0=5", "entered Kijun_2"}
+            << true;
         QTest::newRow("count from another program onto the focused box")
             << "" << true << "Z1_1"
             << "0"
             << "7"
             << "07" << 0
-            << QStringList{"left Z1_1=07", "entered Z1_1", "left Z1_1=07", "entered Kijun_2"};
+            << QStringList{"left Z1_1=07", "entered Z1_1", "left Z1_1=07", "entered Kijun_2"}
+            << true;
         QTest::newRow("code over a code")
             << "Zzki_0" << false << "Avg"
             << "2"
             << "3"
             << "3" << 0
-            << QStringList{"left Zzki_0=5", "entered Avg", "left Avg=3", "entered Kijun_2"};
+            << QStringList{"left Zzki_0=5", "entered Avg", "left Avg=3", "entered Kijun_2"} << true;
+        QTest::newRow("letters on a count from another program")
+            << "" << true << "Z1_1"
+            << "3"
+            << "xyz"
+            << "3" << 0
+            << QStringList{"left Z1_1=3", "entered Z1_1", "left Z1_1=3", "entered Kijun_2"}
+            << false;
     }
     void drops() {
         QFETCH(QString, focus);
@@ -375,6 +388,7 @@ class TestEntryFields : public QObject {
         QFETCH(QString, after);
         QFETCH(int, beeps);
         QFETCH(QStringList, told);
+        QFETCH(bool, taken);
         GridWindow w;
         QLineEdit* e = w.focusOn(field, before);
         if (!focus.isEmpty()) w.focusOn(focus, QStringLiteral("5"));
@@ -395,12 +409,16 @@ class TestEntryFields : public QObject {
         data.setText(dropped);
         // At the right end of the box, behind the text.
         const QPointF at(e->width() - 4, e->height() / 2);
-        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        // Offered to be copied or moved, as a text editor offers it.
+        const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent enter(at.toPoint(), offered, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(e, &enter);
-        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QDropEvent drop(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(e, &drop);
         QCOMPARE(e->text(), after);
         QCOMPARE(boxes.beeps(), beeps);
+        QCOMPARE(drop.isAccepted(), taken);
+        QCOMPARE(drop.dropAction(), taken ? drop.proposedAction() : Qt::IgnoreAction);
         if (program) {
             QApplication::setActiveWindow(&w.window);
             QVERIFY(QTest::qWaitForWindowActive(&w.window, kWindowWait));

@@ -1,14 +1,43 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 
 #include "platform/Controls.h"
+#include "platform/FileOps.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 #include "platform/WorkScreen.h"
+
+namespace {
+
+void writeTo(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write %s", qPrintable(path));
+    f.write(bytes);
+}
+
+QByteArray readFrom(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+struct stat statOf(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) qFatal("no %s", qPrintable(path));
+    return st;
+}
+
+}  // namespace
 
 class TestPlatform : public QObject {
     Q_OBJECT
@@ -37,9 +66,12 @@ class TestPlatform : public QObject {
     void qtDialogsSpeakJapanese_data() {
         QTest::addColumn<QString>("context");
         QTest::addColumn<QString>("english");
-        QTest::newRow("Look in") << "QFileDialog" << "Look in:";
-        QTest::newRow("Choose") << "QFileDialog" << "&Choose";
-        QTest::newRow("Cancel") << "QPlatformTheme" << "Cancel";
+        QTest::newRow("Look in") << "QFileDialog"
+                                 << "Look in:";
+        QTest::newRow("Choose") << "QFileDialog"
+                                << "&Choose";
+        QTest::newRow("Cancel") << "QPlatformTheme"
+                                << "Cancel";
     }
     void qtDialogsSpeakJapanese() {
         QFETCH(QString, context);
@@ -48,7 +80,8 @@ class TestPlatform : public QObject {
         const QString shown = QCoreApplication::translate(context.toLatin1().constData(),
                                                           english.toLatin1().constData());
         QVERIFY2(shown != english, qPrintable(shown));
-        QVERIFY(std::any_of(shown.begin(), shown.end(), [](QChar c) { return c.unicode() >= 0x3000; }));
+        QVERIFY(
+            std::any_of(shown.begin(), shown.end(), [](QChar c) { return c.unicode() >= 0x3000; }));
     }
 
     void designFontsResolveToIpaFonts_data() {
@@ -118,6 +151,86 @@ class TestPlatform : public QObject {
         QFETCH(QColor, rgb);
         QCOMPARE(platform::vbColor(code), rgb);
         if (code >= 0x80000000u) QVERIFY(platform::vbColor(code) != QColor(int(code & 0xFF), 0, 0));
+    }
+
+    // A whole-file replace (a data file taken in, restored, switched, a
+    // print to a file) leaves the file as private as it was: its
+    // permissions, owner and group stay, and the copy on its way is never
+    // readable by more than the file. A name not yet taken gets the mode
+    // of any new file, a copy of a private file (a backup) stays private.
+    void replaceKeepsWhoMayRead_data() {
+        QTest::addColumn<QString>("route");   // write, copy, or staged (copied, then renamed)
+        QTest::addColumn<int>("mode");        // of the file there; -1 none
+        QTest::addColumn<bool>("foreign");    // of another user and group
+        QTest::addColumn<bool>("link");       // the name is a link to the file
+        QTest::addColumn<int>("sourceMode");  // of the file copied; -1 as made
+        QTest::newRow("write over 0600") << "write" << 0600 << false << false << -1;
+        QTest::newRow("copy over 0600") << "copy" << 0600 << false << false << -1;
+        QTest::newRow("staged copy over 0640") << "staged" << 0640 << false << false << -1;
+        QTest::newRow("copy over another user's 0640") << "copy" << 0640 << true << false << -1;
+        QTest::newRow("copy over a link to a 0600 file") << "copy" << 0600 << false << true << -1;
+        QTest::newRow("write where nothing is") << "write" << -1 << false << false << -1;
+        QTest::newRow("copy of a 0600 file where nothing is")
+            << "copy" << -1 << false << false << 0600;
+    }
+    void replaceKeepsWhoMayRead() {
+        QFETCH(QString, route);
+        QFETCH(int, mode);
+        QFETCH(bool, foreign);
+        QFETCH(bool, link);
+        QFETCH(int, sourceMode);
+        if (foreign && ::geteuid() != 0) QSKIP("giving a file to another user takes root");
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("Dorvane.dat"));
+        const QString source = dir.filePath(QStringLiteral("受信.dat"));
+        const QString linked = dir.filePath(QStringLiteral("保管/Dorvane.dat"));
+        writeTo(source, "new");
+        if (sourceMode >= 0)
+            QCOMPARE(::chmod(QFile::encodeName(source).constData(), mode_t(sourceMode)), 0);
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("保管")));
+        // What a file made now gets: the mode where nothing is replaced.
+        const QString fresh = dir.filePath(QStringLiteral("保管/fresh"));
+        writeTo(fresh, "");
+        const mode_t usual = statOf(fresh).st_mode & 0777;
+        QFile::remove(fresh);
+        const QString file = link ? linked : target;
+        if (mode >= 0) {
+            writeTo(file, "old");
+            QCOMPARE(::chmod(QFile::encodeName(file).constData(), mode_t(mode)), 0);
+            if (foreign) QCOMPARE(::chown(QFile::encodeName(file).constData(), 65534, 65534), 0);
+            if (link) QVERIFY(QFile::link(QStringLiteral("保管/Dorvane.dat"), target));
+        }
+        const mode_t expected = mode >= 0 ? mode_t(mode) : sourceMode >= 0 ? sourceMode : usual;
+        const struct stat was = mode >= 0 ? statOf(file) : statOf(source);
+        // At every step, no copy on its way is readable by more than the file.
+        int wider = 0;
+        db::setFileStepHook([&] {
+            for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden)) {
+                if (db::temporaryTargetName(name).isEmpty()) continue;
+                if (statOf(dir.filePath(name)).st_mode & 0777 & ~expected) ++wider;
+            }
+        });
+        db::FileError error;
+        bool ok = false;
+        if (route == QLatin1String("write")) {
+            ok = db::writeFileAtomically(target, "new", &error);
+        } else if (route == QLatin1String("copy")) {
+            ok = db::copyFileAtomically(source, target, &error);
+        } else {
+            const QString staged = db::copyToTemporaryBeside(source, target, &error);
+            ok = !staged.isEmpty() && db::renameOver(staged, target, &error);
+        }
+        db::setFileStepHook({});
+        QVERIFY2(ok, qPrintable(error.text));
+        QCOMPARE(readFrom(target), QByteArray("new"));
+        const struct stat now = statOf(target);
+        QVERIFY(S_ISREG(now.st_mode));  // a link is replaced, as ever
+        QCOMPARE(QString::number(now.st_mode & 0777, 8), QString::number(expected, 8));
+        QCOMPARE(wider, 0);
+        QCOMPARE(now.st_uid, was.st_uid);
+        QCOMPARE(now.st_gid, was.st_gid);
+        if (link) QCOMPARE(readFrom(linked), QByteArray("old"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
     }
 };
 

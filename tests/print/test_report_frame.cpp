@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -430,22 +431,37 @@ class TestReportFrame : public QObject {
         QTest::addColumn<int>("answer");         // to the one box, when there is one
         QTest::addColumn<QString>("box");        // in the box's text; empty: no box
         QTest::addColumn<QStringList>("pages");  // the file's pages afterwards
+        QTest::addColumn<int>("mode");           // given to the file there; -1 as made
+        // The chosen name is a link to this file of the test's folder; ""
+        // none.
+        QTest::addColumn<QString>("linkTo");
         const QString here;
+        const QString none;
         QTest::newRow("three jobs, one file")
             << 3 << -1 << here << false << int(Answer::Yes) << QString()
-            << QStringList{QStringLiteral("乙-1"), QStringLiteral("乙-2"), QStringLiteral("乙-3")};
+            << QStringList{QStringLiteral("乙-1"), QStringLiteral("乙-2"), QStringLiteral("乙-3")}
+            << -1 << none;
         QTest::newRow("a second report, いいえ")
             << 1 << -1 << here << true << int(Answer::No) << QStringLiteral("上書き")
-            << QStringList{QStringLiteral("甲-1")};
+            << QStringList{QStringLiteral("甲-1")} << -1 << none;
         QTest::newRow("a second report, はい")
             << 1 << -1 << here << true << int(Answer::Yes) << QStringLiteral("上書き")
-            << QStringList{QStringLiteral("乙-1")};
+            << QStringList{QStringLiteral("乙-1")} << -1 << none;
         QTest::newRow("the third job fails, キャンセル")
             << 3 << 2 << here << false << int(Answer::Cancel) << QStringLiteral("接続状態")
-            << QStringList{};
+            << QStringList{} << -1 << none;
         QTest::newRow("a folder that is not there, キャンセル")
             << 1 << -1 << QStringLiteral("無い") << false << int(Answer::Cancel)
-            << QStringLiteral("見つからないため") << QStringList{};
+            << QStringLiteral("見つからないため") << QStringList{} << -1 << none;
+        QTest::newRow("a private file, はい")
+            << 1 << -1 << here << true << int(Answer::Yes) << QStringLiteral("上書き")
+            << QStringList{QStringLiteral("乙-1")} << 0600 << none;
+        QTest::newRow("a link to a file in another folder, はい")
+            << 1 << -1 << here << true << int(Answer::Yes) << QStringLiteral("リンク")
+            << QStringList{QStringLiteral("乙-1")} << -1 << QStringLiteral("保管/決算書.pdf");
+        QTest::newRow("a link to nothing, キャンセル")
+            << 1 << -1 << here << false << int(Answer::Cancel) << QStringLiteral("リンク先")
+            << QStringList{} << -1 << QStringLiteral("保管/無い.pdf");
     }
     void printToAChosenFile() {
         QFETCH(int, jobs);
@@ -455,6 +471,8 @@ class TestReportFrame : public QObject {
         QFETCH(int, answer);
         QFETCH(QString, box);
         QFETCH(QStringList, pages);
+        QFETCH(int, mode);
+        QFETCH(QString, linkTo);
         platform::MessageRecorder rec;
         const QString pdf =
             QDir(out_->path() + QLatin1Char('/') + folder).filePath(QStringLiteral("決算書.pdf"));
@@ -468,6 +486,16 @@ class TestReportFrame : public QObject {
             click(&first, "Prt_Exe");
             QCOMPARE(rec.boxes().size(), size_t(0));
         }
+        // The file printed to is moved to another folder and the chosen
+        // name made a link to it, as a user keeps one file under two names.
+        const QString target = linkTo.isEmpty() ? pdf : QDir(out_->path()).filePath(linkTo);
+        if (!linkTo.isEmpty()) {
+            QVERIFY(QDir(out_->path()).mkpath(QFileInfo(target).path()));
+            if (fileThere) QVERIFY(QFile::rename(pdf, target));
+            QVERIFY(QFile::link(linkTo, pdf));
+        }
+        if (mode >= 0) QVERIFY(QFile::setPermissions(target, QFileDevice::Permissions(mode)));
+        const QFileDevice::Permissions modeBefore = QFileInfo(target).permissions();
         const QByteArray before = testfiles::bytesOf(pdf);
 
         TestReport r;
@@ -488,6 +516,8 @@ class TestReportFrame : public QObject {
             const platform::MessageRecord& question = rec.boxes()[0];
             QCOMPARE(question.title, QStringLiteral("上書き確認"));
             QVERIFY2(question.text.contains(pdf), qPrintable(question.text));
+            // The file replaced is named, the link's as well as its own.
+            QVERIFY2(question.text.contains(target), qPrintable(question.text));
             QCOMPARE(question.icon, platform::Icon::Exclamation);
             QCOMPARE(question.buttons, platform::Buttons::YesNo);
             QCOMPARE(question.defaultButton, 2);
@@ -501,8 +531,49 @@ class TestReportFrame : public QObject {
         // Nothing half-written is left beside it either.
         QCOMPARE(QDir(out_->path()).entryList(QDir::Files | QDir::Hidden).size(),
                  pages.isEmpty() ? 0 : 1);
+        if (!linkTo.isEmpty()) {
+            QVERIFY(QFileInfo(pdf).isSymLink());
+            QCOMPARE(QFileInfo(target).dir().entryList(QDir::Files | QDir::Hidden).size(),
+                     pages.isEmpty() ? 0 : 1);
+        }
+        // Who may read it stays as it was.
+        if (fileThere) QCOMPARE(QFileInfo(target).permissions(), modeBefore);
         QCOMPARE(GLB.GLB_PrtZoom, 1.0);
         QCOMPARE(int(GLB.GLB_PrtToPrinter), 0);
+    }
+
+    // The system's setup dialog checks a file name by opening it, which
+    // through a link to nothing makes an empty file there and then removes
+    // the link. Such a name is refused before that, with a box, and the
+    // dialog stays open.
+    void setupDialogRefusesALinkToNothing() {
+        jobs_.reset();  // the system's own dialog
+        const QString link = QDir(out_->path()).filePath(QStringLiteral("決算書.pdf"));
+        const QString missing = QDir(out_->path()).filePath(QStringLiteral("保管/無い.pdf"));
+        QVERIFY(QDir(out_->path()).mkdir(QStringLiteral("保管")));
+        QVERIFY(QFile::link(QStringLiteral("保管/無い.pdf"), link));
+        platform::MessageRecorder rec;
+        bool named = false;
+        bool stayed = false;
+        onModal([&](QWidget* d) {
+            auto* name = d->findChild<QLineEdit*>(QStringLiteral("filename"));
+            auto* buttons = d->findChild<QDialogButtonBox*>();
+            named = name && name->isEnabled() && buttons;
+            if (named) {
+                name->setText(link);
+                buttons->button(QDialogButtonBox::Ok)->click();  // 印刷
+                stayed = d->isVisible();
+            }
+            QMetaObject::invokeMethod(d, "reject");
+        });
+        print::SystemPrinter::showSetupDialog(nullptr);
+        QVERIFY(named);
+        QVERIFY(stayed);
+        QCOMPARE(rec.boxes().size(), size_t(1));
+        QVERIFY2(rec.boxes()[0].text.contains(missing), qPrintable(rec.boxes()[0].text));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QVERIFY(!QFileInfo::exists(missing));
+        jobs_ = std::make_unique<PrintJobRecorder>(out_->path());
     }
 
     void drawingFailureSendsNoPage() {
