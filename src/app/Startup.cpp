@@ -306,9 +306,9 @@ QString profileProblem(const InstallSettings& s) {
                        const QString& value) {
         problems << text.arg(QStringLiteral("[%1] %2").arg(group, key), value);
     };
-    // A text value, whole in its box.
+    // A text value, whole in its box; `shown` as the file holds it.
     auto checkText = [&](const QString& group, const QString& key, const QString& column,
-                         const QString& text) {
+                         const QString& text, const QString& shown) {
         const company::CompanyField* f = singleField(column);
         if (!f) return;
         const int limit = f->single.maxLength;
@@ -318,10 +318,10 @@ QString profileProblem(const InstallSettings& s) {
         if (f->filter == platform::KeyFilter::Digits) {
             if (asciiDigits(text) && length <= limit) return;
             problem(group, key,
-                    QStringLiteral("%1 の値「%2」が正しくありません。半角数字%3桁以内で"
+                    QStringLiteral("%1 の値「%2」が正しくありません。数字%3桁以内で"
                                    "指定して下さい。")
                         .replace(QLatin1String("%3"), n),
-                    text);
+                    shown);
         } else if (length > limit) {
             const QString label = f->single.label
                                       ? QString::fromUtf8(f->single.label).remove(QLatin1Char(' '))
@@ -332,11 +332,11 @@ QString profileProblem(const InstallSettings& s) {
                         .replace(QLatin1String("%3"), QString::number(length))
                         .replace(QLatin1String("%4"), label)
                         .replace(QLatin1String("%5"), n),
-                    text);
+                    shown);
         }
     };
     checkText(QStringLiteral("Install"), QStringLiteral("OfficeName"), QStringLiteral("事業所名"),
-              s.officeName);
+              s.officeName, s.officeName);
     const QString company = QStringLiteral("Company");
     for (const InstallSettings::ProfileValue& p : s.profile) {
         const int number = p.value.toInt();
@@ -351,7 +351,7 @@ QString profileProblem(const InstallSettings& s) {
         }
         const company::CompanyField* f = singleField(p.column);
         if (!f || f->store == company::Store::TextOrNull) {
-            checkText(company, p.key, p.column, p.text);
+            checkText(company, p.key, p.column, p.value.toString(), p.text);
             continue;
         }
         const int limit = f->single.maxLength;
@@ -360,12 +360,6 @@ QString profileProblem(const InstallSettings& s) {
                 QStringLiteral("%1 の値「%2」が正しくありません。0～%3の整数で指定して下さい。")
                     .replace(QLatin1String("%3"), QString(limit, QLatin1Char('9'))),
                 p.text);
-    }
-    for (const QString& key : s.unknownProfileKeys) {
-        problems << QStringLiteral(
-                        "[Company] %1 という設定はありません（読み込まれません）。"
-                        "設定名を確かめて下さい。")
-                        .arg(key);
     }
     if (problems.isEmpty()) return QString();
     return QStringLiteral(

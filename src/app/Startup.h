@@ -62,10 +62,9 @@ void swapUpdater(const QString& folder);
 
 // What keeps the first run of a single-company installation from making
 // its company record from `settings`: every value it would copy that the
-// field of 自社情報 showing it cannot hold whole (counted in characters), a
-// number key without a fitting number, and a key of [Company] that nothing
-// reads, each named with its section, key, value and limit. Empty when the
-// record can be made.
+// field of 自社情報 showing it cannot hold whole (counted in characters) and
+// a number key without a fitting number, each named with its section, key,
+// value and limit. Empty when the record can be made.
 QString profileProblem(const InstallSettings& settings);
 
 // The first run's company record: one jigyo_mas row from the installation

@@ -82,7 +82,9 @@ QString CheckInternet() {
     const QString host =
         ini.find(network, QStringLiteral("CheckHost")).value_or(QStringLiteral("www.mlit.go.jp"));
     const quint16 port = static_cast<quint16>(
-        ini.find(network, QStringLiteral("CheckPort")).value_or(QStringLiteral("443")).toUInt());
+        app::settingsNumber(
+            ini.find(network, QStringLiteral("CheckPort")).value_or(QStringLiteral("443")))
+            .value_or(0));
     if (host.isEmpty()) return QString();
     switch (platform::probeHost(host, port, 3000)) {
         case platform::Reach::Reachable:

@@ -954,10 +954,10 @@ MailSettings readMailSettings(const QString& settingsFile) {
     s.password = value("Password");
     s.from = value("From").trimmed();
     // Only a 0 written out refuses STARTTLS; unset, it is used when offered.
-    const QString startTls = value("StartTls").trimmed();
-    s.startTls = startTls == QLatin1String("1")   ? StartTls::Required
-                 : startTls == QLatin1String("0") ? StartTls::Refused
-                                                  : StartTls::WhenOffered;
+    const std::optional<qlonglong> startTls = app::settingsNumber(value("StartTls"));
+    s.startTls = startTls == 1   ? StartTls::Required
+                 : startTls == 0 ? StartTls::Refused
+                                 : StartTls::WhenOffered;
     s.caFile = settingsRelativePath(settingsFile, value("CaFile"));
     s.timeouts = readNetworkTimeouts(settingsFile);
     return s;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <climits>
 
 #include "state/SettingsFile.h"
 
@@ -9,9 +10,9 @@ namespace delivery {
 
 namespace {
 int positiveSeconds(const app::SettingsFile& ini, const char* key, int fallback) {
-    bool ok = false;
-    const int value = ini.value(QStringLiteral("Network"), QLatin1String(key)).toInt(&ok);
-    return ok && value > 0 ? value : fallback;
+    const std::optional<qlonglong> value =
+        app::settingsNumber(ini.value(QStringLiteral("Network"), QLatin1String(key)));
+    return value && *value > 0 && *value <= INT_MAX ? int(*value) : fallback;
 }
 }  // namespace
 
@@ -28,15 +29,14 @@ FtpEndpoint readFtpEndpoint(const QString& settingsFile, const QString& group) {
     const auto value = [&](const char* key) { return ini.value(group, QLatin1String(key)); };
     FtpEndpoint e;
     e.host = value("Host").trimmed();
-    bool ok = false;
-    const int port = value("Port").toInt(&ok);
-    if (ok && port > 0 && port < 65536) e.port = port;
+    const std::optional<qlonglong> port = app::settingsNumber(value("Port"));
+    if (port && *port > 0 && *port < 65536) e.port = int(*port);
     e.user = value("User");
     e.password = value("Password");
     e.folder = value("Folder");
     // Plain FTP sends the password and the package in clear: only a user
     // who says so gets it.
-    e.tls = value("Tls").trimmed() != QLatin1String("0");
+    e.tls = app::settingsNumber(value("Tls")) != 0;
     e.caFile = settingsRelativePath(settingsFile, value("CaFile"));
     return e;
 }

@@ -3,7 +3,8 @@
 #include <QDir>
 #include <QStandardPaths>
 #include <algorithm>
-#include <iterator>
+#include <climits>
+#include <initializer_list>
 
 #include "state/GlobalState.h"
 #include "state/SettingsFile.h"
@@ -13,34 +14,84 @@ namespace app {
 namespace {
 
 // INI key -> company record column of the initial profile.
+enum class ProfileKind {
+    Text,
+    Digits,  // a text of digits (a postcode): full-width ones as half-width
+    Number,
+};
 struct ProfileKey {
     const char* key;
     const char* column;
-    bool number;
+    ProfileKind kind;
 };
 constexpr ProfileKey kProfileKeys[] = {
-    {"KanaName", "事業所カナ名", false},
-    {"Representative", "代表者名", false},
-    {"RepresentativeTitle", "代表者役職", false},
-    {"PostCode1", "郵便番号1", false},
-    {"PostCode2", "郵便番号2", false},
-    {"Address", "所在地", false},
-    {"Phone", "電話番号", false},
-    {"Fax", "Fax番号", false},
-    {"PeriodStartYear", "決算期開始年", true},
-    {"PeriodStartMonth", "決算期開始月", true},
-    {"PeriodStartDay", "決算期開始日", true},
-    {"PeriodEndYear", "決算期終了年", true},
-    {"PeriodEndMonth", "決算期終了月", true},
-    {"PeriodEndDay", "決算期終了日", true},
-    {"Permit1", "許可番号1", false},
-    {"Permit2", "許可番号2", false},
-    {"Permit3", "許可番号3", false},
-    {"Permit4", "許可番号4", false},
-    {"Unit", "単位", true},
+    {"KanaName", "事業所カナ名", ProfileKind::Text},
+    {"Representative", "代表者名", ProfileKind::Text},
+    {"RepresentativeTitle", "代表者役職", ProfileKind::Text},
+    {"PostCode1", "郵便番号1", ProfileKind::Digits},
+    {"PostCode2", "郵便番号2", ProfileKind::Digits},
+    {"Address", "所在地", ProfileKind::Text},
+    {"Phone", "電話番号", ProfileKind::Text},
+    {"Fax", "Fax番号", ProfileKind::Text},
+    {"PeriodStartYear", "決算期開始年", ProfileKind::Number},
+    {"PeriodStartMonth", "決算期開始月", ProfileKind::Number},
+    {"PeriodStartDay", "決算期開始日", ProfileKind::Number},
+    {"PeriodEndYear", "決算期終了年", ProfileKind::Number},
+    {"PeriodEndMonth", "決算期終了月", ProfileKind::Number},
+    {"PeriodEndDay", "決算期終了日", ProfileKind::Number},
+    {"Permit1", "許可番号1", ProfileKind::Text},
+    {"Permit2", "許可番号2", ProfileKind::Text},
+    {"Permit3", "許可番号3", ProfileKind::Text},
+    {"Permit4", "許可番号4", ProfileKind::Text},
+    {"Unit", "単位", ProfileKind::Number},
 };
 
+QStringList keyList(std::initializer_list<const char*> keys) {
+    QStringList list;
+    for (const char* key : keys) list << QLatin1String(key);
+    return list;
+}
+
+// Sections both programs read alike.
+SettingsSection mailSection() {
+    return {QStringLiteral("Mail"),
+            keyList({"Send", "Receive", "User", "Password", "From", "StartTls", "CaFile"})};
+}
+QStringList timeoutKeys() { return keyList({"ConnectTimeout", "StallTimeout"}); }
+
 }  // namespace
+
+const SettingsLayout& installSettingsLayout() {
+    static const SettingsLayout layout = [] {
+        QStringList company;
+        for (const ProfileKey& k : kProfileKeys) company << QLatin1String(k.key);
+        return SettingsLayout{
+            {QStringLiteral("Install"),
+             keyList({"Mode", "UserID", "RegionCode", "Prefecture", "OfficeName", "LegalForm",
+                      "Period", "CustomerNo"})},
+            {QStringLiteral("Company"), company},
+            {QStringLiteral("Programs"), keyList({"Calculator", "SystemInfo"})},
+            {QStringLiteral("Network"),
+             keyList({"CheckHost", "CheckPort", "KaisetuHost"}) + timeoutKeys()},
+            {QStringLiteral("GradingFtp"),
+             keyList({"Host", "Port", "User", "Password", "Folder", "Tls", "CaFile"})},
+            mailSection(),
+            {QStringLiteral("Service"), keyList({"WebHost", "MailAddress"})},
+        };
+    }();
+    return layout;
+}
+
+const SettingsLayout& updaterSettingsLayout() {
+    static const SettingsLayout layout{
+        {QStringLiteral("Ftp"),
+         keyList({"Host", "Port", "User", "Password1", "Password2", "Folder", "Tls", "CaFile"})},
+        {QStringLiteral("Network"), timeoutKeys()},
+        {QStringLiteral("Update"), keyList({"Timeout"})},
+        mailSection(),
+    };
+    return layout;
+}
 
 QString settingsPath(const QString& appPath) {
     return appPath + QLatin1Char('/') + QLatin1String(kSettingsFileName);
@@ -62,12 +113,25 @@ InstallSettings readInstallSettings(const QString& appPath) {
     const SettingsFile ini = SettingsFile::read(file);
     InstallSettings s;
     // Nothing of a file with a line that cannot be read is used: the line
-    // may have been meant to hold any of the settings.
-    if (ini.fault()) {
-        s.problem = settingsFaultMessage(file, *ini.fault());
+    // may have been meant to hold any of the settings. A line that nothing
+    // reads was meant to say something all the same (a key misspelt, a
+    // section cut short): left to a default, the region or the mode would
+    // silently be another than the user set.
+    if (const QString problem = settingsFileProblem(file, ini, installSettingsLayout());
+        !problem.isEmpty()) {
+        s.problem = problem;
         return s;
     }
     const QString install = QStringLiteral("Install");
+    auto badValue = [&](const char* key, const char* label, const QString& value,
+                        const QString& expected) {
+        if (!s.problem.isEmpty()) return;
+        s.problem = QStringLiteral(
+                        "設定ファイル「%1」の %2（%3）の値「%4」が正しくありません。"
+                        "\r\r%5を指定して下さい。")
+                        .arg(QLatin1String(kSettingsFileName), QLatin1String(key),
+                             QString::fromUtf8(label), value, expected);
+    };
     // A whole number within its range, else the setting is named to the
     // user: a value that silently wraps or reads as 0 would store a period
     // or a legal form that nothing else can handle.
@@ -75,16 +139,9 @@ InstallSettings readInstallSettings(const QString& appPath) {
                      const QString& expected) {
         const std::optional<QString> v = ini.find(install, QLatin1String(key));
         if (!v) return fallback;
-        bool ok = false;
-        const qlonglong n = v->trimmed().toLongLong(&ok);
-        if (ok && accepts(n)) return static_cast<int>(n);
-        if (s.problem.isEmpty()) {
-            s.problem = QStringLiteral(
-                            "設定ファイル「%1」の %2（%3）の値「%4」が正しくありません。"
-                            "\r\r%5を指定して下さい。")
-                            .arg(QLatin1String(kSettingsFileName), QLatin1String(key),
-                                 QString::fromUtf8(label), *v, expected);
-        }
+        const std::optional<qlonglong> n = settingsNumber(*v);
+        if (n && accepts(*n)) return static_cast<int>(*n);
+        badValue(key, label, *v, expected);
         return fallback;
     };
     s.mode = whole(
@@ -92,7 +149,21 @@ InstallSettings readInstallSettings(const QString& appPath) {
         [](qlonglong n) { return n == kSingleCompanyMode || n == kOfficeMode; },
         QStringLiteral("%1（単独）または%2（事務所）").arg(kSingleCompanyMode).arg(kOfficeMode));
     s.userId = ini.value(install, QStringLiteral("UserID"));
-    s.regionCode = ini.value(install, QStringLiteral("RegionCode"));
+    // Five digits, the first two the prefecture's: a code of another length
+    // would still give a region by its first two characters, and "０１"
+    // typed with the input method on none at all. Empty: no region.
+    if (const std::optional<QString> v = ini.find(install, QStringLiteral("RegionCode"))) {
+        const QString code = halfWidthDigits(v->trimmed());
+        const bool digits = std::all_of(code.begin(), code.end(), [](QChar c) {
+            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        });
+        if (code.isEmpty() || (code.size() == 5 && digits)) {
+            s.regionCode = code;
+        } else {
+            badValue("RegionCode", "地域コード", *v,
+                     QStringLiteral("5桁の数字（北海道は01000、東京都は13000）"));
+        }
+    }
     s.prefecture = ini.value(install, QStringLiteral("Prefecture"));
     s.officeName = ini.value(install, QStringLiteral("OfficeName"));
     s.legalForm = whole(
@@ -111,18 +182,12 @@ InstallSettings readInstallSettings(const QString& appPath) {
         const QString text = ini.value(company, QLatin1String(k.key));
         if (text.isEmpty()) continue;
         QVariant value = text;
-        if (k.number) {
-            bool ok = false;
-            const int n = text.toInt(&ok);
-            value = ok ? QVariant(n) : QVariant();
+        if (k.kind == ProfileKind::Digits) value = halfWidthDigits(text);
+        if (k.kind == ProfileKind::Number) {
+            const std::optional<qlonglong> n = settingsNumber(text);
+            value = n && *n >= INT_MIN && *n <= INT_MAX ? QVariant(int(*n)) : QVariant();
         }
         s.profile.push_back({QLatin1String(k.key), QString::fromUtf8(k.column), text, value});
-    }
-    for (const QString& key : ini.keys(company)) {
-        const bool known =
-            std::any_of(std::begin(kProfileKeys), std::end(kProfileKeys),
-                        [&](const ProfileKey& k) { return key == QLatin1String(k.key); });
-        if (!known) s.unknownProfileKeys << key;
     }
     return s;
 }

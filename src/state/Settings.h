@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <vector>
 
+#include "state/SettingsFile.h"
+
 namespace app {
 
 // Name of the installation settings file in the application folder.
@@ -39,11 +41,9 @@ struct InstallSettings {
         QVariant value;
     };
     std::vector<ProfileValue> profile;
-    // Keys of [Company] that are none of the profile's: nothing reads them.
-    QStringList unknownProfileKeys;
     // Empty when every setting is usable; otherwise a message for the user
-    // naming the line of the file that cannot be read, else the first
-    // setting that is out of range.
+    // naming the line of the file that cannot be read, else every line that
+    // nothing reads, else the first setting that is out of range.
     QString problem;
 };
 
@@ -55,9 +55,15 @@ inline constexpr int kOfficeMode = 11;
 // one client company of many, each kept in the client folder.
 bool isOfficeMode();
 
+// The sections and keys that the main program reads from its settings file
+// (at start or at a later use), and those of the updater's settings file.
+const SettingsLayout& installSettingsLayout();
+const SettingsLayout& updaterSettingsLayout();
+
 // Reads the settings file of `appPath` (see SettingsFile); a missing file
-// or key gives the defaults above. A line that cannot be read, or a value
-// out of range, is named in `problem`.
+// or key gives the defaults above. A line that cannot be read, one that no
+// part of the program reads, or a value out of range, is named in
+// `problem`. Every number is read by settingsNumber().
 InstallSettings readInstallSettings(const QString& appPath);
 
 // The contents of a single-company default settings file (written when an

@@ -32,6 +32,54 @@ bool isPassword(const QString& key) {
     return key.startsWith(QLatin1String("Password"), Qt::CaseInsensitive);
 }
 
+bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+const SettingsSection* sectionOf(const SettingsLayout& layout, const QString& name) {
+    const auto it = std::find_if(layout.begin(), layout.end(),
+                                 [&](const SettingsSection& s) { return sameName(s.name, name); });
+    return it == layout.end() ? nullptr : &*it;
+}
+
+QString keysOf(const SettingsSection& section) {
+    return QStringLiteral("[%1] の設定名：%2")
+        .arg(section.name, section.keys.join(QStringLiteral("、")));
+}
+
+QString sectionsOf(const SettingsLayout& layout) {
+    QStringList names;
+    for (const SettingsSection& s : layout) names << QStringLiteral("[%1]").arg(s.name);
+    return QStringLiteral("項目の見出し：%1").arg(names.join(QStringLiteral("、")));
+}
+
+constexpr char16_t kHiddenPassword[] = u"（パスワードのため表示しません）";
+constexpr char16_t kHiddenInAdvice[] = u"…";
+
+// The line with all that follows the name of a password hidden behind
+// `mask`: a password may stand on any line, also on one that cannot be read
+// as a setting ("Password pr,og", a heading left open before it).
+QString hidePasswords(const QString& line, const QString& mask) {
+    qsizetype at = -1;
+    qsizetype end = 0;
+    for (const QString& name : {QStringLiteral("password"), QStringLiteral("パスワード")}) {
+        const qsizetype i = line.indexOf(name, 0, Qt::CaseInsensitive);
+        if (i >= 0 && (at < 0 || i < at)) {
+            at = i;
+            end = i + name.size();
+        }
+    }
+    if (at < 0) return line;
+    // The rest of the key's name ("Password1"), then a blank and "=" or ":".
+    auto ascii = [](QChar c) { return c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u'_'); };
+    while (end < line.size() && ascii(line.at(end))) ++end;
+    while (end < line.size() && (halfWidthBlank(line.at(end)) || line.at(end) == u'　')) ++end;
+    if (end < line.size() && QStringView(u"=＝:：").contains(line.at(end))) ++end;
+    return end < line.size() ? line.left(end) + mask : line;
+}
+
+QString inAdvice(const QString& line) {
+    return hidePasswords(line, QString::fromUtf16(kHiddenInAdvice));
+}
+
 // What a line of `raw` holds; a fault says why it holds nothing readable.
 struct ParsedLine {
     enum Kind { Nothing, Section, Setting, Fault } kind = Nothing;
@@ -39,7 +87,89 @@ struct ParsedLine {
     QString value;
     QString reason;
     QString advice;
+    bool keyUnclear = false;
 };
+
+bool startsNote(const QString& text) {
+    return text.startsWith(QLatin1Char(';')) || text.startsWith(QLatin1Char('#'));
+}
+
+// "[name]", "[name] ; note", and what a heading that is neither should be.
+ParsedLine parseHeading(const QString& text) {
+    ParsedLine p;
+    const qsizetype close = text.indexOf(QLatin1Char(']'));
+    if (close > 0) {
+        const QString name = text.mid(1, close - 1).trimmed();
+        const QString rest = text.mid(close + 1).trimmed();
+        if (rest.isEmpty() || startsNote(rest)) {
+            p.kind = ParsedLine::Section;
+            p.name = name;
+            return p;
+        }
+        // "[Install] 北海道": a note without its ";", or a name cut short.
+        p.kind = ParsedLine::Fault;
+        p.reason = QStringLiteral("見出しの「]」の後ろに、メモではない文字があります。");
+        p.advice = QStringLiteral(
+                       "「]」の後ろの文字を削除するか（%1）、メモであれば「;」を付けて下さい"
+                       "（%2）。")
+                       .arg(inAdvice(QStringLiteral("[%1]").arg(name)),
+                            inAdvice(QStringLiteral("[%1] ; %2").arg(name, rest)));
+        return p;
+    }
+    // Left open: a note after the name belongs after the "]".
+    qsizetype note = -1;
+    for (const QChar mark : {QLatin1Char(';'), QLatin1Char('#')}) {
+        const qsizetype i = text.indexOf(mark);
+        if (i > 0 && (note < 0 || i < note)) note = i;
+    }
+    p.kind = ParsedLine::Fault;
+    p.reason = QStringLiteral("「[」で始まる行が「]」で閉じられていません。");
+    if (note < 0) {
+        p.advice =
+            QStringLiteral("行の終わりに「]」を付けて下さい（%1）。").arg(inAdvice(text + u']'));
+    } else {
+        p.advice = QStringLiteral("見出しの名前の後ろに「]」を付けて下さい（%1）。")
+                       .arg(inAdvice(QStringLiteral("[%1] %2").arg(text.mid(1, note - 1).trimmed(),
+                                                                   text.mid(note))));
+    }
+    return p;
+}
+
+// A line without "=": a setting written another way ("Mode 11",
+// "RegionCode＝01000" with the input method on) or a note without its ";".
+ParsedLine parseWithoutEquals(const QString& text) {
+    ParsedLine p;
+    p.kind = ParsedLine::Fault;
+    const qsizetype wide = text.indexOf(u'＝');
+    if (wide > 0 && !text.left(wide).trimmed().isEmpty()) {
+        p.reason = QStringLiteral("「=」が全角の「＝」で書かれています。");
+        p.advice = QStringLiteral("半角の「=」にして下さい（%1）。")
+                       .arg(inAdvice(text.left(wide).trimmed() + u'=' +
+                                     withoutBlanks(text.mid(wide + 1))));
+        return p;
+    }
+    p.keyUnclear = true;
+    p.reason = QStringLiteral("「設定名=値」の形になっていません。");
+    // A key, then blanks or a colon, then a value: the setting it would be.
+    auto separator = [](QChar c) { return QStringView(u" \t　:：").contains(c); };
+    qsizetype from = 0;
+    while (from < text.size() && !separator(text.at(from))) ++from;
+    qsizetype to = from;
+    while (to < text.size() && separator(text.at(to))) ++to;
+    const QString note = inAdvice(QStringLiteral("; ") + text);
+    if (from > 0 && to < text.size()) {
+        p.advice = QStringLiteral(
+                       "設定であれば「設定名=値」の形に（%1）、メモであれば行の先頭に「;」を"
+                       "付けて下さい（%2）。")
+                       .arg(inAdvice(text.left(from) + u'=' + text.mid(to)), note);
+    } else {
+        p.advice = QStringLiteral(
+                       "設定であれば「設定名=値」の形に、メモであれば行の先頭に「;」を付けて"
+                       "下さい（%1）。")
+                       .arg(note);
+    }
+    return p;
+}
 
 ParsedLine parseLine(const QByteArray& raw) {
     ParsedLine p;
@@ -53,30 +183,14 @@ ParsedLine parseLine(const QByteArray& raw) {
     }
     const QString line = QString::fromUtf8(raw);
     const QString text = line.trimmed();
-    if (text.isEmpty() || text.startsWith(QLatin1Char(';')) || text.startsWith(QLatin1Char('#')))
-        return p;
-    if (text.startsWith(QLatin1Char('['))) {
-        if (text.endsWith(QLatin1Char(']'))) {
-            p.kind = ParsedLine::Section;
-            p.name = text.mid(1, text.size() - 2).trimmed();
-            return p;
-        }
-        p.kind = ParsedLine::Fault;
-        p.reason = QStringLiteral("「[」で始まる行が「]」で閉じられていません。");
-        p.advice = QStringLiteral("行の終わりに「]」を付けて下さい（%1]）。").arg(text);
-        return p;
-    }
+    if (text.isEmpty() || startsNote(text)) return p;
+    if (text.startsWith(QLatin1Char('['))) return parseHeading(text);
     const qsizetype eq = line.indexOf(QLatin1Char('='));
-    if (eq < 0) {
-        p.kind = ParsedLine::Fault;
-        p.reason = QStringLiteral("「設定名=値」の形になっていません。");
-        p.advice = QStringLiteral(
-            "設定であれば「設定名=値」の形に、メモであれば行の先頭に「;」を付けて下さい。");
-        return p;
-    }
+    if (eq < 0) return parseWithoutEquals(text);
     const QString key = line.left(eq).trimmed();
     if (key.isEmpty()) {
         p.kind = ParsedLine::Fault;
+        p.keyUnclear = true;
         p.reason = QStringLiteral("「=」の前に設定名がありません。");
         p.advice = QStringLiteral("「設定名=値」の形にするか、要らない行であれば削除して下さい。");
         return p;
@@ -88,21 +202,23 @@ ParsedLine parseLine(const QByteArray& raw) {
             p.name = key;  // the line to replace when the value is set
             // The advice shows the line as mended; a password is not shown.
             const bool hidden = isPassword(key);
+            auto mended = [&](const QString& v) {
+                return hidden ? key + QStringLiteral("=\"…\"") : inAdvice(key + u'=' + v);
+            };
             const qsizetype close = value.lastIndexOf(QLatin1Char('"'));
             if (close > 0) {
                 // A note after the closing quote, say: which was meant
                 // cannot be told.
                 p.reason = QStringLiteral("「\"」で囲んだ値の後ろに、ほかの文字があります。");
                 p.advice = QStringLiteral(
-                               "「\"」の後ろの文字を削除するか（%1=%2）、値全体を「\"」で"
-                               "囲んで下さい（%1=\"%3\"）。")
-                               .arg(key, hidden ? QStringLiteral("\"…\"") : value.left(close + 1),
-                                    hidden ? QStringLiteral("…") : value);
+                               "「\"」の後ろの文字を削除するか（%1）、値全体を「\"」で"
+                               "囲んで下さい（%2）。")
+                               .arg(mended(value.left(close + 1)), mended(u'"' + value + u'"'));
             } else {
                 p.reason =
                     QStringLiteral("値が「\"」で始まっていますが、「\"」で閉じられていません。");
-                p.advice = QStringLiteral("値の終わりに「\"」を付けて下さい（%1=%2\"）。")
-                               .arg(key, hidden ? QStringLiteral("\"…") : value);
+                p.advice = QStringLiteral("値の終わりに「\"」を付けて下さい（%1）。")
+                               .arg(mended(value + u'"'));
             }
             return p;
         }
@@ -137,10 +253,10 @@ SettingsFile SettingsFile::read(const QString& path) {
     // settings: the defaults would be used, a first start would store them.
     if (!file.open(QIODevice::ReadOnly)) {
         SettingsFile f;
-        f.fault_ = SettingsFault{0, QString(),
-                                 QStringLiteral("ファイルを開けません（読み取りの権限がないか、"
-                                                "ファイルではありません）。"),
-                                 QStringLiteral("ファイルの読み取り権限を確かめて下さい。")};
+        f.fault_ = SettingsFault{};
+        f.fault_->reason = QStringLiteral(
+            "ファイルを開けません（読み取りの権限がないか、ファイルではありません）。");
+        f.fault_->advice = QStringLiteral("ファイルの読み取り権限を確かめて下さい。");
         return f;
     }
     return parse(file.readAll());
@@ -153,14 +269,26 @@ SettingsFile SettingsFile::parse(const QByteArray& bytes) {
         f.bom_ = true;
         content.remove(0, 3);
     }
-    QList<QByteArray> raws = content.split('\n');
-    // The line end of the last line closes the file; it opens no line.
-    if (!raws.isEmpty() && raws.back().isEmpty()) raws.removeLast();
-    if (!raws.isEmpty() && raws.front().endsWith('\r')) f.lineEnd_ = "\r\n";
+    // A line ends in LF, CR LF or a CR alone; the line end of the last line
+    // closes the file and opens no line. Lines written later end as the
+    // first one does.
+    QList<QByteArray> raws;
+    bool endSeen = false;
+    qsizetype from = 0;
+    for (qsizetype at = 0; at < content.size(); ++at) {
+        const char c = content.at(at);
+        if (c != '\n' && c != '\r') continue;
+        raws << content.mid(from, at - from);
+        const bool crLf = c == '\r' && at + 1 < content.size() && content.at(at + 1) == '\n';
+        if (!endSeen) f.lineEnd_ = crLf ? "\r\n" : QByteArray(1, c);
+        endSeen = true;
+        if (crLf) ++at;
+        from = at + 1;
+    }
+    if (from < content.size()) raws << content.mid(from);
     QString group;
     for (qsizetype i = 0; i < raws.size(); ++i) {
-        QByteArray raw = raws.at(i);
-        if (raw.endsWith('\r')) raw.chop(1);
+        const QByteArray& raw = raws.at(i);
         const ParsedLine p = parseLine(raw);
         Line line{raw, group, {}, {}, false, false};
         switch (p.kind) {
@@ -176,9 +304,11 @@ SettingsFile SettingsFile::parse(const QByteArray& bytes) {
             case ParsedLine::Fault:
                 line.key = p.name;
                 line.broken = true;
-                if (!f.fault_)
-                    f.fault_ =
-                        SettingsFault{int(i) + 1, QString::fromUtf8(raw), p.reason, p.advice};
+                if (!f.fault_) {
+                    f.fault_ = SettingsFault{int(i) + 1, QString::fromUtf8(raw),
+                                             p.reason,   p.advice,
+                                             group,      p.keyUnclear};
+                }
                 break;
             case ParsedLine::Nothing:
                 break;
@@ -190,7 +320,8 @@ SettingsFile SettingsFile::parse(const QByteArray& bytes) {
 
 std::optional<QString> SettingsFile::find(const QString& group, const QString& key) const {
     for (auto it = lines_.rbegin(); it != lines_.rend(); ++it) {
-        if (!it->broken && !it->key.isEmpty() && it->group == group && it->key == key)
+        if (!it->broken && !it->key.isEmpty() && sameName(it->group, group) &&
+            sameName(it->key, key))
             return it->value;
     }
     return std::nullopt;
@@ -200,13 +331,44 @@ QString SettingsFile::value(const QString& group, const QString& key) const {
     return find(group, key).value_or(QString());
 }
 
-QStringList SettingsFile::keys(const QString& group) const {
-    QStringList keys;
-    for (const Line& l : lines_) {
-        if (!l.broken && !l.key.isEmpty() && l.group == group && !keys.contains(l.key))
-            keys << l.key;
+QString SettingsFile::unusedLines(const QString& file, const SettingsLayout& layout) const {
+    // Each line by its section and key only: a value, a password's too,
+    // is never shown.
+    if (layout.empty()) return QString();
+    QStringList named;
+    QStringList listed;
+    bool sections = false;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const Line& l = lines_[i];
+        const QString number = QString::number(i + 1);
+        if (l.broken || (!l.heading && l.key.isEmpty())) continue;
+        const SettingsSection* section = sectionOf(layout, l.group);
+        if (l.heading) {
+            if (section) continue;
+            named << QStringLiteral("%1行目：[%2] という項目はありません。").arg(number, l.group);
+            sections = true;
+        } else if (l.group.isEmpty()) {
+            named << QStringLiteral("%1行目：%2 は、項目の見出し（[%3] など）より前にあります。")
+                         .arg(number, l.key, layout.front().name);
+            sections = true;
+        } else if (section && !section->keys.contains(l.key, Qt::CaseInsensitive)) {
+            // (The keys under a heading that is no section's are named
+            // with their heading.)
+            named << QStringLiteral("%1行目：[%2] %3 という設定はありません。")
+                         .arg(number, l.group, l.key);
+            if (!listed.contains(keysOf(*section))) listed << keysOf(*section);
+        }
     }
-    return keys;
+    if (named.isEmpty()) return QString();
+    if (sections) listed << sectionsOf(layout);
+    return QStringLiteral(
+               "設定ファイル「%1」に、使われない行があるため、起動できません。\r\r%2\r\r%3\r\r"
+               "項目名と設定名を確かめて直して下さい（大文字と小文字の違いは問いません）。"
+               "要らない行は、削除するか、行の先頭に「;」を付けてメモにして下さい。\r\r"
+               "データは何も変更していません。設定ファイルを直してから、もう一度起動して"
+               "下さい。")
+        .arg(QDir::toNativeSeparators(file), named.join(QStringLiteral("\r")),
+             listed.join(QStringLiteral("\r")));
 }
 
 QStringList SettingsFile::list(const QString& group, const QString& key, QChar separator) const {
@@ -231,8 +393,8 @@ bool SettingsFile::setValue(const QString& group, const QString& key, const QStr
     std::optional<size_t> after;
     for (size_t i = lines_.size(); i-- > 0;) {
         const Line& l = lines_[i];
-        if (l.group != group || (l.key.isEmpty() && !l.heading)) continue;
-        if (l.key == key) {
+        if (!sameName(l.group, group) || (l.key.isEmpty() && !l.heading)) continue;
+        if (!l.heading && sameName(l.key, key)) {
             lines_[i] = entry;
             return true;
         }
@@ -258,11 +420,8 @@ QByteArray SettingsFile::bytes() const {
     return out;
 }
 
-QString settingsFaultMessage(const QString& file, const SettingsFault& fault) {
-    QString text = fault.text;
-    const qsizetype eq = text.indexOf(QLatin1Char('='));
-    if (eq > 0 && isPassword(text.left(eq).trimmed()))
-        text = text.left(eq + 1) + QStringLiteral("（パスワードのため表示しません）");
+QString settingsFaultMessage(const QString& file, const SettingsFault& fault,
+                             const SettingsLayout& layout) {
     if (fault.line == 0) {
         return QStringLiteral(
                    "設定ファイル「%1」を読み込めないため、起動できません。\r\r%2%3\r\r"
@@ -270,13 +429,37 @@ QString settingsFaultMessage(const QString& file, const SettingsFault& fault) {
                    "下さい。")
             .arg(QDir::toNativeSeparators(file), fault.reason, fault.advice);
     }
+    QString advice = fault.advice;
+    if (const SettingsSection* section = sectionOf(layout, fault.group);
+        section && fault.keyUnclear)
+        advice += QStringLiteral("\r") + keysOf(*section);
     return QStringLiteral(
                "設定ファイル「%1」の%2行目を読み込めないため、起動できません。\r\r"
                "%2行目：%3\r\r%4%5\r\r"
                "データは何も変更していません。設定ファイルを直してから、もう一度起動して"
                "下さい。")
-        .arg(QDir::toNativeSeparators(file), QString::number(fault.line), text, fault.reason,
-             fault.advice);
+        .arg(QDir::toNativeSeparators(file), QString::number(fault.line),
+             hidePasswords(fault.text, QString::fromUtf16(kHiddenPassword)), fault.reason, advice);
+}
+
+QString settingsFileProblem(const QString& file, const SettingsFile& ini,
+                            const SettingsLayout& layout) {
+    if (ini.fault()) return settingsFaultMessage(file, *ini.fault(), layout);
+    return ini.unusedLines(file, layout);
+}
+
+QString halfWidthDigits(const QString& text) {
+    QString digits = text;
+    for (QChar& c : digits) {
+        if (c >= u'０' && c <= u'９') c = QChar(char16_t(u'0' + (c.unicode() - u'０')));
+    }
+    return digits;
+}
+
+std::optional<qlonglong> settingsNumber(const QString& text) {
+    bool ok = false;
+    const qlonglong n = halfWidthDigits(text).trimmed().toLongLong(&ok);
+    return ok ? std::optional<qlonglong>(n) : std::nullopt;
 }
 
 }  // namespace app

@@ -14,15 +14,31 @@ struct SettingsFault {
     QString text;    // the line as written, without its line end
     QString reason;  // why it cannot be read
     QString advice;  // what to write instead
+    QString group;   // the section the line stands in
+    // The line has no key that can be told: the box lists the keys of its
+    // section.
+    bool keyUnclear = false;
 };
+
+// The sections a program reads from its settings file, each with the keys
+// it reads there, in the order they are listed to the user.
+struct SettingsSection {
+    QString name;
+    QStringList keys;
+};
+using SettingsLayout = std::vector<SettingsSection>;
 
 // A settings file of either program ("dorvane.ini", "provex.ini"), read the
 // one way every reader takes it, so that what a person writes is what the
 // program uses:
-// - UTF-8, with or without a byte-order mark; lines end in LF or CR LF.
+// - UTF-8, with or without a byte-order mark; lines end in LF, CR LF or CR
+//   (as some editors save).
 // - A line of blanks, or one whose first character past the blanks is ";"
 //   or "#" (a note), says nothing.
-// - "[name]" starts the section `name`.
+// - "[name]" starts the section `name`; a note may follow it ("[name] ;
+//   ..."), as it may stand on a line of its own.
+// - Section and key names are the same in either case: "[install]" and
+//   "regioncode" are [Install] RegionCode, as the user meant them.
 // - "key=value": the key is the text before the first "=", the value all
 //   of the text after it, each without the half-width blanks and tabs
 //   around it. A "," ";" "=" "#" "\" or full-width blank in the value is
@@ -30,7 +46,8 @@ struct SettingsFault {
 //   it (and keeps blanks at its ends); a quote anywhere else is part of it.
 // - Any other line cannot be read: a value that opens a quote and does not
 //   close it, a line without "=" or without a key before it, a "[" without
-//   its "]", a line that is not UTF-8. The first of them is the fault(); the
+//   its "]" or with other text than a note after it, a line that is not
+//   UTF-8. The first of them is the fault(); the
 //   lines around it are read all the same.
 // A key written twice in its section: the later line holds.
 class SettingsFile {
@@ -48,8 +65,10 @@ class SettingsFile {
     std::optional<QString> find(const QString& group, const QString& key) const;
     // The value, or "" when there is none.
     QString value(const QString& group, const QString& key) const;
-    // The keys of the section, each once, in the order of the file.
-    QStringList keys(const QString& group) const;
+    // Every line whose section or key `layout` does not hold, named with
+    // the keys of its section; "" when there is none. `file` names the file
+    // in the text.
+    QString unusedLines(const QString& file, const SettingsLayout& layout) const;
     // A value that holds a list: its items split at `separator`, each
     // without the blanks around it; empty items are left out.
     QStringList list(const QString& group, const QString& key,
@@ -81,8 +100,23 @@ class SettingsFile {
 };
 
 // The message of a start that a settings file stops: the file, the line's
-// number and text, why it cannot be read and what to write instead. The
-// value of a password is not shown.
-QString settingsFaultMessage(const QString& file, const SettingsFault& fault);
+// number and text, why it cannot be read and what to write instead (with
+// the keys of the line's section, from `layout`, where the key is unclear).
+// No password typed on any line is shown.
+QString settingsFaultMessage(const QString& file, const SettingsFault& fault,
+                             const SettingsLayout& layout = {});
+
+// What keeps a program from starting on its settings file `file`: the
+// first line that cannot be read, else every line that `layout` does not
+// hold. "" when each line is read and used.
+QString settingsFileProblem(const QString& file, const SettingsFile& ini,
+                            const SettingsLayout& layout);
+
+// A whole number as every numeric setting is read: the blanks around it
+// dropped, and full-width digits (typed with the input method on) taken
+// as the digits they are. nullopt when the text is no whole number.
+std::optional<qlonglong> settingsNumber(const QString& text);
+// The text with its full-width digits as half-width ones.
+QString halfWidthDigits(const QString& text);
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <climits>
 
 #include "delivery/RunPackage.h"
 #include "delivery/StagedInstall.h"
@@ -154,11 +155,11 @@ delivery::FtpEndpoint readUpdateEndpoint(const QString& folder) {
 }
 
 int readPackageLimit(const QString& folder) {
-    bool ok = false;
-    const int seconds = app::SettingsFile::read(settingsFile(folder))
-                            .value(QStringLiteral("Update"), QStringLiteral("Timeout"))
-                            .toInt(&ok);
-    return ok && seconds > 0 ? seconds : delivery::kPackageLimitSeconds;
+    const std::optional<qlonglong> seconds =
+        app::settingsNumber(app::SettingsFile::read(settingsFile(folder))
+                                .value(QStringLiteral("Update"), QStringLiteral("Timeout")));
+    return seconds && *seconds > 0 && *seconds <= INT_MAX ? int(*seconds)
+                                                          : delivery::kPackageLimitSeconds;
 }
 
 delivery::Outcome checkProgramFolder(const QString& folder) {

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -691,6 +692,19 @@ class TestStartup : public QObject {
         QTest::newRow("a key nothing reads")
             << "Company/PostCode" << QVariant("123-4567") << "first start"
             << QStringList{"[Company] PostCode"} << QVariant();
+        // At every start: left to a default, the region or the mode would be
+        // another than the one the user set.
+        QTest::newRow("a key its section does not take, at a later start")
+            << "Install/Region" << QVariant("01000") << "hokkaido"
+            << QStringList{"dorvane.ini", "4行目：[Install] Region という設定はありません",
+                           "[Install] の設定名：Mode、UserID、RegionCode"}
+            << QVariant();
+        QTest::newRow("a section nothing reads, at a later start")
+            << "Instal/Mode" << QVariant(11) << "hokkaido"
+            << QStringList{"[Instal] という項目はありません", "[Install]、[Company]"} << QVariant();
+        QTest::newRow("a region code of four digits")
+            << "Install/RegionCode" << QVariant("0100") << ""
+            << QStringList{"RegionCode", "「0100」", "5桁"} << QVariant();
     }
     void startRefusalsNameTheCause() {
         QFETCH(QString, setting);
@@ -819,6 +833,20 @@ class TestStartup : public QObject {
             << 1 << "Install/OfficeName" << QByteArray("株式会社𠮷田房総臨海土木建設工業千葉支社")
             << "事業所名"
             << "株式会社𠮷田房総臨海土木建設工業千葉支社";
+        // The Hokkaido layout, for a key in another case and for digits
+        // typed with the input method on.
+        QTest::newRow("a key in another case")
+            << 1 << "Install/Regioncode" << QByteArray("01000") << "GLB_DataVer"
+            << "6";
+        QTest::newRow("full-width digits in RegionCode")
+            << 1 << "Install/RegionCode" << QByteArray("０１０００") << "地域CD"
+            << "01";
+        QTest::newRow("full-width digits in Period")
+            << 1 << "Install/Period" << QByteArray("２５") << "処理決算期"
+            << "25";
+        QTest::newRow("full-width digits in a period date")
+            << 1 << "Company/PeriodEndMonth" << QByteArray("３") << "決算期終了月"
+            << "3";
     }
     void settingsAreReadAsWritten() {
         QFETCH(int, mode);
@@ -854,11 +882,90 @@ class TestStartup : public QObject {
             QCOMPARE(panel->TiikiMei->text(), used);
         } else if (shownBy == QLatin1String("JimusyoMei")) {
             QCOMPARE(panel->JimusyoMei->text(), used);
+        } else if (shownBy == QLatin1String("GLB_DataVer")) {
+            QCOMPARE(QString::number(GLB.GLB_DataVer), used);
         } else {
             db::Connection c = db::OpenMainDatabase();
             QCOMPARE(c.scalar(QStringLiteral("SELECT %1 FROM jigyo_mas;").arg(shownBy)).toString(),
                      used);
         }
+        platform::screens::unloadAll();
+    }
+
+    // A Hokkaido company at a later start: every line of [Install] is read
+    // as meant, or the settings box names it and shows it mended; the line
+    // as mended, put in its place, starts with the section read. A refused
+    // start leaves the data file as it was.
+    void theSettingsBoxAdviceFollowedStarts_data() {
+        QTest::addColumn<QByteArray>("typed");  // the first line of [Install], or the key's line
+        QTest::addColumn<int>("follow");        // the mended line taken; -1: no box
+        QTest::addColumn<int>("mode");
+        QTest::newRow("a note after a heading")
+            << QByteArray("[Install] ; 北海道の設定") << -1 << 1;
+        QTest::newRow("a note after a heading, office mode")
+            << QByteArray("[Install] ; 事務所の設定") << -1 << 11;
+        QTest::newRow("a note after a heading, with a ] at its end")
+            << QByteArray("[Install] ; 北海道の設定]") << -1 << 1;
+        QTest::newRow("a heading left open") << QByteArray("[Install") << 0 << 1;
+        QTest::newRow("a heading left open before its note")
+            << QByteArray("[Install ; 北海道の設定") << 0 << 11;
+        QTest::newRow("a note after a heading without its ;")
+            << QByteArray("[Install] 北海道の設定") << 1 << 1;
+        QTest::newRow("a quote left open") << QByteArray("Prefecture=\"北海道") << 0 << 1;
+        QTest::newRow("a note after the closing quote")
+            << QByteArray("Prefecture=\"北海道\" ; 本社") << 0 << 1;
+        QTest::newRow("blanks in place of =") << QByteArray("RegionCode 01000") << 0 << 1;
+        QTest::newRow("a full-width =") << QByteArray("RegionCode＝01000") << 0 << 1;
+        QTest::newRow("a key in another case") << QByteArray("regioncode=01000") << -1 << 1;
+        QTest::newRow("full-width digits in RegionCode")
+            << QByteArray("RegionCode=０１０００") << -1 << 1;
+    }
+    void theSettingsBoxAdviceFollowedStarts() {
+        QFETCH(QByteArray, typed);
+        QFETCH(int, follow);
+        QFETCH(int, mode);
+        TestAppFolder app;
+        app.createCompany(1, 3, QStringLiteral("01"));
+        addCompanyRecord(1, QStringLiteral("テスト建設"), 1, 3);
+        QVERIFY(app::writeKidou(app.path(), app::kNormalEndCode,
+                                QString::fromUtf8(app::kNormalEndText)));
+        QByteArrayList lines{"[Install]", "Mode=" + QByteArray::number(mode), "RegionCode=01000",
+                             "Prefecture=北海道"};
+        const qsizetype at = typed.startsWith('[') ? 0 : typed.startsWith("Prefecture") ? 3 : 2;
+        lines[at] = typed;
+        const QString settings = app::settingsPath(app.path());
+        writeFile(settings, lines.join('\n') + '\n');
+        const QString working = app.file(QStringLiteral("Dorvane.dat"));
+        platform::MessageRecorder boxes;
+        if (follow >= 0) {
+            const QByteArray before = readBytes(working);
+            {
+                app::Frm_Main refused;
+                QVERIFY(!refused.Form_Load());
+            }
+            QCOMPARE(boxes.boxes().size(), size_t(1));
+            const QString text = boxes.boxes()[0].text;
+            QCOMPARE(boxes.boxes()[0].title, QStringLiteral("設定エラー"));
+            QVERIFY2(text.contains(
+                         QStringLiteral("%1行目：%2\n").arg(at + 1).arg(QString::fromUtf8(typed))),
+                     qPrintable(text));
+            QCOMPARE(readBytes(working), before);
+            QStringList mended;
+            QRegularExpressionMatchIterator it =
+                QRegularExpression(QStringLiteral("（([^（）]*)）")).globalMatch(text);
+            while (it.hasNext()) mended << it.next().captured(1);
+            QVERIFY2(follow < mended.size(), qPrintable(text));
+            lines[at] = mended[follow].toUtf8();
+            writeFile(settings, lines.join('\n') + '\n');
+            boxes.clear();
+        }
+        app::Frm_Main main;
+        QVERIFY2(main.Form_Load(),
+                 qPrintable(boxes.boxes().empty() ? QString() : boxes.boxes().back().text));
+        QVERIFY(boxes.boxes().empty());
+        QCOMPARE(GLB.GLB_TiikiCD, QStringLiteral("01"));
+        QCOMPARE(int(GLB.GLB_Kanrisya), mode);
+        QCOMPARE(app::Frm_Command::instance()->TiikiMei->text(), QStringLiteral("北海道 版"));
         platform::screens::unloadAll();
     }
 

@@ -36,6 +36,13 @@ class TestSettingsFile : public QObject {
             << "v" << 0;
         QTest::newRow("the later line holds") << QByteArray("[S]\nK=a\nK=b\n") << "K"
                                               << "b" << 0;
+        QTest::newRow("a note after a heading")
+            << QByteArray("[S] ; 北海道の設定\nK=01000\n") << "K"
+            << "01000" << 0;
+        QTest::newRow("names in another case") << QByteArray("[s]\nk=01000\n") << "K"
+                                               << "01000" << 0;
+        QTest::newRow("CR line ends") << QByteArray("; note\r[S]\rK=01000\r") << "K"
+                                      << "01000" << 0;
         // As the settings were written before: sections in name order, a
         // text with "," or ";" in quotes.
         QTest::newRow("as written before")
@@ -58,6 +65,8 @@ class TestSettingsFile : public QObject {
                                          << "<none>" << 2;
         QTest::newRow("a section left open") << QByteArray("[S\nK=v\n") << "K"
                                              << "<none>" << 1;
+        QTest::newRow("text after a heading") << QByteArray("[S] 北海道\nK=v\n") << "K"
+                                              << "<none>" << 1;
         QTest::newRow("not UTF-8") << QByteArray("[S]\nK=\x8e\x52\x93\x63\n") << "K"
                                    << "<none>" << 2;
     }
@@ -91,6 +100,17 @@ class TestSettingsFile : public QObject {
         QTest::newRow("a password")
             << QByteArray("[Mail]\nPassword=\"pr,og;2024\n")
             << QStringList{"2行目：Password=", "（Password=\"…\"）"} << "pr,og";
+        // Whatever line holds it.
+        QTest::newRow("a password on a file with CR line ends")
+            << QByteArray("[Mail]\rPassword=pr,og;2024\rUser=\"u\r")
+            << QStringList{"3行目：User=\"u\r"} << "pr,og";
+        QTest::newRow("a password on a line without =")
+            << QByteArray("[Mail]\nPassword pr,og;2024\n")
+            << QStringList{"2行目：Password （パスワードのため表示しません）", "（Password=…）"}
+            << "pr,og";
+        QTest::newRow("a password after a heading left open")
+            << QByteArray("[Mail Password=pr,og;2024\n") << QStringList{"1行目：[Mail Password="}
+            << "pr,og";
     }
     void faultMessage() {
         QFETCH(QByteArray, file);
@@ -102,6 +122,36 @@ class TestSettingsFile : public QObject {
             app::settingsFaultMessage(QStringLiteral("/tmp/dorvane.ini"), *ini.fault());
         for (const QString& part : named) QVERIFY2(text.contains(part), qPrintable(text));
         if (!unseen.isEmpty()) QVERIFY2(!text.contains(unseen), qPrintable(text));
+    }
+
+    // A line that nothing reads is named by its number, section and key
+    // (never its value), with the keys its section takes; a name in another
+    // case is the name.
+    void unusedLines_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("named");  // empty: every line is used
+        QTest::newRow("a key its section does not take")
+            << QByteArray("[S]\nK=1\nPasword=pr,og\n")
+            << QStringList{"3行目：[S] Pasword という設定はありません",
+                           "[S] の設定名：K、Password"};
+        QTest::newRow("a section nothing reads")
+            << QByteArray("[S]\nK=1\n[Mial]\nPassword=pr,og\n")
+            << QStringList{"3行目：[Mial] という項目はありません", "項目の見出し：[S]、[T]"};
+        QTest::newRow("a setting above every heading")
+            << QByteArray("K=1\n[S]\n")
+            << QStringList{"1行目：K は、項目の見出し（[S] など）より前にあります"};
+        QTest::newRow("names in another case") << QByteArray("[s]\nk=1\n[t]\n") << QStringList{};
+    }
+    void unusedLines() {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, named);
+        const app::SettingsLayout layout{{QStringLiteral("S"), {"K", "Password"}},
+                                         {QStringLiteral("T"), {"K"}}};
+        const QString text = app::settingsFileProblem(QStringLiteral("/tmp/dorvane.ini"),
+                                                      SettingsFile::parse(file), layout);
+        QCOMPARE(text.isEmpty(), named.isEmpty());
+        for (const QString& part : named) QVERIFY2(text.contains(part), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("pr,og")), qPrintable(text));
     }
 
     // A file that is there but cannot be read is a fault, never a file

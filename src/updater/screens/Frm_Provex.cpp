@@ -15,6 +15,7 @@
 #include "platform/PasswordBox.h"
 #include "platform/UpdateLines.h"
 #include "platform/WorkScreen.h"
+#include "state/Settings.h"
 #include "state/SettingsFile.h"
 
 namespace updater {
@@ -435,12 +436,14 @@ std::unique_ptr<Frm_Provex> ProvexDEF(const QString& folder) {
         return nullptr;
     }
     // Before anything is written or sent: a line of the settings that
-    // cannot be read may have been meant to hold any of them.
+    // cannot be read may have been meant to hold any of them, and one that
+    // nothing reads (a key misspelt) leaves its setting to a default.
     const QString settings = folder + QLatin1Char('/') + QLatin1String(kSettingsFile);
-    if (const auto fault = app::SettingsFile::read(settings).fault()) {
+    if (const QString problem = app::settingsFileProblem(
+            settings, app::SettingsFile::read(settings), app::updaterSettingsLayout());
+        !problem.isEmpty()) {
         platform::beep();
-        platform::msgBox(app::settingsFaultMessage(settings, *fault), Buttons::Ok,
-                         Icon::Exclamation, QStringLiteral("設定エラー"));
+        platform::msgBox(problem, Buttons::Ok, Icon::Exclamation, QStringLiteral("設定エラー"));
         return nullptr;
     }
     delivery::announceRestored(removeLeftovers(folder, *info));

@@ -145,6 +145,23 @@ class TestFrmProvex : public QObject {
             << QByteArray("[Ftp]\nHost=ftp.example.jp\nPassword1=\"pr,og;2024\nTls=1\n")
             << QStringList{"provex.ini」の3行目",
                            "3行目：Password1=（パスワードのため表示しません）"};
+        QTest::newRow("settings with CR line ends and a quote left open")
+            << info << "dorvane_update.run"
+            << "rev_prog"
+            << QByteArray("[Ftp]\rHost=ftp.example.jp\rPassword1=pr,og;2024\rUser=\"dv\r")
+            << QStringList{"provex.ini」の4行目", "4行目：User=\"dv"};
+        // A line that nothing reads leaves its setting to a default: named,
+        // by its section and key only, with the keys the section takes.
+        QTest::newRow("settings with a key the section does not take")
+            << info << "dorvane_update.run"
+            << "rev_prog" << QByteArray("[Ftp]\nHost=ftp.example.jp\nPassword=pr,og;2024\n")
+            << QStringList{"provex.ini", "3行目：[Ftp] Password という設定はありません",
+                           "Password1、Password2"};
+        QTest::newRow("settings with a section the updater does not read")
+            << info << "dorvane_update.run"
+            << "rev_prog" << QByteArray("[Ftp]\nHost=\n\n[GradingFtp]\nHost=ftp.example.jp\n")
+            << QStringList{"4行目：[GradingFtp] という項目はありません",
+                           "[Ftp]、[Network]、[Update]、[Mail]"};
     }
     void start() {
         QFETCH(QByteArray, content);
