@@ -128,18 +128,18 @@ QString regionMismatchText(const QString& file, const RegionMismatch& m, const Q
                                       : QStringLiteral("北海道以外の地域");
     const QString code = GLB.GLB_TiikiCD.trimmed();
     const QString settings = QLatin1String(app::kSettingsFileName);
-    const QString installed = code.isEmpty()
-                                  ? QStringLiteral(
-                                        "設定ファイル「%1」の RegionCode が指定されていない"
-                                        "（北海道以外として扱われます）")
-                                        .arg(settings)
-                                  : QStringLiteral("設定ファイル「%1」の RegionCode は %2（%3）")
-                                        .arg(settings, code,
-                                             regionalInstallation() ? QStringLiteral("北海道")
-                                                                    : QStringLiteral("北海道以外"));
+    const QString installed =
+        code.isEmpty() ? QStringLiteral(
+                             "設定ファイル「%1」の RegionCode が指定されていない"
+                             "（北海道以外として扱われます）ため")
+                             .arg(settings)
+                       : QStringLiteral("設定ファイル「%1」の RegionCode は %2（%3）のため")
+                             .arg(settings, code,
+                                  regionalInstallation() ? QStringLiteral("北海道")
+                                                         : QStringLiteral("北海道以外"));
     return QStringLiteral(
                "%1の第%2期のデータは、%3の財務諸表の様式で作成されています。"
-               "%4ため、この様式では財務諸表を正しく集計できません。\r\r%5")
+               "%4、この様式では財務諸表を正しく集計できません。\r\r%5")
         .arg(file, QString::number(m.period), made, installed, refusal);
 }
 

@@ -122,7 +122,7 @@ class TestDataVersion : public QObject {
             markPeriod(c, 3, mark, true);
         }
         QCOMPARE(int(periodLayoutRegion(c, 3)), expected);
-        for (const QString region : {QStringLiteral("13"), QStringLiteral("01")}) {
+        for (const QString& region : {QStringLiteral("13"), QStringLiteral("01")}) {
             GLB.GLB_TiikiCD = region;
             const std::optional<RegionMismatch> m = currentRegionMismatch(c);
             QCOMPARE(m.has_value(), expected != int(LayoutRegion::Unknown) &&
