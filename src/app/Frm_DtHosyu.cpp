@@ -62,6 +62,24 @@ QString refusalLine(const db::DataRestore::Refusal& r) {
     return QStringLiteral("事業所名：%1 のデータファイルが").arg(r.clientName) + rest;
 }
 
+// One box for every backup file of another region: the first named in
+// full, the others counted (in an office they are usually all alike).
+QString regionRefusalText(const std::vector<db::DataRestore::RegionRefusal>& refusals) {
+    const db::DataRestore::RegionRefusal& first = refusals.front();
+    const QString file =
+        first.fileName == QLatin1String(db::kMainFile)
+            ? QStringLiteral("バックアップのデータファイル「%1」").arg(first.fileName)
+            : QStringLiteral("事業所名：%1 のバックアップのデータファイル「%2」")
+                  .arg(first.clientName, first.fileName);
+    QString refusal;
+    if (refusals.size() > 1) {
+        refusal =
+            QStringLiteral("ほか%1件の事業所のデータも同じです。\r\r").arg(refusals.size() - 1);
+    }
+    refusal += QStringLiteral("リカバリすることは出来ません。データは変更していません。");
+    return regionMismatchText(file, first.mismatch, refusal);
+}
+
 }  // namespace
 
 Frm_DtHosyu::Frm_DtHosyu(QWidget* parent) : QDialog(parent) {
@@ -285,6 +303,9 @@ void Frm_DtHosyu::Cmd_Rika_Click() {
             notice(QStringLiteral("指定のデータは、2008年より前のデータです。"
                                   "リカバリすることは出来ません。"),
                    checkTitle);
+            return;
+        case db::DataRestore::Status::OtherRegion:
+            notice(regionRefusalText(restore.regionRefusals()), checkTitle);
             return;
         case db::DataRestore::Status::Refused: {
             QStringList lines;

@@ -170,6 +170,22 @@ QString missingTemplates() {
         .arg(missing.join(QStringLiteral("」「")));
 }
 
+// A working file whose current period was laid out for another region
+// than the installation's: its box, and true. Checked before anything
+// writes to the file (the schema patches, 自社情報), so that a start with a
+// wrong RegionCode leaves the file as it was.
+bool refusedForRegion(db::Connection& c) {
+    const std::optional<RegionMismatch> m = currentRegionMismatch(c);
+    if (!m) return false;
+    refuseStart(regionMismatchText(
+                    QStringLiteral("データファイル「%1」").arg(QLatin1String(db::kMainFile)), *m,
+                    QStringLiteral("起動できません。RegionCode をデータの地域に"
+                                   "合わせてから、もう一度起動して下さい。"
+                                   "データファイルは変更していません。")),
+                QStringLiteral("データ異常エラー"));
+    return true;
+}
+
 }  // namespace
 
 void Frm_Main::closeWithoutClientSave() { g_closeWithoutClientSave = true; }
@@ -250,6 +266,7 @@ bool Frm_Main::Form_Load() {
             firstRun = true;
         }
     }
+    if (!firstRun && !office && refusedForRegion(mainDatabase())) return false;
     if (firstRun || office) mainDb.reset();
     if (firstRun) {
         if (!office) {
@@ -287,6 +304,15 @@ bool Frm_Main::Form_Load() {
             GLB.GLB_JigyoMei.clear();
             platform::screens::show(QStringLiteral("Frm_Command"), 0, 0, Modality::Modeless);
             return true;
+        }
+        bool otherRegion = false;
+        {
+            db::Connection c = db::OpenMainDatabase();
+            otherRegion = refusedForRegion(c);
+        }
+        if (otherRegion) {
+            platform::screens::unloadAll();
+            return false;
         }
         platform::beep();
         platform::msgBox(QStringLiteral("前回の処理時に異常終了したようです。\r\r"

@@ -128,6 +128,16 @@ bool SelectCompany(int code, const QString& name) {
                          QStringLiteral("データ異常エラー"));
         return false;
     }
+    if (const std::optional<RegionMismatch> m = currentRegionMismatch(chosen)) {
+        platform::beep();
+        platform::msgBox(
+            regionMismatchText(
+                QStringLiteral("事業所のデータファイル「%1」").arg(db::clientFileLabel(code)), *m,
+                QStringLiteral("事業所指定できません。"
+                               "データファイルは変更していません。")),
+            platform::Buttons::Ok, platform::Icon::Information, QStringLiteral("データ異常エラー"));
+        return false;
+    }
 
     if (!unloadWorkScreens()) return false;
     platform::WaitCursor wait;

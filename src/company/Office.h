@@ -51,7 +51,8 @@ bool SaveAndDeselectClient();
 
 // The company switch to client `code` named `name`. The chosen file is
 // checked first (not a company file of ours, damaged, another client's
-// data, or data older than 2008: its message, and nothing changes). Then the company being
+// data, data older than 2008, or a current period laid out for another
+// region than the installation's: its message, and nothing changes). Then the company being
 // processed is saved into its own file, the mark is written, the chosen
 // file is copied into the working file and "kidou.ini" names it;
 // GLB_KanriNo and GLB_JigyoMei follow. The caller refreshes the company

@@ -185,7 +185,7 @@ void DataRestore::removeTemporaries() {
 
 DataRestore::Stage DataRestore::stage(const QString& source, const QString& target, FileKind kind,
                                       int clientCode, Staged* staged, FileCheck* check,
-                                      std::optional<qint64>* held) {
+                                      std::optional<qint64>* held, RegionMismatch* region) {
     *check = QFileInfo(source).isFile() ? FileCheck::Ok : FileCheck::Missing;
     if (*check == FileCheck::Missing) return Stage::Refused;
     FileError why;
@@ -198,6 +198,13 @@ DataRestore::Stage DataRestore::stage(const QString& source, const QString& targ
     *check = clientCode != 0 ? checkClientFile(temporary, clientCode, held)
                              : checkCompanyFile(temporary, kind);
     if (*check == FileCheck::Ok) {
+        if (kind == FileKind::Company) {
+            if (const std::optional<RegionMismatch> m = currentRegionMismatch(temporary)) {
+                QFile::remove(temporary);
+                if (region) *region = *m;
+                return Stage::OtherRegion;
+            }
+        }
         *staged = {temporary, target};
         return Stage::Staged;
     }
@@ -208,6 +215,7 @@ DataRestore::Stage DataRestore::stage(const QString& source, const QString& targ
 DataRestore::Status DataRestore::prepare() {
     removeTemporaries();
     refusals_.clear();
+    regionRefusals_.clear();
     skipped_.clear();
     clients_.clear();
     error_ = {};
@@ -219,14 +227,18 @@ DataRestore::Status DataRestore::prepare() {
     }
 
     FileCheck check = FileCheck::Ok;
+    RegionMismatch region;
     if (!officeMode_) {
         const QString name = QLatin1String(kMainFile);
         switch (stage(fileInFolder(folder_, name), inApp(appPath_, name), FileKind::Company, 0,
-                      &main_, &check)) {
+                      &main_, &check, nullptr, &region)) {
             case Stage::Staged:
                 return status_ = Status::Ready;
             case Stage::Pre2008:
                 return status_ = Status::Pre2008;
+            case Stage::OtherRegion:
+                regionRefusals_.push_back({name, QString(), region});
+                return status_ = Status::OtherRegion;
             case Stage::Refused:
                 refusals_.push_back({name, QString(), check});
                 return status_ = Status::Refused;
@@ -267,12 +279,15 @@ DataRestore::Status DataRestore::prepare() {
         Staged staged;
         std::optional<qint64> held;
         switch (stage(fileInFolder(folder_, name), clientFilePath(appPath_, row.code),
-                      FileKind::Company, row.code, &staged, &check, &held)) {
+                      FileKind::Company, row.code, &staged, &check, &held, &region)) {
             case Stage::Staged:
                 clientFiles_.push_back(staged);
                 break;
             case Stage::Pre2008:
                 skipped_.push_back(row);
+                break;
+            case Stage::OtherRegion:
+                regionRefusals_.push_back({name, row.name, region});
                 break;
             case Stage::Refused:
                 refusals_.push_back({name, row.name, check, row.code, held});
@@ -285,6 +300,10 @@ DataRestore::Status DataRestore::prepare() {
     if (!refusals_.empty()) {
         removeTemporaries();
         return status_ = Status::Refused;
+    }
+    if (!regionRefusals_.empty()) {
+        removeTemporaries();
+        return status_ = Status::OtherRegion;
     }
     return status_ = Status::Ready;
 }

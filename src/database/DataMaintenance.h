@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "database/CompanyFileCheck.h"
+#include "database/DataVersion.h"
 #include "platform/FileOps.h"
 
 // Backup of the program's data into a folder the user picks, and its
@@ -68,7 +69,8 @@ bool backupData(const QString& appPath, bool officeMode, const QString& folder,
 // A restore in two steps. prepare() refuses a folder with the pending
 // marker, then copies every file of the backup to a temporary file beside
 // the file it is to replace and checks the copy (a client's file must hold
-// that client); commit() renames them into place. Until commit() nothing of the
+// that client; company data must be laid out for the installation's
+// region); commit() renames them into place. Until commit() nothing of the
 // application folder has changed, and the temporaries not renamed are
 // removed when the object goes.
 class DataRestore {
@@ -79,6 +81,7 @@ class DataRestore {
         Pre2008,      // single-company mode: the backup is data older than 2008
         Failed,       // a copy could not be made: error()
         Interrupted,  // the folder holds the pending marker of a backup that did not end
+        OtherRegion,  // company data laid out for another region: regionRefusals()
     };
 
     // A backup file that is missing, not a data file of ours, damaged, or
@@ -96,9 +99,19 @@ class DataRestore {
     DataRestore(const DataRestore&) = delete;
     DataRestore& operator=(const DataRestore&) = delete;
 
+    // A backup company file whose current period was laid out for another
+    // region than the installation's: restored, its statements would be
+    // totalled by the other layout.
+    struct RegionRefusal {
+        QString fileName;    // "Dorvane.dat", "000042.dat"
+        QString clientName;  // the client's name from the backup's list; "" for "Dorvane.dat"
+        RegionMismatch mismatch;
+    };
+
     Status prepare();
     Status status() const { return status_; }
     const std::vector<Refusal>& refusals() const { return refusals_; }
+    const std::vector<RegionRefusal>& regionRefusals() const { return regionRefusals_; }
     // Office mode: clients of the backup's list whose files hold data older
     // than 2008. They keep their current file.
     const std::vector<ClientRow>& skippedClients() const { return skipped_; }
@@ -119,11 +132,13 @@ class DataRestore {
     // Copies `source` beside `target` and checks the copy. Staged: the copy
     // may go in (`staged`); otherwise it is removed again and `check` says
     // what was found. Failed: the copy could not be made (error_).
-    enum class Stage { Staged, Refused, Pre2008, Failed };
+    // OtherRegion: a company file of another region (`region`).
+    enum class Stage { Staged, Refused, Pre2008, OtherRegion, Failed };
     // `clientCode` 0: not a client's file, checked by its kind alone;
     // otherwise it must hold that client (`held` says whom it holds).
     Stage stage(const QString& source, const QString& target, FileKind kind, int clientCode,
-                Staged* staged, FileCheck* check, std::optional<qint64>* held = nullptr);
+                Staged* staged, FileCheck* check, std::optional<qint64>* held = nullptr,
+                RegionMismatch* region = nullptr);
     void removeTemporaries();
 
     QString appPath_;
@@ -133,6 +148,7 @@ class DataRestore {
     std::vector<Staged> clientFiles_;
     Staged main_;  // "Jgmas.dat" in office mode, else "Dorvane.dat"
     std::vector<Refusal> refusals_;
+    std::vector<RegionRefusal> regionRefusals_;
     std::vector<ClientRow> skipped_;
     std::vector<ClientRow> clients_;
     MaintenanceError error_;

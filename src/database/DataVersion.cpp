@@ -6,6 +6,7 @@
 #include "database/CodeLists.h"
 #include "database/Openers.h"
 #include "state/GlobalState.h"
+#include "state/Settings.h"
 
 bool regionalInstallation() {
     return GLB.GLB_TiikiCD == QLatin1String(codes::kRegionHokkaido.data(),
@@ -63,6 +64,83 @@ uint8_t GetDataVersion(db::Connection& c, int period) {
 uint8_t GetDataVersion(int period) {
     db::Connection c = db::OpenMainDatabase();
     return GetDataVersion(c, period);
+}
+
+LayoutRegion periodLayoutRegion(db::Connection& c, int period) {
+    const db::Value mark =
+        c.scalar(QStringLiteral(
+                     "SELECT coalesce(並び順, 0) FROM Ks_Zaihyo WHERE 決算期=? AND 建設科目CD=99;"),
+                 {period});
+    if (mark.isValid()) {
+        switch (mark.toInt()) {
+            case codes::kDataVersion2008:
+            case codes::kDataVersion2010:
+                return LayoutRegion::National;
+            case codes::kDataVersion2008Region:
+            case codes::kDataVersion2010Region:
+                return LayoutRegion::Regional;
+            default:
+                return LayoutRegion::Unknown;
+        }
+    }
+    // A period without statements has no layout to tell.
+    if (!c.scalar(QStringLiteral("SELECT 1 FROM Ks_Zaihyo WHERE 決算期=? LIMIT 1;"), {period})
+             .isValid()) {
+        return LayoutRegion::Unknown;
+    }
+    const QString region =
+        c.scalar(QStringLiteral("SELECT 地域CD FROM jigyo_mas LIMIT 1;")).toString().trimmed();
+    if (region.isEmpty()) return LayoutRegion::Unknown;
+    return region == QLatin1String(codes::kRegionHokkaido.data(),
+                                   static_cast<qsizetype>(codes::kRegionHokkaido.size()))
+               ? LayoutRegion::Regional
+               : LayoutRegion::National;
+}
+
+LayoutRegion installationRegion() {
+    return regionalInstallation() ? LayoutRegion::Regional : LayoutRegion::National;
+}
+
+std::optional<RegionMismatch> regionMismatch(db::Connection& c, int period) {
+    const LayoutRegion file = periodLayoutRegion(c, period);
+    if (file == LayoutRegion::Unknown || file == installationRegion()) return std::nullopt;
+    return RegionMismatch{period, file};
+}
+
+std::optional<RegionMismatch> currentRegionMismatch(db::Connection& c) {
+    const db::Value period = c.scalar(QStringLiteral("SELECT 処理決算期 FROM jigyo_mas LIMIT 1;"));
+    if (!period.isValid()) return std::nullopt;
+    return regionMismatch(c, period.toInt());
+}
+
+std::optional<RegionMismatch> currentRegionMismatch(const QString& path) {
+    try {
+        db::Connection c = db::Connection::open(path, db::Connection::Mode::ReadOnly);
+        return currentRegionMismatch(c);
+    } catch (const db::Error&) {
+        return std::nullopt;
+    }
+}
+
+QString regionMismatchText(const QString& file, const RegionMismatch& m, const QString& refusal) {
+    const bool fileRegional = m.file == LayoutRegion::Regional;
+    const QString made = fileRegional ? QStringLiteral("北海道（地域コード 01）")
+                                      : QStringLiteral("北海道以外の地域");
+    const QString code = GLB.GLB_TiikiCD.trimmed();
+    const QString settings = QLatin1String(app::kSettingsFileName);
+    const QString installed =
+        code.isEmpty() ? QStringLiteral(
+                             "設定ファイル「%1」の RegionCode が指定されていない"
+                             "（北海道以外として扱われます）ため")
+                             .arg(settings)
+                       : QStringLiteral("設定ファイル「%1」の RegionCode は %2（%3）のため")
+                             .arg(settings, code,
+                                  regionalInstallation() ? QStringLiteral("北海道")
+                                                         : QStringLiteral("北海道以外"));
+    return QStringLiteral(
+               "%1の第%2期のデータは、%3の財務諸表の様式で作成されています。"
+               "%4、この様式では財務諸表を正しく集計できません。\r\r%5")
+        .arg(file, QString::number(m.period), made, installed, refusal);
 }
 
 bool IsPatchPending(db::Connection& c, int infoNo) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <cstdint>
 #include <optional>
 
@@ -12,6 +13,39 @@
 // Whether the installation's region GLB_TiikiCD takes the regional layouts
 // and totals (region "01").
 bool regionalInstallation();
+
+// The region a period's statements were laid out for. Its totals, the
+// lines the scores read and the sheets all depend on it, so a period is
+// only worked on in an installation of its own region.
+enum class LayoutRegion { Unknown, National, Regional };
+
+// Told by the period's version line (3 and 5 national, 4 and 6 regional);
+// for a period without one (the oldest layout) by the company record's
+// 地域CD, which the first start wrote. Unknown for the layouts before
+// 2008, whose reading is the installation's (and which are refused for
+// their age), and where neither tells.
+LayoutRegion periodLayoutRegion(db::Connection& c, int period);
+
+// The region of the installation (GLB_TiikiCD).
+LayoutRegion installationRegion();
+
+// A period laid out for another region than the installation's.
+struct RegionMismatch {
+    int period = 0;
+    LayoutRegion file = LayoutRegion::Unknown;  // the region the period was made for
+};
+std::optional<RegionMismatch> regionMismatch(db::Connection& c, int period);
+// The same for the current period (処理決算期) of a company file: of an
+// open one, or of the file at `path`, opened read-only (none when it
+// cannot be read: the file checks say why).
+std::optional<RegionMismatch> currentRegionMismatch(db::Connection& c);
+std::optional<RegionMismatch> currentRegionMismatch(const QString& path);
+
+// The text of the box that refuses such a file, naming the file (`file`,
+// as the user knows it: "データファイル「Dorvane.dat」"), the period, the
+// region it was made for and the installation's RegionCode, followed by
+// `refusal` (what is not done, and that nothing was changed).
+QString regionMismatchText(const QString& file, const RegionMismatch& m, const QString& refusal);
 
 // Data version of `period`: line 99's 並び順 (Null = 0); 51/52 without the
 // line; 53 for the old national layout in a region "01" installation.

@@ -188,8 +188,15 @@ struct Layout {
     bool applies(When w) const { return appliesTo(w, corporation, region01); }
 };
 
-Layout currentLayout() {
-    return {GLB.GLB_HoKoKbn.toInt() == codes::kCorporation, regionalInstallation()};
+// The layout the period's data was made for; the installation's only where
+// the data does not tell. Totals of the other layout would overwrite
+// entered lines (401 is a sales line of the national layout) and leave the
+// profit lines empty.
+Layout layoutOf(db::Connection& c, int period) {
+    const LayoutRegion region = periodLayoutRegion(c, period);
+    return {GLB.GLB_HoKoKbn.toInt() == codes::kCorporation, region == LayoutRegion::Unknown
+                                                                ? regionalInstallation()
+                                                                : region == LayoutRegion::Regional};
 }
 
 // The signed sum of a column: a subtracted line (内部処理正負 1) counts negated.
@@ -339,7 +346,7 @@ void CalcZaihyoTotals(db::Connection& c, uint8_t column) {
                              .arg(signedSum(totalsColumn(column)));
     const QString update =
         QStringLiteral("UPDATE Ks_Zaihyo SET %1=?1 WHERE rowid=?2 AND %1 IS NOT ?1;").arg(name);
-    const Layout layout = currentLayout();
+    const Layout layout = layoutOf(c, period);
     const bool ran = TotalsRun(c, period, layout, 1, sums, update, lines).run();
     // The former indicators follow the balances (金額), from the totals just
     // written; a period left as it is leaves them as they are too.
@@ -402,7 +409,7 @@ void CalcKaizenZaihyo(db::Connection& c) {
     const QString update = QStringLiteral(
         "UPDATE Ks_Zaihyo SET 借方=?1, 貸方=?2, 改善後残高=?3 WHERE rowid=?4 AND "
         "(借方 IS NOT ?1 OR 貸方 IS NOT ?2 OR 改善後残高 IS NOT ?3);");
-    TotalsRun(c, period, currentLayout(), 3, sums, update, lines).run();
+    TotalsRun(c, period, layoutOf(c, period), 3, sums, update, lines).run();
     tx.commit();
 }
 

@@ -16,7 +16,9 @@ inline constexpr uint8_t kZaiColumnKaizen = 3;       // 改善後残高
 // Recomputes the total lines of period GLB_Kessanki (section totals, the
 // balancing 281, profit and loss totals, cost-report totals) in one amount
 // column, for the legal form GLB_HoKoKbn (1 corporation, anything else an
-// individual) and the layout of region GLB_TiikiCD. Class sums take the
+// individual) and the layout of the region the period was made for
+// (periodLayoutRegion; the installation's GLB_TiikiCD where the period does
+// not tell). Class sums take the
 // counted lines that are not hidden. Values are stored unrounded; a total
 // line missing in the period is skipped; a period without any counted line
 // is left as it is. Sets GLB_ZaiCalcMode to the column. In 金額 the run also

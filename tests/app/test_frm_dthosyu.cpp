@@ -132,6 +132,10 @@ void spoil(const QString& how, const QString& path, TestAppFolder& app) {
     } else if (how == QLatin1String("pre2008")) {
         db::Connection c = db::Connection::open(path);
         c.run(QStringLiteral("DELETE FROM sys_info WHERE Info_No=11;"));
+    } else if (how == QLatin1String("hokkaido")) {
+        // The data of a Hokkaido installation (the fixture's is of Tokyo).
+        db::Connection c = db::Connection::open(path);
+        c.run(QStringLiteral("UPDATE Ks_Zaihyo SET 並び順=6 WHERE 建設科目CD=99;"));
     }
     if (how != QLatin1String("missing") && how != QLatin1String("pre2008") &&
         bytesOf(path) == real) {
@@ -287,6 +291,21 @@ class TestFrmDtHosyu : public QObject {
                    "事業所名：乙建設 の事業所番号 2 のデータファイル「000002.dat」には、"
                    "別の事業所（事業所番号 5）のデータが入っています。"
                    "リカバリすることは出来ません。");
+        // Restored, its statements would be totalled by the other layout.
+        const QString otherRegion = QStringLiteral(
+            "の第1期のデータは、北海道（地域コード 01）の財務諸表の様式で作成されています。"
+            "設定ファイル「dorvane.ini」の RegionCode は 13（北海道以外）のため、"
+            "この様式では財務諸表を正しく集計できません。\n\n"
+            "リカバリすることは出来ません。データは変更していません。");
+        QTest::newRow("Hokkaido data in an installation of another region")
+            << false << "Dorvane.dat"
+            << "hokkaido"
+            << QStringLiteral("バックアップのデータファイル「Dorvane.dat」") + otherRegion;
+        QTest::newRow("office: a Hokkaido client in an office of another region")
+            << true << "000002.dat"
+            << "hokkaido"
+            << QStringLiteral("事業所名：乙建設 のバックアップのデータファイル「000002.dat」") +
+                   otherRegion;
         const QString interrupted = QStringLiteral(
             "このフォルダへのバックアップは途中で中断されています。"
             "日付の異なるデータが混在している可能性があるため、リカバリすることは出来ません。\n\n"

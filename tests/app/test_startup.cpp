@@ -705,6 +705,22 @@ class TestStartup : public QObject {
         QTest::newRow("a region code of four digits")
             << "Install/RegionCode" << QVariant("0100") << ""
             << QStringList{"RegionCode", "「0100」", "5桁"} << QVariant();
+        // Data of one region under the other's RegionCode would be totalled
+        // by a layout it was not made for, and the wrong totals stored.
+        QTest::newRow("a Hokkaido company's folder started with RegionCode=13000")
+            << "Install/RegionCode" << QVariant("13000") << "hokkaido"
+            << QStringList{"「Dorvane.dat」の第3期", "北海道（地域コード 01）の財務諸表の様式",
+                           "RegionCode は 13（北海道以外）", "起動できません"}
+            << QVariant();
+        QTest::newRow("national data started with RegionCode=01000")
+            << "Install/RegionCode" << QVariant("01000") << ""
+            << QStringList{"「Dorvane.dat」の第3期", "北海道以外の地域の財務諸表の様式",
+                           "RegionCode は 01（北海道）", "起動できません"}
+            << QVariant();
+        QTest::newRow("an office's Hokkaido client reopened after an interrupted run")
+            << "" << QVariant() << "office hokkaido client"
+            << QStringList{"北海道（地域コード 01）", "RegionCode が指定されていない"}
+            << QVariant();
     }
     void startRefusalsNameTheCause() {
         QFETCH(QString, setting);
@@ -736,6 +752,11 @@ class TestStartup : public QObject {
                                        {QStringLiteral("Install/Mode"), 11}});
             QVERIFY(app::writeKidou(app.path(), app::kNormalEndCode,
                                     QString::fromUtf8(app::kNormalEndText)));
+        } else if (damage == QLatin1String("office hokkaido client")) {
+            app.createCompany(1, 3, QStringLiteral("01"));
+            addCompanyRecord(42, QStringLiteral("ＡＢＣ建設"), 1, 3);
+            writeSettings(app.path(), {{QStringLiteral("Install/Mode"), 11}});
+            QVERIFY(app::writeKidou(app.path(), 42, QStringLiteral("ＡＢＣ建設")));
         } else {
             app.createCompany(
                 1, 3,

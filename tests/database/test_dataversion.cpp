@@ -87,6 +87,50 @@ class TestDataVersion : public QObject {
         QCOMPARE(int(GetDataVersion(c, 3)), expected);
     }
 
+    // The region a period was laid out for, told by the data alone, and
+    // whether an installation of either region refuses it.
+    void layoutRegion_data() {
+        QTest::addColumn<int>("mark");                // as markPeriod; -3 no statement lines at all
+        QTest::addColumn<QVariant>("companyRegion");  // 地域CD
+        QTest::addColumn<int>("expected");            // LayoutRegion
+        const int unknown = int(LayoutRegion::Unknown);
+        const int national = int(LayoutRegion::National);
+        const int regional = int(LayoutRegion::Regional);
+        QTest::newRow("marked 3") << 3 << QVariant("01") << national;
+        QTest::newRow("marked 4") << 4 << QVariant("13") << regional;
+        QTest::newRow("marked 5") << 5 << QVariant() << national;
+        QTest::newRow("marked 6") << 6 << QVariant() << regional;
+        QTest::newRow("marked 1, before 2008") << 1 << QVariant("13") << unknown;
+        QTest::newRow("Null mark") << -2 << QVariant("01") << unknown;
+        QTest::newRow("no line, 地域CD 01") << -1 << QVariant("01") << regional;
+        QTest::newRow("no line, 地域CD 13") << -1 << QVariant(" 13") << national;
+        QTest::newRow("no line, no 地域CD") << -1 << QVariant() << unknown;
+        QTest::newRow("no statements") << -3 << QVariant("01") << unknown;
+    }
+    void layoutRegion() {
+        QFETCH(int, mark);
+        QFETCH(QVariant, companyRegion);
+        QFETCH(int, expected);
+        TestAppFolder app;
+        app.createCompany(1, 3, QStringLiteral("13"));
+        db::Connection c = db::OpenMainDatabase();
+        c.run(QStringLiteral("INSERT INTO jigyo_mas (処理決算期, 地域CD) VALUES (3, ?);"),
+              {companyRegion});
+        if (mark == -3) {
+            c.run(QStringLiteral("DELETE FROM Ks_Zaihyo;"));
+        } else {
+            markPeriod(c, 3, mark, true);
+        }
+        QCOMPARE(int(periodLayoutRegion(c, 3)), expected);
+        for (const QString& region : {QStringLiteral("13"), QStringLiteral("01")}) {
+            GLB.GLB_TiikiCD = region;
+            const std::optional<RegionMismatch> m = currentRegionMismatch(c);
+            QCOMPARE(m.has_value(), expected != int(LayoutRegion::Unknown) &&
+                                        expected != int(installationRegion()));
+            if (m) QCOMPARE(m->period, 3);
+        }
+    }
+
     void upgradeTwiceEqualsOnce() {
         TestAppFolder app;
         app.createCompany(1, 4);

@@ -190,13 +190,33 @@ class TestStatementTotals : public QObject {
     // The regional layout keeps 完成工事原価 in 401 and the gross profits in
     // 409 and 411; the national one in 403, 413, 417 with 402 and 414 as
     // sums. Lines of the other layout, added here, stay as they are; 401 of
-    // the national layout is an entered sales line.
-    void profitAndLoss_data() { addForms(); }
+    // the national layout is an entered sales line. Data of one region is
+    // totalled by its own layout also where the installation is of the
+    // other region.
+    void profitAndLoss_data() {
+        QTest::addColumn<int>("form");
+        QTest::addColumn<QString>("region");
+        QTest::addColumn<QString>("installed");
+        QTest::newRow("corporation 13") << kCorp << "13"
+                                        << "13";
+        QTest::newRow("corporation 01") << kCorp << "01"
+                                        << "01";
+        QTest::newRow("individual 13") << kIndiv << "13"
+                                       << "13";
+        QTest::newRow("individual 01") << kIndiv << "01"
+                                       << "01";
+        QTest::newRow("corporation 01, installed as 13") << kCorp << "01"
+                                                         << "13";
+        QTest::newRow("corporation 13, installed as 01") << kCorp << "13"
+                                                         << "01";
+    }
     void profitAndLoss() {
         QFETCH(int, form);
         QFETCH(QString, region);
+        QFETCH(QString, installed);
         const bool region01 = region == QLatin1String("01");
         company(form, region);
+        GLB.GLB_TiikiCD = installed;
         setAmounts(incomeAmounts(region01));
         if (form == kCorp) setAmounts({{501, 1'000'000}, {511, 1'200'000}});
         staleTotals();

@@ -280,6 +280,13 @@ void Frm_KsSitei::selectExisting() {
                    platform::Icon::Exclamation, QStringLiteral("決算期指定エラー"));
             return;
         }
+        if (const std::optional<RegionMismatch> m = regionMismatch(c, k)) {
+            notice(regionMismatchText(
+                       QStringLiteral("データファイル「%1」").arg(QLatin1String(db::kMainFile)), *m,
+                       QStringLiteral("この決算期は指定できません。")),
+                   platform::Icon::Exclamation, QStringLiteral("決算期指定エラー"));
+            return;
+        }
         if (!closeWorkScreens()) return;
         SelectFiscalPeriod(c, k, opening_);
         GLB.GLB_Kessanki = static_cast<int16_t>(k);

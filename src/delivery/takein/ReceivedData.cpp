@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "database/CompanyFileCheck.h"
+#include "database/DataVersion.h"
 #include "platform/FileOps.h"
 
 namespace delivery {
@@ -54,6 +55,13 @@ TakeInOutcome takeInReceivedFile(const QString& appPath, const QString& received
             QStringLiteral(
                 "受信したデータファイルは処理中の事業所のデータではありません。（管理No %1）")
                 .arg(held ? QString::number(*held) : QString()));
+    }
+    // Taken in, its statements would be totalled by the other layout.
+    if (const std::optional<RegionMismatch> m = currentRegionMismatch(staged)) {
+        db::removeFile(staged);
+        return refused(regionMismatchText(
+            QStringLiteral("受信したデータファイル"), *m,
+            QStringLiteral("取り込めません。処理中のデータは変更していません。")));
     }
     if (!db::copyFileAtomically(live, app.filePath(QString::fromUtf8(kBeforeReceiveName)),
                                 &error) ||

@@ -23,7 +23,8 @@ inline constexpr char kBeforeReceiveName[] = "Dorvane_受信前.dat";
 // Puts the received file `received` in place of the company data file
 // "Dorvane.dat" of `appPath`. It is first copied beside the data file and
 // checked there: it must be a sound company file of ours, of 2008 or
-// later, holding the company `companyNo`. Then the data file is kept as
+// later, holding the company `companyNo`, its current period laid out for
+// the installation's region (RegionMismatch). Then the data file is kept as
 // "Dorvane_受信前.dat" and the checked copy is renamed over it, so that a
 // kill at any moment leaves either the old or the received file in place.
 // The caller has closed every window that writes to the data file.

@@ -255,6 +255,21 @@ class TestFrmJgSitei : public QObject {
             << "事業所番号 42 のデータファイル「data/000042.dat」には、"
                "別の事業所（事業所番号 5）のデータが入っています。\n\n"
                "事業所指定できません。ユーザーサポートまでご連絡下さい。";
+        // Taken in, its statements would be totalled by the other layout.
+        QTest::newRow("a Hokkaido client in an office of another region")
+            << "hokkaido"
+            << "事業所のデータファイル「data/000042.dat」の第1期のデータは、"
+               "北海道（地域コード 01）の財務諸表の様式で作成されています。"
+               "設定ファイル「dorvane.ini」の RegionCode は 13（北海道以外）のため、"
+               "この様式では財務諸表を正しく集計できません。\n\n"
+               "事業所指定できません。データファイルは変更していません。";
+        QTest::newRow("a national client in a Hokkaido office")
+            << "national"
+            << "事業所のデータファイル「data/000042.dat」の第1期のデータは、"
+               "北海道以外の地域の財務諸表の様式で作成されています。"
+               "設定ファイル「dorvane.ini」の RegionCode は 01（北海道）のため、"
+               "この様式では財務諸表を正しく集計できません。\n\n"
+               "事業所指定できません。データファイルは変更していません。";
     }
     void refusedSelectionKeepsTheWindow() {
         QFETCH(QString, spoil);
@@ -272,6 +287,11 @@ class TestFrmJgSitei : public QObject {
         const QString chosen = company::clientFilePath(app.path(), 42);
         if (spoil == QLatin1String("missing")) {
             QVERIFY(QFile::remove(chosen));
+        } else if (spoil == QLatin1String("hokkaido")) {
+            db::Connection c = db::Connection::open(chosen);
+            c.run(QStringLiteral("UPDATE Ks_Zaihyo SET 並び順=6 WHERE 建設科目CD=99;"));
+        } else if (spoil == QLatin1String("national")) {
+            GLB.GLB_TiikiCD = QStringLiteral("01");
         } else {
             testfiles::setCompany(chosen, 5, QStringLiteral("戊建設"));
         }

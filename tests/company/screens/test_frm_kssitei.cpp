@@ -370,6 +370,14 @@ class TestFrmKsSitei : public QObject {
             << 51
             << "指定の決算期は、2008年改正以後の経審のデータではありません。決算変更はできません。"
             << "決算期指定エラー";
+        // Chosen, its statements would be totalled by the installation's layout.
+        QTest::newRow("version 6 in an installation of another region")
+            << 6
+            << "データファイル「Dorvane.dat」の第3期のデータは、北海道（地域コード 01）の"
+               "財務諸表の様式で作成されています。設定ファイル「dorvane.ini」の RegionCode は "
+               "13（北海道以外）のため、この様式では財務諸表を正しく集計できません。\n\n"
+               "この決算期は指定できません。"
+            << "決算期指定エラー";
     }
     void choiceRefusals() {
         QFETCH(int, version);

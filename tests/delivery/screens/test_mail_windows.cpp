@@ -854,6 +854,13 @@ void TestMailWindows::takeInRefusesWrongFiles_data() {
         << "12345.dat"
         << "other" << check
         << "受信したデータファイルは処理中の事業所のデータではありません。（管理No 12345）";
+    QTest::newRow("Hokkaido data in an installation of another region")
+        << "1234.dat"
+        << "hokkaido" << check
+        << "受信したデータファイルの第1期のデータは、北海道（地域コード 01）の財務諸表の様式で"
+           "作成されています。設定ファイル「dorvane.ini」の RegionCode は 13（北海道以外）の"
+           "ため、この様式では財務諸表を正しく集計できません。\n\n"
+           "取り込めません。処理中のデータは変更していません。";
 }
 
 void TestMailWindows::takeInRefusesWrongFiles() {
@@ -865,13 +872,16 @@ void TestMailWindows::takeInRefusesWrongFiles() {
     useCompany(app, 1234);
     const QString file = app.file(QStringLiteral("received.bin"));
     if (make == QLatin1String("company") || make == QLatin1String("half") ||
-        make == QLatin1String("pre2008") || make == QLatin1String("other")) {
+        make == QLatin1String("pre2008") || make == QLatin1String("other") ||
+        make == QLatin1String("hokkaido")) {
         QVERIFY(QFile::copy(dorvaneDat(), file));
         db::Connection c = db::Connection::open(file);
         if (make == QLatin1String("pre2008"))
             c.run(QStringLiteral("DELETE FROM sys_info WHERE Info_No=11;"));
         if (make == QLatin1String("other"))
             c.run(QStringLiteral("UPDATE jigyo_mas SET 管理No=12345;"));
+        if (make == QLatin1String("hokkaido"))
+            c.run(QStringLiteral("UPDATE Ks_Zaihyo SET 並び順=6 WHERE 建設科目CD=99;"));
     }
     if (make == QLatin1String("half")) {
         QFile f(file);
