@@ -421,6 +421,13 @@ void TestMailWindows::aFailedSendIsReportedOnce_data() {
     QTest::newRow("no mail settings") << "Frm_DtSend"
                                       << "" << kService << "データ送信エラー"
                                       << "メールの設定がありません。";
+    // The line breaks as the server answers the end of the mail, which the
+    // server took: not unsent, and said to be possibly delivered.
+    QTest::newRow("the answer to the mail lost on the way")
+        << "Frm_MlSend"
+        << "lost answer" << kService << "メール送信エラー"
+        << "届いている可能性があります。もう一度送信する前に、届いているかどうかをご確認ください。"
+           "(3209)";
 }
 
 void TestMailWindows::aFailedSendIsReportedOnce() {
@@ -446,11 +453,19 @@ void TestMailWindows::aFailedSendIsReportedOnce() {
                                         QStringList{QStringLiteral("--rate-up"), "600"});
         QVERIFY(proxy->port() > 0);
         send = QString::number(proxy->port());
+    } else if (server == QLatin1String("lost answer")) {
+        proxy = std::make_unique<Proxy>(servers_.port("TESTSMTP_PLAIN_PORT"),
+                                        QStringList{QStringLiteral("--lose-answer")});
+        QVERIFY(proxy->port() > 0);
+        send = QString::number(proxy->port());
     }
     writeMailSettings(servers_, send);
+    // In clear, for the proxy to see the end of the mail.
+    if (server == QLatin1String("lost answer")) setSetting(QStringLiteral("Mail/StartTls"), 0);
     setSetting(QStringLiteral("Service/MailAddress"), recipient);
     if (server == QLatin1String("silent")) setSetting(QStringLiteral("Network/StallTimeout"), 2);
-    if (proxy) setSetting(QStringLiteral("Network/StallTimeout"), 5);
+    if (server == QLatin1String("crawling upstream"))
+        setSetting(QStringLiteral("Network/StallTimeout"), 5);
     const int before = servers_.sentMails(recipient).size();
 
     platform::MessageRecorder rec;
@@ -470,7 +485,9 @@ void TestMailWindows::aFailedSendIsReportedOnce() {
     look.start(50);
     button(w, "Cmd_Sousin")->click();
     if (server == QLatin1String("silent")) QVERIFY(offWhileWaiting);
-    QCOMPARE(servers_.sentMails(recipient).size(), before);
+    // The server that answered took the mail; no other one did.
+    QCOMPARE(servers_.sentMails(recipient).size(),
+             before + (server == QLatin1String("lost answer") ? 1 : 0));
     QCOMPARE(rec.boxes().size(), size_t(2));
     const auto& error = rec.boxes()[1];
     QCOMPARE(error.title, title);
