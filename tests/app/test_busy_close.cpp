@@ -151,6 +151,9 @@ class TestBusyClose : public QObject {
         QTest::newRow("send, the server silent at QUIT, キャンセル") << "Frm_DtSend"
                                                                      << "quiet end"
                                                                      << "cancel";
+        QTest::newRow("grading update, the server silent at QUIT") << "Frm_KakuInfoUP"
+                                                                   << "quiet end"
+                                                                   << "frame";
     }
     void closedByTheFrameWhileBusy() {
         QFETCH(QString, window);
@@ -171,20 +174,30 @@ class TestBusyClose : public QObject {
         const QString remote = servers_.freshFolder(serverFolder);
         QTcpServer silent;
         QVERIFY(silent.listen(QHostAddress::LocalHost));
+        std::unique_ptr<Proxy> proxy;
+        // A server that never answers QUIT, its stall limit far beyond the
+        // hang limit.
+        if (quietEnd && (grading || updater)) {
+            proxy = std::make_unique<Proxy>(
+                servers_.ftpPort(),
+                QStringList{QStringLiteral("--mute-at"), QStringLiteral("QUIT")});
+            QVERIFY(proxy->port() > 0);
+        }
         // A slow download crawls, at two bytes a second, well above the
         // stall limit's low speed for longer than the hang limit.
         const int port = work == QLatin1String("silent") ? silent.serverPort()
                          : slow                          ? servers_.ftpCrawlPort()
+                         : proxy                         ? proxy->port()
                                                          : 0;
-        const int stallSeconds = work == QLatin1String("silent") ? 2 : slow ? 300 : 60;
+        const int stallSeconds = work == QLatin1String("silent") ? 2 : slow || quietEnd ? 300 : 60;
         std::atomic<bool> go = false;
         QString installed, stamp;  // the files an update replaces
         QByteArray before, stampBefore, after;
-        std::unique_ptr<Proxy> proxy;
         // The mails that reach the server go to a mailbox of their own: no
         // mail to the other is ever sent.
-        const QString recipient = late || quietEnd ? QStringLiteral("busysent@example.jp")
-                                                   : QStringLiteral("busyclose@example.jp");
+        const QString recipient = (late || quietEnd) && !grading && !updater
+                                      ? QStringLiteral("busysent@example.jp")
+                                      : QStringLiteral("busyclose@example.jp");
         const int sentBefore = servers_.sentMails(recipient).size();
         if (updater) {
             updatetest::writeFile(remote + QStringLiteral("/rev_prog.ini"), "2025.1\r\n");
@@ -356,7 +369,7 @@ class TestBusyClose : public QObject {
         // Closed once its work has ended.
         QTRY_VERIFY_WITH_TIMEOUT(!w || !w->isVisible(), 60000);
         QTRY_VERIFY_WITH_TIMEOUT(!screens::isLoaded(window), 60000);
-        if (slow) {
+        if (slow || (quietEnd && (grading || updater))) {
             QVERIFY2(!hung, "the close did not stop the transfer");
             // Said in a box, and nothing fetched is kept.
             const QString stopped = window == QLatin1String("Frm_DtRec") ? "受信を中止しました"
