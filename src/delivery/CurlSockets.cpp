@@ -41,20 +41,29 @@ int CurlSockets::closed(void* self, curl_socket_t socket) {
     return ::close(socket);
 }
 
-qint64 CurlSockets::acked() const {
-#ifdef __linux__
+qint64 CurlSockets::sum(bool (*of)(curl_socket_t, qint64*)) const {
     std::lock_guard lock(mutex_);
     if (sockets_.empty()) return -1;
-    qint64 sum = 0;
+    qint64 total = 0;
     for (const curl_socket_t s : sockets_) {
+        qint64 n = 0;
+        if (!of(s, &n)) return -1;
+        total += n;
+    }
+    return total;
+}
+
+qint64 CurlSockets::acked() const {
+#ifdef __linux__
+    return sum([](curl_socket_t s, qint64* n) {
         tcp_info info{};
         socklen_t length = sizeof info;
         if (getsockopt(s, IPPROTO_TCP, TCP_INFO, &info, &length) != 0 ||
             length < offsetof(tcp_info, tcpi_bytes_acked) + sizeof info.tcpi_bytes_acked)
-            return -1;
-        sum += static_cast<qint64>(info.tcpi_bytes_acked);
-    }
-    return sum;
+            return false;
+        *n = static_cast<qint64>(info.tcpi_bytes_acked);
+        return true;
+    });
 #else
     return -1;
 #endif
@@ -62,15 +71,12 @@ qint64 CurlSockets::acked() const {
 
 qint64 CurlSockets::queued() const {
 #ifdef __linux__
-    std::lock_guard lock(mutex_);
-    if (sockets_.empty()) return -1;
-    qint64 sum = 0;
-    for (const curl_socket_t s : sockets_) {
+    return sum([](curl_socket_t s, qint64* n) {
         int queued = 0;
-        if (ioctl(s, SIOCOUTQ, &queued) != 0) return -1;
-        sum += queued;
-    }
-    return sum;
+        if (ioctl(s, SIOCOUTQ, &queued) != 0) return false;
+        *n = queued;
+        return true;
+    });
 #else
     return -1;
 #endif

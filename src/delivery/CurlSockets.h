@@ -30,6 +30,9 @@ class CurlSockets {
     void cutOff();
 
   private:
+    // The sum over the sockets of what `of` tells of each; -1 when it
+    // cannot tell of one, or there is none.
+    qint64 sum(bool (*of)(curl_socket_t, qint64*)) const;
     static int opened(void* self, curl_socket_t socket, curlsocktype);
     static int closed(void* self, curl_socket_t socket);
 

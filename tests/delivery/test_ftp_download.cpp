@@ -5,7 +5,6 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <memory>
 
 #include "TestProxy.h"
@@ -81,19 +80,10 @@ class TestFtpDownload : public QObject {
             e.port = proxy->port();
             timeouts.stallSeconds = 600;
         }
-        // Lets a transfer that hangs at its end go, so that the test can
-        // say so; not a measure of speed.
-        bool hung = false;
-        QTimer hang;
-        hang.setSingleShot(true);
-        connect(&hang, &QTimer::timeout, this, [&] {
-            hung = true;
-            proxy.reset();
-        });
-        hang.start(60000);
+        const HangStopper hang(proxy, 60000);
         const auto outcome =
             delivery::FtpGetRemoteFile(e, QStringLiteral("kakuduke.EXE"), target, timeouts);
-        QVERIFY2(!hung, "the transfer held on past its end");
+        QVERIFY2(!hang.hung(), "the transfer held on past its end");
         QVERIFY2(outcome.ok(), qPrintable(outcome.text));
         QCOMPARE(readAll(target), readAll(remote_ + QStringLiteral("/kakuduke.EXE")));
         QCOMPARE(QDir(local.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);

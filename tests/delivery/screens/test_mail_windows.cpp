@@ -339,17 +339,11 @@ void TestMailWindows::sendsTheMailOfEachWindow() {
     w.show();
     if (auto* box = w.findChild<QPlainTextEdit*>(QStringLiteral("Toi_Box")))
         box->setPlainText(inquiry);
-    // Lets a send that hangs at its end go, so that the test can say so.
-    bool hung = false;
-    QTimer hang;
-    hang.setSingleShot(true);
-    connect(&hang, &QTimer::timeout, this, [&] {
-        hung = true;
-        proxy.reset();
-    });
-    hang.start(kHangLimitMs);
+    const bool endsLate =
+        server == QLatin1String("quiet end") || server == QLatin1String("late answer");
+    const HangStopper hang(proxy, endsLate ? kHangLimitMs : 0);
     button(w, "Cmd_Sousin")->click();
-    QVERIFY2(!hung, "the send held the window past its end");
+    QVERIFY2(!hang.hung(), "the send held the window past its end");
 
     const auto sent = servers_.sentMails(kService);
     QCOMPARE(sent.size(), before + 1);
@@ -651,17 +645,9 @@ void TestMailWindows::listsTheInbox() {
     auto* files = testfiles::child<QListWidget>(w, QStringLiteral("File_Path"));
     auto* label = testfiles::child<QLabel>(w, QStringLiteral("Label1"));
     QVERIFY(files->isHidden() && label->isHidden());
-    // Lets a listing that hangs at its end go, so that the test can say so.
-    bool hung = false;
-    QTimer hang;
-    hang.setSingleShot(true);
-    connect(&hang, &QTimer::timeout, this, [&] {
-        hung = true;
-        proxy.reset();
-    });
-    if (through == QLatin1String("quiet end")) hang.start(kHangLimitMs);
+    const HangStopper hang(proxy, through == QLatin1String("quiet end") ? kHangLimitMs : 0);
     listAndChoose(w, rec, -1);
-    QVERIFY2(!hung, "the listing held the window past its end");
+    QVERIFY2(!hang.hung(), "the listing held the window past its end");
     const QStringList dates = {QStringLiteral("2026/04/01 09:30")};
     const QStringList expected[] = {
         {"有", "「ドルヴァン」チェック済みデータ", "ドルヴァン事務局", "2026/04/01 09:30"},
