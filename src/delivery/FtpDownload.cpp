@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include "delivery/CurlSockets.h"
 #include "delivery/WorkerWait.h"
 #include "platform/Busy.h"
 #include "platform/FileOps.h"
@@ -148,6 +149,8 @@ Attempt transfer(const FtpEndpoint& endpoint, const QString& password, const QSt
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, watchClose);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, sink);
+    CurlSockets sockets;
+    sockets.follow(curl);
     if (endpoint.tls) {
         curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
         if (!endpoint.caFile.isEmpty()) curl_easy_setopt(curl, CURLOPT_CAINFO, ca.constData());
@@ -157,7 +160,9 @@ Attempt transfer(const FtpEndpoint& endpoint, const QString& password, const QSt
     curl_off_t pretransfer = 0;
     curl_easy_getinfo(curl, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
     result.connected = pretransfer > 0;
-    curl_easy_cleanup(curl);
+    // The sign-off waits for its answer a few seconds at most, not for the
+    // stall limit, and not at all once a close is asked.
+    endConnection(curl, sockets);
     return result;
 }
 

@@ -2,14 +2,7 @@
 
 #include <curl/curl.h>
 #include <fcntl.h>
-#include <netinet/in.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
 #include <unistd.h>
-#ifdef __linux__
-#include <linux/sockios.h>
-#include <linux/tcp.h>
-#endif
 
 // GLib names a structure member "signals", a word Qt keeps for itself.
 #undef signals
@@ -30,6 +23,7 @@
 #include <cstddef>
 #include <mutex>
 
+#include "delivery/CurlSockets.h"
 #include "delivery/WorkerWait.h"
 #include "platform/Busy.h"
 #include "platform/FileOps.h"
@@ -58,56 +52,6 @@ Outcome failure(int code, const QString& text) { return Outcome{code, text}; }
 
 // --- libcurl -------------------------------------------------------------
 
-// What the other ends of `sockets` have acknowledged of the bytes sent to
-// them; -1 when the system cannot tell.
-qint64 ackedBytes(const std::vector<curl_socket_t>& sockets) {
-#ifdef __linux__
-    if (sockets.empty()) return -1;
-    qint64 sum = 0;
-    for (const curl_socket_t s : sockets) {
-        tcp_info info{};
-        socklen_t length = sizeof info;
-        if (getsockopt(s, IPPROTO_TCP, TCP_INFO, &info, &length) != 0 ||
-            length < offsetof(tcp_info, tcpi_bytes_acked) + sizeof info.tcpi_bytes_acked)
-            return -1;
-        sum += static_cast<qint64>(info.tcpi_bytes_acked);
-    }
-    return sum;
-#else
-    Q_UNUSED(sockets);
-    return -1;
-#endif
-}
-
-// The bytes written to `sockets` that the other ends have not acknowledged
-// yet; -1 when the system cannot tell.
-qint64 queuedBytes(const std::vector<curl_socket_t>& sockets) {
-#ifdef __linux__
-    if (sockets.empty()) return -1;
-    qint64 sum = 0;
-    for (const curl_socket_t s : sockets) {
-        int queued = 0;
-        if (ioctl(s, SIOCOUTQ, &queued) != 0) return -1;
-        sum += queued;
-    }
-    return sum;
-#else
-    Q_UNUSED(sockets);
-    return -1;
-#endif
-}
-
-int socketOpened(void* user, curl_socket_t socket, curlsocktype) {
-    static_cast<std::vector<curl_socket_t>*>(user)->push_back(socket);
-    return CURL_SOCKOPT_OK;
-}
-
-int socketClosed(void* user, curl_socket_t socket) {
-    auto* sockets = static_cast<std::vector<curl_socket_t>*>(user);
-    sockets->erase(std::remove(sockets->begin(), sockets->end(), socket), sockets->end());
-    return ::close(socket);
-}
-
 // What one step sends and receives. A mail's body goes straight into
 // `sink` as it arrives (a mail may be larger than the memory); the answers
 // of the other steps are short and kept in `received`. The server's last
@@ -124,15 +68,22 @@ struct Exchange {
     qsizetype uploaded = 0;
     bool stopped = false;  // ended because the user asked for a close
 
-    // A mail's body is taken up to `bodyLimit` bytes (-1: no limit), and the
-    // answer lines around it up to kAnswerLinesLimit: a server that sends on
-    // past what it announced would otherwise hold the window for as long as
-    // it sends, however steadily. Past either the step stops at once.
+    // A mail's body is taken up to `bodyLimit` bytes and one more for every
+    // line end that came in it (-1: no limit): a server may count a line
+    // end as one byte, and a mail of empty lines is then twice its
+    // announced size. The answer of a step, its lines and what is kept in
+    // `received`, is taken up to `answerLimit` bytes. A server that sends on
+    // past either would otherwise hold the window for as long as it sends,
+    // however steadily, and fill the disk or the memory: the step stops at
+    // once.
     qint64 bodyLimit = -1;
+    qint64 lineEnds = 0;
+    qint64 answerLimit = kAnswerLinesLimit;
     qint64 answerLines = 0;
     bool overrun = false;
-    // The status line before a body, the closing line and tag after it, and
-    // the odd line about new mail are a few hundred bytes.
+    // The status line before a body, the closing line and tag after it, the
+    // odd line about new mail, and the sign-on before the first step are a
+    // few kilobytes.
     static constexpr qint64 kAnswerLinesLimit = 64 * 1024;
 
     // The stall watch: every byte that crosses the connection either way
@@ -145,15 +96,27 @@ struct Exchange {
     int stallSeconds = 60;
     qint64 cameIn = 0;
     qint64 wentOut = 0;  // as libcurl wrote it, where the sockets cannot tell
-    const std::vector<curl_socket_t>* sockets = nullptr;
+    const CurlSockets* sockets = nullptr;
     qint64 taken = 0;  // bytes out the other end acknowledged
     qint64 lastAcked = -1;
     qint64 movedAtMark = 0;
     std::chrono::steady_clock::time_point mark = std::chrono::steady_clock::now();
     bool stalled = false;
 
+    // A mail to send that the other end has taken whole, the end of its
+    // data included: from then on the server may hold it, whatever follows.
+    // Its answer is awaited for kMailAnswerSeconds, the time the standard
+    // for mail gives a server (which may scan a mail first, or get it
+    // through a slower line behind a buffer), not for the stall limit.
+    static constexpr int kMailAnswerSeconds = 10 * 60;
+    bool handedOver = false;
+    std::chrono::steady_clock::time_point handedOverAt;
+    QByteArray finalReply;  // the first answer line after the mail went out whole
+
+    bool wholeRead() const { return upload && uploaded == upload->size(); }
+
     qint64 moved() {
-        const qint64 acked = sockets ? ackedBytes(*sockets) : -1;
+        const qint64 acked = sockets ? sockets->acked() : -1;
         if (acked < 0) return cameIn + wentOut;
         // A socket closed or opened anew changes the sum: counted from there.
         if (lastAcked >= 0 && acked > lastAcked) taken += acked - lastAcked;
@@ -178,9 +141,12 @@ size_t collect(char* data, size_t size, size_t count, void* user) {
     auto* ex = static_cast<Exchange*>(user);
     const qint64 n = static_cast<qint64>(size * count);
     if (ex->sink) {
-        if (ex->bodyLimit >= 0 && ex->sunk + n > ex->bodyLimit) {
-            ex->overrun = true;
-            return 0;
+        if (ex->bodyLimit >= 0) {
+            ex->lineEnds += std::count(data, data + n, '\n');
+            if (ex->sunk + n > ex->bodyLimit + ex->lineEnds) {
+                ex->overrun = true;
+                return 0;
+            }
         }
         if (ex->sink->write(data, n) != n) {
             ex->sinkFailed = true;
@@ -188,6 +154,10 @@ size_t collect(char* data, size_t size, size_t count, void* user) {
         }
         ex->sunk += n;
     } else {
+        if (ex->received.size() + n > ex->answerLimit) {
+            ex->overrun = true;
+            return 0;
+        }
         ex->received.append(data, n);
     }
     return size * count;
@@ -197,7 +167,7 @@ size_t collect(char* data, size_t size, size_t count, void* user) {
 size_t answerLine(char*, size_t size, size_t count, void* user) {
     auto* ex = static_cast<Exchange*>(user);
     ex->answerLines += static_cast<qint64>(size * count);
-    if (ex->sink && ex->answerLines > Exchange::kAnswerLinesLimit) {
+    if (ex->answerLines > ex->answerLimit) {
         ex->overrun = true;
         return 0;
     }
@@ -229,6 +199,17 @@ int watchReplies(CURL*, curl_infotype type, char* data, size_t size, void* user)
         default:
             break;
     }
+    // libcurl keeps the start of an answer line longer than half its buffer
+    // and drops the rest with a note: an IMAP search answer would then pass
+    // for a mailbox without its newest mails. It ends a step whose answer
+    // lines pass 300 KB with a note too, as a failed receive. Both are an
+    // answer longer than the program takes.
+    if (type == CURLINFO_TEXT) {
+        const QByteArray note = QByteArray::fromRawData(data, static_cast<qsizetype>(size));
+        if (note.startsWith("Excessive server response line length") ||
+            note.startsWith("Too large response headers"))
+            ex->overrun = true;
+    }
     if (type != CURLINFO_HEADER_IN) return 0;
     // SMTP "4xx"/"5xx", POP3 "-ERR", IMAP "<tag> NO"/"<tag> BAD".
     static const QRegularExpression refusal(
@@ -236,30 +217,36 @@ int watchReplies(CURL*, curl_infotype type, char* data, size_t size, void* user)
     const QByteArray line = QByteArray(data, static_cast<qsizetype>(size)).trimmed();
     ex->lastLine = line.left(300);
     if (refusal.match(QString::fromUtf8(line)).hasMatch()) ex->lastReply = line.left(300);
+    if (ex->wholeRead() && ex->finalReply.isEmpty()) ex->finalReply = line.left(300);
     return 0;
 }
 
-int watchStall(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<Exchange*>(user)->checkStall() ? 1 : 0;
-}
-
-// A close asked while a step runs ends it at the next call, which comes
-// about once a second also while the server is awaited; the connection is
-// then cut off, and what the server has not taken goes no further. A mail
-// that has reached the server whole is left to the server's answer:
-// stopped then, it might have been taken all the same, and the user told
-// it was not. Handed whole to a socket that still holds some of it, on a
-// slow line, it has not.
-int watchCloseAndStall(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t ultotal,
-                       curl_off_t ulnow) {
+// Called by libcurl as a step goes, and about once a second while the
+// server is awaited. A close asked meanwhile ends the step there; the
+// connection is then cut off, and what the server has not taken goes no
+// further. A mail that the server has taken whole cannot be called back:
+// stopped then, it might be delivered all the same, and the user told it
+// was not. So from that moment a close waits for the server's answer, and
+// the window says so at once (platform::closeNoLongerStops). Handed whole
+// to a socket that still holds some of it, on a slow line, it has not
+// been taken.
+int watchCloseAndStall(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto* ex = static_cast<Exchange*>(user);
-    const bool handedOver = ex->upload && ex->uploaded == ex->upload->size() &&
-                            (!ex->sockets || queuedBytes(*ex->sockets) <= 0);
-    if (!handedOver && platform::closeAsked()) {
+    if (ex->overrun) return 1;
+    const auto now = std::chrono::steady_clock::now();
+    if (!ex->handedOver && ex->wholeRead() && (!ex->sockets || ex->sockets->queued() <= 0)) {
+        ex->handedOver = true;
+        ex->handedOverAt = now;
+        platform::closeNoLongerStops();
+    }
+    if (ex->handedOver) {
+        return now - ex->handedOverAt < std::chrono::seconds(Exchange::kMailAnswerSeconds) ? 0 : 1;
+    }
+    if (platform::closeAsked()) {
         ex->stopped = true;
         return 1;
     }
-    return watchStall(user, dltotal, dlnow, ultotal, ulnow);
+    return ex->checkStall() ? 1 : 0;
 }
 
 QString curlText(CURLcode code, const QString& server) {
@@ -312,9 +299,9 @@ class Connection {
         ca_ = QFile::encodeName(settings.caFile);
         server_ = QUrl(forSend ? settings.send : settings.receive).host();
     }
-    ~Connection() {
-        if (curl_) curl_easy_cleanup(curl_);
-    }
+    // The sign-off that ends the connection waits for its answer a few
+    // seconds at most, and not at all once a close is asked.
+    ~Connection() { endConnection(curl_, sockets_); }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
@@ -357,28 +344,49 @@ class Connection {
         curl_easy_setopt(curl_, CURLOPT_HEADERDATA, ex);
         // The sockets of the connection, which outlives the step: the stall
         // watch asks them what the other end has taken.
-        curl_easy_setopt(curl_, CURLOPT_SOCKOPTFUNCTION, socketOpened);
-        curl_easy_setopt(curl_, CURLOPT_SOCKOPTDATA, &sockets_);
-        curl_easy_setopt(curl_, CURLOPT_CLOSESOCKETFUNCTION, socketClosed);
-        curl_easy_setopt(curl_, CURLOPT_CLOSESOCKETDATA, &sockets_);
+        sockets_.follow(curl_);
         ex->sockets = &sockets_;
         curl_easy_setopt(curl_, CURLOPT_DEBUGFUNCTION, watchReplies);
         curl_easy_setopt(curl_, CURLOPT_DEBUGDATA, ex);
         curl_easy_setopt(curl_, CURLOPT_VERBOSE, 1L);
         if (stepOptions) stepOptions(curl_);
         CURLcode code = curl_easy_perform(curl_);
-        if (code == CURLE_OK) return {};
-        cutOff();
+        if (code == CURLE_OK && !ex->overrun) return {};
+        // After a failed step the connection is cut off, not closed with
+        // QUIT or LOGOUT: libcurl would wait for that answer behind whatever
+        // of the step the line still holds, and the failure would be shown
+        // only once the server had taken the rest (a mail reported unsent
+        // would then arrive after all). What the other end has not taken
+        // yet goes no further.
+        sockets_.cutOff();
         if (code == CURLE_ABORTED_BY_CALLBACK && ex->stopped)
             return failure(kErrMailStopped,
                            forSend_ ? QStringLiteral("メールの送信を中止しました。"
                                                      "メールは送信されていません。")
                                     : QStringLiteral("メールの受信を中止しました。"
                                                      "受信したメールは保存されていません。"));
+        // A mail the server may hold is never called unsent: unless the
+        // server refused it in so many words, the user is told that it may
+        // have arrived. A stall before the mail went out whole left the end
+        // of its data on this side, so the server cannot have taken it.
+        static const QRegularExpression refused(QStringLiteral("^[45]\\d\\d"));
+        if (ex->wholeRead() && !ex->stalled &&
+            !refused.match(QString::fromUtf8(ex->finalReply)).hasMatch())
+            return failure(kErrMailUnconfirmed,
+                           QStringLiteral("メールはメールサーバーに送り終えましたが、"
+                                          "サーバーから受け付けたという返事がないため、"
+                                          "送信できたかどうか確認できませんでした。"
+                                          "メールはサービスに届いている可能性があります。"
+                                          "もう一度送信する前に、届いているかどうかを"
+                                          "ご確認ください。"));
         if (code == CURLE_ABORTED_BY_CALLBACK && ex->stalled) code = CURLE_OPERATION_TIMEDOUT;
         if (code == CURLE_WRITE_ERROR && ex->sinkFailed)
             return failure(kErrMailStaging,
                            QStringLiteral("受信したメールを一時フォルダに保存できません。"));
+        if (ex->overrun)
+            return failure(kErrMailOverrun,
+                           QStringLiteral("メールサーバーの応答が受け付けられる大きさを"
+                                          "超えて届いたため、受信を中止しました。"));
         QString text = curlText(code, server_);
         if (!ex->lastReply.isEmpty() && code != CURLE_OPERATION_TIMEDOUT)
             text += QStringLiteral("（サーバーの応答：%1）").arg(QString::fromUtf8(ex->lastReply));
@@ -386,26 +394,12 @@ class Connection {
     }
 
   private:
-    // After a failed step the connection is cut off, not closed with QUIT
-    // or LOGOUT: libcurl would wait for that answer behind whatever of the
-    // step the line still holds, with no limit and no stall watch, and the
-    // failure would be shown only once the server had taken the rest (a
-    // mail reported unsent would then arrive after all). What the other end
-    // has not taken yet goes no further.
-    void cutOff() {
-        for (const curl_socket_t s : sockets_) {
-            const linger at_once{1, 0};
-            setsockopt(s, SOL_SOCKET, SO_LINGER, &at_once, sizeof at_once);
-            ::shutdown(s, SHUT_RDWR);
-        }
-    }
-
     const MailSettings& settings_;
     CURL* curl_;
     bool forSend_;
     QByteArray user_, password_, ca_;
     QString server_;
-    std::vector<curl_socket_t> sockets_;
+    CurlSockets sockets_;
 };
 
 // --- GMime ---------------------------------------------------------------
@@ -740,12 +734,29 @@ class CurlMailSystem : public MailSystem {
         qint64 size = -1;  // as the server announced it; -1: not announced
     };
 
-    // A POP3 mail is taken up to the size LIST gave it, and the line end a
-    // server adds before the closing dot to a mail whose last line has
-    // none (libcurl hands it on as the mail's). An IMAP mail is its
-    // literal, which libcurl reads to the literal's size and no further;
-    // what follows it is answer lines.
+    // A mail is taken up to the size the server announced for it (POP3's
+    // LIST, IMAP's RFC822.SIZE), one byte more for each line end in it (a
+    // server may count a line end as one byte, as RFC 1939 says some do),
+    // and the line end a POP3 server adds before the closing dot to a mail
+    // whose last line has none (libcurl hands it on as the mail's). An IMAP
+    // mail comes as a literal of a size of its own, which libcurl would
+    // read whole, however much larger than announced.
     static constexpr qint64 kClosingLineEnd = 2;
+
+    // A list of the inbox (POP3's LIST, IMAP's UID SEARCH) is taken up to
+    // this size: some ten bytes a mail, a mailbox of more mails than a
+    // listing that fetches every one of them could take. A server that
+    // sends on past it may never stop. (libcurl takes no more than 300 KB of
+    // answer lines in one step, and an IMAP search answer is one line.)
+    static constexpr qint64 kListLimit = 256 * 1024;
+
+    static Outcome listOverrun() {
+        return failure(kErrMailOverrun,
+                       QStringLiteral("受信メールの一覧を正しく受信できませんでした。"
+                                      "一覧が受け付けられる大きさ（%1KB）を超えて届いたため、"
+                                      "受信を中止しました。")
+                           .arg(kListLimit / 1024));
+    }
 
     // Reads the mails one by one, each into its own file of the staging
     // folder as it arrives, then its attachments out of that file. A mail
@@ -765,7 +776,7 @@ class CurlMailSystem : public MailSystem {
                                QStringLiteral("受信したメールを一時フォルダに保存できません。"));
             Exchange ex;
             ex.sink = &raw;
-            if (!imap && e.size >= 0) ex.bodyLimit = e.size + kClosingLineEnd;
+            if (e.size >= 0) ex.bodyLimit = e.size + kClosingLineEnd;
             Outcome o = connection.perform(urlOf(e), &ex, {});
             if (ex.overrun) {
                 const QString size =
@@ -812,12 +823,17 @@ class CurlMailSystem : public MailSystem {
         const auto command = [&](const QByteArray& request, Exchange* ex) {
             return connection.perform(base, ex, [&request](CURL* curl) {
                 curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.constData());
+                // A search answer is one line, which libcurl keeps whole up
+                // to half its buffer.
+                curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, long(2 * kListLimit));
             });
         };
         // UIDs grow with the position in the mailbox: in UID order is in
         // the server's order.
         Exchange search;
-        if (Outcome o = command("UID SEARCH ALL", &search); !o.ok()) return o;
+        search.answerLimit = kListLimit;
+        if (Outcome o = command("UID SEARCH ALL", &search); !o.ok())
+            return search.overrun ? listOverrun() : o;
         std::vector<qint64> uids;
         for (const QByteArray& raw : search.received.split('\n')) {
             const QByteArray line = raw.trimmed();
@@ -903,7 +919,9 @@ class CurlMailSystem : public MailSystem {
                     QStringLiteral("（サーバーの応答：%1）").arg(QString::fromUtf8(stat.lastLine)));
         // LIST: "<number> <size in bytes>" per mail.
         Exchange list;
-        if (Outcome o = connection.perform(base + "/", &list, {}); !o.ok()) return o;
+        list.answerLimit = kListLimit;
+        if (Outcome o = connection.perform(base + "/", &list, {}); !o.ok())
+            return list.overrun ? listOverrun() : o;
         // Only lines that ended count: after a cut the last one may stop
         // inside its size.
         QList<QByteArray> lines = list.received.split('\n');

@@ -18,6 +18,8 @@ namespace platform {
 namespace {
 WaitShow g_show = nullptr;
 std::atomic<bool> g_closeAsked = false;
+// The work of the stopping hold alive can no longer be stopped.
+std::atomic<bool> g_closeWaits = false;
 
 // What waits for the hold to end. Handed to the event loop as a deferred
 // deletion when the hold ends: Qt carries that out only when control is
@@ -79,13 +81,17 @@ class UserFilter : public QObject {
     // Stop buttons this hold turned on, to be turned off again.
     std::vector<QPointer<QWidget>> turnedOn;
 
+    void sayWhyCloseWaits() {
+        if (!sayWhy.empty()) sayWhy.back()();
+    }
+
     // A close of `w` while the user is held off, carried out later. Only a
     // window's close is the user's: a tooltip or a popup closes by itself.
     void askClose(QWidget* w) {
         if (!w) return;
         if (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog) {
             g_closeAsked = true;
-            if (stopping == 0 && !sayWhy.empty()) sayWhy.back()();
+            if (stopping == 0 || g_closeWaits) sayWhyCloseWaits();
         }
         pending.push_back([w = QPointer<QWidget>(w)] {
             if (w) QMetaObject::invokeMethod(w.data(), "close");
@@ -171,6 +177,7 @@ HoldUserOff::HoldUserOff(OnClose onClose) : onClose_(onClose) {
 
 HoldUserOff::~HoldUserOff() {
     if (onClose_ == OnClose::Stop && --filter().stopping == 0) {
+        g_closeWaits = false;
         for (const QPointer<QWidget>& w : std::exchange(filter().turnedOn, {}))
             if (w) w->setEnabled(false);
     }
@@ -184,6 +191,19 @@ HoldUserOff::~HoldUserOff() {
 bool userHeldOff() { return filter().depth > 0; }
 
 bool closeAsked() { return g_closeAsked; }
+
+void closeNoLongerStops() {
+    if (g_closeWaits.exchange(true)) return;
+    // A close asked before the work could see it: answered from the thread
+    // of the windows, unless the hold has ended by then.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(
+            app,
+            [] {
+                if (g_closeWaits && g_closeAsked) filter().sayWhyCloseWaits();
+            },
+            Qt::QueuedConnection);
+}
 
 SayWhyCloseWaits::SayWhyCloseWaits(std::function<void()> say) {
     filter().sayWhy.push_back(std::move(say));

@@ -68,6 +68,14 @@ bool userHeldOff();
 // would not, gone with the window.
 bool closeAsked();
 
+// Said from any thread by work that a close stops (OnClose::Stop), from the
+// moment it can no longer be stopped (a mail its server has taken whole
+// awaits the server's answer): a close asked from then on, or asked before
+// and not yet carried out, waits for the work's end and is answered with
+// SayWhyCloseWaits at once, as for work that goes on to its end. Holds
+// for the rest of the outermost such hold.
+void closeNoLongerStops();
+
 // While alive, a close asked during work that goes on to its end calls
 // `say` (the innermost one alive), so that no close goes without a word.
 class SayWhyCloseWaits {

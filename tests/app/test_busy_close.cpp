@@ -3,7 +3,9 @@
 // program goes on, and every file an update touches is old or new, whole.
 // A transfer is stopped by the close (also by Esc or キャンセル) and says
 // so, keeping nothing; a package runs to its end while the window says why
-// it does not close yet.
+// it does not close yet, and so does a mail its server has taken whole
+// while the server's answer is awaited. A server that goes quiet at the end
+// of a transfer does not hold the close.
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QLabel>
@@ -99,7 +101,9 @@ class TestBusyClose : public QObject {
     void closedByTheFrameWhileBusy_data() {
         QTest::addColumn<QString>("window");
         // mail (a mailbox that answers when let), silent (a server that
-        // never answers), package, slow (a real transfer at a crawl).
+        // never answers), package, slow (a real transfer at a crawl), late
+        // (a real server whose answer to the end of a mail comes 15 s late),
+        // quiet end (a real server that never answers QUIT).
         QTest::addColumn<QString>("work");
         QTest::addColumn<QString>("route");  // frame, esc, cancel
         QTest::newRow("receive while listing") << "Frm_DtRec"
@@ -138,6 +142,18 @@ class TestBusyClose : public QObject {
         QTest::newRow("updater's slow download") << "Frm_Provex"
                                                  << "slow"
                                                  << "frame";
+        QTest::newRow("send awaiting the answer to its mail") << "Frm_DtSend"
+                                                              << "late"
+                                                              << "frame";
+        QTest::newRow("receive, the server silent at QUIT") << "Frm_DtRec"
+                                                            << "quiet end"
+                                                            << "frame";
+        QTest::newRow("send, the server silent at QUIT, キャンセル") << "Frm_DtSend"
+                                                                     << "quiet end"
+                                                                     << "cancel";
+        QTest::newRow("grading update, the server silent at QUIT") << "Frm_KakuInfoUP"
+                                                                   << "quiet end"
+                                                                   << "frame";
     }
     void closedByTheFrameWhileBusy() {
         QFETCH(QString, window);
@@ -149,22 +165,40 @@ class TestBusyClose : public QObject {
         const bool grading = window == QLatin1String("Frm_KakuInfoUP");
         const bool slow = work == QLatin1String("slow");
         const bool package = work == QLatin1String("package");
+        const bool late = work == QLatin1String("late");
+        const bool quietEnd = work == QLatin1String("quiet end");
+        const bool receive = window == QLatin1String("Frm_DtRec");
+        const bool realMail = slow || late || quietEnd;
         const QString serverFolder =
             updatetest::folderName(QStringLiteral("busy_"), QTest::currentDataTag());
         const QString remote = servers_.freshFolder(serverFolder);
         QTcpServer silent;
         QVERIFY(silent.listen(QHostAddress::LocalHost));
+        std::unique_ptr<Proxy> proxy;
+        // A server that never answers QUIT, its stall limit far beyond the
+        // hang limit.
+        if (quietEnd && (grading || updater)) {
+            proxy = std::make_unique<Proxy>(
+                servers_.ftpPort(),
+                QStringList{QStringLiteral("--mute-at"), QStringLiteral("QUIT")});
+            QVERIFY(proxy->port() > 0);
+        }
         // A slow download crawls, at two bytes a second, well above the
         // stall limit's low speed for longer than the hang limit.
         const int port = work == QLatin1String("silent") ? silent.serverPort()
                          : slow                          ? servers_.ftpCrawlPort()
+                         : proxy                         ? proxy->port()
                                                          : 0;
-        const int stallSeconds = work == QLatin1String("silent") ? 2 : slow ? 300 : 60;
+        const int stallSeconds = work == QLatin1String("silent") ? 2 : slow || quietEnd ? 300 : 60;
         std::atomic<bool> go = false;
         QString installed, stamp;  // the files an update replaces
         QByteArray before, stampBefore, after;
-        std::unique_ptr<Proxy> proxy;
-        const QString recipient = QStringLiteral("busyclose@example.jp");
+        // The mails that reach the server go to a mailbox of their own: no
+        // mail to the other is ever sent.
+        const QString recipient = (late || quietEnd) && !grading && !updater
+                                      ? QStringLiteral("busysent@example.jp")
+                                      : QStringLiteral("busyclose@example.jp");
+        const int sentBefore = servers_.sentMails(recipient).size();
         if (updater) {
             updatetest::writeFile(remote + QStringLiteral("/rev_prog.ini"), "2025.1\r\n");
             QVERIFY(updaterfixture::makeUpdatePackage(
@@ -193,25 +227,32 @@ class TestBusyClose : public QObject {
             GLB.GLB_KanriNo = 1234;
             GLB.GLB_UserID = QStringLiteral("DV000001");
             testsettings::Values settings{{QStringLiteral("Service/MailAddress"), recipient}};
-            if (slow) {
+            if (realMail) {
                 // The real servers behind a proxy that slows the line: a
                 // mail of a megabyte coming at 2 KB a second (above the
                 // stall limit's low speed), the data file's mail going out
                 // at 384 bytes a second (the stall limit set beyond it).
-                const bool receive = window == QLatin1String("Frm_DtRec");
+                // Or, in clear for the proxy to read the line, one that
+                // holds the answer to the end of the mail, or never lets
+                // the answer to QUIT through.
                 const QString user =
                     updatetest::folderName(QStringLiteral("busy_"), QTest::currentDataTag());
-                proxy = std::make_unique<Proxy>(
-                    servers_.port(receive ? "TESTPOP3_PORT" : "TESTSMTP_PORT"),
-                    receive ? QStringList{QStringLiteral("--rate"), QStringLiteral("2048")}
-                            : QStringList{QStringLiteral("--rate-up"), QStringLiteral("384")});
+                const QStringList options =
+                    late       ? QStringList{QStringLiteral("--late"), QStringLiteral("15")}
+                    : quietEnd ? QStringList{QStringLiteral("--mute-at"), QStringLiteral("QUIT")}
+                    : receive  ? QStringList{QStringLiteral("--rate"), QStringLiteral("2048")}
+                               : QStringList{QStringLiteral("--rate-up"), QStringLiteral("384")};
+                proxy = std::make_unique<Proxy>(servers_.port(receive ? "TESTPOP3_PORT"
+                                                              : slow  ? "TESTSMTP_PORT"
+                                                                      : "TESTSMTP_PLAIN_PORT"),
+                                                options);
                 QVERIFY(proxy->port() > 0);
                 settings.insert(settings.end(),
                                 {{QStringLiteral("Mail/User"), user},
                                  {QStringLiteral("Mail/Password"), servers_.mailPassword()},
                                  {QStringLiteral("Mail/From"), QStringLiteral("user@example.jp")},
                                  {QStringLiteral("Mail/CaFile"), servers_.certificate()},
-                                 {QStringLiteral("Mail/StartTls"), 1},
+                                 {QStringLiteral("Mail/StartTls"), slow ? 1 : 0},
                                  {QStringLiteral("Mail/Receive"),
                                   servers_.mailboxUrl(QStringLiteral("pop3"), proxy->port())},
                                  {QStringLiteral("Mail/Send"),
@@ -231,7 +272,7 @@ class TestBusyClose : public QObject {
         if (!stamp.isEmpty()) stampBefore = updatetest::readFile(stamp);
         const QString received = app.file(QStringLiteral("received.bin"));
         QFile::copy(app.file(QStringLiteral("Dorvane.dat")), received);
-        if (!slow) {
+        if (!realMail) {
             delivery::setMailSystemFactory([&](delivery::MailUse) {
                 return std::unique_ptr<delivery::MailSystem>(new HeldMailbox(go, received));
             });
@@ -256,6 +297,11 @@ class TestBusyClose : public QObject {
         // Closed once the work is under way (its buttons locked; for a slow
         // update, the package's download), and what the window is then.
         bool closed = false, stayed = false, said = false, cancelOn = false, hung = false;
+        bool saidWhileWaiting = false;
+        const auto closeWaitsShown = [&] {
+            auto* why = w ? w->findChild<QLabel*>(QStringLiteral("Label_CloseWaits")) : nullptr;
+            return why && why->isVisible();
+        };
         QTimer hang;
         hang.setSingleShot(true);
         connect(&hang, &QTimer::timeout, this, [&] {
@@ -267,7 +313,11 @@ class TestBusyClose : public QObject {
         });
         QTimer watch;
         connect(&watch, &QTimer::timeout, this, [&] {
-            if (closed || !button(start) || button(start)->isEnabled()) return;
+            if (closed) {
+                saidWhileWaiting = saidWhileWaiting || closeWaitsShown();
+                return;
+            }
+            if (!button(start) || button(start)->isEnabled()) return;
             if (package && updatetest::runningMarkFolder(app.path()).isEmpty()) return;
             if (slow && (updater || grading) &&
                 updatetest::stagingLeft(app.path(), QStringLiteral(".")).isEmpty())
@@ -276,6 +326,9 @@ class TestBusyClose : public QObject {
             // the socket's buffer by then.
             if (slow && window == QLatin1String("Frm_DtSend") && proxy->clientSent().size() < 8192)
                 return;
+            // Closed once the mail has gone out whole, or the QUIT.
+            if (late && !proxy->clientSent().contains("\r\n.\r\n")) return;
+            if (quietEnd && !proxy->clientSent().contains("QUIT\r\n")) return;
             if (route == QLatin1String("esc")) {
                 QTest::keyClick(w, Qt::Key_Escape);
             } else if (route == QLatin1String("cancel")) {
@@ -286,13 +339,12 @@ class TestBusyClose : public QObject {
             }
             closed = true;
             stayed = w && w->isVisible();
-            auto* why = w ? w->findChild<QLabel*>(QStringLiteral("Label_CloseWaits")) : nullptr;
-            said = why && why->isVisible();
+            said = closeWaitsShown();
             go = true;
             if (package)
                 updatetest::writeFile(
                     updatetest::runningMarkFolder(app.path()) + QStringLiteral("/go"), {});
-            if (slow) hang.start(kHangLimitMs);
+            if (realMail) hang.start(kHangLimitMs);
         });
         watch.start(10);
         if (updater) {
@@ -317,7 +369,7 @@ class TestBusyClose : public QObject {
         // Closed once its work has ended.
         QTRY_VERIFY_WITH_TIMEOUT(!w || !w->isVisible(), 60000);
         QTRY_VERIFY_WITH_TIMEOUT(!screens::isLoaded(window), 60000);
-        if (slow) {
+        if (slow || (quietEnd && (grading || updater))) {
             QVERIFY2(!hung, "the close did not stop the transfer");
             // Said in a box, and nothing fetched is kept.
             const QString stopped = window == QLatin1String("Frm_DtRec") ? "受信を中止しました"
@@ -332,6 +384,28 @@ class TestBusyClose : public QObject {
             for (const TestServers::SentMail& m : servers_.sentMails())
                 QVERIFY(!m.recipients.contains(recipient));
             // The proxy, a child of the test, is one of the processes below.
+            proxy.reset();
+        } else if (late || quietEnd) {
+            QVERIFY2(!hung, "the close was held past the end of the transfer");
+            // A mail the server has taken whole is awaited, and the window
+            // says so.
+            if (late) QVERIFY2(saidWhileWaiting, "the close waited without a word");
+            QStringList texts;
+            for (const auto& b : rec.boxes()) texts << b.text;
+            if (receive) {
+                // Listed whole, without a box; the list went with the window.
+                QCOMPARE(updatetest::titles(rec), QStringList{QStringLiteral("添付ファイル確認")});
+            } else {
+                // Sent, and said to be: never a failure for a mail the
+                // server recorded.
+                QVERIFY2(texts.contains(QStringLiteral("データ送信が終了しました。")),
+                         qPrintable(texts.join('|')));
+                const auto sent = servers_.sentMails(recipient);
+                QCOMPARE(sent.size(), sentBefore + 1);
+                QCOMPARE(sent.last().recipients, QStringList{recipient});
+            }
+            QTRY_COMPARE_WITH_TIMEOUT(updatetest::leftovers(app.path(), QStringLiteral(".")),
+                                      QStringList(), 60000);
             proxy.reset();
         } else if (grading || updater) {
             const QByteArray now = updatetest::readFile(installed);

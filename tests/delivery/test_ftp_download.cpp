@@ -5,7 +5,9 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
+#include "TestProxy.h"
 #include "TestServers.h"
 #include "delivery/FtpDownload.h"
 
@@ -54,16 +56,34 @@ class TestFtpDownload : public QObject {
 
     void completeTransferReplacesTheFile_data() {
         QTest::addColumn<bool>("tls");
-        QTest::newRow("plain") << false;
-        QTest::newRow("tls") << true;
+        // Through a proxy that never lets the answer to QUIT through, with a
+        // stall limit of ten minutes: the file is there all the same, and
+        // the end does not wait for that answer.
+        QTest::addColumn<bool>("quietEnd");
+        QTest::newRow("plain") << false << false;
+        QTest::newRow("tls") << true << false;
+        QTest::newRow("the server silent at QUIT") << false << true;
     }
     void completeTransferReplacesTheFile() {
         QFETCH(bool, tls);
+        QFETCH(bool, quietEnd);
         QTemporaryDir local;
         const QString target = local.filePath(QStringLiteral("kakuduke.EXE"));
         write(target, "old package");
+        FtpEndpoint e = endpoint(tls);
+        delivery::NetworkTimeouts timeouts;
+        std::unique_ptr<Proxy> proxy;
+        if (quietEnd) {
+            proxy = std::make_unique<Proxy>(
+                e.port, QStringList{QStringLiteral("--mute-at"), QStringLiteral("QUIT")});
+            QVERIFY(proxy->port() > 0);
+            e.port = proxy->port();
+            timeouts.stallSeconds = 600;
+        }
+        const HangStopper hang(proxy, 60000);
         const auto outcome =
-            delivery::FtpGetRemoteFile(endpoint(tls), QStringLiteral("kakuduke.EXE"), target);
+            delivery::FtpGetRemoteFile(e, QStringLiteral("kakuduke.EXE"), target, timeouts);
+        QVERIFY2(!hang.hung(), "the transfer held on past its end");
         QVERIFY2(outcome.ok(), qPrintable(outcome.text));
         QCOMPARE(readAll(target), readAll(remote_ + QStringLiteral("/kakuduke.EXE")));
         QCOMPARE(QDir(local.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);

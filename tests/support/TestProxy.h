@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <memory>
 
 #include "TestFiles.h"
 
@@ -36,4 +38,24 @@ class Proxy {
     QString record_;
     QProcess proc_;
     int port_ = 0;
+};
+
+// Ends `proxy`, and with it every connection through it, when the test
+// still waits after `ms` (0: never): a transfer that would hang comes back
+// then, and hung() says so. A limit against a hang, not a measure of speed.
+class HangStopper {
+  public:
+    HangStopper(std::unique_ptr<Proxy>& proxy, int ms) {
+        timer_.setSingleShot(true);
+        QObject::connect(&timer_, &QTimer::timeout, [this, &proxy] {
+            hung_ = true;
+            proxy.reset();
+        });
+        if (ms > 0) timer_.start(ms);
+    }
+    bool hung() const { return hung_; }
+
+  private:
+    QTimer timer_;
+    bool hung_ = false;
 };

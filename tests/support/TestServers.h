@@ -62,12 +62,13 @@ struct TestServers {
     }
 
     // The messages the SMTP server accepted, oldest first: the raw bytes of
-    // each and its envelope recipients.
+    // each and its envelope recipients. With `to`, only those sent to it
+    // (tests that run at once send to addresses of their own).
     struct SentMail {
         QByteArray raw;
         QStringList recipients;
     };
-    QList<SentMail> sentMails() const {
+    QList<SentMail> sentMails(const QString& to = {}) const {
         QList<SentMail> list;
         QDir dir(value("TESTSMTP_RECORD"));
         for (const QString& eml :
@@ -81,7 +82,7 @@ struct TestServers {
                 m.recipients = QString::fromUtf8(env.readAll())
                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
                                    .mid(1);
-            list << m;
+            if (to.isEmpty() || m.recipients.contains(to)) list << m;
         }
         return list;
     }
@@ -105,11 +106,15 @@ struct TestServers {
     }
 
     // Puts one message into `maildir`, received at `received` (the mail
-    // server takes the file's time as the date of arrival).
+    // server takes the file's time as the date of arrival). With
+    // `lineEndCountedOnce` the server announces its size with every line end
+    // counted as one byte, as some servers do (it takes the size the file's
+    // name gives, W=), and sends it as it is.
     static void deliver(const QString& maildir, int n, const QByteArray& raw,
-                        const QDateTime& received) {
-        const QString path =
+                        const QDateTime& received, bool lineEndCountedOnce = false) {
+        QString path =
             maildir + QStringLiteral("/new/%1.M%2.seed").arg(received.toSecsSinceEpoch()).arg(n);
+        if (lineEndCountedOnce) path += QStringLiteral(",W=%1").arg(raw.size() - raw.count('\n'));
         QFile f(path);
         if (f.open(QIODevice::WriteOnly)) f.write(raw);
         f.close();

@@ -236,7 +236,20 @@ MailSendWindow::MailSendWindow(const MailSendRow& entry, QWidget* parent)
         Toi_Box->setGeometry(tw(360), top, tw(kWidth - 720), tw(1800));
         top += tw(1800);
     }
-    const int buttonsTop = top + tw(240);
+    // Shown when the window is asked to close while the server's answer to
+    // a mail it has taken whole is awaited: that mail cannot be called back.
+    closeWaits_ = addLabel(this, QStringLiteral("Label_CloseWaits"),
+                           QStringLiteral("メールはメールサーバーに送り終えています。"
+                                          "サーバーからの受付の返事を待っているため、"
+                                          "まだ画面を閉じることができません。"
+                                          "返事が届きしだい閉じます。"),
+                           360, 0, kWidth - 720, 480);
+    closeWaits_->move(tw(360), top + tw(120));
+    QFont bold = closeWaits_->font();
+    bold.setBold(true);
+    closeWaits_->setFont(bold);
+    closeWaits_->hide();
+    const int buttonsTop = top + tw(720);
     setFixedSize(tw(kWidth), buttonsTop + tw(450 + 240));
     QPushButton* help = addHelpButton(this, entry.helpTopic, 360, buttonsTop);
     QPushButton* send =
@@ -315,7 +328,12 @@ void MailSendWindow::Cmd_Sousin_Click() {
         SignOn session = signOn(settingsFile(), MailUse::Send,
                                 [this] { return platform::askMailPassword(this); });
         Busy busy(buttons_);
+        platform::SayWhyCloseWaits why([this] {
+            closeWaits_->show();
+            repaint();
+        });
         outcome = session.system ? session.system->send(mail) : session.outcome;
+        closeWaits_->hide();
     }
     if (!outcome.ok()) {
         showError(outcome.text, outcome.code);

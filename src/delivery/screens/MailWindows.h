@@ -27,7 +27,8 @@ const MailSendRow* mailSendRow(const QString& name);  // Frm_MlSend, Frm_DtSend,
 // "キャンセル" (Cmd_Cancel) and "？" (Cmd_help); the inquiry window has the
 // text box Toi_Box. A click asks, signs on, sends and, only when the mail
 // went out, says so and closes; a failure says why and leaves the window
-// open.
+// open. A close asked while the server's answer to a mail it has taken
+// whole is awaited waits for that answer, and Label_CloseWaits says so.
 class MailSendWindow : public QDialog {
     Q_OBJECT
   public:
@@ -39,6 +40,7 @@ class MailSendWindow : public QDialog {
     void showError(const QString& text, int number);
     const MailSendRow& row_;
     QPlainTextEdit* Toi_Box = nullptr;
+    QLabel* closeWaits_ = nullptr;
     std::vector<QPushButton*> buttons_;
 };
 

@@ -44,6 +44,10 @@ namespace {
 
 const QString kService = QStringLiteral("service@example.jp");
 
+// What a transfer whose server goes quiet at the end must be over within,
+// however busy the machine; not a measure of speed.
+constexpr int kHangLimitMs = 60000;
+
 // One setting of the test's dorvane.ini ("Mail/User").
 void setSetting(const QString& name, const QVariant& value) {
     testsettings::write(GLB.GLB_AppPath + QStringLiteral("/dorvane.ini"), {{name, value}});
@@ -276,6 +280,23 @@ void TestMailWindows::sendsTheMailOfEachWindow_data() {
         << "DV000001" << QString(75000, QLatin1Char('a'))
         << "「ドルヴァン」メニューよりの問い合わせ" << twice
         << QByteArray("依頼者：（DV000001）" + office + "\r\n" + QByteArray(75000, 'a'));
+    // The server's answer to the end of the mail comes 9 s late, with
+    // StallTimeout=3, as from a server that scans a mail first: the mail is
+    // sent, and said to be.
+    QTest::newRow("check request answered late")
+        << "Frm_MlSend"
+        << "late answer"
+        << "DV000001"
+        << ""
+        << "データチェック依頼" << twice << QByteArray("依頼者：（DV000001）" + office);
+    // A server that never answers QUIT: the window is free all the same.
+    QTest::newRow("inquiry, the server silent at QUIT")
+        << "Frm_ToiSend"
+        << "quiet end"
+        << "DV000001"
+        << "a"
+        << "「ドルヴァン」メニューよりの問い合わせ" << twice
+        << QByteArray("依頼者：（DV000001）" + office + "\r\na");
 }
 
 void TestMailWindows::sendsTheMailOfEachWindow() {
@@ -290,16 +311,27 @@ void TestMailWindows::sendsTheMailOfEachWindow() {
     useCompany(app, 1234);
     GLB.GLB_UserID = userId;
     std::unique_ptr<Proxy> proxy;
-    if (server == QLatin1String("slow upstream")) {
-        proxy = std::make_unique<Proxy>(servers_.port("TESTSMTP_PORT"),
-                                        QStringList{QStringLiteral("--rate-up"), "8192"});
+    const QStringList options =
+        server == QLatin1String("slow upstream") ? QStringList{QStringLiteral("--rate-up"), "8192"}
+        : server == QLatin1String("late answer") ? QStringList{QStringLiteral("--late"), "9"}
+        : server == QLatin1String("quiet end")   ? QStringList{QStringLiteral("--mute-at"), "QUIT"}
+                                                 : QStringList();
+    if (!options.isEmpty()) {
+        // In clear, for the proxy to see the end of the mail and the QUIT.
+        const bool clear = server != QLatin1String("slow upstream");
+        proxy = std::make_unique<Proxy>(
+            servers_.port(clear ? "TESTSMTP_PLAIN_PORT" : "TESTSMTP_PORT"), options);
         QVERIFY(proxy->port() > 0);
         writeMailSettings(servers_, QString::number(proxy->port()));
-        setSetting(QStringLiteral("Network/StallTimeout"), 5);
+        setSetting(QStringLiteral("Network/StallTimeout"),
+                   server == QLatin1String("slow upstream") ? 5
+                   : server == QLatin1String("late answer") ? 3
+                                                            : 20);
+        if (clear) setSetting(QStringLiteral("Mail/StartTls"), 0);
     } else {
         writeMailSettings(servers_, server);
     }
-    const int before = servers_.sentMails().size();
+    const int before = servers_.sentMails(kService).size();
 
     platform::MessageRecorder rec;
     rec.answer(Answer::Yes);
@@ -307,9 +339,13 @@ void TestMailWindows::sendsTheMailOfEachWindow() {
     w.show();
     if (auto* box = w.findChild<QPlainTextEdit*>(QStringLiteral("Toi_Box")))
         box->setPlainText(inquiry);
+    const bool endsLate =
+        server == QLatin1String("quiet end") || server == QLatin1String("late answer");
+    const HangStopper hang(proxy, endsLate ? kHangLimitMs : 0);
     button(w, "Cmd_Sousin")->click();
+    QVERIFY2(!hang.hung(), "the send held the window past its end");
 
-    const auto sent = servers_.sentMails();
+    const auto sent = servers_.sentMails(kService);
     QCOMPARE(sent.size(), before + 1);
     QCOMPARE(sent.last().recipients, QStringList{kService});
     const Parsed p = parse(sent.last().raw);
@@ -337,14 +373,14 @@ void TestMailWindows::answeringNoKeepsTheCopyAndSendsNothing() {
     TestAppFolder app;
     useCompany(app, 1234);
     writeMailSettings(servers_, QStringLiteral("starttls"));
-    const int before = servers_.sentMails().size();
+    const int before = servers_.sentMails(kService).size();
     platform::MessageRecorder rec;
     rec.answer(Answer::No);
     delivery::MailSendWindow w(*delivery::mailSendRow(QStringLiteral("Frm_DtSend")));
     w.show();
     button(w, "Cmd_Sousin")->click();
     QCOMPARE(bytesOf(app.file(QStringLiteral("1234.dat"))), bytesOf(dorvaneDat()));
-    QCOMPARE(servers_.sentMails().size(), before);
+    QCOMPARE(servers_.sentMails(kService).size(), before);
     QCOMPARE(titles(rec), QStringList{QStringLiteral("データ送信開始確認")});
     QVERIFY(w.isVisible());
 }
@@ -379,6 +415,13 @@ void TestMailWindows::aFailedSendIsReportedOnce_data() {
     QTest::newRow("no mail settings") << "Frm_DtSend"
                                       << "" << kService << "データ送信エラー"
                                       << "メールの設定がありません。";
+    // The line breaks as the server answers the end of the mail, which the
+    // server took: not unsent, and said to be possibly delivered.
+    QTest::newRow("the answer to the mail lost on the way")
+        << "Frm_MlSend"
+        << "lost answer" << kService << "メール送信エラー"
+        << "届いている可能性があります。もう一度送信する前に、届いているかどうかをご確認ください。"
+           "(3209)";
 }
 
 void TestMailWindows::aFailedSendIsReportedOnce() {
@@ -404,12 +447,20 @@ void TestMailWindows::aFailedSendIsReportedOnce() {
                                         QStringList{QStringLiteral("--rate-up"), "600"});
         QVERIFY(proxy->port() > 0);
         send = QString::number(proxy->port());
+    } else if (server == QLatin1String("lost answer")) {
+        proxy = std::make_unique<Proxy>(servers_.port("TESTSMTP_PLAIN_PORT"),
+                                        QStringList{QStringLiteral("--lose-answer")});
+        QVERIFY(proxy->port() > 0);
+        send = QString::number(proxy->port());
     }
     writeMailSettings(servers_, send);
+    // In clear, for the proxy to see the end of the mail.
+    if (server == QLatin1String("lost answer")) setSetting(QStringLiteral("Mail/StartTls"), 0);
     setSetting(QStringLiteral("Service/MailAddress"), recipient);
     if (server == QLatin1String("silent")) setSetting(QStringLiteral("Network/StallTimeout"), 2);
-    if (proxy) setSetting(QStringLiteral("Network/StallTimeout"), 5);
-    const int before = servers_.sentMails().size();
+    if (server == QLatin1String("crawling upstream"))
+        setSetting(QStringLiteral("Network/StallTimeout"), 5);
+    const int before = servers_.sentMails(recipient).size();
 
     platform::MessageRecorder rec;
     rec.answer(Answer::Yes);
@@ -428,7 +479,9 @@ void TestMailWindows::aFailedSendIsReportedOnce() {
     look.start(50);
     button(w, "Cmd_Sousin")->click();
     if (server == QLatin1String("silent")) QVERIFY(offWhileWaiting);
-    QCOMPARE(servers_.sentMails().size(), before);
+    // The server that answered took the mail; no other one did.
+    QCOMPARE(servers_.sentMails(recipient).size(),
+             before + (server == QLatin1String("lost answer") ? 1 : 0));
     QCOMPARE(rec.boxes().size(), size_t(2));
     const auto& error = rec.boxes()[1];
     QCOMPARE(error.title, title);
@@ -449,7 +502,12 @@ void TestMailWindows::listsTheInbox_data() {
     // that limit, while each step before it has the limit to answer in on a
     // busy machine; "flood": the answer to mail 3 goes on with 16 MB of lines
     // past its status line (a POP3 body past the size LIST gave, or an IMAP
-    // answer past its literal), the login in clear.
+    // answer past its literal), the login in clear; "big literal": the
+    // literal of mail 3 is announced as 50 GB and filled with lines, past
+    // the size the server gave the mail; "quiet end": the server never
+    // answers the sign-off (QUIT, LOGOUT), the login in clear; "lf sizes":
+    // straight to the server, which announces each mail's size with every
+    // line end counted as one byte.
     QTest::addColumn<QString>("protocol");
     QTest::addColumn<QString>("through");
     // The listing's failure box after its number, "" for none.
@@ -482,6 +540,17 @@ void TestMailWindows::listsTheInbox_data() {
                                                << "flood" << overrun;
     QTest::newRow("IMAP mail 3 past its literal") << "imap"
                                                   << "flood" << overrun;
+    QTest::newRow("IMAP mail 3 past its announced size") << "imap"
+                                                         << "big literal" << overrun;
+    QTest::newRow("POP3 silent at QUIT") << "pop3"
+                                         << "quiet end"
+                                         << "";
+    QTest::newRow("IMAP silent at LOGOUT") << "imap"
+                                           << "quiet end"
+                                           << "";
+    QTest::newRow("POP3 sizes counting a line end once") << "pop3"
+                                                         << "lf sizes"
+                                                         << "";
 }
 
 void TestMailWindows::listsTheInbox() {
@@ -490,25 +559,31 @@ void TestMailWindows::listsTheInbox() {
     QFETCH(QString, box);
     TestAppFolder app;
     useCompany(app, 1234);
-    const QString user = QStringLiteral("list_") + protocol + through;
+    const QString user =
+        QStringLiteral("list_") + protocol + QString(through).remove(QLatin1Char(' '));
     writeMailSettings(servers_, {}, protocol, user);
     const int filler = through == QLatin1String("cut")    ? 300000
                        : through == QLatin1String("slow") ? 15 * 1024 * 1024
                                                           : 0;
+    const bool lfSizes = through == QLatin1String("lf sizes");
     std::unique_ptr<Proxy> proxy;
-    if (!through.isEmpty()) {
+    if (!through.isEmpty() && !lfSizes) {
         QStringList options;
         // Mails 1 and 2 and the answers before them are a few kilobytes.
         if (through == QLatin1String("cut")) options << QStringLiteral("--cut-after") << "150000";
         if (through == QLatin1String("slow"))
             options << QStringLiteral("--rate") << QString::number(1024 * 1024);
-        if (through == QLatin1String("flood"))
+        if (through == QLatin1String("flood") || through == QLatin1String("big literal"))
             options << QStringLiteral("--flood-from")
                     << (protocol == QLatin1String("pop3") ? "RETR 3" : "UID FETCH 3 BODY")
                     << QStringLiteral("--flood-bytes") << QString::number(16 * 1024 * 1024);
+        if (through == QLatin1String("big literal")) options << QStringLiteral("--flood-literal");
+        if (through == QLatin1String("quiet end"))
+            options << QStringLiteral("--mute-at")
+                    << (protocol == QLatin1String("pop3") ? "QUIT" : "LOGOUT");
         proxy = receiveThroughProxy(servers_, protocol, options);
         QVERIFY(proxy->port() > 0);
-        if (through == QLatin1String("cut") || through == QLatin1String("flood"))
+        if (through != QLatin1String("line") && through != QLatin1String("slow"))
             setSetting(QStringLiteral("Mail/StartTls"), 0);
         if (through == QLatin1String("slow")) setSetting(QStringLiteral("Network/StallTimeout"), 8);
     }
@@ -528,11 +603,11 @@ void TestMailWindows::listsTheInbox() {
             "--b1\r\nContent-Type: application/octet-stream\r\n"
             "Content-Disposition: attachment; filename=\"1234.dat\"\r\n"
             "Content-Transfer-Encoding: base64\r\n\r\nREFUQQ==\r\n--b1--\r\n",
-        at);
+        at, lfSizes);
     TestServers::deliver(maildir, 2,
                          "From: info@example.jp\r\nTo: user@example.jp\r\n" + date +
                              "Subject: =?UTF-8?B?44GK55+l44KJ44Gb?=\r\n\r\nno attachment\r\n",
-                         at.addSecs(60));
+                         at.addSecs(60), lfSizes);
     TestServers::deliver(
         maildir, 3,
         "From: \"Yamada\" <yamada@example.jp>\r\nTo: user@example.jp\r\n" + date +
@@ -544,7 +619,7 @@ void TestMailWindows::listsTheInbox() {
             "filename*=ISO-2022-JP''%1B%24B7h%3B%3B%3Dq%1B%28B.pdf\r\n"
             "Content-Transfer-Encoding: quoted-printable\r\n\r\nPDF=3D1\r\n" +
             (filler > 0 ? fillerPart("b2", filler) : QByteArray()) + "--b2--\r\n",
-        at.addSecs(120));
+        at.addSecs(120), lfSizes);
     // A forwarded mail whose attachment lies inside the mail it forwards,
     // under a subject whose encoded word does not decode.
     TestServers::deliver(
@@ -561,7 +636,7 @@ void TestMailWindows::listsTheInbox() {
             "Content-Disposition: attachment; filename=\"1234.dat\"\r\n"
             "Content-Transfer-Encoding: base64\r\n\r\nSU5ORVI=\r\n--i1--\r\n"
             "\r\n--b3--\r\n",
-        at.addSecs(180));
+        at.addSecs(180), lfSizes);
 
     platform::MessageRecorder rec;
     delivery::Frm_DtRec w;
@@ -570,7 +645,9 @@ void TestMailWindows::listsTheInbox() {
     auto* files = testfiles::child<QListWidget>(w, QStringLiteral("File_Path"));
     auto* label = testfiles::child<QLabel>(w, QStringLiteral("Label1"));
     QVERIFY(files->isHidden() && label->isHidden());
+    const HangStopper hang(proxy, through == QLatin1String("quiet end") ? kHangLimitMs : 0);
     listAndChoose(w, rec, -1);
+    QVERIFY2(!hang.hung(), "the listing held the window past its end");
     const QStringList dates = {QStringLiteral("2026/04/01 09:30")};
     const QStringList expected[] = {
         {"有", "「ドルヴァン」チェック済みデータ", "ドルヴァン事務局", "2026/04/01 09:30"},
@@ -650,43 +727,49 @@ void TestMailWindows::listsTheInbox() {
     QVERIFY(rec.boxes().empty());
 }
 
-// More mails than one answer of the server may carry lines for. `cutFrom`:
-// through a proxy, the login in clear (StartTls=0), that cuts the
-// connection 100 bytes into the answer to the command holding this text;
-// the mails then read would pass for the whole inbox.
+// More mails than one answer of the server may carry lines for. `proxy`:
+// through a proxy with these options, the login in clear (StartTls=0). A
+// cut 100 bytes into the list: the mails then read would pass for the
+// whole inbox. 64 MB of lines after the first line of the list, or in that
+// line: a list that never ends.
 void TestMailWindows::listsAFullInbox_data() {
     QTest::addColumn<QString>("protocol");
-    QTest::addColumn<QString>("cutFrom");
+    QTest::addColumn<QStringList>("proxy");
     // The listing's failure box, "" for none.
     QTest::addColumn<QString>("box");
-    QTest::newRow("IMAP") << "imap"
-                          << ""
-                          << "";
-    QTest::newRow("POP3") << "pop3"
-                          << ""
-                          << "";
-    QTest::newRow("IMAP cut inside the search") << "imap"
-                                                << "UID SEARCH"
-                                                << "56\nメールサーバーとの通信が途中で切れた";
-    QTest::newRow("POP3 cut inside the list") << "pop3"
-                                              << "LIST"
+    QTest::newRow("IMAP") << "imap" << QStringList() << "";
+    QTest::newRow("POP3") << "pop3" << QStringList() << "";
+    const auto cut = [](const char* from) {
+        return QStringList{"--cut-after", "100", "--cut-from", from};
+    };
+    QTest::newRow("IMAP cut inside the search")
+        << "imap" << cut("UID SEARCH") << "56\nメールサーバーとの通信が途中で切れた";
+    QTest::newRow("POP3 cut inside the list") << "pop3" << cut("LIST")
                                               << QString::number(delivery::kErrMailListCut) +
                                                      "\n受信メールの一覧の受信が途中で切れました";
+    const auto flood = [](const char* from) {
+        return QStringList{"--flood-from", from, "--flood-bytes", QString::number(64 << 20)};
+    };
+    const QString endless = QString::number(delivery::kErrMailOverrun) +
+                            "\n受信メールの一覧を正しく受信できませんでした。";
+    QTest::newRow("IMAP search without end") << "imap" << flood("UID SEARCH") << endless;
+    QTest::newRow("IMAP search line without end")
+        << "imap" << flood("UID SEARCH") + QStringList{"--flood-one-line"} << endless;
+    QTest::newRow("POP3 list without end") << "pop3" << flood("LIST") << endless;
 }
 
 void TestMailWindows::listsAFullInbox() {
     QFETCH(QString, protocol);
-    QFETCH(QString, cutFrom);
+    QFETCH(QStringList, proxy);
     QFETCH(QString, box);
     TestAppFolder app;
-    const QString user = QStringLiteral("full_") + protocol + (cutFrom.isEmpty() ? "" : "cut");
+    const QString user = QStringLiteral("full_") +
+                         QString::fromLatin1(QTest::currentDataTag()).remove(' ').toLower();
     writeMailSettings(servers_, {}, protocol, user);
-    std::unique_ptr<Proxy> proxy;
-    if (!cutFrom.isEmpty()) {
-        proxy = receiveThroughProxy(servers_, protocol,
-                                    {QStringLiteral("--cut-after"), QStringLiteral("100"),
-                                     QStringLiteral("--cut-from"), cutFrom});
-        QVERIFY(proxy->port() > 0);
+    std::unique_ptr<Proxy> through;
+    if (!proxy.isEmpty()) {
+        through = receiveThroughProxy(servers_, protocol, proxy);
+        QVERIFY(through->port() > 0);
         setSetting(QStringLiteral("Mail/StartTls"), 0);
     }
     const QString maildir = servers_.freshMailbox(user);
@@ -1081,7 +1164,7 @@ void TestMailWindows::roundTrip() {
         QVERIFY(!send.isVisible());
     }
     // The service checks the file, changes one amount and mails it back.
-    const Parsed sent = parse(servers_.sentMails().last().raw);
+    const Parsed sent = parse(servers_.sentMails(kService).last().raw);
     QTemporaryDir service;
     const QString reviewed = service.filePath(QStringLiteral("1234.dat"));
     writeBytes(reviewed, sent.attachment);
@@ -1103,7 +1186,8 @@ void TestMailWindows::roundTrip() {
     reply.body = QStringLiteral("チェックが終わりました。");
     reply.attachmentPath = reviewed;
     QVERIFY(delivery::makeMailSystem(s)->send(reply).ok());
-    QVERIFY(servers_.sentMails().last().raw.toLower().contains("to: =?utf-8?b?"));
+    QVERIFY(
+        servers_.sentMails(reply.recipientAddress).last().raw.toLower().contains("to: =?utf-8?b?"));
 
     delivery::Frm_DtRec receive;
     receive.show();
@@ -1135,7 +1219,7 @@ void TestMailWindows::noClientCompanyRefuses() {
     GLB.GLB_JigyoMei.clear();
     writeMailSettings(servers_, QStringLiteral("starttls"));
     const auto before = testfiles::snapshot(app.path());
-    const int sentBefore = servers_.sentMails().size();
+    const int sentBefore = servers_.sentMails(kService).size();
     const QString file = app.file(QStringLiteral("received.bin"));
     delivery::setMailSystemFactory([&](delivery::MailUse) {
         return std::make_unique<OneMail>(QStringLiteral("0.dat"), file);
@@ -1170,7 +1254,7 @@ void TestMailWindows::noClientCompanyRefuses() {
     }
     // The staged attachments went with the window.
     QCOMPARE(testfiles::snapshot(app.path()), withFile);
-    QCOMPARE(servers_.sentMails().size(), sentBefore);
+    QCOMPARE(servers_.sentMails(kService).size(), sentBefore);
 }
 
 void TestMailWindows::userPageOpensTheService() {
