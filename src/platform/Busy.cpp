@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDropEvent>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -12,6 +13,8 @@
 #include <atomic>
 #include <utility>
 #include <vector>
+
+#include "platform/AmountCell.h"
 
 namespace platform {
 
@@ -129,7 +132,10 @@ class UserFilter : public QObject {
             case QEvent::TouchEnd:
             case QEvent::TabletPress:
             case QEvent::TabletRelease:
+                return true;
             case QEvent::Drop:
+                // Told as refused: the program the text came from keeps it.
+                refuseDrop(static_cast<QDropEvent*>(event));
                 return true;
             case QEvent::Close:
                 // A window's close reaches the widget itself after its

@@ -9,6 +9,8 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTimer>
@@ -423,6 +425,28 @@ class TestBusyClose : public QObject {
     // A transfer that fails on its own just as the window is asked to close,
     // too late for the close to stop it: the failure is said in a box
     // before the window goes, not only on the status line that goes with it.
+    // Text dropped from another program while the user is held off goes
+    // nowhere, and that program is told so: one that deletes what it has
+    // moved keeps its text.
+    void aDropWhileBusyIsRefused() {
+        QLineEdit box;
+        box.setText(QStringLiteral("12"));
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QMimeData data;
+        data.setText(QStringLiteral("34"));
+        const QPoint at(box.width() - 4, box.height() / 2);
+        platform::HoldUserOff held;
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(&box, &enter);
+        QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&box, &drop);
+        QCOMPARE(box.text(), QStringLiteral("12"));
+        QVERIFY(!drop.isAccepted());
+        QCOMPARE(drop.dropAction(), Qt::IgnoreAction);
+    }
+
     void failureSaidBeforeAPendingClose_data() {
         QTest::addColumn<bool>("atStamp");
         QTest::newRow("the server's stamp stalls") << true;
