@@ -972,7 +972,7 @@ MailSettings readMailSettings(const QString& settingsFile) {
     s.password = value("Password");
     s.from = value("From").trimmed();
     // Only a 0 written out refuses STARTTLS; unset, it is used when offered.
-    const std::optional<qlonglong> startTls = app::settingsNumber(value("StartTls"));
+    const std::optional<int> startTls = app::settingsNumber(value("StartTls"));
     s.startTls = startTls == 1   ? StartTls::Required
                  : startTls == 0 ? StartTls::Refused
                                  : StartTls::WhenOffered;

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <climits>
 
 #include "state/SettingsFile.h"
 
@@ -10,9 +9,9 @@ namespace delivery {
 
 namespace {
 int positiveSeconds(const app::SettingsFile& ini, const char* key, int fallback) {
-    const std::optional<qlonglong> value =
+    const std::optional<int> value =
         app::settingsNumber(ini.value(QStringLiteral("Network"), QLatin1String(key)));
-    return value && *value > 0 && *value <= INT_MAX ? int(*value) : fallback;
+    return value && *value > 0 ? *value : fallback;
 }
 }  // namespace
 
@@ -29,8 +28,8 @@ FtpEndpoint readFtpEndpoint(const QString& settingsFile, const QString& group) {
     const auto value = [&](const char* key) { return ini.value(group, QLatin1String(key)); };
     FtpEndpoint e;
     e.host = value("Host").trimmed();
-    const std::optional<qlonglong> port = app::settingsNumber(value("Port"));
-    if (port && *port > 0 && *port < 65536) e.port = int(*port);
+    const std::optional<int> port = app::settingsNumber(value("Port"));
+    if (port && *port > 0 && *port < 65536) e.port = *port;
     e.user = value("User");
     e.password = value("Password");
     e.folder = value("Folder");

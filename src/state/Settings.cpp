@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QStandardPaths>
 #include <algorithm>
-#include <climits>
 #include <initializer_list>
 
 #include "state/GlobalState.h"
@@ -139,14 +138,14 @@ InstallSettings readInstallSettings(const QString& appPath) {
                      const QString& expected) {
         const std::optional<QString> v = ini.find(install, QLatin1String(key));
         if (!v) return fallback;
-        const std::optional<qlonglong> n = settingsNumber(*v);
-        if (n && accepts(*n)) return static_cast<int>(*n);
+        const std::optional<int> n = settingsNumber(*v);
+        if (n && accepts(*n)) return *n;
         badValue(key, label, *v, expected);
         return fallback;
     };
     s.mode = whole(
         "Mode", "運用形態", kSingleCompanyMode,
-        [](qlonglong n) { return n == kSingleCompanyMode || n == kOfficeMode; },
+        [](int n) { return n == kSingleCompanyMode || n == kOfficeMode; },
         QStringLiteral("%1（単独）または%2（事務所）").arg(kSingleCompanyMode).arg(kOfficeMode));
     s.userId = ini.value(install, QStringLiteral("UserID"));
     // Five digits, the first two the prefecture's: a code of another length
@@ -167,15 +166,14 @@ InstallSettings readInstallSettings(const QString& appPath) {
     s.prefecture = ini.value(install, QStringLiteral("Prefecture"));
     s.officeName = ini.value(install, QStringLiteral("OfficeName"));
     s.legalForm = whole(
-        "LegalForm", "法人個人区分", 1, [](qlonglong n) { return n == 1 || n == 2; },
+        "LegalForm", "法人個人区分", 1, [](int n) { return n == 1 || n == 2; },
         QStringLiteral("1（法人）または2（個人）"));
     // The period is shown and typed in three digits ("第999期" at most).
     s.period = whole(
-        "Period", "処理決算期", 1, [](qlonglong n) { return n >= 1 && n <= 999; },
+        "Period", "処理決算期", 1, [](int n) { return n >= 1 && n <= 999; },
         QStringLiteral("1～999の整数"));
     s.customerNo = whole(
-        "CustomerNo", "お客様番号", 0, [](qlonglong n) { return n >= 0 && n <= 2147483647; },
-        QStringLiteral("0以上の整数"));
+        "CustomerNo", "お客様番号", 0, [](int n) { return n >= 0; }, QStringLiteral("0以上の整数"));
 
     const QString company = QStringLiteral("Company");
     for (const ProfileKey& k : kProfileKeys) {
@@ -184,8 +182,8 @@ InstallSettings readInstallSettings(const QString& appPath) {
         QVariant value = text;
         if (k.kind == ProfileKind::Digits) value = halfWidthDigits(text);
         if (k.kind == ProfileKind::Number) {
-            const std::optional<qlonglong> n = settingsNumber(text);
-            value = n && *n >= INT_MIN && *n <= INT_MAX ? QVariant(int(*n)) : QVariant();
+            const std::optional<int> n = settingsNumber(text);
+            value = n ? QVariant(*n) : QVariant();
         }
         s.profile.push_back({QLatin1String(k.key), QString::fromUtf8(k.column), text, value});
     }

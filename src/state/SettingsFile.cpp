@@ -456,10 +456,10 @@ QString halfWidthDigits(const QString& text) {
     return digits;
 }
 
-std::optional<qlonglong> settingsNumber(const QString& text) {
+std::optional<int> settingsNumber(const QString& text) {
     bool ok = false;
-    const qlonglong n = halfWidthDigits(text).trimmed().toLongLong(&ok);
-    return ok ? std::optional<qlonglong>(n) : std::nullopt;
+    const int n = halfWidthDigits(text).trimmed().toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
 }
 
 }  // namespace app

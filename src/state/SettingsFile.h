@@ -114,8 +114,9 @@ QString settingsFileProblem(const QString& file, const SettingsFile& ini,
 
 // A whole number as every numeric setting is read: the blanks around it
 // dropped, and full-width digits (typed with the input method on) taken
-// as the digits they are. nullopt when the text is no whole number.
-std::optional<qlonglong> settingsNumber(const QString& text);
+// as the digits they are. nullopt when the text is no whole number, or
+// one too large for any setting (beyond a 32-bit integer).
+std::optional<int> settingsNumber(const QString& text);
 // The text with its full-width digits as half-width ones.
 QString halfWidthDigits(const QString& text);
 

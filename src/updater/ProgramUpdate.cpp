@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
-#include <climits>
 
 #include "delivery/RunPackage.h"
 #include "delivery/StagedInstall.h"
@@ -155,11 +154,10 @@ delivery::FtpEndpoint readUpdateEndpoint(const QString& folder) {
 }
 
 int readPackageLimit(const QString& folder) {
-    const std::optional<qlonglong> seconds =
+    const std::optional<int> seconds =
         app::settingsNumber(app::SettingsFile::read(settingsFile(folder))
                                 .value(QStringLiteral("Update"), QStringLiteral("Timeout")));
-    return seconds && *seconds > 0 && *seconds <= INT_MAX ? int(*seconds)
-                                                          : delivery::kPackageLimitSeconds;
+    return seconds && *seconds > 0 ? *seconds : delivery::kPackageLimitSeconds;
 }
 
 delivery::Outcome checkProgramFolder(const QString& folder) {
