@@ -8,12 +8,13 @@
 #include "state/GlobalState.h"
 #include "state/Settings.h"
 
-bool regionalInstallation() {
-    return GLB.GLB_TiikiCD == QLatin1String(codes::kRegionHokkaido.data(),
-                                            static_cast<qsizetype>(codes::kRegionHokkaido.size()));
-}
-
 namespace {
+
+// A region code (GLB_TiikiCD, the company record's 地域CD) of Hokkaido.
+bool isHokkaido(const QString& code) {
+    return code == QLatin1String(codes::kRegionHokkaido.data(),
+                                 static_cast<qsizetype>(codes::kRegionHokkaido.size()));
+}
 
 std::vector<int> periodsOfFile(db::Connection& c) {
     std::vector<int> periods;
@@ -43,6 +44,8 @@ void patchLineInLayouts(db::Connection& c, std::initializer_list<int> versions,
 
 }  // namespace
 
+bool regionalInstallation() { return isHokkaido(GLB.GLB_TiikiCD); }
+
 uint8_t GetDataVersion(db::Connection& c, int period) {
     const db::Value line99 =
         c.scalar(QStringLiteral(
@@ -67,21 +70,18 @@ uint8_t GetDataVersion(int period) {
 }
 
 LayoutRegion periodLayoutRegion(db::Connection& c, int period) {
-    const db::Value mark =
-        c.scalar(QStringLiteral(
-                     "SELECT coalesce(並び順, 0) FROM Ks_Zaihyo WHERE 決算期=? AND 建設科目CD=99;"),
-                 {period});
-    if (mark.isValid()) {
-        switch (mark.toInt()) {
-            case codes::kDataVersion2008:
-            case codes::kDataVersion2010:
-                return LayoutRegion::National;
-            case codes::kDataVersion2008Region:
-            case codes::kDataVersion2010Region:
-                return LayoutRegion::Regional;
-            default:
-                return LayoutRegion::Unknown;
-        }
+    switch (GetDataVersion(c, period)) {
+        case codes::kDataVersion2008:
+        case codes::kDataVersion2010:
+            return LayoutRegion::National;
+        case codes::kDataVersion2008Region:
+        case codes::kDataVersion2010Region:
+            return LayoutRegion::Regional;
+        case codes::kDataVersionNoLine:
+        case codes::kDataVersionNoLineRegion:
+            break;  // the oldest layout, told below
+        default:
+            return LayoutRegion::Unknown;
     }
     // A period without statements has no layout to tell.
     if (!c.scalar(QStringLiteral("SELECT 1 FROM Ks_Zaihyo WHERE 決算期=? LIMIT 1;"), {period})
@@ -91,10 +91,7 @@ LayoutRegion periodLayoutRegion(db::Connection& c, int period) {
     const QString region =
         c.scalar(QStringLiteral("SELECT 地域CD FROM jigyo_mas LIMIT 1;")).toString().trimmed();
     if (region.isEmpty()) return LayoutRegion::Unknown;
-    return region == QLatin1String(codes::kRegionHokkaido.data(),
-                                   static_cast<qsizetype>(codes::kRegionHokkaido.size()))
-               ? LayoutRegion::Regional
-               : LayoutRegion::National;
+    return isHokkaido(region) ? LayoutRegion::Regional : LayoutRegion::National;
 }
 
 LayoutRegion installationRegion() {
