@@ -338,28 +338,12 @@ QString profileProblem(const InstallSettings& s) {
     checkText(QStringLiteral("Install"), QStringLiteral("OfficeName"), QStringLiteral("事業所名"),
               s.officeName, s.officeName);
     const QString company = QStringLiteral("Company");
+    // The numbers (the dates, Unit) are checked with every other setting at
+    // every start, by the table of sections and keys.
     for (const InstallSettings::ProfileValue& p : s.profile) {
-        const int number = p.value.toInt();
-        if (p.column == QStringLiteral("単位")) {
-            // Shown as one of three ticks.
-            if (p.value.isValid() && number >= 1 && number <= 3) continue;
-            problem(company, p.key,
-                    QStringLiteral("%1 の値「%2」が正しくありません。1（円）、2（千円）、"
-                                   "3（百万円）のいずれかを指定して下さい。"),
-                    p.text);
-            continue;
-        }
         const company::CompanyField* f = singleField(p.column);
-        if (!f || f->store == company::Store::TextOrNull) {
+        if (!f || f->store == company::Store::TextOrNull)
             checkText(company, p.key, p.column, p.value.toString(), p.text);
-            continue;
-        }
-        const int limit = f->single.maxLength;
-        if (p.value.isValid() && number >= 0 && QString::number(number).size() <= limit) continue;
-        problem(company, p.key,
-                QStringLiteral("%1 の値「%2」が正しくありません。0～%3の整数で指定して下さい。")
-                    .replace(QLatin1String("%3"), QString(limit, QLatin1Char('9'))),
-                p.text);
     }
     if (problems.isEmpty()) return QString();
     return QStringLiteral(

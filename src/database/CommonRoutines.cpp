@@ -81,12 +81,14 @@ QString CheckInternet() {
     const QString network = QStringLiteral("Network");
     const QString host =
         ini.find(network, QStringLiteral("CheckHost")).value_or(QStringLiteral("www.mlit.go.jp"));
-    const quint16 port = static_cast<quint16>(
-        app::settingsNumber(
-            ini.find(network, QStringLiteral("CheckPort")).value_or(QStringLiteral("443")))
-            .value_or(0));
+    // A port written that the key does not take is tried nowhere else: the
+    // host counts as not reached.
+    QString problem;
+    const std::optional<int> port = app::readSettingNumber(
+        ini, app::settingsPath(GLB.GLB_AppPath), network, QStringLiteral("CheckPort"), &problem);
+    if (!problem.isEmpty()) return QStringLiteral("-100");
     if (host.isEmpty()) return QString();
-    switch (platform::probeHost(host, port, 3000)) {
+    switch (platform::probeHost(host, static_cast<quint16>(port.value_or(443)), 3000)) {
         case platform::Reach::Reachable:
             return QStringLiteral("1");
         case platform::Reach::TimedOut:

@@ -168,6 +168,12 @@ Attempt transfer(const FtpEndpoint& endpoint, const QString& password, const QSt
 
 }  // namespace
 
+Outcome settingsOutcome(const FtpEndpoint& endpoint, const NetworkTimeouts& timeouts) {
+    const QString problem = endpoint.problem.isEmpty() ? timeouts.problem : endpoint.problem;
+    if (problem.isEmpty()) return {};
+    return {kErrSettingValue, problem};
+}
+
 Outcome FtpGetRemoteFile(const FtpEndpoint& endpoint, const QString& remoteName,
                          const QString& localPath, const NetworkTimeouts& timeouts) {
     static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
@@ -177,6 +183,8 @@ Outcome FtpGetRemoteFile(const FtpEndpoint& endpoint, const QString& remoteName,
         outcome.text = failureText(CURLE_FAILED_INIT, endpoint, remoteName, timeouts, false);
         return outcome;
     }
+    if (const Outcome settings = settingsOutcome(endpoint, timeouts); !settings.ok())
+        return settings;
     if (endpoint.host.isEmpty()) {
         outcome.code = CURLE_URL_MALFORMAT;
         outcome.text = failureText(CURLE_URL_MALFORMAT, endpoint, remoteName, timeouts, false);

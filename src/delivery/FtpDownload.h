@@ -18,6 +18,13 @@ struct Outcome {
 // The user asked for the window to close while the transfer ran
 // (platform::closeAsked): it was stopped, and nothing it brought is kept.
 inline constexpr int kErrTransferStopped = 3109;
+// A setting of the transfer (a Port, Tls or time limit) holds a value its
+// key does not take: nothing is sent.
+inline constexpr int kErrSettingValue = 3110;
+
+// The problem of the endpoint's or the limits' settings, as an outcome;
+// ok() when there is none.
+Outcome settingsOutcome(const FtpEndpoint& endpoint, const NetworkTimeouts& timeouts);
 
 // Fetches `endpoint.folder` + `remoteName` into `localPath` (passive mode;
 // explicit TLS when the endpoint asks for it). A failed connection is tried
@@ -28,7 +35,8 @@ inline constexpr int kErrTransferStopped = 3109;
 // event loop repaints its windows. A close asked meanwhile stops it
 // (kErrTransferStopped), also when the file came whole before the stop was
 // seen: the close asked that nothing more be done. A transfer that failed
-// on its own before that keeps its own failure.
+// on its own before that keeps its own failure. Endpoint or limits read
+// with a problem: nothing is sent (kErrSettingValue).
 Outcome FtpGetRemoteFile(const FtpEndpoint& endpoint, const QString& remoteName,
                          const QString& localPath, const NetworkTimeouts& timeouts = {});
 

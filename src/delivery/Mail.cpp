@@ -27,7 +27,7 @@
 #include "delivery/WorkerWait.h"
 #include "platform/Busy.h"
 #include "platform/FileOps.h"
-#include "state/SettingsFile.h"
+#include "state/Settings.h"
 
 namespace delivery {
 
@@ -972,12 +972,17 @@ MailSettings readMailSettings(const QString& settingsFile) {
     s.password = value("Password");
     s.from = value("From").trimmed();
     // Only a 0 written out refuses STARTTLS; unset, it is used when offered.
-    const std::optional<int> startTls = app::settingsNumber(value("StartTls"));
-    s.startTls = startTls == 1   ? StartTls::Required
-                 : startTls == 0 ? StartTls::Refused
-                                 : StartTls::WhenOffered;
+    // Any other value ("1 ; 必須", "yes") is named, never taken for unset:
+    // the password and the mails would go in clear to a server that
+    // offers none.
+    const std::optional<int> startTls = app::readSettingNumber(
+        ini, settingsFile, QStringLiteral("Mail"), QStringLiteral("StartTls"), &s.problem);
+    s.startTls = !startTls && s.problem.isEmpty() ? StartTls::WhenOffered
+                 : startTls == 0                  ? StartTls::Refused
+                                                  : StartTls::Required;
     s.caFile = settingsRelativePath(settingsFile, value("CaFile"));
     s.timeouts = readNetworkTimeouts(settingsFile);
+    if (s.problem.isEmpty()) s.problem = s.timeouts.problem;
     return s;
 }
 
@@ -1003,6 +1008,10 @@ SignOn signOn(const QString& settingsFile, MailUse use, const PasswordPrompt& as
         return result;
     }
     MailSettings settings = readMailSettings(settingsFile);
+    if (!settings.problem.isEmpty()) {
+        result.outcome = failure(kErrMailSettings, settings.problem);
+        return result;
+    }
     const bool complete = use == MailUse::Send
                               ? !settings.send.isEmpty() && !settings.from.isEmpty()
                               : !settings.receive.isEmpty() && !settings.user.isEmpty();

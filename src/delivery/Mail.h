@@ -47,6 +47,10 @@ struct MailSettings {
     StartTls startTls = StartTls::WhenOffered;
     QString caFile;
     NetworkTimeouts timeouts;
+    // A value written that its key does not take (StartTls, a time limit),
+    // named for the user: no sign-on is made with settings the user did
+    // not write.
+    QString problem;
 };
 MailSettings readMailSettings(const QString& settingsFile);
 

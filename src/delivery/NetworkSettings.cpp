@@ -3,23 +3,20 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "state/SettingsFile.h"
+#include "state/Settings.h"
 
 namespace delivery {
-
-namespace {
-int positiveSeconds(const app::SettingsFile& ini, const char* key, int fallback) {
-    const std::optional<int> value =
-        app::settingsNumber(ini.value(QStringLiteral("Network"), QLatin1String(key)));
-    return value && *value > 0 ? *value : fallback;
-}
-}  // namespace
 
 NetworkTimeouts readNetworkTimeouts(const QString& settingsFile) {
     const app::SettingsFile ini = app::SettingsFile::read(settingsFile);
     NetworkTimeouts t;
-    t.connectSeconds = positiveSeconds(ini, "ConnectTimeout", t.connectSeconds);
-    t.stallSeconds = positiveSeconds(ini, "StallTimeout", t.stallSeconds);
+    const auto seconds = [&](const char* key, int unset) {
+        return app::readSettingNumber(ini, settingsFile, QStringLiteral("Network"),
+                                      QLatin1String(key), &t.problem)
+            .value_or(unset);
+    };
+    t.connectSeconds = seconds("ConnectTimeout", t.connectSeconds);
+    t.stallSeconds = seconds("StallTimeout", t.stallSeconds);
     return t;
 }
 
@@ -27,15 +24,18 @@ FtpEndpoint readFtpEndpoint(const QString& settingsFile, const QString& group) {
     const app::SettingsFile ini = app::SettingsFile::read(settingsFile);
     const auto value = [&](const char* key) { return ini.value(group, QLatin1String(key)); };
     FtpEndpoint e;
+    const auto number = [&](const char* key, int unset) {
+        return app::readSettingNumber(ini, settingsFile, group, QLatin1String(key), &e.problem)
+            .value_or(unset);
+    };
     e.host = value("Host").trimmed();
-    const std::optional<int> port = app::settingsNumber(value("Port"));
-    if (port && *port > 0 && *port < 65536) e.port = *port;
+    e.port = number("Port", e.port);
     e.user = value("User");
     e.password = value("Password");
     e.folder = value("Folder");
     // Plain FTP sends the password and the package in clear: only a user
-    // who says so gets it.
-    e.tls = app::settingsNumber(value("Tls")) != 0;
+    // who says so, with a 0 written out, gets it.
+    e.tls = number("Tls", 1) != 0;
     e.caFile = settingsRelativePath(settingsFile, value("CaFile"));
     return e;
 }

@@ -11,6 +11,9 @@ namespace delivery {
 struct NetworkTimeouts {
     int connectSeconds = 30;
     int stallSeconds = 60;
+    // A limit written that its key does not take, named for the user: no
+    // connection is made with a limit the user did not set.
+    QString problem;
 };
 NetworkTimeouts readNetworkTimeouts(const QString& settingsFile);
 
@@ -32,12 +35,17 @@ struct FtpEndpoint {
     QString folder;
     bool tls = true;
     QString caFile;
+    // A value written that its key does not take (a Port or Tls), named for
+    // the user: nothing is sent to a server the endpoint does not describe
+    // as the user wrote it.
+    QString problem;
 };
 
 // Reads Host, Port, User, Password, Folder, Tls and CaFile of `group` in
 // `settingsFile` (dorvane.ini [GradingFtp]), as app::SettingsFile reads a
 // value: a password's "," and ";" are part of it. TLS is on unless Tls is
-// "0".
+// 0; Port and Tls are read by the table of settings, and a value they do
+// not take is the endpoint's `problem`.
 FtpEndpoint readFtpEndpoint(const QString& settingsFile, const QString& group);
 
 // A file named in a settings file (a CaFile): a relative name is taken

@@ -1,5 +1,6 @@
 #include "delivery/UpdateFlow.h"
 
+#include "delivery/FtpDownload.h"
 #include "delivery/Stamp.h"
 #include "platform/Busy.h"
 #include "platform/FileOps.h"
@@ -47,6 +48,13 @@ StampCheck fetchServerStamp(const FtpEndpoint& endpoint, const QString& remoteNa
                             const QString& serverStamp, const NetworkTimeouts& timeouts,
                             const Outcome& noItem, QByteArray* item) {
     StampCheck check;
+    // A setting the user must mend is no failed connection: it is named in
+    // the error box, and nothing is sent.
+    if (const Outcome settings = settingsOutcome(endpoint, timeouts); !settings.ok()) {
+        check.answer = StampAnswer::Error;
+        check.outcome = settings;
+        return check;
+    }
     db::removeFile(serverStamp);
     const Outcome fetched = FtpGetRemoteFile(endpoint, remoteName, serverStamp, timeouts);
     if (!fetched.ok()) {

@@ -35,6 +35,8 @@ struct StampCheck {
 // server's stamp `remoteName` into it and reads its first item into
 // `*item`. ConnectionFailed (with the transfer's outcome) when it did not
 // arrive, Error with `noItem` when it holds no item, Offer otherwise.
+// Error with the settings' problem, and nothing deleted or sent, when the
+// endpoint or the limits were read with one.
 StampCheck fetchServerStamp(const FtpEndpoint& endpoint, const QString& remoteName,
                             const QString& serverStamp, const NetworkTimeouts& timeouts,
                             const Outcome& noItem, QByteArray* item);

@@ -4,6 +4,7 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <initializer_list>
+#include <limits>
 
 #include "state/GlobalState.h"
 #include "state/SettingsFile.h"
@@ -45,37 +46,96 @@ constexpr ProfileKey kProfileKeys[] = {
     {"Unit", "単位", ProfileKind::Number},
 };
 
-QStringList keyList(std::initializer_list<const char*> keys) {
-    QStringList list;
-    for (const char* key : keys) list << QLatin1String(key);
-    return list;
+constexpr int kLargest = std::numeric_limits<int>::max();
+
+SettingKey text(const char* name) { return {QLatin1String(name), SettingKind::Text, 0, 0, {}, {}}; }
+SettingKey secret(const char* name) {
+    return {QLatin1String(name), SettingKind::Secret, 0, 0, {}, {}};
+}
+SettingKey number(const char* name, int min, int max, const QString& takes) {
+    return {QLatin1String(name), SettingKind::Number, min, max, {}, takes};
+}
+SettingKey oneOf(const char* name, const QList<int>& values, const QString& takes) {
+    return {QLatin1String(name), SettingKind::Number, 0, 0, values, takes};
+}
+SettingKey port(const char* name) {
+    return number(name, 1, 65535, QStringLiteral("1～65535の整数（ポート番号）"));
+}
+SettingKey seconds(const char* name) {
+    return number(name, 1, kLargest, QStringLiteral("1以上の整数（秒）"));
+}
+SettingKey tls(const char* name) {
+    return oneOf(name, {0, 1},
+                 QStringLiteral("1（暗号化通信 TLS を必ず使う）または 0（使わない）"));
 }
 
 // Sections both programs read alike.
 SettingsSection mailSection() {
-    return {QStringLiteral("Mail"),
-            keyList({"Send", "Receive", "User", "Password", "From", "StartTls", "CaFile"})};
+    return {
+        QStringLiteral("Mail"),
+        {text("Send"), text("Receive"), text("User"), secret("Password"), text("From"),
+         oneOf("StartTls", {0, 1}, QStringLiteral("1（STARTTLS を必ず使う）または 0（使わない）")),
+         text("CaFile")}};
 }
-QStringList timeoutKeys() { return keyList({"ConnectTimeout", "StallTimeout"}); }
+std::vector<SettingKey> timeoutKeys() {
+    return {seconds("ConnectTimeout"), seconds("StallTimeout")};
+}
+SettingsSection ftpSection(const QString& name, std::vector<SettingKey> passwords) {
+    std::vector<SettingKey> keys{text("Host"), port("Port"), text("User")};
+    keys.insert(keys.end(), passwords.begin(), passwords.end());
+    keys.insert(keys.end(), {text("Folder"), tls("Tls"), text("CaFile")});
+    return {name, keys};
+}
 
 }  // namespace
 
 const SettingsLayout& installSettingsLayout() {
     static const SettingsLayout layout = [] {
-        QStringList company;
-        for (const ProfileKey& k : kProfileKeys) company << QLatin1String(k.key);
+        std::vector<SettingKey> company;
+        for (const ProfileKey& k : kProfileKeys) {
+            const QString name = QLatin1String(k.key);
+            if (k.kind != ProfileKind::Number) {
+                company.push_back(text(k.key));
+            } else if (name == QLatin1String("Unit")) {
+                company.push_back(number(
+                    k.key, 1, 3, QStringLiteral("1（円）、2（千円）、3（百万円）のいずれか")));
+            } else {
+                // Shown in two digits on 自社情報.
+                company.push_back(number(k.key, 0, 99, QStringLiteral("0～99の整数")));
+            }
+            // Left empty, the column stays empty.
+            company.back().empty = true;
+        }
+        std::vector<SettingKey> network{text("CheckHost"), port("CheckPort"), text("KaisetuHost")};
+        for (const SettingKey& k : timeoutKeys()) network.push_back(k);
         return SettingsLayout{
             {QStringLiteral("Install"),
-             keyList({"Mode", "UserID", "RegionCode", "Prefecture", "OfficeName", "LegalForm",
-                      "Period", "CustomerNo"})},
+             {oneOf("Mode", {kSingleCompanyMode, kOfficeMode},
+                    QStringLiteral("%1（単独）または %2（事務所）")
+                        .arg(kSingleCompanyMode)
+                        .arg(kOfficeMode)),
+              text("UserID"),
+              // Only its first two digits are used: the prefecture's.
+              {QStringLiteral("RegionCode"),
+               SettingKind::Digits,
+               0,
+               0,
+               {2, 5},
+               QStringLiteral("2桁または5桁の数字（北海道は 01 または 01000、東京都は 13 または "
+                              "13000）"),
+               true},
+              text("Prefecture"),
+              text("OfficeName"),
+              oneOf("LegalForm", {1, 2}, QStringLiteral("1（法人）または 2（個人）")),
+              // The period is shown and typed in three digits ("第999期" at most).
+              number("Period", 1, 999, QStringLiteral("1～999の整数")),
+              number("CustomerNo", 0, kLargest, QStringLiteral("0以上の整数"))}},
             {QStringLiteral("Company"), company},
-            {QStringLiteral("Programs"), keyList({"Calculator", "SystemInfo"})},
-            {QStringLiteral("Network"),
-             keyList({"CheckHost", "CheckPort", "KaisetuHost"}) + timeoutKeys()},
-            {QStringLiteral("GradingFtp"),
-             keyList({"Host", "Port", "User", "Password", "Folder", "Tls", "CaFile"})},
+            {QStringLiteral("Programs"), {text("Calculator"), text("SystemInfo")}},
+            {QStringLiteral("Network"), network},
+            ftpSection(QStringLiteral("GradingFtp"), {secret("Password")}),
             mailSection(),
-            {QStringLiteral("Service"), keyList({"WebHost", "MailAddress"})},
+            {QStringLiteral("Service"), {text("WebHost"), text("MailAddress")}},
         };
     }();
     return layout;
@@ -83,13 +143,21 @@ const SettingsLayout& installSettingsLayout() {
 
 const SettingsLayout& updaterSettingsLayout() {
     static const SettingsLayout layout{
-        {QStringLiteral("Ftp"),
-         keyList({"Host", "Port", "User", "Password1", "Password2", "Folder", "Tls", "CaFile"})},
+        ftpSection(QStringLiteral("Ftp"), {secret("Password1"), secret("Password2")}),
         {QStringLiteral("Network"), timeoutKeys()},
-        {QStringLiteral("Update"), keyList({"Timeout"})},
+        {QStringLiteral("Update"), {seconds("Timeout")}},
         mailSection(),
     };
     return layout;
+}
+
+std::optional<int> readSettingNumber(const SettingsFile& ini, const QString& file,
+                                     const QString& group, const QString& key, QString* problem) {
+    const bool install = std::any_of(
+        installSettingsLayout().begin(), installSettingsLayout().end(),
+        [&](const SettingsSection& s) { return s.name.compare(group, Qt::CaseInsensitive) == 0; });
+    return settingNumber(ini, file, install ? installSettingsLayout() : updaterSettingsLayout(),
+                         group, key, problem);
 }
 
 QString settingsPath(const QString& appPath) {
@@ -121,59 +189,23 @@ InstallSettings readInstallSettings(const QString& appPath) {
         s.problem = problem;
         return s;
     }
+    // Every number is one its key takes: the check above names any other.
     const QString install = QStringLiteral("Install");
-    auto badValue = [&](const char* key, const char* label, const QString& value,
-                        const QString& expected) {
-        if (!s.problem.isEmpty()) return;
-        s.problem = QStringLiteral(
-                        "設定ファイル「%1」の %2（%3）の値「%4」が正しくありません。"
-                        "\r\r%5を指定して下さい。")
-                        .arg(QLatin1String(kSettingsFileName), QLatin1String(key),
-                             QString::fromUtf8(label), value, expected);
+    auto whole = [&](const char* key, int fallback) {
+        return settingNumber(ini, file, installSettingsLayout(), install, QLatin1String(key),
+                             &s.problem)
+            .value_or(fallback);
     };
-    // A whole number within its range, else the setting is named to the
-    // user: a value that silently wraps or reads as 0 would store a period
-    // or a legal form that nothing else can handle.
-    auto whole = [&](const char* key, const char* label, int fallback, auto accepts,
-                     const QString& expected) {
-        const std::optional<QString> v = ini.find(install, QLatin1String(key));
-        if (!v) return fallback;
-        const std::optional<int> n = settingsNumber(*v);
-        if (n && accepts(*n)) return *n;
-        badValue(key, label, *v, expected);
-        return fallback;
-    };
-    s.mode = whole(
-        "Mode", "運用形態", kSingleCompanyMode,
-        [](int n) { return n == kSingleCompanyMode || n == kOfficeMode; },
-        QStringLiteral("%1（単独）または%2（事務所）").arg(kSingleCompanyMode).arg(kOfficeMode));
+    s.mode = whole("Mode", kSingleCompanyMode);
     s.userId = ini.value(install, QStringLiteral("UserID"));
-    // Five digits, the first two the prefecture's: a code of another length
-    // would still give a region by its first two characters, and "０１"
-    // typed with the input method on none at all. Empty: no region.
-    if (const std::optional<QString> v = ini.find(install, QStringLiteral("RegionCode"))) {
-        const QString code = halfWidthDigits(v->trimmed());
-        const bool digits = std::all_of(code.begin(), code.end(), [](QChar c) {
-            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-        });
-        if (code.isEmpty() || (code.size() == 5 && digits)) {
-            s.regionCode = code;
-        } else {
-            badValue("RegionCode", "地域コード", *v,
-                     QStringLiteral("5桁の数字（北海道は01000、東京都は13000）"));
-        }
-    }
+    // Two digits (the prefecture's) or five; "０１" typed with the input
+    // method on is 01. Empty: no region.
+    s.regionCode = halfWidthDigits(ini.value(install, QStringLiteral("RegionCode")).trimmed());
     s.prefecture = ini.value(install, QStringLiteral("Prefecture"));
     s.officeName = ini.value(install, QStringLiteral("OfficeName"));
-    s.legalForm = whole(
-        "LegalForm", "法人個人区分", 1, [](int n) { return n == 1 || n == 2; },
-        QStringLiteral("1（法人）または2（個人）"));
-    // The period is shown and typed in three digits ("第999期" at most).
-    s.period = whole(
-        "Period", "処理決算期", 1, [](int n) { return n >= 1 && n <= 999; },
-        QStringLiteral("1～999の整数"));
-    s.customerNo = whole(
-        "CustomerNo", "お客様番号", 0, [](int n) { return n >= 0; }, QStringLiteral("0以上の整数"));
+    s.legalForm = whole("LegalForm", 1);
+    s.period = whole("Period", 1);
+    s.customerNo = whole("CustomerNo", 0);
 
     const QString company = QStringLiteral("Company");
     for (const ProfileKey& k : kProfileKeys) {
@@ -182,8 +214,9 @@ InstallSettings readInstallSettings(const QString& appPath) {
         QVariant value = text;
         if (k.kind == ProfileKind::Digits) value = halfWidthDigits(text);
         if (k.kind == ProfileKind::Number) {
-            const std::optional<int> n = settingsNumber(text);
-            value = n ? QVariant(*n) : QVariant();
+            value = settingNumber(ini, file, installSettingsLayout(), company, QLatin1String(k.key),
+                                  &s.problem)
+                        .value_or(0);
         }
         s.profile.push_back({QLatin1String(k.key), QString::fromUtf8(k.column), text, value});
     }

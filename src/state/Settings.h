@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 #include <vector>
 
 #include "state/SettingsFile.h"
@@ -43,7 +44,7 @@ struct InstallSettings {
     std::vector<ProfileValue> profile;
     // Empty when every setting is usable; otherwise a message for the user
     // naming the line of the file that cannot be read, else every line that
-    // nothing reads, else the first setting that is out of range.
+    // nothing reads, else every value its key does not take.
     QString problem;
 };
 
@@ -56,14 +57,23 @@ inline constexpr int kOfficeMode = 11;
 bool isOfficeMode();
 
 // The sections and keys that the main program reads from its settings file
-// (at start or at a later use), and those of the updater's settings file.
+// (at start or at a later use), and those of the updater's settings file,
+// each key with the kind of its value: the one table by which every start
+// of either program checks every value, and every reader reads it.
 const SettingsLayout& installSettingsLayout();
 const SettingsLayout& updaterSettingsLayout();
 
+// The number of `key` of `group` in `ini`, the settings file `file` of
+// either program, read by the table above (settingNumber()): nullopt when
+// the file has no such line, or when its value is not one the key takes,
+// which `problem` then names.
+std::optional<int> readSettingNumber(const SettingsFile& ini, const QString& file,
+                                     const QString& group, const QString& key, QString* problem);
+
 // Reads the settings file of `appPath` (see SettingsFile); a missing file
 // or key gives the defaults above. A line that cannot be read, one that no
-// part of the program reads, or a value out of range, is named in
-// `problem`. Every number is read by settingsNumber().
+// part of the program reads, or a value its key does not take (in any
+// section, not only those read here), is named in `problem`.
 InstallSettings readInstallSettings(const QString& appPath);
 
 // The contents of a single-company default settings file (written when an

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QUtf8StringView>
 #include <algorithm>
+#include <limits>
 
 namespace app {
 
@@ -28,10 +29,6 @@ bool quoted(const QString& value) {
            value.endsWith(QLatin1Char('"'));
 }
 
-bool isPassword(const QString& key) {
-    return key.startsWith(QLatin1String("Password"), Qt::CaseInsensitive);
-}
-
 bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 const SettingsSection* sectionOf(const SettingsLayout& layout, const QString& name) {
@@ -41,8 +38,9 @@ const SettingsSection* sectionOf(const SettingsLayout& layout, const QString& na
 }
 
 QString keysOf(const SettingsSection& section) {
-    return QStringLiteral("[%1] の設定名：%2")
-        .arg(section.name, section.keys.join(QStringLiteral("、")));
+    QStringList names;
+    for (const SettingKey& k : section.keys) names << k.name;
+    return QStringLiteral("[%1] の設定名：%2").arg(section.name, names.join(QStringLiteral("、")));
 }
 
 QString sectionsOf(const SettingsLayout& layout) {
@@ -51,33 +49,175 @@ QString sectionsOf(const SettingsLayout& layout) {
     return QStringLiteral("項目の見出し：%1").arg(names.join(QStringLiteral("、")));
 }
 
-constexpr char16_t kHiddenPassword[] = u"（パスワードのため表示しません）";
-constexpr char16_t kHiddenInAdvice[] = u"…";
-
-// The line with all that follows the name of a password hidden behind
-// `mask`: a password may stand on any line, also on one that cannot be read
-// as a setting ("Password pr,og", a heading left open before it).
-QString hidePasswords(const QString& line, const QString& mask) {
-    qsizetype at = -1;
-    qsizetype end = 0;
-    for (const QString& name : {QStringLiteral("password"), QStringLiteral("パスワード")}) {
-        const qsizetype i = line.indexOf(name, 0, Qt::CaseInsensitive);
-        if (i >= 0 && (at < 0 || i < at)) {
-            at = i;
-            end = i + name.size();
-        }
-    }
-    if (at < 0) return line;
-    // The rest of the key's name ("Password1"), then a blank and "=" or ":".
-    auto ascii = [](QChar c) { return c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u'_'); };
-    while (end < line.size() && ascii(line.at(end))) ++end;
-    while (end < line.size() && (halfWidthBlank(line.at(end)) || line.at(end) == u'　')) ++end;
-    if (end < line.size() && QStringView(u"=＝:：").contains(line.at(end))) ++end;
-    return end < line.size() ? line.left(end) + mask : line;
+bool startsNote(const QString& text) {
+    return text.startsWith(QLatin1Char(';')) || text.startsWith(QLatin1Char('#'));
 }
 
-QString inAdvice(const QString& line) {
-    return hidePasswords(line, QString::fromUtf16(kHiddenInAdvice));
+// The brackets a heading may be typed in with the input method on, the
+// half-width ones first.
+constexpr char16_t kOpeners[] = u"[［【〔";
+constexpr char16_t kClosers[] = u"]］】〕";
+
+// What stands in a box for what is not shown: in the box's copy of the
+// line, and in the lines of its advice.
+struct Masks {
+    QString secret;  // the value of a key that holds a secret
+    QString value;   // the value of a key the section does not know
+    QString line;    // a line whose key cannot be told
+    // The quotes that enclose a value are kept (in advice, which shows
+    // where a quote goes).
+    bool quotes = false;
+};
+const Masks& lineMasks() {
+    static const Masks masks{QStringLiteral("（パスワードのため表示しません）"),
+                             QStringLiteral("（値は表示しません）"),
+                             QStringLiteral("（この行は表示しません）"), false};
+    return masks;
+}
+const Masks& adviceMasks() {
+    static const Masks masks{QStringLiteral("…"), QStringLiteral("…"), QStringLiteral("…"), true};
+    return masks;
+}
+
+// `value`, all that follows a key and its "=", behind `mask`; the blanks
+// around it are kept, and with `quotes` the quotes that enclose it.
+QString maskValue(const QString& value, const QString& mask, bool quotes) {
+    qsizetype from = 0;
+    qsizetype to = value.size();
+    while (from < to && halfWidthBlank(value.at(from))) ++from;
+    while (to > from && halfWidthBlank(value.at(to - 1))) --to;
+    if (from == to) return value;
+    const QString inner = value.mid(from, to - from);
+    const bool opens = quotes && inner.startsWith(QLatin1Char('"'));
+    const bool closes = opens && inner.size() >= 2 && inner.endsWith(QLatin1Char('"'));
+    return value.left(from) + (opens ? QStringLiteral("\"") : QString()) + mask +
+           (closes ? QStringLiteral("\"") : QString()) + value.mid(to);
+}
+
+// The line as a box shows it: a value only where `layout` knows its key,
+// in the section `group`, as one that holds no secret. A password may
+// stand under a key misspelt ("Pasword"), on a line that cannot be read
+// ("Password pr,og"), or wrapped onto a line of its own: every value the
+// table does not vouch for is masked. A heading holds no value and is
+// shown. `guessed`: the line's key is only a guess (the line has no "="),
+// so an unknown one is not shown either.
+QString shownLine(const QString& line, const QString& group, const SettingsLayout& layout,
+                  const Masks& masks, bool guessed = false) {
+    const SettingsSection* section = sectionOf(layout, group);
+    auto keyOf = [&](const QString& name) {
+        return section ? section->key(withoutBlanks(name)) : nullptr;
+    };
+    const QString text = withoutBlanks(line);
+    if (text.isEmpty()) return line;
+    if (startsNote(text)) {
+        qsizetype at = line.indexOf(text.front()) + 1;
+        while (at < line.size() && halfWidthBlank(line.at(at))) ++at;
+        return line.left(at) + shownLine(line.mid(at), group, layout, masks, guessed);
+    }
+    qsizetype eq = -1;
+    for (const QChar mark : {QChar(u'='), QChar(u'＝')}) {
+        const qsizetype i = line.indexOf(mark);
+        if (i >= 0 && (eq < 0 || i < eq)) eq = i;
+    }
+    if (eq >= 0 && !withoutBlanks(line.left(eq)).isEmpty()) {
+        const SettingKey* key = keyOf(line.left(eq));
+        if (key && key->kind != SettingKind::Secret) return line;
+        if (!key && guessed) return masks.line;
+        return line.left(eq + 1) +
+               maskValue(line.mid(eq + 1), key ? masks.secret : masks.value, masks.quotes);
+    }
+    // A heading, or a section's name, holds no value.
+    if (QStringView(kOpeners).contains(text.front()) || sectionOf(layout, text)) return line;
+    // "Key value", "Key: value": a key the section knows, then its value.
+    auto separator = [](QChar c) { return QStringView(u" \t　:：").contains(c); };
+    qsizetype from = 0;
+    while (from < line.size() && halfWidthBlank(line.at(from))) ++from;
+    qsizetype end = from;
+    while (end < line.size() && !separator(line.at(end))) ++end;
+    const SettingKey* key = keyOf(line.mid(from, end - from));
+    if (!key) return masks.line;
+    if (key->kind != SettingKind::Secret) return line;
+    qsizetype to = end;
+    while (to < line.size() && separator(line.at(to))) ++to;
+    return to < line.size() ? line.left(to) + masks.secret : line;
+}
+
+// `format` with "%1", "%2" … replaced by `parts` in one pass: a "%1" that a
+// part holds stays as written.
+QString fillIn(const QString& format, const QStringList& parts) {
+    QString out;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        if (format.at(i) == u'%' && i + 1 < format.size()) {
+            const int n = format.at(i + 1).digitValue();
+            if (n >= 1 && n <= parts.size()) {
+                out += parts.at(n - 1);
+                ++i;
+                continue;
+            }
+        }
+        out += format.at(i);
+    }
+    return out;
+}
+
+qsizetype firstOf(const QString& text, QStringView marks, qsizetype from = 0) {
+    for (qsizetype i = from; i < text.size(); ++i) {
+        if (marks.contains(text.at(i))) return i;
+    }
+    return -1;
+}
+
+// The number a Number key reads `value` as, where it takes it.
+std::optional<int> numberOf(const SettingKey& key, const QString& value) {
+    const std::optional<int> n = settingsNumber(value);
+    if (!n) return std::nullopt;
+    const bool taken = key.only.isEmpty() ? *n >= key.min && *n <= key.max : key.only.contains(*n);
+    return taken ? n : std::nullopt;
+}
+
+bool asciiDigits(const QString& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
+// Whether `key` takes `value` as its kind reads it: a number typed in
+// full-width digits, with blanks around it, is the number.
+bool takes(const SettingKey& key, const QString& value) {
+    if (key.empty && value.trimmed().isEmpty()) return true;
+    switch (key.kind) {
+        case SettingKind::Text:
+        case SettingKind::Secret:
+            return true;
+        case SettingKind::Number:
+            return numberOf(key, value).has_value();
+        case SettingKind::Digits: {
+            const QString digits = halfWidthDigits(value.trimmed());
+            return asciiDigits(digits) && key.only.contains(digits.size());
+        }
+    }
+    return false;
+}
+
+// Line `number` (`text` as written), whose value `value` its key `key` of
+// section `group` does not take: the line, the key and what it takes. A
+// note after the value ("StartTls=1 ; 必須") is named as such, with the line
+// that holds the value alone.
+QString unusableValueText(int number, const QString& text, const QString& group,
+                          const SettingKey& key, const QString& value,
+                          const SettingsLayout& layout) {
+    QString said = QStringLiteral(
+                       "%1行目：%2\r[%3] %4 の値「%5」は使えません。%4 には%6を書いて"
+                       "下さい。")
+                       .arg(QString::number(number), shownLine(text, group, layout, lineMasks()),
+                            group, key.name, value, key.takes);
+    const qsizetype note = firstOf(value, u";#");
+    if (const QString before = withoutBlanks(value.left(note)); note > 0 && takes(key, before)) {
+        said += QStringLiteral(
+                    "値の後ろにメモは書けません。メモは別の行に、行の先頭に「;」を付けて"
+                    "書いて下さい（%1=%2）。")
+                    .arg(key.name, before);
+    }
+    return said;
 }
 
 // What a line of `raw` holds; a fault says why it holds nothing readable.
@@ -86,35 +226,55 @@ struct ParsedLine {
     QString name;  // the section's, or the key
     QString value;
     QString reason;
-    QString advice;
+    QString advice;  // "%1" … for the lines of `adviceLines`
+    QStringList adviceLines;
     bool keyUnclear = false;
 };
 
-bool startsNote(const QString& text) {
-    return text.startsWith(QLatin1Char(';')) || text.startsWith(QLatin1Char('#'));
+ParsedLine fault(const QString& reason, const QString& advice, const QStringList& lines = {}) {
+    ParsedLine p;
+    p.kind = ParsedLine::Fault;
+    p.reason = reason;
+    p.advice = advice;
+    p.adviceLines = lines;
+    return p;
+}
+
+// The half-width heading of `name`, with the note `rest` kept as one:
+// advice never turns a heading into a note, which would put the lines
+// under it into the section above (a mail password into [GradingFtp]).
+QString headingLine(const QString& name, const QString& rest) {
+    const QString heading = QStringLiteral("[%1]").arg(name);
+    if (rest.isEmpty()) return heading;
+    return heading + (startsNote(rest) ? QStringLiteral(" ") : QStringLiteral(" ; ")) + rest;
+}
+
+ParsedLine otherBrackets(const QString& name, const QString& rest) {
+    return fault(QStringLiteral("項目の見出しが、半角の「[」と「]」で囲まれていません。"),
+                 QStringLiteral("見出しは半角の「[」と「]」で囲んで下さい（%1）。"),
+                 {headingLine(name, rest)});
 }
 
 // "[name]", "[name] ; note", and what a heading that is neither should be.
 ParsedLine parseHeading(const QString& text) {
     ParsedLine p;
-    const qsizetype close = text.indexOf(QLatin1Char(']'));
+    const bool wideOpen = text.front() != u'[';
+    const qsizetype close = firstOf(text, kClosers, 1);
     if (close > 0) {
         const QString name = text.mid(1, close - 1).trimmed();
         const QString rest = text.mid(close + 1).trimmed();
+        if (wideOpen || text.at(close) != u']') return otherBrackets(name, rest);
         if (rest.isEmpty() || startsNote(rest)) {
             p.kind = ParsedLine::Section;
             p.name = name;
             return p;
         }
         // "[Install] 北海道": a note without its ";", or a name cut short.
-        p.kind = ParsedLine::Fault;
-        p.reason = QStringLiteral("見出しの「]」の後ろに、メモではない文字があります。");
-        p.advice = QStringLiteral(
-                       "「]」の後ろの文字を削除するか（%1）、メモであれば「;」を付けて下さい"
-                       "（%2）。")
-                       .arg(inAdvice(QStringLiteral("[%1]").arg(name)),
-                            inAdvice(QStringLiteral("[%1] ; %2").arg(name, rest)));
-        return p;
+        return fault(
+            QStringLiteral("見出しの「]」の後ろに、メモではない文字があります。"),
+            QStringLiteral("「]」の後ろの文字を削除するか（%1）、メモであれば「;」を"
+                           "付けて下さい（%2）。"),
+            {QStringLiteral("[%1]").arg(name), QStringLiteral("[%1] ; %2").arg(name, rest)});
     }
     // Left open: a note after the name belongs after the "]".
     qsizetype note = -1;
@@ -122,104 +282,94 @@ ParsedLine parseHeading(const QString& text) {
         const qsizetype i = text.indexOf(mark);
         if (i > 0 && (note < 0 || i < note)) note = i;
     }
-    p.kind = ParsedLine::Fault;
-    p.reason = QStringLiteral("「[」で始まる行が「]」で閉じられていません。");
-    if (note < 0) {
-        p.advice =
-            QStringLiteral("行の終わりに「]」を付けて下さい（%1）。").arg(inAdvice(text + u']'));
-    } else {
-        p.advice = QStringLiteral("見出しの名前の後ろに「]」を付けて下さい（%1）。")
-                       .arg(inAdvice(QStringLiteral("[%1] %2").arg(text.mid(1, note - 1).trimmed(),
-                                                                   text.mid(note))));
+    if (wideOpen) {
+        return otherBrackets(text.mid(1, note < 0 ? -1 : note - 1).trimmed(),
+                             note < 0 ? QString() : text.mid(note));
     }
-    return p;
+    const QString reason = QStringLiteral("「[」で始まる行が「]」で閉じられていません。");
+    if (note < 0)
+        return fault(reason, QStringLiteral("行の終わりに「]」を付けて下さい（%1）。"),
+                     {text + u']'});
+    return fault(reason, QStringLiteral("見出しの名前の後ろに「]」を付けて下さい（%1）。"),
+                 {QStringLiteral("[%1] %2").arg(text.mid(1, note - 1).trimmed(), text.mid(note))});
 }
 
 // A line without "=": a setting written another way ("Mode 11",
-// "RegionCode＝01000" with the input method on) or a note without its ";".
+// "RegionCode＝01000" with the input method on), a heading without its
+// "[" ("Mail]"), or a note without its ";".
 ParsedLine parseWithoutEquals(const QString& text) {
-    ParsedLine p;
-    p.kind = ParsedLine::Fault;
     const qsizetype wide = text.indexOf(u'＝');
     if (wide > 0 && !text.left(wide).trimmed().isEmpty()) {
-        p.reason = QStringLiteral("「=」が全角の「＝」で書かれています。");
-        p.advice = QStringLiteral("半角の「=」にして下さい（%1）。")
-                       .arg(inAdvice(text.left(wide).trimmed() + u'=' +
-                                     withoutBlanks(text.mid(wide + 1))));
-        return p;
+        return fault(QStringLiteral("「=」が全角の「＝」で書かれています。"),
+                     QStringLiteral("半角の「=」にして下さい（%1）。"),
+                     {text.left(wide).trimmed() + u'=' + withoutBlanks(text.mid(wide + 1))});
     }
-    p.keyUnclear = true;
-    p.reason = QStringLiteral("「設定名=値」の形になっていません。");
+    if (const qsizetype close = firstOf(text, kClosers); close > 0) {
+        const QString rest = text.mid(close + 1).trimmed();
+        if (rest.isEmpty() || startsNote(rest))
+            return otherBrackets(text.left(close).trimmed(), rest);
+    }
     // A key, then blanks or a colon, then a value: the setting it would be.
     auto separator = [](QChar c) { return QStringView(u" \t　:：").contains(c); };
     qsizetype from = 0;
     while (from < text.size() && !separator(text.at(from))) ++from;
     qsizetype to = from;
     while (to < text.size() && separator(text.at(to))) ++to;
-    const QString note = inAdvice(QStringLiteral("; ") + text);
-    if (from > 0 && to < text.size()) {
-        p.advice = QStringLiteral(
-                       "設定であれば「設定名=値」の形に（%1）、メモであれば行の先頭に「;」を"
-                       "付けて下さい（%2）。")
-                       .arg(inAdvice(text.left(from) + u'=' + text.mid(to)), note);
-    } else {
-        p.advice = QStringLiteral(
-                       "設定であれば「設定名=値」の形に、メモであれば行の先頭に「;」を付けて"
-                       "下さい（%1）。")
-                       .arg(note);
-    }
+    const QString reason = QStringLiteral("「設定名=値」の形になっていません。");
+    const QString note = QStringLiteral("; ") + text;
+    ParsedLine p =
+        from > 0 && to < text.size()
+            ? fault(reason,
+                    QStringLiteral("設定であれば「設定名=値」の形に（%1）、メモであれば行の先頭に"
+                                   "「;」を付けて下さい（%2）。"),
+                    {text.left(from) + u'=' + text.mid(to), note})
+            : fault(reason,
+                    QStringLiteral("設定であれば「設定名=値」の形に、メモであれば行の先頭に「;」を"
+                                   "付けて下さい（%1）。"),
+                    {note});
+    p.keyUnclear = true;
     return p;
 }
 
 ParsedLine parseLine(const QByteArray& raw) {
     ParsedLine p;
     if (!QUtf8StringView(raw).isValidUtf8()) {
-        p.kind = ParsedLine::Fault;
-        p.reason = QStringLiteral(
-            "UTF-8 の文字として読めない部分があります（Shift_JIS など、ほかの文字コードで"
-            "保存されたと思われます）。");
-        p.advice = QStringLiteral("設定ファイルを文字コード UTF-8 で保存し直して下さい。");
-        return p;
+        return fault(QStringLiteral("UTF-8 の文字として読めない部分があります（Shift_JIS など、"
+                                    "ほかの文字コードで保存されたと思われます）。"),
+                     QStringLiteral("設定ファイルを文字コード UTF-8 で保存し直して下さい。"));
     }
     const QString line = QString::fromUtf8(raw);
     const QString text = line.trimmed();
     if (text.isEmpty() || startsNote(text)) return p;
-    if (text.startsWith(QLatin1Char('['))) return parseHeading(text);
+    if (QStringView(kOpeners).contains(text.front())) return parseHeading(text);
     const qsizetype eq = line.indexOf(QLatin1Char('='));
     if (eq < 0) return parseWithoutEquals(text);
     const QString key = line.left(eq).trimmed();
     if (key.isEmpty()) {
-        p.kind = ParsedLine::Fault;
+        p = fault(QStringLiteral("「=」の前に設定名がありません。"),
+                  QStringLiteral("「設定名=値」の形にするか、要らない行であれば削除して下さい。"));
         p.keyUnclear = true;
-        p.reason = QStringLiteral("「=」の前に設定名がありません。");
-        p.advice = QStringLiteral("「設定名=値」の形にするか、要らない行であれば削除して下さい。");
         return p;
     }
     QString value = withoutBlanks(line.mid(eq + 1));
     if (value.startsWith(QLatin1Char('"'))) {
         if (!quoted(value)) {
-            p.kind = ParsedLine::Fault;
-            p.name = key;  // the line to replace when the value is set
-            // The advice shows the line as mended; a password is not shown.
-            const bool hidden = isPassword(key);
-            auto mended = [&](const QString& v) {
-                return hidden ? key + QStringLiteral("=\"…\"") : inAdvice(key + u'=' + v);
-            };
+            // The advice shows the line as mended (a password as "…").
             const qsizetype close = value.lastIndexOf(QLatin1Char('"'));
             if (close > 0) {
                 // A note after the closing quote, say: which was meant
                 // cannot be told.
-                p.reason = QStringLiteral("「\"」で囲んだ値の後ろに、ほかの文字があります。");
-                p.advice = QStringLiteral(
-                               "「\"」の後ろの文字を削除するか（%1）、値全体を「\"」で"
-                               "囲んで下さい（%2）。")
-                               .arg(mended(value.left(close + 1)), mended(u'"' + value + u'"'));
+                p = fault(QStringLiteral("「\"」で囲んだ値の後ろに、ほかの文字があります。"),
+                          QStringLiteral("「\"」の後ろの文字を削除するか（%1）、値全体を「\"」"
+                                         "で囲んで下さい（%2）。"),
+                          {key + u'=' + value.left(close + 1), key + u'=' + u'"' + value + u'"'});
             } else {
-                p.reason =
-                    QStringLiteral("値が「\"」で始まっていますが、「\"」で閉じられていません。");
-                p.advice = QStringLiteral("値の終わりに「\"」を付けて下さい（%1）。")
-                               .arg(mended(value + u'"'));
+                p = fault(
+                    QStringLiteral("値が「\"」で始まっていますが、「\"」で閉じられていません。"),
+                    QStringLiteral("値の終わりに「\"」を付けて下さい（%1）。"),
+                    {key + u'=' + value + u'"'});
             }
+            p.name = key;  // the line to replace when the value is set
             return p;
         }
         value = value.mid(1, value.size() - 2);
@@ -305,9 +455,9 @@ SettingsFile SettingsFile::parse(const QByteArray& bytes) {
                 line.key = p.name;
                 line.broken = true;
                 if (!f.fault_) {
-                    f.fault_ = SettingsFault{int(i) + 1, QString::fromUtf8(raw),
-                                             p.reason,   p.advice,
-                                             group,      p.keyUnclear};
+                    f.fault_ = SettingsFault{int(i) + 1,  QString::fromUtf8(raw), p.reason,
+                                             p.advice,    p.adviceLines,          group,
+                                             p.keyUnclear};
                 }
                 break;
             case ParsedLine::Nothing:
@@ -351,7 +501,7 @@ QString SettingsFile::unusedLines(const QString& file, const SettingsLayout& lay
             named << QStringLiteral("%1行目：%2 は、項目の見出し（[%3] など）より前にあります。")
                          .arg(number, l.key, layout.front().name);
             sections = true;
-        } else if (section && !section->keys.contains(l.key, Qt::CaseInsensitive)) {
+        } else if (section && !section->key(l.key)) {
             // (The keys under a heading that is no section's are named
             // with their heading.)
             named << QStringLiteral("%1行目：[%2] %3 という設定はありません。")
@@ -361,14 +511,61 @@ QString SettingsFile::unusedLines(const QString& file, const SettingsLayout& lay
     }
     if (named.isEmpty()) return QString();
     if (sections) listed << sectionsOf(layout);
+    // A heading put away alone would put the lines under it into the
+    // section above: a mail password would become the FTP server's.
+    const QString away =
+        sections
+            ? QStringLiteral(
+                  "要らない設定の行は、削除するか、行の先頭に「;」を付けてメモにして"
+                  "下さい。見出しは名前を直して下さい。要らない項目であれば、見出しと"
+                  "その下の行をまとめて削除するか、すべてメモにして下さい（見出しだけを"
+                  "削除したりメモにしたりすると、その下の行は上の項目の設定になります）。")
+            : QStringLiteral("要らない行は、削除するか、行の先頭に「;」を付けてメモにして下さい。");
     return QStringLiteral(
                "設定ファイル「%1」に、使われない行があるため、起動できません。\r\r%2\r\r%3\r\r"
                "項目名と設定名を確かめて直して下さい（大文字と小文字の違いは問いません）。"
-               "要らない行は、削除するか、行の先頭に「;」を付けてメモにして下さい。\r\r"
+               "%4\r\r"
                "データは何も変更していません。設定ファイルを直してから、もう一度起動して"
                "下さい。")
         .arg(QDir::toNativeSeparators(file), named.join(QStringLiteral("\r")),
-             listed.join(QStringLiteral("\r")));
+             listed.join(QStringLiteral("\r")), away);
+}
+
+QString SettingsFile::unusableValues(const QString& file, const SettingsLayout& layout) const {
+    QStringList named;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const Line& l = lines_[i];
+        if (l.broken || l.key.isEmpty()) continue;
+        const SettingsSection* section = sectionOf(layout, l.group);
+        const SettingKey* key = section ? section->key(l.key) : nullptr;
+        // The line that holds is the one used; an earlier one of its key
+        // is not read.
+        if (!key || takes(*key, l.value) || lineOf(l.group, l.key) != int(i) + 1) continue;
+        named << unusableValueText(int(i) + 1, QString::fromUtf8(l.raw), section->name, *key,
+                                   l.value, layout);
+    }
+    if (named.isEmpty()) return QString();
+    return QStringLiteral(
+               "設定ファイル「%1」に、設定名が受け付けない値があるため、起動できません。\r\r"
+               "%2\r\r"
+               "データは何も変更していません。設定ファイルを直してから、もう一度起動して"
+               "下さい。")
+        .arg(QDir::toNativeSeparators(file), named.join(QStringLiteral("\r\r")));
+}
+
+QString SettingsFile::lineText(int line) const {
+    return line >= 1 && size_t(line) <= lines_.size()
+               ? QString::fromUtf8(lines_[size_t(line) - 1].raw)
+               : QString();
+}
+
+int SettingsFile::lineOf(const QString& group, const QString& key) const {
+    for (size_t i = lines_.size(); i-- > 0;) {
+        const Line& l = lines_[i];
+        if (!l.broken && !l.key.isEmpty() && sameName(l.group, group) && sameName(l.key, key))
+            return int(i) + 1;
+    }
+    return 0;
 }
 
 QStringList SettingsFile::list(const QString& group, const QString& key, QChar separator) const {
@@ -430,6 +627,18 @@ QString settingsFaultMessage(const QString& file, const SettingsFault& fault,
             .arg(QDir::toNativeSeparators(file), fault.reason, fault.advice);
     }
     QString advice = fault.advice;
+    QStringList lines = fault.adviceLines;
+    // A section's name alone on its line ("Mail"): the heading it was meant
+    // to be, never a note that would put the lines under it into the
+    // section above.
+    if (const SettingsSection* named = sectionOf(layout, withoutBlanks(fault.text));
+        named && fault.keyUnclear) {
+        advice = QStringLiteral("項目の見出しであれば、半角の「[」と「]」で囲んで下さい（%1）。");
+        lines = QStringList{QStringLiteral("[%1]").arg(named->name)};
+    }
+    for (QString& line : lines)
+        line = shownLine(line, fault.group, layout, adviceMasks(), fault.keyUnclear);
+    advice = fillIn(advice, lines);
     if (const SettingsSection* section = sectionOf(layout, fault.group);
         section && fault.keyUnclear)
         advice += QStringLiteral("\r") + keysOf(*section);
@@ -439,13 +648,49 @@ QString settingsFaultMessage(const QString& file, const SettingsFault& fault,
                "データは何も変更していません。設定ファイルを直してから、もう一度起動して"
                "下さい。")
         .arg(QDir::toNativeSeparators(file), QString::number(fault.line),
-             hidePasswords(fault.text, QString::fromUtf16(kHiddenPassword)), fault.reason, advice);
+             shownLine(fault.text, fault.group, layout, lineMasks()), fault.reason, advice);
 }
 
 QString settingsFileProblem(const QString& file, const SettingsFile& ini,
                             const SettingsLayout& layout) {
     if (ini.fault()) return settingsFaultMessage(file, *ini.fault(), layout);
-    return ini.unusedLines(file, layout);
+    if (const QString unused = ini.unusedLines(file, layout); !unused.isEmpty()) return unused;
+    return ini.unusableValues(file, layout);
+}
+
+std::optional<int> settingNumber(const SettingsFile& ini, const QString& file,
+                                 const SettingsLayout& layout, const QString& group,
+                                 const QString& key, QString* problem) {
+    const std::optional<QString> value = ini.find(group, key);
+    if (!value) return std::nullopt;
+    const SettingsSection* section = sectionOf(layout, group);
+    const SettingKey* known = section ? section->key(key) : nullptr;
+    // A key the table does not hold is read as a number of any size.
+    const SettingKey any{key,
+                         SettingKind::Number,
+                         std::numeric_limits<int>::min(),
+                         std::numeric_limits<int>::max(),
+                         {},
+                         QStringLiteral("整数")};
+    const SettingKey& k = known && known->kind == SettingKind::Number ? *known : any;
+    if (const std::optional<int> n = numberOf(k, *value)) return n;
+    if (k.empty && value->trimmed().isEmpty()) return std::nullopt;
+    if (problem && problem->isEmpty()) {
+        const int line = ini.lineOf(group, key);
+        *problem = QStringLiteral(
+                       "設定ファイル「%1」の値を使えません。\r\r%2\r\r"
+                       "設定ファイルを直してから、もう一度実行して下さい。")
+                       .arg(QDir::toNativeSeparators(file),
+                            unusableValueText(line, ini.lineText(line),
+                                              section ? section->name : group, k, *value, layout));
+    }
+    return std::nullopt;
+}
+
+const SettingKey* SettingsSection::key(const QString& name) const {
+    const auto it = std::find_if(keys.begin(), keys.end(),
+                                 [&](const SettingKey& k) { return sameName(k.name, name); });
+    return it == keys.end() ? nullptr : &*it;
 }
 
 QString halfWidthDigits(const QString& text) {

@@ -13,18 +13,47 @@ struct SettingsFault {
     int line = 0;    // counted from 1; 0: the file as a whole
     QString text;    // the line as written, without its line end
     QString reason;  // why it cannot be read
-    QString advice;  // what to write instead
-    QString group;   // the section the line stands in
+    // What to write instead; "%1", "%2" … stand for the lines of
+    // `adviceLines`, which a box shows as it shows a line of the file (a
+    // value only where the key is known to hold no secret).
+    QString advice;
+    QStringList adviceLines;
+    QString group;  // the section the line stands in
     // The line has no key that can be told: the box lists the keys of its
     // section.
     bool keyUnclear = false;
+};
+
+// What the value of a key takes.
+enum class SettingKind {
+    Text,    // any text; a box may show it
+    Secret,  // any text, never shown (a password)
+    Number,  // a whole number from `min` to `max`, or one of `only` when set
+    Digits,  // as many digits as one of `only` says
+};
+
+// A key of a section and the kind of its value. A key the table does not
+// know is taken as one that may hold a secret.
+struct SettingKey {
+    QString name;
+    SettingKind kind = SettingKind::Secret;
+    int min = 0;
+    int max = 0;
+    QList<int> only;
+    // What the key takes, as a box says it ("1～999の整数").
+    QString takes;
+    // An empty value is taken, as the key written without one: it says
+    // none (a date left for the company record, no region).
+    bool empty = false;
 };
 
 // The sections a program reads from its settings file, each with the keys
 // it reads there, in the order they are listed to the user.
 struct SettingsSection {
     QString name;
-    QStringList keys;
+    std::vector<SettingKey> keys;
+    // The key of that name (in either case); nullptr when there is none.
+    const SettingKey* key(const QString& name) const;
 };
 using SettingsLayout = std::vector<SettingsSection>;
 
@@ -44,11 +73,14 @@ using SettingsLayout = std::vector<SettingsSection>;
 //   around it. A "," ";" "=" "#" "\" or full-width blank in the value is
 //   part of it. One pair of double quotes around the whole value encloses
 //   it (and keeps blanks at its ends); a quote anywhere else is part of it.
+//   A value cannot carry a note: the ";" of "StartTls=1 ; 必須" is part of
+//   the value, as it is of a password, and the key's kind then says
+//   whether it can take that value (unusableValues()).
 // - Any other line cannot be read: a value that opens a quote and does not
 //   close it, a line without "=" or without a key before it, a "[" without
-//   its "]" or with other text than a note after it, a line that is not
-//   UTF-8. The first of them is the fault(); the
-//   lines around it are read all the same.
+//   its "]" or with other text than a note after it, a heading in
+//   full-width brackets ("［Mail］"), a line that is not UTF-8. The first
+//   of them is the fault(); the lines around it are read all the same.
 // A key written twice in its section: the later line holds.
 class SettingsFile {
   public:
@@ -69,6 +101,15 @@ class SettingsFile {
     // the keys of its section; "" when there is none. `file` names the file
     // in the text.
     QString unusedLines(const QString& file, const SettingsLayout& layout) const;
+    // Every line whose value its key cannot take, by the kinds of `layout`
+    // (of the line that holds, for a key written twice), named with what
+    // the key takes; "" when there is none.
+    QString unusableValues(const QString& file, const SettingsLayout& layout) const;
+    // The number of the line that holds `key` of `group` (counted from 1);
+    // 0 when there is none.
+    int lineOf(const QString& group, const QString& key) const;
+    // Line `line` (counted from 1) as written; "" past the last.
+    QString lineText(int line) const;
     // A value that holds a list: its items split at `separator`, each
     // without the blanks around it; empty items are left out.
     QStringList list(const QString& group, const QString& key,
@@ -102,15 +143,27 @@ class SettingsFile {
 // The message of a start that a settings file stops: the file, the line's
 // number and text, why it cannot be read and what to write instead (with
 // the keys of the line's section, from `layout`, where the key is unclear).
-// No password typed on any line is shown.
+// A value, on the line and in the advice, is shown only where `layout`
+// knows its key, in the line's section, as one that holds no secret.
 QString settingsFaultMessage(const QString& file, const SettingsFault& fault,
                              const SettingsLayout& layout = {});
 
 // What keeps a program from starting on its settings file `file`: the
 // first line that cannot be read, else every line that `layout` does not
-// hold. "" when each line is read and used.
+// hold, else every value its key cannot take. "" when each line is read
+// and used.
 QString settingsFileProblem(const QString& file, const SettingsFile& ini,
                             const SettingsLayout& layout);
+
+// The number the Number key `key` of `group` holds in `ini`, read by its
+// kind in `layout` as every start checks it: nullopt when the file has no
+// such line; when its value is not one the key takes, nullopt too, and
+// `problem` (unless it already names one) names the file `file`, the line,
+// the key and what it takes. A reader never puts a default of its own in
+// place of a value that is written.
+std::optional<int> settingNumber(const SettingsFile& ini, const QString& file,
+                                 const SettingsLayout& layout, const QString& group,
+                                 const QString& key, QString* problem);
 
 // A whole number as every numeric setting is read: the blanks around it
 // dropped, and full-width digits (typed with the input method on) taken

@@ -11,7 +11,7 @@
 #include "delivery/Stamp.h"
 #include "platform/FileOps.h"
 #include "platform/ProgramFiles.h"
-#include "state/SettingsFile.h"
+#include "state/Settings.h"
 
 namespace updater {
 
@@ -111,13 +111,15 @@ delivery::Outcome checkWritten(const QString& stagingPath, QStringList* files) {
     return {};
 }
 
+// `problem`: a setting the run reads holds a value its key does not take;
+// the update then stops before anything is fetched or run.
 delivery::StagedInstall stagedInstall(const QString& folder, const QString& packageName,
-                                      const UpdateInfo* info) {
+                                      const UpdateInfo* info, QString* problem) {
     delivery::StagedInstall job;
     job.folder = folder;
     job.stagingPrefix = QLatin1String(kStagingPrefix);
     job.packageName = packageName;
-    job.limitSeconds = readPackageLimit(folder);
+    job.limitSeconds = readPackageLimit(folder, problem);
     job.keep = keptFiles(info);
     job.verify = checkWritten;
     // A package named like one of the kept files never takes its place.
@@ -153,11 +155,11 @@ delivery::FtpEndpoint readUpdateEndpoint(const QString& folder) {
     return e;
 }
 
-int readPackageLimit(const QString& folder) {
-    const std::optional<int> seconds =
-        app::settingsNumber(app::SettingsFile::read(settingsFile(folder))
-                                .value(QStringLiteral("Update"), QStringLiteral("Timeout")));
-    return seconds && *seconds > 0 ? *seconds : delivery::kPackageLimitSeconds;
+int readPackageLimit(const QString& folder, QString* problem) {
+    const QString file = settingsFile(folder);
+    return app::readSettingNumber(app::SettingsFile::read(file), file, QStringLiteral("Update"),
+                                  QStringLiteral("Timeout"), problem)
+        .value_or(delivery::kPackageLimitSeconds);
 }
 
 delivery::Outcome checkProgramFolder(const QString& folder) {
@@ -189,7 +191,9 @@ StampCheck checkServerStamp(const QString& folder, const UpdateInfo& info) {
 InstallResult installFromServer(const QString& folder, const UpdateInfo& info) {
     // Into the staging folder only: a package left in the program folder
     // by an earlier update is never run.
-    delivery::StagedInstall job = stagedInstall(folder, info.package, &info);
+    QString problem;
+    delivery::StagedInstall job = stagedInstall(folder, info.package, &info, &problem);
+    if (!problem.isEmpty()) return failed(failure(delivery::kErrSettingValue, problem));
     job.fetchIsTransfer = true;
     job.fetch = [&](const QString& path) {
         return delivery::FtpGetRemoteFile(readUpdateEndpoint(folder), info.package, path,
@@ -210,7 +214,9 @@ InstallResult installFromServer(const QString& folder, const UpdateInfo& info) {
 
 InstallResult installFromFolder(const QString& folder, const UpdateInfo& info,
                                 const QString& package) {
-    delivery::StagedInstall job = stagedInstall(folder, info.package, &info);
+    QString problem;
+    delivery::StagedInstall job = stagedInstall(folder, info.package, &info, &problem);
+    if (!problem.isEmpty()) return failed(failure(delivery::kErrSettingValue, problem));
     job.fetch = [&](const QString& path) -> delivery::Outcome {
         db::FileError error;
         if (!db::copyFileAtomically(package, path, &error)) return fileFailure(error);
@@ -220,7 +226,10 @@ InstallResult installFromFolder(const QString& folder, const UpdateInfo& info,
 }
 
 InstallResult installFromAttachment(const QString& folder, const QString& attachment) {
-    delivery::StagedInstall job = stagedInstall(folder, QLatin1String(kMailPackage), nullptr);
+    QString problem;
+    delivery::StagedInstall job =
+        stagedInstall(folder, QLatin1String(kMailPackage), nullptr, &problem);
+    if (!problem.isEmpty()) return failed(failure(delivery::kErrSettingValue, problem));
     job.fetch = [&](const QString& path) -> delivery::Outcome {
         db::FileError error;
         if (!db::copyFileAtomically(attachment, path, &error)) return fileFailure(error);

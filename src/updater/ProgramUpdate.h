@@ -44,8 +44,9 @@ std::optional<UpdateInfo> readUpdateInfo(const QString& folder);
 // provex.ini [Ftp]: Host, Port, User, Password1 (the first attempt),
 // Password2 (the second), Folder, Tls, CaFile.
 delivery::FtpEndpoint readUpdateEndpoint(const QString& folder);
-// provex.ini [Update] Timeout: how long the package may run (seconds).
-int readPackageLimit(const QString& folder);
+// provex.ini [Update] Timeout: how long the package may run (seconds);
+// 600 when unset. A value the key does not take is named in `problem`.
+int readPackageLimit(const QString& folder, QString* problem = nullptr);
 
 // Refuses a program folder the user may not write (an installation of the
 // whole system, which its package manager updates): `code` 0 when it may.

@@ -705,6 +705,28 @@ class TestStartup : public QObject {
         QTest::newRow("a region code of four digits")
             << "Install/RegionCode" << QVariant("0100") << ""
             << QStringList{"RegionCode", "「0100」", "5桁"} << QVariant();
+        // Every value of every section is read as its key takes it, at
+        // every start: a value it does not take is named, never taken for
+        // unset (StartTls) or for the default (a port, a time limit).
+        QTest::newRow("StartTls with a note after it")
+            << "Mail/StartTls" << QVariant(QByteArray("1 ; 必須")) << ""
+            << QStringList{"行目：StartTls=1 ; 必須\n[Mail] StartTls の値「1 ; 必須」は使えません",
+                           "1（STARTTLS を必ず使う）または 0（使わない）", "（StartTls=1）"}
+            << QVariant();
+        QTest::newRow("StartTls=yes")
+            << "Mail/StartTls" << QVariant(QByteArray("yes")) << "hokkaido"
+            << QStringList{"[Mail] StartTls の値「yes」は使えません"} << QVariant();
+        QTest::newRow("a port with a note after it")
+            << "GradingFtp/Port" << QVariant(QByteArray("2121 ; 社内")) << ""
+            << QStringList{"[GradingFtp] Port の値「2121 ; 社内」", "1～65535の整数",
+                           "（Port=2121）"}
+            << QVariant();
+        QTest::newRow("StallTimeout=0")
+            << "Network/StallTimeout" << QVariant(0) << ""
+            << QStringList{"[Network] StallTimeout の値「0」", "1以上の整数（秒）"} << QVariant();
+        QTest::newRow("CheckPort=x, office mode")
+            << "Network/CheckPort" << QVariant("x") << "office"
+            << QStringList{"[Network] CheckPort"} << QVariant();
         // Data of one region under the other's RegionCode would be totalled
         // by a layout it was not made for, and the wrong totals stored.
         QTest::newRow("a Hokkaido company's folder started with RegionCode=13000")
@@ -862,6 +884,10 @@ class TestStartup : public QObject {
         QTest::newRow("full-width digits in RegionCode")
             << 1 << "Install/RegionCode" << QByteArray("０１０００") << "地域CD"
             << "01";
+        // Only its first two digits are used: two are enough.
+        QTest::newRow("a region code of two digits")
+            << 1 << "Install/RegionCode" << QByteArray("01") << "GLB_DataVer"
+            << "6";
         QTest::newRow("full-width digits in Period")
             << 1 << "Install/Period" << QByteArray("２５") << "処理決算期"
             << "25";
@@ -921,30 +947,47 @@ class TestStartup : public QObject {
         QTest::addColumn<QByteArray>("typed");  // the first line of [Install], or the key's line
         QTest::addColumn<int>("follow");        // the mended line taken; -1: no box
         QTest::addColumn<int>("mode");
+        // Lines after [Install]; `typed` takes the place of the one "@".
+        QTest::addColumn<QByteArrayList>("tail");
         QTest::newRow("a note after a heading")
-            << QByteArray("[Install] ; 北海道の設定") << -1 << 1;
+            << QByteArray("[Install] ; 北海道の設定") << -1 << 1 << QByteArrayList{};
         QTest::newRow("a note after a heading, office mode")
-            << QByteArray("[Install] ; 事務所の設定") << -1 << 11;
+            << QByteArray("[Install] ; 事務所の設定") << -1 << 11 << QByteArrayList{};
         QTest::newRow("a note after a heading, with a ] at its end")
-            << QByteArray("[Install] ; 北海道の設定]") << -1 << 1;
-        QTest::newRow("a heading left open") << QByteArray("[Install") << 0 << 1;
+            << QByteArray("[Install] ; 北海道の設定]") << -1 << 1 << QByteArrayList{};
+        QTest::newRow("a heading left open")
+            << QByteArray("[Install") << 0 << 1 << QByteArrayList{};
         QTest::newRow("a heading left open before its note")
-            << QByteArray("[Install ; 北海道の設定") << 0 << 11;
+            << QByteArray("[Install ; 北海道の設定") << 0 << 11 << QByteArrayList{};
         QTest::newRow("a note after a heading without its ;")
-            << QByteArray("[Install] 北海道の設定") << 1 << 1;
-        QTest::newRow("a quote left open") << QByteArray("Prefecture=\"北海道") << 0 << 1;
+            << QByteArray("[Install] 北海道の設定") << 1 << 1 << QByteArrayList{};
+        QTest::newRow("a quote left open")
+            << QByteArray("Prefecture=\"北海道") << 0 << 1 << QByteArrayList{};
         QTest::newRow("a note after the closing quote")
-            << QByteArray("Prefecture=\"北海道\" ; 本社") << 0 << 1;
-        QTest::newRow("blanks in place of =") << QByteArray("RegionCode 01000") << 0 << 1;
-        QTest::newRow("a full-width =") << QByteArray("RegionCode＝01000") << 0 << 1;
-        QTest::newRow("a key in another case") << QByteArray("regioncode=01000") << -1 << 1;
+            << QByteArray("Prefecture=\"北海道\" ; 本社") << 0 << 1 << QByteArrayList{};
+        QTest::newRow("blanks in place of =")
+            << QByteArray("RegionCode 01000") << 0 << 1 << QByteArrayList{};
+        QTest::newRow("a full-width =")
+            << QByteArray("RegionCode＝01000") << 0 << 1 << QByteArrayList{};
+        QTest::newRow("a key in another case")
+            << QByteArray("regioncode=01000") << -1 << 1 << QByteArrayList{};
         QTest::newRow("full-width digits in RegionCode")
-            << QByteArray("RegionCode=０１０００") << -1 << 1;
+            << QByteArray("RegionCode=０１０００") << -1 << 1 << QByteArrayList{};
+        // Typed with the input method on, below [GradingFtp]: followed, the
+        // advice keeps the mail account in [Mail], never in [GradingFtp].
+        const QByteArrayList ftpThenMail{
+            "[GradingFtp]",   "Host=ftp.example.jp", "User=ftp-user", "Password=ftp2024x", "@",
+            "User=mail-user", "Password=mail2024x"};
+        QTest::newRow("a heading in full-width brackets below [GradingFtp]")
+            << QByteArray("［Mail］") << 0 << 1 << ftpThenMail;
+        QTest::newRow("a section's name alone below [GradingFtp]")
+            << QByteArray("Mail") << 0 << 11 << ftpThenMail;
     }
     void theSettingsBoxAdviceFollowedStarts() {
         QFETCH(QByteArray, typed);
         QFETCH(int, follow);
         QFETCH(int, mode);
+        QFETCH(QByteArrayList, tail);
         TestAppFolder app;
         app.createCompany(1, 3, QStringLiteral("01"));
         addCompanyRecord(1, QStringLiteral("テスト建設"), 1, 3);
@@ -952,7 +995,11 @@ class TestStartup : public QObject {
                                 QString::fromUtf8(app::kNormalEndText)));
         QByteArrayList lines{"[Install]", "Mode=" + QByteArray::number(mode), "RegionCode=01000",
                              "Prefecture=北海道"};
-        const qsizetype at = typed.startsWith('[') ? 0 : typed.startsWith("Prefecture") ? 3 : 2;
+        lines << tail;
+        const qsizetype at = !tail.isEmpty()                  ? lines.indexOf("@")
+                             : typed.startsWith('[')          ? 0
+                             : typed.startsWith("Prefecture") ? 3
+                                                              : 2;
         lines[at] = typed;
         const QString settings = app::settingsPath(app.path());
         writeFile(settings, lines.join('\n') + '\n');
@@ -987,6 +1034,16 @@ class TestStartup : public QObject {
         QCOMPARE(GLB.GLB_TiikiCD, QStringLiteral("01"));
         QCOMPARE(int(GLB.GLB_Kanrisya), mode);
         QCOMPARE(app::Frm_Command::instance()->TiikiMei->text(), QStringLiteral("北海道 版"));
+        if (!tail.isEmpty()) {
+            // Each account stays with the server it was written for.
+            const app::SettingsFile ini = app::SettingsFile::read(settings);
+            QCOMPARE(ini.value(QStringLiteral("GradingFtp"), QStringLiteral("User")),
+                     QStringLiteral("ftp-user"));
+            QCOMPARE(ini.value(QStringLiteral("GradingFtp"), QStringLiteral("Password")),
+                     QStringLiteral("ftp2024x"));
+            QCOMPARE(ini.value(QStringLiteral("Mail"), QStringLiteral("User")),
+                     QStringLiteral("mail-user"));
+        }
         platform::screens::unloadAll();
     }
 

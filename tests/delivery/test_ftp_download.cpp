@@ -151,7 +151,7 @@ class TestFtpDownload : public QObject {
             e.port = silent.serverPort();
         }
         const qint64 logStart = servers_.logSize();
-        const auto outcome = delivery::FtpGetRemoteFile(e, name, target, {1, 1});
+        const auto outcome = delivery::FtpGetRemoteFile(e, name, target, {1, 1, {}});
         QCOMPARE(outcome.code, code);
         QVERIFY2(outcome.text.contains(says), qPrintable(outcome.text));
         QCOMPARE(readAll(target), QByteArray("before"));

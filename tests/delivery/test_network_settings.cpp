@@ -6,9 +6,9 @@
 #include "delivery/Mail.h"
 #include "delivery/NetworkSettings.h"
 
-// What an installation without the network settings, or with unusable
-// ones, gets: port 21, TLS (plain FTP only when Tls is 0), 30 s to connect
-// and 60 s of silence.
+// What an installation without the network settings gets: port 21, TLS
+// (plain FTP only when Tls is 0), 30 s to connect and 60 s of silence; one
+// with values their keys do not take gets them named, never a default.
 class TestNetworkSettings : public QObject {
     Q_OBJECT
   private slots:
@@ -19,18 +19,28 @@ class TestNetworkSettings : public QObject {
         QTest::addColumn<int>("expectedPort");
         QTest::addColumn<bool>("expectedTls");
         QTest::addColumn<int>("expectedConnect");
+        QTest::addColumn<QStringList>("named");  // the endpoint's and the limits' problems
         QTest::newRow("nothing set") << ""
                                      << ""
-                                     << "" << 21 << true << 30;
+                                     << "" << 21 << true << 30 << QStringList{"", ""};
         QTest::newRow("plain ftp asked for") << ""
                                              << "0"
-                                             << "" << 21 << false << 30;
+                                             << "" << 21 << false << 30 << QStringList{"", ""};
         QTest::newRow("values") << "2121"
                                 << "1"
-                                << "5" << 2121 << true << 5;
+                                << "5" << 2121 << true << 5 << QStringList{"", ""};
+        QTest::newRow("full-width digits") << "２１２１"
+                                           << "０"
+                                           << "５" << 2121 << false << 5 << QStringList{"", ""};
         QTest::newRow("out of range") << "70000"
                                       << "yes"
-                                      << "-3" << 21 << true << 30;
+                                      << "-3" << 21 << true << 30
+                                      << QStringList{"[GradingFtp] Port の値「70000」",
+                                                     "[Network] ConnectTimeout の値「-3」"};
+        QTest::newRow("a note after the port")
+            << "2121 ; 社内"
+            << ""
+            << "" << 21 << true << 30 << QStringList{"（Port=2121）", ""};
     }
     void defaultsAndValues() {
         QFETCH(QString, port);
@@ -54,6 +64,11 @@ class TestNetworkSettings : public QObject {
         const auto t = delivery::readNetworkTimeouts(file);
         QTEST(t.connectSeconds, "expectedConnect");
         QCOMPARE(t.stallSeconds, 60);
+        QFETCH(QStringList, named);
+        QVERIFY2(named[0].isEmpty() ? e.problem.isEmpty() : e.problem.contains(named[0]),
+                 qPrintable(e.problem));
+        QVERIFY2(named[1].isEmpty() ? t.problem.isEmpty() : t.problem.contains(named[1]),
+                 qPrintable(t.problem));
     }
 
     // Passwords (and a user's name) are read as the line holds them, "," and

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "state/Settings.h"
 #include "state/SettingsFile.h"
 
 using app::SettingsFile;
@@ -111,6 +112,24 @@ class TestSettingsFile : public QObject {
         QTest::newRow("a password after a heading left open")
             << QByteArray("[Mail Password=pr,og;2024\n") << QStringList{"1行目：[Mail Password="}
             << "pr,og";
+        // Only a key the table knows to hold no secret shows its value.
+        QTest::newRow("a password under a misspelt key")
+            << QByteArray("[Mail]\nPasword=\"pr,og;2024\n")
+            << QStringList{"2行目：Pasword=（値は表示しません）", "（Pasword=\"…\"）"} << "pr,og";
+        QTest::newRow("a password wrapped onto a line of its own")
+            << QByteArray("[Mail]\nPassword=pr,og\n2024 x;y\n")
+            << QStringList{"3行目：（この行は表示しません）", "（…）", "（; …）"} << "2024";
+        // A heading is never advised into a note while settings follow it:
+        // they would belong to the section above.
+        QTest::newRow("a heading in full-width brackets")
+            << QByteArray("[GradingFtp]\nHost=h\n［Mail］\nUser=u\n")
+            << QStringList{"3行目：［Mail］", "（[Mail]）"} << "; ［Mail］";
+        QTest::newRow("a heading whose [ is missing")
+            << QByteArray("[GradingFtp]\nHost=h\nMail] ; 送受信\nUser=u\n")
+            << QStringList{"（[Mail] ; 送受信）"} << "; Mail]";
+        QTest::newRow("a section's name alone")
+            << QByteArray("[GradingFtp]\nHost=h\nMail\nUser=u\n")
+            << QStringList{"3行目：Mail\r", "（[Mail]）"} << "; Mail";
     }
     void faultMessage() {
         QFETCH(QByteArray, file);
@@ -118,8 +137,8 @@ class TestSettingsFile : public QObject {
         QFETCH(QString, unseen);
         const SettingsFile ini = SettingsFile::parse(file);
         QVERIFY(ini.fault());
-        const QString text =
-            app::settingsFaultMessage(QStringLiteral("/tmp/dorvane.ini"), *ini.fault());
+        const QString text = app::settingsFaultMessage(QStringLiteral("/tmp/dorvane.ini"),
+                                                       *ini.fault(), app::installSettingsLayout());
         for (const QString& part : named) QVERIFY2(text.contains(part), qPrintable(text));
         if (!unseen.isEmpty()) QVERIFY2(!text.contains(unseen), qPrintable(text));
     }
@@ -141,12 +160,34 @@ class TestSettingsFile : public QObject {
             << QByteArray("K=1\n[S]\n")
             << QStringList{"1行目：K は、項目の見出し（[S] など）より前にあります"};
         QTest::newRow("names in another case") << QByteArray("[s]\nk=1\n[t]\n") << QStringList{};
+        // A heading put away alone would move the lines under it.
+        QTest::newRow("a section nothing reads, over settings")
+            << QByteArray("[S]\nK=1\n[Mial]\nPassword=pr,og\n")
+            << QStringList{"見出しだけを削除したりメモにしたりすると"};
+        // A value is what its key takes, read as typed, or named with
+        // what the key takes; nothing after it is a note.
+        QTest::newRow("a note after a number")
+            << QByteArray("[S]\nN=1 ; 必須\n")
+            << QStringList{
+                   "2行目：N=1 ; 必須\r[S] N の値「1 ; 必須」は使えません。N には1～9の整数",
+                   "（N=1）"};
+        QTest::newRow("a number out of range, the later line")
+            << QByteArray("[S]\nN=1\nN=0\n") << QStringList{"3行目：N=0"};
+        QTest::newRow("a number in full-width digits, an earlier line out of range")
+            << QByteArray("[S]\nN=0\nN=　９ \n") << QStringList{};
+        QTest::newRow("an empty number") << QByteArray("[S]\nN=\n") << QStringList{"2行目：N="};
     }
     void unusedLines() {
         QFETCH(QByteArray, file);
         QFETCH(QStringList, named);
-        const app::SettingsLayout layout{{QStringLiteral("S"), {"K", "Password"}},
-                                         {QStringLiteral("T"), {"K"}}};
+        using app::SettingKind;
+        const app::SettingKey k{QStringLiteral("K"), SettingKind::Text, 0, 0, {}, {}};
+        const app::SettingsLayout layout{
+            {QStringLiteral("S"),
+             {k,
+              {QStringLiteral("Password"), SettingKind::Secret, 0, 0, {}, {}},
+              {QStringLiteral("N"), SettingKind::Number, 1, 9, {}, QStringLiteral("1～9の整数")}}},
+            {QStringLiteral("T"), {k}}};
         const QString text = app::settingsFileProblem(QStringLiteral("/tmp/dorvane.ini"),
                                                       SettingsFile::parse(file), layout);
         QCOMPARE(text.isEmpty(), named.isEmpty());

@@ -415,6 +415,12 @@ void TestMailWindows::aFailedSendIsReportedOnce_data() {
     QTest::newRow("no mail settings") << "Frm_DtSend"
                                       << "" << kService << "データ送信エラー"
                                       << "メールの設定がありません。";
+    // A note after StartTls=1, to a server that offers no STARTTLS: the
+    // value is named, and nothing reaches the server, the password least.
+    QTest::newRow("StartTls with a note, a server without STARTTLS")
+        << "Frm_DtSend"
+        << "note after StartTls" << kService << "データ送信エラー"
+        << "[Mail] StartTls の値「1 ; 必須」は使えません";
     // The line breaks as the server answers the end of the mail, which the
     // server took: not unsent, and said to be possibly delivered.
     QTest::newRow("the answer to the mail lost on the way")
@@ -447,13 +453,18 @@ void TestMailWindows::aFailedSendIsReportedOnce() {
                                         QStringList{QStringLiteral("--rate-up"), "600"});
         QVERIFY(proxy->port() > 0);
         send = QString::number(proxy->port());
-    } else if (server == QLatin1String("lost answer")) {
-        proxy = std::make_unique<Proxy>(servers_.port("TESTSMTP_PLAIN_PORT"),
-                                        QStringList{QStringLiteral("--lose-answer")});
+    } else if (server == QLatin1String("lost answer") ||
+               server == QLatin1String("note after StartTls")) {
+        const bool lose = server == QLatin1String("lost answer");
+        proxy = std::make_unique<Proxy>(
+            servers_.port("TESTSMTP_PLAIN_PORT"),
+            lose ? QStringList{QStringLiteral("--lose-answer")} : QStringList{});
         QVERIFY(proxy->port() > 0);
         send = QString::number(proxy->port());
     }
     writeMailSettings(servers_, send);
+    if (server == QLatin1String("note after StartTls"))
+        setSetting(QStringLiteral("Mail/StartTls"), QByteArray("1 ; 必須"));
     // In clear, for the proxy to see the end of the mail.
     if (server == QLatin1String("lost answer")) setSetting(QStringLiteral("Mail/StartTls"), 0);
     setSetting(QStringLiteral("Service/MailAddress"), recipient);
@@ -491,6 +502,10 @@ void TestMailWindows::aFailedSendIsReportedOnce() {
     QVERIFY(!error.beeped);
     QVERIFY(w.isVisible());
     QVERIFY(button(w, "Cmd_Sousin")->isEnabled());
+    if (server == QLatin1String("note after StartTls")) {
+        const QByteArray line = proxy->clientSent();
+        QVERIFY2(!line.contains("AUTH") && !line.contains("MAIL FROM"), line.constData());
+    }
 }
 
 void TestMailWindows::listsTheInbox_data() {

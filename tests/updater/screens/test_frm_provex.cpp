@@ -145,6 +145,16 @@ class TestFrmProvex : public QObject {
             << QByteArray("[Ftp]\nHost=ftp.example.jp\nPassword1=\"pr,og;2024\nTls=1\n")
             << QStringList{"provex.ini」の3行目",
                            "3行目：Password1=（パスワードのため表示しません）"};
+        QTest::newRow("settings with a misspelt password key and a quote left open")
+            << info << "dorvane_update.run"
+            << "rev_prog" << QByteArray("[Ftp]\nHost=ftp.example.jp\nPasword1=\"pr,og;2024\n")
+            << QStringList{"3行目：Pasword1=（値は表示しません）", "（Pasword1=\"…\"）"};
+        // Every value is checked at start, as the main program's are.
+        QTest::newRow("settings with a time limit its key does not take")
+            << info << "dorvane_update.run"
+            << "rev_prog" << QByteArray("[Update]\nTimeout=600 ; 10分\n")
+            << QStringList{"2行目：Timeout=600 ; 10分", "[Update] Timeout", "1以上の整数（秒）",
+                           "（Timeout=600）"};
         QTest::newRow("settings with CR line ends and a quote left open")
             << info << "dorvane_update.run"
             << "rev_prog"
