@@ -65,10 +65,11 @@ void removeLeftoverTemporaries(const QString& appPath) {
 }
 
 bool unloadWorkScreens(const QStringList& alsoKeep) {
-    return platform::screens::unloadAll(
-        QStringList{QStringLiteral("Frm_Command"), QStringLiteral("Frm_JGSitei"),
-                    QStringLiteral("Frm_JgNew"), QStringLiteral("Frm_DtHosyu")} +
-        alsoKeep);
+    QStringList keep{QStringLiteral("Frm_Command"), QStringLiteral("Frm_JGSitei"),
+                     QStringLiteral("Frm_DtHosyu")};
+    // A registration belongs to no company and no period yet.
+    if (GLB.GLB_JgNewMode != app::kFalse) keep << QStringLiteral("Frm_JgNew");
+    return platform::screens::unloadAll(keep + alsoKeep);
 }
 
 bool SaveAndDeselectClient() {
