@@ -62,22 +62,37 @@ QString refusalLine(const db::DataRestore::Refusal& r) {
     return QStringLiteral("事業所名：%1 のデータファイルが").arg(r.clientName) + rest;
 }
 
-// One box for every backup file of another region: the first named in
-// full, the others counted (in an office they are usually all alike).
-QString regionRefusalText(const std::vector<db::DataRestore::RegionRefusal>& refusals) {
-    const db::DataRestore::RegionRefusal& first = refusals.front();
-    const QString file =
-        first.fileName == QLatin1String(db::kMainFile)
-            ? QStringLiteral("バックアップのデータファイル「%1」").arg(first.fileName)
-            : QStringLiteral("事業所名：%1 のバックアップのデータファイル「%2」")
-                  .arg(first.clientName, first.fileName);
-    QString refusal;
-    if (refusals.size() > 1) {
-        refusal =
-            QStringLiteral("ほか%1件の事業所のデータも同じです。\r\r").arg(refusals.size() - 1);
+// The backup of single-company mode laid out for another region: the next
+// start would open it.
+QString regionRefusalText(const db::DataRestore::OtherRegionFile& f) {
+    return regionMismatchText(
+        QStringLiteral("バックアップのデータファイル「%1」").arg(f.fileName), f.mismatch,
+        QStringLiteral("リカバリすることは出来ません。データは変更していません。"));
+}
+
+// The closing box of a restore: in office mode it names the clients that
+// came back laid out for the other region (all of the one other region),
+// which cannot be chosen until the program is started with its RegionCode.
+QString restoreDoneText(const std::vector<db::DataRestore::OtherRegionFile>& other) {
+    QString text = QStringLiteral(
+        "データのリカバリが終了しました。\r"
+        "環境設定のため一旦「ドルヴァン」を終了します。");
+    if (other.empty()) return text;
+    const LayoutRegion made = other.front().mismatch.file;
+    text += QStringLiteral(
+                "\r\r次の事業所のデータは、%1の財務諸表の様式で作成されています。"
+                "%2、事業所指定できません。%3して起動し直すと指定できます。")
+                .arg(regionMadeText(made), installedRegionText(), regionCodeSetting(made));
+    for (size_t i = 0; i < other.size(); ++i) {
+        if (i == size_t(kMaxRefusalLines)) {
+            text += QStringLiteral("\rほか%1件").arg(other.size() - i);
+            break;
+        }
+        text += QStringLiteral("\r事業所名：%1（事業所番号 %2）")
+                    .arg(other[i].clientName)
+                    .arg(other[i].code);
     }
-    refusal += QStringLiteral("リカバリすることは出来ません。データは変更していません。");
-    return regionMismatchText(file, first.mismatch, refusal);
+    return text;
 }
 
 }  // namespace
@@ -305,7 +320,7 @@ void Frm_DtHosyu::Cmd_Rika_Click() {
                    checkTitle);
             return;
         case db::DataRestore::Status::OtherRegion:
-            notice(regionRefusalText(restore.regionRefusals()), checkTitle);
+            notice(regionRefusalText(restore.otherRegionFiles().front()), checkTitle);
             return;
         case db::DataRestore::Status::Refused: {
             QStringList lines;
@@ -358,9 +373,7 @@ void Frm_DtHosyu::Cmd_Rika_Click() {
         showError(error, errorTitle);
         return;
     }
-    notice(QStringLiteral("データのリカバリが終了しました。\r"
-                          "環境設定のため一旦「ドルヴァン」を終了します。"),
-           QStringLiteral("データリカバリ完了"));
+    notice(restoreDoneText(restore.otherRegionFiles()), QStringLiteral("データリカバリ完了"));
     endProgram();
 }
 

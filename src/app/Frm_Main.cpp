@@ -179,9 +179,9 @@ bool refusedForRegion(db::Connection& c) {
     if (!m) return false;
     refuseStart(regionMismatchText(
                     QStringLiteral("データファイル「%1」").arg(QLatin1String(db::kMainFile)), *m,
-                    QStringLiteral("起動できません。RegionCode をデータの地域に"
-                                   "合わせてから、もう一度起動して下さい。"
-                                   "データファイルは変更していません。")),
+                    QStringLiteral("起動できません。%1してから、もう一度起動して下さい。"
+                                   "データファイルは変更していません。")
+                        .arg(regionCodeSetting(m->file))),
                 QStringLiteral("データ異常エラー"));
     return true;
 }

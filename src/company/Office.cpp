@@ -65,10 +65,11 @@ void removeLeftoverTemporaries(const QString& appPath) {
 }
 
 bool unloadWorkScreens(const QStringList& alsoKeep) {
-    return platform::screens::unloadAll(
-        QStringList{QStringLiteral("Frm_Command"), QStringLiteral("Frm_JGSitei"),
-                    QStringLiteral("Frm_JgNew"), QStringLiteral("Frm_DtHosyu")} +
-        alsoKeep);
+    QStringList keep{QStringLiteral("Frm_Command"), QStringLiteral("Frm_JGSitei"),
+                     QStringLiteral("Frm_DtHosyu")};
+    // A registration belongs to no company and no period yet.
+    if (GLB.GLB_JgNewMode != app::kFalse) keep << QStringLiteral("Frm_JgNew");
+    return platform::screens::unloadAll(keep + alsoKeep);
 }
 
 bool SaveAndDeselectClient() {
@@ -130,11 +131,15 @@ bool SelectCompany(int code, const QString& name) {
     }
     if (const std::optional<RegionMismatch> m = currentRegionMismatch(chosen)) {
         platform::beep();
+        // The way to it: started with the RegionCode of its region, the
+        // program opens this client and refuses the others.
         platform::msgBox(
             regionMismatchText(
                 QStringLiteral("事業所のデータファイル「%1」").arg(db::clientFileLabel(code)), *m,
-                QStringLiteral("事業所指定できません。"
-                               "データファイルは変更していません。")),
+                QStringLiteral("事業所指定できません。データファイルは変更していません。\r\r"
+                               "%1して「ドルヴァン」を起動し直すと、この事業所を指定できます。"
+                               "その間は、%2の様式で作成された事業所を指定できません。")
+                    .arg(regionCodeSetting(m->file), regionMadeText(installationRegion()))),
             platform::Buttons::Ok, platform::Icon::Information, QStringLiteral("データ異常エラー"));
         return false;
     }

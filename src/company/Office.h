@@ -37,8 +37,10 @@ void removeLeftoverTemporaries(const QString& appPath);
 // a period is renumbered, deleted, chosen, added or converted, and before the
 // working file is replaced. Every window that holds a period's values saves
 // them under the period it was opened for and goes, so that none is left
-// holding a number the file no longer means; the company-information window
-// stays and checks at its own save that its company and period still stand.
+// holding a number the file no longer means. The company-information window
+// of a client (事業所情報) is one of them: what was typed in it is saved into
+// the company record of its company and period. A registration of a new
+// client stays: it belongs to no company or period yet.
 bool unloadWorkScreens(const QStringList& alsoKeep = {});
 
 // Puts the client company being processed away: open work screens save,

@@ -198,14 +198,13 @@ DataRestore::Stage DataRestore::stage(const QString& source, const QString& targ
     *check = clientCode != 0 ? checkClientFile(temporary, clientCode, held)
                              : checkCompanyFile(temporary, kind);
     if (*check == FileCheck::Ok) {
+        *staged = {temporary, target};
         if (kind == FileKind::Company) {
             if (const std::optional<RegionMismatch> m = currentRegionMismatch(temporary)) {
-                QFile::remove(temporary);
                 if (region) *region = *m;
                 return Stage::OtherRegion;
             }
         }
-        *staged = {temporary, target};
         return Stage::Staged;
     }
     QFile::remove(temporary);
@@ -215,7 +214,7 @@ DataRestore::Stage DataRestore::stage(const QString& source, const QString& targ
 DataRestore::Status DataRestore::prepare() {
     removeTemporaries();
     refusals_.clear();
-    regionRefusals_.clear();
+    otherRegion_.clear();
     skipped_.clear();
     clients_.clear();
     error_ = {};
@@ -237,7 +236,9 @@ DataRestore::Status DataRestore::prepare() {
             case Stage::Pre2008:
                 return status_ = Status::Pre2008;
             case Stage::OtherRegion:
-                regionRefusals_.push_back({name, QString(), region});
+                // The next start would open it.
+                removeTemporaries();
+                otherRegion_.push_back({name, QString(), 0, region});
                 return status_ = Status::OtherRegion;
             case Stage::Refused:
                 refusals_.push_back({name, QString(), check});
@@ -287,7 +288,9 @@ DataRestore::Status DataRestore::prepare() {
                 skipped_.push_back(row);
                 break;
             case Stage::OtherRegion:
-                regionRefusals_.push_back({name, row.name, region});
+                // Not in use until it is chosen, and refused then.
+                clientFiles_.push_back(staged);
+                otherRegion_.push_back({name, row.name, row.code, region});
                 break;
             case Stage::Refused:
                 refusals_.push_back({name, row.name, check, row.code, held});
@@ -300,10 +303,6 @@ DataRestore::Status DataRestore::prepare() {
     if (!refusals_.empty()) {
         removeTemporaries();
         return status_ = Status::Refused;
-    }
-    if (!regionRefusals_.empty()) {
-        removeTemporaries();
-        return status_ = Status::OtherRegion;
     }
     return status_ = Status::Ready;
 }

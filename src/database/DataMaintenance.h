@@ -69,10 +69,16 @@ bool backupData(const QString& appPath, bool officeMode, const QString& folder,
 // A restore in two steps. prepare() refuses a folder with the pending
 // marker, then copies every file of the backup to a temporary file beside
 // the file it is to replace and checks the copy (a client's file must hold
-// that client; company data must be laid out for the installation's
-// region); commit() renames them into place. Until commit() nothing of the
-// application folder has changed, and the temporaries not renamed are
+// that client); commit() renames them into place. Until commit() nothing of
+// the application folder has changed, and the temporaries not renamed are
 // removed when the object goes.
+//
+// Only data that comes into use at once must be laid out for the
+// installation's region: the working file of single-company mode, which
+// the next start opens. A client's file of office mode comes back as it is
+// whatever its region (the restore ends with no client chosen); one of the
+// other region is refused when it is chosen, and otherRegionFiles() names
+// it for the closing box.
 class DataRestore {
   public:
     enum class Status {
@@ -81,7 +87,7 @@ class DataRestore {
         Pre2008,      // single-company mode: the backup is data older than 2008
         Failed,       // a copy could not be made: error()
         Interrupted,  // the folder holds the pending marker of a backup that did not end
-        OtherRegion,  // company data laid out for another region: regionRefusals()
+        OtherRegion,  // single-company mode: the backup is laid out for another region
     };
 
     // A backup file that is missing, not a data file of ours, damaged, or
@@ -100,18 +106,21 @@ class DataRestore {
     DataRestore& operator=(const DataRestore&) = delete;
 
     // A backup company file whose current period was laid out for another
-    // region than the installation's: restored, its statements would be
-    // totalled by the other layout.
-    struct RegionRefusal {
+    // region than the installation's: opened under this installation, its
+    // statements would be totalled by the other layout.
+    struct OtherRegionFile {
         QString fileName;    // "Dorvane.dat", "000042.dat"
         QString clientName;  // the client's name from the backup's list; "" for "Dorvane.dat"
+        int code = 0;        // the client's code; 0 for "Dorvane.dat"
         RegionMismatch mismatch;
     };
 
     Status prepare();
     Status status() const { return status_; }
     const std::vector<Refusal>& refusals() const { return refusals_; }
-    const std::vector<RegionRefusal>& regionRefusals() const { return regionRefusals_; }
+    // Single-company mode: the refused working file (Status::OtherRegion).
+    // Office mode: the clients restored whose data is of the other region.
+    const std::vector<OtherRegionFile>& otherRegionFiles() const { return otherRegion_; }
     // Office mode: clients of the backup's list whose files hold data older
     // than 2008. They keep their current file.
     const std::vector<ClientRow>& skippedClients() const { return skipped_; }
@@ -132,7 +141,8 @@ class DataRestore {
     // Copies `source` beside `target` and checks the copy. Staged: the copy
     // may go in (`staged`); otherwise it is removed again and `check` says
     // what was found. Failed: the copy could not be made (error_).
-    // OtherRegion: a company file of another region (`region`).
+    // OtherRegion: a company file of another region (`region`); staged
+    // like a sound one, for the caller to keep or refuse.
     enum class Stage { Staged, Refused, Pre2008, OtherRegion, Failed };
     // `clientCode` 0: not a client's file, checked by its kind alone;
     // otherwise it must hold that client (`held` says whom it holds).
@@ -148,7 +158,7 @@ class DataRestore {
     std::vector<Staged> clientFiles_;
     Staged main_;  // "Jgmas.dat" in office mode, else "Dorvane.dat"
     std::vector<Refusal> refusals_;
-    std::vector<RegionRefusal> regionRefusals_;
+    std::vector<OtherRegionFile> otherRegion_;
     std::vector<ClientRow> skipped_;
     std::vector<ClientRow> clients_;
     MaintenanceError error_;

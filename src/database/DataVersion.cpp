@@ -119,25 +119,48 @@ std::optional<RegionMismatch> currentRegionMismatch(const QString& path) {
     }
 }
 
-QString regionMismatchText(const QString& file, const RegionMismatch& m, const QString& refusal) {
-    const bool fileRegional = m.file == LayoutRegion::Regional;
-    const QString made = fileRegional ? QStringLiteral("北海道（地域コード 01）")
-                                      : QStringLiteral("北海道以外の地域");
+namespace {
+
+// What a RegionCode selects, in the words of every region box.
+QString codeRegionName(LayoutRegion region) {
+    return region == LayoutRegion::Regional ? QStringLiteral("北海道")
+                                            : QStringLiteral("北海道以外");
+}
+
+}  // namespace
+
+QString regionMadeText(LayoutRegion made) {
+    return made == LayoutRegion::Regional ? QStringLiteral("北海道（地域コード 01）")
+                                          : QStringLiteral("北海道以外の地域");
+}
+
+QString installedRegionText() {
     const QString code = GLB.GLB_TiikiCD.trimmed();
     const QString settings = QLatin1String(app::kSettingsFileName);
-    const QString installed =
-        code.isEmpty() ? QStringLiteral(
-                             "設定ファイル「%1」の RegionCode が指定されていない"
-                             "（北海道以外として扱われます）ため")
-                             .arg(settings)
-                       : QStringLiteral("設定ファイル「%1」の RegionCode は %2（%3）のため")
-                             .arg(settings, code,
-                                  regionalInstallation() ? QStringLiteral("北海道")
-                                                         : QStringLiteral("北海道以外"));
+    if (code.isEmpty()) {
+        return QStringLiteral(
+                   "設定ファイル「%1」の RegionCode が指定されていない"
+                   "（北海道以外として扱われます）ため")
+            .arg(settings);
+    }
+    return QStringLiteral("設定ファイル「%1」の RegionCode は %2（%3）のため")
+        .arg(settings, code, codeRegionName(installationRegion()));
+}
+
+QString regionCodeSetting(LayoutRegion made) {
+    // The codes the README gives: Hokkaido's own, and Tokyo's for the rest.
+    if (made == LayoutRegion::Regional) {
+        return QStringLiteral("RegionCode を 01000（%1）に").arg(codeRegionName(made));
+    }
+    return QStringLiteral("RegionCode を 13000 など%1の地域コードに").arg(codeRegionName(made));
+}
+
+QString regionMismatchText(const QString& file, const RegionMismatch& m, const QString& refusal) {
     return QStringLiteral(
                "%1の第%2期のデータは、%3の財務諸表の様式で作成されています。"
                "%4、この様式では財務諸表を正しく集計できません。\r\r%5")
-        .arg(file, QString::number(m.period), made, installed, refusal);
+        .arg(file, QString::number(m.period), regionMadeText(m.file), installedRegionText(),
+             refusal);
 }
 
 bool IsPatchPending(db::Connection& c, int infoNo) {

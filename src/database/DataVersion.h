@@ -47,6 +47,16 @@ std::optional<RegionMismatch> currentRegionMismatch(const QString& path);
 // `refusal` (what is not done, and that nothing was changed).
 QString regionMismatchText(const QString& file, const RegionMismatch& m, const QString& refusal);
 
+// The pieces of that box, for the boxes that name such data otherwise:
+// the region data was made for ("北海道（地域コード 01）", "北海道以外の
+// 地域"); the installation's RegionCode and why it does not open the data
+// ("設定ファイル「dorvane.ini」の RegionCode は 13（北海道以外）のため");
+// and the RegionCode that opens data made for `made`, as the setting to
+// make ("RegionCode を 01000（北海道）に").
+QString regionMadeText(LayoutRegion made);
+QString installedRegionText();
+QString regionCodeSetting(LayoutRegion made);
+
 // Data version of `period`: line 99's 並び順 (Null = 0); 51/52 without the
 // line; 53 for the old national layout in a region "01" installation.
 uint8_t GetDataVersion(db::Connection& c, int period);

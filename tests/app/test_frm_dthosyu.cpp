@@ -13,6 +13,7 @@
 #include "app/Frm_Command.h"
 #include "app/Frm_DtHosyu.h"
 #include "company/ClientFiles.h"
+#include "company/Office.h"
 #include "database/DataMaintenance.h"
 #include "database/Openers.h"
 #include "platform/FolderPicker.h"
@@ -291,21 +292,18 @@ class TestFrmDtHosyu : public QObject {
                    "事業所名：乙建設 の事業所番号 2 のデータファイル「000002.dat」には、"
                    "別の事業所（事業所番号 5）のデータが入っています。"
                    "リカバリすることは出来ません。");
-        // Restored, its statements would be totalled by the other layout.
-        const QString otherRegion = QStringLiteral(
-            "の第1期のデータは、北海道（地域コード 01）の財務諸表の様式で作成されています。"
-            "設定ファイル「dorvane.ini」の RegionCode は 13（北海道以外）のため、"
-            "この様式では財務諸表を正しく集計できません。\n\n"
-            "リカバリすることは出来ません。データは変更していません。");
+        // The next start would open it, and total its statements by the
+        // other layout. (A client's file of an office comes back: see
+        // officeRestore.)
         QTest::newRow("Hokkaido data in an installation of another region")
             << false << "Dorvane.dat"
             << "hokkaido"
-            << QStringLiteral("バックアップのデータファイル「Dorvane.dat」") + otherRegion;
-        QTest::newRow("office: a Hokkaido client in an office of another region")
-            << true << "000002.dat"
-            << "hokkaido"
-            << QStringLiteral("事業所名：乙建設 のバックアップのデータファイル「000002.dat」") +
-                   otherRegion;
+            << QStringLiteral(
+                   "バックアップのデータファイル「Dorvane.dat」の第1期のデータは、"
+                   "北海道（地域コード 01）の財務諸表の様式で作成されています。"
+                   "設定ファイル「dorvane.ini」の RegionCode は 13（北海道以外）のため、"
+                   "この様式では財務諸表を正しく集計できません。\n\n"
+                   "リカバリすることは出来ません。データは変更していません。");
         const QString interrupted = QStringLiteral(
             "このフォルダへのバックアップは途中で中断されています。"
             "日付の異なるデータが混在している可能性があるため、リカバリすることは出来ません。\n\n"
@@ -352,15 +350,69 @@ class TestFrmDtHosyu : public QObject {
         QVERIFY(w.isVisible());
     }
 
-    void officeRestoreSkipsAnOldClient() {
+    // An office backup comes back whole: every client's file byte for byte
+    // as the backup holds it, whatever region its data was made for, except
+    // a client older than 2008, which keeps its current file. No client is
+    // chosen after it, whatever the working file holds, so nothing of it is
+    // in use until a client is chosen; one of the other region is refused
+    // then, and the closing box names it.
+    void officeRestore_data() {
+        QTest::addColumn<QString>("region");     // RegionCode at the restore
+        QTest::addColumn<QString>("client2");    // what client 2's backup file becomes
+        QTest::addColumn<QStringList>("texts");  // the boxes after the question
+        QTest::addColumn<int>("refused");        // a client refused when chosen next
+        const QString done = QStringLiteral(
+            "データのリカバリが終了しました。\n環境設定のため一旦「ドルヴァン」を終了します。");
+        QTest::newRow("a client older than 2008")
+            << "13"
+            << "pre2008"
+            << QStringList{QStringLiteral("事業所名：乙建設 のデータは、2008年より前のデータです。"
+                                          "リカバリすることは出来ません。"),
+                           done}
+            << 0;
+        QTest::newRow("a Hokkaido client, restored under RegionCode 13000")
+            << "13"
+            << "hokkaido"
+            << QStringList{done +
+                           QStringLiteral(
+                               "\n\n次の事業所のデータは、北海道（地域コード 01）の財務諸表"
+                               "の様式で作成されています。設定ファイル「dorvane.ini」の "
+                               "RegionCode は 13（北海道以外）のため、事業所指定できません。"
+                               "RegionCode を 01000（北海道）にして起動し直すと指定できます。"
+                               "\n事業所名：乙建設（事業所番号 2）")}
+            << 2;
+        QTest::newRow("national clients, restored under RegionCode 01000")
+            << "01"
+            << "hokkaido"
+            << QStringList{done +
+                           QStringLiteral(
+                               "\n\n次の事業所のデータは、北海道以外の地域の財務諸表の様式"
+                               "で作成されています。設定ファイル「dorvane.ini」の RegionCode "
+                               "は 01（北海道）のため、事業所指定できません。RegionCode を "
+                               "13000 など北海道以外の地域コードにして起動し直すと指定できま"
+                               "す。\n事業所名：甲建設（事業所番号 1）"
+                               "\n事業所名：丙建設（事業所番号 3）")}
+            << 1;
+    }
+    void officeRestore() {
+        QFETCH(QString, region);
+        QFETCH(QString, client2);
+        QFETCH(QStringList, texts);
+        QFETCH(int, refused);
         Fixture f(true);
         officeWithBackup(f);
-        spoil(QStringLiteral("pre2008"), f.inBackup(QStringLiteral("000002.dat")), f.app);
+        const QString file2 = QStringLiteral("000002.dat");
+        spoil(client2, f.inBackup(file2), f.app);
         // Since the backup: a client changed, another one added, and
-        // "kidou.ini" names a client although none is selected.
+        // "kidou.ini" names a client although none is selected. The working
+        // file holds client 2 as the backup has it: of the other region in
+        // an installation of Tokyo.
         setCompany(company::clientFilePath(f.app.path(), 1), 1, QStringLiteral("甲建設（新）"));
         addClient(f.app, 4, QStringLiteral("丁建設"));
         company::writeKidou(f.app.path(), 1, QStringLiteral("甲建設"));
+        QFile::remove(f.app.file(QLatin1String(db::kMainFile)));
+        QVERIFY(QFile::copy(f.inBackup(file2), f.app.file(QLatin1String(db::kMainFile))));
+        GLB.GLB_TiikiCD = region;
         const auto before = snapshot(f.app.path());
 
         Frm_DtHosyu w;
@@ -369,29 +421,43 @@ class TestFrmDtHosyu : public QObject {
         f.boxes.answer(Answer::Yes);
         click(w, QStringLiteral("Cmd_Rika"));
         const auto& boxes = f.boxes.boxes();
-        QCOMPARE(boxes.size(), size_t(3));
-        QCOMPARE(boxes[1].text,
-                 QStringLiteral("事業所名：乙建設 のデータは、2008年より前のデータです。"
-                                "リカバリすることは出来ません。"));
-        QCOMPARE(boxes[1].title, QStringLiteral("リカバリデータ確認エラー"));
-        QVERIFY(boxes[1].beeped);
-        QCOMPARE(boxes[2].text, QStringLiteral("データのリカバリが終了しました。\n"
-                                               "環境設定のため一旦「ドルヴァン」を終了します。"));
-        QCOMPARE(boxes[2].title, QStringLiteral("データリカバリ完了"));
-        QCOMPARE(boxes[2].icon, Icon::Exclamation);
+        QCOMPARE(boxes.size(), size_t(texts.size() + 1));
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            QCOMPARE(boxes[i + 1].text, texts[i]);
+            QVERIFY(boxes[i + 1].beeped);
+        }
+        QCOMPARE(boxes.back().title, QStringLiteral("データリカバリ完了"));
+        QCOMPARE(boxes.back().icon, Icon::Exclamation);
         QCOMPARE(f.ends, 1);
 
         const auto after = snapshot(f.app.path());
-        for (const char* name : {"000001.dat", "000003.dat"}) {
-            QCOMPARE(after.value(QStringLiteral("data/") + QLatin1String(name)),
-                     bytesOf(f.inBackup(QLatin1String(name))));
+        const bool skipped = client2 == QLatin1String("pre2008");
+        for (const char* name : {"000001.dat", "000002.dat", "000003.dat"}) {
+            const QString inData = QStringLiteral("data/") + QLatin1String(name);
+            QCOMPARE(after.value(inData), skipped && QLatin1String(name) == file2
+                                              ? before.value(inData)
+                                              : bytesOf(f.inBackup(QLatin1String(name))));
         }
         QCOMPARE(after.value(QStringLiteral("Jgmas.dat")), bytesOf(f.inBackup("Jgmas.dat")));
-        for (const char* kept : {"data/000002.dat", "data/000004.dat", "Dorvane.dat"}) {
+        for (const char* kept : {"data/000004.dat", "Dorvane.dat"}) {
             QCOMPARE(after.value(QLatin1String(kept)), before.value(QLatin1String(kept)));
         }
         QCOMPARE(company::readKidou(f.app.path()).code, company::kNormalEndCode);
+        QCOMPARE(GLB.GLB_KanriNo, 0);
         QCOMPARE(after.keys(), before.keys());  // no temporary files left
+
+        // The next choice of a client of the other region is refused; one
+        // of the installation's region is taken.
+        if (refused == 0) return;
+        f.boxes.clear();
+        QVERIFY(!company::SelectCompany(refused, QString()));
+        QCOMPARE(boxes.size(), size_t(1));
+        QVERIFY(boxes[0].text.contains(QStringLiteral("事業所指定できません。")));
+        QCOMPARE(snapshot(f.app.path()), after);
+        const int ours = refused == 2 ? 1 : 2;
+        QVERIFY(company::SelectCompany(ours, QString()));
+        QCOMPARE(bytesOf(f.app.file(QLatin1String(db::kMainFile))),
+                 bytesOf(f.inBackup(db::clientFileName(ours))));
     }
 
     // The working file is replaced after the open work screens saved into

@@ -190,6 +190,7 @@ void Frm_JgNew::LoadCompanyInfo() {
     } catch (const std::exception& e) {
         company::showFailure(e);
     }
+    loadedValues_ = company::companyRecordValues(this, CompanyScreen::Office);
 }
 
 void Frm_JgNew::kanaLeft() {
@@ -252,7 +253,7 @@ bool Frm_JgNew::checkCodeFree(int code) {
     return false;
 }
 
-bool Frm_JgNew::SaveCompanyInfo() {
+bool Frm_JgNew::checkBoxes() {
     // The kana box may still hold the focus: the name is stored as the list
     // searches it.
     kanaLeft();
@@ -260,7 +261,11 @@ bool Frm_JgNew::SaveCompanyInfo() {
         const char* label = fd.office.required;
         if (label && !CheckRequiredField(box(fd.name), QString::fromUtf8(label))) return false;
     }
-    if (!checkDates()) return false;
+    return checkDates();
+}
+
+bool Frm_JgNew::SaveCompanyInfo() {
+    if (!checkBoxes()) return false;
     const int code = box("JigyoCD")->text().toInt();
     const int period = box("Ks_ki")->text().toInt();
     const int form = box("HoKo")->text().toInt();
@@ -306,7 +311,7 @@ bool Frm_JgNew::registerCompany(int code, int period, int form) {
     }
     // Work screens opened on the scratch data go before the working file
     // is replaced: afterwards they would write into the new company.
-    if (!company::unloadWorkScreens()) return false;
+    if (!company::unloadWorkScreens({objectName()})) return false;
     if (!CreateCompanyDataSet(form, period)) return false;
     int ruleVersion = 0;
     try {
@@ -399,7 +404,7 @@ bool Frm_JgNew::editCompany(int code, int period, int form) {
         }
         // The open work screens save under the periods they were opened for
         // and go before the periods move or are deleted.
-        if ((move || convert) && !company::unloadWorkScreens()) return false;
+        if ((move || convert) && !company::unloadWorkScreens({objectName()})) return false;
         // The renumbering, the conversion and the record stand or fall
         // together.
         db::Transaction t(c);
@@ -426,6 +431,37 @@ bool Frm_JgNew::editCompany(int code, int period, int form) {
     GLB.GLB_Kessanki = static_cast<int16_t>(period);
     GLB.GLB_HoKoKbn = form;
     return company::StoreClient(loadedCode_, code, box("Syamei")->text(), box("SyaKana")->text());
+}
+
+bool Frm_JgNew::saveStep() {
+    // Gone by 保存終了 or キャンセル, or nothing of a company typed: nothing
+    // to keep. (A registration is unloaded only with the program.)
+    if (closing_ || newMode_) return true;
+    if (company::companyRecordValues(this, CompanyScreen::Office) == loadedValues_) return true;
+    if (!checkBoxes()) return false;
+    const int code = box("JigyoCD")->text().toInt();
+    const int period = box("Ks_ki")->text().toInt();
+    const int form = box("HoKo")->text().toInt();
+    // Each of these asks first and moves the company's data; asked in the
+    // middle of another operation (a period being chosen), the answer could
+    // pull its data from under it.
+    QStringList asked;
+    if (code != loadedCode_) asked << QStringLiteral("事業所番号");
+    if (period != loadedPeriod_) asked << QStringLiteral("決算期");
+    if (form != loadedForm_.toInt()) asked << QStringLiteral("法人・個人識別");
+    if (!asked.isEmpty()) {
+        platform::beep();
+        platform::msgBox(QStringLiteral("事業所情報の%1が変更されています。\r\r"
+                                        "事業所情報を［保存終了］で保存するか、［キャンセル］で"
+                                        "閉じてから、もう一度実行してください。")
+                             .arg(asked.join(QStringLiteral("、"))),
+                         platform::Buttons::Ok, platform::Icon::Exclamation,
+                         QStringLiteral("事業所情報エラー"));
+        return false;
+    }
+    if (!editCompany(code, period, form)) return false;
+    emit companySaved();
+    return true;
 }
 
 bool Frm_JgNew::confirmCancel() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <utility>
+#include <vector>
 
 #include "database/Database.h"
 #include "platform/WorkScreen.h"
@@ -22,6 +24,11 @@ class EntryFields;
 // After a completed save the company globals name the saved company,
 // companySaved() tells the panel, the client-company list is unloaded and
 // the window closes.
+//
+// Editing a client, the window is a screen of its company and period like
+// the work screens: whatever unloads it before the period or the working
+// file changes (決算期処理, a take-in, the program's end) first has what was
+// typed saved under the company and period it was opened for (saveStep).
 class Frm_JgNew : public platform::WorkScreen {
     Q_OBJECT
   public:
@@ -31,6 +38,13 @@ class Frm_JgNew : public platform::WorkScreen {
 
     // The click of 保存終了: true when the company was saved.
     bool SaveCompanyInfo();
+
+    // Unloaded while editing with something typed: saved as 保存終了 saves
+    // it, under the company and period the window was opened for. A changed
+    // company code, period number or legal form needs 保存終了's questions
+    // and is refused here, as is a box 保存終了 would refuse: false, and the
+    // window stays with what was typed (the unload stops).
+    bool saveStep() override;
 
   signals:
     // The company was saved and is the one being processed.
@@ -48,6 +62,9 @@ class Frm_JgNew : public platform::WorkScreen {
     void buildLayout();
     void LoadCompanyInfo();
     bool CheckRequiredField(QLineEdit* box, const QString& label);
+    // The kana conversion, the required boxes and the dates, as 保存終了
+    // checks them.
+    bool checkBoxes();
     bool checkDates();
     bool checkCodeRange(int code);
     // Neither in the list nor the name of a file in "data": a file of the
@@ -72,5 +89,7 @@ class Frm_JgNew : public platform::WorkScreen {
     int loadedCode_ = 0;
     int loadedPeriod_ = 0;
     QString loadedForm_;
+    // What the boxes held when the record was loaded: nothing typed since.
+    std::vector<std::pair<QString, db::Value>> loadedValues_;
     bool closing_ = false;
 };

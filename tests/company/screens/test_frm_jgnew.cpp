@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -12,7 +13,9 @@
 #include "TestFiles.h"
 #include "WindowWait.h"
 #include "company/ClientFiles.h"
+#include "company/PeriodOps.h"
 #include "company/screens/Frm_JgNew.h"
+#include "company/screens/Frm_KsSitei.h"
 #include "database/Openers.h"
 #include "platform/EntryFields.h"
 #include "platform/MessageBox.h"
@@ -485,6 +488,77 @@ class TestFrmJgNew : public QObject {
         QVERIFY(w.isVisible());
         QCOMPARE(fixture::dumpMain(), before);
         QCOMPARE(bytes(company::clientFilePath(app.path(), 42)), client42);
+    }
+
+    // 事業所情報 open on 第7期 with something typed, and 決算期処理 chooses
+    // 第8期: what was typed is saved under 第7期 before the period changes,
+    // as an open work screen is, and the window goes with them. What its save
+    // would refuse, or would ask about, stops the choice instead, and the
+    // window keeps what was typed.
+    void periodChangeKeepsWhatWasTyped_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");  // "" the choice goes on
+        QTest::newRow("所在地 typed") << "Syozai"
+                                      << "札幌市中央区北1条西2丁目"
+                                      << "";
+        QTest::newRow("事業所名 emptied")
+            << "Syamei"
+            << ""
+            << "事業所名が入力されていません。必須項目です。\n\n入力してください。";
+        QTest::newRow("決算期 typed")
+            << "Ks_ki"
+            << "9"
+            << "事業所情報の決算期が変更されています。\n\n事業所情報を［保存終了］で保存するか、"
+               "［キャンセル］で閉じてから、もう一度実行してください。";
+    }
+    void periodChangeKeepsWhatWasTyped() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        TestAppFolder app;
+        processClient(app, 42, 7, 8);
+        {
+            db::Connection c = db::OpenMainDatabase();
+            c.run(QStringLiteral("UPDATE jigyo_mas SET 処理決算期=7;"));
+        }
+        GLB.GLB_Kessanki = 7;
+        const QString jgNew = QStringLiteral("Frm_JgNew");
+        platform::screens::registerFactory(jgNew, [] { return new Frm_JgNew; });
+        platform::screens::show(jgNew, 2000, 2000, platform::screens::Modality::Modeless);
+        QWidget* w = platform::screens::find(jgNew);
+        box(*w, field)->setText(typed);
+        const QString before = fixture::dumpMain();
+
+        Frm_KsSitei periods;
+        periods.show();
+        auto* list = periods.findChild<QListWidget*>(QStringLiteral("Lst_Box"));
+        list->setCurrentItem(list->findItems(company::periodLabel(8), Qt::MatchExactly).front());
+        platform::MessageRecorder boxes;
+        click(periods, "Cmd_Excute");
+        if (refusal.isEmpty()) {
+            QCOMPARE(boxes.boxes().size(), size_t(0));
+            QCOMPARE(periods.outcome(), Frm_KsSitei::Outcome::Selected);
+            QVERIFY(!platform::screens::isLoaded(jgNew));
+            QCOMPARE(record(QStringLiteral("所在地")).toString(), typed);
+            QCOMPARE(record(QStringLiteral("処理決算期")).toInt(), 8);
+            QCOMPARE(int(GLB.GLB_Kessanki), 8);
+            db::Connection c = db::Connection::open(company::clientFilePath(app.path(), 42));
+            QCOMPARE(c.scalar(QStringLiteral("SELECT 所在地 FROM jigyo_mas;")).toString(), typed);
+        } else {
+            QCOMPARE(boxes.boxes().size(), size_t(1));
+            QCOMPARE(boxes.boxes()[0].text, refusal);
+            QCOMPARE(periods.outcome(), Frm_KsSitei::Outcome::None);
+            QVERIFY(periods.isVisible());
+            QCOMPARE(platform::screens::find(jgNew), w);
+            QCOMPARE(box(*w, field)->text(), typed);
+            QCOMPARE(fixture::dumpMain(), before);
+            QCOMPARE(int(GLB.GLB_Kessanki), 7);
+            // The user's way out: 保存終了, or キャンセル as here.
+            boxes.answer(Answer::Yes);
+            click(*w, "Cmd_Cancel");
+            QVERIFY(!platform::screens::isLoaded(jgNew));
+        }
     }
 
     // An open work screen saves under the period it was opened for and goes

@@ -255,21 +255,28 @@ class TestFrmJgSitei : public QObject {
             << "事業所番号 42 のデータファイル「data/000042.dat」には、"
                "別の事業所（事業所番号 5）のデータが入っています。\n\n"
                "事業所指定できません。ユーザーサポートまでご連絡下さい。";
-        // Taken in, its statements would be totalled by the other layout.
+        // Taken in, its statements would be totalled by the other layout;
+        // the box says which RegionCode opens it.
         QTest::newRow("a Hokkaido client in an office of another region")
             << "hokkaido"
             << "事業所のデータファイル「data/000042.dat」の第1期のデータは、"
                "北海道（地域コード 01）の財務諸表の様式で作成されています。"
                "設定ファイル「dorvane.ini」の RegionCode は 13（北海道以外）のため、"
                "この様式では財務諸表を正しく集計できません。\n\n"
-               "事業所指定できません。データファイルは変更していません。";
+               "事業所指定できません。データファイルは変更していません。\n\n"
+               "RegionCode を 01000（北海道）にして「ドルヴァン」を起動し直すと、"
+               "この事業所を指定できます。その間は、北海道以外の地域の様式で作成された事業所を"
+               "指定できません。";
         QTest::newRow("a national client in a Hokkaido office")
             << "national"
             << "事業所のデータファイル「data/000042.dat」の第1期のデータは、"
                "北海道以外の地域の財務諸表の様式で作成されています。"
                "設定ファイル「dorvane.ini」の RegionCode は 01（北海道）のため、"
                "この様式では財務諸表を正しく集計できません。\n\n"
-               "事業所指定できません。データファイルは変更していません。";
+               "事業所指定できません。データファイルは変更していません。\n\n"
+               "RegionCode を 13000 など北海道以外の地域コードにして「ドルヴァン」を起動し直すと、"
+               "この事業所を指定できます。その間は、北海道（地域コード 01）の様式で作成された"
+               "事業所を指定できません。";
     }
     void refusedSelectionKeepsTheWindow() {
         QFETCH(QString, spoil);
