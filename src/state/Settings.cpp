@@ -214,9 +214,10 @@ InstallSettings readInstallSettings(const QString& appPath) {
         QVariant value = text;
         if (k.kind == ProfileKind::Digits) value = halfWidthDigits(text);
         if (k.kind == ProfileKind::Number) {
-            value = settingNumber(ini, file, installSettingsLayout(), company, QLatin1String(k.key),
-                                  &s.problem)
-                        .value_or(0);
+            // A value of blanks alone leaves the column empty, as no value does.
+            const std::optional<int> n = settingNumber(ini, file, installSettingsLayout(), company,
+                                                       QLatin1String(k.key), &s.problem);
+            value = n ? QVariant(*n) : QVariant();
         }
         s.profile.push_back({QLatin1String(k.key), QString::fromUtf8(k.column), text, value});
     }
