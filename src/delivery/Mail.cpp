@@ -21,6 +21,7 @@
 #include <chrono>
 #include <climits>
 #include <cstddef>
+#include <limits>
 #include <mutex>
 
 #include "delivery/CurlSockets.h"
@@ -68,16 +69,13 @@ struct Exchange {
     qsizetype uploaded = 0;
     bool stopped = false;  // ended because the user asked for a close
 
-    // A mail's body is taken up to `bodyLimit` bytes and one more for every
-    // line end that came in it (-1: no limit): a server may count a line
-    // end as one byte, and a mail of empty lines is then twice its
-    // announced size. The answer of a step, its lines and what is kept in
-    // `received`, is taken up to `answerLimit` bytes. A server that sends on
-    // past either would otherwise hold the window for as long as it sends,
-    // however steadily, and fill the disk or the memory: the step stops at
-    // once.
+    // A mail's body is taken up to `bodyLimit` bytes (-1: no limit), a
+    // bound set before its first byte and moved by nothing that comes in
+    // it. The answer of a step, its lines and what is kept in `received`,
+    // is taken up to `answerLimit` bytes. A server that sends on past either
+    // would otherwise hold the window for as long as it sends, however
+    // steadily, and fill the disk or the memory: the step stops at once.
     qint64 bodyLimit = -1;
-    qint64 lineEnds = 0;
     qint64 answerLimit = kAnswerLinesLimit;
     qint64 answerLines = 0;
     bool overrun = false;
@@ -141,12 +139,9 @@ size_t collect(char* data, size_t size, size_t count, void* user) {
     auto* ex = static_cast<Exchange*>(user);
     const qint64 n = static_cast<qint64>(size * count);
     if (ex->sink) {
-        if (ex->bodyLimit >= 0) {
-            ex->lineEnds += std::count(data, data + n, '\n');
-            if (ex->sunk + n > ex->bodyLimit + ex->lineEnds) {
-                ex->overrun = true;
-                return 0;
-            }
+        if (ex->bodyLimit >= 0 && ex->sunk + n > ex->bodyLimit) {
+            ex->overrun = true;
+            return 0;
         }
         if (ex->sink->write(data, n) != n) {
             ex->sinkFailed = true;
@@ -734,14 +729,23 @@ class CurlMailSystem : public MailSystem {
         qint64 size = -1;  // as the server announced it; -1: not announced
     };
 
-    // A mail is taken up to the size the server announced for it (POP3's
-    // LIST, IMAP's RFC822.SIZE), one byte more for each line end in it (a
-    // server may count a line end as one byte, as RFC 1939 says some do),
-    // and the line end a POP3 server adds before the closing dot to a mail
-    // whose last line has none (libcurl hands it on as the mail's). An IMAP
-    // mail comes as a literal of a size of its own, which libcurl would
-    // read whole, however much larger than announced.
-    static constexpr qint64 kClosingLineEnd = 2;
+    // A mail is taken up to twice the size the server announced for it
+    // (POP3's LIST, IMAP's RFC822.SIZE) and kSizeMargin more, a cap fixed
+    // before its first byte: a server may count a line end as one byte (as
+    // RFC 1939 says some do), so a mail of empty lines comes at twice its
+    // announced size, and a POP3 server adds a line end before the closing
+    // dot to a mail whose last line has none (libcurl hands it on as the
+    // mail's). A cap raised by the line ends that came would rise with a
+    // body of bare line feeds as fast as it filled the disk. An IMAP mail
+    // comes as a literal of a size of its own, which libcurl would read
+    // whole, however much larger than announced; a mail whose size was not
+    // announced is taken up to kUnannouncedMailLimit.
+    static constexpr qint64 kSizeMargin = 4096;
+    static qint64 mailCap(qint64 announced) {
+        if (announced < 0) return kUnannouncedMailLimit;
+        constexpr qint64 largest = std::numeric_limits<qint64>::max();
+        return announced > (largest - kSizeMargin) / 2 ? largest : 2 * announced + kSizeMargin;
+    }
 
     // A list of the inbox (POP3's LIST, IMAP's UID SEARCH) is taken up to
     // this size: some ten bytes a mail, a mailbox of more mails than a
@@ -776,17 +780,22 @@ class CurlMailSystem : public MailSystem {
                                QStringLiteral("受信したメールを一時フォルダに保存できません。"));
             Exchange ex;
             ex.sink = &raw;
-            if (e.size >= 0) ex.bodyLimit = e.size + kClosingLineEnd;
+            ex.bodyLimit = mailCap(e.size);
             Outcome o = connection.perform(urlOf(e), &ex, {});
             if (ex.overrun) {
-                const QString size =
-                    e.size >= 0 ? QStringLiteral("（%1バイト）").arg(e.size) : QString();
+                const QString past =
+                    e.size >= 0
+                        ? QStringLiteral("メールサーバーが知らせた大きさ（%1バイト）を超えて")
+                              .arg(e.size)
+                        : QStringLiteral(
+                              "メールサーバーが大きさを知らせず、受け付けられる"
+                              "大きさ（%1MB）を超えて")
+                              .arg(kUnannouncedMailLimit / (1024 * 1024));
                 o = failure(kErrMailOverrun,
                             QStringLiteral("%1通目のメールを正しく受信できませんでした。"
-                                           "メールサーバーが知らせた大きさ%2を超えて届いたため、"
-                                           "受信を中止しました。")
+                                           "%2届いたため、受信を中止しました。")
                                 .arg(number)
-                                .arg(size));
+                                .arg(past));
             }
             if (o.ok() && !raw.flush())
                 o = failure(kErrMailStaging,
@@ -835,9 +844,10 @@ class CurlMailSystem : public MailSystem {
         if (Outcome o = command("UID SEARCH ALL", &search); !o.ok())
             return search.overrun ? listOverrun() : o;
         std::vector<qint64> uids;
+        // IMAP's words are the same in any case.
         for (const QByteArray& raw : search.received.split('\n')) {
             const QByteArray line = raw.trimmed();
-            if (!line.startsWith("* SEARCH")) continue;
+            if (!line.toUpper().startsWith("* SEARCH")) continue;
             for (const QByteArray& item : line.mid(8).simplified().split(' ')) {
                 bool ok = false;
                 const qint64 uid = item.toLongLong(&ok);
@@ -848,9 +858,12 @@ class CurlMailSystem : public MailSystem {
         // The dates of arrival and the sizes, a few mails per command:
         // libcurl takes every line of an answer for a header and refuses
         // long answers.
-        static const QRegularExpression uidItem(QStringLiteral("\\bUID (\\d+)"));
-        static const QRegularExpression dateItem(QStringLiteral("\\bINTERNALDATE \"([^\"]+)\""));
-        static const QRegularExpression sizeItem(QStringLiteral("\\bRFC822\\.SIZE (\\d+)"));
+        static const QRegularExpression uidItem(QStringLiteral("\\bUID (\\d+)"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression dateItem(QStringLiteral("\\bINTERNALDATE \"([^\"]+)\""),
+                                                 QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression sizeItem(QStringLiteral("\\bRFC822\\.SIZE (\\d+)"),
+                                                 QRegularExpression::CaseInsensitiveOption);
         QHash<qint64, Entry> known;
         constexpr std::size_t kPerCommand = 10;
         for (std::size_t i = 0; i < uids.size(); i += kPerCommand) {
@@ -869,8 +882,11 @@ class CurlMailSystem : public MailSystem {
                 if (!uid.hasMatch()) continue;
                 Entry e;
                 e.date = dateItem.match(line).captured(1).toLatin1();
-                const QRegularExpressionMatch size = sizeItem.match(line);
-                if (size.hasMatch()) e.size = size.captured(1).toLongLong();
+                // A size too large to be a number is none: the mail is then
+                // held to the program's own limit.
+                bool sized = false;
+                const qint64 size = sizeItem.match(line).captured(1).toLongLong(&sized);
+                if (sized) e.size = size;
                 known.insert(uid.captured(1).toLongLong(), e);
             }
         }

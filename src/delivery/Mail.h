@@ -26,6 +26,12 @@ inline constexpr int kErrMailStopped = 3208;  // the window was closed during th
 // may have been delivered.
 inline constexpr int kErrMailUnconfirmed = 3209;
 
+// The most of a mail a listing takes when its server announced no size for
+// it (bytes). The largest mail of the exchange carries a company data file
+// (some 43 KB a period, 2.6 MB for sixty periods) as base64, a third
+// larger; mail services commonly carry 20 to 25 MB a mail at most.
+inline constexpr qint64 kUnannouncedMailLimit = 32 * 1024 * 1024;
+
 // STARTTLS on "smtp://", "imap://" and "pop3://": used whenever the server
 // offers it (StartTls unset; no offer, or one hidden on the way, and the
 // login goes in clear), required (StartTls=1: no offer is a failure), or
@@ -101,11 +107,13 @@ class MailSystem {
     // Appends every mail of the inbox to `mails`, in the server's order,
     // each fetched whole and left on the server; attachments are written
     // into `stagingFolder`. A mail that arrives shorter than the server
-    // announced it (kErrMailUnreadable), or goes on past that size and one
-    // byte a line (kErrMailOverrun, read no further), is a failure, never a
-    // mail; so is a list of the inbox that ends before the mails the server
-    // counted (kErrMailListCut), never a shorter inbox, and one longer than
-    // a mailbox's list can be (kErrMailOverrun). On a failure the mails read
+    // announced it (kErrMailUnreadable), or goes on past twice that size (a
+    // server may count a line end as one byte), or past
+    // kUnannouncedMailLimit when no size was announced (kErrMailOverrun,
+    // read no further), is a failure, never a mail; so is a list of the
+    // inbox that ends before the mails the server counted
+    // (kErrMailListCut), never a shorter inbox, and one longer than a
+    // mailbox's list can be (kErrMailOverrun). On a failure the mails read
     // before it stay in `mails`.
     virtual Outcome fetchInbox(const QString& stagingFolder, std::vector<ReceivedMail>* mails) = 0;
 };

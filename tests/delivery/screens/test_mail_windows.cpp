@@ -507,7 +507,12 @@ void TestMailWindows::listsTheInbox_data() {
     // the size the server gave the mail; "quiet end": the server never
     // answers the sign-off (QUIT, LOGOUT), the login in clear; "lf sizes":
     // straight to the server, which announces each mail's size with every
-    // line end counted as one byte.
+    // line end counted as one byte; "lf flood": mail 3 (some 700 bytes
+    // announced) goes on with bare line feeds, an IMAP literal announced as
+    // 50 GB; "no sizes" and "lower sizes": the answer that gives the sizes
+    // of the mails leaves out RFC822.SIZE, or writes it in lower case, and
+    // the literal of mail 3, announced as 50 GB, is filled with lines. The
+    // floods come at 64 MB, past every bound, the login in clear.
     QTest::addColumn<QString>("protocol");
     QTest::addColumn<QString>("through");
     // The listing's failure box after its number, "" for none.
@@ -551,6 +556,18 @@ void TestMailWindows::listsTheInbox_data() {
     QTest::newRow("POP3 sizes counting a line end once") << "pop3"
                                                          << "lf sizes"
                                                          << "";
+    QTest::newRow("POP3 mail 3 of bare line feeds")
+        << "pop3"
+        << "lf flood" << overrun + "メールサーバーが知らせた大きさ（";
+    QTest::newRow("IMAP mail 3 of bare line feeds")
+        << "imap"
+        << "lf flood" << overrun + "メールサーバーが知らせた大きさ（";
+    QTest::newRow("IMAP mail 3 without a size")
+        << "imap"
+        << "no sizes" << overrun + "メールサーバーが大きさを知らせず、受け付けられる大きさ（32MB）";
+    QTest::newRow("IMAP mail 3 with its size in lower case")
+        << "imap"
+        << "lower sizes" << overrun + "メールサーバーが知らせた大きさ（";
 }
 
 void TestMailWindows::listsTheInbox() {
@@ -566,6 +583,15 @@ void TestMailWindows::listsTheInbox() {
                        : through == QLatin1String("slow") ? 15 * 1024 * 1024
                                                           : 0;
     const bool lfSizes = through == QLatin1String("lf sizes");
+    // Mail 3 floods in past its bounds: the staging folder never holds more
+    // than the bound of mail 3 and the few kilobytes of the others.
+    const bool flood =
+        QStringList{"flood", "big literal", "lf flood", "no sizes", "lower sizes"}.contains(
+            through);
+    const bool earlierFlood =
+        through == QLatin1String("flood") || through == QLatin1String("big literal");
+    const qint64 stagedBound =
+        (through == QLatin1String("no sizes") ? delivery::kUnannouncedMailLimit : 0) + 65536;
     std::unique_ptr<Proxy> proxy;
     if (!through.isEmpty() && !lfSizes) {
         QStringList options;
@@ -573,11 +599,22 @@ void TestMailWindows::listsTheInbox() {
         if (through == QLatin1String("cut")) options << QStringLiteral("--cut-after") << "150000";
         if (through == QLatin1String("slow"))
             options << QStringLiteral("--rate") << QString::number(1024 * 1024);
-        if (through == QLatin1String("flood") || through == QLatin1String("big literal"))
+        if (flood)
             options << QStringLiteral("--flood-from")
                     << (protocol == QLatin1String("pop3") ? "RETR 3" : "UID FETCH 3 BODY")
-                    << QStringLiteral("--flood-bytes") << QString::number(16 * 1024 * 1024);
-        if (through == QLatin1String("big literal")) options << QStringLiteral("--flood-literal");
+                    << QStringLiteral("--flood-bytes")
+                    << QString::number(earlierFlood ? 16 * 1024 * 1024
+                                                    : 2 * delivery::kUnannouncedMailLimit);
+        // Over IMAP every flood but "flood" fills the literal of mail 3.
+        if (flood && through != QLatin1String("flood") && protocol == QLatin1String("imap"))
+            options << QStringLiteral("--flood-literal");
+        if (through == QLatin1String("lf flood")) options << QStringLiteral("--flood-lf");
+        if (through == QLatin1String("no sizes"))
+            options << QStringLiteral("--answer-sub") << " RFC822\\.SIZE \\d+"
+                    << "";
+        if (through == QLatin1String("lower sizes"))
+            options << QStringLiteral("--answer-sub") << "RFC822\\.SIZE"
+                    << "rfc822.size";
         if (through == QLatin1String("quiet end"))
             options << QStringLiteral("--mute-at")
                     << (protocol == QLatin1String("pop3") ? "QUIT" : "LOGOUT");
@@ -645,9 +682,15 @@ void TestMailWindows::listsTheInbox() {
     auto* files = testfiles::child<QListWidget>(w, QStringLiteral("File_Path"));
     auto* label = testfiles::child<QLabel>(w, QStringLiteral("Label1"));
     QVERIFY(files->isHidden() && label->isHidden());
-    const HangStopper hang(proxy, through == QLatin1String("quiet end") ? kHangLimitMs : 0);
+    const HangStopper hang(proxy,
+                           through == QLatin1String("quiet end") || flood ? kHangLimitMs : 0);
+    const qint64 before = testfiles::folderSize(app.path());
+    testfiles::LargestSize staged(app.path());
     listAndChoose(w, rec, -1);
     QVERIFY2(!hang.hung(), "the listing held the window past its end");
+    if (flood)
+        QVERIFY2(staged.largest() - before <= stagedBound,
+                 qPrintable(QString::number(staged.largest() - before)));
     const QStringList dates = {QStringLiteral("2026/04/01 09:30")};
     const QStringList expected[] = {
         {"有", "「ドルヴァン」チェック済みデータ", "ドルヴァン事務局", "2026/04/01 09:30"},
