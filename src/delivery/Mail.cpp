@@ -67,6 +67,9 @@ struct Exchange {
     QByteArray lastLine;  // the server's last answer line, whatever it said
     const QByteArray* upload = nullptr;
     qsizetype uploaded = 0;
+    // The mail being sent as a box names it, for the user to ask the
+    // service about it when its arrival cannot be told.
+    QString uploadNamed;
     bool stopped = false;  // ended because the user asked for a close
 
     // A mail's body is taken up to `bodyLimit` bytes (-1: no limit), a
@@ -372,16 +375,23 @@ class Connection {
                                           "サーバーから受け付けたという返事がないため、"
                                           "送信できたかどうか確認できませんでした。"
                                           "メールはサービスに届いている可能性があります。"
-                                          "もう一度送信する前に、届いているかどうかを"
-                                          "ご確認ください。"));
+                                          "もう一度送信する前に、このメール（%1）が"
+                                          "届いているかどうかをサービスにご確認ください。")
+                               .arg(ex->uploadNamed));
         if (code == CURLE_ABORTED_BY_CALLBACK && ex->stalled) code = CURLE_OPERATION_TIMEDOUT;
         if (code == CURLE_WRITE_ERROR && ex->sinkFailed)
             return failure(kErrMailStaging,
                            QStringLiteral("受信したメールを一時フォルダに保存できません。"));
+        // The answers of a send are what goes past its bounds: the send is
+        // what stopped, before the server could take the mail.
         if (ex->overrun)
             return failure(kErrMailOverrun,
-                           QStringLiteral("メールサーバーの応答が受け付けられる大きさを"
-                                          "超えて届いたため、受信を中止しました。"));
+                           forSend_
+                               ? QStringLiteral("メールサーバーの応答が受け付けられる大きさを"
+                                                "超えて届いたため、メールの送信を中止しました。"
+                                                "メールは送信されていません。")
+                               : QStringLiteral("メールサーバーの応答が受け付けられる大きさを"
+                                                "超えて届いたため、受信を中止しました。"));
         QString text = curlText(code, server_);
         if (!ex->lastReply.isEmpty() && code != CURLE_OPERATION_TIMEDOUT)
             text += QStringLiteral("（サーバーの応答：%1）").arg(QString::fromUtf8(ex->lastReply));
@@ -422,8 +432,9 @@ GMimeDataWrapper* wrapBytes(const QByteArray& bytes) {
     return w;
 }
 
+// `date` is the mail's date, the time of sending its box names.
 QByteArray compose(const MailSettings& settings, const OutgoingMail& mail,
-                   const QByteArray& attachment) {
+                   const QByteArray& attachment, const QDateTime& date) {
     Ref<GMimeMessage> message(g_mime_message_new(TRUE));
     const QByteArray from = settings.from.toUtf8();
     const QByteArray name = mail.recipientName.toUtf8();
@@ -438,9 +449,9 @@ QByteArray compose(const MailSettings& settings, const OutgoingMail& mail,
     if (internet_address_list_length(recipients) > 0)
         internet_address_set_charset(internet_address_list_get_address(recipients, 0), "utf-8");
     g_mime_message_set_subject(message.get(), subject.constData(), "utf-8");
-    GDateTime* now = g_date_time_new_now_local();
-    g_mime_message_set_date(message.get(), now);
-    g_date_time_unref(now);
+    GDateTime* when = g_date_time_new_from_unix_local(date.toSecsSinceEpoch());
+    g_mime_message_set_date(message.get(), when);
+    g_date_time_unref(when);
     const int at = settings.from.indexOf(QLatin1Char('@'));
     const QByteArray domain =
         at >= 0 ? settings.from.mid(at + 1).toUtf8() : QByteArrayLiteral("localhost");
@@ -685,14 +696,17 @@ class CurlMailSystem : public MailSystem {
             attachment = file.readAll();
         }
         Outcome outcome;
+        const QDateTime sentAt = QDateTime::currentDateTime();
         runOnWorker([&] {
-            const QByteArray message = compose(settings_, mail, attachment);
+            const QByteArray message = compose(settings_, mail, attachment, sentAt);
             const QByteArray url = settings_.send.toUtf8();
             const QByteArray from = "<" + settings_.from.toUtf8() + ">";
             const QByteArray to = "<" + mail.recipientAddress.toUtf8() + ">";
             curl_slist* recipients = curl_slist_append(nullptr, to.constData());
             Exchange ex;
             ex.upload = &message;
+            ex.uploadNamed = QStringLiteral("件名「%1」、宛先 %2、送信日時 %3")
+                                 .arg(mail.subject, mail.recipientAddress, localStamp(sentAt));
             Connection connection(settings_, true);
             outcome = connection.perform(url, &ex, [&](CURL* curl) {
                 curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());

@@ -97,11 +97,13 @@ class MailSystem {
     virtual ~MailSystem() = default;
 
     // Sends `mail` to its one recipient. A refusal of the server (the
-    // recipient, the size, a lost connection) is a failure. Once the mail
-    // has gone out whole, the server's answer is awaited for ten minutes
-    // whatever the stall limit; a mail it did not answer for, or whose
-    // connection ended before the answer, may have been delivered and is
-    // said to be so (kErrMailUnconfirmed), never unsent.
+    // recipient, the size, a lost connection) is a failure, and so is an
+    // answer longer than the program takes (kErrMailOverrun: the sending
+    // stopped). Once the mail has gone out whole, the server's answer is
+    // awaited for ten minutes whatever the stall limit; a mail it did not
+    // answer for, or whose connection ended before the answer, may have
+    // been delivered and is said to be so (kErrMailUnconfirmed, naming its
+    // subject, recipient and time of sending), never unsent.
     virtual Outcome send(const OutgoingMail& mail) = 0;
 
     // Appends every mail of the inbox to `mails`, in the server's order,

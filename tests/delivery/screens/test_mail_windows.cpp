@@ -117,6 +117,7 @@ struct Parsed {
     QByteArray body;
     QString attachmentName;
     QByteArray attachment;
+    QDateTime date;
 };
 
 QByteArray contentOf(GMimePart* part) {
@@ -134,6 +135,8 @@ Parsed parse(const QByteArray& raw) {
     GMimeParser* parser = g_mime_parser_new_with_stream(stream);
     GMimeMessage* m = g_mime_parser_construct_message(parser, nullptr);
     p.subject = QString::fromUtf8(g_mime_message_get_subject(m));
+    if (GDateTime* date = g_mime_message_get_date(m))
+        p.date = QDateTime::fromSecsSinceEpoch(g_date_time_to_unix(date));
     char* to = internet_address_list_to_string(g_mime_message_get_to(m), nullptr, FALSE);
     p.to = QString::fromUtf8(to);
     g_free(to);
@@ -420,8 +423,14 @@ void TestMailWindows::aFailedSendIsReportedOnce_data() {
     QTest::newRow("the answer to the mail lost on the way")
         << "Frm_MlSend"
         << "lost answer" << kService << "メール送信エラー"
-        << "届いている可能性があります。もう一度送信する前に、届いているかどうかをご確認ください。"
-           "(3209)";
+        << "届いている可能性があります。もう一度送信する前に、このメール（件名「データチェック依頼"
+           "」、"
+           "宛先 service@example.jp、送信日時 ";
+    // The answer to EHLO goes on without end: the send is what stopped.
+    QTest::newRow("a greeting without end")
+        << "Frm_DtSend"
+        << "endless greeting" << kService << "データ送信エラー"
+        << "メールの送信を中止しました。メールは送信されていません。(3207)";
 }
 
 void TestMailWindows::aFailedSendIsReportedOnce() {
@@ -447,15 +456,21 @@ void TestMailWindows::aFailedSendIsReportedOnce() {
                                         QStringList{QStringLiteral("--rate-up"), "600"});
         QVERIFY(proxy->port() > 0);
         send = QString::number(proxy->port());
-    } else if (server == QLatin1String("lost answer")) {
-        proxy = std::make_unique<Proxy>(servers_.port("TESTSMTP_PLAIN_PORT"),
-                                        QStringList{QStringLiteral("--lose-answer")});
+    } else if (server == QLatin1String("lost answer") ||
+               server == QLatin1String("endless greeting")) {
+        proxy = std::make_unique<Proxy>(
+            servers_.port("TESTSMTP_PLAIN_PORT"),
+            server == QLatin1String("lost answer")
+                ? QStringList{QStringLiteral("--lose-answer")}
+                : QStringList{QStringLiteral("--flood-from"), QStringLiteral("EHLO"),
+                              QStringLiteral("--flood-bytes"), QString::number(16 << 20)});
         QVERIFY(proxy->port() > 0);
         send = QString::number(proxy->port());
     }
     writeMailSettings(servers_, send);
-    // In clear, for the proxy to see the end of the mail.
-    if (server == QLatin1String("lost answer")) setSetting(QStringLiteral("Mail/StartTls"), 0);
+    // In clear, for the proxy to see the end of the mail and the greeting.
+    if (proxy && server != QLatin1String("crawling upstream"))
+        setSetting(QStringLiteral("Mail/StartTls"), 0);
     setSetting(QStringLiteral("Service/MailAddress"), recipient);
     if (server == QLatin1String("silent")) setSetting(QStringLiteral("Network/StallTimeout"), 2);
     if (server == QLatin1String("crawling upstream"))
@@ -491,6 +506,16 @@ void TestMailWindows::aFailedSendIsReportedOnce() {
     QVERIFY(!error.beeped);
     QVERIFY(w.isVisible());
     QVERIFY(button(w, "Cmd_Sousin")->isEnabled());
+    if (server == QLatin1String("lost answer")) {
+        // Named as the service sees it: by its subject, recipient and date.
+        const Parsed p = parse(servers_.sentMails(recipient).last().raw);
+        const QString named =
+            QStringLiteral(
+                "このメール（件名「%1」、宛先 %2、送信日時 %3）が届いているかどうかを"
+                "サービスにご確認ください。(3209)")
+                .arg(p.subject, recipient, p.date.toString(QStringLiteral("yyyy/MM/dd HH:mm")));
+        QVERIFY2(error.text.endsWith(named), qPrintable(error.text));
+    }
 }
 
 void TestMailWindows::listsTheInbox_data() {
