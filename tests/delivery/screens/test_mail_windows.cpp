@@ -581,18 +581,18 @@ void TestMailWindows::listsTheInbox_data() {
     QTest::newRow("POP3 sizes counting a line end once") << "pop3"
                                                          << "lf sizes"
                                                          << "";
-    QTest::newRow("POP3 mail 3 of bare line feeds")
-        << "pop3"
-        << "lf flood" << overrun + "メールサーバーが知らせた大きさ（";
-    QTest::newRow("IMAP mail 3 of bare line feeds")
-        << "imap"
-        << "lf flood" << overrun + "メールサーバーが知らせた大きさ（";
+    // Past the size the server announced, or, without one, past the
+    // program's own limit.
+    const QString pastSize = overrun + "メールサーバーが知らせた大きさ（";
+    QTest::newRow("POP3 mail 3 of bare line feeds") << "pop3"
+                                                    << "lf flood" << pastSize;
+    QTest::newRow("IMAP mail 3 of bare line feeds") << "imap"
+                                                    << "lf flood" << pastSize;
     QTest::newRow("IMAP mail 3 without a size")
         << "imap"
         << "no sizes" << overrun + "メールサーバーが大きさを知らせず、受け付けられる大きさ（32MB）";
-    QTest::newRow("IMAP mail 3 with its size in lower case")
-        << "imap"
-        << "lower sizes" << overrun + "メールサーバーが知らせた大きさ（";
+    QTest::newRow("IMAP mail 3 with its size in lower case") << "imap"
+                                                             << "lower sizes" << pastSize;
 }
 
 void TestMailWindows::listsTheInbox() {
