@@ -20,7 +20,7 @@ inline constexpr int kErrMailUnreadable = 3203;       // a mail arrived shorter 
 inline constexpr int kErrMailStaging = 3204;          // an attachment cannot be written
 inline constexpr int kErrMailAttachment = 3205;       // the file to attach cannot be read
 inline constexpr int kErrMailListCut = 3206;  // the inbox's list arrived shorter than announced
-inline constexpr int kErrMailOverrun = 3207;  // a mail or a list went on past its bounds
+inline constexpr int kErrMailOverrun = 3207;  // a mail, a list or an answer went past its bounds
 inline constexpr int kErrMailStopped = 3208;  // the window was closed during the step
 // A mail that went out whole and that the server never said it took: it
 // may have been delivered.
