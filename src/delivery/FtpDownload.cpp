@@ -18,14 +18,34 @@ namespace {
 
 struct Sink {
     QFile* file = nullptr;
+    CURL* curl = nullptr;  // the transfer, which knows the size announced
     qint64 written = 0;
     bool failed = false;
+    bool unsized = false;  // the server announced no size
+    bool overrun = false;  // more came than the server announced
     bool stopped = false;  // ended because the user asked for a close
 };
 
 size_t writeChunk(char* data, size_t size, size_t count, void* user) {
     auto* sink = static_cast<Sink*>(user);
     const qint64 bytes = static_cast<qint64>(size * count);
+    // Only a file of the size the server announced is kept (its answer to
+    // SIZE, or the size its answer to RETR names, both known before the
+    // first byte). One without an announced size could never be kept, and a
+    // server may send it for ever: nothing of it is written, and the
+    // transfer stops at once. libcurl itself reads no further than an
+    // announced size (a server that sends on is cut off and the transfer
+    // fails); the rule is held here all the same.
+    curl_off_t announced = -1;
+    curl_easy_getinfo(sink->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    if (announced < 0) {
+        sink->unsized = true;
+        return 0;
+    }
+    if (sink->written + bytes > announced) {
+        sink->overrun = true;
+        return 0;
+    }
     db::fileStep();
     if (sink->file->write(data, bytes) != bytes) {
         sink->failed = true;
@@ -96,6 +116,11 @@ QString failureText(CURLcode code, const FtpEndpoint& endpoint, const QString& r
                        "ファイル「%1」を最後まで受信できませんでした（受信が途中で"
                        "終わりました）。")
                 .arg(remoteName);
+        case CURLE_FILESIZE_EXCEEDED:
+            return QStringLiteral(
+                       "ファイル「%1」がサーバーの知らせた大きさを超えて届いたため、"
+                       "受信を中止しました。")
+                .arg(remoteName);
         case CURLE_USE_SSL_FAILED:
             return QStringLiteral("サーバーが暗号化通信（TLS）に対応していません。");
         case CURLE_SSL_CONNECT_ERROR:
@@ -145,6 +170,7 @@ Attempt transfer(const FtpEndpoint& endpoint, const QString& password, const QSt
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytesPerSecond);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(timeouts.stallSeconds));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeChunk);
+    sink->curl = curl;
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, sink);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, watchClose);
@@ -226,19 +252,30 @@ Outcome FtpGetRemoteFile(const FtpEndpoint& endpoint, const QString& remoteName,
     }
     CURLcode code = attempt.code;
     if (sink.failed) code = CURLE_WRITE_ERROR;
+    if (sink.overrun) code = CURLE_FILESIZE_EXCEEDED;
     // A transfer that ended early without the server saying so is as bad
-    // as one that failed: only the announced size counts as complete.
-    if (code == CURLE_OK && (attempt.announced < 0 || sink.written != attempt.announced))
+    // as one that failed: only the announced size counts as complete. A
+    // file without one (stopped at its first byte, or empty) cannot be
+    // told complete at all.
+    const bool unsized = sink.unsized || (code == CURLE_OK && attempt.announced < 0);
+    if (unsized || (code == CURLE_OK && sink.written != attempt.announced))
         code = CURLE_PARTIAL_FILE;
 
     if (code != CURLE_OK) {
         db::removeFile(temporary);
         outcome.code = code;
-        outcome.text = code == CURLE_WRITE_ERROR
-                           ? QStringLiteral("ファイル「%1」を書き込めません。")
-                                 .arg(QFileInfo(localPath).fileName())
-                           : failureText(code, endpoint, remoteName, timeouts,
-                                         attempt.connected || sink.written > 0);
+        if (code == CURLE_WRITE_ERROR)
+            outcome.text = QStringLiteral("ファイル「%1」を書き込めません。")
+                               .arg(QFileInfo(localPath).fileName());
+        else if (unsized)
+            outcome.text = QStringLiteral(
+                               "サーバーがファイル「%1」の大きさを知らせないため、"
+                               "最後まで受信できたかどうか確かめられません。"
+                               "受信を中止しました。")
+                               .arg(remoteName);
+        else
+            outcome.text = failureText(code, endpoint, remoteName, timeouts,
+                                       attempt.connected || sink.written > 0);
         return outcome;
     }
     db::FileError error;

@@ -21,6 +21,7 @@
 #include <chrono>
 #include <climits>
 #include <cstddef>
+#include <limits>
 #include <mutex>
 
 #include "delivery/CurlSockets.h"
@@ -66,18 +67,18 @@ struct Exchange {
     QByteArray lastLine;  // the server's last answer line, whatever it said
     const QByteArray* upload = nullptr;
     qsizetype uploaded = 0;
+    // The mail being sent as a box names it, for the user to ask the
+    // service about it when its arrival cannot be told.
+    QString uploadNamed;
     bool stopped = false;  // ended because the user asked for a close
 
-    // A mail's body is taken up to `bodyLimit` bytes and one more for every
-    // line end that came in it (-1: no limit): a server may count a line
-    // end as one byte, and a mail of empty lines is then twice its
-    // announced size. The answer of a step, its lines and what is kept in
-    // `received`, is taken up to `answerLimit` bytes. A server that sends on
-    // past either would otherwise hold the window for as long as it sends,
-    // however steadily, and fill the disk or the memory: the step stops at
-    // once.
+    // A mail's body is taken up to `bodyLimit` bytes (-1: no limit), a
+    // bound set before its first byte and moved by nothing that comes in
+    // it. The answer of a step, its lines and what is kept in `received`,
+    // is taken up to `answerLimit` bytes. A server that sends on past either
+    // would otherwise hold the window for as long as it sends, however
+    // steadily, and fill the disk or the memory: the step stops at once.
     qint64 bodyLimit = -1;
-    qint64 lineEnds = 0;
     qint64 answerLimit = kAnswerLinesLimit;
     qint64 answerLines = 0;
     bool overrun = false;
@@ -141,12 +142,9 @@ size_t collect(char* data, size_t size, size_t count, void* user) {
     auto* ex = static_cast<Exchange*>(user);
     const qint64 n = static_cast<qint64>(size * count);
     if (ex->sink) {
-        if (ex->bodyLimit >= 0) {
-            ex->lineEnds += std::count(data, data + n, '\n');
-            if (ex->sunk + n > ex->bodyLimit + ex->lineEnds) {
-                ex->overrun = true;
-                return 0;
-            }
+        if (ex->bodyLimit >= 0 && ex->sunk + n > ex->bodyLimit) {
+            ex->overrun = true;
+            return 0;
         }
         if (ex->sink->write(data, n) != n) {
             ex->sinkFailed = true;
@@ -377,16 +375,23 @@ class Connection {
                                           "サーバーから受け付けたという返事がないため、"
                                           "送信できたかどうか確認できませんでした。"
                                           "メールはサービスに届いている可能性があります。"
-                                          "もう一度送信する前に、届いているかどうかを"
-                                          "ご確認ください。"));
+                                          "もう一度送信する前に、このメール（%1）が"
+                                          "届いているかどうかをサービスにご確認ください。")
+                               .arg(ex->uploadNamed));
         if (code == CURLE_ABORTED_BY_CALLBACK && ex->stalled) code = CURLE_OPERATION_TIMEDOUT;
         if (code == CURLE_WRITE_ERROR && ex->sinkFailed)
             return failure(kErrMailStaging,
                            QStringLiteral("受信したメールを一時フォルダに保存できません。"));
+        // The answers of a send are what goes past its bounds: the send is
+        // what stopped, before the server could take the mail.
         if (ex->overrun)
             return failure(kErrMailOverrun,
-                           QStringLiteral("メールサーバーの応答が受け付けられる大きさを"
-                                          "超えて届いたため、受信を中止しました。"));
+                           forSend_
+                               ? QStringLiteral("メールサーバーの応答が受け付けられる大きさを"
+                                                "超えて届いたため、メールの送信を中止しました。"
+                                                "メールは送信されていません。")
+                               : QStringLiteral("メールサーバーの応答が受け付けられる大きさを"
+                                                "超えて届いたため、受信を中止しました。"));
         QString text = curlText(code, server_);
         if (!ex->lastReply.isEmpty() && code != CURLE_OPERATION_TIMEDOUT)
             text += QStringLiteral("（サーバーの応答：%1）").arg(QString::fromUtf8(ex->lastReply));
@@ -427,8 +432,9 @@ GMimeDataWrapper* wrapBytes(const QByteArray& bytes) {
     return w;
 }
 
+// `date` is the mail's date, the time of sending its box names.
 QByteArray compose(const MailSettings& settings, const OutgoingMail& mail,
-                   const QByteArray& attachment) {
+                   const QByteArray& attachment, const QDateTime& date) {
     Ref<GMimeMessage> message(g_mime_message_new(TRUE));
     const QByteArray from = settings.from.toUtf8();
     const QByteArray name = mail.recipientName.toUtf8();
@@ -443,9 +449,9 @@ QByteArray compose(const MailSettings& settings, const OutgoingMail& mail,
     if (internet_address_list_length(recipients) > 0)
         internet_address_set_charset(internet_address_list_get_address(recipients, 0), "utf-8");
     g_mime_message_set_subject(message.get(), subject.constData(), "utf-8");
-    GDateTime* now = g_date_time_new_now_local();
-    g_mime_message_set_date(message.get(), now);
-    g_date_time_unref(now);
+    GDateTime* when = g_date_time_new_from_unix_local(date.toSecsSinceEpoch());
+    g_mime_message_set_date(message.get(), when);
+    g_date_time_unref(when);
     const int at = settings.from.indexOf(QLatin1Char('@'));
     const QByteArray domain =
         at >= 0 ? settings.from.mid(at + 1).toUtf8() : QByteArrayLiteral("localhost");
@@ -690,14 +696,17 @@ class CurlMailSystem : public MailSystem {
             attachment = file.readAll();
         }
         Outcome outcome;
+        const QDateTime sentAt = QDateTime::currentDateTime();
         runOnWorker([&] {
-            const QByteArray message = compose(settings_, mail, attachment);
+            const QByteArray message = compose(settings_, mail, attachment, sentAt);
             const QByteArray url = settings_.send.toUtf8();
             const QByteArray from = "<" + settings_.from.toUtf8() + ">";
             const QByteArray to = "<" + mail.recipientAddress.toUtf8() + ">";
             curl_slist* recipients = curl_slist_append(nullptr, to.constData());
             Exchange ex;
             ex.upload = &message;
+            ex.uploadNamed = QStringLiteral("件名「%1」、宛先 %2、送信日時 %3")
+                                 .arg(mail.subject, mail.recipientAddress, localStamp(sentAt));
             Connection connection(settings_, true);
             outcome = connection.perform(url, &ex, [&](CURL* curl) {
                 curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());
@@ -734,14 +743,23 @@ class CurlMailSystem : public MailSystem {
         qint64 size = -1;  // as the server announced it; -1: not announced
     };
 
-    // A mail is taken up to the size the server announced for it (POP3's
-    // LIST, IMAP's RFC822.SIZE), one byte more for each line end in it (a
-    // server may count a line end as one byte, as RFC 1939 says some do),
-    // and the line end a POP3 server adds before the closing dot to a mail
-    // whose last line has none (libcurl hands it on as the mail's). An IMAP
-    // mail comes as a literal of a size of its own, which libcurl would
-    // read whole, however much larger than announced.
-    static constexpr qint64 kClosingLineEnd = 2;
+    // A mail is taken up to twice the size the server announced for it
+    // (POP3's LIST, IMAP's RFC822.SIZE) and kSizeMargin more, a cap fixed
+    // before its first byte: a server may count a line end as one byte (as
+    // RFC 1939 says some do), so a mail of empty lines comes at twice its
+    // announced size, and a POP3 server adds a line end before the closing
+    // dot to a mail whose last line has none (libcurl hands it on as the
+    // mail's). A cap raised by the line ends that came would rise with a
+    // body of bare line feeds as fast as it filled the disk. An IMAP mail
+    // comes as a literal of a size of its own, which libcurl would read
+    // whole, however much larger than announced; a mail whose size was not
+    // announced is taken up to kUnannouncedMailLimit.
+    static constexpr qint64 kSizeMargin = 4096;
+    static qint64 mailCap(qint64 announced) {
+        if (announced < 0) return kUnannouncedMailLimit;
+        constexpr qint64 largest = std::numeric_limits<qint64>::max();
+        return announced > (largest - kSizeMargin) / 2 ? largest : 2 * announced + kSizeMargin;
+    }
 
     // A list of the inbox (POP3's LIST, IMAP's UID SEARCH) is taken up to
     // this size: some ten bytes a mail, a mailbox of more mails than a
@@ -776,17 +794,22 @@ class CurlMailSystem : public MailSystem {
                                QStringLiteral("受信したメールを一時フォルダに保存できません。"));
             Exchange ex;
             ex.sink = &raw;
-            if (e.size >= 0) ex.bodyLimit = e.size + kClosingLineEnd;
+            ex.bodyLimit = mailCap(e.size);
             Outcome o = connection.perform(urlOf(e), &ex, {});
             if (ex.overrun) {
-                const QString size =
-                    e.size >= 0 ? QStringLiteral("（%1バイト）").arg(e.size) : QString();
+                const QString past =
+                    e.size >= 0
+                        ? QStringLiteral("メールサーバーが知らせた大きさ（%1バイト）を超えて")
+                              .arg(e.size)
+                        : QStringLiteral(
+                              "メールサーバーが大きさを知らせず、受け付けられる"
+                              "大きさ（%1MB）を超えて")
+                              .arg(kUnannouncedMailLimit / (1024 * 1024));
                 o = failure(kErrMailOverrun,
                             QStringLiteral("%1通目のメールを正しく受信できませんでした。"
-                                           "メールサーバーが知らせた大きさ%2を超えて届いたため、"
-                                           "受信を中止しました。")
+                                           "%2届いたため、受信を中止しました。")
                                 .arg(number)
-                                .arg(size));
+                                .arg(past));
             }
             if (o.ok() && !raw.flush())
                 o = failure(kErrMailStaging,
@@ -835,9 +858,10 @@ class CurlMailSystem : public MailSystem {
         if (Outcome o = command("UID SEARCH ALL", &search); !o.ok())
             return search.overrun ? listOverrun() : o;
         std::vector<qint64> uids;
+        // IMAP's words are the same in any case.
         for (const QByteArray& raw : search.received.split('\n')) {
             const QByteArray line = raw.trimmed();
-            if (!line.startsWith("* SEARCH")) continue;
+            if (!line.toUpper().startsWith("* SEARCH")) continue;
             for (const QByteArray& item : line.mid(8).simplified().split(' ')) {
                 bool ok = false;
                 const qint64 uid = item.toLongLong(&ok);
@@ -848,9 +872,12 @@ class CurlMailSystem : public MailSystem {
         // The dates of arrival and the sizes, a few mails per command:
         // libcurl takes every line of an answer for a header and refuses
         // long answers.
-        static const QRegularExpression uidItem(QStringLiteral("\\bUID (\\d+)"));
-        static const QRegularExpression dateItem(QStringLiteral("\\bINTERNALDATE \"([^\"]+)\""));
-        static const QRegularExpression sizeItem(QStringLiteral("\\bRFC822\\.SIZE (\\d+)"));
+        static const QRegularExpression uidItem(QStringLiteral("\\bUID (\\d+)"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression dateItem(QStringLiteral("\\bINTERNALDATE \"([^\"]+)\""),
+                                                 QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression sizeItem(QStringLiteral("\\bRFC822\\.SIZE (\\d+)"),
+                                                 QRegularExpression::CaseInsensitiveOption);
         QHash<qint64, Entry> known;
         constexpr std::size_t kPerCommand = 10;
         for (std::size_t i = 0; i < uids.size(); i += kPerCommand) {
@@ -869,8 +896,11 @@ class CurlMailSystem : public MailSystem {
                 if (!uid.hasMatch()) continue;
                 Entry e;
                 e.date = dateItem.match(line).captured(1).toLatin1();
-                const QRegularExpressionMatch size = sizeItem.match(line);
-                if (size.hasMatch()) e.size = size.captured(1).toLongLong();
+                // A size too large to be a number is none: the mail is then
+                // held to the program's own limit.
+                bool sized = false;
+                const qint64 size = sizeItem.match(line).captured(1).toLongLong(&sized);
+                if (sized) e.size = size;
                 known.insert(uid.captured(1).toLongLong(), e);
             }
         }

@@ -20,11 +20,17 @@ inline constexpr int kErrMailUnreadable = 3203;       // a mail arrived shorter 
 inline constexpr int kErrMailStaging = 3204;          // an attachment cannot be written
 inline constexpr int kErrMailAttachment = 3205;       // the file to attach cannot be read
 inline constexpr int kErrMailListCut = 3206;  // the inbox's list arrived shorter than announced
-inline constexpr int kErrMailOverrun = 3207;  // a mail or a list went on past its bounds
+inline constexpr int kErrMailOverrun = 3207;  // a mail, a list or an answer went past its bounds
 inline constexpr int kErrMailStopped = 3208;  // the window was closed during the step
 // A mail that went out whole and that the server never said it took: it
 // may have been delivered.
 inline constexpr int kErrMailUnconfirmed = 3209;
+
+// The most of a mail a listing takes when its server announced no size for
+// it (bytes). The largest mail of the exchange carries a company data file
+// (some 43 KB a period, 2.6 MB for sixty periods) as base64, a third
+// larger; mail services commonly carry 20 to 25 MB a mail at most.
+inline constexpr qint64 kUnannouncedMailLimit = 32 * 1024 * 1024;
 
 // STARTTLS on "smtp://", "imap://" and "pop3://": used whenever the server
 // offers it (StartTls unset; no offer, or one hidden on the way, and the
@@ -95,21 +101,25 @@ class MailSystem {
     virtual ~MailSystem() = default;
 
     // Sends `mail` to its one recipient. A refusal of the server (the
-    // recipient, the size, a lost connection) is a failure. Once the mail
-    // has gone out whole, the server's answer is awaited for ten minutes
-    // whatever the stall limit; a mail it did not answer for, or whose
-    // connection ended before the answer, may have been delivered and is
-    // said to be so (kErrMailUnconfirmed), never unsent.
+    // recipient, the size, a lost connection) is a failure, and so is an
+    // answer longer than the program takes (kErrMailOverrun: the sending
+    // stopped). Once the mail has gone out whole, the server's answer is
+    // awaited for ten minutes whatever the stall limit; a mail it did not
+    // answer for, or whose connection ended before the answer, may have
+    // been delivered and is said to be so (kErrMailUnconfirmed, naming its
+    // subject, recipient and time of sending), never unsent.
     virtual Outcome send(const OutgoingMail& mail) = 0;
 
     // Appends every mail of the inbox to `mails`, in the server's order,
     // each fetched whole and left on the server; attachments are written
     // into `stagingFolder`. A mail that arrives shorter than the server
-    // announced it (kErrMailUnreadable), or goes on past that size and one
-    // byte a line (kErrMailOverrun, read no further), is a failure, never a
-    // mail; so is a list of the inbox that ends before the mails the server
-    // counted (kErrMailListCut), never a shorter inbox, and one longer than
-    // a mailbox's list can be (kErrMailOverrun). On a failure the mails read
+    // announced it (kErrMailUnreadable), or goes on past twice that size (a
+    // server may count a line end as one byte), or past
+    // kUnannouncedMailLimit when no size was announced (kErrMailOverrun,
+    // read no further), is a failure, never a mail; so is a list of the
+    // inbox that ends before the mails the server counted
+    // (kErrMailListCut), never a shorter inbox, and one longer than a
+    // mailbox's list can be (kErrMailOverrun). On a failure the mails read
     // before it stay in `mails`.
     virtual Outcome fetchInbox(const QString& stagingFolder, std::vector<ReceivedMail>* mails) = 0;
 };

@@ -106,6 +106,11 @@ class TestFtpDownload : public QObject {
                                        << QStringLiteral("応答がない");
         QTest::newRow("short transfer") << QStringLiteral("short") << int(CURLE_PARTIAL_FILE)
                                         << QStringLiteral("最後まで受信できません");
+        // A file without an announced size cannot be told whole: none of it
+        // is written, however long the server would send.
+        QTest::newRow("no size announced")
+            << QStringLiteral("unsized") << int(CURLE_PARTIAL_FILE)
+            << QStringLiteral("サーバーがファイル「rev_kaku.ini」の大きさを知らせないため");
         QTest::newRow("tls refused by plain server")
             << QStringLiteral("tls") << int(CURLE_USE_SSL_FAILED) << QStringLiteral("TLS");
         QTest::newRow("certificate refused")
@@ -140,6 +145,12 @@ class TestFtpDownload : public QObject {
             write(folder + QStringLiteral("/rev_kaku.ini"), QByteArray(5000, 'x'));
             e.folder = QStringLiteral("/short_transfer/dv_file/");
         }
+        if (what == QLatin1String("unsized")) {
+            // 8 MB that the server announces no size for.
+            const QString folder = servers_.freshFolder(QStringLiteral("unsized_transfer"));
+            write(folder + QStringLiteral("/rev_kaku.ini"), QByteArray(8 << 20, 'x'));
+            e.folder = QStringLiteral("/unsized_transfer/dv_file/");
+        }
         if (what == QLatin1String("down")) {
             QTcpServer probe;
             QVERIFY(probe.listen(QHostAddress::LocalHost));
@@ -151,11 +162,14 @@ class TestFtpDownload : public QObject {
             e.port = silent.serverPort();
         }
         const qint64 logStart = servers_.logSize();
+        testfiles::LargestSize held(local.path());
         const auto outcome = delivery::FtpGetRemoteFile(e, name, target, {1, 1, {}});
         QCOMPARE(outcome.code, code);
         QVERIFY2(outcome.text.contains(says), qPrintable(outcome.text));
         QCOMPARE(readAll(target), QByteArray("before"));
         QCOMPARE(QDir(local.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+        // Nothing was ever written beside the old file.
+        if (what == QLatin1String("unsized")) QCOMPARE(held.largest(), qint64(6));
         // A refused sign-on is tried once more, and only once. (Other tests
         // sign on to the same server at the same time: only this test uses
         // the account.)

@@ -8,7 +8,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
+#include <QTimer>
 #include <QWidget>
+#include <algorithm>
 
 #include "database/Database.h"
 
@@ -74,6 +76,40 @@ inline QMap<QString, QByteArray> snapshot(const QString& dir) {
     }
     return files;
 }
+
+// The bytes of every file under `dir` (hidden ones and subfolders too).
+inline qint64 folderSize(const QString& dir) {
+    qint64 total = 0;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        total += it.fileInfo().size();
+    }
+    return total;
+}
+
+// The most that the files under `dir` held at once while a transfer ran on
+// a worker thread: looked at every few milliseconds as the event loop turns,
+// and once more when asked. A transfer that writes more than it may is
+// seen growing however briefly it held the bytes.
+class LargestSize {
+  public:
+    explicit LargestSize(const QString& dir) : dir_(dir) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { look(); });
+        timer_.start(2);
+        look();
+    }
+    qint64 largest() {
+        look();
+        return largest_;
+    }
+
+  private:
+    void look() { largest_ = std::max(largest_, folderSize(dir_)); }
+    QString dir_;
+    QTimer timer_;
+    qint64 largest_ = 0;
+};
 
 // The company number and name of a company file.
 inline void setCompany(const QString& path, int code, const QString& name) {

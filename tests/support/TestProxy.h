@@ -10,8 +10,9 @@
 #include "TestFiles.h"
 
 // tests/support/testproxy between the client and a local server: it cuts
-// a connection after some bytes, slows the server down, and records what
-// the client sends as anyone on the line would read it. A test that uses
+// a connection after some bytes, slows the server down, floods, mutes or
+// rewords its answers, and records what the client sends as anyone on the
+// line would read it. A test that uses
 // it defines DORVANE_TEST_PROXY (CMake: dorvane_use_testproxy).
 class Proxy {
   public:

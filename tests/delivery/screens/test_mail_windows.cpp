@@ -117,6 +117,7 @@ struct Parsed {
     QByteArray body;
     QString attachmentName;
     QByteArray attachment;
+    QDateTime date;
 };
 
 QByteArray contentOf(GMimePart* part) {
@@ -134,6 +135,8 @@ Parsed parse(const QByteArray& raw) {
     GMimeParser* parser = g_mime_parser_new_with_stream(stream);
     GMimeMessage* m = g_mime_parser_construct_message(parser, nullptr);
     p.subject = QString::fromUtf8(g_mime_message_get_subject(m));
+    if (GDateTime* date = g_mime_message_get_date(m))
+        p.date = QDateTime::fromSecsSinceEpoch(g_date_time_to_unix(date));
     char* to = internet_address_list_to_string(g_mime_message_get_to(m), nullptr, FALSE);
     p.to = QString::fromUtf8(to);
     g_free(to);
@@ -426,8 +429,14 @@ void TestMailWindows::aFailedSendIsReportedOnce_data() {
     QTest::newRow("the answer to the mail lost on the way")
         << "Frm_MlSend"
         << "lost answer" << kService << "メール送信エラー"
-        << "届いている可能性があります。もう一度送信する前に、届いているかどうかをご確認ください。"
-           "(3209)";
+        << "届いている可能性があります。もう一度送信する前に、このメール（件名「データチェック依頼"
+           "」、"
+           "宛先 service@example.jp、送信日時 ";
+    // The answer to EHLO goes on without end: the send is what stopped.
+    QTest::newRow("a greeting without end")
+        << "Frm_DtSend"
+        << "endless greeting" << kService << "データ送信エラー"
+        << "メールの送信を中止しました。メールは送信されていません。(3207)";
 }
 
 void TestMailWindows::aFailedSendIsReportedOnce() {
@@ -454,19 +463,24 @@ void TestMailWindows::aFailedSendIsReportedOnce() {
         QVERIFY(proxy->port() > 0);
         send = QString::number(proxy->port());
     } else if (server == QLatin1String("lost answer") ||
+               server == QLatin1String("endless greeting") ||
                server == QLatin1String("note after StartTls")) {
-        const bool lose = server == QLatin1String("lost answer");
         proxy = std::make_unique<Proxy>(
             servers_.port("TESTSMTP_PLAIN_PORT"),
-            lose ? QStringList{QStringLiteral("--lose-answer")} : QStringList{});
+            server == QLatin1String("lost answer") ? QStringList{QStringLiteral("--lose-answer")}
+            : server == QLatin1String("endless greeting")
+                ? QStringList{QStringLiteral("--flood-from"), QStringLiteral("EHLO"),
+                              QStringLiteral("--flood-bytes"), QString::number(16 << 20)}
+                : QStringList{});
         QVERIFY(proxy->port() > 0);
         send = QString::number(proxy->port());
     }
     writeMailSettings(servers_, send);
+    // In clear, for the proxy to see the end of the mail and the greeting.
+    if (server == QLatin1String("lost answer") || server == QLatin1String("endless greeting"))
+        setSetting(QStringLiteral("Mail/StartTls"), 0);
     if (server == QLatin1String("note after StartTls"))
         setSetting(QStringLiteral("Mail/StartTls"), QByteArray("1 ; 必須"));
-    // In clear, for the proxy to see the end of the mail.
-    if (server == QLatin1String("lost answer")) setSetting(QStringLiteral("Mail/StartTls"), 0);
     setSetting(QStringLiteral("Service/MailAddress"), recipient);
     if (server == QLatin1String("silent")) setSetting(QStringLiteral("Network/StallTimeout"), 2);
     if (server == QLatin1String("crawling upstream"))
@@ -506,6 +520,16 @@ void TestMailWindows::aFailedSendIsReportedOnce() {
         const QByteArray line = proxy->clientSent();
         QVERIFY2(!line.contains("AUTH") && !line.contains("MAIL FROM"), line.constData());
     }
+    if (server == QLatin1String("lost answer")) {
+        // Named as the service sees it: by its subject, recipient and date.
+        const Parsed p = parse(servers_.sentMails(recipient).last().raw);
+        const QString named =
+            QStringLiteral(
+                "このメール（件名「%1」、宛先 %2、送信日時 %3）が届いているかどうかを"
+                "サービスにご確認ください。(3209)")
+                .arg(p.subject, recipient, p.date.toString(QStringLiteral("yyyy/MM/dd HH:mm")));
+        QVERIFY2(error.text.endsWith(named), qPrintable(error.text));
+    }
 }
 
 void TestMailWindows::listsTheInbox_data() {
@@ -522,7 +546,12 @@ void TestMailWindows::listsTheInbox_data() {
     // the size the server gave the mail; "quiet end": the server never
     // answers the sign-off (QUIT, LOGOUT), the login in clear; "lf sizes":
     // straight to the server, which announces each mail's size with every
-    // line end counted as one byte.
+    // line end counted as one byte; "lf flood": mail 3 (some 700 bytes
+    // announced) goes on with bare line feeds, an IMAP literal announced as
+    // 50 GB; "no sizes" and "lower sizes": the answer that gives the sizes
+    // of the mails leaves out RFC822.SIZE, or writes it in lower case, and
+    // the literal of mail 3, announced as 50 GB, is filled with lines. The
+    // floods come at 64 MB, past every bound, the login in clear.
     QTest::addColumn<QString>("protocol");
     QTest::addColumn<QString>("through");
     // The listing's failure box after its number, "" for none.
@@ -566,6 +595,18 @@ void TestMailWindows::listsTheInbox_data() {
     QTest::newRow("POP3 sizes counting a line end once") << "pop3"
                                                          << "lf sizes"
                                                          << "";
+    // Past the size the server announced, or, without one, past the
+    // program's own limit.
+    const QString pastSize = overrun + "メールサーバーが知らせた大きさ（";
+    QTest::newRow("POP3 mail 3 of bare line feeds") << "pop3"
+                                                    << "lf flood" << pastSize;
+    QTest::newRow("IMAP mail 3 of bare line feeds") << "imap"
+                                                    << "lf flood" << pastSize;
+    QTest::newRow("IMAP mail 3 without a size")
+        << "imap"
+        << "no sizes" << overrun + "メールサーバーが大きさを知らせず、受け付けられる大きさ（32MB）";
+    QTest::newRow("IMAP mail 3 with its size in lower case") << "imap"
+                                                             << "lower sizes" << pastSize;
 }
 
 void TestMailWindows::listsTheInbox() {
@@ -581,6 +622,15 @@ void TestMailWindows::listsTheInbox() {
                        : through == QLatin1String("slow") ? 15 * 1024 * 1024
                                                           : 0;
     const bool lfSizes = through == QLatin1String("lf sizes");
+    // Mail 3 floods in past its bounds: the staging folder never holds more
+    // than the bound of mail 3 and the few kilobytes of the others.
+    const bool flood =
+        QStringList{"flood", "big literal", "lf flood", "no sizes", "lower sizes"}.contains(
+            through);
+    const bool earlierFlood =
+        through == QLatin1String("flood") || through == QLatin1String("big literal");
+    const qint64 stagedBound =
+        (through == QLatin1String("no sizes") ? delivery::kUnannouncedMailLimit : 0) + 65536;
     std::unique_ptr<Proxy> proxy;
     if (!through.isEmpty() && !lfSizes) {
         QStringList options;
@@ -588,11 +638,22 @@ void TestMailWindows::listsTheInbox() {
         if (through == QLatin1String("cut")) options << QStringLiteral("--cut-after") << "150000";
         if (through == QLatin1String("slow"))
             options << QStringLiteral("--rate") << QString::number(1024 * 1024);
-        if (through == QLatin1String("flood") || through == QLatin1String("big literal"))
+        if (flood)
             options << QStringLiteral("--flood-from")
                     << (protocol == QLatin1String("pop3") ? "RETR 3" : "UID FETCH 3 BODY")
-                    << QStringLiteral("--flood-bytes") << QString::number(16 * 1024 * 1024);
-        if (through == QLatin1String("big literal")) options << QStringLiteral("--flood-literal");
+                    << QStringLiteral("--flood-bytes")
+                    << QString::number(earlierFlood ? 16 * 1024 * 1024
+                                                    : 2 * delivery::kUnannouncedMailLimit);
+        // Over IMAP every flood but "flood" fills the literal of mail 3.
+        if (flood && through != QLatin1String("flood") && protocol == QLatin1String("imap"))
+            options << QStringLiteral("--flood-literal");
+        if (through == QLatin1String("lf flood")) options << QStringLiteral("--flood-lf");
+        if (through == QLatin1String("no sizes"))
+            options << QStringLiteral("--answer-sub") << " RFC822\\.SIZE \\d+"
+                    << "";
+        if (through == QLatin1String("lower sizes"))
+            options << QStringLiteral("--answer-sub") << "RFC822\\.SIZE"
+                    << "rfc822.size";
         if (through == QLatin1String("quiet end"))
             options << QStringLiteral("--mute-at")
                     << (protocol == QLatin1String("pop3") ? "QUIT" : "LOGOUT");
@@ -660,9 +721,15 @@ void TestMailWindows::listsTheInbox() {
     auto* files = testfiles::child<QListWidget>(w, QStringLiteral("File_Path"));
     auto* label = testfiles::child<QLabel>(w, QStringLiteral("Label1"));
     QVERIFY(files->isHidden() && label->isHidden());
-    const HangStopper hang(proxy, through == QLatin1String("quiet end") ? kHangLimitMs : 0);
+    const HangStopper hang(proxy,
+                           through == QLatin1String("quiet end") || flood ? kHangLimitMs : 0);
+    const qint64 before = testfiles::folderSize(app.path());
+    testfiles::LargestSize staged(app.path());
     listAndChoose(w, rec, -1);
     QVERIFY2(!hang.hung(), "the listing held the window past its end");
+    if (flood)
+        QVERIFY2(staged.largest() - before <= stagedBound,
+                 qPrintable(QString::number(staged.largest() - before)));
     const QStringList dates = {QStringLiteral("2026/04/01 09:30")};
     const QStringList expected[] = {
         {"有", "「ドルヴァン」チェック済みデータ", "ドルヴァン事務局", "2026/04/01 09:30"},
