@@ -113,15 +113,7 @@ bool regionalLayout(db::Connection& c, int period) {
 uint8_t layoutDataVersion(db::Connection& c, int period) {
     const uint8_t version = GetDataVersion(c, period);
     if (codes::hasVersionLine(version)) return version;
-    switch (periodLayoutRegion(c, period)) {
-        case LayoutRegion::Regional:
-            return codes::kDataVersionNoLineRegion;
-        case LayoutRegion::National:
-            return codes::kDataVersionNoLine;
-        case LayoutRegion::Unknown:
-            break;
-    }
-    return version;
+    return regionalLayout(c, period) ? codes::kDataVersionNoLineRegion : codes::kDataVersionNoLine;
 }
 
 std::optional<RegionMismatch> regionMismatch(db::Connection& c, int period) {
