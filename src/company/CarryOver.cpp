@@ -14,7 +14,7 @@ namespace {
 // False when the source period has no statement lines (nothing written).
 bool carry(db::Connection& source, db::Connection& target, int period, int back) {
     const int from = period - back;
-    const int version = GetDataVersion(source, from);
+    const int version = layoutDataVersion(source, from);
     if (!source.scalar(QStringLiteral("SELECT 1 FROM Ks_Zaihyo WHERE 決算期=? LIMIT 1;"), {from})
              .isValid()) {
         return false;

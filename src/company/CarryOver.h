@@ -5,7 +5,9 @@
 // Previous-period lines 820-838 and two-periods-back lines 800-808 of a
 // period, filled from the statements of the earlier periods in the working
 // file. The source line of a figure follows the source period's data
-// version (codes::carryOverSourceLine). Nothing is written when the source
+// version (codes::carryOverSourceLine), as its own data tells it
+// (layoutDataVersion): a period without a version line is read by the
+// layout of the region it was made for. Nothing is written when the source
 // period has no statement lines; a missing or empty source line gives 0; a
 // target line the period lacks is skipped. The writes of one call are
 // committed together.

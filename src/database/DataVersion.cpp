@@ -98,6 +98,24 @@ LayoutRegion installationRegion() {
     return regionalInstallation() ? LayoutRegion::Regional : LayoutRegion::National;
 }
 
+bool regionalLayout(db::Connection& c, int period) {
+    switch (periodLayoutRegion(c, period)) {
+        case LayoutRegion::Regional:
+            return true;
+        case LayoutRegion::National:
+            return false;
+        case LayoutRegion::Unknown:
+            break;
+    }
+    return regionalInstallation();
+}
+
+uint8_t layoutDataVersion(db::Connection& c, int period) {
+    const uint8_t version = GetDataVersion(c, period);
+    if (codes::hasVersionLine(version)) return version;
+    return regionalLayout(c, period) ? codes::kDataVersionNoLineRegion : codes::kDataVersionNoLine;
+}
+
 std::optional<RegionMismatch> regionMismatch(db::Connection& c, int period) {
     const LayoutRegion file = periodLayoutRegion(c, period);
     if (file == LayoutRegion::Unknown || file == installationRegion()) return std::nullopt;

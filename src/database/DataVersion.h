@@ -29,6 +29,13 @@ LayoutRegion periodLayoutRegion(db::Connection& c, int period);
 // The region of the installation (GLB_TiikiCD).
 LayoutRegion installationRegion();
 
+// Whether `period` is read by the regional layout (region "01"): by the
+// region its own data was made for, the installation's only where the data
+// does not tell. Every reader of a period's statements chooses its lines by
+// this, once per period it reads: an earlier period may have been made for
+// the other region than the current one.
+bool regionalLayout(db::Connection& c, int period);
+
 // A period laid out for another region than the installation's.
 struct RegionMismatch {
     int period = 0;
@@ -61,6 +68,10 @@ QString regionCodeSetting(LayoutRegion made);
 // line; 53 for the old national layout in a region "01" installation.
 uint8_t GetDataVersion(db::Connection& c, int period);
 uint8_t GetDataVersion(int period);
+// The same as the period's own data tells it: a period without a version
+// line is of the oldest layout of the region it was made for (51 national,
+// 52 regional), the installation's only where the data does not tell.
+uint8_t layoutDataVersion(db::Connection& c, int period);
 
 // True when sys_info has no row `infoNo`.
 bool IsPatchPending(db::Connection& c, int infoNo);

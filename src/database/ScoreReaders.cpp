@@ -195,9 +195,10 @@ engine::YResult CalcYScoreResult(db::Connection& c, uint8_t scenario) {
         column = text(caseColumns(scenario).statement);
         GLB.GLB_YScenario = scenario;
     }
-    const db::RowSet rows = statementRows(c, scorePeriod(), column);
+    const int period = scorePeriod();
+    const db::RowSet rows = statementRows(c, period, column);
     const Lines line(rows, column);
-    engine::YResult r = engine::computeY(yInputs(line, regionalInstallation(), corporation()));
+    engine::YResult r = engine::computeY(yInputs(line, regionalLayout(c, period), corporation()));
     storeYResult(r);
     return r;
 }
@@ -223,7 +224,7 @@ engine::X2Result ReadX2Score(db::Connection& c, int period, uint8_t caseCode, ui
     const QString column = text(cc.statement);
     const db::RowSet rows = statementRows(c, period, column);
     const Lines line(rows, column);
-    return engine::computeX2(x2Inputs(line, regionalInstallation(), basis));
+    return engine::computeX2(x2Inputs(line, regionalLayout(c, period), basis));
 }
 
 engine::X2Result x2Of(db::Connection& c, int period, int caseCode) {

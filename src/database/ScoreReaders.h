@@ -13,7 +13,10 @@
 // 2 GLB_Kessanki - 1, anything else period 0, which holds no rows. A period
 // without statement rows is scored from zero amounts, never from whatever an
 // earlier run left in the work area: that would show another period's
-// figures as this one's.
+// figures as this one's. The lines whose code depends on the layout (sales,
+// the cost-report depreciation, the allowance) are those of the region the
+// period read was made for (regionalLayout), which may not be the current
+// period's.
 //
 // Each routine comes twice: on an open connection, and on its own connection
 // to the working file, opened for the run and closed after it. Database

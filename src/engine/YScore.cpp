@@ -81,7 +81,7 @@ YRatio CalcYRatioX2(Amount currentLiabilities, Amount fixedLiabilities, Amount s
 float yAverageCapital(Amount totalCapital, Amount totalCapitalPrevious) {
     // A company in its first period has no total capital of the period
     // before: it is measured on its own capital rather than half of it.
-    if (totalCapitalPrevious == 0) return static_cast<float>(d(totalCapital));
+    if (yCapitalOfPeriodAlone(totalCapitalPrevious)) return static_cast<float>(d(totalCapital));
     return static_cast<float>(d(totalCapital + totalCapitalPrevious) / 2);
 }
 
@@ -205,6 +205,7 @@ YResult computeY(const YInputs& in) {
     cw[13] = c[0] + c[1] - c[3] + (c[6] - c[5]) - (c[9] - c[8]) + (c[12] - c[11]) -
              (c[15] - c[14]) + (c[18] - c[17]);
 
+    r.capitalOfPeriodAlone = yCapitalOfPeriodAlone(cw[6]);
     r.averageCapital = yAverageCapital(cw[5], cw[6]);
     r.averageCapitalUsed = yAverageCapitalUsed(r.averageCapital);
     r.averageCashFlow = yAverageCashFlow(cw[13], cw[12]);

@@ -95,6 +95,10 @@ struct YResult {
                                    // 総資本（当期） alone when 総資本（前期） is 0
     float averageCapitalUsed = 0;  // x3: the same, at least 30,000
     float averageCashFlow = 0;     // x7: the two-period average
+    // x3 took 総資本（当期） alone: the period had no total capital of the
+    // period before (yCapitalOfPeriodAlone), and a single period is not
+    // averaged. The check window writes out the formula that was used.
+    bool capitalOfPeriodAlone = false;
     std::array<YRatio, 8> ratios{};
     std::array<float, 8> chart{};  // 0 to 100, distance from the worse bound
     YValueA valueA;
@@ -116,8 +120,12 @@ YRatio CalcYRatioX8(Amount retainedEarnings);
 
 // x3: the average total capital as a single value, and the one used (at
 // least 30,000: an average of 30,000 or less counts as 30,000). Without a
-// total capital of the period before (0: a first period) the period's own
-// total capital stands in for the average, floored all the same.
+// total capital of the period before (0: a first period, or a line left
+// empty) the period's own total capital stands in for the average, floored
+// all the same.
+constexpr bool yCapitalOfPeriodAlone(Amount totalCapitalPrevious) {
+    return totalCapitalPrevious == 0;
+}
 float yAverageCapital(Amount totalCapital, Amount totalCapitalPrevious);
 float yAverageCapitalUsed(float averageCapital);
 // x7: the average of the two cash flows as a single value.

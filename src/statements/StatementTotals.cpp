@@ -193,10 +193,7 @@ struct Layout {
 // entered lines (401 is a sales line of the national layout) and leave the
 // profit lines empty.
 Layout layoutOf(db::Connection& c, int period) {
-    const LayoutRegion region = periodLayoutRegion(c, period);
-    return {GLB.GLB_HoKoKbn.toInt() == codes::kCorporation, region == LayoutRegion::Unknown
-                                                                ? regionalInstallation()
-                                                                : region == LayoutRegion::Regional};
+    return {GLB.GLB_HoKoKbn.toInt() == codes::kCorporation, regionalLayout(c, period)};
 }
 
 // The signed sum of a column: a subtracted line (内部処理正負 1) counts negated.
@@ -355,7 +352,7 @@ void CalcZaihyoTotals(db::Connection& c, uint8_t column) {
         for (const auto& [code, line] : lines) amounts.emplace(code, line.v[0]);
         StoreFormerIndicators(
             c, period,
-            DeriveFormerIndicators(amounts, layout.corporation, GetDataVersion(c, period)));
+            DeriveFormerIndicators(amounts, layout.corporation, layoutDataVersion(c, period)));
     }
     tx.commit();
 }

@@ -17,13 +17,13 @@ inline constexpr uint8_t kZaiColumnKaizen = 3;       // 改善後残高
 // balancing 281, profit and loss totals, cost-report totals) in one amount
 // column, for the legal form GLB_HoKoKbn (1 corporation, anything else an
 // individual) and the layout of the region the period was made for
-// (periodLayoutRegion; the installation's GLB_TiikiCD where the period does
-// not tell). Class sums take the
-// counted lines that are not hidden. Values are stored unrounded; a total
-// line missing in the period is skipped; a period without any counted line
-// is left as it is. Sets GLB_ZaiCalcMode to the column. In 金額 the run also
-// derives the period's former indicators from the new totals and stores them
-// in XW_Yoso 21..32 (AdviceIndicators.h).
+// (regionalLayout: the installation's GLB_TiikiCD only where the period
+// does not tell). Class sums take the counted lines that are not hidden.
+// Values are stored unrounded; a total line missing in the period is
+// skipped; a period without any counted line is left as it is. Sets
+// GLB_ZaiCalcMode to the column. In 金額 the run also derives the period's
+// former indicators from the new totals and stores them in XW_Yoso 21..32
+// (AdviceIndicators.h).
 //
 // Everything is written in one transaction: a failure rolls back every write
 // of the run and reaches the caller as db::Error. Throws

@@ -9,10 +9,14 @@ namespace {
 // Periods 1 to 3; period `source` takes the layout of `version` and holds
 // its own code as the amount of every line, so a carried amount names the
 // line it came from.
-void prepare(TestAppFolder& app, const QString& region, int source, int version) {
+// The company record names the region the company's data was made for
+// (地域CD) when `companyRegion` is given.
+void prepare(TestAppFolder& app, const QString& region, int source, int version,
+             const QVariant& companyRegion = {}) {
     fixture::buildPeriods(app, 1, 3, 1, region);
     db::Connection c = db::OpenMainDatabase();
     fixture::fillSourcePeriod(c, source, version);
+    c.run(QStringLiteral("UPDATE jigyo_mas SET 地域CD=?;"), {companyRegion});
     // Old figures in the target are overwritten.
     c.run(
         QStringLiteral("UPDATE Ks_Zaihyo SET 金額=-1, 改善後残高=-1 WHERE 決算期=3 AND "
@@ -42,31 +46,39 @@ class TestCarryOver : public QObject {
     void previousPeriod_data() {
         QTest::addColumn<QString>("region");
         QTest::addColumn<int>("version");
-        QTest::addColumn<QList<int>>("sources");  // of lines 820 to 838; 0 = no source
+        QTest::addColumn<QVariant>("companyRegion");  // 地域CD
+        QTest::addColumn<QList<int>>("sources");      // of lines 820 to 838; 0 = no source
         // A version-6 layout keeps its allowance in 115 and its cost-report
         // depreciation in 552 (the region "01" template has no 114 or 536).
-        QTest::newRow("6") << "01" << 6
+        QTest::newRow("6") << "01" << 6 << QVariant()
                            << QList<int>{101, 103, 106, 107, 115, 177, 200, 201, 210, 319,
                                          399, 436, 469, 489, 511, 552, 724, 729, 281};
-        QTest::newRow("5") << "13" << 5
+        QTest::newRow("5") << "13" << 5 << QVariant()
                            << QList<int>{101, 103, 106, 107, 114, 177, 200, 201, 209, 319,
                                          399, 436, 469, 489, 511, 536, 724, 729, 281};
-        QTest::newRow("4") << "01" << 4
+        QTest::newRow("4") << "01" << 4 << QVariant()
                            << QList<int>{101, 103, 106, 107, 115, 177, 200, 201, 209, 319,
                                          399, 436, 469, 489, 511, 552, 724, 729, 281};
-        QTest::newRow("52") << "01" << 52
+        QTest::newRow("52") << "01" << 52 << QVariant()
                             << QList<int>{101, 103, 106, 107, 114, 177, 200, 201, 208, 298,
                                           299, 436, 469, 489, 511, 552, 724, 0,   281};
-        QTest::newRow("51") << "13" << 51
+        QTest::newRow("51") << "13" << 51 << QVariant()
                             << QList<int>{101, 103, 106, 107, 114, 177, 200, 201, 208, 298,
                                           299, 436, 469, 489, 511, 536, 724, 0,   281};
+        // Without a version line, the company record tells the region: a
+        // national company's oldest layout under a region "01" installation.
+        QTest::newRow("no line, national company in region 01")
+            << "01" << 52 << QVariant("13")
+            << QList<int>{101, 103, 106, 107, 114, 177, 200, 201, 208, 298,
+                          299, 436, 469, 489, 511, 536, 724, 0,   281};
     }
     void previousPeriod() {
         QFETCH(QString, region);
         QFETCH(int, version);
+        QFETCH(QVariant, companyRegion);
         QFETCH(QList<int>, sources);
         TestAppFolder app;
-        prepare(app, region, 2, version);
+        prepare(app, region, 2, version, companyRegion);
         QVERIFY(CarryPrevPeriodAmounts(3, 2));
         QCOMPARE(carried(820, 838), sources);
     }

@@ -11,6 +11,7 @@
 
 #include "BoundStatements.h"
 #include "TestAppFolder.h"
+#include "company/PeriodOps.h"
 #include "database/Openers.h"
 #include "database/RuleVersion.h"
 #include "database/ScoreGlobals.h"
@@ -59,6 +60,16 @@ db::Connection openTwoPeriods(TestAppFolder& app, int legalForm, const QString& 
     return c;
 }
 
+// Period 1 laid out for another region than period 2: its statement lines
+// as a new period of that region gets them.
+void layOutFirstPeriodFor(db::Connection& c, const QString& region) {
+    const QString installed = GLB.GLB_TiikiCD;
+    GLB.GLB_TiikiCD = region;
+    c.run(QStringLiteral("DELETE FROM Ks_Zaihyo WHERE 決算期=1;"));
+    CreatePeriodKsZaihyo(c, 1, region == QLatin1String("01") ? 6 : 5);
+    GLB.GLB_TiikiCD = installed;
+}
+
 void setElement(db::Connection& c, int period, int code, const QString& column,
                 const db::Value& v) {
     c.run(QStringLiteral("UPDATE W_Yoso SET %1=? WHERE 決算期=? AND 要素CD=?;").arg(column),
@@ -84,6 +95,7 @@ db::Value storedP(db::Connection& c, int position, const QString& prefix) {
 }  // namespace
 
 Q_DECLARE_METATYPE(Ratios)
+Q_DECLARE_METATYPE(Lines)
 
 class TestScoreReaders : public QObject {
     Q_OBJECT
@@ -169,35 +181,66 @@ class TestScoreReaders : public QObject {
         QCOMPARE(GLB.GLB_YScore, int16_t(1595));
     }
 
+    // Each period is read by the layout of the region it was made for, also
+    // an earlier period made for the other region than the installation's.
+    // Either layout holds the same figures: sales 200,000,000 (thousand
+    // yen), depreciation 3,000, allowance 4,000, advances received 8,000;
+    // the lines of the other layout hold other figures.
+    void regionReadsItsOwnLines_data() {
+        QTest::addColumn<QString>("installed");  // GLB_TiikiCD
+        QTest::addColumn<QString>("madeFor");    // the region the period read was made for
+        QTest::addColumn<int>("kiSelect");
+        QTest::addColumn<Lines>("lines");
+        // Region "01": sales are 400 + 410, each cut to thousands first;
+        // depreciation 552, allowance 115, advances received 210 (format 6).
+        const Lines regional{{480, 2468999999.0}, {400, 150000000400.0}, {410, 50000000700.0},
+                             {552, 3000999.0},    {115, 4000000.0},      {209, 5000000.0},
+                             {210, 8000000.0}};
+        // National: sales are the total 402 of 400 and 401; depreciation 536,
+        // allowance 114, advances received 209 (210 is another liability).
+        const Lines national{{480, 2468999999.0},   {400, 150000000400.0}, {401, 50000000700.0},
+                             {402, 200000000999.0}, {536, 3000999.0},      {114, 4000000.0},
+                             {209, 8000000.0},      {210, 5000000.0}};
+        QTest::newRow("region 01") << "01"
+                                   << "01" << 1 << regional;
+        QTest::newRow("region 01, the period before national") << "01"
+                                                               << "13" << 2 << national;
+        QTest::newRow("national, the period before of region 01") << "13"
+                                                                  << "01" << 2 << regional;
+    }
+
     void regionReadsItsOwnLines() {
+        QFETCH(QString, installed);
+        QFETCH(QString, madeFor);
+        QFETCH(int, kiSelect);
+        QFETCH(Lines, lines);
         TestAppFolder app;
-        db::Connection c = openTwoPeriods(app, 1, QStringLiteral("01"));
+        db::Connection c = openTwoPeriods(app, 1, installed);
+        const int period = kiSelect == 2 ? 1 : 2;
+        if (madeFor != installed) layOutFirstPeriodFor(c, madeFor);
         // Net interest of 2,468,999 on sales of 200,000,000 (thousand yen)
-        // gives x1 1.235. Sales are 400 + 410, each cut to thousands first.
-        setLines(c, 2, QStringLiteral("金額"),
-                 {{480, 2468999999.0},
-                  {400, 150000000400.0},
-                  {410, 50000000700.0},
-                  {552, 3000999.0},
-                  {115, 4000000.0},
-                  {209, 5000000.0},
-                  {210, 8000000.0}});
+        // gives x1 1.235.
+        setLines(c, period, QStringLiteral("金額"), lines);
+        GLB.GLB_KiSelect = static_cast<uint8_t>(kiSelect);
 
         CalcYScore(c, 1);
         QCOMPARE(GLB.GLB_CalcWork[7], 200000000);
         QCOMPARE(GLB.GLB_YRatio[0], 1.235f);
-        QCOMPARE(GLB.GLB_YInputs[2], 3000);   // depreciation from 552
-        QCOMPARE(GLB.GLB_YInputs[7], 4000);   // allowance from 115
-        QCOMPARE(GLB.GLB_YInputs[19], 8000);  // advances received from 210 in format 6
+        QCOMPARE(GLB.GLB_YInputs[2], 3000);   // depreciation
+        QCOMPARE(GLB.GLB_YInputs[7], 4000);   // allowance
+        QCOMPARE(GLB.GLB_YInputs[19], 8000);  // advances received
         const int32_t cashFlow = GLB.GLB_CalcWork[12];
         const int32_t cashFlowBefore = GLB.GLB_CalcWork[13];
 
-        // X2 takes 552 as well; its run leaves the Y cash flows in 12 and 13.
+        // X2 takes the same depreciation; its run leaves the Y cash flows in
+        // 12 and 13.
         CalcX2Score(c, 1, 0);
         QCOMPARE(GLB.GLB_CalcWork[6], 3000);
         QCOMPARE(GLB.GLB_CalcWork[21], 3000);
         QCOMPARE(GLB.GLB_CalcWork[12], cashFlow);
         QCOMPARE(GLB.GLB_CalcWork[13], cashFlowBefore);
+        // The named period's score, as the previous-period reports read it.
+        QCOMPARE(x2Of(c, period, 1).calcWork[6], 3000);
     }
 
     void firstPeriodMeasuresX3OnItsOwnCapital_data() {

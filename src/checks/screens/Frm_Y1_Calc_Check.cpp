@@ -54,44 +54,17 @@ std::vector<PairPlace> elementPairs(int count) {
 struct Figure {
     int formula;
     int textLine;
-    const char* term;
+    QString term;
     int top;
     int occurrence = 0;
 };
 
 // The single-line items: their figures (number slots 0, 1, 2) under the
-// terms of formula line 0.
-std::vector<Figure> singleLineFigures(int item) {
+// terms of formula line 0, those of the formula the run used.
+std::vector<Figure> singleLineFigures(const engine::YResult& run, int item) {
     const int top = item == kYItemY ? 885 : 870;
-    std::vector<const char*> terms;
-    switch (item) {
-        case 0:
-            terms = {"支払利息", "受取利息配当金", "売上高"};
-            break;
-        case 1:
-            terms = {"流動負債", "固定負債", "売上高"};
-            break;
-        case 2:
-            terms = {"売上総利益", "総資本（前期）", "総資本（当期）"};
-            break;
-        case 3:
-            terms = {"経常（事業主）利益", "売上高"};
-            break;
-        case 4:
-            terms = {"自己資本", "固定資産"};
-            break;
-        case 5:
-            terms = {"自己資本", "総資本（当期）"};
-            break;
-        case kYItemX8:
-            terms = {"利益剰余金"};
-            break;
-        default:  // Y
-            terms = {"経営状況点数"};
-            break;
-    }
     std::vector<Figure> figures;
-    for (const char* term : terms) figures.push_back({0, 0, term, top});
+    for (const QString& term : yFigureTerms(run, item)) figures.push_back({0, 0, term, top});
     return figures;
 }
 
@@ -158,9 +131,8 @@ void placeFigures(CheckLayout& l, const std::vector<Figure>& figures, const Chec
     for (const Figure& f : figures) {
         const Place& line = l.formulaLines[std::size_t(f.formula)];
         const QStringList lines = textLines(texts.formulaLines.value(f.formula));
-        l.numbers.push_back(under(fm, line.left, f.top, lines.value(f.textLine),
-                                  QString::fromUtf8(f.term), f.occurrence, line.in, kNumberWidth,
-                                  kLineHeight));
+        l.numbers.push_back(under(fm, line.left, f.top, lines.value(f.textLine), f.term,
+                                  f.occurrence, line.in, kNumberWidth, kLineHeight));
     }
 }
 
@@ -174,13 +146,17 @@ CheckLayout commonLayout(int width, int height, int headingWidth) {
     return l;
 }
 
-CheckLayout singleLineLayout(int item, const CheckTexts& texts, const QFontMetrics& fm) {
+CheckLayout singleLineLayout(const engine::YResult& run, int item, const CheckTexts& texts,
+                             const QFontMetrics& fm) {
     CheckLayout l = commonLayout(9285, 4455, 7545);
     l.elements = elementPairs(4);
     l.area = at(135, 2160, 8955, 1800);
     l.frame = at(In::Area, 30, 105, 8850, 1590);
     l.formulaLines = {at(In::Frame, 615, 570, 7600, 300)};
-    placeFigures(l, singleLineFigures(item), texts, fm);
+    placeFigures(l, singleLineFigures(run, item), texts, fm);
+    // A note on the rule the formula follows stands between the result line
+    // and the formula.
+    if (!texts.notes.value(0).isEmpty()) l.notes = {at(In::Frame, 615, 285, 7600, kLineHeight)};
     l.precision = at(In::Frame, 3540, 1215, 3600, kLineHeight);
     if (item != kYItemY) l.unit = at(7410, 735, 1500, kLineHeight);
     return l;
@@ -262,12 +238,14 @@ CheckDesign yCheckDesign() {
     d.unitName = QStringLiteral("Label61");
     d.formulaNames = arrayNames(QStringLiteral("lbl_San"), kYFormulaSlots);
     d.numberNames = arrayNames(QStringLiteral("lbl_Num"), kNumberControls);
+    d.noteNames = arrayNames(QStringLiteral("lbl_txt"), 1);
     d.precisionName = QStringLiteral("Label3");
     d.guard = TableGuard::None;
     return d;
 }
 
-CheckLayout yCheckLayout(int item, const CheckTexts& texts, const QFont& formulaFont) {
+CheckLayout yCheckLayout(const engine::YResult& run, int item, const CheckTexts& texts,
+                         const QFont& formulaFont) {
     const QFontMetrics fm(formulaFont);
     CheckLayout l;
     switch (item) {
@@ -278,7 +256,7 @@ CheckLayout yCheckLayout(int item, const CheckTexts& texts, const QFont& formula
             l = valueALayout(texts, fm);
             break;
         default:
-            l = singleLineLayout(item, texts, fm);
+            l = singleLineLayout(run, item, texts, fm);
             break;
     }
     l.kaisetuKey = yKaisetuKey(item);
@@ -296,8 +274,9 @@ Frm_Y1_Calc_Check::Frm_Y1_Calc_Check(QWidget* parent) : CheckWindow(yCheckDesign
 CheckView Frm_Y1_Calc_Check::loadView() {
     const int item = GLB.GLB_CheckItem;
     if (!isYItem(item)) throw std::out_of_range("経営状況の計算チェックに該当しない項目です。");
-    CheckTexts texts = buildYCheckTexts(lastYResult(), item);
-    CheckLayout layout = yCheckLayout(item, texts, formulaLines[0]->font());
+    const engine::YResult& run = lastYResult();
+    CheckTexts texts = buildYCheckTexts(run, item);
+    CheckLayout layout = yCheckLayout(run, item, texts, formulaLines[0]->font());
     return {std::move(layout), std::move(texts)};
 }
 

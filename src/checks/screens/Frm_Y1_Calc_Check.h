@@ -6,6 +6,7 @@
 // run since then has overwritten the work cells 0 to 11.
 
 #include "checks/screens/CheckWindow.h"
+#include "engine/YScore.h"
 
 class QFont;
 
@@ -15,10 +16,11 @@ inline constexpr char kY1CheckName[] = "Frm_Y1_Calc_Check";
 
 // The controls of the window.
 CheckDesign yCheckDesign();
-// Where they stand for an item (0 to 9) and which are shown; each figure
-// stands under its term of the item's formula lines (`texts`), as
+// Where they stand for an item (0 to 9) of `run` and which are shown; each
+// figure stands under its term of the item's formula lines (`texts`), as
 // `formulaFont` draws them.
-CheckLayout yCheckLayout(int item, const CheckTexts& texts, const QFont& formulaFont);
+CheckLayout yCheckLayout(const engine::YResult& run, int item, const CheckTexts& texts,
+                         const QFont& formulaFont);
 
 class Frm_Y1_Calc_Check : public CheckWindow {
     Q_OBJECT

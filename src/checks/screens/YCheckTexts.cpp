@@ -99,6 +99,31 @@ const RatioFormula& ratioFormula(int item) {
     return formulas[static_cast<std::size_t>(item)];
 }
 
+// x3 of a period without a total capital of the period before: the run
+// took the period's own total capital, not half of it, and the window says
+// so, or a figure checked by hand by the two-period formula would differ.
+const RatioFormula kX3OfPeriodAlone{{{"総資本（前期）", kTotalCapitalPrevious},
+                                     {"総資本（当期）", kTotalCapital},
+                                     {"売上総利益", kGrossProfit}},
+                                    "売上総利益　／　総資本（当期）×　100",
+                                    {kGrossProfit, kTotalCapital}};
+const char* const kX3OfPeriodAloneNote =
+    "※総資本（前期）が 0 のため、2期平均をとらず総資本（当期）で計算";
+
+// The formula a run used for a single-line item.
+const RatioFormula& usedFormula(const engine::YResult& run, int item) {
+    if (item == kYItemX3 && run.capitalOfPeriodAlone) return kX3OfPeriodAlone;
+    return ratioFormula(item);
+}
+
+// The name a work cell goes by in the formula's element pairs.
+QString termOf(const RatioFormula& f, Cell cell) {
+    for (const Element& e : f.elements) {
+        if (e.cell == cell) return text(e.name);
+    }
+    return {};
+}
+
 // x7: the twenty amounts behind the two cash flows (YResult::cashFlowItems)
 // and the ordinary profit of the period, in the order of the element grid.
 // -1 stands for the work cell of the ordinary profit.
@@ -132,7 +157,7 @@ QString threeLines(const char* first, const char* second, const char* third) {
 }
 
 void fillSingleLine(CheckTexts& t, const engine::YResult& run, int item) {
-    const RatioFormula& f = ratioFormula(item);
+    const RatioFormula& f = usedFormula(run, item);
     for (std::size_t k = 0; k < f.elements.size(); ++k) {
         t.elementNames[qsizetype(k)] = text(f.elements[k].name);
         t.elementValues[qsizetype(k)] = amountText(run.calcWork[f.elements[k].cell]);
@@ -140,6 +165,7 @@ void fillSingleLine(CheckTexts& t, const engine::YResult& run, int item) {
     t.formulaLines[0] = text(f.formula);
     for (std::size_t k = 0; k < f.numbers.size(); ++k)
         t.numbers[qsizetype(k)] = amountText(run.calcWork[f.numbers[k]]);
+    if (&f == &kX3OfPeriodAlone) t.notes = QStringList{text(kX3OfPeriodAloneNote)};
 }
 
 void fillCashFlow(CheckTexts& t, const engine::YResult& run) {
@@ -200,9 +226,12 @@ void fillValueA(CheckTexts& t, const engine::YResult& run) {
         "　　+ 0.0818 × 営業キャッシュフロー + 0.0172 × 利益剰余金 + 0.1906");
 }
 
+// Y's one term, under which A stands.
+constexpr char kScoreTerm[] = "経営状況点数";
+
 void fillScore(CheckTexts& t, const engine::YResult& run) {
     const QString a = db::singleText(run.valueA.a);
-    t.elementNames[0] = text("経営状況点数");
+    t.elementNames[0] = text(kScoreTerm);
     t.elementValues[0] = a;
     t.formulaLines[0] = text("167.3　×　経営状況点数　+　583");
     t.numbers[0] = a;
@@ -211,6 +240,15 @@ void fillScore(CheckTexts& t, const engine::YResult& run) {
 QStringList blanks(int count) { return QStringList(count, QString()); }
 
 }  // namespace
+
+QStringList yFigureTerms(const engine::YResult& run, int item) {
+    if (item == kYItemY) return {text(kScoreTerm)};
+    if (!isYItem(item) || item == kYItemX7 || item == kYItemA) return {};
+    const RatioFormula& f = usedFormula(run, item);
+    QStringList terms;
+    for (Cell cell : f.numbers) terms << termOf(f, cell);
+    return terms;
+}
 
 QString yKaisetuKey(int item) {
     switch (item) {

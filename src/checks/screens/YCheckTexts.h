@@ -17,6 +17,7 @@
 namespace checks {
 
 // Items of the Y window as GLB_CheckItem holds them.
+inline constexpr int kYItemX3 = 2;
 inline constexpr int kYItemX7 = 6;
 inline constexpr int kYItemX8 = 7;
 inline constexpr int kYItemA = 8;
@@ -39,7 +40,14 @@ QString halfSumText(engine::Amount a, engine::Amount b);
 
 // Every text the window shows for `item` (0 to 9), lists filled to their
 // slot counts (21 element pairs, 5 formula lines, 32 number slots). An item
-// outside 0 to 9 gives empty texts.
+// outside 0 to 9 gives empty texts. The formula is the one the run used: x3
+// of a period without a total capital of the period before is written on
+// the period's own total capital, with a note that says why.
 CheckTexts buildYCheckTexts(const engine::YResult& run, int item);
+
+// The terms of the single-line formula of `item` (x1 to x6, x8, Y) under
+// which number slots 0, 1, 2 stand, in slot order, for the formula the run
+// used; empty for x7, A and an item outside 0 to 9.
+QStringList yFigureTerms(const engine::YResult& run, int item);
 
 }  // namespace checks

@@ -50,6 +50,8 @@ class ImprovementSheet {
 
     int legalForm() const { return legalForm_; }
     bool regional() const { return regional_; }
+    // The layouts of the region the period about to be loaded was made for.
+    void setRegional(bool regional) { regional_ = regional; }
     int dataVersion() const { return dataVersion_; }
     const SheetDesign& design() const { return *design_; }
 

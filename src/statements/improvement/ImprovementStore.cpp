@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "database/DataVersion.h"
 #include "database/ScoreReaders.h"
 #include "statements/SheetStore.h"
 #include "statements/StatementTotals.h"
@@ -66,6 +67,7 @@ int countSheetRows(db::Connection& c, int period, int from, int to) {
 }
 
 void loadSheet(db::Connection& c, int period, int from, int to, ImprovementSheet& sheet) {
+    sheet.setRegional(regionalLayout(c, period));
     sheet.setSheet(from);
     sheet.clearRows();
     {

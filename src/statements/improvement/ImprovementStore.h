@@ -14,9 +14,10 @@ namespace statements::improvement {
 // CountSheetRows: the visible lines of codes from..to of the period.
 int countSheetRows(db::Connection& c, int period, int from, int to);
 
-// LoadZaihyoSheet and the subtotals that follow it: the visible lines of
-// codes from..to of the period in code order, with their four amounts and
-// flags (a line whose amount may not be edited is locked), the carried
+// LoadZaihyoSheet and the subtotals that follow it, by the layout of the
+// region the period was made for: the visible lines of codes from..to of
+// the period in code order, with their four amounts and flags (a line
+// whose amount may not be edited is locked), the carried
 // totals of the four columns seeded from the period (a period without lines
 // leaves them as they are), then the sheet's subtotals and the chain. A
 // sheet with more lines than the grid has rows keeps the first ones.

@@ -348,11 +348,11 @@ void SheetScreen::Form_Load() {
 
     showAmountUnit();
 
-    regional_ = regionalInstallation();
-    model_.setSheet(GLB.GLB_KamokuFrom, regional_, GLB.GLB_DataVer);
     // The user comes to enter amounts: the first amount cell takes the focus.
     readAtOpening(
         [this](db::Connection& c) {
+            regional_ = regionalLayout(c, GLB.GLB_Kessanki);
+            model_.setSheet(GLB.GLB_KamokuFrom, regional_, GLB.GLB_DataVer);
             if (traits_.totalsBeforeLoad) {
                 db::Transaction t(c);
                 CalcZaihyoTotals(c, kZaiColumnKingaku);

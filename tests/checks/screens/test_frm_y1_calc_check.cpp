@@ -75,6 +75,13 @@ class TestFrmY1CalcCheck : public QObject {
                                          << "0";
         QTest::newRow("x2 formula") << 1 << "lbl_San_0"
                                     << "（流動負債　＋　固定負債） ／ （売上高　／　12）";
+        // The period has no total capital of the period before: x3 was
+        // measured on its own total capital, and the window says so.
+        QTest::newRow("x3 formula of the period alone") << 2 << "lbl_San_0"
+                                                        << "売上総利益　／　総資本（当期）×　100";
+        QTest::newRow("x3 note of the period alone")
+            << 2 << "lbl_txt_0"
+            << "※総資本（前期）が 0 のため、2期平均をとらず総資本（当期）で計算";
         QTest::newRow("x7 result") << 6 << "Frame1"
                                    << "営業キャッシュフロー（Ｘ７）：0.015";
         QTest::newRow("x7 average under line 4") << 6 << "lbl_Num_8"
@@ -127,6 +134,7 @@ class TestFrmY1CalcCheck : public QObject {
         QTest::addColumn<QSize>("size");
         const QSize single(9285, 4455);
         QTest::newRow("x1") << 0 << 4 << 3 << 0 << 3 << true << single;
+        QTest::newRow("x3 of the period alone") << 2 << 4 << 3 << 0 << 2 << true << single;
         QTest::newRow("x4") << 3 << 4 << 2 << 0 << 2 << true << single;
         QTest::newRow("x7") << 6 << 21 << 21 << 8 << 32 << true << QSize(12000, 9885);
         QTest::newRow("x8") << 7 << 4 << 1 << 0 << 1 << true << single;
@@ -162,6 +170,7 @@ class TestFrmY1CalcCheck : public QObject {
         QCOMPARE(shown(*w, QStringLiteral("Frame2")), item == 6);
         QCOMPARE(shown(*w, QStringLiteral("Frame3")), item == 6);
         QCOMPARE(shown(*w, QStringLiteral("lbl_San_0")), item != 6);
+        QCOMPARE(shown(*w, QStringLiteral("lbl_txt_0")), item == 2);
         QCOMPARE(w->size(), QSize(platform::tw(size.width()), platform::tw(size.height())));
         QVERIFY(!w->Cmd_Tbl->isVisibleTo(w));
     }
@@ -181,8 +190,9 @@ class TestFrmY1CalcCheck : public QObject {
                                            << "lbl_San_0" << 0 << "受取利息配当金";
         QTest::newRow("x1 売上高") << 0 << "lbl_Num_2"
                                    << "lbl_San_0" << 0 << "売上高";
-        QTest::newRow("x3 総資本（当期）") << 2 << "lbl_Num_2"
-                                           << "lbl_San_0" << 0 << "総資本（当期）";
+        QTest::newRow("x3 総資本（当期）, the period alone")
+            << 2 << "lbl_Num_1"
+            << "lbl_San_0" << 0 << "総資本（当期）";
         QTest::newRow("x4 経常（事業主）利益") << 3 << "lbl_Num_0"
                                                << "lbl_San_0" << 0 << "経常（事業主）利益";
         QTest::newRow("x8 利益剰余金") << 7 << "lbl_Num_0"

@@ -51,7 +51,19 @@ engine::YResult cashFlowRun() {
     return r;
 }
 
+// x3 of a period without a total capital of the period before: gross
+// profit 50,000 on the period's own total capital 100,000 gives 50 %, where
+// the two-period formula would give 100 % and the bound 63.6.
+engine::YResult periodAloneRun() {
+    engine::YInputs in;
+    in.totalCapital = 100000;
+    in.grossProfit = 50000;
+    return engine::computeY(in);
+}
+
 }  // namespace
+
+Q_DECLARE_METATYPE(engine::YResult)
 
 class TestYCheckTexts : public QObject {
     Q_OBJECT
@@ -136,42 +148,53 @@ class TestYCheckTexts : public QObject {
     }
 
     // The one-line items: the pairs, the formula and the figures in the order
-    // of the terms, which is not the order of the pairs.
+    // of the terms, which is not the order of the pairs; the formula is the
+    // one the run used, with a note where it is not the usual one.
     void singleLineItems_data() {
+        QTest::addColumn<engine::YResult>("run");
         QTest::addColumn<int>("item");
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QStringList>("values");
         QTest::addColumn<QString>("formula");
         QTest::addColumn<QStringList>("numbers");
-        QTest::newRow("x1") << 0 << list({"売上高", "支払利息", "受取利息配当金"})
+        QTest::addColumn<QString>("note");
+        QTest::newRow("x1") << betterRun() << 0 << list({"売上高", "支払利息", "受取利息配当金"})
                             << list({"8,888", "12,221", "11,110"})
                             << s("（支払利息　－　受取利息配当金）／　売上高　×　100")
-                            << list({"12,221", "11,110", "8,888"});
+                            << list({"12,221", "11,110", "8,888"}) << QString();
         QTest::newRow("x3")
-            << 2 << list({"総資本（前期）", "総資本（当期）", "売上総利益"})
+            << betterRun() << 2 << list({"総資本（前期）", "総資本（当期）", "売上総利益"})
             << list({"7,777", "6,666", "9,999"})
             << s("売上総利益　／（（総資本（前期）　＋　総資本（当期））／2）×　100")
-            << list({"9,999", "7,777", "6,666"});
-        QTest::newRow("x4") << 3 << list({"経常（事業主）利益", "売上高"})
+            << list({"9,999", "7,777", "6,666"}) << QString();
+        QTest::newRow("x3 without a total capital of the period before")
+            << periodAloneRun() << 2 << list({"総資本（前期）", "総資本（当期）", "売上総利益"})
+            << list({"0", "100,000", "50,000"}) << s("売上総利益　／　総資本（当期）×　100")
+            << list({"50,000", "100,000"})
+            << s("※総資本（前期）が 0 のため、2期平均をとらず総資本（当期）で計算");
+        QTest::newRow("x4") << betterRun() << 3 << list({"経常（事業主）利益", "売上高"})
                             << list({"13,332", "8,888"})
                             << s("経常（事業主）利益　／　売上高　×　100")
-                            << list({"13,332", "8,888"});
-        QTest::newRow("x8") << 7 << list({"利益剰余金"}) << list({"4,444"})
-                            << s("利益剰余金　／　100,000") << list({"4,444"});
-        QTest::newRow("Y") << 9 << list({"経営状況点数"}) << list({"6.05"})
-                           << s("167.3　×　経営状況点数　+　583") << list({"6.05"});
+                            << list({"13,332", "8,888"}) << QString();
+        QTest::newRow("x8") << betterRun() << 7 << list({"利益剰余金"}) << list({"4,444"})
+                            << s("利益剰余金　／　100,000") << list({"4,444"}) << QString();
+        QTest::newRow("Y") << betterRun() << 9 << list({"経営状況点数"}) << list({"6.05"})
+                           << s("167.3　×　経営状況点数　+　583") << list({"6.05"}) << QString();
     }
     void singleLineItems() {
+        QFETCH(engine::YResult, run);
         QFETCH(int, item);
         QFETCH(QStringList, names);
         QFETCH(QStringList, values);
         QFETCH(QString, formula);
         QFETCH(QStringList, numbers);
-        const CheckTexts t = buildYCheckTexts(betterRun(), item);
+        QFETCH(QString, note);
+        const CheckTexts t = buildYCheckTexts(run, item);
         QCOMPARE(t.elementNames, padded(names, 21));
         QCOMPARE(t.elementValues, padded(values, 21));
         QCOMPARE(t.formulaLines, padded({formula}, 5));
         QCOMPARE(t.numbers, padded(numbers, 32));
+        QCOMPARE(t.notes.value(0), note);
     }
 
     // A ratio at its limit: the result line shows the bound the run kept,

@@ -328,7 +328,8 @@ void Frm_UPCheck::Form_Load() {
     BalanceCheckResult r;
     try {
         db::Connection c = db::OpenMainDatabase();
-        r = loadBalanceCheck(c, GLB.GLB_Kessanki, corporation_, regionalInstallation());
+        r = loadBalanceCheck(c, GLB.GLB_Kessanki, corporation_,
+                             regionalLayout(c, GLB.GLB_Kessanki));
     } catch (const std::exception& e) {
         company::showErrorBox(e, QStringLiteral("データ読込エラー"));
         return;
