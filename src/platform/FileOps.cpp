@@ -84,6 +84,15 @@ auto withText(QString* error, F step) {
 
 QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
 
+// What a name that is not a file is, as a user would call it.
+QString kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return QStringLiteral("フォルダ");
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("装置");
+    if (S_ISFIFO(mode)) return QStringLiteral("パイプ");
+    if (S_ISSOCK(mode)) return QStringLiteral("ソケット");
+    return QStringLiteral("特殊なファイル");
+}
+
 // The file that a replace of `target` puts a new one in place of: the file
 // under that name, or the one its link leads to. False when there is no
 // such plain file (nothing there, a link to nothing, a folder).
@@ -294,7 +303,23 @@ QString linkedFile(const QString& path, FileError* error) {
             }
             return QString();
         }
-        if (!S_ISLNK(st.st_mode)) break;
+        if (!S_ISLNK(st.st_mode)) {
+            if (S_ISREG(st.st_mode)) break;
+            // A device, a pipe or a folder is no file to write a document
+            // into: the rename would put a file in its place (a device
+            // node gone), a write would feed it or wait for a reader.
+            if (error) {
+                const QString what =
+                    QStringLiteral("「%1」はファイルではなく%2のため、")
+                        .arg(QDir::toNativeSeparators(current), kindOf(st.st_mode));
+                *error = {kErrFileAccess,
+                          links == 0 ? what + QStringLiteral("書き込めません。")
+                                     : QStringLiteral("リンク先") + what +
+                                           QStringLiteral("ファイル「%1」を書き込めません。")
+                                               .arg(QFileInfo(path).fileName())};
+            }
+            return QString();
+        }
         if (links == kMaxLinks) {
             if (error) {
                 *error = {

@@ -88,7 +88,9 @@ bool removeFile(const QString& path, QString* error = nullptr);
 // `path` is a symbolic link, the file its links lead to (absolute, with no
 // link left in its folders), which is written in its own folder while the
 // link stays a link. "" when a link leads to no file (a file or folder
-// that is not there, links that lead round in a circle): `error` says so.
+// that is not there, links that lead round in a circle), and when the name
+// is, or leads to, anything but a plain file (a folder, a device, a pipe,
+// a socket): `error` says so.
 QString linkedFile(const QString& path, FileError* error = nullptr);
 
 // Writable for the program's purposes: the system lets us write and the file

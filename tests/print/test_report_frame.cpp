@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -435,33 +437,38 @@ class TestReportFrame : public QObject {
         // The chosen name is a link to this file of the test's folder; ""
         // none.
         QTest::addColumn<QString>("linkTo");
+        QTest::addColumn<bool>("pipe");  // what the link leads to is a pipe (mkfifo)
         const QString here;
         const QString none;
         QTest::newRow("three jobs, one file")
             << 3 << -1 << here << false << int(Answer::Yes) << QString()
             << QStringList{QStringLiteral("乙-1"), QStringLiteral("乙-2"), QStringLiteral("乙-3")}
-            << -1 << none;
+            << -1 << none << false;
         QTest::newRow("a second report, いいえ")
             << 1 << -1 << here << true << int(Answer::No) << QStringLiteral("上書き")
-            << QStringList{QStringLiteral("甲-1")} << -1 << none;
+            << QStringList{QStringLiteral("甲-1")} << -1 << none << false;
         QTest::newRow("a second report, はい")
             << 1 << -1 << here << true << int(Answer::Yes) << QStringLiteral("上書き")
-            << QStringList{QStringLiteral("乙-1")} << -1 << none;
+            << QStringList{QStringLiteral("乙-1")} << -1 << none << false;
         QTest::newRow("the third job fails, キャンセル")
             << 3 << 2 << here << false << int(Answer::Cancel) << QStringLiteral("接続状態")
-            << QStringList{} << -1 << none;
+            << QStringList{} << -1 << none << false;
         QTest::newRow("a folder that is not there, キャンセル")
             << 1 << -1 << QStringLiteral("無い") << false << int(Answer::Cancel)
-            << QStringLiteral("見つからないため") << QStringList{} << -1 << none;
+            << QStringLiteral("見つからないため") << QStringList{} << -1 << none << false;
         QTest::newRow("a private file, はい")
             << 1 << -1 << here << true << int(Answer::Yes) << QStringLiteral("上書き")
-            << QStringList{QStringLiteral("乙-1")} << 0600 << none;
+            << QStringList{QStringLiteral("乙-1")} << 0600 << none << false;
         QTest::newRow("a link to a file in another folder, はい")
             << 1 << -1 << here << true << int(Answer::Yes) << QStringLiteral("リンク")
-            << QStringList{QStringLiteral("乙-1")} << -1 << QStringLiteral("保管/決算書.pdf");
+            << QStringList{QStringLiteral("乙-1")} << -1 << QStringLiteral("保管/決算書.pdf")
+            << false;
         QTest::newRow("a link to nothing, キャンセル")
             << 1 << -1 << here << false << int(Answer::Cancel) << QStringLiteral("リンク先")
-            << QStringList{} << -1 << QStringLiteral("保管/無い.pdf");
+            << QStringList{} << -1 << QStringLiteral("保管/無い.pdf") << false;
+        QTest::newRow("a link to a pipe, キャンセル")
+            << 1 << -1 << here << false << int(Answer::Cancel) << QStringLiteral("パイプ")
+            << QStringList{} << -1 << QStringLiteral("保管/管") << true;
     }
     void printToAChosenFile() {
         QFETCH(int, jobs);
@@ -473,6 +480,7 @@ class TestReportFrame : public QObject {
         QFETCH(QStringList, pages);
         QFETCH(int, mode);
         QFETCH(QString, linkTo);
+        QFETCH(bool, pipe);
         platform::MessageRecorder rec;
         const QString pdf =
             QDir(out_->path() + QLatin1Char('/') + folder).filePath(QStringLiteral("決算書.pdf"));
@@ -494,9 +502,11 @@ class TestReportFrame : public QObject {
             if (fileThere) QVERIFY(QFile::rename(pdf, target));
             QVERIFY(QFile::link(linkTo, pdf));
         }
+        // A pipe is never read here: that would wait for a writer.
+        if (pipe) QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0644), 0);
         if (mode >= 0) QVERIFY(QFile::setPermissions(target, QFileDevice::Permissions(mode)));
         const QFileDevice::Permissions modeBefore = QFileInfo(target).permissions();
-        const QByteArray before = testfiles::bytesOf(pdf);
+        const QByteArray before = pipe ? QByteArray() : testfiles::bytesOf(pdf);
 
         TestReport r;
         r.name = QStringLiteral("乙");
@@ -523,14 +533,20 @@ class TestReportFrame : public QObject {
             QCOMPARE(question.defaultButton, 2);
         }
         if (Answer(answer) == Answer::No) QCOMPARE(testfiles::bytesOf(pdf), before);
-        const QStringList texts = printed::pageTexts(pdf);
+        struct stat was {};
+        if (pipe) {
+            QCOMPARE(::lstat(QFile::encodeName(target).constData(), &was), 0);
+            QVERIFY(S_ISFIFO(was.st_mode));
+        }
+        const QStringList texts = pipe ? QStringList() : printed::pageTexts(pdf);
         QCOMPARE(texts.size(), pages.size());
         for (int i = 0; i < pages.size(); ++i) {
             QVERIFY2(texts[i].contains(pages[i]), qPrintable(texts[i]));
         }
-        // Nothing half-written is left beside it either.
+        // Nothing half-written is left beside it either (a link to a pipe
+        // is listed as a file).
         QCOMPARE(QDir(out_->path()).entryList(QDir::Files | QDir::Hidden).size(),
-                 pages.isEmpty() ? 0 : 1);
+                 pages.isEmpty() && !pipe ? 0 : 1);
         if (!linkTo.isEmpty()) {
             QVERIFY(QFileInfo(pdf).isSymLink());
             QCOMPARE(QFileInfo(target).dir().entryList(QDir::Files | QDir::Hidden).size(),
