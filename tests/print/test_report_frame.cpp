@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -561,13 +562,36 @@ class TestReportFrame : public QObject {
     // The system's setup dialog checks a file name by opening it, which
     // through a link to nothing makes an empty file there and then removes
     // the link. Such a name is refused before that, with a box, and the
-    // dialog stays open.
+    // dialog stays open. A name without its folder is the one in the home
+    // folder, where the dialog puts the print: its check reads the name
+    // from the working folder, and a link to nothing there stays as it is.
+    void setupDialogRefusesALinkToNothing_data() {
+        QTest::addColumn<bool>("refused");  // with a box, the dialog open
+        QTest::addColumn<bool>(
+            "relative");  // typed as its name alone; the link in the working folder
+        QTest::newRow("a link to nothing") << true << false;
+        QTest::newRow("a name alone, a link to nothing in the working folder") << false << true;
+    }
     void setupDialogRefusesALinkToNothing() {
+        QFETCH(bool, refused);
+        QFETCH(bool, relative);
         jobs_.reset();  // the system's own dialog
         const QString link = QDir(out_->path()).filePath(QStringLiteral("決算書.pdf"));
         const QString missing = QDir(out_->path()).filePath(QStringLiteral("保管/無い.pdf"));
         QVERIFY(QDir(out_->path()).mkdir(QStringLiteral("保管")));
         QVERIFY(QFile::link(QStringLiteral("保管/無い.pdf"), link));
+        QTemporaryDir home;
+        const QString working = QDir::currentPath();
+        const QByteArray homeWas = qgetenv("HOME");
+        const auto back = qScopeGuard([&] {
+            QDir::setCurrent(working);
+            qputenv("HOME", homeWas);
+        });
+        if (relative) {
+            QVERIFY(QDir::setCurrent(out_->path()));
+            qputenv("HOME", QFile::encodeName(home.path()));
+        }
+        const QString typed = relative ? QFileInfo(link).fileName() : link;
         platform::MessageRecorder rec;
         bool named = false;
         bool stayed = false;
@@ -576,17 +600,21 @@ class TestReportFrame : public QObject {
             auto* buttons = d->findChild<QDialogButtonBox*>();
             named = name && name->isEnabled() && buttons;
             if (named) {
-                name->setText(link);
+                name->setText(typed);
                 buttons->button(QDialogButtonBox::Ok)->click();  // 印刷
                 stayed = d->isVisible();
             }
-            QMetaObject::invokeMethod(d, "reject");
+            if (stayed) QMetaObject::invokeMethod(d, "reject");
         });
         print::SystemPrinter::showSetupDialog(nullptr);
         QVERIFY(named);
-        QVERIFY(stayed);
-        QCOMPARE(rec.boxes().size(), size_t(1));
-        QVERIFY2(rec.boxes()[0].text.contains(missing), qPrintable(rec.boxes()[0].text));
+        QCOMPARE(stayed, refused);
+        QCOMPARE(rec.boxes().size(), size_t(refused ? 1 : 0));
+        if (refused)
+            QVERIFY2(rec.boxes()[0].text.contains(missing), qPrintable(rec.boxes()[0].text));
+        else
+            QCOMPARE(print::SystemPrinter::outputFile(),
+                     QDir(home.path()).filePath(QFileInfo(link).fileName()));
         QVERIFY(QFileInfo(link).isSymLink());
         QVERIFY(!QFileInfo::exists(missing));
         jobs_ = std::make_unique<PrintJobRecorder>(out_->path());
