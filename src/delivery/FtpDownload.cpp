@@ -220,7 +220,7 @@ Outcome FtpGetRemoteFile(const FtpEndpoint& endpoint, const QString& remoteName,
     const QString temporary = db::temporaryPathBeside(localPath);
     QFile file(temporary);
     db::fileStep();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!db::openTemporaryFile(file, localPath)) {
         outcome.code = CURLE_WRITE_ERROR;
         outcome.text =
             QStringLiteral("ファイル「%1」を書き込めません。").arg(QFileInfo(localPath).fileName());

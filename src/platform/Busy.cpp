@@ -133,8 +133,11 @@ class UserFilter : public QObject {
             case QEvent::TabletPress:
             case QEvent::TabletRelease:
                 return true;
+            case QEvent::DragEnter:
+            case QEvent::DragMove:
             case QEvent::Drop:
-                // Told as refused: the program the text came from keeps it.
+                // Told as refused, already while it hovers: the program the
+                // text came from keeps it.
                 refuseDrop(static_cast<QDropEvent*>(event));
                 return true;
             case QEvent::Close:

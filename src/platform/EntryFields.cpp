@@ -124,6 +124,15 @@ class OneLineValidator : public QRegularExpressionValidator {
         // were it refused, Qt would let the user's next refused edit stand
         // too. An undo back to it leaves the box unmodified as well.
         if (!box_->isModified()) return Acceptable;
+        const State state = check(input, pos);
+        // The box checks its text also when it loses the focus; only an
+        // edit in the focused box is the user's.
+        if (state == Invalid && beeps_ && box_->hasFocus()) beep();
+        return state;
+    }
+
+    // What the box makes of `input` as the user's edit, without a word.
+    State check(QString& input, int& pos) const {
         for (qsizetype i = input.size() - 1; i >= 0; --i) {
             if (input.at(i) != QLatin1Char('\r') && input.at(i) != QLatin1Char('\n')) continue;
             input.remove(i, 1);
@@ -136,9 +145,6 @@ class OneLineValidator : public QRegularExpressionValidator {
             const qint64 value = input.toLongLong(&ok);
             if (!ok || value > largest_) state = Invalid;
         }
-        // The box checks its text also when it loses the focus; only an
-        // edit in the focused box is the user's.
-        if (state == Invalid && beeps_ && box_->hasFocus()) beep();
         return state;
     }
 
@@ -166,6 +172,39 @@ QString pattern(KeyFilter filter, const QString& codes) {
             return QStringLiteral("[%1]?").arg(QRegularExpression::escape(codes));
     }
     return QString();
+}
+
+// Whether text dropped at `at` would go into the box, worked out on a copy
+// of its text the way drop() puts it in, without a beep: a drag over the
+// box is answered before the drop. A program that moves text by drag and
+// drop may take an answer given while the text hovers for the end of the
+// move and delete its text.
+bool takesDrop(QLineEdit* box, KeyFilter filter, const QString& text, QPoint at) {
+    const QString before = box->text();
+    QString whole = before;
+    const int cursor = box->cursorPositionAt(at);
+    int caret = cursor;
+    if (filter != KeyFilter::Any) {
+        const QString cleaned = pastedNumber(text);
+        if (cleaned.isEmpty()) return false;
+        if (pasteInto(filter) == PasteInto::Whole) {
+            whole = cleaned;
+            caret = int(cleaned.size());
+        } else {
+            whole.insert(cursor, cleaned);
+            caret += int(cleaned.size());
+        }
+        if (whole.size() > box->maxLength()) return false;
+    } else {
+        // The box puts in what fits its length.
+        const QString fits = text.left(std::max(0, box->maxLength() - int(before.size())));
+        whole.insert(cursor, fits);
+        caret += int(fits.size());
+    }
+    if (const auto* gate = dynamic_cast<const OneLineValidator*>(box->validator())) {
+        if (gate->check(whole, caret) == QValidator::Invalid) return false;
+    }
+    return whole != before;
 }
 
 // The focus moved between widgets of the window, not away from the window
@@ -391,6 +430,18 @@ bool EntryFields::eventFilter(QObject* watched, QEvent* event) {
                 insertPastedNumber(box, QGuiApplication::clipboard()->text(QClipboard::Selection),
                                    pasteInto(it->second.filter));
             }
+            return true;
+        }
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            // Refused already while it hovers: what the drop will not take
+            // is never answered as taken.
+            auto* hover = static_cast<QDragMoveEvent*>(event);
+            if (box->isReadOnly() || !hover->mimeData() || !hover->mimeData()->hasText()) break;
+            if (takesDrop(box, it->second.filter, hover->mimeData()->text(),
+                          hover->position().toPoint()))
+                break;
+            refuseDrop(hover);
             return true;
         }
         case QEvent::Drop: {

@@ -84,6 +84,15 @@ auto withText(QString* error, F step) {
 
 QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
 
+// What a name that is not a file is, as a user would call it.
+QString kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return QStringLiteral("フォルダ");
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("装置");
+    if (S_ISFIFO(mode)) return QStringLiteral("パイプ");
+    if (S_ISSOCK(mode)) return QStringLiteral("ソケット");
+    return QStringLiteral("特殊なファイル");
+}
+
 // The file that a replace of `target` puts a new one in place of: the file
 // under that name, or the one its link leads to. False when there is no
 // such plain file (nothing there, a link to nothing, a folder).
@@ -91,24 +100,85 @@ bool replacedFile(const QString& target, struct stat* st) {
     return ::stat(encoded(target).constData(), st) == 0 && S_ISREG(st->st_mode);
 }
 
-// Opens `out` (a new temporary file for `target`) for writing, never
-// readable by more than it is to be. While a file that is there to be
-// replaced may be private, the new one is its owner's alone until
-// renameOver() gives it that file's access. A file for a name not yet
-// taken gets the mode of any new file, but a copy (of the file open as
-// `source`) no wider than its original: a private data file's copy is
-// private too, and always its owner's to write.
+// Group permissions no wider than everyone else's: what a file may give a
+// group that is not the one its access was decided for.
+mode_t groupAsOthers(mode_t mode) { return mode & (~S_IRWXG | ((mode & S_IRWXO) << 3)); }
+
+// What a copy of the file `source` may allow as a file of `group`: nothing
+// its original does not allow anyone, and to a group the original did not
+// have, no more than to everyone. Whoever makes the copy may always read
+// and write it.
+mode_t copyLimit(const struct stat& source, gid_t group) {
+    const mode_t mode = (source.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO)) | S_IRUSR | S_IWUSR;
+    return group == source.st_gid ? mode : groupAsOthers(mode);
+}
+
+// Gives the open file `fd` (a new file for a target) who may read and write
+// it. Where it replaces the file `old`: that file's owner (where the
+// process may give a file away), its group (one the process may give) and
+// its permissions; a group that cannot be kept gets no more than everyone
+// else has. A copy of `source` gets its original's group where it replaces
+// nothing, and never more than copyLimit() allows. Permissions are only
+// ever taken away from what the file has where nothing is replaced. False
+// when the file would be open to more than `old` is; true where there is
+// no `old`, since a file system that keeps no permissions (a FAT stick)
+// has nothing to narrow.
+bool settleAccess(int fd, const struct stat* old, const struct stat* source) {
+    struct stat now;
+    if (::fstat(fd, &now) != 0) return false;
+    const uid_t owner = old && ::geteuid() == 0 ? old->st_uid : uid_t(-1);
+    const gid_t group = old ? old->st_gid : source ? source->st_gid : now.st_gid;
+    if ((owner != uid_t(-1) && now.st_uid != owner) || now.st_gid != group) {
+        // Failing here only leaves the file with the process's own owner or
+        // group (or a setgid folder's); the permissions below account for
+        // that.
+        if (::fchown(fd, owner, group) != 0 && owner != uid_t(-1))
+            (void)::fchown(fd, uid_t(-1), group);
+        if (::fstat(fd, &now) != 0) return false;
+    }
+    const mode_t all = S_IRWXU | S_IRWXG | S_IRWXO;
+    mode_t allowed = all;
+    if (old) {
+        allowed = old->st_mode & all;
+        if (now.st_gid != old->st_gid) allowed = groupAsOthers(allowed);
+    }
+    mode_t mode = old ? allowed : now.st_mode & all;
+    if (source) mode &= copyLimit(*source, now.st_gid);
+    if ((now.st_mode & 07777) != mode) {
+        // A file system that keeps no permissions refuses the change; what
+        // it gives every file is then no wider than what it gave the file
+        // replaced.
+        (void)::fchmod(fd, mode);
+        if (::fstat(fd, &now) != 0) return false;
+    }
+    if ((now.st_mode & all & ~allowed) == 0) return true;
+    errno = EPERM;
+    return false;
+}
+
+// Opens `out` (a new temporary file for `target`) for writing, with the
+// access it is to have before anything is written into it (settleAccess):
+// a copy (of the file open as `source`) is never readable by more than its
+// original nor than the file it is to replace, and any other new file
+// takes the place of the file there as far as anyone can tell. While the
+// access is being settled the file is empty, and its owner's alone where
+// it replaces one.
 bool openTemporary(QFile& out, const QString& target, int source = -1) {
-    struct stat st;
+    struct stat old;
+    struct stat original;
+    const bool replacing = replacedFile(target, &old);
+    const bool copying = source >= 0 && ::fstat(source, &original) == 0;
     mode_t mode = 0666;
-    if (replacedFile(target, &st)) {
+    if (replacing) {
         mode = S_IRUSR | S_IWUSR;
-    } else if (source >= 0 && ::fstat(source, &st) == 0) {
-        mode &= st.st_mode | S_IRUSR | S_IWUSR;
+    } else if (copying) {
+        mode &= original.st_mode | S_IRUSR | S_IWUSR;
     }
     const int fd =
         ::open(encoded(out.fileName()).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0) return false;
+    // A file left too open here is refused when it is renamed into place.
+    (void)settleAccess(fd, replacing ? &old : nullptr, copying ? &original : nullptr);
     if (out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) return true;
     const int err = errno;
     ::close(fd);
@@ -116,36 +186,19 @@ bool openTemporary(QFile& out, const QString& target, int source = -1) {
     return false;
 }
 
-// Gives the new file `temporary` what the file it replaces says about who
-// may read and write it: its owner (where the process may give a file
-// away), its group (one the process may give) and its permissions. A group
-// that cannot be kept gets no more than everyone else has, so the file is
-// never open to more people than before. False when the permissions could
-// not be made so; nothing to do when no plain file is there.
+// Gives the new file `temporary`, as it is renamed over `target`, the
+// access of the file it replaces (settleAccess) as far as the new file
+// allows it already: the file there may have changed since the new one was
+// made, and a copy keeps the limits of its original. False when the file
+// would be open to more than the one it replaces; nothing to do when no
+// plain file is there.
 bool keepAccess(const QString& temporary, const QString& target) {
     struct stat old;
     if (!replacedFile(target, &old)) return true;
     const int fd = ::open(encoded(temporary).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return false;
-    struct stat now;
-    bool ok = ::fstat(fd, &now) == 0;
-    if (ok && (now.st_uid != old.st_uid || now.st_gid != old.st_gid)) {
-        // Failing here only leaves the file with the process's own owner or
-        // group; the permissions below account for that.
-        const uid_t owner = ::geteuid() == 0 ? old.st_uid : uid_t(-1);
-        if (::fchown(fd, owner, old.st_gid) != 0 && owner != uid_t(-1))
-            (void)::fchown(fd, uid_t(-1), old.st_gid);
-        ok = ::fstat(fd, &now) == 0;
-    }
-    mode_t mode = old.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO);
-    if (ok && now.st_gid != old.st_gid) mode &= ~S_IRWXG | ((mode & S_IRWXO) << 3);
-    if (ok && (now.st_mode & 07777) != mode) {
-        // A file system that keeps no permissions (a FAT stick) refuses the
-        // change; what it gives every file is then no wider than before.
-        (void)::fchmod(fd, mode);
-        ok = ::fstat(fd, &now) == 0 && (now.st_mode & 0777 & ~mode) == 0;
-        if (!ok) errno = EPERM;
-    }
+    struct stat made;
+    const bool ok = ::fstat(fd, &made) == 0 && settleAccess(fd, &old, &made);
     const int err = errno;
     ::close(fd);
     errno = err;
@@ -173,6 +226,8 @@ QString temporaryPathBeside(const QString& target) {
     return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".") +
            QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".tmp");
 }
+
+bool openTemporaryFile(QFile& out, const QString& target) { return openTemporary(out, target); }
 
 QString temporaryTargetName(const QString& fileName) {
     static const QRegularExpression shape(QStringLiteral("^\\.(.+)\\.[0-9a-f]{12}\\.tmp$"));
@@ -248,7 +303,23 @@ QString linkedFile(const QString& path, FileError* error) {
             }
             return QString();
         }
-        if (!S_ISLNK(st.st_mode)) break;
+        if (!S_ISLNK(st.st_mode)) {
+            if (S_ISREG(st.st_mode)) break;
+            // A device, a pipe or a folder is no file to write a document
+            // into: the rename would put a file in its place (a device
+            // node gone), a write would feed it or wait for a reader.
+            if (error) {
+                const QString what =
+                    QStringLiteral("「%1」はファイルではなく%2のため、")
+                        .arg(QDir::toNativeSeparators(current), kindOf(st.st_mode));
+                *error = {kErrFileAccess,
+                          links == 0 ? what + QStringLiteral("書き込めません。")
+                                     : QStringLiteral("リンク先") + what +
+                                           QStringLiteral("ファイル「%1」を書き込めません。")
+                                               .arg(QFileInfo(path).fileName())};
+            }
+            return QString();
+        }
         if (links == kMaxLinks) {
             if (error) {
                 *error = {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+class QFile;
+
 namespace db {
 
 // Numbers of failed file steps, shown after the description as in
@@ -25,29 +27,40 @@ struct FileError {
 
 // Whole-file replacement that never leaves a half-written target: the data
 // goes to a temporary file in the target's folder, is flushed to disk and
-// then renamed over the target, whose access the new file keeps (see
-// renameOver). On failure the target is untouched, the temporary file is
-// removed and `error` says why.
+// then renamed over the target, whose access the new file keeps as far as
+// the copy may have it (see copyToTemporaryBeside and renameOver). On
+// failure the target is untouched, the temporary file is removed and
+// `error` says why.
 bool copyFileAtomically(const QString& source, const QString& target, FileError* error = nullptr);
 
 // A fresh temporary path in the folder of `target`, for building a file in
 // place before renaming it over the target.
 QString temporaryPathBeside(const QString& target);
 
+// Opens `out`, named by temporaryPathBeside(target), as a new file for
+// writing with the access it is to have in place of the file there (see
+// renameOver); false when it cannot be made (errno says why).
+bool openTemporaryFile(QFile& out, const QString& target);
+
 // Renames `temporary` over `target` (atomically on one file system) and
 // flushes the folder, so the new name survives a power cut. A file made
 // for the target (temporaryPathBeside) takes the place of the file there
 // (or of the file a link there leads to) with its permissions, and its
-// owner and group as far as the process may set them; when it cannot be
-// made as private, nothing is replaced. Any other file keeps its own. A
-// link under the target's name is replaced, not followed.
+// owner and group as far as the process may set them, but no more
+// permissions than it was made with (a copy keeps its original's limits,
+// see copyToTemporaryBeside); when it cannot be made as private, nothing
+// is replaced. Any other file keeps its own. A link under the target's
+// name is replaced, not followed.
 bool renameOver(const QString& temporary, const QString& target, FileError* error = nullptr);
 
 // Copies `source` to a fresh temporary file beside `target` and flushes it
 // to disk, so that it can be checked before renameOver() puts it in place.
-// Where no file is replaced, the copy is no more readable than `source`.
-// Returns the temporary path; "" when the copy fails (nothing is left
-// behind, `error` says why).
+// A copy is never open to more than its original: it allows no one what
+// `source` does not allow, nor (where it replaces a file) what the file it
+// replaces does not, whichever is narrower; it has the group of the file
+// it replaces, else the group of `source`, and a group that cannot be
+// given gets no more than everyone else. Returns the temporary path; ""
+// when the copy fails (nothing is left behind, `error` says why).
 QString copyToTemporaryBeside(const QString& source, const QString& target,
                               FileError* error = nullptr);
 
@@ -75,7 +88,9 @@ bool removeFile(const QString& path, QString* error = nullptr);
 // `path` is a symbolic link, the file its links lead to (absolute, with no
 // link left in its folders), which is written in its own folder while the
 // link stays a link. "" when a link leads to no file (a file or folder
-// that is not there, links that lead round in a circle): `error` says so.
+// that is not there, links that lead round in a circle), and when the name
+// is, or leads to, anything but a plain file (a folder, a device, a pipe,
+// a socket): `error` says so.
 QString linkedFile(const QString& path, FileError* error = nullptr);
 
 // Writable for the program's purposes: the system lets us write and the file

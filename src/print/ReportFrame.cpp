@@ -490,7 +490,9 @@ void ReportFrame::Prt_Exe_Click() {
     // Output to a file (chosen in the setup dialog) replaces what is there:
     // a file kept under that name is replaced only when the user says so.
     // A name that is a link stands for the file it leads to, found once:
-    // the file asked about is the file written, the link stays.
+    // the file asked about is the file written, the link stays. Only a
+    // plain file, or nothing, takes a print: a name that is or leads to a
+    // device, a pipe or a folder is refused before anything is drawn.
     const QString chosen = SystemPrinter::outputFile();
     QString file;
     if (!chosen.isEmpty()) {

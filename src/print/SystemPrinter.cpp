@@ -80,11 +80,15 @@ bool paintCopies(QPainter& painter, QPagedPaintDevice& device,
     return true;
 }
 
-// The system's printer-setup dialog, which refuses an output file whose
-// name is a link to nothing before the dialog's own check of the name: that
-// check opens the name for writing, which makes an empty file where the
-// link points, and then, since nothing was there before, removes the name,
-// the link itself. Such a name can hold no print (fileBehind()).
+// The system's printer-setup dialog, which refuses an output file that can
+// hold no print (fileBehind()) before the dialog's own check of the name:
+// that check opens the name for writing, which through a link to nothing
+// makes an empty file where the link points and then, since nothing was
+// there before, removes the name, the link itself; on a pipe it waits for
+// a reader that never comes. A name without its folder is the one in the
+// home folder, where the dialog puts the print, while its check reads it
+// from the working folder: the name is given its folder first, so that the
+// check, its question and the print are about the same file.
 class SetupDialog : public QPrintDialog {
   public:
     SetupDialog(QPrinter* printer, QWidget* parent) : QPrintDialog(printer, parent) {
@@ -102,13 +106,12 @@ class SetupDialog : public QPrintDialog {
   private:
     bool refusesFile() {
         // The dialog's file name box, on while output goes to a file.
-        const auto* name = findChild<QLineEdit*>(QStringLiteral("filename"));
+        auto* name = findChild<QLineEdit*>(QStringLiteral("filename"));
         if (!name || !name->isEnabled() || name->text().isEmpty()) return false;
-        QString file = name->text();
-        // As the dialog takes it.
-        if (QDir::isRelativePath(file)) file = QDir::homePath() + QLatin1Char('/') + file;
+        if (QDir::isRelativePath(name->text()))
+            name->setText(QDir::homePath() + QLatin1Char('/') + name->text());
         db::FileError error;
-        if (!db::linkedFile(file, &error).isEmpty()) return false;
+        if (!db::linkedFile(name->text(), &error).isEmpty()) return false;
         showOutputFileRefused(error.text, this);
         return true;
     }

@@ -44,7 +44,8 @@ class SystemPrinter {
     static QString outputFile();
     // The file that a print to `file` writes: `file` itself, or the file
     // its symbolic link leads to (the link stays a link). PrinterError says
-    // why there is none (a link to a file that is not there).
+    // why there is none (a link to a file that is not there; a name that
+    // is, or leads to, a folder, a device, a pipe or a socket).
     static QString fileBehind(const QString& file);
     // One print to `file` (fileBehind() of outputFile(), the file the user
     // was asked about): the pages of every job in their order, each as

@@ -426,8 +426,9 @@ class TestBusyClose : public QObject {
     // too late for the close to stop it: the failure is said in a box
     // before the window goes, not only on the status line that goes with it.
     // Text dropped from another program while the user is held off goes
-    // nowhere, and that program is told so: one that deletes what it has
-    // moved keeps its text.
+    // nowhere, and that program is told so, already while the text hovers:
+    // one that deletes what it has moved keeps its text. (The drag began
+    // before the transfer held the windows, as a drop would come then.)
     void aDropWhileBusyIsRefused() {
         QLineEdit box;
         box.setText(QStringLiteral("12"));
@@ -436,10 +437,19 @@ class TestBusyClose : public QObject {
         QMimeData data;
         data.setText(QStringLiteral("34"));
         const QPoint at(box.width() - 4, box.height() / 2);
-        platform::HoldUserOff held;
         QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
                               Qt::NoModifier);
         QApplication::sendEvent(&box, &enter);
+        QVERIFY(enter.isAccepted());
+        platform::HoldUserOff held;
+        // Qt sends the moves after an enter that was taken as taken.
+        QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                            Qt::NoModifier);
+        move.setDropAction(enter.dropAction());
+        move.accept();
+        QApplication::sendEvent(&box, &move);
+        QVERIFY(!move.isAccepted());
+        QCOMPARE(move.dropAction(), Qt::IgnoreAction);
         QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&box, &drop);
         QCOMPARE(box.text(), QStringLiteral("12"));

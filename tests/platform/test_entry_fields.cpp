@@ -320,6 +320,8 @@ class TestEntryFields : public QObject {
     // when the text comes from another program, whose window is active:
     // the box that keeps the focus is then left first, so that the window
     // takes what is typed there before it takes the drop, and entered again.
+    // What the box will not take is refused already while it hovers, and
+    // then never dropped.
     void drops_data() {
         QTest::addColumn<QString>("focus");  // the box that has it; "" the one dropped on
         QTest::addColumn<bool>("program");
@@ -343,7 +345,12 @@ class TestEntryFields : public QObject {
             << "" << false << "Kikai"
             << "12"
             << "34"
-            << "12" << 1 << QStringList{"left Kikai=12", "entered Kijun_2"} << false;
+            << "12" << 0 << QStringList{"left Kikai=12", "entered Kijun_2"} << false;
+        QTest::newRow("letters hovering over an amount")
+            << "" << false << "Zzki_1"
+            << "1"
+            << "abc"
+            << "1" << 0 << QStringList{"left Zzki_1=1", "entered Kijun_2"} << false;
         QTest::newRow("count beside the focused box")
             << "Zzki_0" << false << "Z1_1"
             << "0"
@@ -375,9 +382,7 @@ class TestEntryFields : public QObject {
             << "" << true << "Z1_1"
             << "3"
             << "xyz"
-            << "3" << 0
-            << QStringList{"left Z1_1=3", "entered Z1_1", "left Z1_1=3", "entered Kijun_2"}
-            << false;
+            << "3" << 0 << QStringList{"left Z1_1=3", "entered Kijun_2"} << false;
     }
     void drops() {
         QFETCH(QString, focus);
@@ -413,12 +418,23 @@ class TestEntryFields : public QObject {
         const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
         QDragEnterEvent enter(at.toPoint(), offered, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(e, &enter);
+        // Every move after an enter that was taken comes taken, as Qt
+        // sends it: the box must say otherwise where it will not take it.
+        QDragMoveEvent move(at.toPoint(), offered, &data, Qt::LeftButton, Qt::NoModifier);
+        if (enter.isAccepted()) {
+            move.setDropAction(enter.dropAction());
+            move.accept();
+        }
+        QApplication::sendEvent(e, &move);
+        QCOMPARE(enter.isAccepted(), taken);
+        QCOMPARE(enter.dropAction(), taken ? enter.proposedAction() : Qt::IgnoreAction);
+        QCOMPARE(move.isAccepted(), taken);
         QDropEvent drop(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(e, &drop);
         QCOMPARE(e->text(), after);
         QCOMPARE(boxes.beeps(), beeps);
         QCOMPARE(drop.isAccepted(), taken);
-        QCOMPARE(drop.dropAction(), taken ? drop.proposedAction() : Qt::IgnoreAction);
+        if (taken) QCOMPARE(drop.dropAction(), drop.proposedAction());
         if (program) {
             QApplication::setActiveWindow(&w.window);
             QVERIFY(QTest::qWaitForWindowActive(&w.window, kWindowWait));

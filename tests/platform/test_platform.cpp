@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <vector>
 
 #include "platform/Controls.h"
 #include "platform/FileOps.h"
@@ -157,21 +158,37 @@ class TestPlatform : public QObject {
     // print to a file) leaves the file as private as it was: its
     // permissions, owner and group stay, and the copy on its way is never
     // readable by more than the file. A name not yet taken gets the mode
-    // of any new file, a copy of a private file (a backup) stays private.
+    // of any new file. A copy is never more open than its original either
+    // (a private data file's backup stays private, also over an earlier
+    // backup), and has no group its original did not have.
     void replaceKeepsWhoMayRead_data() {
         QTest::addColumn<QString>("route");   // write, copy, or staged (copied, then renamed)
         QTest::addColumn<int>("mode");        // of the file there; -1 none
         QTest::addColumn<bool>("foreign");    // of another user and group
         QTest::addColumn<bool>("link");       // the name is a link to the file
         QTest::addColumn<int>("sourceMode");  // of the file copied; -1 as made
-        QTest::newRow("write over 0600") << "write" << 0600 << false << false << -1;
-        QTest::newRow("copy over 0600") << "copy" << 0600 << false << false << -1;
-        QTest::newRow("staged copy over 0640") << "staged" << 0640 << false << false << -1;
-        QTest::newRow("copy over another user's 0640") << "copy" << 0640 << true << false << -1;
-        QTest::newRow("copy over a link to a 0600 file") << "copy" << 0600 << false << true << -1;
-        QTest::newRow("write where nothing is") << "write" << -1 << false << false << -1;
+        // The folder gives its files a group of its own (set-group-ID).
+        QTest::addColumn<bool>("setgid");
+        QTest::addColumn<int>("expected");  // the file's mode afterwards; -1 a new file's
+        QTest::newRow("write over 0600")
+            << "write" << 0600 << false << false << -1 << false << 0600;
+        QTest::newRow("copy over 0600") << "copy" << 0600 << false << false << -1 << false << 0600;
+        QTest::newRow("staged copy over 0640")
+            << "staged" << 0640 << false << false << -1 << false << 0640;
+        QTest::newRow("copy over another user's 0640")
+            << "copy" << 0640 << true << false << -1 << false << 0640;
+        QTest::newRow("copy over a link to a 0600 file")
+            << "copy" << 0600 << false << true << -1 << false << 0600;
+        QTest::newRow("write where nothing is")
+            << "write" << -1 << false << false << -1 << false << -1;
         QTest::newRow("copy of a 0600 file where nothing is")
-            << "copy" << -1 << false << false << 0600;
+            << "copy" << -1 << false << false << 0600 << false << 0600;
+        QTest::newRow("copy of a 0600 file over a 0644 file")
+            << "copy" << 0644 << false << false << 0600 << false << 0600;
+        QTest::newRow("staged copy of a 0600 file over a 0644 file")
+            << "staged" << 0644 << false << false << 0600 << false << 0600;
+        QTest::newRow("copy of a 0640 file into a folder of another group")
+            << "copy" << -1 << false << false << 0640 << true << 0640;
     }
     void replaceKeepsWhoMayRead() {
         QFETCH(QString, route);
@@ -179,7 +196,20 @@ class TestPlatform : public QObject {
         QFETCH(bool, foreign);
         QFETCH(bool, link);
         QFETCH(int, sourceMode);
+        QFETCH(bool, setgid);
+        QFETCH(int, expected);
         if (foreign && ::geteuid() != 0) QSKIP("giving a file to another user takes root");
+        // A group of the folder other than ours: one we may give (root may
+        // give any).
+        gid_t otherGroup = 65534;
+        if (setgid && ::geteuid() != 0) {
+            std::vector<gid_t> groups(size_t(std::max(0, ::getgroups(0, nullptr))));
+            groups.resize(size_t(std::max(0, ::getgroups(int(groups.size()), groups.data()))));
+            const auto other = std::find_if(groups.begin(), groups.end(),
+                                            [](gid_t g) { return g != ::getegid(); });
+            if (other == groups.end()) QSKIP("a folder of another group takes a second group");
+            otherGroup = *other;
+        }
         QTemporaryDir dir;
         const QString target = dir.filePath(QStringLiteral("Dorvane.dat"));
         const QString source = dir.filePath(QStringLiteral("受信.dat"));
@@ -187,6 +217,11 @@ class TestPlatform : public QObject {
         writeTo(source, "new");
         if (sourceMode >= 0)
             QCOMPARE(::chmod(QFile::encodeName(source).constData(), mode_t(sourceMode)), 0);
+        if (setgid) {
+            const QByteArray folder = QFile::encodeName(dir.path());
+            QCOMPARE(::chown(folder.constData(), uid_t(-1), otherGroup), 0);
+            QCOMPARE(::chmod(folder.constData(), 02775), 0);
+        }
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("保管")));
         // What a file made now gets: the mode where nothing is replaced.
         const QString fresh = dir.filePath(QStringLiteral("保管/fresh"));
@@ -200,14 +235,14 @@ class TestPlatform : public QObject {
             if (foreign) QCOMPARE(::chown(QFile::encodeName(file).constData(), 65534, 65534), 0);
             if (link) QVERIFY(QFile::link(QStringLiteral("保管/Dorvane.dat"), target));
         }
-        const mode_t expected = mode >= 0 ? mode_t(mode) : sourceMode >= 0 ? sourceMode : usual;
+        const mode_t after = expected >= 0 ? mode_t(expected) : usual;
         const struct stat was = mode >= 0 ? statOf(file) : statOf(source);
         // At every step, no copy on its way is readable by more than the file.
         int wider = 0;
         db::setFileStepHook([&] {
             for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden)) {
                 if (db::temporaryTargetName(name).isEmpty()) continue;
-                if (statOf(dir.filePath(name)).st_mode & 0777 & ~expected) ++wider;
+                if (statOf(dir.filePath(name)).st_mode & 0777 & ~after) ++wider;
             }
         });
         db::FileError error;
@@ -225,7 +260,7 @@ class TestPlatform : public QObject {
         QCOMPARE(readFrom(target), QByteArray("new"));
         const struct stat now = statOf(target);
         QVERIFY(S_ISREG(now.st_mode));  // a link is replaced, as ever
-        QCOMPARE(QString::number(now.st_mode & 0777, 8), QString::number(expected, 8));
+        QCOMPARE(QString::number(now.st_mode & 0777, 8), QString::number(after, 8));
         QCOMPARE(wider, 0);
         QCOMPARE(now.st_uid, was.st_uid);
         QCOMPARE(now.st_gid, was.st_gid);

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -6,6 +8,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -435,33 +438,38 @@ class TestReportFrame : public QObject {
         // The chosen name is a link to this file of the test's folder; ""
         // none.
         QTest::addColumn<QString>("linkTo");
+        QTest::addColumn<bool>("pipe");  // what the link leads to is a pipe (mkfifo)
         const QString here;
         const QString none;
         QTest::newRow("three jobs, one file")
             << 3 << -1 << here << false << int(Answer::Yes) << QString()
             << QStringList{QStringLiteral("乙-1"), QStringLiteral("乙-2"), QStringLiteral("乙-3")}
-            << -1 << none;
+            << -1 << none << false;
         QTest::newRow("a second report, いいえ")
             << 1 << -1 << here << true << int(Answer::No) << QStringLiteral("上書き")
-            << QStringList{QStringLiteral("甲-1")} << -1 << none;
+            << QStringList{QStringLiteral("甲-1")} << -1 << none << false;
         QTest::newRow("a second report, はい")
             << 1 << -1 << here << true << int(Answer::Yes) << QStringLiteral("上書き")
-            << QStringList{QStringLiteral("乙-1")} << -1 << none;
+            << QStringList{QStringLiteral("乙-1")} << -1 << none << false;
         QTest::newRow("the third job fails, キャンセル")
             << 3 << 2 << here << false << int(Answer::Cancel) << QStringLiteral("接続状態")
-            << QStringList{} << -1 << none;
+            << QStringList{} << -1 << none << false;
         QTest::newRow("a folder that is not there, キャンセル")
             << 1 << -1 << QStringLiteral("無い") << false << int(Answer::Cancel)
-            << QStringLiteral("見つからないため") << QStringList{} << -1 << none;
+            << QStringLiteral("見つからないため") << QStringList{} << -1 << none << false;
         QTest::newRow("a private file, はい")
             << 1 << -1 << here << true << int(Answer::Yes) << QStringLiteral("上書き")
-            << QStringList{QStringLiteral("乙-1")} << 0600 << none;
+            << QStringList{QStringLiteral("乙-1")} << 0600 << none << false;
         QTest::newRow("a link to a file in another folder, はい")
             << 1 << -1 << here << true << int(Answer::Yes) << QStringLiteral("リンク")
-            << QStringList{QStringLiteral("乙-1")} << -1 << QStringLiteral("保管/決算書.pdf");
+            << QStringList{QStringLiteral("乙-1")} << -1 << QStringLiteral("保管/決算書.pdf")
+            << false;
         QTest::newRow("a link to nothing, キャンセル")
             << 1 << -1 << here << false << int(Answer::Cancel) << QStringLiteral("リンク先")
-            << QStringList{} << -1 << QStringLiteral("保管/無い.pdf");
+            << QStringList{} << -1 << QStringLiteral("保管/無い.pdf") << false;
+        QTest::newRow("a link to a pipe, キャンセル")
+            << 1 << -1 << here << false << int(Answer::Cancel) << QStringLiteral("パイプ")
+            << QStringList{} << -1 << QStringLiteral("保管/管") << true;
     }
     void printToAChosenFile() {
         QFETCH(int, jobs);
@@ -473,6 +481,7 @@ class TestReportFrame : public QObject {
         QFETCH(QStringList, pages);
         QFETCH(int, mode);
         QFETCH(QString, linkTo);
+        QFETCH(bool, pipe);
         platform::MessageRecorder rec;
         const QString pdf =
             QDir(out_->path() + QLatin1Char('/') + folder).filePath(QStringLiteral("決算書.pdf"));
@@ -494,9 +503,11 @@ class TestReportFrame : public QObject {
             if (fileThere) QVERIFY(QFile::rename(pdf, target));
             QVERIFY(QFile::link(linkTo, pdf));
         }
+        // A pipe is never read here: that would wait for a writer.
+        if (pipe) QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0644), 0);
         if (mode >= 0) QVERIFY(QFile::setPermissions(target, QFileDevice::Permissions(mode)));
         const QFileDevice::Permissions modeBefore = QFileInfo(target).permissions();
-        const QByteArray before = testfiles::bytesOf(pdf);
+        const QByteArray before = pipe ? QByteArray() : testfiles::bytesOf(pdf);
 
         TestReport r;
         r.name = QStringLiteral("乙");
@@ -523,14 +534,20 @@ class TestReportFrame : public QObject {
             QCOMPARE(question.defaultButton, 2);
         }
         if (Answer(answer) == Answer::No) QCOMPARE(testfiles::bytesOf(pdf), before);
-        const QStringList texts = printed::pageTexts(pdf);
+        struct stat was {};
+        if (pipe) {
+            QCOMPARE(::lstat(QFile::encodeName(target).constData(), &was), 0);
+            QVERIFY(S_ISFIFO(was.st_mode));
+        }
+        const QStringList texts = pipe ? QStringList() : printed::pageTexts(pdf);
         QCOMPARE(texts.size(), pages.size());
         for (int i = 0; i < pages.size(); ++i) {
             QVERIFY2(texts[i].contains(pages[i]), qPrintable(texts[i]));
         }
-        // Nothing half-written is left beside it either.
+        // Nothing half-written is left beside it either (a link to a pipe
+        // is listed as a file).
         QCOMPARE(QDir(out_->path()).entryList(QDir::Files | QDir::Hidden).size(),
-                 pages.isEmpty() ? 0 : 1);
+                 pages.isEmpty() && !pipe ? 0 : 1);
         if (!linkTo.isEmpty()) {
             QVERIFY(QFileInfo(pdf).isSymLink());
             QCOMPARE(QFileInfo(target).dir().entryList(QDir::Files | QDir::Hidden).size(),
@@ -545,13 +562,36 @@ class TestReportFrame : public QObject {
     // The system's setup dialog checks a file name by opening it, which
     // through a link to nothing makes an empty file there and then removes
     // the link. Such a name is refused before that, with a box, and the
-    // dialog stays open.
+    // dialog stays open. A name without its folder is the one in the home
+    // folder, where the dialog puts the print: its check reads the name
+    // from the working folder, and a link to nothing there stays as it is.
+    void setupDialogRefusesALinkToNothing_data() {
+        QTest::addColumn<bool>("refused");  // with a box, the dialog open
+        QTest::addColumn<bool>(
+            "relative");  // typed as its name alone; the link in the working folder
+        QTest::newRow("a link to nothing") << true << false;
+        QTest::newRow("a name alone, a link to nothing in the working folder") << false << true;
+    }
     void setupDialogRefusesALinkToNothing() {
+        QFETCH(bool, refused);
+        QFETCH(bool, relative);
         jobs_.reset();  // the system's own dialog
         const QString link = QDir(out_->path()).filePath(QStringLiteral("決算書.pdf"));
         const QString missing = QDir(out_->path()).filePath(QStringLiteral("保管/無い.pdf"));
         QVERIFY(QDir(out_->path()).mkdir(QStringLiteral("保管")));
         QVERIFY(QFile::link(QStringLiteral("保管/無い.pdf"), link));
+        QTemporaryDir home;
+        const QString working = QDir::currentPath();
+        const QByteArray homeWas = qgetenv("HOME");
+        const auto back = qScopeGuard([&] {
+            QDir::setCurrent(working);
+            qputenv("HOME", homeWas);
+        });
+        if (relative) {
+            QVERIFY(QDir::setCurrent(out_->path()));
+            qputenv("HOME", QFile::encodeName(home.path()));
+        }
+        const QString typed = relative ? QFileInfo(link).fileName() : link;
         platform::MessageRecorder rec;
         bool named = false;
         bool stayed = false;
@@ -560,17 +600,21 @@ class TestReportFrame : public QObject {
             auto* buttons = d->findChild<QDialogButtonBox*>();
             named = name && name->isEnabled() && buttons;
             if (named) {
-                name->setText(link);
+                name->setText(typed);
                 buttons->button(QDialogButtonBox::Ok)->click();  // 印刷
                 stayed = d->isVisible();
             }
-            QMetaObject::invokeMethod(d, "reject");
+            if (stayed) QMetaObject::invokeMethod(d, "reject");
         });
         print::SystemPrinter::showSetupDialog(nullptr);
         QVERIFY(named);
-        QVERIFY(stayed);
-        QCOMPARE(rec.boxes().size(), size_t(1));
-        QVERIFY2(rec.boxes()[0].text.contains(missing), qPrintable(rec.boxes()[0].text));
+        QCOMPARE(stayed, refused);
+        QCOMPARE(rec.boxes().size(), size_t(refused ? 1 : 0));
+        if (refused)
+            QVERIFY2(rec.boxes()[0].text.contains(missing), qPrintable(rec.boxes()[0].text));
+        else
+            QCOMPARE(print::SystemPrinter::outputFile(),
+                     QDir(home.path()).filePath(QFileInfo(link).fileName()));
         QVERIFY(QFileInfo(link).isSymLink());
         QVERIFY(!QFileInfo::exists(missing));
         jobs_ = std::make_unique<PrintJobRecorder>(out_->path());
