@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <functional>
+#include <utility>
 
 #include "delivery/RunPackage.h"
 #include "delivery/StagedInstall.h"
@@ -111,20 +113,37 @@ delivery::Outcome checkWritten(const QString& stagingPath, QStringList* files) {
     return {};
 }
 
-// `problem`: a setting the run reads holds a value its key does not take;
-// the update then stops before anything is fetched or run.
-delivery::StagedInstall stagedInstall(const QString& folder, const QString& packageName,
-                                      const UpdateInfo* info, QString* problem) {
+// Runs the update with the package `packageName` that `fetch` brings into
+// the staging folder. A setting the run reads (the package's time limit)
+// that holds a value its key does not take stops it before anything is
+// fetched or run.
+InstallResult runStaged(const QString& folder, const QString& packageName, const UpdateInfo* info,
+                        std::function<delivery::Outcome(const QString&)> fetch,
+                        bool fetchIsTransfer = false) {
+    QString problem;
     delivery::StagedInstall job;
     job.folder = folder;
     job.stagingPrefix = QLatin1String(kStagingPrefix);
     job.packageName = packageName;
-    job.limitSeconds = readPackageLimit(folder, problem);
+    job.limitSeconds = readPackageLimit(folder, &problem);
+    if (!problem.isEmpty()) return failed(failure(delivery::kErrSettingValue, problem));
     job.keep = keptFiles(info);
     job.verify = checkWritten;
     // A package named like one of the kept files never takes its place.
     job.installPackage = !keptFiles(nullptr).contains(packageName);
-    return job;
+    job.fetch = std::move(fetch);
+    job.fetchIsTransfer = fetchIsTransfer;
+    return delivery::runStagedInstall(job);
+}
+
+// A fetch that copies the package `source` (from a folder, a mail's
+// attachment).
+std::function<delivery::Outcome(const QString&)> copiedFrom(const QString& source) {
+    return [source](const QString& path) -> delivery::Outcome {
+        db::FileError error;
+        if (!db::copyFileAtomically(source, path, &error)) return fileFailure(error);
+        return {};
+    };
 }
 
 }  // namespace
@@ -191,15 +210,13 @@ StampCheck checkServerStamp(const QString& folder, const UpdateInfo& info) {
 InstallResult installFromServer(const QString& folder, const UpdateInfo& info) {
     // Into the staging folder only: a package left in the program folder
     // by an earlier update is never run.
-    QString problem;
-    delivery::StagedInstall job = stagedInstall(folder, info.package, &info, &problem);
-    if (!problem.isEmpty()) return failed(failure(delivery::kErrSettingValue, problem));
-    job.fetchIsTransfer = true;
-    job.fetch = [&](const QString& path) {
-        return delivery::FtpGetRemoteFile(readUpdateEndpoint(folder), info.package, path,
-                                          delivery::readNetworkTimeouts(settingsFile(folder)));
-    };
-    const InstallResult result = delivery::runStagedInstall(job);
+    const InstallResult result = runStaged(
+        folder, info.package, &info,
+        [&](const QString& path) {
+            return delivery::FtpGetRemoteFile(readUpdateEndpoint(folder), info.package, path,
+                                              delivery::readNetworkTimeouts(settingsFile(folder)));
+        },
+        true);
     if (result.stage != InstallStage::Done) return result;
 
     // The stamp follows the program: it names the new edition only once the
@@ -214,28 +231,11 @@ InstallResult installFromServer(const QString& folder, const UpdateInfo& info) {
 
 InstallResult installFromFolder(const QString& folder, const UpdateInfo& info,
                                 const QString& package) {
-    QString problem;
-    delivery::StagedInstall job = stagedInstall(folder, info.package, &info, &problem);
-    if (!problem.isEmpty()) return failed(failure(delivery::kErrSettingValue, problem));
-    job.fetch = [&](const QString& path) -> delivery::Outcome {
-        db::FileError error;
-        if (!db::copyFileAtomically(package, path, &error)) return fileFailure(error);
-        return {};
-    };
-    return delivery::runStagedInstall(job);
+    return runStaged(folder, info.package, &info, copiedFrom(package));
 }
 
 InstallResult installFromAttachment(const QString& folder, const QString& attachment) {
-    QString problem;
-    delivery::StagedInstall job =
-        stagedInstall(folder, QLatin1String(kMailPackage), nullptr, &problem);
-    if (!problem.isEmpty()) return failed(failure(delivery::kErrSettingValue, problem));
-    job.fetch = [&](const QString& path) -> delivery::Outcome {
-        db::FileError error;
-        if (!db::copyFileAtomically(attachment, path, &error)) return fileFailure(error);
-        return {};
-    };
-    return delivery::runStagedInstall(job);
+    return runStaged(folder, QLatin1String(kMailPackage), nullptr, copiedFrom(attachment));
 }
 
 bool isProgramAttachment(const QString& name, const UpdateInfo& info) {
