@@ -49,6 +49,13 @@ QString pastedNumber(const QString& text) {
     return cleaned;
 }
 
+QString withPastedNumber(const QString& before, const QString& cleaned, PasteInto into, int at,
+                         int replaced) {
+    if (into == PasteInto::Whole) return cleaned;
+    QString whole = before;
+    return whole.replace(at, replaced, cleaned);
+}
+
 bool insertPastedNumber(QLineEdit* box, const QString& text, PasteInto into) {
     if (box->isReadOnly()) return false;
     const QString cleaned = pastedNumber(text);
@@ -58,14 +65,10 @@ bool insertPastedNumber(QLineEdit* box, const QString& text, PasteInto into) {
     // through: "4,567" in a box of three digits would leave 456, a number
     // nobody wrote. A value that does not fit is refused whole, as the
     // validator refuses one out of range.
-    QString whole = before;
-    if (into == PasteInto::Whole) {
-        whole = cleaned;
-    } else if (box->hasSelectedText()) {
-        whole.replace(box->selectionStart(), box->selectionLength(), cleaned);
-    } else {
-        whole.insert(box->cursorPosition(), cleaned);
-    }
+    const QString whole =
+        withPastedNumber(before, cleaned, into,
+                         box->hasSelectedText() ? box->selectionStart() : box->cursorPosition(),
+                         box->selectionLength());
     if (whole.size() > box->maxLength()) {
         beep();
         return false;

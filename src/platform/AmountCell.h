@@ -22,6 +22,11 @@ QString pastedNumber(const QString& text);
 // typed digits go, or in place of all the box holds, as a typed code
 // replaces the code of a code box.
 enum class PasteInto { Cursor, Whole };
+// The text of a box that holds `before` once `cleaned` (a pastedNumber())
+// is put in at `at`, in place of the `replaced` characters there, or in
+// place of all it holds.
+QString withPastedNumber(const QString& before, const QString& cleaned, PasteInto into, int at,
+                         int replaced = 0);
 // Puts pastedNumber(text) into the box, for the box's validator to judge as
 // it judges typing; false when the text was empty or refused, or the box is
 // read-only. A text that would make the box longer than its maxLength is

@@ -187,13 +187,9 @@ bool takesDrop(QLineEdit* box, KeyFilter filter, const QString& text, QPoint at)
     if (filter != KeyFilter::Any) {
         const QString cleaned = pastedNumber(text);
         if (cleaned.isEmpty()) return false;
-        if (pasteInto(filter) == PasteInto::Whole) {
-            whole = cleaned;
-            caret = int(cleaned.size());
-        } else {
-            whole.insert(cursor, cleaned);
-            caret += int(cleaned.size());
-        }
+        const PasteInto into = pasteInto(filter);
+        whole = withPastedNumber(before, cleaned, into, cursor);
+        caret = int(cleaned.size()) + (into == PasteInto::Whole ? 0 : cursor);
         if (whole.size() > box->maxLength()) return false;
     } else {
         // The box puts in what fits its length.
