@@ -17,8 +17,11 @@ bool prepareAppFolder(const QString& appPath, const QString& templateDir, QStrin
         if (error) *error = QStringLiteral("アプリケーションフォルダを作成できません。");
         return false;
     }
+    // The settings are where the user puts the passwords of the mail and
+    // FTP accounts: the file is its owner's alone from the start.
     const QString ini = settingsPath(appPath);
-    if (!QFileInfo::exists(ini) && !db::writeFileAtomically(ini, defaultInstallSettings(), error))
+    if (!QFileInfo::exists(ini) &&
+        !db::writePrivateFileAtomically(ini, defaultInstallSettings(), error))
         return false;
     for (const char* name : {db::kSetFile, db::kOrgFile, db::kTmpFile, db::kJgmasFile,
                              db::kKakudukeFile, db::kKakudukeStampFile, platform::kCmtY,

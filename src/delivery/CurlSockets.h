@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <QtGlobal>
+#include <climits>
 #include <mutex>
 #include <vector>
 
@@ -41,6 +42,11 @@ class CurlSockets {
     mutable std::mutex mutex_;
     std::vector<curl_socket_t> sockets_;
 };
+
+// A time limit in seconds as libcurl takes it: it refuses one of more
+// than INT_MAX milliseconds (some 24 days) and would keep its own default
+// of a few minutes in its place, so a longer one is given as that longest.
+inline long curlSeconds(int seconds) { return qMin<long>(seconds, INT_MAX / 1000); }
 
 // How long the end of a connection may take: the server's answer to QUIT
 // or LOGOUT changes nothing that was done before it.

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QUrl>
 
 #include "delivery/CurlSockets.h"
@@ -24,11 +25,26 @@ struct Sink {
     bool unsized = false;  // the server announced no size
     bool overrun = false;  // more came than the server announced
     bool stopped = false;  // ended because the user asked for a close
+
+    // The caller's bound, when it set one, and whether the file is larger.
+    qint64 largest = -1;
+    bool tooLarge = false;
 };
+
+// Whether `bytes` more would take the file past the caller's bound, or
+// the server announced it larger: nothing of such a file is written.
+bool pastBound(Sink* sink, qint64 bytes) {
+    if (sink->largest < 0) return false;
+    curl_off_t announced = -1;
+    curl_easy_getinfo(sink->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    sink->tooLarge = announced > sink->largest || sink->written + bytes > sink->largest;
+    return sink->tooLarge;
+}
 
 size_t writeChunk(char* data, size_t size, size_t count, void* user) {
     auto* sink = static_cast<Sink*>(user);
     const qint64 bytes = static_cast<qint64>(size * count);
+    if (pastBound(sink, bytes)) return 0;
     // Only a file of the size the server announced is kept (its answer to
     // SIZE, or the size its answer to RETR names, both known before the
     // first byte). One without an announced size could never be kept, and a
@@ -165,11 +181,14 @@ Attempt transfer(const FtpEndpoint& endpoint, const QString& password, const QSt
     curl_easy_setopt(curl, CURLOPT_PASSWORD, pass.constData());
     curl_easy_setopt(curl, CURLOPT_FTP_USE_EPSV, 1L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(timeouts.connectSeconds));
-    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(timeouts.stallSeconds));
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, curlSeconds(timeouts.connectSeconds));
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, curlSeconds(timeouts.stallSeconds));
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytesPerSecond);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(timeouts.stallSeconds));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeChunk);
+    // A file announced larger than the caller's bound is not even asked for.
+    if (sink->largest >= 0)
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(sink->largest));
     sink->curl = curl;
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, sink);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
@@ -201,7 +220,8 @@ Outcome settingsOutcome(const FtpEndpoint& endpoint, const NetworkTimeouts& time
 }
 
 Outcome FtpGetRemoteFile(const FtpEndpoint& endpoint, const QString& remoteName,
-                         const QString& localPath, const NetworkTimeouts& timeouts) {
+                         const QString& localPath, const NetworkTimeouts& timeouts,
+                         qint64 largest) {
     static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     Outcome outcome;
     if (!initialised) {
@@ -229,6 +249,7 @@ Outcome FtpGetRemoteFile(const FtpEndpoint& endpoint, const QString& remoteName,
 
     Sink sink;
     sink.file = &file;
+    sink.largest = largest;
     Attempt attempt;
     const QString remote = endpoint.folder + remoteName;
     runOnWorker([&] {
@@ -250,6 +271,25 @@ Outcome FtpGetRemoteFile(const FtpEndpoint& endpoint, const QString& remoteName,
             QStringLiteral("ファイル「%1」のダウンロードを中止しました。").arg(remoteName);
         return outcome;
     }
+    if (sink.tooLarge || (largest >= 0 && attempt.code == CURLE_FILESIZE_EXCEEDED)) {
+        db::removeFile(temporary);
+        outcome.code = kErrFileTooLarge;
+        const QLocale digits(QLocale::Japanese, QLocale::Japan);
+        const QString bound = digits.toString(largest);
+        if (attempt.announced > largest) {
+            outcome.text = QStringLiteral(
+                               "サーバーのファイル「%1」の大きさ（%2バイト）が、受け取れる"
+                               "大きさ（%3バイト）を超えているため、受信しませんでした。")
+                               .arg(remoteName, digits.toString(qint64(attempt.announced)), bound);
+        } else {
+            outcome.text = QStringLiteral(
+                               "サーバーのファイル「%1」が受け取れる大きさ（%2バイト）を"
+                               "超えて届いたため、受信を中止しました。受信した分は残していません。")
+                               .arg(remoteName, bound);
+        }
+        return outcome;
+    }
+
     CURLcode code = attempt.code;
     if (sink.failed) code = CURLE_WRITE_ERROR;
     if (sink.overrun) code = CURLE_FILESIZE_EXCEEDED;

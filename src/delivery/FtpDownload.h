@@ -22,6 +22,10 @@ inline constexpr int kErrTransferStopped = 3109;
 // key does not take: nothing is sent.
 inline constexpr int kErrSettingValue = 3110;
 
+// The file is larger than the caller takes: refused as soon as its size
+// was known (or the bound passed), nothing of it kept.
+inline constexpr int kErrFileTooLarge = 3115;
+
 // The problem of the endpoint's or the limits' settings, as an outcome;
 // ok() when there is none.
 Outcome settingsOutcome(const FtpEndpoint& endpoint, const NetworkTimeouts& timeouts);
@@ -36,8 +40,11 @@ Outcome settingsOutcome(const FtpEndpoint& endpoint, const NetworkTimeouts& time
 // (kErrTransferStopped), also when the file came whole before the stop was
 // seen: the close asked that nothing more be done. A transfer that failed
 // on its own before that keeps its own failure. Endpoint or limits read
-// with a problem: nothing is sent (kErrSettingValue).
+// with a problem: nothing is sent (kErrSettingValue). With `largest` set
+// (0 or more), a file the server announces larger is not fetched at all,
+// and none is written past that many bytes (kErrFileTooLarge).
 Outcome FtpGetRemoteFile(const FtpEndpoint& endpoint, const QString& remoteName,
-                         const QString& localPath, const NetworkTimeouts& timeouts = {});
+                         const QString& localPath, const NetworkTimeouts& timeouts = {},
+                         qint64 largest = -1);
 
 }  // namespace delivery

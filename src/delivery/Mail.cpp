@@ -315,7 +315,7 @@ class Connection {
         }
         curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
         const NetworkTimeouts& t = settings_.timeouts;
-        curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT, long(t.connectSeconds));
+        curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT, curlSeconds(t.connectSeconds));
         // The stall limit is a low speed, watched over every byte either
         // way, also while an answer is awaited: libcurl's own limit on an
         // answer would bound a whole IMAP answer, so a large mail on a slow

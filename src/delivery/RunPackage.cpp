@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <csignal>
+#include <limits>
 
 #include "delivery/Staging.h"
 #include "platform/Busy.h"
@@ -38,7 +40,7 @@ void endGroup(qint64 pid) {
 // everything beneath it), and after the grace told to end it at once
 // (SIGHUP). It ends only once nothing of the run is left, so this returns
 // only then. False when the run had to be ended.
-bool waitWithLimit(QProcess& process, int limitMs, bool feed) {
+bool waitWithLimit(QProcess& process, qint64 limitMs, bool feed) {
     const qint64 pid = process.processId();
     QEventLoop loop;
     bool overrun = false;
@@ -53,16 +55,27 @@ bool waitWithLimit(QProcess& process, int limitMs, bool feed) {
         });
         enter.start(1000);
     }
+    // The limit is kept as written, however long: a timer runs for some
+    // 24 days at most, and a longer limit is waited out a timer at a time.
+    const QDeadlineTimer deadline(limitMs);
     QTimer limit;
     limit.setSingleShot(true);
+    const auto arm = [&] {
+        limit.start(
+            int(std::min<qint64>(deadline.remainingTime(), std::numeric_limits<int>::max())));
+    };
     QObject::connect(&limit, &QTimer::timeout, &process, [&] {
+        if (!deadline.hasExpired()) {
+            arm();
+            return;
+        }
         overrun = true;
         if (pid > 0) ::kill(pid_t(pid), SIGTERM);
         QTimer::singleShot(killGrace(), &process, [&process, pid] {
             if (process.state() != QProcess::NotRunning && pid > 0) ::kill(pid_t(pid), SIGHUP);
         });
     });
-    limit.start(limitMs);
+    arm();
     if (process.state() != QProcess::NotRunning) {
         platform::HoldUserOff heldOff;
         loop.exec();
@@ -178,7 +191,7 @@ void setSupervisorForTest(const QString& path) { supervisorOverride() = path; }
 Outcome RunPackage(const QString& package, const QString& workDir, int limitSeconds) {
     Outcome outcome;
     const QString name = QFileInfo(package).fileName();
-    const int limitMs = (limitSeconds > 0 ? limitSeconds : kPackageLimitSeconds) * 1000;
+    const qint64 limitMs = qint64(limitSeconds > 0 ? limitSeconds : kPackageLimitSeconds) * 1000;
 
     // The archive unpacks itself into a folder of the temporary area named
     // by its process id alone. One that was killed leaves that folder behind,
@@ -211,7 +224,7 @@ Outcome RunPackage(const QString& package, const QString& workDir, int limitSeco
         // long the package may run, and a busy machine may take a while to
         // read the archive through.
         const bool inTime =
-            waitWithLimit(check, std::max(limitMs, kPackageLimitSeconds * 1000), false);
+            waitWithLimit(check, std::max(limitMs, qint64(kPackageLimitSeconds) * 1000), false);
         if (!inTime || check.exitStatus() != QProcess::NormalExit || check.exitCode() != 0 ||
             check.error() == QProcess::FailedToStart) {
             outcome.code = kErrPackageBroken;
@@ -293,7 +306,7 @@ Outcome checkProgramRuns(const QString& program, const QString& programName, int
     if (!startSupervised(process, QFileInfo(program).absoluteFilePath(),
                          {QStringLiteral("--version")}, QStringLiteral("version-check")))
         return noSupervisor(name);
-    const bool inTime = waitWithLimit(process, limitSeconds * 1000, false);
+    const bool inTime = waitWithLimit(process, qint64(limitSeconds) * 1000, false);
     if (!inTime || process.error() == QProcess::FailedToStart ||
         process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         return blamingSupervisor(refused, name);

@@ -47,7 +47,7 @@ QByteArray stampFirstItem(const QByteArray& content) {
 std::optional<QByteArray> readStamp(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    return stampFirstItem(file.read(64 * 1024));
+    return stampFirstItem(file.read(kStampMaxBytes));
 }
 
 }  // namespace delivery

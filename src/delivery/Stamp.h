@@ -6,6 +6,10 @@
 
 namespace delivery {
 
+// A revision stamp is a short text: no more of a stamp file is read, and
+// a server's stamp larger than this is not fetched.
+inline constexpr qint64 kStampMaxBytes = 64 * 1024;
+
 // The first item of a revision stamp: the first field of a comma-separated
 // record, leading blanks skipped, an item in double quotes taken without
 // them, up to the first comma or line end. The bytes are kept as they are

@@ -56,9 +56,13 @@ StampCheck fetchServerStamp(const FtpEndpoint& endpoint, const QString& remoteNa
         return check;
     }
     db::removeFile(serverStamp);
-    const Outcome fetched = FtpGetRemoteFile(endpoint, remoteName, serverStamp, timeouts);
+    const Outcome fetched =
+        FtpGetRemoteFile(endpoint, remoteName, serverStamp, timeouts, kStampMaxBytes);
     if (!fetched.ok()) {
-        check.answer = StampAnswer::ConnectionFailed;
+        // A stamp larger than any stamp came over a connection that worked:
+        // the box says what the server holds.
+        check.answer =
+            fetched.code == kErrFileTooLarge ? StampAnswer::Error : StampAnswer::ConnectionFailed;
         check.outcome = fetched;
         return check;
     }

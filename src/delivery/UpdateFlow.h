@@ -34,7 +34,9 @@ struct StampCheck {
 // The first half of a stamp check: deletes `serverStamp`, fetches the
 // server's stamp `remoteName` into it and reads its first item into
 // `*item`. ConnectionFailed (with the transfer's outcome) when it did not
-// arrive, Error with `noItem` when it holds no item, Offer otherwise.
+// arrive, Error with `noItem` when it holds no item, Offer otherwise. A
+// stamp larger than kStampMaxBytes is not fetched (nothing of it kept):
+// Error with kErrFileTooLarge.
 // Error with the settings' problem, and nothing deleted or sent, when the
 // endpoint or the limits were read with one.
 StampCheck fetchServerStamp(const FtpEndpoint& endpoint, const QString& remoteName,

@@ -159,17 +159,18 @@ bool settleAccess(int fd, const struct stat* old, const struct stat* source) {
 // Opens `out` (a new temporary file for `target`) for writing, with the
 // access it is to have before anything is written into it (settleAccess):
 // a copy (of the file open as `source`) is never readable by more than its
-// original nor than the file it is to replace, and any other new file
-// takes the place of the file there as far as anyone can tell. While the
-// access is being settled the file is empty, and its owner's alone where
-// it replaces one.
-bool openTemporary(QFile& out, const QString& target, int source = -1) {
+// original nor than the file it is to replace, a file `ownerOnly` never by
+// more than its owner, and any other new file takes the place of the file
+// there as far as anyone can tell. While the access is being settled the
+// file is empty, and its owner's alone where it replaces one or is to be
+// its owner's.
+bool openTemporary(QFile& out, const QString& target, int source = -1, bool ownerOnly = false) {
     struct stat old;
     struct stat original;
     const bool replacing = replacedFile(target, &old);
     const bool copying = source >= 0 && ::fstat(source, &original) == 0;
     mode_t mode = 0666;
-    if (replacing) {
+    if (replacing || ownerOnly) {
         mode = S_IRUSR | S_IWUSR;
     } else if (copying) {
         mode &= original.st_mode | S_IRUSR | S_IWUSR;
@@ -177,8 +178,14 @@ bool openTemporary(QFile& out, const QString& target, int source = -1) {
     const int fd =
         ::open(encoded(out.fileName()).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0) return false;
+    // A file for its owner alone is limited as a copy of one would be: the
+    // new file itself, as made, is that original (its group the one the
+    // folder gave it).
+    const struct stat* limit = copying ? &original : nullptr;
+    struct stat made;
+    if (!copying && ownerOnly && ::fstat(fd, &made) == 0) limit = &made;
     // A file left too open here is refused when it is renamed into place.
-    (void)settleAccess(fd, replacing ? &old : nullptr, copying ? &original : nullptr);
+    (void)settleAccess(fd, replacing ? &old : nullptr, limit);
     if (out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) return true;
     const int err = errno;
     ::close(fd);
@@ -354,11 +361,13 @@ bool isWritable(const QString& path) {
            (QFileInfo(path).permissions() & QFileDevice::WriteOwner);
 }
 
-bool writeFileAtomically(const QString& target, const QByteArray& bytes, FileError* error) {
+namespace {
+bool writeAtomically(const QString& target, const QByteArray& bytes, bool ownerOnly,
+                     FileError* error) {
     const QString tmp = temporaryPathBeside(target);
     QFile out(tmp);
     errno = 0;
-    bool ok = openTemporary(out, target);
+    bool ok = openTemporary(out, target, -1, ownerOnly);
     fileStep();
     ok = ok && out.write(bytes) == bytes.size() && out.flush();
     fileStep();
@@ -371,6 +380,15 @@ bool writeFileAtomically(const QString& target, const QByteArray& bytes, FileErr
         return false;
     }
     return renameOver(tmp, target, error);
+}
+}  // namespace
+
+bool writeFileAtomically(const QString& target, const QByteArray& bytes, FileError* error) {
+    return writeAtomically(target, bytes, false, error);
+}
+
+bool writePrivateFileAtomically(const QString& target, const QByteArray& bytes, QString* error) {
+    return withText(error, [&](FileError* e) { return writeAtomically(target, bytes, true, e); });
 }
 
 bool copyFileAtomically(const QString& source, const QString& target, FileError* error) {

@@ -102,6 +102,12 @@ bool isWritable(const QString& path);
 bool writeFileAtomically(const QString& target, const QByteArray& bytes,
                          FileError* error = nullptr);
 
+// The same for a file that holds passwords: it is its owner's alone (0600)
+// from the moment it is made, whatever the process's umask would give, and
+// where it replaces a file it keeps that file's owner and group but is
+// never open to more than its owner.
+bool writePrivateFileAtomically(const QString& target, const QByteArray& bytes, QString* error);
+
 // The same steps for callers that pass the failure on as text only.
 bool copyFileAtomically(const QString& source, const QString& target, QString* error);
 bool renameOver(const QString& temporary, const QString& target, QString* error);

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -1200,28 +1202,49 @@ class TestStartup : public QObject {
     }
 
     // The program alone, started on an empty folder, prepares it from the
-    // templates installed beside it and greets the user.
+    // templates installed beside it and greets the user; the setup tool
+    // prepares one the same way. The settings, where the passwords go, are
+    // the owner's alone, whatever the umask would give.
+    void theProgramPreparesAnEmptyFolder_data() {
+        QTest::addColumn<bool>("setupTool");
+        QTest::newRow("the program's first start") << false;
+        QTest::newRow("the setup tool") << true;
+    }
     void theProgramPreparesAnEmptyFolder() {
+        QFETCH(bool, setupTool);
         TestAppFolder app(false);
         const QString home = app.file(QStringLiteral("new"));
+        const mode_t umaskBefore = ::umask(022);
+        const auto restoreUmask = qScopeGuard([&] { ::umask(umaskBefore); });
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DORVANE_HOME"), home);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(DORVANE_BINARY), {});
-        QVERIFY(p.waitForStarted());
-        // The greeting waits for the user; by then the folder is ready.
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home + QStringLiteral("/kidou.ini")), 600000);
-        QTest::qWait(300);
-        QCOMPARE(p.state(), QProcess::Running);
-        p.kill();
-        p.waitForFinished();
+        if (setupTool) {
+            p.start(QStringLiteral(SETUP_BINARY), {home, TestAppFolder::templateDir()});
+            QVERIFY(p.waitForFinished(600000));
+            QCOMPARE(p.exitCode(), 0);
+        } else {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("DORVANE_HOME"), home);
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            p.setProcessEnvironment(env);
+            p.start(QStringLiteral(DORVANE_BINARY), {});
+            QVERIFY(p.waitForStarted());
+            // The greeting waits for the user; by then the folder is ready.
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home + QStringLiteral("/kidou.ini")), 600000);
+            QTest::qWait(300);
+            QCOMPARE(p.state(), QProcess::Running);
+            p.kill();
+            p.waitForFinished();
+        }
         for (const char* name :
              {"Dorvane.dat", "dorvane.ini", "dorv_set.dat", "dorv_org.dat", "Cmt_Y.bmp"}) {
             QVERIFY2(QFile::exists(home + QLatin1Char('/') + QLatin1String(name)), name);
         }
         QVERIFY(QFileInfo(home + QStringLiteral("/data")).isDir());
+        struct stat settings;
+        QCOMPARE(
+            ::stat(QFile::encodeName(home + QStringLiteral("/dorvane.ini")).constData(), &settings),
+            0);
+        QCOMPARE(settings.st_mode & 07777, mode_t(0600));
     }
 
     // A delivered updater takes the old one's place only when it runs and

@@ -42,6 +42,12 @@ class TestRunPackage : public QObject {
                                  << delivery::kErrPackageExit << false << kLimit;
         QTest::newRow("truncated") << QByteArray() << true << delivery::kErrPackageBroken << false
                                    << kLimit;
+        // A limit is used as written, also past the 24 days a count of
+        // milliseconds in an int holds (4,294,968 s wrapped round to 0.7 s).
+        QTest::newRow("a limit of 50 days")
+            << QByteArray(
+                   "#!/bin/sh\nsleep 3\ncp \"$(dirname \"$0\")/kakuduke.dat\" \"$USER_PWD/\"\n")
+            << false << 0 << true << 4294968;
         QTest::newRow("sleeps past the limit")
             << QByteArray(
                    "#!/bin/sh\nsleep 30\ncp \"$(dirname \"$0\")/kakuduke.dat\" \"$USER_PWD/\"\n")

@@ -18,6 +18,7 @@
 #include "app/ShellTestSupport.h"
 #include "app/StartupFiles.h"
 #include "delivery/RunPackage.h"
+#include "delivery/Stamp.h"
 #include "grading/GradingUpdateFixture.h"
 #include "grading/screens/Frm_HatyuSitei.h"
 #include "grading/screens/Frm_KakuInfoUP.h"
@@ -140,6 +141,12 @@ class TestFrmKakuInfoUP : public QObject {
         QTest::newRow("no local stamp")
             << "plain" << same << "good"
             << "nostamp" << yes << QStringList{M5} << false << false << true;
+        // A stamp is a short text: one past the bound is refused by its size.
+        QByteArray huge = newer;
+        huge.append(delivery::kStampMaxBytes + 1 - huge.size(), 'x');
+        QTest::newRow("stamp over the bound")
+            << "plain" << huge << "good"
+            << "old" << yes << QStringList{M5} << false << false << false;
     }
     void web() {
         QFETCH(QString, server);
@@ -212,7 +219,10 @@ class TestFrmKakuInfoUP : public QObject {
             {QStringLiteral("bad package symlink"), QStringLiteral("通常のファイルでない")},
             {QStringLiteral("bad package outside"),
              QStringLiteral("「kakuduke.dat」は更新前の状態に戻しました")},
-            {QStringLiteral("bad package nosinsapt"), QStringLiteral("正しくないか")}};
+            {QStringLiteral("bad package nosinsapt"), QStringLiteral("正しくないか")},
+            {QStringLiteral("stamp over the bound"),
+             QStringLiteral("「rev_kaku.ini」の大きさ（65,537バイト）が、受け取れる大きさ（65,536"
+                            "バイト）を超えている")}};
         const QString tag = QString::fromLatin1(QTest::currentDataTag());
         if (says.contains(tag)) {
             const QString said =
@@ -234,6 +244,9 @@ class TestFrmKakuInfoUP : public QObject {
                  hp ? stamp : QByteArray("<absent>"));
         QVERIFY(!QFile::exists(app.file(QStringLiteral("kakuduke.EXE"))));
         QCOMPARE(stagingLeft(app.path()), QStringList());
+        // Nothing half-fetched is left beside the files either.
+        QCOMPARE(QDir(app.path()).entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden),
+                 QStringList());
         // Equal stamps fetch nothing more than the stamp. (Other tests use
         // the same server at the same time: only this folder counts.)
         const bool packageFetched = servers_.logSince(logStart).contains(
@@ -242,6 +255,11 @@ class TestFrmKakuInfoUP : public QObject {
         if (server != QLatin1String("crawl")) {
             QCOMPARE(packageFetched,
                      boxes.contains(M7) && answer == int(Answer::Yes) && !package.isEmpty());
+        }
+        // A stamp the server announces past the bound is not even asked for.
+        if (tag == QLatin1String("stamp over the bound")) {
+            QVERIFY(!servers_.logSince(logStart).contains(
+                QStringLiteral("/%1/dv_file/rev_kaku.ini completed=").arg(name).toUtf8()));
         }
         // Nothing of the package runs on once the window has answered, also
         // not what left its session: no late write follows the answer.
