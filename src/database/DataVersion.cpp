@@ -98,22 +98,46 @@ LayoutRegion installationRegion() {
     return regionalInstallation() ? LayoutRegion::Regional : LayoutRegion::National;
 }
 
-bool regionalLayout(db::Connection& c, int period) {
-    switch (periodLayoutRegion(c, period)) {
-        case LayoutRegion::Regional:
-            return true;
-        case LayoutRegion::National:
-            return false;
-        case LayoutRegion::Unknown:
-            break;
-    }
-    return regionalInstallation();
-}
-
 uint8_t layoutDataVersion(db::Connection& c, int period) {
     const uint8_t version = GetDataVersion(c, period);
-    if (codes::hasVersionLine(version)) return version;
-    return regionalLayout(c, period) ? codes::kDataVersionNoLineRegion : codes::kDataVersionNoLine;
+    switch (version) {
+        case codes::kDataVersionPre2008:
+        case codes::kDataVersion2008:
+        case codes::kDataVersion2008Region:
+        case codes::kDataVersion2010:
+        case codes::kDataVersion2010Region:
+        case codes::kDataVersionNationalInRegion:
+            return version;
+        case codes::kDataVersionPre2008Region:
+            // Without 552 it is the national layout, also where the
+            // installation's region has not already made it 53.
+            return c.scalar(QStringLiteral(
+                                "SELECT 1 FROM Ks_Zaihyo WHERE 決算期=? AND 建設科目CD=552;"),
+                            {period})
+                           .isValid()
+                       ? version
+                       : codes::kDataVersionPre2008;
+        case codes::kDataVersionNoLine:
+        case codes::kDataVersionNoLineRegion:
+            switch (periodLayoutRegion(c, period)) {
+                case LayoutRegion::Regional:
+                    return codes::kDataVersionNoLineRegion;
+                case LayoutRegion::National:
+                    return codes::kDataVersionNoLine;
+                case LayoutRegion::Unknown:
+                    return version;  // the installation's, as GetDataVersion gave it
+            }
+            return version;
+        default:
+            // An empty version line: the data is older than 2008, and only
+            // the installation can say for which region.
+            return regionalInstallation() ? codes::kDataVersionPre2008Region
+                                          : codes::kDataVersionPre2008;
+    }
+}
+
+bool regionalLayout(db::Connection& c, int period) {
+    return codes::isRegionLayout(layoutDataVersion(c, period));
 }
 
 std::optional<RegionMismatch> regionMismatch(db::Connection& c, int period) {
