@@ -197,12 +197,20 @@ QString regionCodeSetting(LayoutRegion made) {
     return QStringLiteral("RegionCode を 13000 など%1の地域コードに").arg(codeRegionName(made));
 }
 
-QString regionMismatchText(const QString& file, const RegionMismatch& m, const QString& refusal) {
+QString regionMismatchText(const QString& file, const RegionMismatch& m, const QString& refusal,
+                           const QString& onRestart) {
+    const QString way =
+        onRestart.isEmpty()
+            ? QStringLiteral(
+                  "この様式のデータは、%1して起動した「ドルヴァン」で正しく集計できます。")
+                  .arg(regionCodeSetting(m.file))
+            : QStringLiteral("%1して「ドルヴァン」を起動し直すと、%2")
+                  .arg(regionCodeSetting(m.file), onRestart);
     return QStringLiteral(
                "%1の第%2期のデータは、%3の財務諸表の様式で作成されています。"
-               "%4、この様式では財務諸表を正しく集計できません。\r\r%5")
+               "%4、この様式では財務諸表を正しく集計できません。\r\r%5\r\r%6")
         .arg(file, QString::number(m.period), regionMadeText(m.file), installedRegionText(),
-             refusal);
+             refusal, way);
 }
 
 bool IsPatchPending(db::Connection& c, int infoNo) {

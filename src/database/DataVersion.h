@@ -48,11 +48,16 @@ std::optional<RegionMismatch> regionMismatch(db::Connection& c, int period);
 std::optional<RegionMismatch> currentRegionMismatch(db::Connection& c);
 std::optional<RegionMismatch> currentRegionMismatch(const QString& path);
 
-// The text of the box that refuses such a file, naming the file (`file`,
-// as the user knows it: "データファイル「Dorvane.dat」"), the period, the
-// region it was made for and the installation's RegionCode, followed by
-// `refusal` (what is not done, and that nothing was changed).
-QString regionMismatchText(const QString& file, const RegionMismatch& m, const QString& refusal);
+// The one text of every box that refuses such data, naming the file
+// (`file`, as the user knows it: "データファイル「Dorvane.dat」"), the period,
+// the region it was made for and the installation's RegionCode, then
+// `refusal` (what is not done, and that nothing was changed), then the
+// RegionCode that opens it. `onRestart` says what starting the program again
+// with that RegionCode makes possible; left empty where it would not open
+// this data either (the file in use stays of the installation's region), and
+// the box then says which RegionCode reads such data.
+QString regionMismatchText(const QString& file, const RegionMismatch& m, const QString& refusal,
+                           const QString& onRestart = QString());
 
 // The pieces of that box, for the boxes that name such data otherwise:
 // the region data was made for ("北海道（地域コード 01）", "北海道以外の
