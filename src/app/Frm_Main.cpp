@@ -177,12 +177,11 @@ QString missingTemplates() {
 bool refusedForRegion(db::Connection& c) {
     const std::optional<RegionMismatch> m = currentRegionMismatch(c);
     if (!m) return false;
-    refuseStart(regionMismatchText(
-                    QStringLiteral("データファイル「%1」").arg(QLatin1String(db::kMainFile)), *m,
-                    QStringLiteral("起動できません。%1してから、もう一度起動して下さい。"
-                                   "データファイルは変更していません。")
-                        .arg(regionCodeSetting(m->file))),
-                QStringLiteral("データ異常エラー"));
+    refuseStart(
+        regionMismatchText(QStringLiteral("データファイル「%1」").arg(QLatin1String(db::kMainFile)),
+                           *m, QStringLiteral("起動できません。データファイルは変更していません。"),
+                           QStringLiteral("このデータファイルで起動できます。")),
+        QStringLiteral("データ異常エラー"));
     return true;
 }
 

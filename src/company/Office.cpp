@@ -136,10 +136,10 @@ bool SelectCompany(int code, const QString& name) {
         platform::msgBox(
             regionMismatchText(
                 QStringLiteral("事業所のデータファイル「%1」").arg(db::clientFileLabel(code)), *m,
-                QStringLiteral("事業所指定できません。データファイルは変更していません。\r\r"
-                               "%1して「ドルヴァン」を起動し直すと、この事業所を指定できます。"
-                               "その間は、%2の様式で作成された事業所を指定できません。")
-                    .arg(regionCodeSetting(m->file), regionMadeText(installationRegion()))),
+                QStringLiteral("事業所指定できません。データファイルは変更していません。"),
+                QStringLiteral("この事業所を指定できます。"
+                               "その間は、%1の様式で作成された事業所を指定できません。")
+                    .arg(regionMadeText(installationRegion()))),
             platform::Buttons::Ok, platform::Icon::Information, QStringLiteral("データ異常エラー"));
         return false;
     }

@@ -98,22 +98,46 @@ LayoutRegion installationRegion() {
     return regionalInstallation() ? LayoutRegion::Regional : LayoutRegion::National;
 }
 
-bool regionalLayout(db::Connection& c, int period) {
-    switch (periodLayoutRegion(c, period)) {
-        case LayoutRegion::Regional:
-            return true;
-        case LayoutRegion::National:
-            return false;
-        case LayoutRegion::Unknown:
-            break;
-    }
-    return regionalInstallation();
-}
-
 uint8_t layoutDataVersion(db::Connection& c, int period) {
     const uint8_t version = GetDataVersion(c, period);
-    if (codes::hasVersionLine(version)) return version;
-    return regionalLayout(c, period) ? codes::kDataVersionNoLineRegion : codes::kDataVersionNoLine;
+    switch (version) {
+        case codes::kDataVersionPre2008:
+        case codes::kDataVersion2008:
+        case codes::kDataVersion2008Region:
+        case codes::kDataVersion2010:
+        case codes::kDataVersion2010Region:
+        case codes::kDataVersionNationalInRegion:
+            return version;
+        case codes::kDataVersionPre2008Region:
+            // Without 552 it is the national layout, also where the
+            // installation's region has not already made it 53.
+            return c.scalar(QStringLiteral(
+                                "SELECT 1 FROM Ks_Zaihyo WHERE 決算期=? AND 建設科目CD=552;"),
+                            {period})
+                           .isValid()
+                       ? version
+                       : codes::kDataVersionPre2008;
+        case codes::kDataVersionNoLine:
+        case codes::kDataVersionNoLineRegion:
+            switch (periodLayoutRegion(c, period)) {
+                case LayoutRegion::Regional:
+                    return codes::kDataVersionNoLineRegion;
+                case LayoutRegion::National:
+                    return codes::kDataVersionNoLine;
+                case LayoutRegion::Unknown:
+                    return version;  // the installation's, as GetDataVersion gave it
+            }
+            return version;
+        default:
+            // An empty version line: the data is older than 2008, and only
+            // the installation can say for which region.
+            return regionalInstallation() ? codes::kDataVersionPre2008Region
+                                          : codes::kDataVersionPre2008;
+    }
+}
+
+bool regionalLayout(db::Connection& c, int period) {
+    return codes::isRegionLayout(layoutDataVersion(c, period));
 }
 
 std::optional<RegionMismatch> regionMismatch(db::Connection& c, int period) {
@@ -173,12 +197,20 @@ QString regionCodeSetting(LayoutRegion made) {
     return QStringLiteral("RegionCode を 13000 など%1の地域コードに").arg(codeRegionName(made));
 }
 
-QString regionMismatchText(const QString& file, const RegionMismatch& m, const QString& refusal) {
+QString regionMismatchText(const QString& file, const RegionMismatch& m, const QString& refusal,
+                           const QString& onRestart) {
+    const QString way =
+        onRestart.isEmpty()
+            ? QStringLiteral(
+                  "この様式のデータは、%1して起動した「ドルヴァン」で正しく集計できます。")
+                  .arg(regionCodeSetting(m.file))
+            : QStringLiteral("%1して「ドルヴァン」を起動し直すと、%2")
+                  .arg(regionCodeSetting(m.file), onRestart);
     return QStringLiteral(
                "%1の第%2期のデータは、%3の財務諸表の様式で作成されています。"
-               "%4、この様式では財務諸表を正しく集計できません。\r\r%5")
+               "%4、この様式では財務諸表を正しく集計できません。\r\r%5\r\r%6")
         .arg(file, QString::number(m.period), regionMadeText(m.file), installedRegionText(),
-             refusal);
+             refusal, way);
 }
 
 bool IsPatchPending(db::Connection& c, int infoNo) {

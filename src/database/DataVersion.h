@@ -14,26 +14,26 @@
 // and totals (region "01").
 bool regionalInstallation();
 
-// The region a period's statements were laid out for. Its totals, the
-// lines the scores read and the sheets all depend on it, so a period is
-// only worked on in an installation of its own region.
+// The region a period's data was made for, where that decides whether an
+// installation may work on the period: its totals, the lines the scores read
+// and the sheets follow the layout, and a period of the other region's
+// layout is only made current in an installation of that region.
 enum class LayoutRegion { Unknown, National, Regional };
 
 // Told by the period's version line (3 and 5 national, 4 and 6 regional);
 // for a period without one (the oldest layout) by the company record's
-// 地域CD, which the first start wrote. Unknown for the layouts before
-// 2008, whose reading is the installation's (and which are refused for
-// their age), and where neither tells.
+// 地域CD, which the first start wrote. Unknown where neither tells, and for
+// the generation before 2008 (versions 0, 1, 2 and 53): a current period of
+// it is refused for its age, except the national one that an installation
+// of region "01" reads as 53 and works on by the national layout it was made
+// in (layoutDataVersion).
 LayoutRegion periodLayoutRegion(db::Connection& c, int period);
 
 // The region of the installation (GLB_TiikiCD).
 LayoutRegion installationRegion();
 
-// Whether `period` is read by the regional layout (region "01"): by the
-// region its own data was made for, the installation's only where the data
-// does not tell. Every reader of a period's statements chooses its lines by
-// this, once per period it reads: an earlier period may have been made for
-// the other region than the current one.
+// Whether `period` is read by a regional layout (region "01"):
+// codes::isRegionLayout of its layoutDataVersion.
 bool regionalLayout(db::Connection& c, int period);
 
 // A period laid out for another region than the installation's.
@@ -48,11 +48,16 @@ std::optional<RegionMismatch> regionMismatch(db::Connection& c, int period);
 std::optional<RegionMismatch> currentRegionMismatch(db::Connection& c);
 std::optional<RegionMismatch> currentRegionMismatch(const QString& path);
 
-// The text of the box that refuses such a file, naming the file (`file`,
-// as the user knows it: "データファイル「Dorvane.dat」"), the period, the
-// region it was made for and the installation's RegionCode, followed by
-// `refusal` (what is not done, and that nothing was changed).
-QString regionMismatchText(const QString& file, const RegionMismatch& m, const QString& refusal);
+// The one text of every box that refuses such data, naming the file
+// (`file`, as the user knows it: "データファイル「Dorvane.dat」"), the period,
+// the region it was made for and the installation's RegionCode, then
+// `refusal` (what is not done, and that nothing was changed), then the
+// RegionCode that opens it. `onRestart` says what starting the program again
+// with that RegionCode makes possible; left empty where it would not open
+// this data either (the file in use stays of the installation's region), and
+// the box then says which RegionCode reads such data.
+QString regionMismatchText(const QString& file, const RegionMismatch& m, const QString& refusal,
+                           const QString& onRestart = QString());
 
 // The pieces of that box, for the boxes that name such data otherwise:
 // the region data was made for ("北海道（地域コード 01）", "北海道以外の
@@ -68,9 +73,18 @@ QString regionCodeSetting(LayoutRegion made);
 // line; 53 for the old national layout in a region "01" installation.
 uint8_t GetDataVersion(db::Connection& c, int period);
 uint8_t GetDataVersion(int period);
-// The same as the period's own data tells it: a period without a version
-// line is of the oldest layout of the region it was made for (51 national,
-// 52 regional), the installation's only where the data does not tell.
+// The data version whose layout `period` is read by, one rule for every
+// reader of a period's statements (scores, sheets, totals, checks,
+// carry-over, improvement), once per period read: an earlier period may have
+// been made for another layout than the current one. The layout table of
+// CodeLists gives its lines (2, 4, 6 and 52 regional, every other one
+// national). A period without a version line is of the oldest layout of the
+// region it was made for (51 or 52, periodLayoutRegion); one marked 2 without
+// line 552 is the national layout before 2008 (1, read in region "01" as
+// 53). The installation's region only where no version tells: a version line
+// present but empty, or holding a value no layout is known by (the
+// generation before 2008 of that region, 1 or 2), and a period without a
+// version line whose company record names no region.
 uint8_t layoutDataVersion(db::Connection& c, int period);
 
 // True when sys_info has no row `infoNo`.

@@ -49,10 +49,10 @@ bool corporation() {
 int wholeNumber(const db::Value& v) { return static_cast<int>(std::nearbyint(db::toNumber(v))); }
 
 // Every statement line of a period in one query, with the one amount column
-// the run reads and the version line's 並び順.
+// the run reads.
 db::RowSet statementRows(db::Connection& c, int period, const QString& column) {
     return db::RowSet(c,
-                      QStringLiteral("SELECT 建設科目CD, 並び順, %1 FROM Ks_Zaihyo "
+                      QStringLiteral("SELECT 建設科目CD, %1 FROM Ks_Zaihyo "
                                      "WHERE 決算期=? ORDER BY 建設科目CD;")
                           .arg(column),
                       {period}, QStringLiteral("建設科目CD"));
@@ -67,19 +67,18 @@ class Lines {
     engine::Amount operator()(int code) const {
         return engine::toThousandYen(rows_.number(code, column_));
     }
-    int versionLineFormat() const {
-        return wholeNumber(rows_.value(codes::kVersionLine, QStringLiteral("並び順")));
-    }
 
   private:
     const db::RowSet& rows_;
     QString column_;
 };
 
-engine::DepreciationLines currentDepreciation(const Lines& line, bool region) {
+// `layout` is the data version whose layout the period is read by
+// (layoutDataVersion): it places the lines that move with the layout.
+engine::DepreciationLines currentDepreciation(const Lines& line, int layout) {
     engine::DepreciationLines d;
     d.sellingAndAdmin = line(436);
-    d.completedWorksCost = line(region ? 552 : 536);
+    d.completedWorksCost = line(codes::costReportDepreciationLine(layout));
     d.sideBusinessCost = line(724);
     d.sideBusinessCostOther = line(729);
     return d;
@@ -112,7 +111,7 @@ engine::WorkingCapitalLines carriedWorkingCapital(const Lines& line, int first) 
     return w;
 }
 
-engine::YInputs yInputs(const Lines& line, bool region, bool corp) {
+engine::YInputs yInputs(const Lines& line, int layout, bool corp) {
     engine::YInputs in;
     in.fixedAssets = line(179);
     in.currentLiabilities = line(229);
@@ -121,9 +120,9 @@ engine::YInputs yInputs(const Lines& line, bool region, bool corp) {
     in.equity = line(319);
     in.totalCapital = line(399);
     in.totalCapitalPrevious = line(830);
-    // The regional layout has no sales total: completed works plus side
+    // The regional layouts have no sales total: completed works plus side
     // business, each line converted on its own.
-    in.sales = region ? line(400) + line(410) : line(402);
+    for (int code : codes::salesLines(layout)) in.sales += line(code);
     in.grossProfit = line(419);
     in.interestDividendsReceived = line(470);
     in.interestPaid = line(480);
@@ -131,7 +130,7 @@ engine::YInputs yInputs(const Lines& line, bool region, bool corp) {
     in.ordinaryProfitPrevious = line(833);
     in.incomeTaxes = line(511);
     in.incomeTaxesPrevious = line(834);
-    in.depreciation = currentDepreciation(line, region);
+    in.depreciation = currentDepreciation(line, layout);
     in.depreciationPrevious = previousDepreciation(line);
 
     engine::WorkingCapitalLines& cur = in.current;
@@ -139,26 +138,23 @@ engine::YInputs yInputs(const Lines& line, bool region, bool corp) {
     cur.receivableWorks = line(103);
     cur.inventoryWorks = line(106);
     cur.inventoryMaterials = line(107);
-    cur.allowanceCurrent = line(region ? 115 : 114);
+    cur.allowanceCurrent = line(codes::allowanceLine(layout));
     cur.allowanceInvestments = line(177);
     cur.payableNotes = line(200);
     cur.payableWorks = line(201);
-    // The statement format of the period read decides where advances
-    // received on construction stand.
-    cur.advancesReceived =
-        line(line.versionLineFormat() == codes::kDataVersion2010Region ? 210 : 209);
+    cur.advancesReceived = line(codes::advancesReceivedLine(layout));
     in.previous = carriedWorkingCapital(line, 820);
     in.beforePrevious = carriedWorkingCapital(line, 800);
     return in;
 }
 
-engine::X2Inputs x2Inputs(const Lines& line, bool region, int equityBasis) {
+engine::X2Inputs x2Inputs(const Lines& line, int layout, int equityBasis) {
     engine::X2Inputs in;
     in.equity = line(319);
     in.equityPrevious = line(829);
     in.operatingProfit = line(469);
     in.operatingProfitPrevious = line(832);
-    in.depreciation = currentDepreciation(line, region);
+    in.depreciation = currentDepreciation(line, layout);
     in.depreciationPrevious = previousDepreciation(line);
     in.equityBasis = equityBasis;
     return in;
@@ -198,7 +194,8 @@ engine::YResult CalcYScoreResult(db::Connection& c, uint8_t scenario) {
     const int period = scorePeriod();
     const db::RowSet rows = statementRows(c, period, column);
     const Lines line(rows, column);
-    engine::YResult r = engine::computeY(yInputs(line, regionalLayout(c, period), corporation()));
+    engine::YResult r =
+        engine::computeY(yInputs(line, layoutDataVersion(c, period), corporation()));
     storeYResult(r);
     return r;
 }
@@ -224,7 +221,7 @@ engine::X2Result ReadX2Score(db::Connection& c, int period, uint8_t caseCode, ui
     const QString column = text(cc.statement);
     const db::RowSet rows = statementRows(c, period, column);
     const Lines line(rows, column);
-    return engine::computeX2(x2Inputs(line, regionalLayout(c, period), basis));
+    return engine::computeX2(x2Inputs(line, layoutDataVersion(c, period), basis));
 }
 
 engine::X2Result x2Of(db::Connection& c, int period, int caseCode) {

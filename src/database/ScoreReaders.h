@@ -14,9 +14,9 @@
 // without statement rows is scored from zero amounts, never from whatever an
 // earlier run left in the work area: that would show another period's
 // figures as this one's. The lines whose code depends on the layout (sales,
-// the cost-report depreciation, the allowance) are those of the region the
-// period read was made for (regionalLayout), which may not be the current
-// period's.
+// the cost-report depreciation, the allowance, advances received) are those
+// of the layout the period read was made in (layoutDataVersion), which may
+// not be the current period's, nor the installation's.
 //
 // Each routine comes twice: on an open connection, and on its own connection
 // to the working file, opened for the run and closed after it. Database

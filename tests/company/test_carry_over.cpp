@@ -71,6 +71,12 @@ class TestCarryOver : public QObject {
             << "01" << 52 << QVariant("13")
             << QList<int>{101, 103, 106, 107, 114, 177, 200, 201, 208, 298,
                           299, 436, 469, 489, 511, 536, 724, 0,   281};
+        // An empty version line tells no region: the installation's, here the
+        // regional layout before 2008.
+        QTest::newRow("empty version line in region 01")
+            << "01" << 0 << QVariant("13")
+            << QList<int>{101, 103, 106, 107, 115, 177, 200, 201, 209, 319,
+                          399, 436, 469, 489, 511, 552, 724, 729, 281};
     }
     void previousPeriod() {
         QFETCH(QString, region);

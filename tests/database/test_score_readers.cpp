@@ -60,13 +60,13 @@ db::Connection openTwoPeriods(TestAppFolder& app, int legalForm, const QString& 
     return c;
 }
 
-// Period 1 laid out for another region than period 2: its statement lines
-// as a new period of that region gets them.
-void layOutFirstPeriodFor(db::Connection& c, const QString& region) {
+// A period laid out for another region than the installation's: its
+// statement lines as a new period of that region gets them.
+void layOutPeriodFor(db::Connection& c, int period, const QString& region) {
     const QString installed = GLB.GLB_TiikiCD;
     GLB.GLB_TiikiCD = region;
-    c.run(QStringLiteral("DELETE FROM Ks_Zaihyo WHERE 決算期=1;"));
-    CreatePeriodKsZaihyo(c, 1, region == QLatin1String("01") ? 6 : 5);
+    c.run(QStringLiteral("DELETE FROM Ks_Zaihyo WHERE 決算期=?;"), {period});
+    CreatePeriodKsZaihyo(c, period, region == QLatin1String("01") ? 6 : 5);
     GLB.GLB_TiikiCD = installed;
 }
 
@@ -181,14 +181,17 @@ class TestScoreReaders : public QObject {
         QCOMPARE(GLB.GLB_YScore, int16_t(1595));
     }
 
-    // Each period is read by the layout of the region it was made for, also
-    // an earlier period made for the other region than the installation's.
-    // Either layout holds the same figures: sales 200,000,000 (thousand
-    // yen), depreciation 3,000, allowance 4,000, advances received 8,000;
-    // the lines of the other layout hold other figures.
+    // Each period is read by the layout it was made in, also an earlier
+    // period made for the other region than the installation's, and a
+    // national period of the layout before 2008 that a region "01"
+    // installation calls 53. Every layout holds the same figures: sales
+    // 200,000,000 (thousand yen), depreciation 3,000, allowance 4,000,
+    // advances received 8,000; the lines of the other layouts hold other
+    // figures.
     void regionReadsItsOwnLines_data() {
         QTest::addColumn<QString>("installed");  // GLB_TiikiCD
         QTest::addColumn<QString>("madeFor");    // the region the period read was made for
+        QTest::addColumn<int>("mark");           // its line 99 (0: as made; 2 comes without 552)
         QTest::addColumn<int>("kiSelect");
         QTest::addColumn<Lines>("lines");
         // Region "01": sales are 400 + 410, each cut to thousands first;
@@ -201,23 +204,44 @@ class TestScoreReaders : public QObject {
         const Lines national{{480, 2468999999.0},   {400, 150000000400.0}, {401, 50000000700.0},
                              {402, 200000000999.0}, {536, 3000999.0},      {114, 4000000.0},
                              {209, 8000000.0},      {210, 5000000.0}};
+        // The national layout before 2008 keeps advances received in 208.
+        Lines before2008 = national;
+        before2008[208] = 8000000.0;
+        before2008[209] = 5000000.0;
+        before2008[210] = 0.0;
         QTest::newRow("region 01") << "01"
-                                   << "01" << 1 << regional;
+                                   << "01" << 0 << 1 << regional;
         QTest::newRow("region 01, the period before national") << "01"
-                                                               << "13" << 2 << national;
+                                                               << "13" << 0 << 2 << national;
         QTest::newRow("national, the period before of region 01") << "13"
-                                                                  << "01" << 2 << regional;
+                                                                  << "01" << 0 << 2 << regional;
+        QTest::newRow("region 01, the period before of the national layout before 2008")
+            << "01"
+            << "13" << 2 << 2 << before2008;
+        QTest::newRow("region 01, the current period of the national layout before 2008")
+            << "01"
+            << "13" << 1 << 1 << before2008;
+        QTest::newRow("national, the period before of the national layout before 2008")
+            << "13"
+            << "13" << 2 << 2 << before2008;
     }
 
     void regionReadsItsOwnLines() {
         QFETCH(QString, installed);
         QFETCH(QString, madeFor);
+        QFETCH(int, mark);
         QFETCH(int, kiSelect);
         QFETCH(Lines, lines);
         TestAppFolder app;
         db::Connection c = openTwoPeriods(app, 1, installed);
         const int period = kiSelect == 2 ? 1 : 2;
-        if (madeFor != installed) layOutFirstPeriodFor(c, madeFor);
+        if (madeFor != installed) layOutPeriodFor(c, period, madeFor);
+        if (mark != 0) {
+            c.run(QStringLiteral("UPDATE Ks_Zaihyo SET 並び順=? WHERE 決算期=? AND 建設科目CD=99;"),
+                  {mark, period});
+            c.run(QStringLiteral("DELETE FROM Ks_Zaihyo WHERE 決算期=? AND 建設科目CD=552;"),
+                  {period});
+        }
         // Net interest of 2,468,999 on sales of 200,000,000 (thousand yen)
         // gives x1 1.235.
         setLines(c, period, QStringLiteral("金額"), lines);

@@ -192,30 +192,39 @@ class TestStatementTotals : public QObject {
     // sums. Lines of the other layout, added here, stay as they are; 401 of
     // the national layout is an entered sales line. Data of one region is
     // totalled by its own layout also where the installation is of the
-    // other region.
+    // other region, and so is national data of the layout before 2008,
+    // which a region "01" installation calls 53.
     void profitAndLoss_data() {
         QTest::addColumn<int>("form");
         QTest::addColumn<QString>("region");
         QTest::addColumn<QString>("installed");
+        QTest::addColumn<int>("mark");  // line 99; 0: as the template made it
         QTest::newRow("corporation 13") << kCorp << "13"
-                                        << "13";
+                                        << "13" << 0;
         QTest::newRow("corporation 01") << kCorp << "01"
-                                        << "01";
+                                        << "01" << 0;
         QTest::newRow("individual 13") << kIndiv << "13"
-                                       << "13";
+                                       << "13" << 0;
         QTest::newRow("individual 01") << kIndiv << "01"
-                                       << "01";
+                                       << "01" << 0;
         QTest::newRow("corporation 01, installed as 13") << kCorp << "01"
-                                                         << "13";
+                                                         << "13" << 0;
         QTest::newRow("corporation 13, installed as 01") << kCorp << "13"
-                                                         << "01";
+                                                         << "01" << 0;
+        QTest::newRow("corporation 13 before 2008, installed as 01") << kCorp << "13"
+                                                                     << "01" << 1;
     }
     void profitAndLoss() {
         QFETCH(int, form);
         QFETCH(QString, region);
         QFETCH(QString, installed);
+        QFETCH(int, mark);
         const bool region01 = region == QLatin1String("01");
         company(form, region);
+        if (mark != 0) {
+            db::Connection c = db::OpenMainDatabase();
+            c.run(QStringLiteral("UPDATE Ks_Zaihyo SET 並び順=? WHERE 建設科目CD=99;"), {mark});
+        }
         GLB.GLB_TiikiCD = installed;
         setAmounts(incomeAmounts(region01));
         if (form == kCorp) setAmounts({{501, 1'000'000}, {511, 1'200'000}});

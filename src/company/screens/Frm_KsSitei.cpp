@@ -280,6 +280,9 @@ void Frm_KsSitei::selectExisting() {
                    platform::Icon::Exclamation, QStringLiteral("決算期指定エラー"));
             return;
         }
+        // Started with the other RegionCode the program would not open this
+        // file, whose current period is of this installation's region: the
+        // box names the RegionCode of the layout without promising more.
         if (const std::optional<RegionMismatch> m = regionMismatch(c, k)) {
             notice(regionMismatchText(
                        QStringLiteral("データファイル「%1」").arg(QLatin1String(db::kMainFile)), *m,

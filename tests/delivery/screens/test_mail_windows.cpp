@@ -1025,7 +1025,9 @@ void TestMailWindows::takeInRefusesWrongFiles_data() {
         << "受信したデータファイルの第1期のデータは、北海道（地域コード 01）の財務諸表の様式で"
            "作成されています。設定ファイル「dorvane.ini」の RegionCode は 13（北海道以外）の"
            "ため、この様式では財務諸表を正しく集計できません。\n\n"
-           "取り込めません。処理中のデータは変更していません。";
+           "取り込めません。処理中のデータは変更していません。\n\n"
+           "この様式のデータは、RegionCode を 01000（北海道）にして起動した「ドルヴァン」で"
+           "正しく集計できます。";
 }
 
 void TestMailWindows::takeInRefusesWrongFiles() {
