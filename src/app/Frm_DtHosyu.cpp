@@ -70,27 +70,46 @@ QString regionRefusalText(const db::DataRestore::OtherRegionFile& f) {
         QStringLiteral("リカバリすることは出来ません。データは変更していません。"));
 }
 
-// The closing box of a restore: in office mode it names the clients that
-// came back laid out for the other region (all of the one other region),
-// which cannot be chosen until the program is started with its RegionCode.
-QString restoreDoneText(const std::vector<db::DataRestore::OtherRegionFile>& other) {
-    QString text = QStringLiteral(
-        "データのリカバリが終了しました。\r"
-        "環境設定のため一旦「ドルヴァン」を終了します。");
-    if (other.empty()) return text;
-    const LayoutRegion made = other.front().mismatch.file;
-    text += QStringLiteral(
-                "\r\r次の事業所のデータは、%1の財務諸表の様式で作成されています。"
-                "%2、事業所指定できません。%3して起動し直すと指定できます。")
-                .arg(regionMadeText(made), installedRegionText(), regionCodeSetting(made));
-    for (size_t i = 0; i < other.size(); ++i) {
+// The clients a closing box names, one a line, as many as fit.
+QString clientLines(const std::vector<db::ClientRow>& clients) {
+    QString text;
+    for (size_t i = 0; i < clients.size(); ++i) {
         if (i == size_t(kMaxRefusalLines)) {
-            text += QStringLiteral("\rほか%1件").arg(other.size() - i);
+            text += QStringLiteral("\rほか%1件").arg(clients.size() - i);
             break;
         }
         text += QStringLiteral("\r事業所名：%1（事業所番号 %2）")
-                    .arg(other[i].clientName)
-                    .arg(other[i].code);
+                    .arg(clients[i].name)
+                    .arg(clients[i].code);
+    }
+    return text;
+}
+
+// The closing box of a restore. In office mode it names the clients that
+// came back laid out for the other region (all of the one other region),
+// which cannot be chosen until the program is started with its RegionCode,
+// and those whose data older than 2008 came back because they had no file.
+QString restoreDoneText(const db::DataRestore& restore) {
+    QString text = QStringLiteral(
+        "データのリカバリが終了しました。\r"
+        "環境設定のため一旦「ドルヴァン」を終了します。");
+    const auto& other = restore.otherRegionFiles();
+    if (!other.empty()) {
+        const LayoutRegion made = other.front().mismatch.file;
+        text += QStringLiteral(
+                    "\r\r次の事業所のデータは、%1の財務諸表の様式で作成されています。"
+                    "%2、事業所指定できません。%3して起動し直すと指定できます。")
+                    .arg(regionMadeText(made), installedRegionText(), regionCodeSetting(made));
+        std::vector<db::ClientRow> clients;
+        for (const auto& f : other) clients.push_back({f.code, f.clientName});
+        text += clientLines(clients);
+    }
+    if (!restore.restoredPre2008().empty()) {
+        text += QStringLiteral(
+                    "\r\r次の事業所は、データファイルがなかったため、"
+                    "バックアップの2008年より前のデータを戻しました。"
+                    "2008年より前のデータは事業所指定できません。") +
+                clientLines(restore.restoredPre2008());
     }
     return text;
 }
@@ -339,13 +358,6 @@ void Frm_DtHosyu::Cmd_Rika_Click() {
         case db::DataRestore::Status::Ready:
             break;
     }
-    for (const db::ClientRow& row : restore.skippedClients()) {
-        notice(QStringLiteral("事業所名：%1 のデータは、2008年より前のデータです。"
-                              "リカバリすることは出来ません。")
-                   .arg(row.name),
-               checkTitle);
-    }
-
     if (isOfficeMode()) {
         // "kidou.ini" must not name a client at the next start: that start
         // would take the working file, which holds the data from before the
@@ -373,7 +385,15 @@ void Frm_DtHosyu::Cmd_Rika_Click() {
         showError(error, errorTitle);
         return;
     }
-    notice(restoreDoneText(restore.otherRegionFiles()), QStringLiteral("データリカバリ完了"));
+    // Named after the renames: a client older than 2008 whose file came
+    // meanwhile keeps it, and is among these.
+    for (const db::ClientRow& row : restore.skippedClients()) {
+        notice(QStringLiteral("事業所名：%1 のデータは、2008年より前のデータです。"
+                              "リカバリすることは出来ません。")
+                   .arg(row.name),
+               checkTitle);
+    }
+    notice(restoreDoneText(restore), QStringLiteral("データリカバリ完了"));
     endProgram();
 }
 

@@ -31,6 +31,13 @@ QString notOursText(const QString& label) {
         .arg(label);
 }
 
+// A file, or a link, under `path`: a link whose file is not there (a
+// drive not mounted) still stands for a file the user keeps.
+bool anyFileAt(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
 bool passes(FileCheck check) { return check == FileCheck::Ok || check == FileCheck::Pre2008; }
 
 // A name a backup gives a file of its set, or its marker.
@@ -195,10 +202,16 @@ DataRestore::Stage DataRestore::stage(const QString& source, const QString& targ
         return Stage::Failed;
     }
     // The copy is what goes in, so the copy is what is checked.
-    *check = clientCode != 0 ? checkClientFile(temporary, clientCode, held)
+    std::optional<qint64> found;
+    *check = clientCode != 0 ? checkClientFile(temporary, clientCode, &found)
                              : checkCompanyFile(temporary, kind);
+    if (held) *held = found;
+    if (*check == FileCheck::Pre2008 && clientCode != 0 && found == qint64(clientCode)) {
+        *staged = {temporary, target, std::nullopt};
+        return Stage::Pre2008;
+    }
     if (*check == FileCheck::Ok) {
-        *staged = {temporary, target};
+        *staged = {temporary, target, std::nullopt};
         if (kind == FileKind::Company) {
             if (const std::optional<RegionMismatch> m = currentRegionMismatch(temporary)) {
                 if (region) *region = *m;
@@ -216,6 +229,7 @@ DataRestore::Status DataRestore::prepare() {
     refusals_.clear();
     otherRegion_.clear();
     skipped_.clear();
+    restoredPre2008_.clear();
     clients_.clear();
     error_ = {};
 
@@ -285,7 +299,17 @@ DataRestore::Status DataRestore::prepare() {
                 clientFiles_.push_back(staged);
                 break;
             case Stage::Pre2008:
-                skipped_.push_back(row);
+                // The client keeps its current file. Without one, the list
+                // restored would name a client with no data at all: the
+                // backup's copy, all there is of it, comes back.
+                if (!staged.temporary.isEmpty() && !anyFileAt(staged.target)) {
+                    staged.pre2008 = row;
+                    clientFiles_.push_back(staged);
+                    restoredPre2008_.push_back(row);
+                } else {
+                    if (!staged.temporary.isEmpty()) QFile::remove(staged.temporary);
+                    skipped_.push_back(row);
+                }
                 break;
             case Stage::OtherRegion:
                 // Not in use until it is chosen, and refused then.
@@ -319,6 +343,15 @@ bool DataRestore::commit(MaintenanceError* error) {
     main_ = {};
     status_ = Status::Failed;
     for (size_t i = 0; i < order.size(); ++i) {
+        if (order[i].pre2008 && anyFileAt(order[i].target)) {
+            // A file of the client came since prepare(): it is the current
+            // one, and older data does not replace it.
+            QFile::remove(order[i].temporary);
+            const int code = order[i].pre2008->code;
+            std::erase_if(restoredPre2008_, [code](const ClientRow& r) { return r.code == code; });
+            skipped_.push_back(*order[i].pre2008);
+            continue;
+        }
         FileError why;
         if (!renameOver(order[i].temporary, order[i].target, &why)) {
             for (size_t k = i + 1; k < order.size(); ++k) QFile::remove(order[k].temporary);

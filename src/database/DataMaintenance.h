@@ -124,25 +124,37 @@ class DataRestore {
     // Office mode: clients of the backup's list whose files hold data older
     // than 2008. They keep their current file.
     const std::vector<ClientRow>& skippedClients() const { return skipped_; }
+    // Office mode: such clients without a current file. The list names them,
+    // so their backup copy comes back as it is (refused when chosen, like
+    // any data older than 2008), rather than leave a listed client without
+    // any file.
+    const std::vector<ClientRow>& restoredPre2008() const { return restoredPre2008_; }
     // The clients of the backup's list (office mode).
     const std::vector<ClientRow>& clients() const { return clients_; }
     const MaintenanceError& error() const { return error_; }
 
     // Renames the checked copies into place: the client files, then
     // "Jgmas.dat"; in single-company mode "Dorvane.dat". A rename that
-    // fails stops there and removes the copies not yet renamed.
+    // fails stops there and removes the copies not yet renamed. A client
+    // file older than 2008 goes in only where there still is none; one that
+    // appeared since prepare() is kept, and its client moves from
+    // restoredPre2008() to skippedClients().
     bool commit(MaintenanceError* error);
 
   private:
     struct Staged {
         QString temporary;
         QString target;
+        // Data older than 2008 of this client: put in only where no file is.
+        std::optional<ClientRow> pre2008;
     };
     // Copies `source` beside `target` and checks the copy. Staged: the copy
     // may go in (`staged`); otherwise it is removed again and `check` says
     // what was found. Failed: the copy could not be made (error_).
-    // OtherRegion: a company file of another region (`region`); staged
-    // like a sound one, for the caller to keep or refuse.
+    // OtherRegion: a company file of another region (`region`), and
+    // Pre2008: a company file older than 2008 (of that client, where
+    // `clientCode` is given); both staged like a sound one, for the caller
+    // to keep or remove.
     enum class Stage { Staged, Refused, Pre2008, OtherRegion, Failed };
     // `clientCode` 0: not a client's file, checked by its kind alone;
     // otherwise it must hold that client (`held` says whom it holds).
@@ -160,6 +172,7 @@ class DataRestore {
     std::vector<Refusal> refusals_;
     std::vector<OtherRegionFile> otherRegion_;
     std::vector<ClientRow> skipped_;
+    std::vector<ClientRow> restoredPre2008_;
     std::vector<ClientRow> clients_;
     MaintenanceError error_;
 };

@@ -39,6 +39,7 @@ void finish(YRatio& r, double rounded, const Bounds& b) {
     if (v >= b.upper) v = b.upper;
     if (v <= b.lower) v = b.lower;
     r.bounded = v;
+    if (v != r.value) r.limit = v == b.upper ? YLimit::Upper : YLimit::Lower;
 }
 
 YRatio quotientRatio(double numerator, double denominator, const Bounds& b,
@@ -86,7 +87,8 @@ float yAverageCapital(Amount totalCapital, Amount totalCapitalPrevious) {
 }
 
 float yAverageCapitalUsed(float averageCapital) {
-    return averageCapital <= 30000.0f ? 30000.0f : averageCapital;
+    constexpr auto floor = static_cast<float>(kYCapitalFloor);
+    return averageCapital <= floor ? floor : averageCapital;
 }
 
 YRatio CalcYRatioX3(Amount totalCapital, Amount totalCapitalPrevious, Amount grossProfit) {
@@ -208,6 +210,7 @@ YResult computeY(const YInputs& in) {
     r.capitalOfPeriodAlone = yCapitalOfPeriodAlone(cw[6]);
     r.averageCapital = yAverageCapital(cw[5], cw[6]);
     r.averageCapitalUsed = yAverageCapitalUsed(r.averageCapital);
+    r.capitalFloored = r.averageCapitalUsed != r.averageCapital;
     r.averageCashFlow = yAverageCashFlow(cw[13], cw[12]);
 
     r.ratios[0] = CalcYRatioX1(cw[10], cw[9], cw[7]);

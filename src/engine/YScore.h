@@ -58,15 +58,23 @@ struct YInputs {
     WorkingCapitalLines beforePrevious;
 };
 
+// A bound a ratio passed and took in place of its value.
+enum class YLimit { None, Upper, Lower };
+
 // One ratio with the steps the check window explains.
 struct YRatio {
     double numerator = 0;
     double denominator = 0;  // x3: the floored average capital; x7, x8: 100,000
+    // The denominator was 0: the ratio is the fixed value of its table,
+    // taken without the formula.
     bool zeroDenominator = false;
     double quotient = 0;  // numerator / denominator
     double rounded = 0;   // after the review's rounding, in double
     float value = 0;      // stored single value before the bounds
     float bounded = 0;    // the ratio used from here on
+    // The value lay beyond a bound and became that bound (a value on the
+    // bound is left as it is and names none).
+    YLimit limit = YLimit::None;
 };
 
 struct YValueA {
@@ -99,6 +107,9 @@ struct YResult {
     // period before (yCapitalOfPeriodAlone), and a single period is not
     // averaged. The check window writes out the formula that was used.
     bool capitalOfPeriodAlone = false;
+    // x3 was measured on the floor kYCapitalFloor, not on the capital above:
+    // that came to the floor or less.
+    bool capitalFloored = false;
     std::array<YRatio, 8> ratios{};
     std::array<float, 8> chart{};  // 0 to 100, distance from the worse bound
     YValueA valueA;
@@ -119,10 +130,11 @@ YRatio CalcYRatioX7(Amount cashFlowPrevious, Amount cashFlowCurrent);
 YRatio CalcYRatioX8(Amount retainedEarnings);
 
 // x3: the average total capital as a single value, and the one used (at
-// least 30,000: an average of 30,000 or less counts as 30,000). Without a
+// least kYCapitalFloor: an average of 30,000 or less counts as 30,000). Without a
 // total capital of the period before (0: a first period, or a line left
 // empty) the period's own total capital stands in for the average, floored
 // all the same.
+inline constexpr Amount kYCapitalFloor = 30000;
 constexpr bool yCapitalOfPeriodAlone(Amount totalCapitalPrevious) {
     return totalCapitalPrevious == 0;
 }

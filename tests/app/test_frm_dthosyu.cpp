@@ -131,8 +131,10 @@ void spoil(const QString& how, const QString& path, TestAppFolder& app) {
     } else if (how == QLatin1String("pending")) {
         writeBytes(path, QByteArray("x"));
     } else if (how == QLatin1String("pre2008")) {
+        // The generation before 2008: no sys_info row 11, periods marked 1.
         db::Connection c = db::Connection::open(path);
         c.run(QStringLiteral("DELETE FROM sys_info WHERE Info_No=11;"));
+        c.run(QStringLiteral("UPDATE Ks_Zaihyo SET 並び順=1 WHERE 建設科目CD=99;"));
     } else if (how == QLatin1String("hokkaido")) {
         // The data of a Hokkaido installation (the fixture's is of Tokyo).
         db::Connection c = db::Connection::open(path);
@@ -363,6 +365,7 @@ class TestFrmDtHosyu : public QObject {
         QTest::addColumn<QString>("client2");    // what client 2's backup file becomes
         QTest::addColumn<QStringList>("texts");  // the boxes after the question
         QTest::addColumn<int>("refused");        // a client refused when chosen next
+        QTest::addColumn<bool>("hasFile");       // client 2 has a file at the restore
         const QString done = QStringLiteral(
             "データのリカバリが終了しました。\n環境設定のため一旦「ドルヴァン」を終了します。");
         QTest::newRow("a client older than 2008")
@@ -371,7 +374,17 @@ class TestFrmDtHosyu : public QObject {
             << QStringList{QStringLiteral("事業所名：乙建設 のデータは、2008年より前のデータです。"
                                           "リカバリすることは出来ません。"),
                            done}
-            << 0;
+            << 0 << true;
+        // The list restored names it: without a file of its own it takes
+        // the backup's, and is refused when chosen, for its age.
+        QTest::newRow("a client older than 2008, without its file")
+            << "13"
+            << "pre2008"
+            << QStringList{done + QStringLiteral("\n\n次の事業所は、データファイルがなかったため、"
+                                                 "バックアップの2008年より前のデータを戻しました。"
+                                                 "2008年より前のデータは事業所指定できません。"
+                                                 "\n事業所名：乙建設（事業所番号 2）")}
+            << 2 << false;
         QTest::newRow("a Hokkaido client, restored under RegionCode 13000")
             << "13"
             << "hokkaido"
@@ -382,7 +395,7 @@ class TestFrmDtHosyu : public QObject {
                                "RegionCode は 13（北海道以外）のため、事業所指定できません。"
                                "RegionCode を 01000（北海道）にして起動し直すと指定できます。"
                                "\n事業所名：乙建設（事業所番号 2）")}
-            << 2;
+            << 2 << true;
         QTest::newRow("national clients, restored under RegionCode 01000")
             << "01"
             << "hokkaido"
@@ -394,17 +407,19 @@ class TestFrmDtHosyu : public QObject {
                                "13000 など北海道以外の地域コードにして起動し直すと指定できま"
                                "す。\n事業所名：甲建設（事業所番号 1）"
                                "\n事業所名：丙建設（事業所番号 3）")}
-            << 1;
+            << 1 << true;
     }
     void officeRestore() {
         QFETCH(QString, region);
         QFETCH(QString, client2);
         QFETCH(QStringList, texts);
         QFETCH(int, refused);
+        QFETCH(bool, hasFile);
         Fixture f(true);
         officeWithBackup(f);
         const QString file2 = QStringLiteral("000002.dat");
         spoil(client2, f.inBackup(file2), f.app);
+        if (!hasFile) QVERIFY(QFile::remove(company::clientFilePath(f.app.path(), 2)));
         // Since the backup: a client changed, another one added, and
         // "kidou.ini" names a client although none is selected. The working
         // file holds client 2 as the backup has it: of the other region in
@@ -433,7 +448,7 @@ class TestFrmDtHosyu : public QObject {
         QCOMPARE(f.ends, 1);
 
         const auto after = snapshot(f.app.path());
-        const bool skipped = client2 == QLatin1String("pre2008");
+        const bool skipped = client2 == QLatin1String("pre2008") && hasFile;
         for (const char* name : {"000001.dat", "000002.dat", "000003.dat"}) {
             const QString inData = QStringLiteral("data/") + QLatin1String(name);
             QCOMPARE(after.value(inData), skipped && QLatin1String(name) == file2
@@ -446,7 +461,10 @@ class TestFrmDtHosyu : public QObject {
         }
         QCOMPARE(company::readKidou(f.app.path()).code, company::kNormalEndCode);
         QCOMPARE(GLB.GLB_KanriNo, 0);
-        QCOMPARE(after.keys(), before.keys());  // no temporary files left
+        QStringList files = before.keys();
+        if (!hasFile) files << QStringLiteral("data/") + file2;
+        files.sort();
+        QCOMPARE(after.keys(), files);  // no temporary files left
 
         // The next choice of a client of the other region is refused; one
         // of the installation's region is taken.

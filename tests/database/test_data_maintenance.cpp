@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
@@ -234,6 +235,51 @@ class TestDataMaintenance : public QObject {
         QCOMPARE(snapshot(app.path()), before);
         QVERIFY(!restore.commit(nullptr));
         QCOMPARE(snapshot(app.path()), before);
+    }
+
+    // A client older than 2008 whose backup file comes back only where
+    // nothing of it stands (see test_frm_dthosyu): it keeps a file that came
+    // after the check and a link whose file is not there (a drive not
+    // mounted), and another client's data does not come in under its name.
+    void pre2008ClientKeepsWhatItHas_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("a file that came after the check") << "late";
+        QTest::newRow("a link whose file is not there") << "link";
+        QTest::newRow("the backup holds another client") << "other";
+    }
+    void pre2008ClientKeepsWhatItHas() {
+        QFETCH(QString, how);
+        TestAppFolder app;
+        makeClients(app, kThree);
+        QTemporaryDir backup;
+        QVERIFY(db::backupData(app.path(), true, backup.path(), nullptr));
+        const QString inBackup = backup.filePath(QStringLiteral("000002.dat"));
+        {
+            db::Connection c = db::Connection::open(inBackup);
+            c.run(QStringLiteral("DELETE FROM sys_info WHERE Info_No=11;"));
+        }
+        if (how == QLatin1String("other")) setCompany(inBackup, 5, QStringLiteral("戊建設"));
+        const QString file = app.file(QStringLiteral("data/000002.dat"));
+        QVERIFY(QFile::remove(file));
+        if (how == QLatin1String("link"))
+            QVERIFY(QFile::link(app.file(QStringLiteral("mounted/000002.dat")), file));
+
+        db::DataRestore restore(app.path(), true, backup.path());
+        QCOMPARE(restore.prepare(), db::DataRestore::Status::Ready);
+        const QByteArray late("late");
+        if (how == QLatin1String("late")) testfiles::writeBytes(file, late);
+        QVERIFY(restore.commit(nullptr));
+
+        QCOMPARE(restore.skippedClients().size(), size_t(1));
+        QCOMPARE(restore.skippedClients()[0].code, 2);
+        QVERIFY(restore.restoredPre2008().empty());
+        if (how == QLatin1String("late")) QCOMPARE(bytesOf(file), late);
+        QCOMPARE(QFileInfo(file).isSymLink(), how == QLatin1String("link"));
+        if (how == QLatin1String("other")) QVERIFY(!QFileInfo::exists(file));
+        for (const char* other : {"000001.dat", "000003.dat"}) {
+            QCOMPARE(bytesOf(app.file(QStringLiteral("data/") + QLatin1String(other))),
+                     bytesOf(backup.filePath(QLatin1String(other))));
+        }
     }
 };
 

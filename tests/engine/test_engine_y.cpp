@@ -125,17 +125,21 @@ class TestEngineY : public QObject {
         QTest::addColumn<qint64>("capital");
         QTest::addColumn<qint64>("capitalPrevious");
         QTest::addColumn<float>("averageUsed");
-        QTest::addColumn<float>("x3");  // gross profit 3,000
-        QTest::newRow("20,000 both") << 20000LL << 20000LL << 30000.0f << 10.0f;
-        QTest::newRow("exactly 30,000") << 30000LL << 30000LL << 30000.0f << 10.0f;
-        QTest::newRow("0 both") << 0LL << 0LL << 30000.0f << 10.0f;
-        QTest::newRow("above the floor") << 30001LL << 30001LL << 30001.0f << 10.0f;
+        QTest::addColumn<float>("x3");      // gross profit 3,000
+        QTest::addColumn<bool>("floored");  // the floor, not the capital, was divided
+        QTest::newRow("20,000 both") << 20000LL << 20000LL << 30000.0f << 10.0f << true;
+        // On the floor the capital and the floor give the same figure.
+        QTest::newRow("exactly 30,000") << 30000LL << 30000LL << 30000.0f << 10.0f << false;
+        QTest::newRow("0 both") << 0LL << 0LL << 30000.0f << 10.0f << true;
+        QTest::newRow("above the floor") << 30001LL << 30001LL << 30001.0f << 10.0f << false;
         // A first period (line 830 empty) is measured on its own capital,
         // not on half of it, and still on at least 30,000.
-        QTest::newRow("no capital before: own 40,000") << 40000LL << 0LL << 40000.0f << 7.5f;
+        QTest::newRow("no capital before: own 40,000")
+            << 40000LL << 0LL << 40000.0f << 7.5f << false;
         QTest::newRow("no capital before: own 20,000 floored")
-            << 20000LL << 0LL << 30000.0f << 10.0f;
-        QTest::newRow("no capital now: still the average") << 0LL << 80000LL << 40000.0f << 7.5f;
+            << 20000LL << 0LL << 30000.0f << 10.0f << true;
+        QTest::newRow("no capital now: still the average")
+            << 0LL << 80000LL << 40000.0f << 7.5f << false;
     }
 
     void x3AverageCapitalFloor() {
@@ -143,6 +147,7 @@ class TestEngineY : public QObject {
         QFETCH(qint64, capitalPrevious);
         QFETCH(float, averageUsed);
         QFETCH(float, x3);
+        QFETCH(bool, floored);
         engine::YInputs in;
         in.totalCapital = capital;
         in.totalCapitalPrevious = capitalPrevious;
@@ -152,6 +157,7 @@ class TestEngineY : public QObject {
         QVERIFY(sameFloat(float(r.ratios[2].denominator), averageUsed));
         QVERIFY2(sameFloat(r.ratios[2].bounded, x3),
                  QByteArray::number(double(r.ratios[2].bounded), 'g', 9));
+        QCOMPARE(r.capitalFloored, floored);
     }
 
     void x5WithoutFixedAssetsFollowsTheEquity_data() {
@@ -198,8 +204,12 @@ class TestEngineY : public QObject {
         QTest::addColumn<float>("a");
         QTest::addColumn<int>("y");
         QTest::addColumn<float>("chart");
-        QTest::newRow("better") << betterStatements() << kBetter << 6.05f << 1595 << 100.0f;
-        QTest::newRow("worse") << worseStatements() << kWorse << -4.72f << 0 << 0.0f;
+        // The bound each ratio took, x1 to x8: U upper, L lower, - none (a
+        // zero denominator's fixed value is none).
+        QTest::addColumn<QString>("limits");
+        QTest::newRow("better") << betterStatements() << kBetter << 6.05f << 1595 << 100.0f
+                                << "LLUUUUUU";
+        QTest::newRow("worse") << worseStatements() << kWorse << -4.72f << 0 << 0.0f << "--L--LLL";
     }
 
     void statementsAtTheBounds() {
@@ -208,8 +218,16 @@ class TestEngineY : public QObject {
         QFETCH(float, a);
         QFETCH(int, y);
         QFETCH(float, chart);
+        QFETCH(QString, limits);
         const engine::YResult r = engine::computeY(inputs);
         QVERIFY2(r.ratioValues() == ratios, show(r.ratioValues()));
+        QString taken;
+        for (const engine::YRatio& x : r.ratios) {
+            taken += x.limit == engine::YLimit::Upper   ? QLatin1Char('U')
+                     : x.limit == engine::YLimit::Lower ? QLatin1Char('L')
+                                                        : QLatin1Char('-');
+        }
+        QCOMPARE(taken, limits);
         QVERIFY(sameFloat(r.valueA.a, a));
         QCOMPARE(r.score.y, y);
         for (float c : r.chart) QVERIFY2(qAbs(c - chart) < 1e-3f, QByteArray::number(double(c)));

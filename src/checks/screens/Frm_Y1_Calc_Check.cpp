@@ -21,9 +21,12 @@ namespace {
 // Number controls: 0 to 7 for every item but x7, 8 to 39 for x7.
 constexpr int kNumberControls = 40;
 constexpr int kX7NumberOffset = 8;
+// Notes on the rule the run followed: x3 may need two.
+constexpr int kNoteControls = 2;
 
 constexpr int kNumberWidth = 1335;
 constexpr int kLineHeight = 255;
+constexpr int kNoteStep = 300;  // a second note line
 
 // Element grid: pair k (0 to 13) in row k / 2 and column k % 2, pairs 14
 // to 20 down a third column.
@@ -154,10 +157,18 @@ CheckLayout singleLineLayout(const engine::YResult& run, int item, const CheckTe
     l.frame = at(In::Area, 30, 105, 8850, 1590);
     l.formulaLines = {at(In::Frame, 615, 570, 7600, 300)};
     placeFigures(l, singleLineFigures(run, item), texts, fm);
-    // A note on the rule the formula follows stands between the result line
-    // and the formula.
-    if (!texts.notes.value(0).isEmpty()) l.notes = {at(In::Frame, 615, 285, 7600, kLineHeight)};
+    // A note on the rule the run followed stands between the result line
+    // and the formula; a second one (x3 on its own or floored capital and
+    // beyond a bound) below the figures, the window one line taller for it.
     l.precision = at(In::Frame, 3540, 1215, 3600, kLineHeight);
+    if (!texts.notes.value(0).isEmpty()) l.notes = {at(In::Frame, 615, 285, 7600, kLineHeight)};
+    if (!texts.notes.value(1).isEmpty()) {
+        l.height += kNoteStep;
+        l.area.height += kNoteStep;
+        l.frame.height += kNoteStep;
+        l.notes.push_back(at(In::Frame, 615, 1215, 7600, kLineHeight));
+        l.precision.top += kNoteStep;
+    }
     if (item != kYItemY) l.unit = at(7410, 735, 1500, kLineHeight);
     return l;
 }
@@ -190,6 +201,8 @@ CheckLayout cashFlowLayout(const CheckTexts& texts, const QFontMetrics& fm) {
     placeFigures(l, kCashFlowFigures, texts, fm);
     l.numberOffset = kX7NumberOffset;
     l.precision = at(In::Frame, 7440, 5505, 3600, kLineHeight);
+    // A bound the ratio took: left of the precision note.
+    if (!texts.notes.value(0).isEmpty()) l.notes = {at(In::Frame, 240, 5505, 7100, kLineHeight)};
     l.unit = at(9945, 735, 1500, kLineHeight);
     return l;
 }
@@ -238,7 +251,7 @@ CheckDesign yCheckDesign() {
     d.unitName = QStringLiteral("Label61");
     d.formulaNames = arrayNames(QStringLiteral("lbl_San"), kYFormulaSlots);
     d.numberNames = arrayNames(QStringLiteral("lbl_Num"), kNumberControls);
-    d.noteNames = arrayNames(QStringLiteral("lbl_txt"), 1);
+    d.noteNames = arrayNames(QStringLiteral("lbl_txt"), kNoteControls);
     d.precisionName = QStringLiteral("Label3");
     d.guard = TableGuard::None;
     return d;

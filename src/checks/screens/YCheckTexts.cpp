@@ -12,7 +12,8 @@ namespace {
 
 QString text(const char* utf8) { return QString::fromUtf8(utf8); }
 
-// The work-area cells of a Y run (engine::YResult::calcWork).
+// The work-area cells of a Y run (engine::YResult::calcWork), and the
+// total capital x3 was measured on where that was the floor.
 enum Cell {
     kFixedAssets = 0,
     kCurrentLiabilities = 1,
@@ -28,7 +29,16 @@ enum Cell {
     kOrdinaryProfit = 11,
     kCashFlow = 12,
     kCashFlowPrevious = 13,
+    kCapitalFloor = -1,
 };
+
+// The figure of a cell as the run used it.
+engine::Amount figureOf(const engine::YResult& run, Cell cell) {
+    if (cell == kCapitalFloor) {
+        return static_cast<engine::Amount>(run.ratios[std::size_t(kYItemX3)].denominator);
+    }
+    return run.calcWork[static_cast<std::size_t>(cell)];
+}
 
 struct ItemWording {
     const char* subtitle;
@@ -69,16 +79,20 @@ struct RatioFormula {
     std::vector<Element> elements;
     const char* formula;
     std::vector<Cell> numbers;
+    // The term whose 0 gives the fixed value in place of the formula.
+    const char* zeroTerm = nullptr;
 };
 
 const RatioFormula& ratioFormula(int item) {
     static const std::array<RatioFormula, 8> formulas{{
         {{{"売上高", kSales}, {"支払利息", kInterestPaid}, {"受取利息配当金", kInterestReceived}},
          "（支払利息　－　受取利息配当金）／　売上高　×　100",
-         {kInterestPaid, kInterestReceived, kSales}},
+         {kInterestPaid, kInterestReceived, kSales},
+         "売上高"},
         {{{"売上高", kSales}, {"流動負債", kCurrentLiabilities}, {"固定負債", kFixedLiabilities}},
          "（流動負債　＋　固定負債） ／ （売上高　／　12）",
-         {kCurrentLiabilities, kFixedLiabilities, kSales}},
+         {kCurrentLiabilities, kFixedLiabilities, kSales},
+         "売上高"},
         {{{"総資本（前期）", kTotalCapitalPrevious},
           {"総資本（当期）", kTotalCapital},
           {"売上総利益", kGrossProfit}},
@@ -86,13 +100,16 @@ const RatioFormula& ratioFormula(int item) {
          {kGrossProfit, kTotalCapitalPrevious, kTotalCapital}},
         {{{"経常（事業主）利益", kOrdinaryProfit}, {"売上高", kSales}},
          "経常（事業主）利益　／　売上高　×　100",
-         {kOrdinaryProfit, kSales}},
+         {kOrdinaryProfit, kSales},
+         "売上高"},
         {{{"自己資本", kEquity}, {"固定資産", kFixedAssets}},
          "自己資本　／　固定資産　×　100",
-         {kEquity, kFixedAssets}},
+         {kEquity, kFixedAssets},
+         "固定資産"},
         {{{"自己資本", kEquity}, {"総資本（当期）", kTotalCapital}},
          "自己資本　／　総資本（当期）×　100",
-         {kEquity, kTotalCapital}},
+         {kEquity, kTotalCapital},
+         "総資本（当期）"},
         {},  // x7 has its own two-period layout
         {{{"利益剰余金", kRetainedEarnings}}, "利益剰余金　／　100,000", {kRetainedEarnings}},
     }};
@@ -107,13 +124,75 @@ const RatioFormula kX3OfPeriodAlone{{{"総資本（前期）", kTotalCapitalPrev
                                      {"売上総利益", kGrossProfit}},
                                     "売上総利益　／　総資本（当期）×　100",
                                     {kGrossProfit, kTotalCapital}};
-const char* const kX3OfPeriodAloneNote =
-    "※総資本（前期）が 0 のため、2期平均をとらず総資本（当期）で計算";
+// x3 where that capital came to the floor or less: the run divided by the
+// floor, and the figures under the formula are the ones it divided.
+const RatioFormula kX3OnTheFloor{{{"総資本（前期）", kTotalCapitalPrevious},
+                                  {"総資本（当期）", kTotalCapital},
+                                  {"売上総利益", kGrossProfit},
+                                  {"総資本（下限額）", kCapitalFloor}},
+                                 "売上総利益　／　総資本（下限額）×　100",
+                                 {kGrossProfit, kCapitalFloor}};
 
 // The formula a run used for a single-line item.
 const RatioFormula& usedFormula(const engine::YResult& run, int item) {
+    if (item == kYItemX3 && run.capitalFloored) return kX3OnTheFloor;
     if (item == kYItemX3 && run.capitalOfPeriodAlone) return kX3OfPeriodAlone;
     return ratioFormula(item);
+}
+
+// Why x3 was not measured on the two-period average; empty where it was.
+QString capitalNote(const engine::YResult& run) {
+    const QString floor = amountText(figureOf(run, kCapitalFloor));
+    if (run.capitalFloored && run.capitalOfPeriodAlone) {
+        return QStringLiteral("※総資本（前期）が 0 で、総資本（当期）が %1 以下のため、%1 で計算")
+            .arg(floor);
+    }
+    if (run.capitalFloored) {
+        return QStringLiteral("※総資本の2期平均が %1 以下のため、%1 で計算").arg(floor);
+    }
+    if (run.capitalOfPeriodAlone) {
+        return QStringLiteral("※総資本（前期）が 0 のため、2期平均をとらず総資本（当期）で計算");
+    }
+    return {};
+}
+
+// Where a ratio is not what its figures give: the fixed value of a zero
+// denominator, or the bound its value passed. Empty where the figures give
+// the ratio.
+QString limitNote(const engine::YRatio& r, const char* zeroTerm) {
+    const QString kept = db::singleText(r.bounded);
+    if (r.zeroDenominator) {
+        if (zeroTerm == nullptr) return {};
+        return QStringLiteral("※%1が 0 のため、計算式によらず %2 とする").arg(text(zeroTerm), kept);
+    }
+    switch (r.limit) {
+        case engine::YLimit::Upper:
+            return QStringLiteral("※計算値 %1 が上限 %2 を超えるため %2 とする")
+                .arg(db::singleText(r.value), kept);
+        case engine::YLimit::Lower:
+            return QStringLiteral("※計算値 %1 が下限 %2 を下回るため %2 とする")
+                .arg(db::singleText(r.value), kept);
+        case engine::YLimit::None:
+            break;
+    }
+    return {};
+}
+
+// The notes of an item, in slot order.
+QStringList notesOf(const engine::YResult& run, int item) {
+    QStringList notes;
+    if (item == kYItemY) {
+        if (run.score.beforeFloor < 0) {
+            notes << QStringLiteral("※計算値 %1 が 0 を下回るため 0 とする")
+                         .arg(run.score.beforeFloor);
+        }
+        return notes;
+    }
+    if (item == kYItemA) return notes;
+    if (item == kYItemX3) notes << capitalNote(run);
+    notes << limitNote(run.ratios[std::size_t(item)], ratioFormula(item).zeroTerm);
+    notes.removeAll(QString());
+    return notes;
 }
 
 // The name a work cell goes by in the formula's element pairs.
@@ -160,12 +239,11 @@ void fillSingleLine(CheckTexts& t, const engine::YResult& run, int item) {
     const RatioFormula& f = usedFormula(run, item);
     for (std::size_t k = 0; k < f.elements.size(); ++k) {
         t.elementNames[qsizetype(k)] = text(f.elements[k].name);
-        t.elementValues[qsizetype(k)] = amountText(run.calcWork[f.elements[k].cell]);
+        t.elementValues[qsizetype(k)] = amountText(figureOf(run, f.elements[k].cell));
     }
     t.formulaLines[0] = text(f.formula);
     for (std::size_t k = 0; k < f.numbers.size(); ++k)
-        t.numbers[qsizetype(k)] = amountText(run.calcWork[f.numbers[k]]);
-    if (&f == &kX3OfPeriodAlone) t.notes = QStringList{text(kX3OfPeriodAloneNote)};
+        t.numbers[qsizetype(k)] = amountText(figureOf(run, f.numbers[k]));
 }
 
 void fillCashFlow(CheckTexts& t, const engine::YResult& run) {
@@ -301,6 +379,7 @@ CheckTexts buildYCheckTexts(const engine::YResult& run, int item) {
             break;
     }
     t.resultLine = text(w.resultPrefix) + value;
+    t.notes = notesOf(run, item);
     return t;
 }
 

@@ -4,10 +4,12 @@
 // management-state value A and Y, each written out from one Y run as the
 // engine returned it. Pure: a run and an item in, the display value out.
 //
-// The formula figures are the amounts that went in, never bounded; the
-// result line is the value the run kept, with its bounds and its fixed
-// values for a zero denominator. That is how the user sees that a ratio
-// stopped at its limit.
+// The formula and its figures are the ones the run divided: x3 on the
+// period's own total capital, or on the floor where the capital came to it
+// or less, is written so. The result line is the value the run kept; where
+// that is not what the figures give (a bound the value passed, the fixed
+// value of a zero denominator, Y below 0) a note says which rule the run
+// applied, so that every figure in the window can be checked by hand.
 
 #include <QString>
 
@@ -42,7 +44,10 @@ QString halfSumText(engine::Amount a, engine::Amount b);
 // slot counts (21 element pairs, 5 formula lines, 32 number slots). An item
 // outside 0 to 9 gives empty texts. The formula is the one the run used: x3
 // of a period without a total capital of the period before is written on
-// the period's own total capital, with a note that says why.
+// the period's own total capital, x3 whose capital came to the floor or
+// less on the floor, each with a note that says why. The notes follow, in
+// slot order: x3's capital, then the bound or fixed value the ratio took
+// (or Y's floor at 0); none where the figures give the result.
 CheckTexts buildYCheckTexts(const engine::YResult& run, int item);
 
 // The terms of the single-line formula of `item` (x1 to x6, x8, Y) under

@@ -22,7 +22,9 @@ const QString kName = QStringLiteral("Frm_Y1_Calc_Check");
 // Period 2 of a two-period company: no sales, 流動負債 5,000, retained
 // earnings 12,345, ordinary profit 1,001 before and 2,000 now (thousand yen).
 // The ratios: x1 5.1, x2 18, x3 6.5, x4 -8.5, x5 -76.5, x6 0, x7 0.015
-// (average 1,500.5), x8 0.123; A -3.24 and Y 41.
+// (average 1,500.5), x8 0.123; A -3.24 and Y 41. x1, x2, x4 to x6 are the
+// fixed values of a zero denominator; x3 divides the floor of 30,000 (no
+// total capital) and takes its lower bound.
 struct Company {
     TestAppFolder app;
     Company() {
@@ -75,13 +77,22 @@ class TestFrmY1CalcCheck : public QObject {
                                          << "0";
         QTest::newRow("x2 formula") << 1 << "lbl_San_0"
                                     << "（流動負債　＋　固定負債） ／ （売上高　／　12）";
-        // The period has no total capital of the period before: x3 was
-        // measured on its own total capital, and the window says so.
-        QTest::newRow("x3 formula of the period alone") << 2 << "lbl_San_0"
-                                                        << "売上総利益　／　総資本（当期）×　100";
-        QTest::newRow("x3 note of the period alone")
+        QTest::newRow("x2 note of the missing sales")
+            << 1 << "lbl_txt_0"
+            << "※売上高が 0 のため、計算式によらず 18 とする";
+        // The period has no total capital of the period before and none of
+        // its own: x3 was measured on the floor, and the window says so.
+        QTest::newRow("x3 formula on the floor") << 2 << "lbl_San_0"
+                                                 << "売上総利益　／　総資本（下限額）×　100";
+        QTest::newRow("x3 floor figure") << 2 << "lbl_Num_1"
+                                         << "30,000";
+        QTest::newRow("x3 floor pair") << 2 << "Yoso_3"
+                                       << "30,000";
+        QTest::newRow("x3 note of the floor")
             << 2 << "lbl_txt_0"
-            << "※総資本（前期）が 0 のため、2期平均をとらず総資本（当期）で計算";
+            << "※総資本（前期）が 0 で、総資本（当期）が 30,000 以下のため、30,000 で計算";
+        QTest::newRow("x3 note of the bound") << 2 << "lbl_txt_1"
+                                              << "※計算値 0 が下限 6.5 を下回るため 6.5 とする";
         QTest::newRow("x7 result") << 6 << "Frame1"
                                    << "営業キャッシュフロー（Ｘ７）：0.015";
         QTest::newRow("x7 average under line 4") << 6 << "lbl_Num_8"
@@ -131,15 +142,18 @@ class TestFrmY1CalcCheck : public QObject {
         QTest::addColumn<int>("firstNumber");
         QTest::addColumn<int>("numbers");
         QTest::addColumn<bool>("unit");
+        QTest::addColumn<int>("notes");
         QTest::addColumn<QSize>("size");
         const QSize single(9285, 4455);
-        QTest::newRow("x1") << 0 << 4 << 3 << 0 << 3 << true << single;
-        QTest::newRow("x3 of the period alone") << 2 << 4 << 3 << 0 << 2 << true << single;
-        QTest::newRow("x4") << 3 << 4 << 2 << 0 << 2 << true << single;
-        QTest::newRow("x7") << 6 << 21 << 21 << 8 << 32 << true << QSize(12000, 9885);
-        QTest::newRow("x8") << 7 << 4 << 1 << 0 << 1 << true << single;
-        QTest::newRow("A") << 8 << 8 << 8 << 0 << 8 << false << QSize(12000, 6240);
-        QTest::newRow("Y") << 9 << 4 << 1 << 0 << 1 << false << single;
+        QTest::newRow("x1") << 0 << 4 << 3 << 0 << 3 << true << 1 << single;
+        // Two notes: the window is a line taller.
+        QTest::newRow("x3 on the floor and its bound")
+            << 2 << 4 << 4 << 0 << 2 << true << 2 << QSize(9285, 4755);
+        QTest::newRow("x4") << 3 << 4 << 2 << 0 << 2 << true << 1 << single;
+        QTest::newRow("x7") << 6 << 21 << 21 << 8 << 32 << true << 0 << QSize(12000, 9885);
+        QTest::newRow("x8") << 7 << 4 << 1 << 0 << 1 << true << 0 << single;
+        QTest::newRow("A") << 8 << 8 << 8 << 0 << 8 << false << 0 << QSize(12000, 6240);
+        QTest::newRow("Y") << 9 << 4 << 1 << 0 << 1 << false << 0 << single;
     }
     void layoutOfTheItem() {
         QFETCH(int, item);
@@ -148,6 +162,7 @@ class TestFrmY1CalcCheck : public QObject {
         QFETCH(int, firstNumber);
         QFETCH(int, numbers);
         QFETCH(bool, unit);
+        QFETCH(int, notes);
         QFETCH(QSize, size);
         Company co;
         checks::Frm_Y1_Calc_Check* w = open(item);
@@ -170,7 +185,8 @@ class TestFrmY1CalcCheck : public QObject {
         QCOMPARE(shown(*w, QStringLiteral("Frame2")), item == 6);
         QCOMPARE(shown(*w, QStringLiteral("Frame3")), item == 6);
         QCOMPARE(shown(*w, QStringLiteral("lbl_San_0")), item != 6);
-        QCOMPARE(shown(*w, QStringLiteral("lbl_txt_0")), item == 2);
+        QCOMPARE(shown(*w, QStringLiteral("lbl_txt_0")), notes > 0);
+        QCOMPARE(shown(*w, QStringLiteral("lbl_txt_1")), notes > 1);
         QCOMPARE(w->size(), QSize(platform::tw(size.width()), platform::tw(size.height())));
         QVERIFY(!w->Cmd_Tbl->isVisibleTo(w));
     }
@@ -190,9 +206,9 @@ class TestFrmY1CalcCheck : public QObject {
                                            << "lbl_San_0" << 0 << "受取利息配当金";
         QTest::newRow("x1 売上高") << 0 << "lbl_Num_2"
                                    << "lbl_San_0" << 0 << "売上高";
-        QTest::newRow("x3 総資本（当期）, the period alone")
+        QTest::newRow("x3 総資本（下限額）, on the floor")
             << 2 << "lbl_Num_1"
-            << "lbl_San_0" << 0 << "総資本（当期）";
+            << "lbl_San_0" << 0 << "総資本（下限額）";
         QTest::newRow("x4 経常（事業主）利益") << 3 << "lbl_Num_0"
                                                << "lbl_San_0" << 0 << "経常（事業主）利益";
         QTest::newRow("x8 利益剰余金") << 7 << "lbl_Num_0"

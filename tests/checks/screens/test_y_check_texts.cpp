@@ -1,7 +1,9 @@
 // The texts of the Y check window, built from a Y run without a window: the
 // wording of the ten items, which figure stands in which slot, the x7
-// average with its half, the number texts of single values, and the bound
-// in the result line over the unbounded figures.
+// average with its half, the number texts of single values, the formula
+// and figures the run divided (x3 on its own or floored capital), and the
+// bound in the result line over the unbounded figures with a note that
+// says so.
 
 #include <QtTest>
 
@@ -61,9 +63,35 @@ engine::YResult periodAloneRun() {
     return engine::computeY(in);
 }
 
+// x3 of a small company: gross profit over total capitals of the period and
+// of the period before (0: none) whose average, or the period's own, is
+// 30,000 or less, so that the floor of 30,000 is divided.
+engine::YResult flooredRun(engine::Amount capital, engine::Amount previous,
+                           engine::Amount grossProfit) {
+    engine::YInputs in;
+    in.totalCapital = capital;
+    in.totalCapitalPrevious = previous;
+    in.grossProfit = grossProfit;
+    return engine::computeY(in);
+}
+
+// Statements that push every ratio to its worse bound (no sales): A -4.72,
+// which gives a Y of -207 before its floor at 0.
+engine::YInputs worseStatements() {
+    engine::YInputs in;
+    in.totalCapital = 100000;
+    in.totalCapitalPrevious = 100000;
+    in.equity = -100000;
+    in.ordinaryProfit = -2000000;
+    in.ordinaryProfitPrevious = -2000000;
+    in.retainedEarnings = -1000000;
+    return in;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(engine::YResult)
+Q_DECLARE_METATYPE(engine::YInputs)
 
 class TestYCheckTexts : public QObject {
     Q_OBJECT
@@ -149,7 +177,8 @@ class TestYCheckTexts : public QObject {
 
     // The one-line items: the pairs, the formula and the figures in the order
     // of the terms, which is not the order of the pairs; the formula is the
-    // one the run used, with a note where it is not the usual one.
+    // one the run used, with a note where it is not the usual one, and the
+    // figures give the result.
     void singleLineItems_data() {
         QTest::addColumn<engine::YResult>("run");
         QTest::addColumn<int>("item");
@@ -157,29 +186,57 @@ class TestYCheckTexts : public QObject {
         QTest::addColumn<QStringList>("values");
         QTest::addColumn<QString>("formula");
         QTest::addColumn<QStringList>("numbers");
-        QTest::addColumn<QString>("note");
+        QTest::addColumn<QStringList>("notes");
+        QTest::addColumn<QString>("result");
+        const QStringList x3Names = list({"総資本（前期）", "総資本（当期）", "売上総利益"});
+        const QStringList flooredNames = x3Names + list({"総資本（下限額）"});
+        const QString onTheFloor = s("売上総利益　／　総資本（下限額）×　100");
+        const QString firstPeriodFloored =
+            s("※総資本（前期）が 0 で、総資本（当期）が 30,000 以下のため、30,000 で計算");
         QTest::newRow("x1") << betterRun() << 0 << list({"売上高", "支払利息", "受取利息配当金"})
                             << list({"8,888", "12,221", "11,110"})
                             << s("（支払利息　－　受取利息配当金）／　売上高　×　100")
-                            << list({"12,221", "11,110", "8,888"}) << QString();
+                            << list({"12,221", "11,110", "8,888"}) << QStringList()
+                            << s("純支払利息比率（Ｘ１）：-0.3");
         QTest::newRow("x3")
-            << betterRun() << 2 << list({"総資本（前期）", "総資本（当期）", "売上総利益"})
-            << list({"7,777", "6,666", "9,999"})
+            << betterRun() << 2 << x3Names << list({"7,777", "6,666", "9,999"})
             << s("売上総利益　／（（総資本（前期）　＋　総資本（当期））／2）×　100")
-            << list({"9,999", "7,777", "6,666"}) << QString();
+            << list({"9,999", "7,777", "6,666"}) << QStringList()
+            << s("総資本売上総利益率（Ｘ３）：63.6");
         QTest::newRow("x3 without a total capital of the period before")
-            << periodAloneRun() << 2 << list({"総資本（前期）", "総資本（当期）", "売上総利益"})
-            << list({"0", "100,000", "50,000"}) << s("売上総利益　／　総資本（当期）×　100")
-            << list({"50,000", "100,000"})
-            << s("※総資本（前期）が 0 のため、2期平均をとらず総資本（当期）で計算");
+            << periodAloneRun() << 2 << x3Names << list({"0", "100,000", "50,000"})
+            << s("売上総利益　／　総資本（当期）×　100") << list({"50,000", "100,000"})
+            << list({"※総資本（前期）が 0 のため、2期平均をとらず総資本（当期）で計算"})
+            << s("総資本売上総利益率（Ｘ３）：50");
+        // A small company's first period: 6,000 over the floor gives 20, where
+        // its own capital would give 30.
+        QTest::newRow("x3 on the floor: a first period of 20,000")
+            << flooredRun(20000, 0, 6000) << 2 << flooredNames
+            << list({"0", "20,000", "6,000", "30,000"}) << onTheFloor << list({"6,000", "30,000"})
+            << QStringList{firstPeriodFloored} << s("総資本売上総利益率（Ｘ３）：20");
+        QTest::newRow("x3 on the floor: two periods averaging 25,000")
+            << flooredRun(20000, 30000, 6000) << 2 << flooredNames
+            << list({"30,000", "20,000", "6,000", "30,000"}) << onTheFloor
+            << list({"6,000", "30,000"})
+            << list({"※総資本の2期平均が 30,000 以下のため、30,000 で計算"})
+            << s("総資本売上総利益率（Ｘ３）：20");
+        QTest::newRow("x3 on the floor and past its upper bound")
+            << flooredRun(20000, 0, 30000) << 2 << flooredNames
+            << list({"0", "20,000", "30,000", "30,000"}) << onTheFloor << list({"30,000", "30,000"})
+            << QStringList{firstPeriodFloored,
+                           s("※計算値 100 が上限 63.6 を超えるため 63.6 とする")}
+            << s("総資本売上総利益率（Ｘ３）：63.6");
         QTest::newRow("x4") << betterRun() << 3 << list({"経常（事業主）利益", "売上高"})
                             << list({"13,332", "8,888"})
                             << s("経常（事業主）利益　／　売上高　×　100")
-                            << list({"13,332", "8,888"}) << QString();
+                            << list({"13,332", "8,888"}) << QStringList()
+                            << s("売上高経常利益率（Ｘ４）：5.1");
         QTest::newRow("x8") << betterRun() << 7 << list({"利益剰余金"}) << list({"4,444"})
-                            << s("利益剰余金　／　100,000") << list({"4,444"}) << QString();
+                            << s("利益剰余金　／　100,000") << list({"4,444"}) << QStringList()
+                            << s("利益剰余金（Ｘ８）：100");
         QTest::newRow("Y") << betterRun() << 9 << list({"経営状況点数"}) << list({"6.05"})
-                           << s("167.3　×　経営状況点数　+　583") << list({"6.05"}) << QString();
+                           << s("167.3　×　経営状況点数　+　583") << list({"6.05"}) << QStringList()
+                           << s("経営状況評点（Ｙ）：1595");
     }
     void singleLineItems() {
         QFETCH(engine::YResult, run);
@@ -188,37 +245,73 @@ class TestYCheckTexts : public QObject {
         QFETCH(QStringList, values);
         QFETCH(QString, formula);
         QFETCH(QStringList, numbers);
-        QFETCH(QString, note);
+        QFETCH(QStringList, notes);
+        QFETCH(QString, result);
         const CheckTexts t = buildYCheckTexts(run, item);
         QCOMPARE(t.elementNames, padded(names, 21));
         QCOMPARE(t.elementValues, padded(values, 21));
         QCOMPARE(t.formulaLines, padded({formula}, 5));
         QCOMPARE(t.numbers, padded(numbers, 32));
-        QCOMPARE(t.notes.value(0), note);
+        QCOMPARE(t.notes, notes);
+        QCOMPARE(t.resultLine, result);
     }
 
-    // A ratio at its limit: the result line shows the bound the run kept,
-    // the figures the amounts that went in.
-    void zeroSalesShowTheBoundOverTheInputs_data() {
+    // Where the result is not what the figures give, a note says which rule
+    // the run applied: the fixed value of a zero denominator, a bound the
+    // value passed (with the value itself), Y's floor at 0. The figures stay
+    // the amounts that went in.
+    void resultsTheFiguresDoNotGive_data() {
+        QTest::addColumn<engine::YInputs>("inputs");
         QTest::addColumn<int>("item");
         QTest::addColumn<QString>("result");
-        QTest::addColumn<QStringList>("numbers");
-        QTest::newRow("x1") << 0 << s("純支払利息比率（Ｘ１）：5.1") << list({"300", "0", "0"});
-        QTest::newRow("x2") << 1 << s("負債回転期間（Ｘ２）：18") << list({"5,000", "1,000", "0"});
-        QTest::newRow("x4") << 3 << s("売上高経常利益率（Ｘ４）：-8.5") << list({"-700", "0"});
+        QTest::addColumn<QStringList>("numbers");  // none given: not compared
+        QTest::addColumn<QStringList>("notes");
+        engine::YInputs noSales;
+        noSales.currentLiabilities = 5000;
+        noSales.fixedLiabilities = 1000;
+        noSales.interestPaid = 300;
+        noSales.ordinaryProfit = -700;
+        QTest::newRow("x1 without sales")
+            << noSales << 0 << s("純支払利息比率（Ｘ１）：5.1") << list({"300", "0", "0"})
+            << list({"※売上高が 0 のため、計算式によらず 5.1 とする"});
+        QTest::newRow("x2 without sales")
+            << noSales << 1 << s("負債回転期間（Ｘ２）：18") << list({"5,000", "1,000", "0"})
+            << list({"※売上高が 0 のため、計算式によらず 18 とする"});
+        QTest::newRow("x4 without sales")
+            << noSales << 3 << s("売上高経常利益率（Ｘ４）：-8.5") << list({"-700", "0"})
+            << list({"※売上高が 0 のため、計算式によらず -8.5 とする"});
+        QTest::newRow("x5 without fixed assets")
+            << noSales << 4 << s("自己資本対固定資産比率（Ｘ５）：-76.5") << list({"0", "0"})
+            << list({"※固定資産が 0 のため、計算式によらず -76.5 とする"});
+        QTest::newRow("x6 without total capital")
+            << noSales << 5 << s("自己資本比率（Ｘ６）：0") << list({"0", "0"})
+            << list({"※総資本（当期）が 0 のため、計算式によらず 0 とする"});
+        engine::YInputs highInterest;
+        highInterest.sales = 1000;
+        highInterest.interestPaid = 100;
+        QTest::newRow("x1 past its upper bound")
+            << highInterest << 0 << s("純支払利息比率（Ｘ１）：5.1") << list({"100", "0", "1,000"})
+            << list({"※計算値 10 が上限 5.1 を超えるため 5.1 とする"});
+        QTest::newRow("x7 past its lower bound")
+            << worseStatements() << 6 << s("営業キャッシュフロー（Ｘ７）：-10") << QStringList()
+            << list({"※計算値 -20 が下限 -10 を下回るため -10 とする"});
+        QTest::newRow("x8 past its lower bound")
+            << worseStatements() << 7 << s("利益剰余金（Ｘ８）：-3") << list({"-1,000,000"})
+            << list({"※計算値 -10 が下限 -3 を下回るため -3 とする"});
+        QTest::newRow("Y below 0")
+            << worseStatements() << 9 << s("経営状況評点（Ｙ）：0") << list({"-4.72"})
+            << list({"※計算値 -207 が 0 を下回るため 0 とする"});
     }
-    void zeroSalesShowTheBoundOverTheInputs() {
+    void resultsTheFiguresDoNotGive() {
+        QFETCH(engine::YInputs, inputs);
         QFETCH(int, item);
         QFETCH(QString, result);
         QFETCH(QStringList, numbers);
-        engine::YInputs in;
-        in.currentLiabilities = 5000;
-        in.fixedLiabilities = 1000;
-        in.interestPaid = 300;
-        in.ordinaryProfit = -700;
-        const CheckTexts t = buildYCheckTexts(engine::computeY(in), item);
+        QFETCH(QStringList, notes);
+        const CheckTexts t = buildYCheckTexts(engine::computeY(inputs), item);
         QCOMPARE(t.resultLine, result);
-        QCOMPARE(t.numbers, padded(numbers, 32));
+        if (!numbers.isEmpty()) QCOMPARE(t.numbers, padded(numbers, 32));
+        QCOMPARE(t.notes, notes);
     }
 
     // x7: all 21 pairs and 32 figures, each block term by term, the
