@@ -80,7 +80,7 @@ engine::DepreciationLines currentDepreciation(const Lines& line, int layout) {
     d.sellingAndAdmin = line(436);
     d.completedWorksCost = line(codes::costReportDepreciationLine(layout));
     d.sideBusinessCost = line(724);
-    d.sideBusinessCostOther = line(729);
+    if (codes::hasLine729(layout)) d.sideBusinessCostOther = line(729);
     return d;
 }
 
@@ -116,9 +116,11 @@ engine::YInputs yInputs(const Lines& line, int layout, bool corp) {
     in.fixedAssets = line(179);
     in.currentLiabilities = line(229);
     in.fixedLiabilities = line(248);
-    in.retainedEarnings = line(corp ? 289 : 319);
-    in.equity = line(319);
-    in.totalCapital = line(399);
+    // The oldest layouts close the balance sheet with 298 and 299.
+    const int equity = codes::equityTotalLine(layout);
+    in.retainedEarnings = line(corp ? 289 : equity);
+    in.equity = line(equity);
+    in.totalCapital = line(codes::capitalTotalLine(layout));
     in.totalCapitalPrevious = line(830);
     // The regional layouts have no sales total: completed works plus side
     // business, each line converted on its own.
@@ -150,7 +152,7 @@ engine::YInputs yInputs(const Lines& line, int layout, bool corp) {
 
 engine::X2Inputs x2Inputs(const Lines& line, int layout, int equityBasis) {
     engine::X2Inputs in;
-    in.equity = line(319);
+    in.equity = line(codes::equityTotalLine(layout));
     in.equityPrevious = line(829);
     in.operatingProfit = line(469);
     in.operatingProfitPrevious = line(832);

@@ -184,31 +184,40 @@ class TestScoreReaders : public QObject {
     // Each period is read by the layout it was made in, also an earlier
     // period made for the other region than the installation's, and a
     // national period of the layout before 2008 that a region "01"
-    // installation calls 53. Every layout holds the same figures: sales
-    // 200,000,000 (thousand yen), depreciation 3,000, allowance 4,000,
-    // advances received 8,000; the lines of the other layouts hold other
-    // figures.
+    // installation calls 53, and the oldest layout, without a version line.
+    // Every layout holds the same figures: sales 200,000,000 (thousand yen),
+    // depreciation 3,000, allowance 4,000, advances received 8,000, equity
+    // 50,000 and total capital 90,000; the lines of the other layouts hold
+    // other figures.
     void regionReadsItsOwnLines_data() {
         QTest::addColumn<QString>("installed");  // GLB_TiikiCD
         QTest::addColumn<QString>("madeFor");    // the region the period read was made for
-        QTest::addColumn<int>("mark");           // its line 99 (0: as made; 2 comes without 552)
+        // Its line 99: 0 as made; 2 comes without 552; -1 none at all.
+        QTest::addColumn<int>("mark");
         QTest::addColumn<int>("kiSelect");
         QTest::addColumn<Lines>("lines");
         // Region "01": sales are 400 + 410, each cut to thousands first;
         // depreciation 552, allowance 115, advances received 210 (format 6).
         const Lines regional{{480, 2468999999.0}, {400, 150000000400.0}, {410, 50000000700.0},
                              {552, 3000999.0},    {115, 4000000.0},      {209, 5000000.0},
-                             {210, 8000000.0}};
+                             {210, 8000000.0},    {319, 50000000.0},     {399, 90000000.0}};
         // National: sales are the total 402 of 400 and 401; depreciation 536,
         // allowance 114, advances received 209 (210 is another liability).
         const Lines national{{480, 2468999999.0},   {400, 150000000400.0}, {401, 50000000700.0},
                              {402, 200000000999.0}, {536, 3000999.0},      {114, 4000000.0},
-                             {209, 8000000.0},      {210, 5000000.0}};
+                             {209, 8000000.0},      {210, 5000000.0},      {319, 50000000.0},
+                             {399, 90000000.0}};
         // The national layout before 2008 keeps advances received in 208.
         Lines before2008 = national;
         before2008[208] = 8000000.0;
         before2008[209] = 5000000.0;
         before2008[210] = 0.0;
+        // The oldest layout closes the balance sheet with 298 and 299.
+        Lines oldest = before2008;
+        oldest[298] = 50000000.0;
+        oldest[299] = 90000000.0;
+        oldest[319] = 7000000.0;
+        oldest[399] = 9000000.0;
         QTest::newRow("region 01") << "01"
                                    << "01" << 0 << 1 << regional;
         QTest::newRow("region 01, the period before national") << "01"
@@ -224,6 +233,9 @@ class TestScoreReaders : public QObject {
         QTest::newRow("national, the period before of the national layout before 2008")
             << "13"
             << "13" << 2 << 2 << before2008;
+        QTest::newRow("national, the period before of the oldest layout")
+            << "13"
+            << "13" << -1 << 2 << oldest;
     }
 
     void regionReadsItsOwnLines() {
@@ -236,7 +248,10 @@ class TestScoreReaders : public QObject {
         db::Connection c = openTwoPeriods(app, 1, installed);
         const int period = kiSelect == 2 ? 1 : 2;
         if (madeFor != installed) layOutPeriodFor(c, period, madeFor);
-        if (mark != 0) {
+        if (mark < 0) {
+            c.run(QStringLiteral("DELETE FROM Ks_Zaihyo WHERE 決算期=? AND 建設科目CD=99;"),
+                  {period});
+        } else if (mark != 0) {
             c.run(QStringLiteral("UPDATE Ks_Zaihyo SET 並び順=? WHERE 決算期=? AND 建設科目CD=99;"),
                   {mark, period});
             c.run(QStringLiteral("DELETE FROM Ks_Zaihyo WHERE 決算期=? AND 建設科目CD=552;"),
@@ -253,6 +268,8 @@ class TestScoreReaders : public QObject {
         QCOMPARE(GLB.GLB_YInputs[2], 3000);   // depreciation
         QCOMPARE(GLB.GLB_YInputs[7], 4000);   // allowance
         QCOMPARE(GLB.GLB_YInputs[19], 8000);  // advances received
+        QCOMPARE(GLB.GLB_CalcWork[4], 50000);  // equity
+        QCOMPARE(GLB.GLB_CalcWork[5], 90000);  // total capital
         const int32_t cashFlow = GLB.GLB_CalcWork[12];
         const int32_t cashFlowBefore = GLB.GLB_CalcWork[13];
 
@@ -265,6 +282,7 @@ class TestScoreReaders : public QObject {
         QCOMPARE(GLB.GLB_CalcWork[13], cashFlowBefore);
         // The named period's score, as the previous-period reports read it.
         QCOMPARE(x2Of(c, period, 1).calcWork[6], 3000);
+        QCOMPARE(x2Of(c, period, 1).calcWork[0], 50000);  // equity
     }
 
     void firstPeriodMeasuresX3OnItsOwnCapital_data() {
