@@ -153,7 +153,8 @@ bool SelectCompany(int code, const QString& name) {
             return fail(error, QStringLiteral("事業所指定エラー"));
         }
     }
-    if (!db::copyFileAtomically(chosen, workingFile(), &error)) {
+    // The working file takes the access of the client chosen into it.
+    if (!db::copyFileAtomically(chosen, workingFile(), db::Access::Taken, &error)) {
         // The working file still holds the previous company, which is also
         // in its own file: "kidou.ini" names it again, so that it stays the
         // one being processed.
