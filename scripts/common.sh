@@ -5,7 +5,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${DORVANE_BUILD:-$ROOT/build}"
 PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libqt6test6
           libsqlcipher-dev fonts-ipafont poppler-utils qt6-translations-l10n
-          libcurl4-openssl-dev libgmime-3.0-dev)
+          libcurl4-openssl-dev libgmime-3.0-dev libacl1-dev)
 
 install_missing() {
   local missing=()

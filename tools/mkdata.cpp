@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
             t.commit();
         }
         QString error;
-        if (!db::renameOver(tmp, out, &error)) throw db::Error(0, error);
+        if (!db::renameOver(tmp, out, db::Access::Kept, &error)) throw db::Error(0, error);
     } catch (const db::Error&) {
         QFile::remove(tmp);
         return 1;

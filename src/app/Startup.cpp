@@ -278,7 +278,8 @@ void swapUpdater(const QString& folder) {
         db::removeFile(delivered);
         return;
     }
-    db::renameOver(delivered, folder + QLatin1Char('/') + QLatin1String(platform::kUpdaterFile));
+    db::renameOver(delivered, folder + QLatin1Char('/') + QLatin1String(platform::kUpdaterFile),
+                   db::Access::Carried);
 }
 
 namespace {

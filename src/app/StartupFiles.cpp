@@ -29,14 +29,14 @@ bool prepareAppFolder(const QString& appPath, const QString& templateDir, QStrin
         const QString target = appPath + QLatin1Char('/') + QLatin1String(name);
         if (QFileInfo::exists(target)) continue;
         if (!db::copyFileAtomically(templateDir + QLatin1Char('/') + QLatin1String(name), target,
-                                    error)) {
+                                    db::Access::Carried, error)) {
             return false;
         }
     }
     const QString working = appPath + QLatin1Char('/') + QLatin1String(db::kMainFile);
     if (!QFileInfo::exists(working) &&
         !db::copyFileAtomically(appPath + QLatin1Char('/') + QLatin1String(db::kSetFile), working,
-                                error)) {
+                                db::Access::Carried, error)) {
         return false;
     }
     if (!QFileInfo::exists(company::kidouPath(appPath)) &&

@@ -114,7 +114,9 @@ bool copyWorkingFileToClient(const QString& appPath, int code, QString* error) {
     // The folder belongs to the installation, but a client's data must not
     // be lost because someone removed it.
     if (!ensureClientFolder(appPath, error)) return false;
-    return db::copyFileAtomically(working, clientFilePath(appPath, code), error);
+    // The client's file keeps its own access; a new one carries the
+    // working file's.
+    return db::copyFileAtomically(working, clientFilePath(appPath, code), db::Access::Kept, error);
 }
 
 }  // namespace company

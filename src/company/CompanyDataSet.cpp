@@ -58,7 +58,10 @@ bool CreateCompanyDataSet(const QVariant& legalForm, int period) {
     try {
         company::step(1);
         QString error;
-        if (!db::copyFileAtomically(db::appFile(QLatin1String(db::kSetFile)), tmp, &error)) {
+        // A new company's data carries the access of the template it is
+        // made from, never that of the client the working file held.
+        if (!db::copyFileAtomically(db::appFile(QLatin1String(db::kSetFile)), tmp,
+                                    db::Access::Carried, &error)) {
             throw db::Error(0, error);
         }
         {
@@ -79,7 +82,7 @@ bool CreateCompanyDataSet(const QVariant& legalForm, int period) {
             t.commit();
         }
         company::step(5);
-        if (!db::renameOver(tmp, working, &error)) throw db::Error(0, error);
+        if (!db::renameOver(tmp, working, db::Access::Carried, &error)) throw db::Error(0, error);
         ok = true;
     } catch (const Damaged&) {
     } catch (const std::exception&) {

@@ -153,7 +153,8 @@ bool SelectCompany(int code, const QString& name) {
             return fail(error, QStringLiteral("事業所指定エラー"));
         }
     }
-    if (!db::copyFileAtomically(chosen, workingFile(), &error)) {
+    // The working file takes the access of the client chosen into it.
+    if (!db::copyFileAtomically(chosen, workingFile(), db::Access::Taken, &error)) {
         // The working file still holds the previous company, which is also
         // in its own file: "kidou.ini" names it again, so that it stays the
         // one being processed.
@@ -223,6 +224,13 @@ bool StoreClient(int oldCode, int code, const QString& name, const QString& kana
     platform::WaitCursor wait;
     QString error;
     if (!copyWorkingFileToClient(GLB.GLB_AppPath, code, &error)) return fail(error, title);
+    // A file made here for a new code goes again when neither the list nor
+    // "kidou.ini" came to name it: left behind, it would be data of no
+    // listed client, and its code refused. The data stay in the working
+    // file.
+    auto undo = [&] {
+        if (code != oldCode) db::removeFile(clientFilePath(GLB.GLB_AppPath, code));
+    };
     const db::Value nameValue = name.isEmpty() ? db::Value() : db::Value(name);
     const db::Value kanaValue = kana.isEmpty() ? db::Value() : db::Value(kana);
     try {
@@ -235,7 +243,10 @@ bool StoreClient(int oldCode, int code, const QString& name, const QString& kana
             }
             if (!writeKidou(GLB.GLB_AppPath, code, name, &error)) return fail(error, title);
         } else {
-            if (!writeKidou(GLB.GLB_AppPath, code, name, &error)) return fail(error, title);
+            if (!writeKidou(GLB.GLB_AppPath, code, name, &error)) {
+                undo();
+                return fail(error, title);
+            }
             db::Connection c = db::OpenJgmasDatabase();
             db::Transaction t(c);
             const int changed = c.run(QStringLiteral("UPDATE jgmas SET 事業所CD=?, 事業所名=?, "
@@ -250,6 +261,8 @@ bool StoreClient(int oldCode, int code, const QString& name, const QString& kana
             t.commit();
         }
     } catch (const std::exception& e) {
+        // An edit has named the new code in "kidou.ini" by now.
+        if (oldCode == 0) undo();
         showFailure(e);
         return false;
     }

@@ -146,7 +146,9 @@ bool backupData(const QString& appPath, bool officeMode, const QString& folder,
         }
         const QString target = fileInFolder(folder, item.name);
         FileError why;
-        const QString temporary = copyToTemporaryBeside(item.source, target, &why);
+        // A backup is a copy in a new place: it carries its original's
+        // access, never that of the earlier backup it replaces.
+        const QString temporary = copyToTemporaryBeside(item.source, target, Access::Carried, &why);
         if (temporary.isEmpty()) {
             discard(0);
             return fail(error, why.number, why.text);
@@ -166,7 +168,7 @@ bool backupData(const QString& appPath, bool officeMode, const QString& folder,
         return fail(error, why.number, why.text);
     }
     for (size_t i = 0; i < staged.size(); ++i) {
-        if (!renameOver(staged[i].first, staged[i].second, &why)) {
+        if (!renameOver(staged[i].first, staged[i].second, Access::Carried, &why)) {
             discard(i + 1);
             return fail(error, why.number, why.text);
         }
@@ -196,7 +198,10 @@ DataRestore::Stage DataRestore::stage(const QString& source, const QString& targ
     *check = QFileInfo(source).isFile() ? FileCheck::Ok : FileCheck::Missing;
     if (*check == FileCheck::Missing) return Stage::Refused;
     FileError why;
-    const QString temporary = copyToTemporaryBeside(source, target, &why);
+    // A restored file goes back in place: the file there keeps its own
+    // access, whatever the backup's (read-only media make every file
+    // read-only); one with nothing to replace carries the backup's.
+    const QString temporary = copyToTemporaryBeside(source, target, Access::Kept, &why);
     if (temporary.isEmpty()) {
         error_ = {why.number, why.text};
         return Stage::Failed;
@@ -353,7 +358,7 @@ bool DataRestore::commit(MaintenanceError* error) {
             continue;
         }
         FileError why;
-        if (!renameOver(order[i].temporary, order[i].target, &why)) {
+        if (!renameOver(order[i].temporary, order[i].target, Access::Kept, &why)) {
             for (size_t k = i + 1; k < order.size(); ++k) QFile::remove(order[k].temporary);
             return fail(error, why.number, why.text);
         }

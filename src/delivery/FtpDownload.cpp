@@ -319,7 +319,7 @@ Outcome FtpGetRemoteFile(const FtpEndpoint& endpoint, const QString& remoteName,
         return outcome;
     }
     db::FileError error;
-    if (!db::renameOver(temporary, localPath, &error)) {
+    if (!db::renameOver(temporary, localPath, db::Access::Kept, &error)) {
         db::removeFile(temporary);
         outcome.code = CURLE_WRITE_ERROR;
         outcome.text = error.text;

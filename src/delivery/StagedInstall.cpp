@@ -119,7 +119,8 @@ InstallResult runStagedInstall(const StagedInstall& job) {
     }
     for (const QString& name : files) {
         db::FileError error;
-        if (!db::renameOver(staging.filePath(name), inFolder(job.folder, name), &error))
+        if (!db::renameOver(staging.filePath(name), inFolder(job.folder, name), db::Access::Carried,
+                            &error))
             return failed(withRestore({error.number, error.text}, kept, staging));
     }
     // From here on a later start keeps the new files. Should the mark not

@@ -163,7 +163,9 @@ Outcome KeptFiles::keep(const QStringList& names) {
         }
         db::FileError error;
         const QString copy = inFolder(staging_, kKeptPrefix + name);
-        if (!db::copyFileAtomically(live, copy, &error)) return {error.number, error.text};
+        // Renamed back, the copy is the file as it was, its owner too.
+        if (!db::copyFileAtomically(live, copy, db::Access::Taken, &error))
+            return {error.number, error.text};
         QFile::setPermissions(copy, QFile::permissions(live));
         kept_ << name;
     }

@@ -128,7 +128,7 @@ InstallResult installFromServer(const QString& appPath) {
     // the new file is in place.
     db::FileError error;
     if (!db::copyFileAtomically(inApp(appPath, kServerStamp), inApp(appPath, kLocalStamp),
-                                &error)) {
+                                db::Access::Kept, &error)) {
         return failed(failure(error.number, error.text));
     }
     QString removeError;
@@ -142,7 +142,7 @@ InstallResult installFromFolder(const QString& appPath, const QString& package) 
     delivery::StagedInstall job = stagedInstall(appPath);
     job.fetch = [&](const QString& path) -> delivery::Outcome {
         db::FileError error;
-        if (!db::copyFileAtomically(package, path, &error))
+        if (!db::copyFileAtomically(package, path, db::Access::Carried, &error))
             return failure(error.number, error.text);
         return {};
     };

@@ -1,6 +1,10 @@
 #include "platform/FileOps.h"
 
+#include <acl/libacl.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/acl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,9 +13,13 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUuid>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace db {
 
@@ -100,112 +108,279 @@ bool replacedFile(const QString& target, struct stat* st) {
     return ::stat(encoded(target).constData(), st) == 0 && S_ISREG(st->st_mode);
 }
 
-// Group permissions no wider than everyone else's: what a file may give a
-// group that is not the one its access was decided for.
-mode_t groupAsOthers(mode_t mode) { return mode & (~S_IRWXG | ((mode & S_IRWXO) << 3)); }
+// An access list, freed with its holder.
+class List {
+  public:
+    List() = default;
+    explicit List(acl_t acl) : acl_(acl) {}
+    List(List&& o) noexcept : acl_(std::exchange(o.acl_, nullptr)) {}
+    List& operator=(List&& o) noexcept {
+        std::swap(acl_, o.acl_);
+        return *this;
+    }
+    ~List() {
+        if (acl_) ::acl_free(acl_);
+    }
+    acl_t get() const { return acl_; }
 
-// What a copy of the file `source` may allow as a file of `group`: nothing
-// its original does not allow anyone, and to a group the original did not
-// have, no more than to everyone. Whoever makes the copy may always read
-// and write it.
-mode_t copyLimit(const struct stat& source, gid_t group) {
-    const mode_t mode = (source.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO)) | S_IRUSR | S_IWUSR;
-    return group == source.st_gid ? mode : groupAsOthers(mode);
+  private:
+    acl_t acl_ = nullptr;
+};
+
+constexpr mode_t kAll = S_IRWXU | S_IRWXG | S_IRWXO;
+
+// The list of a file (open as `fd`, or else named `path`), whose status
+// is `st`. A file system that keeps no lists gives the one its
+// permissions stand for.
+List listOf(int fd, const QString& path, const struct stat& st) {
+    acl_t acl =
+        fd >= 0 ? ::acl_get_fd(fd) : ::acl_get_file(encoded(path).constData(), ACL_TYPE_ACCESS);
+    return List(acl ? acl : ::acl_from_mode(st.st_mode & kAll));
 }
 
-// Gives the open file `fd` (a new file for a target) who may read and write
-// it. Where it replaces the file `old`: that file's owner (where the
-// process may give a file away), its group (one the process may give) and
-// its permissions; a group that cannot be kept gets no more than everyone
-// else has. A copy of `source` gets its original's group where it replaces
-// nothing, and never more than copyLimit() allows. Permissions are only
-// ever taken away from what the file has where nothing is replaced. False
-// when the file would be open to more than `old` is; true where there is
-// no `old`, since a file system that keeps no permissions (a FAT stick)
-// has nothing to narrow.
-bool settleAccess(int fd, const struct stat* old, const struct stat* source) {
+// The entry of `list` tagged `tag` (the owner's, the group's, the mask or
+// everyone else's); nullptr when it has none.
+acl_entry_t entryOf(const List& list, acl_tag_t tag) {
+    acl_entry_t entry;
+    for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(list.get(), which, &entry) == 1;
+         which = ACL_NEXT_ENTRY) {
+        acl_tag_t t;
+        if (::acl_get_tag_type(entry, &t) == 0 && t == tag) return entry;
+    }
+    return nullptr;
+}
+
+// The read, write and execute bits of an entry, as in a mode's last digit.
+mode_t bitsOf(acl_entry_t entry) {
+    acl_permset_t set;
+    if (!entry || ::acl_get_permset(entry, &set) != 0) return 0;
+    return (::acl_get_perm(set, ACL_READ) == 1 ? 4 : 0) |
+           (::acl_get_perm(set, ACL_WRITE) == 1 ? 2 : 0) |
+           (::acl_get_perm(set, ACL_EXECUTE) == 1 ? 1 : 0);
+}
+
+void setBits(acl_entry_t entry, mode_t bits) {
+    acl_permset_t set;
+    if (!entry || ::acl_get_permset(entry, &set) != 0) return;
+    ::acl_clear_perms(set);
+    if (bits & 4) ::acl_add_perm(set, ACL_READ);
+    if (bits & 2) ::acl_add_perm(set, ACL_WRITE);
+    if (bits & 1) ::acl_add_perm(set, ACL_EXECUTE);
+    ::acl_set_permset(entry, set);
+}
+
+// What the mask leaves of every entry but the owner's and everyone
+// else's: all of it where the list has no mask.
+mode_t maskOf(const List& list) {
+    const acl_entry_t mask = entryOf(list, ACL_MASK);
+    return mask ? bitsOf(mask) : 7;
+}
+
+// The permissions of `list` without its named users and groups: what a
+// file system that keeps no lists may give the file. The group gets what
+// the list lets the group have, never the mask (which makes room for the
+// named entries).
+mode_t plainMode(const List& list) {
+    return bitsOf(entryOf(list, ACL_USER_OBJ)) << 6 |
+           (bitsOf(entryOf(list, ACL_GROUP_OBJ)) & maskOf(list)) << 3 |
+           bitsOf(entryOf(list, ACL_OTHER));
+}
+
+// The groups of the user `uid`, as the user database gives them.
+std::vector<gid_t> groupsOf(uid_t uid) {
+    struct passwd pw;
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(uid, &pw, buffer.data(), buffer.size(), &found) != 0 || !found) return {};
+    std::vector<gid_t> groups(64);
+    int count = int(groups.size());
+    if (::getgrouplist(pw.pw_name, pw.pw_gid, groups.data(), &count) < 0) {
+        groups.resize(size_t(count));
+        if (::getgrouplist(pw.pw_name, pw.pw_gid, groups.data(), &count) < 0) return {pw.pw_gid};
+    }
+    groups.resize(size_t(count));
+    return groups;
+}
+
+// Whether the user `uid` may read a file of `st` with the access list
+// `list`, as the system decides it: the owner by the owner's entry, a
+// named user by that entry, a member of the file's or a named group by
+// the groups, everyone else by the last entry.
+bool mayRead(uid_t uid, const struct stat& st, const List& list) {
+    if (uid == 0) return true;
+    if (uid == st.st_uid) return bitsOf(entryOf(list, ACL_USER_OBJ)) & 4;
+    const mode_t mask = maskOf(list);
+    acl_entry_t entry;
+    for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(list.get(), which, &entry) == 1;
+         which = ACL_NEXT_ENTRY) {
+        acl_tag_t tag;
+        if (::acl_get_tag_type(entry, &tag) != 0 || tag != ACL_USER) continue;
+        auto* named = static_cast<uid_t*>(::acl_get_qualifier(entry));
+        const bool same = named && *named == uid;
+        ::acl_free(named);
+        if (same) return bitsOf(entry) & mask & 4;
+    }
+    const std::vector<gid_t> groups = groupsOf(uid);
+    const auto member = [&](gid_t g) {
+        return std::find(groups.begin(), groups.end(), g) != groups.end();
+    };
+    bool matched = false;
+    for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(list.get(), which, &entry) == 1;
+         which = ACL_NEXT_ENTRY) {
+        acl_tag_t tag;
+        if (::acl_get_tag_type(entry, &tag) != 0) continue;
+        bool in = false;
+        if (tag == ACL_GROUP_OBJ) {
+            in = member(st.st_gid);
+        } else if (tag == ACL_GROUP) {
+            auto* named = static_cast<gid_t*>(::acl_get_qualifier(entry));
+            in = named && member(*named);
+            ::acl_free(named);
+        }
+        if (!in) continue;
+        if (bitsOf(entry) & mask & 4) return true;
+        matched = true;
+    }
+    return !matched && (bitsOf(entryOf(list, ACL_OTHER)) & 4);
+}
+
+// The access a file made for a place is to have.
+struct Wanted {
+    uid_t owner = uid_t(-1);  // -1: whoever makes the file
+    gid_t group = gid_t(-1);
+    List list;  // permissions and access list
+};
+
+// The access of the file there (`old`, under the name `target`), for a
+// file that takes its place.
+Wanted keptAccess(const QString& target, const struct stat& old) {
+    Wanted w;
+    if (::geteuid() == 0) w.owner = old.st_uid;
+    w.group = old.st_gid;
+    w.list = listOf(-1, target, old);
+    return w;
+}
+
+// The access of the original open as `source`, of status `original`, for a
+// copy made with `access` (Taken or Carried) in place of `old` (none:
+// nullptr). Whoever the copy belongs to may always read and write it.
+Wanted carriedAccess(Access access, int source, const struct stat& original,
+                     const struct stat* old) {
+    Wanted w;
+    w.group = original.st_gid;
+    w.list = listOf(source, QString(), original);
+    if (::geteuid() == 0) {
+        if (access == Access::Taken) {
+            w.owner = original.st_uid;
+        } else if (old && old->st_uid != 0 && mayRead(old->st_uid, original, w.list)) {
+            // An earlier backup stays its owner's where that owner could
+            // read what it now holds; otherwise it is the maker's.
+            w.owner = old->st_uid;
+        }
+    }
+    const acl_entry_t owner = entryOf(w.list, ACL_USER_OBJ);
+    setBits(owner, bitsOf(owner) | 6);
+    return w;
+}
+
+// Gives the open file `fd` the access `wanted`: the owner and group as far
+// as the process may give them (a group that cannot be given gets no more
+// than everyone else), then the permissions and list. A file system that
+// keeps no list gets the permissions without the named entries. False
+// when the file would be open to more than wanted; where it replaces
+// `old` with a copy of its own (not Kept), a file system that keeps no
+// permissions (a FAT stick) passes when it gives the file no more than
+// the file replaced, and with nothing replaced there is nothing to narrow.
+bool giveAccess(int fd, Wanted wanted, Access access, const struct stat* old) {
     struct stat now;
     if (::fstat(fd, &now) != 0) return false;
-    const uid_t owner = old && ::geteuid() == 0 ? old->st_uid : uid_t(-1);
-    const gid_t group = old ? old->st_gid : source ? source->st_gid : now.st_gid;
-    if ((owner != uid_t(-1) && now.st_uid != owner) || now.st_gid != group) {
+    if ((wanted.owner != uid_t(-1) && now.st_uid != wanted.owner) || now.st_gid != wanted.group) {
         // Failing here only leaves the file with the process's own owner or
-        // group (or a setgid folder's); the permissions below account for
-        // that.
-        if (::fchown(fd, owner, group) != 0 && owner != uid_t(-1))
-            (void)::fchown(fd, uid_t(-1), group);
+        // group (or a setgid folder's); the group is narrowed below.
+        if (::fchown(fd, wanted.owner, wanted.group) != 0 && wanted.owner != uid_t(-1))
+            (void)::fchown(fd, uid_t(-1), wanted.group);
         if (::fstat(fd, &now) != 0) return false;
     }
-    const mode_t all = S_IRWXU | S_IRWXG | S_IRWXO;
-    mode_t allowed = all;
-    if (old) {
-        allowed = old->st_mode & all;
-        if (now.st_gid != old->st_gid) allowed = groupAsOthers(allowed);
+    if (now.st_gid != wanted.group) {
+        const acl_entry_t group = entryOf(wanted.list, ACL_GROUP_OBJ);
+        setBits(group, bitsOf(group) & bitsOf(entryOf(wanted.list, ACL_OTHER)));
     }
-    mode_t mode = old ? allowed : now.st_mode & all;
-    if (source) mode &= copyLimit(*source, now.st_gid);
-    if ((now.st_mode & 07777) != mode) {
-        // A file system that keeps no permissions refuses the change; what
-        // it gives every file is then no wider than what it gave the file
-        // replaced.
-        (void)::fchmod(fd, mode);
+    if (::acl_set_fd(fd, wanted.list.get()) == 0) return true;
+    const mode_t plain = plainMode(wanted.list);
+    if ((now.st_mode & 07777) != plain) {
+        // A file system that keeps no permissions refuses the change.
+        (void)::fchmod(fd, plain);
         if (::fstat(fd, &now) != 0) return false;
     }
-    if ((now.st_mode & all & ~allowed) == 0) return true;
+    const mode_t given = now.st_mode & kAll;
+    if ((given & ~plain) == 0) return true;
+    if (access != Access::Kept && (!old || (given & ~old->st_mode) == 0)) return true;
     errno = EPERM;
     return false;
 }
 
 // Opens `out` (a new temporary file for `target`) for writing, with the
-// access it is to have before anything is written into it (settleAccess):
-// a copy (of the file open as `source`) is never readable by more than its
-// original nor than the file it is to replace, a file `ownerOnly` never by
-// more than its owner, and any other new file takes the place of the file
-// there as far as anyone can tell. While the access is being settled the
-// file is empty, and its owner's alone where it replaces one or is to be
-// its owner's.
-bool openTemporary(QFile& out, const QString& target, int source = -1, bool ownerOnly = false) {
+// access it is to have before anything is written into it: the access of
+// the file there, or for a copy (of the file open as `source`) the one
+// `access` gives it; a file `ownerOnly` is its maker's alone. A file that
+// settles nothing (a new file written where nothing is) is a new file of
+// its folder. While the access is being settled the file is empty and its
+// maker's alone. A copy that carries its original's access and cannot be
+// made as private is not made (`tooOpen` says so); a file kept in place is
+// checked again at its rename.
+bool openTemporary(QFile& out, const QString& target, Access access, int source = -1,
+                   bool* tooOpen = nullptr, bool ownerOnly = false) {
     struct stat old;
     struct stat original;
     const bool replacing = replacedFile(target, &old);
     const bool copying = source >= 0 && ::fstat(source, &original) == 0;
-    mode_t mode = 0666;
-    if (replacing || ownerOnly) {
-        mode = S_IRUSR | S_IWUSR;
+    std::optional<Wanted> wanted;
+    if (ownerOnly) {
+        wanted.emplace();  // settled once the file is there
+    } else if (replacing && access == Access::Kept) {
+        wanted = keptAccess(target, old);
     } else if (copying) {
-        mode &= original.st_mode | S_IRUSR | S_IWUSR;
+        wanted = carriedAccess(access == Access::Kept ? Access::Carried : access, source, original,
+                               replacing ? &old : nullptr);
     }
-    const int fd =
-        ::open(encoded(out.fileName()).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    const int fd = ::open(encoded(out.fileName()).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, wanted ? 0600 : 0666);
     if (fd < 0) return false;
-    // A file for its owner alone is limited as a copy of one would be: the
-    // new file itself, as made, is that original (its group the one the
-    // folder gave it).
-    const struct stat* limit = copying ? &original : nullptr;
-    struct stat made;
-    if (!copying && ownerOnly && ::fstat(fd, &made) == 0) limit = &made;
-    // A file left too open here is refused when it is renamed into place.
-    (void)settleAccess(fd, replacing ? &old : nullptr, limit);
+    if (ownerOnly) {
+        // Whatever the umask or a default list of the folder would give
+        // it; its group is the one the folder gave it. Like any new file,
+        // it may be as open as a file system without permissions makes it.
+        struct stat made;
+        if (::fstat(fd, &made) == 0) wanted->group = made.st_gid;
+        wanted->list = List(::acl_from_mode(S_IRUSR | S_IWUSR));
+        access = Access::Carried;
+    }
+    if (wanted && !giveAccess(fd, std::move(*wanted), access, replacing ? &old : nullptr) &&
+        !(replacing && access == Access::Kept)) {
+        ::close(fd);
+        QFile::remove(out.fileName());
+        if (tooOpen) *tooOpen = true;
+        errno = EPERM;
+        return false;
+    }
     if (out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) return true;
     const int err = errno;
     ::close(fd);
+    QFile::remove(out.fileName());
     errno = err;
     return false;
 }
 
 // Gives the new file `temporary`, as it is renamed over `target`, the
-// access of the file it replaces (settleAccess) as far as the new file
-// allows it already: the file there may have changed since the new one was
-// made, and a copy keeps the limits of its original. False when the file
-// would be open to more than the one it replaces; nothing to do when no
-// plain file is there.
+// access of the file there now (Access::Kept): it may have changed since
+// the new one was made. False when the file would be open to more than the
+// one it replaces; nothing to do when no plain file is there.
 bool keepAccess(const QString& temporary, const QString& target) {
     struct stat old;
     if (!replacedFile(target, &old)) return true;
     const int fd = ::open(encoded(temporary).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return false;
-    struct stat made;
-    const bool ok = ::fstat(fd, &made) == 0 && settleAccess(fd, &old, &made);
+    const bool ok = giveAccess(fd, keptAccess(target, old), Access::Kept, &old);
     const int err = errno;
     ::close(fd);
     errno = err;
@@ -234,7 +409,9 @@ QString temporaryPathBeside(const QString& target) {
            QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".tmp");
 }
 
-bool openTemporaryFile(QFile& out, const QString& target) { return openTemporary(out, target); }
+bool openTemporaryFile(QFile& out, const QString& target) {
+    return openTemporary(out, target, Access::Kept);
+}
 
 QString temporaryTargetName(const QString& fileName) {
     static const QRegularExpression shape(QStringLiteral("^\\.(.+)\\.[0-9a-f]{12}\\.tmp$"));
@@ -257,13 +434,15 @@ bool removeFile(const QString& path, QString* error) {
     return true;
 }
 
-bool renameOver(const QString& temporary, const QString& target, FileError* error) {
+bool renameOver(const QString& temporary, const QString& target, Access access, FileError* error) {
     fileStep();
-    // A file made for the target takes its place as far as anyone can
-    // tell: whoever could read the old file (and nobody else) reads the
-    // new one. A file made elsewhere (a program staged and checked, given
-    // the mode it runs with) keeps its own.
-    if (temporaryTargetName(QFileInfo(temporary).fileName()) == QFileInfo(target).fileName() &&
+    // A file made to be written over in place takes the place of the file
+    // there as far as anyone can tell: whoever could read and write the old
+    // file (and nobody else) reads and writes the new one. A copy that
+    // carries its original's access, and a file made elsewhere (a program
+    // staged and checked, given the mode it runs with), keep their own.
+    if (access == Access::Kept &&
+        temporaryTargetName(QFileInfo(temporary).fileName()) == QFileInfo(target).fileName() &&
         !keepAccess(temporary, target)) {
         QFile::remove(temporary);
         if (error) {
@@ -367,7 +546,7 @@ bool writeAtomically(const QString& target, const QByteArray& bytes, bool ownerO
     const QString tmp = temporaryPathBeside(target);
     QFile out(tmp);
     errno = 0;
-    bool ok = openTemporary(out, target, -1, ownerOnly);
+    bool ok = openTemporary(out, target, Access::Kept, -1, nullptr, ownerOnly);
     fileStep();
     ok = ok && out.write(bytes) == bytes.size() && out.flush();
     fileStep();
@@ -379,7 +558,8 @@ bool writeAtomically(const QString& target, const QByteArray& bytes, bool ownerO
         setError(error, err, target, Step::Write);
         return false;
     }
-    return renameOver(tmp, target, error);
+    // A file for its owner alone keeps the access it was made with.
+    return renameOver(tmp, target, ownerOnly ? Access::Carried : Access::Kept, error);
 }
 }  // namespace
 
@@ -391,12 +571,14 @@ bool writePrivateFileAtomically(const QString& target, const QByteArray& bytes, 
     return withText(error, [&](FileError* e) { return writeAtomically(target, bytes, true, e); });
 }
 
-bool copyFileAtomically(const QString& source, const QString& target, FileError* error) {
-    const QString tmp = copyToTemporaryBeside(source, target, error);
-    return !tmp.isEmpty() && renameOver(tmp, target, error);
+bool copyFileAtomically(const QString& source, const QString& target, Access access,
+                        FileError* error) {
+    const QString tmp = copyToTemporaryBeside(source, target, access, error);
+    return !tmp.isEmpty() && renameOver(tmp, target, access, error);
 }
 
-QString copyToTemporaryBeside(const QString& source, const QString& target, FileError* error) {
+QString copyToTemporaryBeside(const QString& source, const QString& target, Access access,
+                              FileError* error) {
     QFile in(source);
     errno = 0;
     if (!in.open(QIODevice::ReadOnly)) {
@@ -406,8 +588,16 @@ QString copyToTemporaryBeside(const QString& source, const QString& target, File
     const QString tmp = temporaryPathBeside(target);
     QFile out(tmp);
     errno = 0;
-    if (!openTemporary(out, target, in.handle())) {
-        setError(error, errno, target, Step::Write);
+    bool tooOpen = false;
+    if (!openTemporary(out, target, access, in.handle(), &tooOpen)) {
+        if (tooOpen && error) {
+            *error = {kErrPermissionDenied,
+                      QStringLiteral("アクセス権を元のファイルと同じにできないため、"
+                                     "ファイル「%1」を書き込めません。")
+                          .arg(QFileInfo(target).fileName())};
+        } else {
+            setError(error, errno, target, Step::Write);
+        }
         return QString();
     }
     fileStep();
@@ -439,16 +629,20 @@ QString copyToTemporaryBeside(const QString& source, const QString& target, File
     return tmp;
 }
 
-bool copyFileAtomically(const QString& source, const QString& target, QString* error) {
-    return withText(error, [&](FileError* e) { return copyFileAtomically(source, target, e); });
+bool copyFileAtomically(const QString& source, const QString& target, Access access,
+                        QString* error) {
+    return withText(error,
+                    [&](FileError* e) { return copyFileAtomically(source, target, access, e); });
 }
 
-bool renameOver(const QString& temporary, const QString& target, QString* error) {
-    return withText(error, [&](FileError* e) { return renameOver(temporary, target, e); });
+bool renameOver(const QString& temporary, const QString& target, Access access, QString* error) {
+    return withText(error, [&](FileError* e) { return renameOver(temporary, target, access, e); });
 }
 
-QString copyToTemporaryBeside(const QString& source, const QString& target, QString* error) {
-    return withText(error, [&](FileError* e) { return copyToTemporaryBeside(source, target, e); });
+QString copyToTemporaryBeside(const QString& source, const QString& target, Access access,
+                              QString* error) {
+    return withText(error,
+                    [&](FileError* e) { return copyToTemporaryBeside(source, target, access, e); });
 }
 
 bool writeFileAtomically(const QString& target, const QByteArray& bytes, QString* error) {

@@ -25,43 +25,66 @@ struct FileError {
     QString text;
 };
 
+// Whose access a file made for a target takes: its owner, group,
+// permissions and access list. A file's access belongs to its place, and
+// a staged file's own (private) access never passes to what it brings.
+enum class Access {
+    // The place's: a file written over in place keeps its own, whatever
+    // comes in (a client's file at its end, the client list and the files
+    // a restore puts back, the working file at a take-in or a restore, the
+    // settings, a print over a file kept). Where nothing is there, a copy
+    // is made as Carried, any other file as a new file of its folder.
+    Kept,
+    // The original's, its owner too where the process may give a file
+    // away: the working file takes the access of the client chosen into it.
+    Taken,
+    // A copy in a new place: its original's group, permissions and access
+    // list, owned by whoever makes it, or by the owner of the file it
+    // replaces where that owner could read the original (a backup, the
+    // copy a send makes, the copy kept before a take-in, a restored file
+    // with nothing to replace).
+    Carried,
+};
+
 // Whole-file replacement that never leaves a half-written target: the data
 // goes to a temporary file in the target's folder, is flushed to disk and
-// then renamed over the target, whose access the new file keeps as far as
-// the copy may have it (see copyToTemporaryBeside and renameOver). On
-// failure the target is untouched, the temporary file is removed and
-// `error` says why.
-bool copyFileAtomically(const QString& source, const QString& target, FileError* error = nullptr);
+// then renamed over the target, with the access `access` gives it (see
+// copyToTemporaryBeside and renameOver). On failure the target is
+// untouched, the temporary file is removed and `error` says why.
+bool copyFileAtomically(const QString& source, const QString& target, Access access,
+                        FileError* error = nullptr);
 
 // A fresh temporary path in the folder of `target`, for building a file in
 // place before renaming it over the target.
 QString temporaryPathBeside(const QString& target);
 
 // Opens `out`, named by temporaryPathBeside(target), as a new file for
-// writing with the access it is to have in place of the file there (see
-// renameOver); false when it cannot be made (errno says why).
+// writing with the access of the file there (Access::Kept); false when it
+// cannot be made (errno says why).
 bool openTemporaryFile(QFile& out, const QString& target);
 
 // Renames `temporary` over `target` (atomically on one file system) and
 // flushes the folder, so the new name survives a power cut. A file made
-// for the target (temporaryPathBeside) takes the place of the file there
-// (or of the file a link there leads to) with its permissions, and its
-// owner and group as far as the process may set them, but no more
-// permissions than it was made with (a copy keeps its original's limits,
-// see copyToTemporaryBeside); when it cannot be made as private, nothing
-// is replaced. Any other file keeps its own. A link under the target's
-// name is replaced, not followed.
-bool renameOver(const QString& temporary, const QString& target, FileError* error = nullptr);
+// for the target (temporaryPathBeside) with Access::Kept takes the access
+// of the file there now (or of the file a link there leads to): its
+// owner and group as far as the process may give them, its permissions
+// and access list; when it cannot be made as private, nothing is
+// replaced. A file made with Access::Taken or Access::Carried keeps the
+// access it was given when it was made, and so does any other file (a
+// program staged and checked). A link under the target's name is
+// replaced, not followed.
+bool renameOver(const QString& temporary, const QString& target, Access access,
+                FileError* error = nullptr);
 
 // Copies `source` to a fresh temporary file beside `target` and flushes it
 // to disk, so that it can be checked before renameOver() puts it in place.
-// A copy is never open to more than its original: it allows no one what
-// `source` does not allow, nor (where it replaces a file) what the file it
-// replaces does not, whichever is narrower; it has the group of the file
-// it replaces, else the group of `source`, and a group that cannot be
-// given gets no more than everyone else. Returns the temporary path; ""
-// when the copy fails (nothing is left behind, `error` says why).
-QString copyToTemporaryBeside(const QString& source, const QString& target,
+// Its access (see Access) is settled before anything is written into it:
+// until then it is empty and its maker's alone. A group that cannot be
+// given gets no more than everyone else; an access list that the target's
+// file system cannot keep leaves the named users and groups out, never
+// the file more open. Returns the temporary path; "" when the copy fails
+// (nothing is left behind, `error` says why).
+QString copyToTemporaryBeside(const QString& source, const QString& target, Access access,
                               FileError* error = nullptr);
 
 // The staging folders of a grading database update in the application
@@ -99,6 +122,7 @@ QString linkedFile(const QString& path, FileError* error = nullptr);
 bool isWritable(const QString& path);
 
 // Replaces `target` by `bytes` the same way: temporary file, flush, rename.
+// The file there keeps its access (Access::Kept).
 bool writeFileAtomically(const QString& target, const QByteArray& bytes,
                          FileError* error = nullptr);
 
@@ -109,9 +133,11 @@ bool writeFileAtomically(const QString& target, const QByteArray& bytes,
 bool writePrivateFileAtomically(const QString& target, const QByteArray& bytes, QString* error);
 
 // The same steps for callers that pass the failure on as text only.
-bool copyFileAtomically(const QString& source, const QString& target, QString* error);
-bool renameOver(const QString& temporary, const QString& target, QString* error);
-QString copyToTemporaryBeside(const QString& source, const QString& target, QString* error);
+bool copyFileAtomically(const QString& source, const QString& target, Access access,
+                        QString* error);
+bool renameOver(const QString& temporary, const QString& target, Access access, QString* error);
+QString copyToTemporaryBeside(const QString& source, const QString& target, Access access,
+                              QString* error);
 bool writeFileAtomically(const QString& target, const QByteArray& bytes, QString* error);
 
 // Test hook: called at every step that changes files (a temporary file

@@ -141,7 +141,8 @@ InstallResult runStaged(const QString& folder, const QString& packageName, const
 std::function<delivery::Outcome(const QString&)> copiedFrom(const QString& source) {
     return [source](const QString& path) -> delivery::Outcome {
         db::FileError error;
-        if (!db::copyFileAtomically(source, path, &error)) return fileFailure(error);
+        if (!db::copyFileAtomically(source, path, db::Access::Carried, &error))
+            return fileFailure(error);
         return {};
     };
 }
@@ -223,7 +224,7 @@ InstallResult installFromServer(const QString& folder, const UpdateInfo& info) {
     // new file is in place. The server's stamp stays for the next check.
     db::FileError error;
     if (!db::copyFileAtomically(inFolder(folder, info.serverStamp()),
-                                inFolder(folder, info.localStamp()), &error)) {
+                                inFolder(folder, info.localStamp()), db::Access::Kept, &error)) {
         return failed(fileFailure(error));
     }
     return result;

@@ -25,25 +25,38 @@ class TestCompanyDataSet : public QObject {
         QTest::addColumn<QString>("region");
         QTest::addColumn<int>("version");
         QTest::addColumn<QString>("nameColumn");
-        QTest::newRow("corporation") << QVariant(1) << "13" << 5 << "法人科目名";
+        // The working file held a client kept private (0600) before.
+        QTest::addColumn<bool>("afterPrivate");
+        QTest::newRow("corporation") << QVariant(1) << "13" << 5 << "法人科目名" << false;
         QTest::newRow("corporation as text")
-            << QVariant(QStringLiteral("1")) << "" << 5 << "法人科目名";
-        QTest::newRow("individual") << QVariant(2) << "13" << 5 << "個人科目名";
-        QTest::newRow("region 01 individual") << QVariant(2) << "01" << 6 << "個人科目名";
+            << QVariant(QStringLiteral("1")) << "" << 5 << "法人科目名" << false;
+        QTest::newRow("individual") << QVariant(2) << "13" << 5 << "個人科目名" << false;
+        QTest::newRow("region 01 individual") << QVariant(2) << "01" << 6 << "個人科目名" << false;
+        QTest::newRow("after a private client") << QVariant(1) << "13" << 5 << "法人科目名" << true;
     }
     void create() {
         QFETCH(QVariant, legalForm);
         QFETCH(QString, region);
         QFETCH(int, version);
         QFETCH(QString, nameColumn);
+        QFETCH(bool, afterPrivate);
         TestAppFolder app;
-        QVERIFY(QFile::copy(app.file(QLatin1String(db::kSetFile)),
-                            app.file(QLatin1String(db::kMainFile))));
+        const QString working = app.file(QLatin1String(db::kMainFile));
+        const QString seed = app.file(QLatin1String(db::kSetFile));
+        QVERIFY(QFile::copy(seed, working));
+        // A new company's data carry the template's access, the private
+        // client's never.
+        QVERIFY(QFile::setPermissions(seed, QFile::ReadOwner | QFile::WriteOwner |
+                                                QFile::ReadGroup | QFile::WriteGroup |
+                                                QFile::ReadOther));
+        if (afterPrivate)
+            QVERIFY(QFile::setPermissions(working, QFile::ReadOwner | QFile::WriteOwner));
         GLB.GLB_TiikiCD = region;
         platform::MessageRecorder boxes;
         QVERIFY(CreateCompanyDataSet(legalForm, 7));
         QVERIFY(boxes.boxes().empty());
         QCOMPARE(int(GLB.GLB_DataVer), version);
+        QCOMPARE(QFile::permissions(working), QFile::permissions(seed));
 
         db::Connection c = db::OpenMainDatabase();
         QCOMPARE(c.scalar(QStringLiteral("SELECT group_concat(決算期) FROM Ks_Ki;")).toString(),

@@ -100,15 +100,17 @@ void produce(const QString& cause) {
             insertRow(app.file(QStringLiteral("フォルダ.dat")));
         } else if (cause == QLatin1String("copy into a missing folder")) {
             db::FileError e;
-            QVERIFY(!db::copyFileAtomically(path, app.file(QStringLiteral("無い/会社.dat")), &e));
+            QVERIFY(!db::copyFileAtomically(path, app.file(QStringLiteral("無い/会社.dat")),
+                                            db::Access::Carried, &e));
             platform::showErrorBox(e.text, e.number, kTitle);
             return;
         } else if (cause == QLatin1String("rename over a folder")) {
             QVERIFY(QDir(app.path()).mkpath(QStringLiteral("置き場/中身")));
-            const QString tmp = db::copyToTemporaryBeside(path, app.file(QStringLiteral("置き場")));
+            const QString tmp = db::copyToTemporaryBeside(path, app.file(QStringLiteral("置き場")),
+                                                          db::Access::Kept);
             QVERIFY(!tmp.isEmpty());
             db::FileError e;
-            QVERIFY(!db::renameOver(tmp, app.file(QStringLiteral("置き場")), &e));
+            QVERIFY(!db::renameOver(tmp, app.file(QStringLiteral("置き場")), db::Access::Kept, &e));
             QVERIFY(!QFile::exists(tmp));
             platform::showErrorBox(e.text, e.number, kTitle);
             return;

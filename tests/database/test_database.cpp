@@ -170,7 +170,8 @@ class TestDatabase : public QObject {
         t.write("old");
         t.close();
         QString error;
-        QVERIFY(!db::copyFileAtomically(app.file(QStringLiteral("missing.dat")), target, &error));
+        QVERIFY(!db::copyFileAtomically(app.file(QStringLiteral("missing.dat")), target,
+                                        db::Access::Kept, &error));
         QVERIFY(!error.isEmpty());
         QVERIFY(t.open(QIODevice::ReadOnly));
         QCOMPARE(t.readAll(), QByteArray("old"));

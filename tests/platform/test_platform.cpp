@@ -1,3 +1,5 @@
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +9,8 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -36,6 +40,50 @@ struct stat statOf(const QString& path) {
     struct stat st {};
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0) qFatal("no %s", qPrintable(path));
     return st;
+}
+
+// Gives `path` an access as a row writes it: the permissions in octal,
+// then owner:group by name (a side left empty stays as it is), then
+// entries of an access list as setfacl takes them ("u:nobody:r"; "d:…"
+// for a folder's default list).
+void setAccess(const QString& path, const QString& access) {
+    static const QRegularExpression listEntry(QStringLiteral("^(d:)?[ugmo]:"));
+    const QByteArray name = QFile::encodeName(path);
+    QStringList entries;
+    for (const QString& part : access.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (part.at(0).isDigit()) {
+            if (::chmod(name.constData(), mode_t(part.toUInt(nullptr, 8))) != 0)
+                qFatal("chmod %s", qPrintable(path));
+        } else if (!listEntry.match(part).hasMatch()) {
+            const QStringList who = part.split(QLatin1Char(':'));
+            const struct passwd* user =
+                who[0].isEmpty() ? nullptr : ::getpwnam(who[0].toUtf8().constData());
+            const struct group* group =
+                who.value(1).isEmpty() ? nullptr : ::getgrnam(who[1].toUtf8().constData());
+            if (::chown(name.constData(), user ? user->pw_uid : uid_t(-1),
+                        group ? group->gr_gid : gid_t(-1)) != 0)
+                qFatal("chown %s %s", qPrintable(part), qPrintable(path));
+        } else {
+            entries << part;
+        }
+    }
+    if (!entries.isEmpty() &&
+        QProcess::execute(QStringLiteral("setfacl"),
+                          {QStringLiteral("-m"), entries.join(QLatin1Char(',')), path}) != 0)
+        qFatal("setfacl %s", qPrintable(path));
+}
+
+// Who a file belongs to and what its list lets whom do, as getfacl shows
+// it (owner, group, then every entry, the mask among them).
+QString accessOf(const QString& path) {
+    QProcess getfacl;
+    getfacl.start(QStringLiteral("getfacl"),
+                  {QStringLiteral("--absolute-names"), QStringLiteral("--no-effective"), path});
+    if (!getfacl.waitForFinished(-1) || getfacl.exitCode() != 0)
+        qFatal("getfacl %s", qPrintable(path));
+    QStringList lines = QString::fromUtf8(getfacl.readAllStandardOutput()).split(QLatin1Char('\n'));
+    lines.removeFirst();  // "# file: …", the one line that names the file
+    return lines.join(QLatin1Char('\n')).trimmed();
 }
 
 }  // namespace
@@ -154,116 +202,171 @@ class TestPlatform : public QObject {
         if (code >= 0x80000000u) QVERIFY(platform::vbColor(code) != QColor(int(code & 0xFF), 0, 0));
     }
 
-    // A whole-file replace (a data file taken in, restored, switched, a
-    // print to a file) leaves the file as private as it was: its
-    // permissions, owner and group stay, and the copy on its way is never
-    // readable by more than the file. A name not yet taken gets the mode
-    // of any new file. A copy is never more open than its original either
-    // (a private data file's backup stays private, also over an earlier
-    // backup), and has no group its original did not have.
-    void replaceKeepsWhoMayRead_data() {
-        QTest::addColumn<QString>("route");   // write, copy, or staged (copied, then renamed)
-        QTest::addColumn<int>("mode");        // of the file there; -1 none
-        QTest::addColumn<bool>("foreign");    // of another user and group
-        QTest::addColumn<bool>("link");       // the name is a link to the file
-        QTest::addColumn<int>("sourceMode");  // of the file copied; -1 as made
-        // The folder gives its files a group of its own (set-group-ID).
-        QTest::addColumn<bool>("setgid");
-        QTest::addColumn<int>("expected");  // the file's mode afterwards; -1 a new file's
-        QTest::newRow("write over 0600")
-            << "write" << 0600 << false << false << -1 << false << 0600;
-        QTest::newRow("copy over 0600") << "copy" << 0600 << false << false << -1 << false << 0600;
-        QTest::newRow("staged copy over 0640")
-            << "staged" << 0640 << false << false << -1 << false << 0640;
-        QTest::newRow("copy over another user's 0640")
-            << "copy" << 0640 << true << false << -1 << false << 0640;
-        QTest::newRow("copy over a link to a 0600 file")
-            << "copy" << 0600 << false << true << -1 << false << 0600;
-        QTest::newRow("write where nothing is")
-            << "write" << -1 << false << false << -1 << false << -1;
-        QTest::newRow("copy of a 0600 file where nothing is")
-            << "copy" << -1 << false << false << 0600 << false << 0600;
-        QTest::newRow("copy of a 0600 file over a 0644 file")
-            << "copy" << 0644 << false << false << 0600 << false << 0600;
+    // A file's access belongs to its place. A file written over in place
+    // (a client's file at its end, a restore, a take-in, the settings, a
+    // print) keeps its owner, group, permissions and access list, whatever
+    // comes in; the working file takes the access of the client chosen
+    // into it; a copy in a new place (a backup, the copy a send makes)
+    // carries its original's access and belongs to whoever makes it, or to
+    // the owner of the file it replaces where that owner could read the
+    // original. A group that cannot be given gets no more than everyone
+    // else, and no copy on its way is readable by more than the file.
+    void copiesKeepTheAccessOfTheirPlace_data() {
+        // Each step on the target T ("Dorvane.dat") and the source S:
+        // "write" T; a copy of S over T with "kept", "taken" or "carried"
+        // access, "staged" when copied first and renamed later; "back" a
+        // kept copy of T over S (a client's file at its end).
+        QTest::addColumn<QStringList>("steps");
+        // Accesses as `access` reads them; "" S as made, T none.
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<bool>("link");       // T is a link to the file
+        QTest::addColumn<QString>("folder");  // of both; "" as made
+        // T afterwards; "new" a new file's. S keeps its own.
+        QTest::addColumn<QString>("expected");
+        const QStringList write{QStringLiteral("write")};
+        const QStringList kept{QStringLiteral("kept")};
+        const QStringList carried{QStringLiteral("carried")};
+        const QStringList restored{QStringLiteral("staged kept")};
+        const QStringList chosenAndEnded{QStringLiteral("taken"), QStringLiteral("back")};
+        QTest::newRow("write over 0600") << write << ""
+                                         << "0600" << false << ""
+                                         << "0600";
+        QTest::newRow("copy over 0600") << kept << ""
+                                        << "0600" << false << ""
+                                        << "0600";
+        QTest::newRow("staged copy over 0640") << restored << ""
+                                               << "0640" << false << ""
+                                               << "0640";
+        QTest::newRow("copy over another user's 0640") << kept << ""
+                                                       << "0640 nobody:nogroup" << false << ""
+                                                       << "0640 nobody:nogroup";
+        QTest::newRow("copy over a link to a 0600 file") << kept << ""
+                                                         << "0600" << true << ""
+                                                         << "0600";
+        QTest::newRow("write where nothing is") << write << ""
+                                                << "" << false << ""
+                                                << "new";
+        QTest::newRow("copy of a 0600 file where nothing is") << carried << "0600"
+                                                              << "" << false << ""
+                                                              << "0600";
+        QTest::newRow("copy of a 0600 file over a 0644 file") << carried << "0600"
+                                                              << "0644" << false << ""
+                                                              << "0600";
         QTest::newRow("staged copy of a 0600 file over a 0644 file")
-            << "staged" << 0644 << false << false << 0600 << false << 0600;
+            << QStringList{QStringLiteral("staged carried")} << "0600"
+            << "0644" << false << ""
+            << "0600";
         QTest::newRow("copy of a 0640 file into a folder of another group")
-            << "copy" << -1 << false << false << 0640 << true << 0640;
+            << carried << "0640"
+            << "" << false << "2775 :nogroup"
+            << "0640";
+        QTest::newRow("copy as root over a file of another owner, who could not read it")
+            << carried << "0600"
+            << "0644 nobody:nogroup" << false << ""
+            << "0600";
+        QTest::newRow("copy as root over a file of another owner, who could read it")
+            << carried << "0644"
+            << "0600 nobody:nogroup" << false << ""
+            << "0644 nobody:";
+        QTest::newRow("a file with an access list chosen and ended")
+            << chosenAndEnded << "0600 u:nobody:r"
+            << "0644" << false << ""
+            << "0600 u:nobody:r";
+        QTest::newRow("a copy into a folder with a default list") << carried << "0640 :adm"
+                                                                  << "" << false << "d:u:nobody:r"
+                                                                  << "0640 :adm";
+        QTest::newRow("write over a file with an access list") << write << ""
+                                                               << "0600 u:nobody:r" << false << ""
+                                                               << "0600 u:nobody:r";
+        QTest::newRow("group-writable files restored from a read-only backup")
+            << restored << "0444"
+            << "0664 :staff" << false << "2775 :staff"
+            << "0664 :staff";
+        QTest::newRow("a private client then a shared one") << chosenAndEnded << "0664 nobody:staff"
+                                                            << "0600" << false << "2775 :staff"
+                                                            << "0664 nobody:staff";
+        QTest::newRow("a take-in into a shared client") << restored << "0600"
+                                                        << "0664 :staff" << false << "2775 :staff"
+                                                        << "0664 :staff";
     }
-    void replaceKeepsWhoMayRead() {
-        QFETCH(QString, route);
-        QFETCH(int, mode);
-        QFETCH(bool, foreign);
+    void copiesKeepTheAccessOfTheirPlace() {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, source);
+        QFETCH(QString, place);
         QFETCH(bool, link);
-        QFETCH(int, sourceMode);
-        QFETCH(bool, setgid);
-        QFETCH(int, expected);
-        if (foreign && ::geteuid() != 0) QSKIP("giving a file to another user takes root");
-        // A group of the folder other than ours: one we may give (root may
-        // give any).
-        gid_t otherGroup = 65534;
-        if (setgid && ::geteuid() != 0) {
-            std::vector<gid_t> groups(size_t(std::max(0, ::getgroups(0, nullptr))));
-            groups.resize(size_t(std::max(0, ::getgroups(int(groups.size()), groups.data()))));
-            const auto other = std::find_if(groups.begin(), groups.end(),
-                                            [](gid_t g) { return g != ::getegid(); });
-            if (other == groups.end()) QSKIP("a folder of another group takes a second group");
-            otherGroup = *other;
-        }
+        QFETCH(QString, folder);
+        QFETCH(QString, expected);
+        if (::geteuid() != 0 && (source + place + folder + expected).contains(QLatin1Char(':')))
+            QSKIP("giving a file to another user or group, or a list to a file, takes root");
         QTemporaryDir dir;
+        QTemporaryDir models;
         const QString target = dir.filePath(QStringLiteral("Dorvane.dat"));
-        const QString source = dir.filePath(QStringLiteral("受信.dat"));
+        const QString from = dir.filePath(QStringLiteral("受信.dat"));
         const QString linked = dir.filePath(QStringLiteral("保管/Dorvane.dat"));
-        writeTo(source, "new");
-        if (sourceMode >= 0)
-            QCOMPARE(::chmod(QFile::encodeName(source).constData(), mode_t(sourceMode)), 0);
-        if (setgid) {
-            const QByteArray folder = QFile::encodeName(dir.path());
-            QCOMPARE(::chown(folder.constData(), uid_t(-1), otherGroup), 0);
-            QCOMPARE(::chmod(folder.constData(), 02775), 0);
-        }
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("保管")));
-        // What a file made now gets: the mode where nothing is replaced.
-        const QString fresh = dir.filePath(QStringLiteral("保管/fresh"));
-        writeTo(fresh, "");
-        const mode_t usual = statOf(fresh).st_mode & 0777;
-        QFile::remove(fresh);
+        writeTo(from, "new");
+        if (!source.isEmpty()) setAccess(from, source);
         const QString file = link ? linked : target;
-        if (mode >= 0) {
+        if (!place.isEmpty()) {
             writeTo(file, "old");
-            QCOMPARE(::chmod(QFile::encodeName(file).constData(), mode_t(mode)), 0);
-            if (foreign) QCOMPARE(::chown(QFile::encodeName(file).constData(), 65534, 65534), 0);
+            setAccess(file, place);
             if (link) QVERIFY(QFile::link(QStringLiteral("保管/Dorvane.dat"), target));
         }
-        const mode_t after = expected >= 0 ? mode_t(expected) : usual;
-        const struct stat was = mode >= 0 ? statOf(file) : statOf(source);
-        // At every step, no copy on its way is readable by more than the file.
+        // The folder's own access comes last: the files in it are as the
+        // row gives them.
+        if (!folder.isEmpty()) setAccess(dir.path(), folder);
+        const QString sourceWas = accessOf(from);
+        const mode_t sourceMode = statOf(from).st_mode & 0777;
+        // What T is to have: what a file made in the folder now gets, or
+        // the access the row gives a file of our own.
+        const QString model = expected == QLatin1String("new")
+                                  ? dir.filePath(QStringLiteral("fresh"))
+                                  : models.filePath(QStringLiteral("model"));
+        writeTo(model, "");
+        if (expected != QLatin1String("new")) setAccess(model, expected);
+        const QString after = accessOf(model);
+        const mode_t afterMode = statOf(model).st_mode & 0777;
+        QFile::remove(model);
+        // At every step, no copy on its way is readable by more than the
+        // file it is for.
         int wider = 0;
         db::setFileStepHook([&] {
             for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden)) {
-                if (db::temporaryTargetName(name).isEmpty()) continue;
-                if (statOf(dir.filePath(name)).st_mode & 0777 & ~after) ++wider;
+                const QString forFile = db::temporaryTargetName(name);
+                if (forFile.isEmpty()) continue;
+                const mode_t limit =
+                    forFile == QLatin1String("Dorvane.dat") ? afterMode : sourceMode;
+                if (statOf(dir.filePath(name)).st_mode & 0777 & ~limit) ++wider;
             }
         });
         db::FileError error;
-        bool ok = false;
-        if (route == QLatin1String("write")) {
-            ok = db::writeFileAtomically(target, "new", &error);
-        } else if (route == QLatin1String("copy")) {
-            ok = db::copyFileAtomically(source, target, &error);
-        } else {
-            const QString staged = db::copyToTemporaryBeside(source, target, &error);
-            ok = !staged.isEmpty() && db::renameOver(staged, target, &error);
+        bool ok = true;
+        for (const QString& step : steps) {
+            const db::Access access = step.endsWith(QLatin1String("taken")) ? db::Access::Taken
+                                      : step.endsWith(QLatin1String("carried"))
+                                          ? db::Access::Carried
+                                          : db::Access::Kept;
+            if (step == QLatin1String("write")) {
+                ok = db::writeFileAtomically(target, "new", &error);
+            } else if (step == QLatin1String("back")) {
+                ok = db::copyFileAtomically(target, from, access, &error);
+            } else if (step.startsWith(QLatin1String("staged"))) {
+                const QString staged = db::copyToTemporaryBeside(from, target, access, &error);
+                ok = !staged.isEmpty() && db::renameOver(staged, target, access, &error);
+            } else {
+                ok = db::copyFileAtomically(from, target, access, &error);
+            }
+            if (!ok) break;
         }
         db::setFileStepHook({});
         QVERIFY2(ok, qPrintable(error.text));
         QCOMPARE(readFrom(target), QByteArray("new"));
-        const struct stat now = statOf(target);
-        QVERIFY(S_ISREG(now.st_mode));  // a link is replaced, as ever
-        QCOMPARE(QString::number(now.st_mode & 0777, 8), QString::number(after, 8));
+        QVERIFY(S_ISREG(statOf(target).st_mode));  // a link is replaced, as ever
+        QCOMPARE(accessOf(target), after);
         QCOMPARE(wider, 0);
-        QCOMPARE(now.st_uid, was.st_uid);
-        QCOMPARE(now.st_gid, was.st_gid);
+        QCOMPARE(readFrom(from), QByteArray("new"));
+        QCOMPARE(accessOf(from), sourceWas);
         if (link) QCOMPARE(readFrom(linked), QByteArray("old"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
     }

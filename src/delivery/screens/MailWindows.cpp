@@ -283,7 +283,7 @@ void MailSendWindow::Cmd_Sousin_Click() {
         copy = QDir(appPath).filePath(number + QStringLiteral(".dat"));
         db::FileError error;
         if (!db::copyFileAtomically(QDir(appPath).filePath(QStringLiteral("Dorvane.dat")), copy,
-                                    &error)) {
+                                    db::Access::Carried, &error)) {
             showError(error.text, error.number);
             return;
         }

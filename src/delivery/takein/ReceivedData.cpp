@@ -40,7 +40,9 @@ TakeInOutcome takeInReceivedFile(const QString& appPath, const QString& received
     const QDir app(appPath);
     const QString live = app.filePath(QStringLiteral("Dorvane.dat"));
     db::FileError error;
-    const QString staged = db::copyToTemporaryBeside(received, live, &error);
+    // The working file keeps its own access: the received file is staged
+    // private, and that is no access the company's data ever takes.
+    const QString staged = db::copyToTemporaryBeside(received, live, db::Access::Kept, &error);
     if (staged.isEmpty()) return failed(error);
 
     std::optional<qint64> held;
@@ -64,8 +66,8 @@ TakeInOutcome takeInReceivedFile(const QString& appPath, const QString& received
             QStringLiteral("取り込めません。処理中のデータは変更していません。")));
     }
     if (!db::copyFileAtomically(live, app.filePath(QString::fromUtf8(kBeforeReceiveName)),
-                                &error) ||
-        !db::renameOver(staged, live, &error)) {
+                                db::Access::Carried, &error) ||
+        !db::renameOver(staged, live, db::Access::Kept, &error)) {
         db::removeFile(staged);
         return failed(error);
     }

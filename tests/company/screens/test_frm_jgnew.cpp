@@ -195,6 +195,31 @@ class TestFrmJgNew : public QObject {
                  QStringLiteral("山田"));
     }
 
+    // A registration whose list row cannot be written (the list marked
+    // read-only) says so and leaves no file of the new code behind, which
+    // would refuse that code as one of no listed client.
+    void failedRegistrationLeavesNoFile() {
+        TestAppFolder app;
+        office(app);
+        const QString list = app.file(QLatin1String(db::kJgmasFile));
+        QVERIFY(QFile::setPermissions(list, QFile::ReadOwner | QFile::ReadGroup));
+        GLB.GLB_JgNewMode = app::kTrue;
+        Frm_JgNew w;
+        showActive(w);
+        fillValid(w, QStringLiteral("3"));
+        platform::MessageRecorder boxes;
+        click(w, "Cmd_Excute");
+        QFile::setPermissions(list, QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(boxes.boxes().size(), size_t(1));
+        QCOMPARE(boxes.boxes()[0].text,
+                 QStringLiteral("エラー:データファイル「Jgmas.dat」は読み取り専用のため、"
+                                "書き込めません。 (8)"));
+        QVERIFY(w.isVisible());
+        QVERIFY(!QFile::exists(company::clientFilePath(app.path(), 3)));
+        QCOMPARE(listCodes(), QString());
+        QCOMPARE(GLB.GLB_KanriNo, 0);
+    }
+
     // A refused code leaves every file as it was.
     void refusedCodes_data() {
         QTest::addColumn<QString>("code");
