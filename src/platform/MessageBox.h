@@ -33,6 +33,10 @@ void beep();
 // given (a data file's error), its number, critical icon, under `title`.
 void showErrorBox(const QString& description, std::optional<int> number, const QString& title);
 
+// A settings file that keeps a use from going on (the text of
+// app::readSettings): beep and the box of a start refused on it, 設定エラー.
+void showSettingsProblem(const QString& problem, QWidget* parent = nullptr);
+
 // The answer a box gives when nobody is asked: its default button.
 Answer defaultAnswer(Buttons buttons, int defaultButton);
 

@@ -45,6 +45,9 @@ const QString M5 = QStringLiteral("格付情報更新処理エラー");
 const QString M6 = QStringLiteral("ダウンロード要否情報");
 const QString M7 = QStringLiteral("ダウンロード実行確認");
 
+// The mail account of the settings, which no FTP server may see.
+const QByteArray kMailUser = "kakuinfoup-mail-user@example.jp";
+
 }  // namespace
 
 class TestFrmKakuInfoUP : public QObject {
@@ -140,6 +143,11 @@ class TestFrmKakuInfoUP : public QObject {
         QTest::newRow("no local stamp")
             << "plain" << same << "good"
             << "nostamp" << yes << QStringList{M5} << false << false << true;
+        // [Mail] below [GradingFtp] retyped with the input method on while
+        // the window is open: the line is named, and nothing is sent.
+        QTest::newRow("a heading in full-width brackets written after the start")
+            << "mail heading" << newer << "good"
+            << "old" << yes << QStringList{M5} << false << false << false;
     }
     void web() {
         QFETCH(QString, server);
@@ -172,6 +180,13 @@ class TestFrmKakuInfoUP : public QObject {
                       : server == QLatin1String("crawl") ? 10
                                                          : 60,
                       server == QLatin1String("odd"));
+        const QString settings = app.file(QStringLiteral("dorvane.ini"));
+        const bool mailHeading = server.startsWith(QLatin1String("mail heading"));
+        if (mailHeading) {
+            writeFile(settings, readFile(settings).replace(
+                                    "[Network]", "[Mail]\nUser=" + kMailUser +
+                                                     "\nPassword=mail2024x\n\n[Network]"));
+        }
         // Only the package that must outlast its limit gets a short one.
         grading::setPackageLimitForTest(package == QLatin1String("sleeps") ? 3 : 0);
         const QString db = app.file(QStringLiteral("kakuduke.dat"));
@@ -196,6 +211,10 @@ class TestFrmKakuInfoUP : public QObject {
         const qint64 logStart = servers_.logSize();
         grading::Frm_KakuInfoUP w;
         w.show();
+        const auto retype = [&] {
+            writeFile(settings, readFile(settings).replace("[Mail]", "［Mail］"));
+        };
+        if (server == QLatin1String("mail heading")) retype();
         w.Cmd_Exe_Click();
 
         QCOMPARE(titles(rec), boxes);
@@ -212,7 +231,11 @@ class TestFrmKakuInfoUP : public QObject {
             {QStringLiteral("bad package symlink"), QStringLiteral("通常のファイルでない")},
             {QStringLiteral("bad package outside"),
              QStringLiteral("「kakuduke.dat」は更新前の状態に戻しました")},
-            {QStringLiteral("bad package nosinsapt"), QStringLiteral("正しくないか")}};
+            {QStringLiteral("bad package nosinsapt"), QStringLiteral("正しくないか")},
+            {QStringLiteral("a heading in full-width brackets written after the start"),
+             QStringLiteral(
+                 "行目：［Mail］\n\n項目の見出しが、半角の「[」と「]」で囲まれていません。"
+                 "見出しは半角の「[」と「]」で囲んで下さい（[Mail]）。")}};
         const QString tag = QString::fromLatin1(QTest::currentDataTag());
         if (says.contains(tag)) {
             const QString said =
@@ -240,9 +263,10 @@ class TestFrmKakuInfoUP : public QObject {
             QStringLiteral("/%1/dv_file/kakuduke.EXE completed=").arg(name).toUtf8());
         // (A crawling transfer is logged whenever the server notices.)
         if (server != QLatin1String("crawl")) {
-            QCOMPARE(packageFetched,
-                     boxes.contains(M7) && answer == int(Answer::Yes) && !package.isEmpty());
+            QCOMPARE(packageFetched, boxes.contains(M7) && answer == int(Answer::Yes) &&
+                                         !package.isEmpty() && !mailHeading);
         }
+        if (mailHeading) QVERIFY(!servers_.logSince(logStart).contains(kMailUser));
         // Nothing of the package runs on once the window has answered, also
         // not what left its session: no late write follows the answer.
         QCOMPARE(markedProcesses(), QStringList());
