@@ -133,6 +133,7 @@ MessageRecorder::MessageRecorder() {
     g_recorder = this;
     setMessageHook([this](const MessageRecord& r) {
         boxes_.push_back(r);
+        if (whileUp_) whileUp_(r);
         if (!answers_.empty()) {
             const Answer a = answers_.front();
             answers_.erase(answers_.begin());

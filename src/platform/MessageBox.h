@@ -53,6 +53,9 @@ class MessageRecorder {
     MessageRecorder();
     ~MessageRecorder();
     void answer(Answer a) { answers_.push_back(a); }
+    // Called with each box before it is answered: what the user does while
+    // it is up.
+    void whileUp(std::function<void(const MessageRecord&)> step) { whileUp_ = std::move(step); }
     const std::vector<MessageRecord>& boxes() const { return boxes_; }
     int beeps() const { return beeps_; }
     void clear() {
@@ -65,6 +68,7 @@ class MessageRecorder {
     friend Answer msgBox(const QString&, Buttons, Icon, const QString&, int, QWidget*);
     std::vector<MessageRecord> boxes_;
     std::vector<Answer> answers_;
+    std::function<void(const MessageRecord&)> whileUp_;
     int beeps_ = 0;
     bool pendingBeep_ = false;
 };

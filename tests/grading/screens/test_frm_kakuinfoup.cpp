@@ -148,6 +148,11 @@ class TestFrmKakuInfoUP : public QObject {
         QTest::newRow("a heading in full-width brackets written after the start")
             << "mail heading" << newer << "good"
             << "old" << yes << QStringList{M5} << false << false << false;
+        // ... or while the download is asked for: read again, it stops
+        // the download.
+        QTest::newRow("a heading in full-width brackets written at the question")
+            << "mail heading late" << newer << "good"
+            << "old" << yes << QStringList{M7, M5} << false << false << true;
     }
     void web() {
         QFETCH(QString, server);
@@ -215,6 +220,11 @@ class TestFrmKakuInfoUP : public QObject {
             writeFile(settings, readFile(settings).replace("[Mail]", "［Mail］"));
         };
         if (server == QLatin1String("mail heading")) retype();
+        if (server == QLatin1String("mail heading late")) {
+            rec.whileUp([&](const platform::MessageRecord& box) {
+                if (box.title == M7) retype();
+            });
+        }
         w.Cmd_Exe_Click();
 
         QCOMPARE(titles(rec), boxes);
@@ -235,7 +245,9 @@ class TestFrmKakuInfoUP : public QObject {
             {QStringLiteral("a heading in full-width brackets written after the start"),
              QStringLiteral(
                  "行目：［Mail］\n\n項目の見出しが、半角の「[」と「]」で囲まれていません。"
-                 "見出しは半角の「[」と「]」で囲んで下さい（[Mail]）。")}};
+                 "見出しは半角の「[」と「]」で囲んで下さい（[Mail]）。")},
+            {QStringLiteral("a heading in full-width brackets written at the question"),
+             QStringLiteral("行目：［Mail］\n")}};
         const QString tag = QString::fromLatin1(QTest::currentDataTag());
         if (says.contains(tag)) {
             const QString said =
