@@ -415,11 +415,15 @@ void Frm_Main::Disp_Version_Click() {
 
 void Frm_Main::Help_Dsp_Click() { platform::showHelpOfActiveWindow(); }
 
-QStringList Frm_Main::calculatorCommands() {
+QStringList Frm_Main::calculatorCommands(QString* problem) {
+    const CheckedSettings settings = readSettings(settingsPath(GLB.GLB_AppPath));
+    if (!settings.ok()) {
+        *problem = settings.problem;
+        return {};
+    }
     // Tried in the order written, split at the commas.
     const QStringList configured =
-        SettingsFile::read(settingsPath(GLB.GLB_AppPath))
-            .list(QStringLiteral("Programs"), QStringLiteral("Calculator"));
+        settings.list(QStringLiteral("Programs"), QStringLiteral("Calculator"));
     if (!configured.isEmpty()) return configured;
     return {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),
             QStringLiteral("mate-calc"),        QStringLiteral("galculator"),
@@ -427,8 +431,14 @@ QStringList Frm_Main::calculatorCommands() {
 }
 
 void Frm_Main::Dentaku_Click() {
+    QString problem;
+    const QStringList commands = calculatorCommands(&problem);
+    if (!problem.isEmpty()) {
+        platform::showSettingsProblem(problem, this);
+        return;
+    }
     QString error;
-    if (platform::startFirstAvailable(calculatorCommands(), &error)) return;
+    if (platform::startFirstAvailable(commands, &error)) return;
     platform::msgBox(error, platform::Buttons::Ok, platform::Icon::Information,
                      QStringLiteral("Windowsの電卓プログラムがありません。"));
 }

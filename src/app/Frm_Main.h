@@ -41,7 +41,8 @@ class Frm_Main : public QMainWindow {
 
     // The calculators tried in turn: [Programs] Calculator of the
     // installation settings, else a default list of desktop calculators.
-    static QStringList calculatorCommands();
+    // None, and `problem` set, when the settings cannot be used.
+    static QStringList calculatorCommands(QString* problem);
 
     QMenu* Disp_Version;
     QAction* Help_Dsp;

@@ -85,18 +85,28 @@ void Frm_Ver::keyPressEvent(QKeyEvent* event) {
     platform::WorkScreen::keyPressEvent(event);
 }
 
-QStringList Frm_Ver::systemInfoCommands() {
+QStringList Frm_Ver::systemInfoCommands(QString* problem) {
+    const CheckedSettings settings = readSettings(settingsPath(GLB.GLB_AppPath));
+    if (!settings.ok()) {
+        *problem = settings.problem;
+        return {};
+    }
     // Tried in the order written, split at the commas.
     const QStringList configured =
-        SettingsFile::read(settingsPath(GLB.GLB_AppPath))
-            .list(QStringLiteral("Programs"), QStringLiteral("SystemInfo"));
+        settings.list(QStringLiteral("Programs"), QStringLiteral("SystemInfo"));
     if (!configured.isEmpty()) return configured;
     return {QStringLiteral("hardinfo"), QStringLiteral("gnome-system-monitor"),
             QStringLiteral("plasma-systemmonitor"), QStringLiteral("xfce4-taskmanager")};
 }
 
 void Frm_Ver::StartSysInfo() {
-    if (platform::startFirstAvailable(systemInfoCommands())) return;
+    QString problem;
+    const QStringList commands = systemInfoCommands(&problem);
+    if (!problem.isEmpty()) {
+        platform::showSettingsProblem(problem);
+        return;
+    }
+    if (platform::startFirstAvailable(commands)) return;
     platform::msgBox(QStringLiteral("現時点ではｼｽﾃﾑ情報を使用できません"), platform::Buttons::Ok,
                      platform::Icon::None, QStringLiteral("ドルヴァン"));
 }

@@ -19,8 +19,9 @@ class Frm_Ver : public platform::WorkScreen {
     // Starts the system-information tool, or says that it cannot.
     static void StartSysInfo();
     // The commands tried in turn: [Programs] SystemInfo of the installation
-    // settings, else a default list of desktop tools.
-    static QStringList systemInfoCommands();
+    // settings, else a default list of desktop tools. None, and `problem`
+    // set, when the settings cannot be used.
+    static QStringList systemInfoCommands(QString* problem);
 
     QLabel* lblTitle;
     QLabel* Lbl_User;

@@ -76,17 +76,19 @@ bool PeriodListed(db::Connection& c, int period) {
 
 void OpenDocument(const QString& target) { platform::openDocument(target); }
 
-QString CheckInternet() {
-    const app::SettingsFile ini = app::SettingsFile::read(app::settingsPath(GLB.GLB_AppPath));
+QString CheckInternet(QString* problem) {
+    const app::CheckedSettings ini = app::readSettings(app::settingsPath(GLB.GLB_AppPath));
+    // A settings file that cannot be used (a port its key does not take, a
+    // line changed since the start) is tried nowhere: the host counts as
+    // not reached.
+    if (!ini.ok()) {
+        if (problem) *problem = ini.problem;
+        return QStringLiteral("-100");
+    }
     const QString network = QStringLiteral("Network");
     const QString host =
         ini.find(network, QStringLiteral("CheckHost")).value_or(QStringLiteral("www.mlit.go.jp"));
-    // A port written that the key does not take is tried nowhere else: the
-    // host counts as not reached.
-    QString problem;
-    const std::optional<int> port = app::readSettingNumber(
-        ini, app::settingsPath(GLB.GLB_AppPath), network, QStringLiteral("CheckPort"), &problem);
-    if (!problem.isEmpty()) return QStringLiteral("-100");
+    const std::optional<int> port = ini.number(network, QStringLiteral("CheckPort"));
     if (host.isEmpty()) return QString();
     switch (platform::probeHost(host, static_cast<quint16>(port.value_or(443)), 3000)) {
         case platform::Reach::Reachable:

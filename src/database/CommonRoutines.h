@@ -31,5 +31,7 @@ bool PeriodListed(db::Connection& c, int period);
 void OpenDocument(const QString& target);
 
 // Reachability of the configured public host: "1" reachable, "-1" timed
-// out, "-100" any other outcome, "" when no host is configured.
-QString CheckInternet();
+// out, "-100" any other outcome, "" when no host is configured. "-100",
+// and nothing probed, when the settings file cannot be used: `problem`
+// then holds the settings box.
+QString CheckInternet(QString* problem = nullptr);

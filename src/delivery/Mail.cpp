@@ -991,35 +991,41 @@ class CurlMailSystem : public MailSystem {
 }  // namespace
 
 MailSettings readMailSettings(const QString& settingsFile) {
-    const app::SettingsFile ini = app::SettingsFile::read(settingsFile);
+    // The whole file as the start checks it: a line changed since (a
+    // full-width "＝" after StartTls, a heading in other brackets that
+    // would give this account to another section) stops the sign-on.
+    const app::CheckedSettings ini = app::readSettings(settingsFile);
     const auto value = [&](const char* key) {
         return ini.value(QStringLiteral("Mail"), QLatin1String(key));
     };
     MailSettings s;
+    s.problem = ini.problem;
     s.send = value("Send").trimmed();
     s.receive = value("Receive").trimmed();
     s.user = value("User");
     s.password = value("Password");
     s.from = value("From").trimmed();
     // Only a 0 written out refuses STARTTLS; unset, it is used when offered.
-    // Any other value ("1 ; 必須", "yes") is named, never taken for unset:
-    // the password and the mails would go in clear to a server that
-    // offers none.
-    const std::optional<int> startTls = app::readSettingNumber(
-        ini, settingsFile, QStringLiteral("Mail"), QStringLiteral("StartTls"), &s.problem);
+    // Any other value ("1 ; 必須", "yes") is named by the check, never
+    // taken for unset: the password and the mails would go in clear to a
+    // server that offers none.
+    const std::optional<int> startTls =
+        ini.number(QStringLiteral("Mail"), QStringLiteral("StartTls"));
     s.startTls = !startTls && s.problem.isEmpty() ? StartTls::WhenOffered
                  : startTls == 0                  ? StartTls::Refused
                                                   : StartTls::Required;
     s.caFile = settingsRelativePath(settingsFile, value("CaFile"));
-    s.timeouts = readNetworkTimeouts(settingsFile);
-    if (s.problem.isEmpty()) s.problem = s.timeouts.problem;
+    s.timeouts = networkTimeouts(ini);
     return s;
 }
 
-QString readServiceMailAddress(const QString& settingsFile) {
-    return app::SettingsFile::read(settingsFile)
-        .value(QStringLiteral("Service"), QStringLiteral("MailAddress"))
-        .trimmed();
+QString readServiceMailAddress(const QString& settingsFile, QString* problem) {
+    const app::CheckedSettings ini = app::readSettings(settingsFile);
+    if (!ini.ok()) {
+        if (problem) *problem = ini.problem;
+        return QString();
+    }
+    return ini.value(QStringLiteral("Service"), QStringLiteral("MailAddress")).trimmed();
 }
 
 void setMailSystemFactory(std::function<std::unique_ptr<MailSystem>(MailUse)> factory) {

@@ -53,16 +53,19 @@ struct MailSettings {
     StartTls startTls = StartTls::WhenOffered;
     QString caFile;
     NetworkTimeouts timeouts;
-    // A value written that its key does not take (StartTls, a time limit),
-    // named for the user: no sign-on is made with settings the user did
-    // not write.
+    // What keeps the settings file from being used (a line that cannot be
+    // read, one nothing reads, a key written twice, a value its key does
+    // not take: StartTls, a time limit), named for the user: no sign-on is
+    // made with settings the user did not write.
     QString problem;
 };
+// Read, as every use reads the settings, at each sign-on.
 MailSettings readMailSettings(const QString& settingsFile);
 
 // [Service] MailAddress: the service's mailbox, the one recipient of every
-// mail the program sends.
-QString readServiceMailAddress(const QString& settingsFile);
+// mail the program sends. "" when the settings have a problem, which
+// `problem` then holds.
+QString readServiceMailAddress(const QString& settingsFile, QString* problem);
 
 // One mail to send. The body goes out byte for byte as given (UTF-8, the
 // caller's CR LF line ends); no signature, no closing line end is added.

@@ -3,30 +3,29 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "state/Settings.h"
-
 namespace delivery {
 
-NetworkTimeouts readNetworkTimeouts(const QString& settingsFile) {
-    const app::SettingsFile ini = app::SettingsFile::read(settingsFile);
+NetworkTimeouts networkTimeouts(const app::CheckedSettings& settings) {
     NetworkTimeouts t;
+    t.problem = settings.problem;
     const auto seconds = [&](const char* key, int unset) {
-        return app::readSettingNumber(ini, settingsFile, QStringLiteral("Network"),
-                                      QLatin1String(key), &t.problem)
-            .value_or(unset);
+        return settings.number(QStringLiteral("Network"), QLatin1String(key)).value_or(unset);
     };
     t.connectSeconds = seconds("ConnectTimeout", t.connectSeconds);
     t.stallSeconds = seconds("StallTimeout", t.stallSeconds);
     return t;
 }
 
-FtpEndpoint readFtpEndpoint(const QString& settingsFile, const QString& group) {
-    const app::SettingsFile ini = app::SettingsFile::read(settingsFile);
-    const auto value = [&](const char* key) { return ini.value(group, QLatin1String(key)); };
+NetworkTimeouts readNetworkTimeouts(const QString& settingsFile) {
+    return networkTimeouts(app::readSettings(settingsFile));
+}
+
+FtpEndpoint ftpEndpoint(const app::CheckedSettings& settings, const QString& group) {
+    const auto value = [&](const char* key) { return settings.value(group, QLatin1String(key)); };
     FtpEndpoint e;
+    e.problem = settings.problem;
     const auto number = [&](const char* key, int unset) {
-        return app::readSettingNumber(ini, settingsFile, group, QLatin1String(key), &e.problem)
-            .value_or(unset);
+        return settings.number(group, QLatin1String(key)).value_or(unset);
     };
     e.host = value("Host").trimmed();
     e.port = number("Port", e.port);
@@ -36,8 +35,12 @@ FtpEndpoint readFtpEndpoint(const QString& settingsFile, const QString& group) {
     // Plain FTP sends the password and the package in clear: only a user
     // who says so, with a 0 written out, gets it.
     e.tls = number("Tls", 1) != 0;
-    e.caFile = settingsRelativePath(settingsFile, value("CaFile"));
+    e.caFile = settingsRelativePath(settings.path, value("CaFile"));
     return e;
+}
+
+FtpEndpoint readFtpEndpoint(const QString& settingsFile, const QString& group) {
+    return ftpEndpoint(app::readSettings(settingsFile), group);
 }
 
 QString settingsRelativePath(const QString& settingsFile, const QString& path) {

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "state/Settings.h"
+
 namespace delivery {
 
 // Time limits of every network step, [Network] ConnectTimeout and
@@ -11,10 +13,14 @@ namespace delivery {
 struct NetworkTimeouts {
     int connectSeconds = 30;
     int stallSeconds = 60;
-    // A limit written that its key does not take, named for the user: no
-    // connection is made with a limit the user did not set.
+    // What keeps the settings from being used (a line that cannot be read,
+    // one nothing reads, a limit its key does not take), named for the
+    // user: no connection is made with settings the user did not write.
     QString problem;
 };
+// The limits of `settings`, its problem with them.
+NetworkTimeouts networkTimeouts(const app::CheckedSettings& settings);
+// The same of the settings file `settingsFile`, read as every use reads it.
 NetworkTimeouts readNetworkTimeouts(const QString& settingsFile);
 
 // The slowest transfer that still counts as moving: a server that sends
@@ -35,17 +41,20 @@ struct FtpEndpoint {
     QString folder;
     bool tls = true;
     QString caFile;
-    // A value written that its key does not take (a Port or Tls), named for
-    // the user: nothing is sent to a server the endpoint does not describe
-    // as the user wrote it.
+    // What keeps the settings file from being used (a line that cannot be
+    // read, one nothing reads, a key written twice, a Port or Tls its key
+    // does not take), named for the user: nothing is sent to a server the
+    // endpoint does not describe as the user wrote it.
     QString problem;
 };
 
-// Reads Host, Port, User, Password, Folder, Tls and CaFile of `group` in
-// `settingsFile` (dorvane.ini [GradingFtp]), as app::SettingsFile reads a
+// Host, Port, User, Password, Folder, Tls and CaFile of `group` in
+// `settings` (dorvane.ini [GradingFtp]), as app::SettingsFile reads a
 // value: a password's "," and ";" are part of it. TLS is on unless Tls is
-// 0; Port and Tls are read by the table of settings, and a value they do
-// not take is the endpoint's `problem`.
+// 0. The settings' problem is the endpoint's `problem`, and then it holds
+// nothing of the file.
+FtpEndpoint ftpEndpoint(const app::CheckedSettings& settings, const QString& group);
+// The same of the settings file `settingsFile`, read as every use reads it.
 FtpEndpoint readFtpEndpoint(const QString& settingsFile, const QString& group);
 
 // A file named in a settings file (a CaFile): a relative name is taken

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "delivery/FtpDownload.h"
 #include "delivery/Staging.h"
 #include "platform/FileOps.h"
 
@@ -66,7 +67,10 @@ InstallResult runStagedInstall(const StagedInstall& job) {
     }
     const QString package = staging.filePath(job.packageName);
     if (const Outcome fetched = job.fetch(package); !fetched.ok()) {
-        return {job.fetchIsTransfer ? InstallStage::TransferFailed : InstallStage::Failed, fetched};
+        // A setting the user must mend (changed while the question was up)
+        // is no failed transfer: nothing was sent, and the box names it.
+        const bool transfer = job.fetchIsTransfer && fetched.code != kErrSettingValue;
+        return {transfer ? InstallStage::TransferFailed : InstallStage::Failed, fetched};
     }
     // The package as fetched (and then checked): only these bytes may
     // follow the programs into the folder, never what the package left

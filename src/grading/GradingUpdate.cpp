@@ -90,11 +90,11 @@ delivery::StagedInstall stagedInstall(const QString& appPath) {
 void setPackageLimitForTest(int seconds) { packageLimit() = seconds; }
 
 StampCheck checkServerStamp(const QString& appPath) {
-    const QString ini = settingsFile(appPath);
+    const app::CheckedSettings ini = app::readSettings(settingsFile(appPath));
     QByteArray server;
     const StampCheck fetched = delivery::fetchServerStamp(
-        delivery::readFtpEndpoint(ini, QLatin1String(kGradingFtpGroup)), QLatin1String(kLocalStamp),
-        inApp(appPath, kServerStamp), delivery::readNetworkTimeouts(ini),
+        delivery::ftpEndpoint(ini, QLatin1String(kGradingFtpGroup)), QLatin1String(kLocalStamp),
+        inApp(appPath, kServerStamp), delivery::networkTimeouts(ini),
         failure(kErrNoStamp,
                 QStringLiteral("サーバーの格付情報の版数ファイルに版数がありません。")),
         &server);
@@ -113,13 +113,14 @@ StampCheck checkServerStamp(const QString& appPath) {
 }
 
 InstallResult installFromServer(const QString& appPath) {
-    const QString ini = settingsFile(appPath);
     delivery::StagedInstall job = stagedInstall(appPath);
     job.fetchIsTransfer = true;
     job.fetch = [&](const QString& path) {
+        // Read again: the file may have changed while the question was up.
+        const app::CheckedSettings ini = app::readSettings(settingsFile(appPath));
         return delivery::FtpGetRemoteFile(
-            delivery::readFtpEndpoint(ini, QLatin1String(kGradingFtpGroup)),
-            QLatin1String(kGradingPackage), path, delivery::readNetworkTimeouts(ini));
+            delivery::ftpEndpoint(ini, QLatin1String(kGradingFtpGroup)),
+            QLatin1String(kGradingPackage), path, delivery::networkTimeouts(ini));
     };
     const InstallResult result = delivery::runStagedInstall(job);
     if (result.stage != InstallStage::Done) return result;

@@ -67,6 +67,11 @@ void showErrorBox(const QString& description, std::optional<int> number, const Q
     msgBox(text, Buttons::Ok, Icon::Critical, title);
 }
 
+void showSettingsProblem(const QString& problem, QWidget* parent) {
+    beep();
+    msgBox(problem, Buttons::Ok, Icon::Information, QStringLiteral("設定エラー"), 1, parent);
+}
+
 QString lineBreaks(QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -128,6 +133,7 @@ MessageRecorder::MessageRecorder() {
     g_recorder = this;
     setMessageHook([this](const MessageRecord& r) {
         boxes_.push_back(r);
+        if (whileUp_) whileUp_(r);
         if (!answers_.empty()) {
             const Answer a = answers_.front();
             answers_.erase(answers_.begin());

@@ -33,6 +33,10 @@ void beep();
 // given (a data file's error), its number, critical icon, under `title`.
 void showErrorBox(const QString& description, std::optional<int> number, const QString& title);
 
+// A settings file that keeps a use from going on (the text of
+// app::readSettings): beep and the box of a start refused on it, 設定エラー.
+void showSettingsProblem(const QString& problem, QWidget* parent = nullptr);
+
 // The answer a box gives when nobody is asked: its default button.
 Answer defaultAnswer(Buttons buttons, int defaultButton);
 
@@ -49,6 +53,9 @@ class MessageRecorder {
     MessageRecorder();
     ~MessageRecorder();
     void answer(Answer a) { answers_.push_back(a); }
+    // Called with each box before it is answered: what the user does while
+    // it is up.
+    void whileUp(std::function<void(const MessageRecord&)> step) { whileUp_ = std::move(step); }
     const std::vector<MessageRecord>& boxes() const { return boxes_; }
     int beeps() const { return beeps_; }
     void clear() {
@@ -61,6 +68,7 @@ class MessageRecorder {
     friend Answer msgBox(const QString&, Buttons, Icon, const QString&, int, QWidget*);
     std::vector<MessageRecord> boxes_;
     std::vector<Answer> answers_;
+    std::function<void(const MessageRecord&)> whileUp_;
     int beeps_ = 0;
     bool pendingBeep_ = false;
 };

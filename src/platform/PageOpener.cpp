@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "platform/Help.h"
+#include "platform/MessageBox.h"
 #include "platform/Shell.h"
 #include "platform/WorkScreen.h"
 
@@ -87,7 +88,15 @@ PageOpener::PageOpener(PageOpenerRow row, QWidget* parent) : QDialog(parent), ro
                 [this] { showHelpPage(QString::fromLatin1(row_.helpPage)); });
     }
 
-    connect(send, &QPushButton::clicked, this, [this] { openDocument(row_.address()); });
+    connect(send, &QPushButton::clicked, this, [this] {
+        QString problem;
+        const QString address = row_.address(&problem);
+        if (!problem.isEmpty()) {
+            showSettingsProblem(problem, this);
+            return;
+        }
+        openDocument(address);
+    });
     // QDialog's Esc closes it as the cancel button does.
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -16,8 +16,8 @@ struct PageOpenerRow {
     const char* message2;  // Label10
     int helpTopic;
     // The address, built when the button is pressed (the settings are read
-    // at each use).
-    std::function<QString()> address;
+    // at each use); "" with `problem` set when the settings cannot be used.
+    std::function<QString(QString* problem)> address;
     // Further lines of the message panel, below Label10 (Label11 …).
     const char* message3 = nullptr;
     const char* message4 = nullptr;

@@ -1,6 +1,7 @@
 #include "state/Settings.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <algorithm>
 #include <initializer_list>
@@ -151,13 +152,22 @@ const SettingsLayout& updaterSettingsLayout() {
     return layout;
 }
 
-std::optional<int> readSettingNumber(const SettingsFile& ini, const QString& file,
-                                     const QString& group, const QString& key, QString* problem) {
-    const bool install = std::any_of(
-        installSettingsLayout().begin(), installSettingsLayout().end(),
-        [&](const SettingsSection& s) { return s.name.compare(group, Qt::CaseInsensitive) == 0; });
-    return settingNumber(ini, file, install ? installSettingsLayout() : updaterSettingsLayout(),
-                         group, key, problem);
+std::optional<int> CheckedSettings::number(const QString& group, const QString& key) const {
+    // Every value is one its key takes: the check has named any other.
+    QString unused;
+    return layout ? settingNumber(ini, path, *layout, group, key, &unused) : std::nullopt;
+}
+
+CheckedSettings readSettings(const QString& path, SettingsCheck when) {
+    CheckedSettings s;
+    s.path = path;
+    s.layout = QFileInfo(path).fileName() == QLatin1String(kUpdaterSettingsFileName)
+                   ? &updaterSettingsLayout()
+                   : &installSettingsLayout();
+    SettingsFile ini = SettingsFile::read(path);
+    s.problem = settingsFileProblem(path, ini, *s.layout, when);
+    if (s.ok()) s.ini = std::move(ini);
+    return s;
 }
 
 QString settingsPath(const QString& appPath) {
@@ -177,16 +187,16 @@ QString defaultAppPath() {
 
 InstallSettings readInstallSettings(const QString& appPath) {
     const QString file = settingsPath(appPath);
-    const SettingsFile ini = SettingsFile::read(file);
-    InstallSettings s;
     // Nothing of a file with a line that cannot be read is used: the line
     // may have been meant to hold any of the settings. A line that nothing
     // reads was meant to say something all the same (a key misspelt, a
     // section cut short): left to a default, the region or the mode would
     // silently be another than the user set.
-    if (const QString problem = settingsFileProblem(file, ini, installSettingsLayout());
-        !problem.isEmpty()) {
-        s.problem = problem;
+    const CheckedSettings checked = readSettings(file, SettingsCheck::AtStart);
+    const SettingsFile& ini = checked.ini;
+    InstallSettings s;
+    if (!checked.ok()) {
+        s.problem = checked.problem;
         return s;
     }
     // Every number is one its key takes: the check above names any other.
@@ -252,20 +262,26 @@ QByteArray defaultInstallSettings() {
 
 namespace {
 
-QString readHost(const QString& appPath, const QString& group, const QString& key) {
-    QString host = SettingsFile::read(settingsPath(appPath)).value(group, key).trimmed();
+QString readHost(const QString& appPath, const QString& group, const QString& key,
+                 QString* problem) {
+    const CheckedSettings settings = readSettings(settingsPath(appPath));
+    if (!settings.ok()) {
+        if (problem) *problem = settings.problem;
+        return QString();
+    }
+    QString host = settings.value(group, key).trimmed();
     while (host.endsWith(QLatin1Char('/'))) host.chop(1);
     return host.isEmpty() ? QString::fromLatin1(kDefaultKaisetuHost) : host;
 }
 
 }  // namespace
 
-QString readKaisetuHost(const QString& appPath) {
-    return readHost(appPath, QStringLiteral("Network"), QStringLiteral("KaisetuHost"));
+QString readKaisetuHost(const QString& appPath, QString* problem) {
+    return readHost(appPath, QStringLiteral("Network"), QStringLiteral("KaisetuHost"), problem);
 }
 
-QString readServiceWebHost(const QString& appPath) {
-    return readHost(appPath, QStringLiteral("Service"), QStringLiteral("WebHost"));
+QString readServiceWebHost(const QString& appPath, QString* problem) {
+    return readHost(appPath, QStringLiteral("Service"), QStringLiteral("WebHost"), problem);
 }
 
 void applyInstallSettings(const InstallSettings& s) {

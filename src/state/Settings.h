@@ -13,6 +13,8 @@ namespace app {
 
 // Name of the installation settings file in the application folder.
 inline constexpr char kSettingsFileName[] = "dorvane.ini";
+// Name of the updater's settings file, beside the programs.
+inline constexpr char kUpdaterSettingsFileName[] = "provex.ini";
 
 // The installation settings file of the application folder `appPath`.
 QString settingsPath(const QString& appPath);
@@ -63,12 +65,35 @@ bool isOfficeMode();
 const SettingsLayout& installSettingsLayout();
 const SettingsLayout& updaterSettingsLayout();
 
-// The number of `key` of `group` in `ini`, the settings file `file` of
-// either program, read by the table above (settingNumber()): nullopt when
-// the file has no such line, or when its value is not one the key takes,
-// which `problem` then names.
-std::optional<int> readSettingNumber(const SettingsFile& ini, const QString& file,
-                                     const QString& group, const QString& key, QString* problem);
+// The settings file of either program as every reader takes it, at a
+// start and at each use alike: checked whole by the table of the program
+// that keeps it (settingsFileProblem()) before any value of it is used.
+// A line changed while the program runs is thus read as the next start
+// would read it, or named, and nothing of the file is used.
+struct CheckedSettings {
+    QString path;
+    const SettingsLayout* layout = nullptr;
+    // Empty when there is a problem: a line that cannot be read may have
+    // been meant to hold any of the settings.
+    SettingsFile ini;
+    // The settings box: the line, why, and what to write instead. "" when
+    // every line is read and used.
+    QString problem;
+
+    bool ok() const { return problem.isEmpty(); }
+    std::optional<QString> find(const QString& group, const QString& key) const {
+        return ini.find(group, key);
+    }
+    QString value(const QString& group, const QString& key) const { return ini.value(group, key); }
+    QStringList list(const QString& group, const QString& key) const {
+        return ini.list(group, key);
+    }
+    // A number key's value; nullopt when it is not written.
+    std::optional<int> number(const QString& group, const QString& key) const;
+};
+// `path` is "dorvane.ini" or "provex.ini" (by its name; any other file is
+// read as the main program's).
+CheckedSettings readSettings(const QString& path, SettingsCheck when = SettingsCheck::AtUse);
 
 // Reads the settings file of `appPath` (see SettingsFile); a missing file
 // or key gives the defaults above. A line that cannot be read, one that no
@@ -84,13 +109,15 @@ QByteArray defaultInstallSettings();
 // [Network] KaisetuHost of the settings file, else this default. Read at
 // each use, like the reachability host beside it.
 inline constexpr char kDefaultKaisetuHost[] = "https://www.dorvane.jp";
-// The host without a trailing "/"; the default when missing or empty.
-QString readKaisetuHost(const QString& appPath);
+// The host without a trailing "/"; the default when missing or empty. ""
+// when the settings have a problem, which `problem` then holds.
+QString readKaisetuHost(const QString& appPath, QString* problem);
 
 // The service's web site (ServiceWebHost): [Service] WebHost of the settings
 // file, without a trailing "/"; the same default as the explanation pages
 // when missing or empty. The pages of the service are addressed under it.
-QString readServiceWebHost(const QString& appPath);
+// "" when the settings have a problem, which `problem` then holds.
+QString readServiceWebHost(const QString& appPath, QString* problem);
 
 // Copies the installation values into the shared state (GLB_Kanrisya,
 // GLB_UserID, GLB_TiikiCD = first two characters of the region code, ...).

@@ -58,6 +58,73 @@ bool startsNote(const QString& text) {
 constexpr char16_t kOpeners[] = u"[［【〔";
 constexpr char16_t kClosers[] = u"]］】〕";
 
+// Every bracket a heading may be typed in, as NFKC folds it ("［" is "[",
+// "（" is "(", the half-width "｢" is "「"): what the input method types for
+// "[" in each of its modes, and the pairs beside them.
+constexpr char16_t kAnyOpeners[] = u"[({<「『【〔〈《〖〘⦅";
+constexpr char16_t kAnyClosers[] = u"])}>」』】〕〉》〗〙⦆";
+
+QChar folded(QChar c) {
+    const QString f = QString(c).normalized(QString::NormalizationForm_KC);
+    return f.size() == 1 ? f.front() : c;
+}
+
+// A line that is the heading of a section of `layout`, written another
+// way: the section's name (full-width letters are its letters) in any
+// brackets, or in one of them, or in none, then nothing or a note.
+struct MeantHeading {
+    const SettingsSection* section = nullptr;
+    QString rest;           // the note after it, as written
+    bool brackets = false;  // it has a bracket
+    bool halfWidth = true;  // every bracket it has is "[" or "]"
+};
+std::optional<MeantHeading> meantHeading(const QString& line, const SettingsLayout& layout) {
+    const QString text = line.trimmed();
+    if (text.isEmpty()) return std::nullopt;
+    MeantHeading m;
+    auto bracket = [&](QChar c, QStringView marks, QChar halfWidth) {
+        if (!marks.contains(folded(c))) return false;
+        m.brackets = true;
+        m.halfWidth = m.halfWidth && c == halfWidth;
+        return true;
+    };
+    qsizetype from = bracket(text.front(), kAnyOpeners, u'[') ? 1 : 0;
+    qsizetype end = from;
+    while (end < text.size() && !QStringView(kAnyClosers).contains(folded(text.at(end))) &&
+           !startsNote(text.mid(end, 1)))
+        ++end;
+    const QString name = text.mid(from, end - from).normalized(QString::NormalizationForm_KC);
+    if (end < text.size() && bracket(text.at(end), kAnyClosers, u']')) ++end;
+    m.rest = text.mid(end).trimmed();
+    if (!m.rest.isEmpty() && !startsNote(m.rest)) return std::nullopt;
+    m.section = sectionOf(layout, name.trimmed());
+    if (!m.section) return std::nullopt;
+    return m;
+}
+
+// Whether a key of `section` holds a secret.
+bool holdsSecret(const SettingsSection& section) {
+    return std::any_of(section.keys.begin(), section.keys.end(),
+                       [](const SettingKey& k) { return k.kind == SettingKind::Secret; });
+}
+
+// Whether `name` is the name of a key of any section of `layout`.
+bool keyName(const SettingsLayout& layout, const QString& name) {
+    return std::any_of(layout.begin(), layout.end(),
+                       [&](const SettingsSection& s) { return s.key(name) != nullptr; });
+}
+
+// How a box ends what it says, by when the file is checked.
+QString cannotGoOn(SettingsCheck when) {
+    return when == SettingsCheck::AtStart ? QStringLiteral("起動できません")
+                                          : QStringLiteral("実行できません");
+}
+QString mendAndRetry(SettingsCheck when) {
+    return QStringLiteral("データは何も変更していません。設定ファイルを直してから、%1下さい。")
+        .arg(when == SettingsCheck::AtStart ? QStringLiteral("もう一度起動して")
+                                            : QStringLiteral("もう一度実行して"));
+}
+
 // What stands in a box for what is not shown: in the box's copy of the
 // line, and in the lines of its advice.
 struct Masks {
@@ -126,8 +193,8 @@ QString shownLine(const QString& line, const QString& group, const SettingsLayou
         return line.left(eq + 1) +
                maskValue(line.mid(eq + 1), key ? masks.secret : masks.value, masks.quotes);
     }
-    // A heading, or a section's name, holds no value.
-    if (QStringView(kOpeners).contains(text.front()) || sectionOf(layout, text)) return line;
+    // A heading, or a section's name in any brackets, holds no value.
+    if (QStringView(kOpeners).contains(text.front()) || meantHeading(text, layout)) return line;
     // "Key value", "Key: value": a key the section knows, then its value.
     auto separator = [](QChar c) { return QStringView(u" \t　:：").contains(c); };
     qsizetype from = 0;
@@ -481,7 +548,8 @@ QString SettingsFile::value(const QString& group, const QString& key) const {
     return find(group, key).value_or(QString());
 }
 
-QString SettingsFile::unusedLines(const QString& file, const SettingsLayout& layout) const {
+QString SettingsFile::unusedLines(const QString& file, const SettingsLayout& layout,
+                                  SettingsCheck when) const {
     // Each line by its section and key only: a value, a password's too,
     // is never shown.
     if (layout.empty()) return QString();
@@ -498,14 +566,27 @@ QString SettingsFile::unusedLines(const QString& file, const SettingsLayout& lay
             named << QStringLiteral("%1行目：[%2] という項目はありません。").arg(number, l.group);
             sections = true;
         } else if (l.group.isEmpty()) {
-            named << QStringLiteral("%1行目：%2 は、項目の見出し（[%3] など）より前にあります。")
-                         .arg(number, l.key, layout.front().name);
+            // A key no section knows may be the half of a password as well.
+            named << (keyName(layout, l.key)
+                          ? QStringLiteral(
+                                "%1行目：%2 は、項目の見出し（[%3] など）より前にあります。")
+                                .arg(number, l.key, layout.front().name)
+                          : QStringLiteral("%1行目：項目の見出し（[%2] など）より前に、設定の"
+                                           "行があります（設定名は表示しません）。")
+                                .arg(number, layout.front().name));
             sections = true;
         } else if (section && !section->key(l.key)) {
             // (The keys under a heading that is no section's are named
-            // with their heading.)
-            named << QStringLiteral("%1行目：[%2] %3 という設定はありません。")
-                         .arg(number, l.group, l.key);
+            // with their heading.) Where the section holds a password, a
+            // key no section knows may be the second half of one wrapped
+            // after its "=" ("MjR4eA=="); one that another section holds
+            // ("Password" under [Ftp]) is a key put in the wrong place.
+            named << (holdsSecret(*section) && !keyName(layout, l.key)
+                          ? QStringLiteral("%1行目：[%2] にない設定名の行があります（パスワードの"
+                                           "一部かもしれないため、設定名は表示しません）。")
+                                .arg(number, section->name)
+                          : QStringLiteral("%1行目：[%2] %3 という設定はありません。")
+                                .arg(number, l.group, l.key));
             if (!listed.contains(keysOf(*section))) listed << keysOf(*section);
         }
     }
@@ -522,16 +603,80 @@ QString SettingsFile::unusedLines(const QString& file, const SettingsLayout& lay
                   "削除したりメモにしたりすると、その下の行は上の項目の設定になります）。")
             : QStringLiteral("要らない行は、削除するか、行の先頭に「;」を付けてメモにして下さい。");
     return QStringLiteral(
-               "設定ファイル「%1」に、使われない行があるため、起動できません。\r\r%2\r\r%3\r\r"
+               "設定ファイル「%1」に、使われない行があるため、%2。\r\r%3\r\r%4\r\r"
                "項目名と設定名を確かめて直して下さい（大文字と小文字の違いは問いません）。"
-               "%4\r\r"
-               "データは何も変更していません。設定ファイルを直してから、もう一度起動して"
-               "下さい。")
-        .arg(QDir::toNativeSeparators(file), named.join(QStringLiteral("\r")),
-             listed.join(QStringLiteral("\r")), away);
+               "%5\r\r%6")
+        .arg(QDir::toNativeSeparators(file), cannotGoOn(when), named.join(QStringLiteral("\r")),
+             listed.join(QStringLiteral("\r")), away, mendAndRetry(when));
 }
 
-QString SettingsFile::unusableValues(const QString& file, const SettingsLayout& layout) const {
+QString SettingsFile::repeatedKeys(const QString& file, const SettingsLayout& layout,
+                                   SettingsCheck when) const {
+    // The lines of each key of the table, by its section, in the order
+    // of their first line.
+    struct Repeated {
+        const SettingsSection* section;
+        const SettingKey* key;
+        std::vector<size_t> lines;
+    };
+    std::vector<Repeated> keys;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const Line& l = lines_[i];
+        if (l.broken || l.key.isEmpty()) continue;
+        const SettingsSection* section = sectionOf(layout, l.group);
+        const SettingKey* key = section ? section->key(l.key) : nullptr;
+        if (!key) continue;
+        const auto it =
+            std::find_if(keys.begin(), keys.end(), [&](const Repeated& r) { return r.key == key; });
+        if (it == keys.end()) {
+            keys.push_back({section, key, {i}});
+        } else {
+            it->lines.push_back(i);
+        }
+    }
+    QStringList named;
+    QStringList others;  // the other sections that take such a key
+    for (const Repeated& r : keys) {
+        if (r.lines.size() < 2) continue;
+        QStringList numbers;
+        QStringList shown;
+        for (const size_t i : r.lines) {
+            const QString number = QStringLiteral("%1行目").arg(i + 1);
+            numbers << number;
+            shown << number + QStringLiteral("：") +
+                         shownLine(QString::fromUtf8(lines_[i].raw), r.section->name, layout,
+                                   lineMasks());
+        }
+        named << QStringLiteral("[%1] %2 が、%3に書かれています。\r%4")
+                     .arg(r.section->name, r.key->name, numbers.join(QStringLiteral("と")),
+                          shown.join(QStringLiteral("\r")));
+        for (const SettingsSection& s : layout) {
+            const QString heading = QStringLiteral("[%1]").arg(s.name);
+            if (&s != r.section && s.key(r.key->name) && !others.contains(heading))
+                others << heading;
+        }
+    }
+    if (named.isEmpty()) return QString();
+    // The later line would hold in silence; most often it belongs to a
+    // section whose heading above it was lost or made a note.
+    const QString heading =
+        others.isEmpty() ? QString()
+                         : QStringLiteral(
+                               "%1 の設定であれば、その行の前に、その項目の見出しを半角の「[」と"
+                               "「]」で囲んで書いて下さい。")
+                               .arg(others.join(QStringLiteral(" や ")));
+    return QStringLiteral(
+               "設定ファイル「%1」に、一つの項目の中で二度以上書かれた設定があるため、%2。"
+               "\r\r%3\r\r"
+               "後の行は、ほかの項目の見出しが抜けたか、メモにされたため、この項目に入って"
+               "しまった行かもしれません。%4要らない行であれば、削除するか、行の先頭に「;」を"
+               "付けてメモにして下さい。\r\r%5")
+        .arg(QDir::toNativeSeparators(file), cannotGoOn(when), named.join(QStringLiteral("\r\r")),
+             heading, mendAndRetry(when));
+}
+
+QString SettingsFile::unusableValues(const QString& file, const SettingsLayout& layout,
+                                     SettingsCheck when) const {
     QStringList named;
     for (size_t i = 0; i < lines_.size(); ++i) {
         const Line& l = lines_[i];
@@ -546,11 +691,10 @@ QString SettingsFile::unusableValues(const QString& file, const SettingsLayout& 
     }
     if (named.isEmpty()) return QString();
     return QStringLiteral(
-               "設定ファイル「%1」に、設定名が受け付けない値があるため、起動できません。\r\r"
-               "%2\r\r"
-               "データは何も変更していません。設定ファイルを直してから、もう一度起動して"
-               "下さい。")
-        .arg(QDir::toNativeSeparators(file), named.join(QStringLiteral("\r\r")));
+               "設定ファイル「%1」に、設定名が受け付けない値があるため、%2。\r\r"
+               "%3\r\r%4")
+        .arg(QDir::toNativeSeparators(file), cannotGoOn(when), named.join(QStringLiteral("\r\r")),
+             mendAndRetry(when));
 }
 
 QString SettingsFile::lineText(int line) const {
@@ -618,44 +762,55 @@ QByteArray SettingsFile::bytes() const {
 }
 
 QString settingsFaultMessage(const QString& file, const SettingsFault& fault,
-                             const SettingsLayout& layout) {
+                             const SettingsLayout& layout, SettingsCheck when) {
     if (fault.line == 0) {
-        return QStringLiteral(
-                   "設定ファイル「%1」を読み込めないため、起動できません。\r\r%2%3\r\r"
-                   "データは何も変更していません。設定ファイルを直してから、もう一度起動して"
-                   "下さい。")
-            .arg(QDir::toNativeSeparators(file), fault.reason, fault.advice);
+        return QStringLiteral("設定ファイル「%1」を読み込めないため、%2。\r\r%3%4\r\r%5")
+            .arg(QDir::toNativeSeparators(file), cannotGoOn(when), fault.reason, fault.advice,
+                 mendAndRetry(when));
     }
+    QString reason = fault.reason;
     QString advice = fault.advice;
     QStringList lines = fault.adviceLines;
-    // A section's name alone on its line ("Mail"): the heading it was meant
-    // to be, never a note that would put the lines under it into the
-    // section above.
-    if (const SettingsSection* named = sectionOf(layout, withoutBlanks(fault.text));
-        named && fault.keyUnclear) {
-        advice = QStringLiteral("項目の見出しであれば、半角の「[」と「]」で囲んで下さい（%1）。");
-        lines = QStringList{QStringLiteral("[%1]").arg(named->name)};
+    bool keys = fault.keyUnclear;
+    // A section's name in brackets other than "[" "]" ("「Mail」" as the
+    // input method types "[Mail]", "（Mail）", "［Ｍａｉｌ］") or alone on its
+    // line ("Mail"): the heading it was meant to be, never a note that
+    // would put the lines under it into the section above.
+    if (const std::optional<MeantHeading> meant = meantHeading(fault.text, layout);
+        meant && !(meant->brackets && meant->halfWidth)) {
+        lines = QStringList{headingLine(meant->section->name, meant->rest)};
+        if (meant->brackets) {
+            reason = QStringLiteral("項目の見出しが、半角の「[」と「]」で囲まれていません。");
+            advice = QStringLiteral("見出しは半角の「[」と「]」で囲んで下さい（%1）。");
+            keys = false;
+        } else {
+            advice =
+                QStringLiteral("項目の見出しであれば、半角の「[」と「]」で囲んで下さい（%1）。");
+        }
     }
     for (QString& line : lines)
         line = shownLine(line, fault.group, layout, adviceMasks(), fault.keyUnclear);
     advice = fillIn(advice, lines);
-    if (const SettingsSection* section = sectionOf(layout, fault.group);
-        section && fault.keyUnclear)
+    if (const SettingsSection* section = sectionOf(layout, fault.group); section && keys)
         advice += QStringLiteral("\r") + keysOf(*section);
     return QStringLiteral(
-               "設定ファイル「%1」の%2行目を読み込めないため、起動できません。\r\r"
-               "%2行目：%3\r\r%4%5\r\r"
-               "データは何も変更していません。設定ファイルを直してから、もう一度起動して"
-               "下さい。")
-        .arg(QDir::toNativeSeparators(file), QString::number(fault.line),
-             shownLine(fault.text, fault.group, layout, lineMasks()), fault.reason, advice);
+               "設定ファイル「%1」の%2行目を読み込めないため、%3。\r\r"
+               "%2行目：%4\r\r%5%6\r\r%7")
+        .arg(QDir::toNativeSeparators(file), QString::number(fault.line), cannotGoOn(when),
+             shownLine(fault.text, fault.group, layout, lineMasks()), reason, advice,
+             mendAndRetry(when));
 }
 
 QString settingsFileProblem(const QString& file, const SettingsFile& ini,
-                            const SettingsLayout& layout) {
-    if (ini.fault()) return settingsFaultMessage(file, *ini.fault(), layout);
-    if (const QString unused = ini.unusedLines(file, layout); !unused.isEmpty()) return unused;
-    return ini.unusableValues(file, layout);
+                            const SettingsLayout& layout, SettingsCheck when) {
+    if (ini.fault()) return settingsFaultMessage(file, *ini.fault(), layout, when);
+    // A key written twice before a line nothing reads: where a heading
+    // went missing, the keys of both sections meet in one, and the lines
+    // of the lost section are to be given back their heading, not put away.
+    if (const QString twice = ini.repeatedKeys(file, layout, when); !twice.isEmpty()) return twice;
+    if (const QString unused = ini.unusedLines(file, layout, when); !unused.isEmpty())
+        return unused;
+    return ini.unusableValues(file, layout, when);
 }
 
 std::optional<int> settingNumber(const SettingsFile& ini, const QString& file,

@@ -57,6 +57,13 @@ struct SettingsSection {
 };
 using SettingsLayout = std::vector<SettingsSection>;
 
+// When a settings file is checked: as a program starts, or as one of its
+// uses (a send, an update, a page) reads it while the program runs; the
+// box then says that the use cannot go on, not the program.
+enum class SettingsCheck { AtStart, AtUse };
+
+struct CheckedSettings;
+
 // A settings file of either program ("dorvane.ini", "provex.ini"), read the
 // one way every reader takes it, so that what a person writes is what the
 // program uses:
@@ -81,12 +88,12 @@ using SettingsLayout = std::vector<SettingsSection>;
 //   its "]" or with other text than a note after it, a heading in
 //   full-width brackets ("［Mail］"), a line that is not UTF-8. The first
 //   of them is the fault(); the lines around it are read all the same.
-// A key written twice in its section: the later line holds.
+// A key written twice in its section: find() gives the later line, and
+// repeatedKeys() names both.
+// A program opens its settings file only through readSettings()
+// (state/Settings.h), which checks it whole before any value is used.
 class SettingsFile {
   public:
-    // A missing file reads as one without settings; one that cannot be
-    // opened has a fault() of line 0.
-    static SettingsFile read(const QString& path);
     static SettingsFile parse(const QByteArray& bytes);
 
     // As the file was read.
@@ -100,11 +107,22 @@ class SettingsFile {
     // Every line whose section or key `layout` does not hold, named with
     // the keys of its section; "" when there is none. `file` names the file
     // in the text.
-    QString unusedLines(const QString& file, const SettingsLayout& layout) const;
+    // A key that no section of `layout` knows, in a section that holds a
+    // secret, is not named: it may be the half of a password wrapped onto
+    // a line of its own.
+    QString unusedLines(const QString& file, const SettingsLayout& layout,
+                        SettingsCheck when = SettingsCheck::AtStart) const;
+    // Every key of `layout` written more than once in its section, each
+    // with all of its lines; "" when there is none. The later line would
+    // hold in silence, and it may be one that belongs to another section
+    // whose heading went missing (a mail password under [GradingFtp]).
+    QString repeatedKeys(const QString& file, const SettingsLayout& layout,
+                         SettingsCheck when = SettingsCheck::AtStart) const;
     // Every line whose value its key cannot take, by the kinds of `layout`
     // (of the line that holds, for a key written twice), named with what
     // the key takes; "" when there is none.
-    QString unusableValues(const QString& file, const SettingsLayout& layout) const;
+    QString unusableValues(const QString& file, const SettingsLayout& layout,
+                           SettingsCheck when = SettingsCheck::AtStart) const;
     // The number of the line that holds `key` of `group` (counted from 1);
     // 0 when there is none.
     int lineOf(const QString& group, const QString& key) const;
@@ -126,6 +144,11 @@ class SettingsFile {
     QByteArray bytes() const;
 
   private:
+    // A missing file reads as one without settings; one that cannot be
+    // opened has a fault() of line 0.
+    static SettingsFile read(const QString& path);
+    friend CheckedSettings readSettings(const QString& path, SettingsCheck when);
+
     struct Line {
         QByteArray raw;  // as written, without the line end
         QString group;
@@ -144,16 +167,21 @@ class SettingsFile {
 // number and text, why it cannot be read and what to write instead (with
 // the keys of the line's section, from `layout`, where the key is unclear).
 // A value, on the line and in the advice, is shown only where `layout`
-// knows its key, in the line's section, as one that holds no secret.
+// knows its key, in the line's section, as one that holds no secret. A
+// line that reads as a heading of `layout` in other brackets ("「Mail」",
+// "（Mail）") or none ("Mail") is shown, and mended into that heading.
 QString settingsFaultMessage(const QString& file, const SettingsFault& fault,
-                             const SettingsLayout& layout = {});
+                             const SettingsLayout& layout = {},
+                             SettingsCheck when = SettingsCheck::AtStart);
 
-// What keeps a program from starting on its settings file `file`: the
-// first line that cannot be read, else every line that `layout` does not
+// What keeps a program from starting on its settings file `file`, or a use
+// from going on: the first line that cannot be read, else every key
+// written twice in its section, else every line that `layout` does not
 // hold, else every value its key cannot take. "" when each line is read
 // and used.
 QString settingsFileProblem(const QString& file, const SettingsFile& ini,
-                            const SettingsLayout& layout);
+                            const SettingsLayout& layout,
+                            SettingsCheck when = SettingsCheck::AtStart);
 
 // The number the Number key `key` of `group` holds in `ini`, read by its
 // kind in `layout` as every start checks it: nullopt when the file has no

@@ -165,10 +165,9 @@ std::optional<UpdateInfo> readUpdateInfo(const QString& folder) {
 }
 
 delivery::FtpEndpoint readUpdateEndpoint(const QString& folder) {
-    const QString ini = settingsFile(folder);
+    const app::CheckedSettings settings = app::readSettings(settingsFile(folder));
     const QString ftp = QStringLiteral("Ftp");
-    delivery::FtpEndpoint e = delivery::readFtpEndpoint(ini, ftp);
-    const app::SettingsFile settings = app::SettingsFile::read(ini);
+    delivery::FtpEndpoint e = delivery::ftpEndpoint(settings, ftp);
     e.password = settings.value(ftp, QStringLiteral("Password1"));
     e.secondPassword = settings.value(ftp, QStringLiteral("Password2"));
     if (e.folder.isEmpty()) e.folder = QLatin1String(kDefaultFolder);
@@ -176,9 +175,9 @@ delivery::FtpEndpoint readUpdateEndpoint(const QString& folder) {
 }
 
 int readPackageLimit(const QString& folder, QString* problem) {
-    const QString file = settingsFile(folder);
-    return app::readSettingNumber(app::SettingsFile::read(file), file, QStringLiteral("Update"),
-                                  QStringLiteral("Timeout"), problem)
+    const app::CheckedSettings settings = app::readSettings(settingsFile(folder));
+    if (!settings.ok() && problem) *problem = settings.problem;
+    return settings.number(QStringLiteral("Update"), QStringLiteral("Timeout"))
         .value_or(delivery::kPackageLimitSeconds);
 }
 

@@ -20,7 +20,7 @@ namespace updater {
 // Beside the updater: the package and stamp names (delivered with the
 // installation), and the service's FTP folder and time limits.
 inline constexpr char kInfoFile[] = "prgup_info.ini";
-inline constexpr char kSettingsFile[] = "provex.ini";
+inline constexpr const char* kSettingsFile = app::kUpdaterSettingsFileName;
 inline constexpr const char* kStagingPrefix = platform::kProgramStagingPrefix;
 inline constexpr char kDefaultFolder[] = "/home/dv_file/";
 

@@ -729,6 +729,18 @@ class TestStartup : public QObject {
         QTest::newRow("CheckPort=x, office mode")
             << "Network/CheckPort" << QVariant("x") << "office"
             << QStringList{"[Network] CheckPort"} << QVariant();
+        // [Mail] made a note below [GradingFtp]: the later User would hold
+        // in silence, and the mail account would sign on to the FTP server.
+        QTest::newRow("a key written twice in its section, at a later start")
+            << "GradingFtp/User"
+            << QVariant(QByteArray(
+                   "ftp-user\nPassword=ftp2024x\n; [Mail]\nUser=mail-user\nPassword=mail2024x"))
+            << "hokkaido"
+            << QStringList{"[GradingFtp] User が、6行目と9行目に書かれています。",
+                           "6行目：User=ftp-user\n9行目：User=mail-user",
+                           "[GradingFtp] Password が、7行目と10行目に書かれています。",
+                           "[Mail] の設定であれば"}
+            << QVariant();
         // Data of one region under the other's RegionCode would be totalled
         // by a layout it was not made for, and the wrong totals stored.
         QTest::newRow("a Hokkaido company's folder started with RegionCode=13000")
@@ -984,6 +996,18 @@ class TestStartup : public QObject {
             << QByteArray("［Mail］") << 0 << 1 << ftpThenMail;
         QTest::newRow("a section's name alone below [GradingFtp]")
             << QByteArray("Mail") << 0 << 11 << ftpThenMail;
+        // What the input method types for "[" in its other modes: the box
+        // shows the line (a heading holds no secret) and mends it into the
+        // heading, never into a note. (The second mended line of a line
+        // in （）: the first is the line itself.)
+        QTest::newRow("a heading in corner brackets below [GradingFtp]")
+            << QByteArray("「Mail」") << 0 << 1 << ftpThenMail;
+        QTest::newRow("a heading in full-width parentheses below [GradingFtp]")
+            << QByteArray("（Mail）") << 1 << 11 << ftpThenMail;
+        QTest::newRow("a heading in half-width corner brackets with a note")
+            << QByteArray("｢Mail｣ ; 送受信") << 0 << 1 << ftpThenMail;
+        QTest::newRow("a heading in full-width letters and brackets")
+            << QByteArray("［Ｍａｉｌ］") << 0 << 1 << ftpThenMail;
     }
     void theSettingsBoxAdviceFollowedStarts() {
         QFETCH(QByteArray, typed);
@@ -1038,7 +1062,7 @@ class TestStartup : public QObject {
         QCOMPARE(app::Frm_Command::instance()->TiikiMei->text(), QStringLiteral("北海道 版"));
         if (!tail.isEmpty()) {
             // Each account stays with the server it was written for.
-            const app::SettingsFile ini = app::SettingsFile::read(settings);
+            const app::CheckedSettings ini = app::readSettings(settings);
             QCOMPARE(ini.value(QStringLiteral("GradingFtp"), QStringLiteral("User")),
                      QStringLiteral("ftp-user"));
             QCOMPARE(ini.value(QStringLiteral("GradingFtp"), QStringLiteral("Password")),

@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QTest>
 
 #include "TestAppFolder.h"
@@ -89,18 +90,36 @@ class TestCommonRoutines : public QObject {
 
     void checkInternet_data() {
         QTest::addColumn<int>("reach");
+        QTest::addColumn<QByteArray>("settings");  // dorvane.ini; "" none
         QTest::addColumn<QString>("expected");
-        QTest::newRow("reachable") << int(platform::Reach::Reachable) << "1";
-        QTest::newRow("timed out") << int(platform::Reach::TimedOut) << "-1";
-        QTest::newRow("no such host") << int(platform::Reach::Failed) << "-100";
+        QTest::newRow("reachable") << int(platform::Reach::Reachable) << QByteArray() << "1";
+        QTest::newRow("timed out") << int(platform::Reach::TimedOut) << QByteArray() << "-1";
+        QTest::newRow("no such host") << int(platform::Reach::Failed) << QByteArray() << "-100";
+        // Read as the start reads it: a line it would refuse is probed
+        // nowhere, never passed over for the default host and port.
+        QTest::newRow("a line changed since the start")
+            << int(platform::Reach::Reachable) << QByteArray("[Network]\nCheckPort＝8443\n")
+            << "-100";
     }
     void checkInternet() {
         QFETCH(int, reach);
+        QFETCH(QByteArray, settings);
         QFETCH(QString, expected);
         TestAppFolder app(false);
-        platform::setProbeHook([&](const QString&, quint16) { return platform::Reach(reach); });
-        QCOMPARE(CheckInternet(), expected);
+        if (!settings.isEmpty()) {
+            QFile ini(app.file(QStringLiteral("dorvane.ini")));
+            QVERIFY(ini.open(QIODevice::WriteOnly) && ini.write(settings) == settings.size());
+        }
+        int probes = 0;
+        platform::setProbeHook([&](const QString&, quint16) {
+            ++probes;
+            return platform::Reach(reach);
+        });
+        QString problem;
+        QCOMPARE(CheckInternet(&problem), expected);
         platform::setProbeHook(nullptr);
+        QCOMPARE(probes, settings.isEmpty() ? 1 : 0);
+        QCOMPARE(problem.contains(QStringLiteral("2行目：CheckPort＝8443")), !settings.isEmpty());
     }
 };
 

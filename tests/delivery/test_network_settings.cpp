@@ -8,7 +8,8 @@
 
 // What an installation without the network settings gets: port 21, TLS
 // (plain FTP only when Tls is 0), 30 s to connect and 60 s of silence; one
-// with values their keys do not take gets them named, never a default.
+// with values their keys do not take gets them named, never a default, by
+// every reader of the file, and nothing of the file is used.
 class TestNetworkSettings : public QObject {
     Q_OBJECT
   private slots:
@@ -40,7 +41,7 @@ class TestNetworkSettings : public QObject {
         QTest::newRow("a note after the port")
             << "2121 ; 社内"
             << ""
-            << "" << 21 << true << 30 << QStringList{"（Port=2121）", ""};
+            << "" << 21 << true << 30 << QStringList{"（Port=2121）", "（Port=2121）"};
     }
     void defaultsAndValues() {
         QFETCH(QString, port);
@@ -57,14 +58,15 @@ class TestNetworkSettings : public QObject {
             values.push_back({QStringLiteral("Network/ConnectTimeout"), connect});
         testsettings::write(file, values);
         const auto e = delivery::readFtpEndpoint(file, QStringLiteral("GradingFtp"));
-        QCOMPARE(e.host, QStringLiteral("ftp.example.jp"));
-        QCOMPARE(e.folder, QStringLiteral("/home/dv_file/"));
+        QFETCH(QStringList, named);
+        const bool usable = named[0].isEmpty() && named[1].isEmpty();
+        QCOMPARE(e.host, usable ? QStringLiteral("ftp.example.jp") : QString());
+        QCOMPARE(e.folder, usable ? QStringLiteral("/home/dv_file/") : QString());
         QTEST(e.port, "expectedPort");
         QTEST(e.tls, "expectedTls");
         const auto t = delivery::readNetworkTimeouts(file);
         QTEST(t.connectSeconds, "expectedConnect");
         QCOMPARE(t.stallSeconds, 60);
-        QFETCH(QStringList, named);
         QVERIFY2(named[0].isEmpty() ? e.problem.isEmpty() : e.problem.contains(named[0]),
                  qPrintable(e.problem));
         QVERIFY2(named[1].isEmpty() ? t.problem.isEmpty() : t.problem.contains(named[1]),
@@ -91,24 +93,32 @@ class TestNetworkSettings : public QObject {
         QFETCH(QByteArray, line);
         QFETCH(QString, password);
         QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("provex.ini"));
+        // Each program's file, with the sections it reads.
+        const QString file = dir.filePath(QStringLiteral("dorvane.ini"));
+        const QString updater = dir.filePath(QStringLiteral("provex.ini"));
         QFile ini(file);
         QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write(
-            "[Ftp]\r\nHost=ftp.example.jp\r\nPassword=other\r\nCaFile=certs/ca.pem\r\n"
-            "[GradingFtp]\r\nUser=" +
-            line + "\r\nPassword=" + line +
-            "\r\nCaFile=/etc/ssl/ca.pem\r\n"
+        ini.write("[GradingFtp]\r\nUser=" + line + "\r\nPassword=" + line +
+                  "\r\nCaFile=/etc/ssl/ca.pem\r\n"
+                  "[Mail]\r\nPassword=" +
+                  line + "\r\n");
+        ini.close();
+        QFile other(updater);
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write(
+            "[Ftp]\r\nHost=ftp.example.jp\r\nPassword1=other\r\nCaFile=certs/ca.pem\r\n"
             "[Mail]\r\nPassword=" +
             line + "\r\n");
-        ini.close();
+        other.close();
         const auto grading = delivery::readFtpEndpoint(file, QStringLiteral("GradingFtp"));
+        QVERIFY2(grading.problem.isEmpty(), qPrintable(grading.problem));
         QCOMPARE(grading.password, password);
         QCOMPARE(grading.user, password);
         QCOMPARE(grading.caFile, QStringLiteral("/etc/ssl/ca.pem"));
         QCOMPARE(delivery::readMailSettings(file).password, password);
-        const auto ftp = delivery::readFtpEndpoint(file, QStringLiteral("Ftp"));
-        QCOMPARE(ftp.password, QStringLiteral("other"));
+        QCOMPARE(delivery::readMailSettings(updater).password, password);
+        const auto ftp = delivery::readFtpEndpoint(updater, QStringLiteral("Ftp"));
+        QCOMPARE(ftp.host, QStringLiteral("ftp.example.jp"));
         QCOMPARE(ftp.caFile, dir.filePath(QStringLiteral("certs/ca.pem")));
     }
 };

@@ -130,6 +130,15 @@ class TestSettingsFile : public QObject {
         QTest::newRow("a section's name alone")
             << QByteArray("[GradingFtp]\nHost=h\nMail\nUser=u\n")
             << QStringList{"3行目：Mail\r", "（[Mail]）"} << "; Mail";
+        // In any brackets, or with one of them, its note kept.
+        QTest::newRow("a heading in corner brackets")
+            << QByteArray("[GradingFtp]\nHost=h\n『Mail』 ; 送受信\nUser=u\n")
+            << QStringList{"3行目：『Mail』 ; 送受信\r", "半角の「[」と「]」で囲まれていません",
+                           "（[Mail] ; 送受信）"}
+            << "（この行は表示しません）";
+        QTest::newRow("a heading left open in angle brackets")
+            << QByteArray("[GradingFtp]\nHost=h\n〈mail\nUser=u\n")
+            << QStringList{"3行目：〈mail\r", "（[Mail]）"} << "; 〈mail";
     }
     void faultMessage() {
         QFETCH(QByteArray, file);
@@ -149,10 +158,19 @@ class TestSettingsFile : public QObject {
     void unusedLines_data() {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QStringList>("named");  // empty: every line is used
+        // A key a section that holds a password does not know may be the
+        // half of one wrapped after its "=", and is not named; in any other
+        // section it is.
         QTest::newRow("a key its section does not take")
             << QByteArray("[S]\nK=1\nPasword=pr,og\n")
-            << QStringList{"3行目：[S] Pasword という設定はありません",
-                           "[S] の設定名：K、Password"};
+            << QStringList{"3行目：[S] にない設定名の行があります", "[S] の設定名：K、Password"};
+        QTest::newRow("a password wrapped after its =")
+            << QByteArray("[S]\nPassword=\npr,og==\n") << QStringList{"3行目：[S] にない設定名"};
+        QTest::newRow("a key its section does not take, no password in it")
+            << QByteArray("[T]\nX=1\n") << QStringList{"2行目：[T] X という設定はありません"};
+        QTest::newRow("a key no section takes above every heading")
+            << QByteArray("pr,og=\n[S]\n")
+            << QStringList{"1行目：項目の見出し（[S] など）より前に、設定の行があります"};
         QTest::newRow("a section nothing reads")
             << QByteArray("[S]\nK=1\n[Mial]\nPassword=pr,og\n")
             << QStringList{"3行目：[Mial] という項目はありません", "項目の見出し：[S]、[T]"};
@@ -173,8 +191,17 @@ class TestSettingsFile : public QObject {
                    "（N=1）"};
         QTest::newRow("a number out of range, the later line")
             << QByteArray("[S]\nN=1\nN=0\n") << QStringList{"3行目：N=0"};
+        // A key written twice: both lines, whichever would hold, and the
+        // section the later one may have come from; a password unseen.
         QTest::newRow("a number in full-width digits, an earlier line out of range")
-            << QByteArray("[S]\nN=0\nN=　９ \n") << QStringList{};
+            << QByteArray("[S]\nN=0\nN=　９ \n")
+            << QStringList{"[S] N が、2行目と3行目に書かれています", "2行目：N=0\r3行目：N=　９ "};
+        QTest::newRow("a heading made a note: keys written twice")
+            << QByteArray("[S]\nK=1\nPassword=pr,og1\n; [T]\nk=2\nPassword=pr,og2\n")
+            << QStringList{"[S] K が、2行目と5行目に書かれています", "2行目：K=1\r5行目：k=2",
+                           "[S] Password が、3行目と6行目に",
+                           "6行目：Password=（パスワードのため表示しません）",
+                           "[T] の設定であれば"};
         QTest::newRow("an empty number") << QByteArray("[S]\nN=\n") << QStringList{"2行目：N="};
     }
     void unusedLines() {
@@ -200,11 +227,9 @@ class TestSettingsFile : public QObject {
     void aFileThatCannotBeReadIsAFault() {
         QTemporaryDir dir;
         const QString missing = dir.filePath(QStringLiteral("dorvane.ini"));
-        QVERIFY(!SettingsFile::read(missing).fault());
+        QVERIFY(app::readSettings(missing).ok());
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("dorvane.ini")));
-        const SettingsFile ini = SettingsFile::read(missing);
-        QVERIFY(ini.fault());
-        const QString text = app::settingsFaultMessage(missing, *ini.fault());
+        const QString text = app::readSettings(missing).problem;
         QVERIFY2(text.contains(QStringLiteral("「%1」を読み込めない").arg(missing)),
                  qPrintable(text));
     }

@@ -19,10 +19,13 @@ namespace testsettings {
 // quotes and all, unchecked; anything else as its text.
 using Values = std::vector<std::pair<QString, QVariant>>;
 
-// Sets the values in `file`, its other lines kept (a new file without
-// them).
+// Sets the values in `file`, its other lines kept, also those that cannot
+// be read (a new file without them).
 inline void write(const QString& file, const Values& values) {
-    app::SettingsFile ini = app::SettingsFile::read(file);
+    QFile in(file);
+    app::SettingsFile ini =
+        app::SettingsFile::parse(in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray());
+    in.close();
     std::vector<std::pair<QByteArray, QByteArray>> typed;
     for (const auto& [name, value] : values) {
         const qsizetype slash = name.indexOf(QLatin1Char('/'));

@@ -97,27 +97,33 @@ void ShowPointTable(const QString& name) {
     screens::show(name, kCheckTop, kCheckLeft, screens::Modality::Modeless);
 }
 
-QString KaisetuHost() { return app::readKaisetuHost(GLB.GLB_AppPath); }
+QString KaisetuHost(QString* problem) { return app::readKaisetuHost(GLB.GLB_AppPath, problem); }
 
-QString KaisetuUrl(const QString& key) {
-    return KaisetuHost() + QStringLiteral("/kaisei08/dorv_kaisetu.php?") + key;
+QString KaisetuUrl(const QString& key, QString* problem) {
+    const QString host = KaisetuHost(problem);
+    return host.isEmpty() ? host : host + QStringLiteral("/kaisei08/dorv_kaisetu.php?") + key;
 }
 
 void Cmd_Kaisetu(const QString& key, QWidget* window) {
-    const QString target = KaisetuUrl(key);
     const platform::Answer answer = platform::msgBox(
         QStringLiteral(
             "解説ページへアクセスします。解説を参照しない場合はキャンセルしてください。"),
         Buttons::OkCancel, Icon::Exclamation, QStringLiteral("確認メッセージ"), 1, window);
     if (answer != platform::Answer::Ok) return;
     QString reach;
+    QString problem;
     {
         platform::WaitCursor wait;
-        reach = CheckInternet();
+        reach = CheckInternet(&problem);
     }
     bool number = false;
     const double value = reach.trimmed().toDouble(&number);
-    if (number && value == 1) {
+    const QString target = number && value == 1 ? KaisetuUrl(key, &problem) : QString();
+    if (!problem.isEmpty()) {
+        platform::showSettingsProblem(problem, window);
+        return;
+    }
+    if (!target.isEmpty()) {
         OpenDocument(target);
         return;
     }

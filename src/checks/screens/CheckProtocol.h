@@ -61,13 +61,17 @@ void ShowPointTable(const QString& name = QStringLiteral("Frm_Calc_Tbl"));
 //  3. reachable ("1"): opens KaisetuUrl(key); otherwise "ネット接続ができませ
 //     ん。ご使用のPCがインターネットに接続可能か確認してください。"
 //     (critical, "確認メッセージ").
+// A settings file that cannot be used at 2 or 3 stops it with the settings
+// box (設定エラー), nothing probed or opened.
 void Cmd_Kaisetu(const QString& key, QWidget* window = nullptr);
 
 // The web host of the explanation pages: the installation setting
 // [Network] KaisetuHost (state/Settings.h, with its default), without a
-// trailing "/".
-QString KaisetuHost();
-// host + "/kaisei08/dorv_kaisetu.php?" + key (the bare key, no name).
-QString KaisetuUrl(const QString& key);
+// trailing "/"; "" when the settings cannot be used, which `problem` then
+// says.
+QString KaisetuHost(QString* problem = nullptr);
+// host + "/kaisei08/dorv_kaisetu.php?" + key (the bare key, no name); ""
+// as KaisetuHost.
+QString KaisetuUrl(const QString& key, QString* problem = nullptr);
 
 }  // namespace checks

@@ -292,7 +292,8 @@ void MailSendWindow::Cmd_Sousin_Click() {
              QString::fromUtf8(row_.questionTitle)))
         return;
 
-    const QString service = readServiceMailAddress(settingsFile());
+    QString problem;
+    const QString service = readServiceMailAddress(settingsFile(), &problem);
     OutgoingMail mail;
     mail.recipientAddress = service;
     mail.recipientName =
@@ -319,7 +320,11 @@ void MailSendWindow::Cmd_Sousin_Click() {
     mail.attachmentPath = copy;
 
     Outcome outcome;
-    if (service.isEmpty()) {
+    if (!problem.isEmpty()) {
+        // A line of the settings changed since the start: named, and
+        // nothing goes out.
+        outcome = Outcome{kErrMailSettings, problem};
+    } else if (service.isEmpty()) {
         // Without the service's address there is nobody to send to: as a
         // sign-on without settings.
         outcome = Outcome{kErrMailSettings, QStringLiteral("メールの設定がありません。")};
@@ -548,9 +553,9 @@ QDialog* makeFrm_HpOpen() {
         "『ドルヴァンコンサルティングネットワーク』の「ユーザーのページ」にアクセスします。",
         "インターネットにアクセスできるよう準備をして［アクセス実行］をクリックしてください。",
         145,
-        [] {
-            return app::readServiceWebHost(GLB.GLB_AppPath) +
-                   QStringLiteral("/UserPage/user_page.php");
+        [](QString* problem) {
+            const QString host = app::readServiceWebHost(GLB.GLB_AppPath, problem);
+            return host.isEmpty() ? host : host + QStringLiteral("/UserPage/user_page.php");
         },
         "ページを開く際、「ユーザー名」と「パスワード」入力を要求されます。",
         "ユーザー名は、メニューの［ﾊﾞｰｼﾞｮﾝ情報］に記されています。",

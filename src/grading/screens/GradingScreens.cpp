@@ -20,9 +20,9 @@ void registerGradingScreens() {
             {"Frm_KakuHpOpen", "『ドルヴァン』 格付け情報ページへアクセス",
              "『ドルヴァンコンサルティングネットワーク』の「格付け情報」ページにアクセスします。",
              "インターネットにアクセスできるよう準備をして［アクセス実行］をクリックしてください。",
-             600, [] {
-                 return app::readServiceWebHost(GLB.GLB_AppPath) +
-                        QStringLiteral("/kakuduke/kaku_top.php");
+             600, [](QString* problem) {
+                 const QString host = app::readServiceWebHost(GLB.GLB_AppPath, problem);
+                 return host.isEmpty() ? host : host + QStringLiteral("/kakuduke/kaku_top.php");
              }});
     });
 }

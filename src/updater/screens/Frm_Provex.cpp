@@ -439,8 +439,7 @@ std::unique_ptr<Frm_Provex> ProvexDEF(const QString& folder) {
     // cannot be read may have been meant to hold any of them, and one that
     // nothing reads (a key misspelt) leaves its setting to a default.
     const QString settings = folder + QLatin1Char('/') + QLatin1String(kSettingsFile);
-    if (const QString problem = app::settingsFileProblem(
-            settings, app::SettingsFile::read(settings), app::updaterSettingsLayout());
+    if (const QString problem = app::readSettings(settings, app::SettingsCheck::AtStart).problem;
         !problem.isEmpty()) {
         platform::beep();
         platform::msgBox(problem, Buttons::Ok, Icon::Exclamation, QStringLiteral("設定エラー"));

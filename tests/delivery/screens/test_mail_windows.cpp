@@ -424,6 +424,14 @@ void TestMailWindows::aFailedSendIsReportedOnce_data() {
         << "Frm_DtSend"
         << "note after StartTls" << kService << "データ送信エラー"
         << "[Mail] StartTls の値「1 ; 必須」は使えません";
+    // StartTls=1 retyped with the input method on while the window is
+    // open: the line is named with its mending, and nothing reaches the
+    // server, the password least.
+    QTest::newRow("StartTls＝1 written after the start, a server without STARTTLS")
+        << "Frm_DtSend"
+        << "full-width = after StartTls" << kService << "データ送信エラー"
+        << "行目：StartTls＝1\n\n「=」が全角の「＝」で書かれています。半角の「=」にして下さい"
+           "（StartTls=1）。";
     // The line breaks as the server answers the end of the mail, which the
     // server took: not unsent, and said to be possibly delivered.
     QTest::newRow("the answer to the mail lost on the way")
@@ -464,7 +472,8 @@ void TestMailWindows::aFailedSendIsReportedOnce() {
         send = QString::number(proxy->port());
     } else if (server == QLatin1String("lost answer") ||
                server == QLatin1String("endless greeting") ||
-               server == QLatin1String("note after StartTls")) {
+               server == QLatin1String("note after StartTls") ||
+               server == QLatin1String("full-width = after StartTls")) {
         proxy = std::make_unique<Proxy>(
             servers_.port("TESTSMTP_PLAIN_PORT"),
             server == QLatin1String("lost answer") ? QStringList{QStringLiteral("--lose-answer")}
@@ -502,6 +511,10 @@ void TestMailWindows::aFailedSendIsReportedOnce() {
                                               button(w, "Cmd_Cancel")->isEnabled());
     });
     look.start(50);
+    if (server == QLatin1String("full-width = after StartTls")) {
+        const QString ini = GLB.GLB_AppPath + QStringLiteral("/dorvane.ini");
+        writeBytes(ini, bytesOf(ini).replace("StartTls=1", "StartTls＝1"));
+    }
     button(w, "Cmd_Sousin")->click();
     if (server == QLatin1String("silent")) QVERIFY(offWhileWaiting);
     // The server that answered took the mail; no other one did.
@@ -516,7 +529,8 @@ void TestMailWindows::aFailedSendIsReportedOnce() {
     QVERIFY(!error.beeped);
     QVERIFY(w.isVisible());
     QVERIFY(button(w, "Cmd_Sousin")->isEnabled());
-    if (server == QLatin1String("note after StartTls")) {
+    if (server == QLatin1String("note after StartTls") ||
+        server == QLatin1String("full-width = after StartTls")) {
         const QByteArray line = proxy->clientSent();
         QVERIFY2(!line.contains("AUTH") && !line.contains("MAIL FROM"), line.constData());
     }
@@ -1367,6 +1381,18 @@ void TestMailWindows::userPageOpensTheService() {
     QCOMPARE(w->property("helpTopic").toInt(), 145);
     QCOMPARE(testfiles::child<QLabel>(*w, QStringLiteral("Label13"))->text(),
              QStringLiteral("パスワードは、ご利用申し込みの確認メールに記載されています。"));
+
+    // The heading retyped with the input method on while the window is
+    // open: the page of the host written is not taken for the default one.
+    const QString ini = GLB.GLB_AppPath + QStringLiteral("/dorvane.ini");
+    writeBytes(ini, bytesOf(ini).replace("[Service]", "（Service）"));
+    platform::setOpenHook([&](const QString& target) { opened << target; });
+    button(*w, "Cmd_Sousin")->click();
+    platform::setOpenHook(nullptr);
+    QCOMPARE(opened.size(), 3);
+    QCOMPARE(titles(rec), QStringList{QStringLiteral("設定エラー")});
+    QVERIFY2(rec.boxes()[0].text.contains(QStringLiteral("1行目：（Service）\n")),
+             qPrintable(rec.boxes()[0].text));
 }
 
 int main(int argc, char** argv) {

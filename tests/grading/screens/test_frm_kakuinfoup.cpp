@@ -46,6 +46,9 @@ const QString M5 = QStringLiteral("格付情報更新処理エラー");
 const QString M6 = QStringLiteral("ダウンロード要否情報");
 const QString M7 = QStringLiteral("ダウンロード実行確認");
 
+// The mail account of the settings, which no FTP server may see.
+const QByteArray kMailUser = "kakuinfoup-mail-user@example.jp";
+
 }  // namespace
 
 class TestFrmKakuInfoUP : public QObject {
@@ -147,6 +150,16 @@ class TestFrmKakuInfoUP : public QObject {
         QTest::newRow("stamp over the bound")
             << "plain" << huge << "good"
             << "old" << yes << QStringList{M5} << false << false << false;
+        // [Mail] below [GradingFtp] retyped with the input method on while
+        // the window is open: the line is named, and nothing is sent.
+        QTest::newRow("a heading in full-width brackets written after the start")
+            << "mail heading" << newer << "good"
+            << "old" << yes << QStringList{M5} << false << false << false;
+        // ... or while the download is asked for: read again, it stops
+        // the download.
+        QTest::newRow("a heading in full-width brackets written at the question")
+            << "mail heading late" << newer << "good"
+            << "old" << yes << QStringList{M7, M5} << false << false << true;
     }
     void web() {
         QFETCH(QString, server);
@@ -179,6 +192,13 @@ class TestFrmKakuInfoUP : public QObject {
                       : server == QLatin1String("crawl") ? 10
                                                          : 60,
                       server == QLatin1String("odd"));
+        const QString settings = app.file(QStringLiteral("dorvane.ini"));
+        const bool mailHeading = server.startsWith(QLatin1String("mail heading"));
+        if (mailHeading) {
+            writeFile(settings, readFile(settings).replace(
+                                    "[Network]", "[Mail]\nUser=" + kMailUser +
+                                                     "\nPassword=mail2024x\n\n[Network]"));
+        }
         // Only the package that must outlast its limit gets a short one.
         grading::setPackageLimitForTest(package == QLatin1String("sleeps") ? 3 : 0);
         const QString db = app.file(QStringLiteral("kakuduke.dat"));
@@ -203,6 +223,15 @@ class TestFrmKakuInfoUP : public QObject {
         const qint64 logStart = servers_.logSize();
         grading::Frm_KakuInfoUP w;
         w.show();
+        const auto retype = [&] {
+            writeFile(settings, readFile(settings).replace("[Mail]", "［Mail］"));
+        };
+        if (server == QLatin1String("mail heading")) retype();
+        if (server == QLatin1String("mail heading late")) {
+            rec.whileUp([&](const platform::MessageRecord& box) {
+                if (box.title == M7) retype();
+            });
+        }
         w.Cmd_Exe_Click();
 
         QCOMPARE(titles(rec), boxes);
@@ -222,7 +251,13 @@ class TestFrmKakuInfoUP : public QObject {
             {QStringLiteral("bad package nosinsapt"), QStringLiteral("正しくないか")},
             {QStringLiteral("stamp over the bound"),
              QStringLiteral("「rev_kaku.ini」の大きさ（65,537バイト）が、受け取れる大きさ（65,536"
-                            "バイト）を超えている")}};
+                            "バイト）を超えている")},
+            {QStringLiteral("a heading in full-width brackets written after the start"),
+             QStringLiteral(
+                 "行目：［Mail］\n\n項目の見出しが、半角の「[」と「]」で囲まれていません。"
+                 "見出しは半角の「[」と「]」で囲んで下さい（[Mail]）。")},
+            {QStringLiteral("a heading in full-width brackets written at the question"),
+             QStringLiteral("行目：［Mail］\n")}};
         const QString tag = QString::fromLatin1(QTest::currentDataTag());
         if (says.contains(tag)) {
             const QString said =
@@ -253,14 +288,15 @@ class TestFrmKakuInfoUP : public QObject {
             QStringLiteral("/%1/dv_file/kakuduke.EXE completed=").arg(name).toUtf8());
         // (A crawling transfer is logged whenever the server notices.)
         if (server != QLatin1String("crawl")) {
-            QCOMPARE(packageFetched,
-                     boxes.contains(M7) && answer == int(Answer::Yes) && !package.isEmpty());
+            QCOMPARE(packageFetched, boxes.contains(M7) && answer == int(Answer::Yes) &&
+                                         !package.isEmpty() && !mailHeading);
         }
         // A stamp the server announces past the bound is not even asked for.
         if (tag == QLatin1String("stamp over the bound")) {
             QVERIFY(!servers_.logSince(logStart).contains(
                 QStringLiteral("/%1/dv_file/rev_kaku.ini completed=").arg(name).toUtf8()));
         }
+        if (mailHeading) QVERIFY(!servers_.logSince(logStart).contains(kMailUser));
         // Nothing of the package runs on once the window has answered, also
         // not what left its session: no late write follows the answer.
         QCOMPARE(markedProcesses(), QStringList());
