@@ -23,7 +23,6 @@ struct Sink {
     qint64 written = 0;
     bool failed = false;
     bool unsized = false;  // the server announced no size
-    bool overrun = false;  // more came than the server announced
     bool stopped = false;  // ended because the user asked for a close
 
     // The caller's bound, when it set one, and whether the file is larger.
@@ -49,17 +48,12 @@ size_t writeChunk(char* data, size_t size, size_t count, void* user) {
     // SIZE, or the size its answer to RETR names, both known before the
     // first byte). One without an announced size could never be kept, and a
     // server may send it for ever: nothing of it is written, and the
-    // transfer stops at once. libcurl itself reads no further than an
-    // announced size (a server that sends on is cut off and the transfer
-    // fails); the rule is held here all the same.
+    // transfer stops at once. libcurl reads no further than an announced
+    // size: a server that sends on is cut off and the transfer fails.
     curl_off_t announced = -1;
     curl_easy_getinfo(sink->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
     if (announced < 0) {
         sink->unsized = true;
-        return 0;
-    }
-    if (sink->written + bytes > announced) {
-        sink->overrun = true;
         return 0;
     }
     db::fileStep();
@@ -292,7 +286,6 @@ Outcome FtpGetRemoteFile(const FtpEndpoint& endpoint, const QString& remoteName,
 
     CURLcode code = attempt.code;
     if (sink.failed) code = CURLE_WRITE_ERROR;
-    if (sink.overrun) code = CURLE_FILESIZE_EXCEEDED;
     // A transfer that ended early without the server saying so is as bad
     // as one that failed: only the announced size counts as complete. A
     // file without one (stopped at its first byte, or empty) cannot be
@@ -303,7 +296,7 @@ Outcome FtpGetRemoteFile(const FtpEndpoint& endpoint, const QString& remoteName,
 
     if (code != CURLE_OK) {
         db::removeFile(temporary);
-        outcome.code = code;
+        outcome.code = unsized ? kErrTransferUnsized : code;
         if (code == CURLE_WRITE_ERROR)
             outcome.text = QStringLiteral("ファイル「%1」を書き込めません。")
                                .arg(QFileInfo(localPath).fileName());

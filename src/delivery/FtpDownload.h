@@ -25,6 +25,9 @@ inline constexpr int kErrSettingValue = 3110;
 // The file is larger than the caller takes: refused as soon as its size
 // was known (or the bound passed), nothing of it kept.
 inline constexpr int kErrFileTooLarge = 3115;
+// The server announced no size for the file: whether it came whole could
+// not be told, so it was refused at its first byte. The connection worked.
+inline constexpr int kErrTransferUnsized = 3116;
 
 // The problem of the endpoint's or the limits' settings, as an outcome;
 // ok() when there is none.

@@ -18,6 +18,7 @@
 #include <QTimeZone>
 #include <QUrl>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstddef>
@@ -51,6 +52,21 @@ bool initialise() {
 
 Outcome failure(int code, const QString& text) { return Outcome{code, text}; }
 
+// A step of the staging folder that failed: `what` failed in `folder`,
+// which the sentence names, for the system's reason `error` (a full disk
+// above all).
+enum class Staged { Folder, Mail };
+Outcome stagingFailure(Staged what, const QString& folder, int error) {
+    const QString where = QDir::toNativeSeparators(folder);
+    return failure(
+        kErrMailStaging,
+        db::writeFailureCause(error) +
+            (what == Staged::Folder
+                 ? QStringLiteral("、受信用の一時フォルダを「%1」に作成できません。").arg(where)
+                 : QStringLiteral("、受信したメールを一時フォルダ「%1」に保存できません。")
+                       .arg(where)));
+}
+
 // --- libcurl -------------------------------------------------------------
 
 // What one step sends and receives. A mail's body goes straight into
@@ -61,8 +77,9 @@ Outcome failure(int code, const QString& text) { return Outcome{code, text}; }
 struct Exchange {
     QByteArray received;
     QFile* sink = nullptr;
-    qint64 sunk = 0;
+    qint64 sunk = 0;  // bytes of the body that came, kept or not
     bool sinkFailed = false;
+    int sinkError = 0;  // the system's error number of the failed write
     QByteArray lastReply;
     QByteArray lastLine;  // the server's last answer line, whatever it said
     const QByteArray* upload = nullptr;
@@ -82,6 +99,12 @@ struct Exchange {
     qint64 answerLimit = kAnswerLinesLimit;
     qint64 answerLines = 0;
     bool overrun = false;
+    bool bodyOverrun = false;  // the overrun was the body's, not the answer's
+    // A body that comes past `keepLimit` bytes (-1: none) is read to its
+    // end, within `bodyLimit`, and no more of it written: the mail is one
+    // too large to keep, and the server's next answer follows it.
+    qint64 keepLimit = -1;
+    bool pastKeep = false;
     // The status line before a body, the closing line and tag after it, the
     // odd line about new mail, and the sign-on before the first step are a
     // few kilobytes.
@@ -144,11 +167,17 @@ size_t collect(char* data, size_t size, size_t count, void* user) {
     if (ex->sink) {
         if (ex->bodyLimit >= 0 && ex->sunk + n > ex->bodyLimit) {
             ex->overrun = true;
+            ex->bodyOverrun = true;
             return 0;
         }
-        if (ex->sink->write(data, n) != n) {
-            ex->sinkFailed = true;
-            return 0;
+        if (ex->keepLimit >= 0 && ex->sunk + n > ex->keepLimit) ex->pastKeep = true;
+        if (!ex->pastKeep) {
+            errno = 0;
+            if (ex->sink->write(data, n) != n) {
+                ex->sinkError = errno;
+                ex->sinkFailed = true;
+                return 0;
+            }
         }
         ex->sunk += n;
     } else {
@@ -508,6 +537,22 @@ GMimeParserOptions* parserOptions() {
     return options;
 }
 
+// A line without the blanks and the line end after it.
+QByteArray rightTrimmed(const QByteArray& line) {
+    qsizetype n = line.size();
+    while (n > 0 && (line[n - 1] == ' ' || line[n - 1] == '\t' || line[n - 1] == '\r' ||
+                     line[n - 1] == '\n'))
+        --n;
+    return line.left(n);
+}
+
+// Decimal digits in groups of three: "1,200,000,000".
+QString withSeparators(const QByteArray& digits) {
+    QString text = QString::fromLatin1(digits);
+    for (qsizetype at = text.size() - 3; at > 0; at -= 3) text.insert(at, QLatin1Char(','));
+    return text;
+}
+
 QString localStamp(const QDateTime& when) {
     return when.isValid() ? when.toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm"))
                           : QString();
@@ -592,6 +637,7 @@ struct PartWalk {
     QString prefix;
     ReceivedMail* mail;
     bool failed = false;
+    int error = 0;  // the system's error number of the write that failed
 };
 
 void takeAttachment(GMimeObject*, GMimeObject* object, gpointer user);
@@ -624,13 +670,16 @@ void takeAttachment(GMimeObject*, GMimeObject* object, gpointer user) {
     // Decoded straight from the mail's file into the attachment's file.
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
+        walk->error = errno;
         walk->failed = true;
         return;
     }
     Ref<GMimeStream> out(g_mime_stream_fs_new(fd));
     GMimeDataWrapper* content = g_mime_part_get_content(part);
+    errno = 0;
     if ((content && g_mime_data_wrapper_write_to_stream(content, out.get()) < 0) ||
         g_mime_stream_flush(out.get()) != 0) {
+        walk->error = errno;
         walk->failed = true;
         return;
     }
@@ -638,27 +687,17 @@ void takeAttachment(GMimeObject*, GMimeObject* object, gpointer user) {
         ReceivedAttachment{name ? QString::fromUtf8(name) : QString(), file});
 }
 
-// Reads one whole mail from the file `raw`; false when its attachments
-// cannot be written out. The content of the parts stays in the file until
-// it is decoded: a large mail is never held in memory.
-bool readMail(const QString& raw, const QString& folder, const QString& prefix,
-              ReceivedMail* mail) {
-    const int fd = ::open(QFile::encodeName(raw).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    Ref<GMimeStream> stream(g_mime_stream_fs_new(fd));
-    Ref<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
-    g_mime_parser_set_persist_stream(parser.get(), TRUE);
-    Ref<GMimeMessage> message(g_mime_parser_construct_message(parser.get(), parserOptions()));
-    if (!message.get()) return true;  // shown as a mail without subject or sender
-    GMimeObject* top = GMIME_OBJECT(message.get());
+// The subject, the sender and the date of a parsed mail.
+void readNames(GMimeMessage* message, ReceivedMail* mail) {
+    GMimeObject* top = GMIME_OBJECT(message);
     if (const QByteArray subject = rawHeader(top, "Subject"); hasBrokenEncodedWord(subject)) {
         mail->subject = shownRaw(subject);
-    } else if (const char* decoded = g_mime_message_get_subject(message.get())) {
+    } else if (const char* decoded = g_mime_message_get_subject(message)) {
         mail->subject = QString::fromUtf8(decoded);
     }
     if (const QByteArray from = rawHeader(top, "From"); hasBrokenEncodedWord(from)) {
         mail->sender = shownRaw(from);
-    } else if (InternetAddressList* list = g_mime_message_get_from(message.get());
+    } else if (InternetAddressList* list = g_mime_message_get_from(message);
                list && internet_address_list_length(list) > 0) {
         InternetAddress* a = internet_address_list_get_address(list, 0);
         const char* name = internet_address_get_name(a);
@@ -670,11 +709,179 @@ bool readMail(const QString& raw, const QString& folder, const QString& prefix,
         }
     }
     if (mail->received.isEmpty()) {
-        if (GDateTime* date = g_mime_message_get_date(message.get()))
+        if (GDateTime* date = g_mime_message_get_date(message))
             mail->received = localStamp(QDateTime::fromSecsSinceEpoch(g_date_time_to_unix(date)));
     }
+}
+
+// Whether every header of the mail in the file `raw` (its own, its parts',
+// those of a mail forwarded in it) ends within kMailHeaderLimit bytes: the
+// parser holds a header whole in memory, and a header of some hundred
+// megabytes in one line would take several times that. The parts are
+// found as the parser finds them, by the boundaries their multipart
+// headers name; of the lines of a body only the start is looked at, for a
+// boundary, and nothing of them is kept.
+bool headersWithinLimit(const QString& raw) {
+    QFile in(raw);
+    if (!in.open(QIODevice::ReadOnly)) return true;  // the parse then says it cannot read it
+    // A boundary line is "--", at most 70 characters, "--" and blanks.
+    constexpr qsizetype kBoundaryLine = 128;
+    std::vector<char> buffer(64 * 1024);
+    QList<QByteArray> boundaries;  // of the multiparts open, innermost last
+    bool inHeader = true;
+    qint64 headerBytes = 0;
+    QByteArray contentType;
+    bool inContentType = false;
+    QByteArray line;
+    // The end of a header: what its Content-Type says comes next.
+    const auto endHeader = [&] {
+        inHeader = false;
+        headerBytes = 0;
+        inContentType = false;
+        if (contentType.isEmpty()) return;
+        GMimeContentType* type =
+            g_mime_content_type_parse(parserOptions(), contentType.trimmed().constData());
+        contentType.clear();
+        if (!type) return;
+        if (g_mime_content_type_is_type(type, "multipart", "*")) {
+            if (const char* b = g_mime_content_type_get_parameter(type, "boundary"); b && *b)
+                boundaries << QByteArray(b);
+        } else if (g_mime_content_type_is_type(type, "message", "rfc822") ||
+                   g_mime_content_type_is_type(type, "message", "global") ||
+                   g_mime_content_type_is_type(type, "message", "news")) {
+            inHeader = true;  // the header of the mail it holds
+        }
+        g_object_unref(type);
+    };
+    const auto bodyLine = [&](const QByteArray& text) {
+        if (!text.startsWith("--")) return;
+        for (qsizetype i = boundaries.size() - 1; i >= 0; --i) {
+            const QByteArray mark = "--" + boundaries[i];
+            if (text == mark) {
+                boundaries.resize(i + 1);
+                inHeader = true;
+                return;
+            }
+            if (text == mark + "--") {
+                boundaries.resize(i);
+                return;
+            }
+        }
+    };
+    for (;;) {
+        const qint64 got = in.readLine(buffer.data(), static_cast<qint64>(buffer.size()));
+        if (got <= 0) break;
+        if (inHeader) {
+            headerBytes += got;
+            if (headerBytes > kMailHeaderLimit) return false;
+            line.append(buffer.data(), got);
+        } else if (line.size() < kBoundaryLine) {
+            line.append(buffer.data(), std::min<qsizetype>(got, kBoundaryLine - line.size()));
+        }
+        if (buffer[static_cast<size_t>(got - 1)] != '\n' && !in.atEnd()) continue;
+        const QByteArray text = rightTrimmed(line);
+        const bool folded = line.startsWith(' ') || line.startsWith('\t');
+        line.clear();
+        if (!inHeader) {
+            bodyLine(text);
+            continue;
+        }
+        if (text.isEmpty()) {
+            endHeader();
+            continue;
+        }
+        if (folded) {
+            if (inContentType) contentType += ' ' + text.trimmed();
+            continue;
+        }
+        const qsizetype colon = text.indexOf(':');
+        const QByteArray name = colon > 0 ? text.left(colon).trimmed() : QByteArray();
+        if (name.isEmpty() || name.contains(' ')) {
+            // Not a header line: the parser takes the body to start here.
+            endHeader();
+            if (!inHeader) bodyLine(text);
+            continue;
+        }
+        inContentType = name.compare("Content-Type", Qt::CaseInsensitive) == 0;
+        if (inContentType) contentType = text.mid(colon + 1);
+    }
+    return true;
+}
+
+// The subject, the sender and the date of a mail from the start of its
+// header `head` (at most kMailHeaderLimit bytes; `cut` when the header may
+// go on past it). Only those three fields are parsed; one that the end of
+// `head` may have cut short is left out.
+void readNamesFromHead(const QByteArray& head, bool cut, ReceivedMail* mail) {
+    QByteArray kept;
+    QByteArray field;  // the field so far, with its folds
+    bool wanted = false;
+    bool ended = false;
+    const auto close = [&] {
+        if (wanted) kept += field;
+        field.clear();
+        wanted = false;
+    };
+    qsizetype at = 0;
+    while (at < head.size()) {
+        qsizetype end = head.indexOf('\n', at);
+        const bool whole = end >= 0;
+        end = whole ? end + 1 : head.size();
+        const QByteArray line = head.mid(at, end - at);
+        at = end;
+        if (line.trimmed().isEmpty() && whole) {
+            ended = true;
+            break;
+        }
+        if (line.startsWith(' ') || line.startsWith('\t')) {
+            field += line;
+            continue;
+        }
+        close();
+        const QByteArray name = line.left(line.indexOf(':')).trimmed().toLower();
+        wanted = name == "subject" || name == "from" || name == "date";
+        field = line;
+    }
+    // A field may go on in the lines that were not read.
+    if (ended || !cut) close();
+    if (!kept.endsWith('\n')) kept += "\r\n";
+    kept += "\r\n";
+    Ref<GMimeStream> stream(
+        g_mime_stream_mem_new_with_buffer(kept.constData(), static_cast<size_t>(kept.size())));
+    Ref<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
+    Ref<GMimeMessage> message(g_mime_parser_construct_message(parser.get(), parserOptions()));
+    if (message.get()) readNames(message.get(), mail);
+}
+
+// Reads one whole mail from the file `raw`. The content of the parts stays
+// in the file until it is decoded: a large mail is never held in memory,
+// nor is a header longer than kMailHeaderLimit: such a mail is named from
+// the start of its header, and left unread (`untaken`). False, with the
+// system's error number in `error`, when its attachments cannot be written
+// out.
+bool readMail(const QString& raw, const QString& folder, const QString& prefix, ReceivedMail* mail,
+              int* error) {
+    if (!headersWithinLimit(raw)) {
+        QFile in(raw);
+        if (in.open(QIODevice::ReadOnly)) readNamesFromHead(in.read(kMailHeaderLimit), true, mail);
+        mail->untaken = QStringLiteral("【ヘッダーが長すぎるため受信していません（%1バイト）】")
+                            .arg(withSeparators(QByteArray::number(QFileInfo(raw).size())));
+        return true;
+    }
+    const int fd = ::open(QFile::encodeName(raw).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        *error = errno;
+        return false;
+    }
+    Ref<GMimeStream> stream(g_mime_stream_fs_new(fd));
+    Ref<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
+    g_mime_parser_set_persist_stream(parser.get(), TRUE);
+    Ref<GMimeMessage> message(g_mime_parser_construct_message(parser.get(), parserOptions()));
+    if (!message.get()) return true;  // shown as a mail without subject or sender
+    readNames(message.get(), mail);
     PartWalk walk{folder, prefix, mail};
     walkMessage(message.get(), &walk);
+    *error = walk.error;
     return !walk.failed;
 }
 
@@ -723,9 +930,9 @@ class CurlMailSystem : public MailSystem {
 
     Outcome fetchInbox(const QString& stagingFolder, std::vector<ReceivedMail>* mails) override {
         if (!initialise()) return failure(CURLE_FAILED_INIT, curlText(CURLE_FAILED_INIT, {}));
+        errno = 0;
         if (!QDir().mkpath(stagingFolder))
-            return failure(kErrMailStaging,
-                           QStringLiteral("受信用の一時フォルダを作成できません。"));
+            return stagingFailure(Staged::Folder, stagingFolder, errno);
         Outcome outcome;
         runOnWorker([&] {
             const QString scheme = QUrl(settings_.receive).scheme().toLower();
@@ -737,11 +944,35 @@ class CurlMailSystem : public MailSystem {
 
   private:
     struct Entry {
-        qint64 order = 0;  // sequence number: the server's order
-        QByteArray id;     // UID (IMAP) or message number (POP3)
-        QByteArray date;   // IMAP internal date
-        qint64 size = -1;  // as the server announced it; -1: not announced
+        qint64 order = 0;       // sequence number: the server's order
+        QByteArray id;          // UID (IMAP) or message number (POP3)
+        QByteArray date;        // IMAP internal date
+        qint64 size = -1;       // as the server announced it; -1: not announced
+        QByteArray sizeDigits;  // the size as announced, for the list
     };
+
+    // A size as a server announces it: decimal digits, however many. One
+    // past what a 64-bit number holds stands as the largest (a mail of that
+    // size is too large all the same, and a sum of such sizes as large);
+    // false for anything but digits.
+    static bool parseSize(const QByteArray& text, qint64* size) {
+        if (text.isEmpty()) return false;
+        constexpr qint64 largest = std::numeric_limits<qint64>::max();
+        qint64 n = 0;
+        for (const char c : text) {
+            if (c < '0' || c > '9') return false;
+            const int digit = c - '0';
+            n = n > (largest - digit) / 10 ? largest : n * 10 + digit;
+        }
+        *size = n;
+        return true;
+    }
+
+    static QByteArray digitsOf(const QByteArray& text) {
+        qsizetype zeros = 0;
+        while (zeros + 1 < text.size() && text[zeros] == '0') ++zeros;
+        return text.mid(zeros);
+    }
 
     // A mail is taken up to twice the size the server announced for it
     // (POP3's LIST, IMAP's RFC822.SIZE) and kSizeMargin more, a cap fixed
@@ -753,12 +984,12 @@ class CurlMailSystem : public MailSystem {
     // body of bare line feeds as fast as it filled the disk. An IMAP mail
     // comes as a literal of a size of its own, which libcurl would read
     // whole, however much larger than announced; a mail whose size was not
-    // announced is taken up to kUnannouncedMailLimit.
+    // announced is taken up to kMailSizeLimit. A mail announced larger than
+    // kMailSizeLimit is never fetched, so the cap is at most twice that.
     static constexpr qint64 kSizeMargin = 4096;
     static qint64 mailCap(qint64 announced) {
-        if (announced < 0) return kUnannouncedMailLimit;
-        constexpr qint64 largest = std::numeric_limits<qint64>::max();
-        return announced > (largest - kSizeMargin) / 2 ? largest : 2 * announced + kSizeMargin;
+        if (announced < 0) return kMailSizeLimit;
+        return 2 * std::min(announced, kMailSizeLimit) + kSizeMargin;
     }
 
     // A list of the inbox (POP3's LIST, IMAP's UID SEARCH) is taken up to
@@ -776,27 +1007,50 @@ class CurlMailSystem : public MailSystem {
                            .arg(kListLimit / 1024));
     }
 
+    static QString tooLarge(const QByteArray& digits) {
+        return QStringLiteral("【大きすぎるため受信していません（%1バイト）】")
+            .arg(withSeparators(digits));
+    }
+
     // Reads the mails one by one, each into its own file of the staging
     // folder as it arrives, then its attachments out of that file. A mail
-    // shorter than announced was cut on the way, one that goes on past it
-    // comes from a server that may never stop: the listing ends there with
-    // its number, the mails before it kept.
+    // announced larger than kMailSizeLimit is not fetched, one that comes
+    // larger is read to its end and not kept: each is listed as too large,
+    // named by the start of its header (`fetchHead`, a step that brings at
+    // most kMailHeaderLimit bytes of it), and the listing goes on. A mail
+    // shorter than announced was cut on the way, one that goes on past its
+    // cap comes from a server that may never stop: the listing ends there
+    // with its number, the mails before it kept.
     Outcome readAll(Connection& connection, const std::vector<Entry>& entries,
-                    const std::function<QByteArray(const Entry&)>& urlOf, bool imap,
+                    const std::function<QByteArray(const Entry&)>& urlOf,
+                    const std::function<Outcome(const Entry&, Exchange*)>& fetchHead, bool imap,
                     const QString& folder, std::vector<ReceivedMail>* mails) {
+        // The mails left on the server, named once the others are read: a
+        // header that goes on past its bound ends the connection.
+        std::vector<std::pair<std::size_t, const Entry*>> unnamed;
         for (const Entry& e : entries) {
             const int number = static_cast<int>(mails->size()) + 1;
+            ReceivedMail mail;
+            if (imap) mail.received = imapDate(e.date);
+            if (e.size > kMailSizeLimit) {
+                mail.untaken = tooLarge(e.sizeDigits);
+                unnamed.emplace_back(mails->size(), &e);
+                mails->push_back(std::move(mail));
+                continue;
+            }
             const QString prefix = QString::number(number);
             const QString rawFile = QDir(folder).filePath(prefix + QStringLiteral(".eml"));
             QFile raw(rawFile);
-            if (!raw.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                return failure(kErrMailStaging,
-                               QStringLiteral("受信したメールを一時フォルダに保存できません。"));
+            errno = 0;
+            if (!raw.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+                return stagingFailure(Staged::Mail, folder, errno);
             Exchange ex;
             ex.sink = &raw;
             ex.bodyLimit = mailCap(e.size);
+            ex.keepLimit = kMailSizeLimit;
             Outcome o = connection.perform(urlOf(e), &ex, {});
-            if (ex.overrun) {
+            if (o.code == kErrMailStaging) o = stagingFailure(Staged::Mail, folder, ex.sinkError);
+            if (ex.overrun && ex.bodyOverrun) {
                 const QString past =
                     e.size >= 0
                         ? QStringLiteral("メールサーバーが知らせた大きさ（%1バイト）を超えて")
@@ -804,16 +1058,20 @@ class CurlMailSystem : public MailSystem {
                         : QStringLiteral(
                               "メールサーバーが大きさを知らせず、受け付けられる"
                               "大きさ（%1MB）を超えて")
-                              .arg(kUnannouncedMailLimit / (1024 * 1024));
+                              .arg(kMailSizeLimit / (1024 * 1024));
                 o = failure(kErrMailOverrun,
                             QStringLiteral("%1通目のメールを正しく受信できませんでした。"
                                            "%2届いたため、受信を中止しました。")
                                 .arg(number)
                                 .arg(past));
+            } else if (ex.overrun) {
+                o = failure(kErrMailOverrun,
+                            QStringLiteral("%1通目のメールを正しく受信できませんでした。"
+                                           "メールに続くメールサーバーの応答が受け付けられる"
+                                           "大きさ（%2KB）を超えて届いたため、受信を中止しました。")
+                                .arg(number)
+                                .arg(ex.answerLimit / 1024));
             }
-            if (o.ok() && !raw.flush())
-                o = failure(kErrMailStaging,
-                            QStringLiteral("受信したメールを一時フォルダに保存できません。"));
             raw.close();
             if (o.ok() && e.size >= 0 && ex.sunk < e.size)
                 o = failure(kErrMailUnreadable,
@@ -826,14 +1084,31 @@ class CurlMailSystem : public MailSystem {
                 QFile::remove(rawFile);
                 return o;
             }
-            ReceivedMail mail;
-            if (imap) mail.received = imapDate(e.date);
-            const bool read = readMail(rawFile, folder, prefix, &mail);
+            if (ex.pastKeep) {
+                QFile::remove(rawFile);
+                mail.untaken = tooLarge(QByteArray::number(ex.sunk));
+                unnamed.emplace_back(mails->size(), &e);
+                mails->push_back(std::move(mail));
+                continue;
+            }
+            int error = 0;
+            const bool read = readMail(rawFile, folder, prefix, &mail, &error);
             QFile::remove(rawFile);
-            if (!read)
-                return failure(kErrMailStaging,
-                               QStringLiteral("受信したメールの添付ファイルを保存できません。"));
+            if (!read) return stagingFailure(Staged::Mail, folder, error);
             mails->push_back(std::move(mail));
+        }
+        for (const auto& [index, entry] : unnamed) {
+            Exchange head;
+            head.answerLimit = kMailHeaderLimit;
+            const Outcome o = fetchHead(*entry, &head);
+            // Stopped by a close: the listing is, too.
+            if (o.code == kErrMailStopped) return o;
+            // A header longer than its bound, or a server that will not
+            // give it: the start that came names the mail, and those after
+            // it stay unnamed, the connection ended.
+            const bool cut = !o.ok() || head.received.size() >= kMailHeaderLimit;
+            readNamesFromHead(head.received, cut, &(*mails)[index]);
+            if (!o.ok()) break;
         }
         return {};
     }
@@ -896,11 +1171,10 @@ class CurlMailSystem : public MailSystem {
                 if (!uid.hasMatch()) continue;
                 Entry e;
                 e.date = dateItem.match(line).captured(1).toLatin1();
-                // A size too large to be a number is none: the mail is then
-                // held to the program's own limit.
-                bool sized = false;
-                const qint64 size = sizeItem.match(line).captured(1).toLongLong(&sized);
-                if (sized) e.size = size;
+                // A size of more digits than a number holds was announced
+                // all the same: the mail is too large.
+                const QByteArray digits = sizeItem.match(line).captured(1).toLatin1();
+                if (parseSize(digits, &e.size)) e.sizeDigits = digitsOf(digits);
                 known.insert(uid.captured(1).toLongLong(), e);
             }
         }
@@ -911,9 +1185,16 @@ class CurlMailSystem : public MailSystem {
             e.id = QByteArray::number(uid);
             entries.push_back(e);
         }
+        // The fields that name a mail, at most kMailHeaderLimit bytes of
+        // them, whatever the length of its header.
+        const QByteArray head = "/;SECTION=HEADER.FIELDS%20(FROM%20SUBJECT%20DATE)/;PARTIAL=0." +
+                                QByteArray::number(kMailHeaderLimit);
         return readAll(
-            connection, entries, [&](const Entry& e) { return base + "/;UID=" + e.id; }, true,
-            folder, mails);
+            connection, entries, [&](const Entry& e) { return base + "/;UID=" + e.id; },
+            [&](const Entry& e, Exchange* ex) {
+                return connection.perform(base + "/;UID=" + e.id + head, ex, {});
+            },
+            true, folder, mails);
     }
 
     Outcome fetchPop3(const QString& folder, std::vector<ReceivedMail>* mails) {
@@ -939,10 +1220,9 @@ class CurlMailSystem : public MailSystem {
             !o.ok())
             return o;
         const QList<QByteArray> total = stat.lastLine.simplified().split(' ');
-        bool counted = false, measured = false;
-        const qint64 count = total.value(1).toLongLong(&counted);
-        const qint64 bytes = total.value(2).toLongLong(&measured);
-        if (total.value(0) != "+OK" || !counted || !measured || count < 0 || bytes < 0)
+        qint64 count = 0, bytes = 0;
+        if (total.value(0) != "+OK" || !parseSize(total.value(1), &count) ||
+            !parseSize(total.value(2), &bytes))
             return failure(
                 CURLE_WEIRD_SERVER_REPLY,
                 curlText(CURLE_WEIRD_SERVER_REPLY, QUrl(settings_.receive).host()) +
@@ -962,17 +1242,20 @@ class CurlMailSystem : public MailSystem {
             bool ok = false;
             const qint64 n = fields.value(0).toLongLong(&ok);
             if (!ok || n <= 0) continue;
-            bool sized = false;
-            const qint64 size = fields.value(1).toLongLong(&sized);
-            entries.push_back(Entry{n, fields.value(0), {}, sized ? size : -1});
+            Entry e{n, fields.value(0), {}, -1, {}};
+            if (parseSize(fields.value(1), &e.size)) e.sizeDigits = digitsOf(fields.value(1));
+            entries.push_back(e);
         }
         std::sort(entries.begin(), entries.end(),
                   [](const Entry& a, const Entry& b) { return a.order < b.order; });
+        // Summed as STAT sums: a size past the largest number keeps the sum
+        // there.
+        constexpr qint64 largest = std::numeric_limits<qint64>::max();
         qint64 listed = 0;
         bool whole = static_cast<qint64>(entries.size()) == count;
         for (std::size_t i = 0; whole && i < entries.size(); ++i) {
             whole = entries[i].order == static_cast<qint64>(i) + 1 && entries[i].size >= 0;
-            listed += entries[i].size;
+            listed = entries[i].size > largest - listed ? largest : listed + entries[i].size;
         }
         if (!whole || listed != bytes)
             return failure(kErrMailListCut,
@@ -981,8 +1264,15 @@ class CurlMailSystem : public MailSystem {
                                .arg(count)
                                .arg(entries.size()));
         return readAll(
-            connection, entries, [&](const Entry& e) { return base + "/" + e.id; }, false, folder,
-            mails);
+            connection, entries, [&](const Entry& e) { return base + "/" + e.id; },
+            // TOP n 0: the header and no line of the body.
+            [&](const Entry& e, Exchange* ex) {
+                const QByteArray top = "TOP " + e.id + " 0";
+                return connection.perform(base + "/", ex, [&top](CURL* curl) {
+                    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, top.constData());
+                });
+            },
+            false, folder, mails);
     }
 
     MailSettings settings_;
@@ -1074,15 +1364,22 @@ Outcome fetchInboxStaged(const SignOn& session, const QString& folder,
                          std::vector<ReceivedMail>* mails) {
     if (!session.system) return session.outcome;
     removeAbandonedStaging(folder, QLatin1String(kMailStagingPrefix));
+    errno = 0;
     *staging = std::make_unique<StagingFolder>(folder, QLatin1String(kMailStagingPrefix));
-    if (!(*staging)->isValid())
-        return failure(kErrMailStaging, QStringLiteral("受信用の一時フォルダを作成できません。"));
+    if (!(*staging)->isValid()) return stagingFailure(Staged::Folder, folder, errno);
     return session.system->fetchInbox((*staging)->path(), mails);
 }
 
 bool hasAttachment(const ReceivedMail& mail) {
     return std::any_of(mail.attachments.begin(), mail.attachments.end(),
                        [](const ReceivedAttachment& a) { return !a.name.isEmpty(); });
+}
+
+QStringList inboxRow(const ReceivedMail& mail) {
+    const QString attached = !mail.untaken.isEmpty() ? QStringLiteral("－")
+                             : hasAttachment(mail)   ? QStringLiteral("有")
+                                                     : QStringLiteral("無");
+    return {attached, mail.untaken + mail.subject, mail.sender, mail.received};
 }
 
 }  // namespace delivery

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,7 +18,7 @@ namespace delivery {
 inline constexpr int kErrMailSettings = 3201;         // dorvane.ini has no [Mail] to use
 inline constexpr int kErrMailSignOnCancelled = 3202;  // the password box was cancelled
 inline constexpr int kErrMailUnreadable = 3203;       // a mail arrived shorter than announced
-inline constexpr int kErrMailStaging = 3204;          // an attachment cannot be written
+inline constexpr int kErrMailStaging = 3204;          // a mail or an attachment cannot be written
 inline constexpr int kErrMailAttachment = 3205;       // the file to attach cannot be read
 inline constexpr int kErrMailListCut = 3206;  // the inbox's list arrived shorter than announced
 inline constexpr int kErrMailOverrun = 3207;  // a mail, a list or an answer went past its bounds
@@ -26,11 +27,17 @@ inline constexpr int kErrMailStopped = 3208;  // the window was closed during th
 // may have been delivered.
 inline constexpr int kErrMailUnconfirmed = 3209;
 
-// The most of a mail a listing takes when its server announced no size for
-// it (bytes). The largest mail of the exchange carries a company data file
-// (some 43 KB a period, 2.6 MB for sixty periods) as base64, a third
-// larger; mail services commonly carry 20 to 25 MB a mail at most.
-inline constexpr qint64 kUnannouncedMailLimit = 32 * 1024 * 1024;
+// The largest mail a listing reads (bytes), whatever size its server
+// announces for it, or none. The largest mail of the exchange carries a
+// company data file (some 43 KB a period, 2.6 MB for sixty periods) as
+// base64, a third larger; mail services commonly carry 20 to 25 MB a mail
+// at most. A larger mail is someone else's: it is left on the server.
+inline constexpr qint64 kMailSizeLimit = 32 * 1024 * 1024;
+
+// The most of one header of a mail (its own, a part's, that of a mail
+// forwarded in it) that is read into memory (bytes). A header is a few
+// kilobytes; one longer than this is never parsed.
+inline constexpr qint64 kMailHeaderLimit = 256 * 1024;
 
 // STARTTLS on "smtp://", "imap://" and "pop3://": used whenever the server
 // offers it (StartTls unset; no offer, or one hidden on the way, and the
@@ -89,6 +96,11 @@ struct ReceivedMail {
     QString sender;    // the sender's name, else the address
     QString received;  // "yyyy/MM/dd HH:mm", local time
     std::vector<ReceivedAttachment> attachments;
+    // Why the mail was left on the server unread, as the list says it
+    // (its size over kMailSizeLimit, a header over kMailHeaderLimit); ""
+    // for a mail that was read. Such a mail has no attachments; its
+    // subject, sender and date are those its server gave without the body.
+    QString untaken;
 };
 
 // A signed-on mailbox. A failure has its number and one Japanese sentence
@@ -115,15 +127,18 @@ class MailSystem {
 
     // Appends every mail of the inbox to `mails`, in the server's order,
     // each fetched whole and left on the server; attachments are written
-    // into `stagingFolder`. A mail that arrives shorter than the server
-    // announced it (kErrMailUnreadable), or goes on past twice that size (a
-    // server may count a line end as one byte), or past
-    // kUnannouncedMailLimit when no size was announced (kErrMailOverrun,
-    // read no further), is a failure, never a mail; so is a list of the
-    // inbox that ends before the mails the server counted
-    // (kErrMailListCut), never a shorter inbox, and one longer than a
-    // mailbox's list can be (kErrMailOverrun). On a failure the mails read
-    // before it stay in `mails`.
+    // into `stagingFolder`. A mail announced larger than kMailSizeLimit is
+    // not fetched, and one that comes larger is not kept, nor is one with a
+    // header longer than kMailHeaderLimit parsed: each is listed with its
+    // `untaken` reason, and the listing goes on. A mail that arrives
+    // shorter than the server announced it (kErrMailUnreadable), or goes on
+    // past twice that size (a server may count a line end as one byte), or
+    // past kMailSizeLimit when no size was announced (kErrMailOverrun, read
+    // no further), is a failure, never a mail; so is a list of the inbox
+    // that ends before the mails the server counted (kErrMailListCut),
+    // never a shorter inbox, and one longer than a mailbox's list can be
+    // (kErrMailOverrun). On a failure the mails read before it stay in
+    // `mails`.
     virtual Outcome fetchInbox(const QString& stagingFolder, std::vector<ReceivedMail>* mails) = 0;
 };
 
@@ -155,6 +170,11 @@ Outcome fetchInboxStaged(const SignOn& session, const QString& folder,
 
 // Whether any attachment of `mail` has a name: the inbox list's "有".
 bool hasAttachment(const ReceivedMail& mail);
+
+// The row of `mail` in a list of the inbox: "有", "無" (or "－" for a mail
+// left unread), the subject (after the reason it was left unread), the
+// sender and the date.
+QStringList inboxRow(const ReceivedMail& mail);
 
 // Test hook: while set, signOn hands out this factory's mailbox instead.
 void setMailSystemFactory(std::function<std::unique_ptr<MailSystem>(MailUse)> factory);

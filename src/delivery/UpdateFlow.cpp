@@ -32,7 +32,12 @@ void transferFailed(const UpdateFlow& flow, const Outcome& outcome) {
                   {outcome.code, QStringLiteral("通信を中止しました。更新は行われていません。")});
         return;
     }
-    flow.lines->connectionFailed(outcome.text);
+    // A file whose server announced no size came over a connection that
+    // worked: the line says what stopped it, not that the connection failed.
+    if (outcome.code == kErrTransferUnsized)
+        flow.lines->transferRefused(outcome.text);
+    else
+        flow.lines->connectionFailed(outcome.text);
     if (platform::closeAsked()) showError(flow, outcome);
 }
 

@@ -31,10 +31,9 @@ std::function<void()>& stepHook() {
 
 enum class Step { Read, Write, Replace };
 
-// The failure of `step` on `path` from the system's error number `err`
-// (taken right after the failing call; 0 when none was given).
-void setError(FileError* error, int err, const QString& path, Step step) {
-    if (!error) return;
+// Why a step failed, from the system's error number `err`, and the number
+// of the failure.
+QString causeOf(int err, Step step, int* numberOut) {
     QString cause;
     int number = kErrFileAccess;
     switch (err) {
@@ -65,6 +64,16 @@ void setError(FileError* error, int err, const QString& path, Step step) {
             cause = QStringLiteral("ファイルにアクセスできないため");
             break;
     }
+    if (numberOut) *numberOut = number;
+    return cause;
+}
+
+// The failure of `step` on `path` from the system's error number `err`
+// (taken right after the failing call; 0 when none was given).
+void setError(FileError* error, int err, const QString& path, Step step) {
+    if (!error) return;
+    int number = 0;
+    const QString cause = causeOf(err, step, &number);
     const QString file = QFileInfo(path).fileName();
     QString what;
     switch (step) {
@@ -80,6 +89,12 @@ void setError(FileError* error, int err, const QString& path, Step step) {
     }
     *error = {number, cause + QStringLiteral("、") + what};
 }
+
+}  // namespace
+
+QString writeFailureCause(int err) { return causeOf(err, Step::Write, nullptr); }
+
+namespace {
 
 // A step for a caller that takes the failure as text only.
 template <class F>

@@ -46,6 +46,10 @@ enum class Access {
     Carried,
 };
 
+// Why a write failed, from the system's error number taken right after it,
+// as a box begins its sentence: "ディスクがいっぱいのため" and the like.
+QString writeFailureCause(int err);
+
 // Whole-file replacement that never leaves a half-written target: the data
 // goes to a temporary file in the target's folder, is flushed to disk and
 // then renamed over the target, with the access `access` gives it (see

@@ -65,6 +65,12 @@ void UpdateLines::connectionFailed(const QString& reason) {
     failed_->show();
 }
 
+void UpdateLines::transferRefused(const QString& reason) {
+    connectionFailed(reason);
+    failed_->setText(QStringLiteral("サーバーに接続しましたが、ファイルを受信できませんでした。") +
+                     QLatin1Char('\n') + reason);
+}
+
 void UpdateLines::lockButtons(bool locked) {
     for (QWidget* b : buttons_) b->setEnabled(!locked);
 }

@@ -27,6 +27,9 @@ class UpdateLines {
     // A beep; the first line gives way to the second, which says under
     // its design text why the transfer failed (`reason`, one sentence).
     void connectionFailed(const QString& reason);
+    // The same for a file that came over a connection that worked and was
+    // not taken: the second line says so, with `reason` under it.
+    void transferRefused(const QString& reason);
     void lockButtons(bool locked);
     // Says, below the lines and whichever panel shows, that the window
     // closes once the update under way has ended.

@@ -109,7 +109,7 @@ class TestFtpDownload : public QObject {
         // A file without an announced size cannot be told whole: none of it
         // is written, however long the server would send.
         QTest::newRow("no size announced")
-            << QStringLiteral("unsized") << int(CURLE_PARTIAL_FILE)
+            << QStringLiteral("unsized") << delivery::kErrTransferUnsized
             << QStringLiteral("サーバーがファイル「rev_kaku.ini」の大きさを知らせないため");
         QTest::newRow("tls refused by plain server")
             << QStringLiteral("tls") << int(CURLE_USE_SSL_FAILED) << QStringLiteral("TLS");

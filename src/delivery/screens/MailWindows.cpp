@@ -465,12 +465,7 @@ void Frm_DtRec::Cmd_File_Click() {
         mails_.clear();
         staging_.reset();
     }
-    for (const ReceivedMail& m : mails_) {
-        auto* row = new QTreeWidgetItem(
-            ListView1, {hasAttachment(m) ? QStringLiteral("有") : QStringLiteral("無"), m.subject,
-                        m.sender, m.received});
-        Q_UNUSED(row);
-    }
+    for (const ReceivedMail& m : mails_) new QTreeWidgetItem(ListView1, inboxRow(m));
     if (!outcome.ok()) listingError(outcome);
 }
 

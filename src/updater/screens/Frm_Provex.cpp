@@ -366,11 +366,8 @@ void Frm_Provex::Cmd_File_Click() {
         inbox_.reset();
     }
     // The mails read before a failure stay listed.
-    for (const delivery::ReceivedMail& m : mails_) {
-        new QTreeWidgetItem(
-            ListView1, {delivery::hasAttachment(m) ? QStringLiteral("有") : QStringLiteral("無"),
-                        m.subject, m.sender, m.received});
-    }
+    for (const delivery::ReceivedMail& m : mails_)
+        new QTreeWidgetItem(ListView1, delivery::inboxRow(m));
     if (!outcome.ok()) showError(outcome, kMailErrorTitle);
 }
 

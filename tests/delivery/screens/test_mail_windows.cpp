@@ -2,6 +2,7 @@
 // byte, what a failure shows, the inbox listing over every protocol, the
 // take-in with its refusals, and the service's user page.
 #include <gmime/gmime.h>
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -18,6 +20,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <atomic>
+#include <csignal>
 
 #include "TestAppFolder.h"
 #include "TestFiles.h"
@@ -565,7 +568,11 @@ void TestMailWindows::listsTheInbox_data() {
     // 50 GB; "no sizes" and "lower sizes": the answer that gives the sizes
     // of the mails leaves out RFC822.SIZE, or writes it in lower case, and
     // the literal of mail 3, announced as 50 GB, is filled with lines. The
-    // floods come at 64 MB, past every bound, the login in clear.
+    // floods come at 64 MB, past every bound, the login in clear. "huge":
+    // straight to the server, mail 3 is someone else's of three times the
+    // largest mail read, in one header line, and mail 1 brings our data
+    // file; "20 digits": the size of mail 3 is announced in 20 digits, the
+    // login in clear.
     QTest::addColumn<QString>("protocol");
     QTest::addColumn<QString>("through");
     // The listing's failure box after its number, "" for none.
@@ -596,8 +603,9 @@ void TestMailWindows::listsTheInbox_data() {
                             "\n3通目のメールを正しく受信できませんでした。";
     QTest::newRow("POP3 mail 3 past its size") << "pop3"
                                                << "flood" << overrun;
-    QTest::newRow("IMAP mail 3 past its literal") << "imap"
-                                                  << "flood" << overrun;
+    QTest::newRow("IMAP mail 3 past its literal")
+        << "imap"
+        << "flood" << overrun + "メールに続くメールサーバーの応答が受け付けられる大きさ（64KB）";
     QTest::newRow("IMAP mail 3 past its announced size") << "imap"
                                                          << "big literal" << overrun;
     QTest::newRow("POP3 silent at QUIT") << "pop3"
@@ -621,7 +629,30 @@ void TestMailWindows::listsTheInbox_data() {
         << "no sizes" << overrun + "メールサーバーが大きさを知らせず、受け付けられる大きさ（32MB）";
     QTest::newRow("IMAP mail 3 with its size in lower case") << "imap"
                                                              << "lower sizes" << pastSize;
+    QTest::newRow("IMAP mail 3 far over the limit") << "imap"
+                                                    << "huge"
+                                                    << "";
+    QTest::newRow("POP3 mail 3 far over the limit") << "pop3"
+                                                    << "huge"
+                                                    << "";
+    QTest::newRow("IMAP mail 3 of a 20-digit size") << "imap"
+                                                    << "20 digits"
+                                                    << "";
 }
+
+namespace {
+
+// A line of /proc/self/status in kB ("VmHWM").
+qint64 statusKb(const char* key) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(QByteArray(key) + ':'))
+            return line.mid(qsizetype(qstrlen(key)) + 1).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+}  // namespace
 
 void TestMailWindows::listsTheInbox() {
     QFETCH(QString, protocol);
@@ -636,6 +667,9 @@ void TestMailWindows::listsTheInbox() {
                        : through == QLatin1String("slow") ? 15 * 1024 * 1024
                                                           : 0;
     const bool lfSizes = through == QLatin1String("lf sizes");
+    const bool huge = through == QLatin1String("huge");
+    // Mail 3 is listed as too large, named by its size, sender and subject.
+    const bool untaken = huge || through == QLatin1String("20 digits");
     // Mail 3 floods in past its bounds: the staging folder never holds more
     // than the bound of mail 3 and the few kilobytes of the others.
     const bool flood =
@@ -644,9 +678,9 @@ void TestMailWindows::listsTheInbox() {
     const bool earlierFlood =
         through == QLatin1String("flood") || through == QLatin1String("big literal");
     const qint64 stagedBound =
-        (through == QLatin1String("no sizes") ? delivery::kUnannouncedMailLimit : 0) + 65536;
+        (through == QLatin1String("no sizes") ? delivery::kMailSizeLimit : 0) + 65536;
     std::unique_ptr<Proxy> proxy;
-    if (!through.isEmpty() && !lfSizes) {
+    if (!through.isEmpty() && !lfSizes && !huge) {
         QStringList options;
         // Mails 1 and 2 and the answers before them are a few kilobytes.
         if (through == QLatin1String("cut")) options << QStringLiteral("--cut-after") << "150000";
@@ -657,7 +691,7 @@ void TestMailWindows::listsTheInbox() {
                     << (protocol == QLatin1String("pop3") ? "RETR 3" : "UID FETCH 3 BODY")
                     << QStringLiteral("--flood-bytes")
                     << QString::number(earlierFlood ? 16 * 1024 * 1024
-                                                    : 2 * delivery::kUnannouncedMailLimit);
+                                                    : 2 * delivery::kMailSizeLimit);
         // Over IMAP every flood but "flood" fills the literal of mail 3.
         if (flood && through != QLatin1String("flood") && protocol == QLatin1String("imap"))
             options << QStringLiteral("--flood-literal");
@@ -668,6 +702,9 @@ void TestMailWindows::listsTheInbox() {
         if (through == QLatin1String("lower sizes"))
             options << QStringLiteral("--answer-sub") << "RFC822\\.SIZE"
                     << "rfc822.size";
+        if (through == QLatin1String("20 digits"))
+            options << QStringLiteral("--answer-sub") << "(\\* 3 FETCH \\(.*RFC822\\.SIZE )\\d+"
+                    << "\\g<1>99999999999999999999";
         if (through == QLatin1String("quiet end"))
             options << QStringLiteral("--mute-at")
                     << (protocol == QLatin1String("pop3") ? "QUIT" : "LOGOUT");
@@ -681,6 +718,17 @@ void TestMailWindows::listsTheInbox() {
     // 2026-04-01 09:30 in Tokyo, the time the tests run in.
     const QDateTime at = QDateTime::fromSecsSinceEpoch(1775003400);
     const QByteArray date = "Date: Wed, 01 Apr 2026 09:30:00 +0900\r\n";
+    // Our data file, of period 2 where the working file is of period 1.
+    QByteArray ours = "REFUQQ==\r\n";
+    if (huge) {
+        const QString file = app.file(QStringLiteral("ours.dat"));
+        QVERIFY(QFile::copy(dorvaneDat(), file));
+        db::Connection c = db::Connection::open(file);
+        c.run(QStringLiteral("UPDATE jigyo_mas SET 処理決算期=2;"));
+        ours.clear();
+        const QByteArray b64 = bytesOf(file).toBase64();
+        for (qsizetype i = 0; i < b64.size(); i += 76) ours += b64.mid(i, 76) + "\r\n";
+    }
     TestServers::deliver(
         maildir, 1,
         "From: =?UTF-8?B?44OJ44Or44O044Kh44Oz5LqL5YuZ5bGA?= <jimu@example.jp>\r\n"
@@ -692,24 +740,30 @@ void TestMailWindows::listsTheInbox() {
             "--b1\r\nContent-Type: text/plain; charset=utf-8\r\n\r\nbody\r\n"
             "--b1\r\nContent-Type: application/octet-stream\r\n"
             "Content-Disposition: attachment; filename=\"1234.dat\"\r\n"
-            "Content-Transfer-Encoding: base64\r\n\r\nREFUQQ==\r\n--b1--\r\n",
+            "Content-Transfer-Encoding: base64\r\n\r\n" +
+            ours + "--b1--\r\n",
         at, lfSizes);
     TestServers::deliver(maildir, 2,
                          "From: info@example.jp\r\nTo: user@example.jp\r\n" + date +
                              "Subject: =?UTF-8?B?44GK55+l44KJ44Gb?=\r\n\r\nno attachment\r\n",
                          at.addSecs(60), lfSizes);
-    TestServers::deliver(
-        maildir, 3,
-        "From: \"Yamada\" <yamada@example.jp>\r\nTo: user@example.jp\r\n" + date +
-            "Subject: =?ISO-2022-JP?B?GyRCN2g7Oz1xTmAkTkF3SVUbKEI=?=\r\n"
-            "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"b2\"\r\n\r\n"
-            "--b2\r\nContent-Type: text/plain; charset=us-ascii\r\n\r\nsee\r\n"
-            "--b2\r\nContent-Type: application/pdf\r\n"
-            "Content-Disposition: attachment; "
-            "filename*=ISO-2022-JP''%1B%24B7h%3B%3B%3Dq%1B%28B.pdf\r\n"
-            "Content-Transfer-Encoding: quoted-printable\r\n\r\nPDF=3D1\r\n" +
-            (filler > 0 ? fillerPart("b2", filler) : QByteArray()) + "--b2--\r\n",
-        at.addSecs(120), lfSizes);
+    QByteArray third = "From: \"Yamada\" <yamada@example.jp>\r\nTo: user@example.jp\r\n" + date +
+                       "Subject: =?ISO-2022-JP?B?GyRCN2g7Oz1xTmAkTkF3SVUbKEI=?=\r\n";
+    if (huge) {
+        third += "X-Long: ";
+        third += QByteArray(3 * delivery::kMailSizeLimit, 'x') + "\r\n";
+    }
+    third +=
+        "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"b2\"\r\n\r\n"
+        "--b2\r\nContent-Type: text/plain; charset=us-ascii\r\n\r\nsee\r\n"
+        "--b2\r\nContent-Type: application/pdf\r\n"
+        "Content-Disposition: attachment; "
+        "filename*=ISO-2022-JP''%1B%24B7h%3B%3B%3Dq%1B%28B.pdf\r\n"
+        "Content-Transfer-Encoding: quoted-printable\r\n\r\nPDF=3D1\r\n" +
+        (filler > 0 ? fillerPart("b2", filler) : QByteArray()) + "--b2--\r\n";
+    TestServers::deliver(maildir, 3, third, at.addSecs(120), lfSizes);
+    const QString thirdSize = QLocale(QLocale::English).toString(third.size());
+    third = QByteArray();
     // A forwarded mail whose attachment lies inside the mail it forwards,
     // under a subject whose encoded word does not decode.
     TestServers::deliver(
@@ -739,11 +793,24 @@ void TestMailWindows::listsTheInbox() {
                            through == QLatin1String("quiet end") || flood ? kHangLimitMs : 0);
     const qint64 before = testfiles::folderSize(app.path());
     testfiles::LargestSize staged(app.path());
+    // The peak memory of the process from here (kB).
+    {
+        QFile peak(QStringLiteral("/proc/self/clear_refs"));
+        if (peak.open(QIODevice::WriteOnly)) peak.write("5");
+    }
+    const qint64 peakBefore = statusKb("VmHWM");
     listAndChoose(w, rec, -1);
     QVERIFY2(!hang.hung(), "the listing held the window past its end");
-    if (flood)
-        QVERIFY2(staged.largest() - before <= stagedBound,
+    // Of the huge mail's inbox, mail 1 brings our data file: staged as it
+    // came and decoded.
+    if (flood || huge)
+        QVERIFY2(staged.largest() - before <= stagedBound + 2 * ours.size(),
                  qPrintable(QString::number(staged.largest() - before)));
+    // Mail 3 is held neither whole nor in part in memory: the listing
+    // takes what a listing of small mails takes.
+    if (huge)
+        QVERIFY2(statusKb("VmHWM") - peakBefore < 64 * 1024,
+                 qPrintable(QString::number(statusKb("VmHWM") - peakBefore)));
     const QStringList dates = {QStringLiteral("2026/04/01 09:30")};
     const QStringList expected[] = {
         {"有", "「ドルヴァン」チェック済みデータ", "ドルヴァン事務局", "2026/04/01 09:30"},
@@ -759,6 +826,12 @@ void TestMailWindows::listsTheInbox() {
         QStringList want = expected[r];
         // POP3 knows no date of arrival: the mail's own date stands there.
         if (protocol.startsWith(QLatin1String("pop3"))) want[3] = dates[0];
+        if (untaken && r == 2) {
+            want[0] = QStringLiteral("－");
+            want[1] = QStringLiteral("【大きすぎるため受信していません（%1バイト）】")
+                          .arg(huge ? thirdSize : QStringLiteral("99,999,999,999,999,999,999")) +
+                      want[1];
+        }
         QCOMPARE(row, want);
     }
     if (through == QLatin1String("line")) {
@@ -791,6 +864,24 @@ void TestMailWindows::listsTheInbox() {
         return;
     }
     QCOMPARE(titles(rec), QStringList{QStringLiteral("添付ファイル確認")});
+    if (untaken) {
+        // Mail 3 offers nothing to take in; mail 4 was read after it.
+        w.ListView1_Click(list->topLevelItem(2));
+        QVERIFY(files->isHidden() && files->count() == 0);
+        w.ListView1_Click(list->topLevelItem(3));
+        QCOMPARE(bytesOf(files->item(0)->data(Qt::UserRole).toString()), QByteArray("INNER"));
+        if (!huge) return;
+        // Our own data is taken in.
+        w.ListView1_Click(list->topLevelItem(0));
+        rec.clear();
+        rec.answer(Answer::Yes);
+        button(w, "Cmd_Jyusin")->click();
+        QCOMPARE(titles(rec), (QStringList{QStringLiteral("データ取込開始確認"),
+                                           QStringLiteral("データ取込完了")}));
+        QCOMPARE(bytesOf(dorvaneDat()), bytesOf(app.file(QStringLiteral("ours.dat"))));
+        QDir(maildir).removeRecursively();
+        return;
+    }
 
     w.ListView1_Click(list->topLevelItem(3));
     QCOMPARE(files->count(), 1);
@@ -907,6 +998,12 @@ void TestMailWindows::aFailedListingIsReported_data() {
                "\nメールサーバーへのサインオンが取り消されました。";
     QTest::newRow("wrong password") << "wrong"
                                     << "67\nメールサーバーにログインできません。";
+    // The disk fills up under a mail of 2 MB: the box names the cause and
+    // the folder.
+    QTest::newRow("disk full") << "full"
+                               << QString::number(delivery::kErrMailStaging) +
+                                      "\nディスクがいっぱいのため、受信したメールを一時フォルダ「" +
+                                      QDir::tempPath();
 }
 
 void TestMailWindows::aFailedListingIsReported() {
@@ -918,6 +1015,31 @@ void TestMailWindows::aFailedListingIsReported() {
     if (setting == QLatin1String("ask")) setSetting(QStringLiteral("Mail/Password"), QString());
     if (setting == QLatin1String("wrong"))
         setSetting(QStringLiteral("Mail/Password"), QStringLiteral("x"));
+    // No file of this process grows past 1 MB: a write past it fails as on
+    // a full disk (EFBIG), and the signal that comes with it is ignored.
+    struct FileLimit {
+        rlimit before{};
+        void (*signalBefore)(int) = SIG_DFL;
+        bool set = false;
+        ~FileLimit() {
+            if (!set) return;
+            setrlimit(RLIMIT_FSIZE, &before);
+            signal(SIGXFSZ, signalBefore);
+        }
+    } limit;
+    if (setting == QLatin1String("full")) {
+        const QString user = QStringLiteral("disk_full");
+        setSetting(QStringLiteral("Mail/User"), user);
+        TestServers::deliver(servers_.freshMailbox(user), 1,
+                             "From: a@example.jp\r\nSubject: big\r\n\r\n" +
+                                 (QByteArray(76, 'A') + "\r\n").repeated(2 * 1024 * 1024 / 78),
+                             QDateTime::currentDateTime());
+        QVERIFY(getrlimit(RLIMIT_FSIZE, &limit.before) == 0);
+        limit.signalBefore = signal(SIGXFSZ, SIG_IGN);
+        limit.set = true;
+        const rlimit small{1024 * 1024, limit.before.rlim_max};
+        QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+    }
     platform::MessageRecorder rec;
     delivery::Frm_DtRec w;
     w.show();

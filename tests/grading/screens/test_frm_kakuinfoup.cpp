@@ -88,7 +88,8 @@ class TestFrmKakuInfoUP : public QObject {
     }
 
     void web_data() {
-        QTest::addColumn<QString>("server");    // plain tls down password silent odd crawl
+        // plain tls down password silent odd crawl unsized (no size announced)
+        QTest::addColumn<QString>("server");
         QTest::addColumn<QByteArray>("stamp");  // on the server; "" none
         QTest::addColumn<QString>("package");   // on the server; "" none
         QTest::addColumn<QString>("local");     // old none damaged nostamp
@@ -124,6 +125,9 @@ class TestFrmKakuInfoUP : public QObject {
         QTest::newRow("password with , and ;")
             << "odd" << newer << "good"
             << "old" << yes << QStringList{M7, M4} << false << true << false;
+        QTest::newRow("stamp without a size")
+            << "unsized" << newer << "good"
+            << "old" << yes << QStringList{} << true << false << false;
         QTest::newRow("crawling server")
             << "crawl" << newer << "good"
             << "old" << yes << QStringList{M7} << true << false << true;
@@ -173,7 +177,8 @@ class TestFrmKakuInfoUP : public QObject {
         QFETCH(bool, hp);
 
         TestAppFolder app(false);
-        const QString name = folderName(kFolderPrefix, QTest::currentDataTag());
+        QString name = folderName(kFolderPrefix, QTest::currentDataTag());
+        if (server == QLatin1String("unsized")) name.prepend(QStringLiteral("unsized_transfer/"));
         const QString remote = servers_.freshFolder(name);
         if (!stamp.isEmpty()) writeFile(remote + QStringLiteral("/rev_kaku.ini"), stamp);
         if (!package.isEmpty())
@@ -245,6 +250,10 @@ class TestFrmKakuInfoUP : public QObject {
              QStringLiteral("rev_kaku.ini」がありません")},
             {QStringLiteral("package missing"), QStringLiteral("kakuduke.EXE」がありません")},
             {QStringLiteral("crawling server"), QStringLiteral("ほとんど進まなかった")},
+            // The connection worked: the line says what stopped the file.
+            {QStringLiteral("stamp without a size"),
+             QStringLiteral("サーバーに接続しましたが、ファイルを受信できませんでした。\n"
+                            "サーバーがファイル「rev_kaku.ini」の大きさを知らせないため")},
             {QStringLiteral("bad package symlink"), QStringLiteral("通常のファイルでない")},
             {QStringLiteral("bad package outside"),
              QStringLiteral("「kakuduke.dat」は更新前の状態に戻しました")},

@@ -60,6 +60,7 @@ struct FakeInbox : delivery::MailSystem {
             delivery::ReceivedMail r{m.subject,
                                      QStringLiteral("ドルヴァン事務局"),
                                      QStringLiteral("2026/12/01 09:00"),
+                                     {},
                                      {}};
             if (!m.attachment.isEmpty()) {
                 const QString file = staging + QStringLiteral("/%1.att").arg(n);
