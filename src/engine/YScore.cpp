@@ -210,7 +210,6 @@ YResult computeY(const YInputs& in) {
     r.capitalOfPeriodAlone = yCapitalOfPeriodAlone(cw[6]);
     r.averageCapital = yAverageCapital(cw[5], cw[6]);
     r.averageCapitalUsed = yAverageCapitalUsed(r.averageCapital);
-    r.capitalFloored = r.averageCapitalUsed != r.averageCapital;
     r.averageCashFlow = yAverageCashFlow(cw[13], cw[12]);
 
     r.ratios[0] = CalcYRatioX1(cw[10], cw[9], cw[7]);

@@ -107,15 +107,16 @@ struct YResult {
     // period before (yCapitalOfPeriodAlone), and a single period is not
     // averaged. The check window writes out the formula that was used.
     bool capitalOfPeriodAlone = false;
-    // x3 was measured on the floor kYCapitalFloor, not on the capital above:
-    // that came to the floor or less.
-    bool capitalFloored = false;
     std::array<YRatio, 8> ratios{};
     std::array<float, 8> chart{};  // 0 to 100, distance from the worse bound
     YValueA valueA;
     YScore score;
 
     std::array<float, 8> ratioValues() const;
+
+    // x3 was measured on the floor kYCapitalFloor, not on the capital above:
+    // that came to the floor or less.
+    bool capitalFloored() const { return averageCapitalUsed != averageCapital; }
 };
 
 // One ratio each, bounded; the arguments are thousand yen.

@@ -157,7 +157,7 @@ class TestEngineY : public QObject {
         QVERIFY(sameFloat(float(r.ratios[2].denominator), averageUsed));
         QVERIFY2(sameFloat(r.ratios[2].bounded, x3),
                  QByteArray::number(double(r.ratios[2].bounded), 'g', 9));
-        QCOMPARE(r.capitalFloored, floored);
+        QCOMPARE(r.capitalFloored(), floored);
     }
 
     void x5WithoutFixedAssetsFollowsTheEquity_data() {

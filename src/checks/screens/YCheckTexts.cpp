@@ -135,7 +135,7 @@ const RatioFormula kX3OnTheFloor{{{"総資本（前期）", kTotalCapitalPreviou
 
 // The formula a run used for a single-line item.
 const RatioFormula& usedFormula(const engine::YResult& run, int item) {
-    if (item == kYItemX3 && run.capitalFloored) return kX3OnTheFloor;
+    if (item == kYItemX3 && run.capitalFloored()) return kX3OnTheFloor;
     if (item == kYItemX3 && run.capitalOfPeriodAlone) return kX3OfPeriodAlone;
     return ratioFormula(item);
 }
@@ -143,11 +143,11 @@ const RatioFormula& usedFormula(const engine::YResult& run, int item) {
 // Why x3 was not measured on the two-period average; empty where it was.
 QString capitalNote(const engine::YResult& run) {
     const QString floor = amountText(figureOf(run, kCapitalFloor));
-    if (run.capitalFloored && run.capitalOfPeriodAlone) {
+    if (run.capitalFloored() && run.capitalOfPeriodAlone) {
         return QStringLiteral("※総資本（前期）が 0 で、総資本（当期）が %1 以下のため、%1 で計算")
             .arg(floor);
     }
-    if (run.capitalFloored) {
+    if (run.capitalFloored()) {
         return QStringLiteral("※総資本の2期平均が %1 以下のため、%1 で計算").arg(floor);
     }
     if (run.capitalOfPeriodAlone) {
