@@ -416,18 +416,11 @@ void Frm_Main::Disp_Version_Click() {
 void Frm_Main::Help_Dsp_Click() { platform::showHelpOfActiveWindow(); }
 
 QStringList Frm_Main::calculatorCommands(QString* problem) {
-    const CheckedSettings settings = readSettings(settingsPath(GLB.GLB_AppPath));
-    if (!settings.ok()) {
-        *problem = settings.problem;
-        return {};
-    }
-    // Tried in the order written, split at the commas.
-    const QStringList configured =
-        settings.list(QStringLiteral("Programs"), QStringLiteral("Calculator"));
-    if (!configured.isEmpty()) return configured;
-    return {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),
-            QStringLiteral("mate-calc"),        QStringLiteral("galculator"),
-            QStringLiteral("qalculate-gtk"),    QStringLiteral("xcalc")};
+    return readProgramCommands(
+        GLB.GLB_AppPath, QStringLiteral("Calculator"),
+        {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"), QStringLiteral("mate-calc"),
+         QStringLiteral("galculator"), QStringLiteral("qalculate-gtk"), QStringLiteral("xcalc")},
+        problem);
 }
 
 void Frm_Main::Dentaku_Click() {

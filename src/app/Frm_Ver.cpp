@@ -86,17 +86,11 @@ void Frm_Ver::keyPressEvent(QKeyEvent* event) {
 }
 
 QStringList Frm_Ver::systemInfoCommands(QString* problem) {
-    const CheckedSettings settings = readSettings(settingsPath(GLB.GLB_AppPath));
-    if (!settings.ok()) {
-        *problem = settings.problem;
-        return {};
-    }
-    // Tried in the order written, split at the commas.
-    const QStringList configured =
-        settings.list(QStringLiteral("Programs"), QStringLiteral("SystemInfo"));
-    if (!configured.isEmpty()) return configured;
-    return {QStringLiteral("hardinfo"), QStringLiteral("gnome-system-monitor"),
-            QStringLiteral("plasma-systemmonitor"), QStringLiteral("xfce4-taskmanager")};
+    return readProgramCommands(GLB.GLB_AppPath, QStringLiteral("SystemInfo"),
+                               {QStringLiteral("hardinfo"), QStringLiteral("gnome-system-monitor"),
+                                QStringLiteral("plasma-systemmonitor"),
+                                QStringLiteral("xfce4-taskmanager")},
+                               problem);
 }
 
 void Frm_Ver::StartSysInfo() {

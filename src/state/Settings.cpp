@@ -284,6 +284,17 @@ QString readServiceWebHost(const QString& appPath, QString* problem) {
     return readHost(appPath, QStringLiteral("Service"), QStringLiteral("WebHost"), problem);
 }
 
+QStringList readProgramCommands(const QString& appPath, const QString& key,
+                                const QStringList& fallback, QString* problem) {
+    const CheckedSettings settings = readSettings(settingsPath(appPath));
+    if (!settings.ok()) {
+        if (problem) *problem = settings.problem;
+        return {};
+    }
+    const QStringList configured = settings.list(QStringLiteral("Programs"), key);
+    return configured.isEmpty() ? fallback : configured;
+}
+
 void applyInstallSettings(const InstallSettings& s) {
     GLB.GLB_Kanrisya = static_cast<uint8_t>(s.mode);
     GLB.GLB_UserID = s.userId;

@@ -119,6 +119,13 @@ QString readKaisetuHost(const QString& appPath, QString* problem);
 // "" when the settings have a problem, which `problem` then holds.
 QString readServiceWebHost(const QString& appPath, QString* problem);
 
+// The desktop programs tried in turn for a menu: [Programs] `key` of the
+// settings file of `appPath`, in the order written, split at the commas;
+// `fallback` when it is not written. None, with `problem` set, when the
+// settings have a problem.
+QStringList readProgramCommands(const QString& appPath, const QString& key,
+                                const QStringList& fallback, QString* problem);
+
 // Copies the installation values into the shared state (GLB_Kanrisya,
 // GLB_UserID, GLB_TiikiCD = first two characters of the region code, ...).
 void applyInstallSettings(const InstallSettings& s);

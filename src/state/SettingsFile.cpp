@@ -778,12 +778,14 @@ QString settingsFaultMessage(const QString& file, const SettingsFault& fault,
     // would put the lines under it into the section above.
     if (const std::optional<MeantHeading> meant = meantHeading(fault.text, layout);
         meant && !(meant->brackets && meant->halfWidth)) {
-        lines = QStringList{headingLine(meant->section->name, meant->rest)};
         if (meant->brackets) {
-            reason = QStringLiteral("項目の見出しが、半角の「[」と「]」で囲まれていません。");
-            advice = QStringLiteral("見出しは半角の「[」と「]」で囲んで下さい（%1）。");
+            const ParsedLine heading = otherBrackets(meant->section->name, meant->rest);
+            reason = heading.reason;
+            advice = heading.advice;
+            lines = heading.adviceLines;
             keys = false;
         } else {
+            lines = QStringList{headingLine(meant->section->name, meant->rest)};
             advice =
                 QStringLiteral("項目の見出しであれば、半角の「[」と「]」で囲んで下さい（%1）。");
         }

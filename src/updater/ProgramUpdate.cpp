@@ -164,14 +164,22 @@ std::optional<UpdateInfo> readUpdateInfo(const QString& folder) {
     return info;
 }
 
-delivery::FtpEndpoint readUpdateEndpoint(const QString& folder) {
-    const app::CheckedSettings settings = app::readSettings(settingsFile(folder));
+namespace {
+
+// The service's FTP server as `settings` (provex.ini) describe it.
+delivery::FtpEndpoint updateEndpoint(const app::CheckedSettings& settings) {
     const QString ftp = QStringLiteral("Ftp");
     delivery::FtpEndpoint e = delivery::ftpEndpoint(settings, ftp);
     e.password = settings.value(ftp, QStringLiteral("Password1"));
     e.secondPassword = settings.value(ftp, QStringLiteral("Password2"));
     if (e.folder.isEmpty()) e.folder = QLatin1String(kDefaultFolder);
     return e;
+}
+
+}  // namespace
+
+delivery::FtpEndpoint readUpdateEndpoint(const QString& folder) {
+    return updateEndpoint(app::readSettings(settingsFile(folder)));
 }
 
 int readPackageLimit(const QString& folder, QString* problem) {
@@ -192,10 +200,11 @@ delivery::Outcome checkProgramFolder(const QString& folder) {
 }
 
 StampCheck checkServerStamp(const QString& folder, const UpdateInfo& info) {
+    const app::CheckedSettings settings = app::readSettings(settingsFile(folder));
     QByteArray server;
     const StampCheck fetched = delivery::fetchServerStamp(
-        readUpdateEndpoint(folder), info.localStamp(), inFolder(folder, info.serverStamp()),
-        delivery::readNetworkTimeouts(settingsFile(folder)),
+        updateEndpoint(settings), info.localStamp(), inFolder(folder, info.serverStamp()),
+        delivery::networkTimeouts(settings),
         failure(kErrNoStamp,
                 QStringLiteral("サーバーのプログラムの版数ファイルに版数がありません。")),
         &server);
@@ -213,8 +222,9 @@ InstallResult installFromServer(const QString& folder, const UpdateInfo& info) {
     const InstallResult result = runStaged(
         folder, info.package, &info,
         [&](const QString& path) {
-            return delivery::FtpGetRemoteFile(readUpdateEndpoint(folder), info.package, path,
-                                              delivery::readNetworkTimeouts(settingsFile(folder)));
+            const app::CheckedSettings settings = app::readSettings(settingsFile(folder));
+            return delivery::FtpGetRemoteFile(updateEndpoint(settings), info.package, path,
+                                              delivery::networkTimeouts(settings));
         },
         true);
     if (result.stage != InstallStage::Done) return result;
