@@ -94,9 +94,13 @@ std::optional<MeantHeading> meantHeading(const QString& line, const SettingsLayo
            !startsNote(text.mid(end, 1)))
         ++end;
     const QString name = text.mid(from, end - from).normalized(QString::NormalizationForm_KC);
-    if (end < text.size() && bracket(text.at(end), kAnyClosers, u']')) ++end;
+    const bool closed = end < text.size() && bracket(text.at(end), kAnyClosers, u']');
+    if (closed) ++end;
     m.rest = text.mid(end).trimmed();
-    if (!m.rest.isEmpty() && !startsNote(m.rest)) return std::nullopt;
+    // After a closing bracket the rest is kept as the heading's note, as
+    // the parser keeps it after "］" ("「Mail」；送受信" with a full-width
+    // ";"); a name with no bracket is a heading only before a note.
+    if (!m.rest.isEmpty() && !startsNote(m.rest) && !closed) return std::nullopt;
     m.section = sectionOf(layout, name.trimmed());
     if (!m.section) return std::nullopt;
     return m;

@@ -1006,6 +1006,8 @@ class TestStartup : public QObject {
             << QByteArray("（Mail）") << 1 << 11 << ftpThenMail;
         QTest::newRow("a heading in half-width corner brackets with a note")
             << QByteArray("｢Mail｣ ; 送受信") << 0 << 1 << ftpThenMail;
+        QTest::newRow("a heading in corner brackets with a full-width ; before its note")
+            << QByteArray("「Mail」；送受信") << 0 << 11 << ftpThenMail;
         QTest::newRow("a heading in full-width letters and brackets")
             << QByteArray("［Ｍａｉｌ］") << 0 << 1 << ftpThenMail;
     }
