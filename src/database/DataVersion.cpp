@@ -44,6 +44,33 @@ void patchLineInLayouts(db::Connection& c, std::initializer_list<int> versions,
 
 }  // namespace
 
+namespace {
+
+// Whether the period has line 552, which only the regional layout before
+// 2008 has of the layouts marked 2.
+bool hasLine552(db::Connection& c, int period) {
+    return c
+        .scalar(QStringLiteral("SELECT 1 FROM Ks_Zaihyo WHERE 決算期=? AND 建設科目CD=552;"),
+                {period})
+        .isValid();
+}
+
+// The region a period without a version line (the oldest layout) was made
+// for, by the company record; Unknown for a period without statements, or
+// a record that names no region.
+LayoutRegion oldestLayoutRegion(db::Connection& c, int period) {
+    if (!c.scalar(QStringLiteral("SELECT 1 FROM Ks_Zaihyo WHERE 決算期=? LIMIT 1;"), {period})
+             .isValid()) {
+        return LayoutRegion::Unknown;
+    }
+    const QString region =
+        c.scalar(QStringLiteral("SELECT 地域CD FROM jigyo_mas LIMIT 1;")).toString().trimmed();
+    if (region.isEmpty()) return LayoutRegion::Unknown;
+    return isHokkaido(region) ? LayoutRegion::Regional : LayoutRegion::National;
+}
+
+}  // namespace
+
 bool regionalInstallation() { return isHokkaido(GLB.GLB_TiikiCD); }
 
 uint8_t GetDataVersion(db::Connection& c, int period) {
@@ -53,12 +80,7 @@ uint8_t GetDataVersion(db::Connection& c, int period) {
                  {period});
     int version = line99.isValid() ? line99.toInt() : (regionalInstallation() ? 52 : 51);
     if (regionalInstallation()) {
-        if (version == 2) {
-            const db::Value has552 = c.scalar(
-                QStringLiteral("SELECT 1 FROM Ks_Zaihyo WHERE 決算期=? AND 建設科目CD=552;"),
-                {period});
-            if (!has552.isValid()) version = 53;
-        }
+        if (version == 2 && !hasLine552(c, period)) version = 53;
         if (version == 1) version = 53;
     }
     return static_cast<uint8_t>(version);
@@ -79,19 +101,10 @@ LayoutRegion periodLayoutRegion(db::Connection& c, int period) {
             return LayoutRegion::Regional;
         case codes::kDataVersionNoLine:
         case codes::kDataVersionNoLineRegion:
-            break;  // the oldest layout, told below
+            return oldestLayoutRegion(c, period);
         default:
             return LayoutRegion::Unknown;
     }
-    // A period without statements has no layout to tell.
-    if (!c.scalar(QStringLiteral("SELECT 1 FROM Ks_Zaihyo WHERE 決算期=? LIMIT 1;"), {period})
-             .isValid()) {
-        return LayoutRegion::Unknown;
-    }
-    const QString region =
-        c.scalar(QStringLiteral("SELECT 地域CD FROM jigyo_mas LIMIT 1;")).toString().trimmed();
-    if (region.isEmpty()) return LayoutRegion::Unknown;
-    return isHokkaido(region) ? LayoutRegion::Regional : LayoutRegion::National;
 }
 
 LayoutRegion installationRegion() {
@@ -111,15 +124,10 @@ uint8_t layoutDataVersion(db::Connection& c, int period) {
         case codes::kDataVersionPre2008Region:
             // Without 552 it is the national layout, also where the
             // installation's region has not already made it 53.
-            return c.scalar(QStringLiteral(
-                                "SELECT 1 FROM Ks_Zaihyo WHERE 決算期=? AND 建設科目CD=552;"),
-                            {period})
-                           .isValid()
-                       ? version
-                       : codes::kDataVersionPre2008;
+            return hasLine552(c, period) ? version : codes::kDataVersionPre2008;
         case codes::kDataVersionNoLine:
         case codes::kDataVersionNoLineRegion:
-            switch (periodLayoutRegion(c, period)) {
+            switch (oldestLayoutRegion(c, period)) {
                 case LayoutRegion::Regional:
                     return codes::kDataVersionNoLineRegion;
                 case LayoutRegion::National:
