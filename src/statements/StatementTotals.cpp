@@ -31,6 +31,9 @@ enum class When : uint8_t {
     Individual,    // any other legal form
     Region01,      // the regional layout (GLB_TiikiCD "01")
     OtherRegions,  // the national layout
+    // A corporation's period of the oldest layout (no version line), which
+    // closes its balance sheet with 298 and 299.
+    OldestLayoutCorporation,
 };
 
 enum class Ref : uint8_t { None, ClassSum, Line, Computed };
@@ -68,7 +71,7 @@ struct TotalRow {
 // For an individual the capital is C = 250 + 251 - 273 (期首資本金, 事業主借勘定,
 // 事業主貸勘定), and 281 (事業主利益) balances the sheet.
 // clang-format off
-constexpr std::array<TotalRow, 56> kTotalRows{{
+constexpr std::array<TotalRow, 57> kTotalRows{{
     {1, When::Region01,     534, {S("Kgu")}},
     {1, When::Region01,     579, {S("Kgu")}},
     {1, When::All,          726, {S("SguH")}},
@@ -93,6 +96,10 @@ constexpr std::array<TotalRow, 56> kTotalRows{{
     {2, When::Corporation,  303, {S("Hks")}},
     {2, When::Corporation,  319, {T(298), S("Hks"), S("Skabu")}},
     {2, When::Corporation,  399, {T(319), T(249)}},
+    // The oldest layout's own total of liabilities and equity, which its
+    // scores, the carry-over and the indicators read in place of 399: the
+    // total the sheet shows, equal to the assets. (Its equity total is 298.)
+    {2, When::OldestLayoutCorporation, 299, {T(399)}},
     {2, When::Individual,   281, {T(199), -T(249), -L(250), -L(251), L(273)}},
     {2, When::Individual,   319, {T(281), L(250), L(251), -L(273)}},
     {2, When::Individual,   399, {T(249), L(250), L(251), -L(273), T(281)}},
@@ -130,7 +137,7 @@ constexpr std::array<TotalRow, 56> kTotalRows{{
 }};
 // clang-format on
 
-constexpr bool appliesTo(When w, bool corporation, bool region01) {
+constexpr bool appliesTo(When w, bool corporation, bool region01, bool oldest) {
     switch (w) {
         case When::All:
             return true;
@@ -142,6 +149,8 @@ constexpr bool appliesTo(When w, bool corporation, bool region01) {
             return region01;
         case When::OtherRegions:
             return !region01;
+        case When::OldestLayoutCorporation:
+            return corporation && oldest;
     }
     return false;
 }
@@ -149,19 +158,20 @@ constexpr bool appliesTo(When w, bool corporation, bool region01) {
 // For every kind of company, a computed value is read only after the row
 // that computes it for that company.
 constexpr bool tableReadsOnlyEarlierRows() {
-    for (int form = 0; form < 2; ++form) {
-        for (int region = 0; region < 2; ++region) {
-            for (size_t i = 0; i < kTotalRows.size(); ++i) {
-                if (!appliesTo(kTotalRows[i].when, form == 0, region == 0)) continue;
-                for (const Term& t : kTotalRows[i].terms) {
-                    if (t.ref != Ref::Computed) continue;
-                    bool found = false;
-                    for (size_t j = 0; j < i; ++j) {
-                        found = found || (kTotalRows[j].line == t.code &&
-                                          appliesTo(kTotalRows[j].when, form == 0, region == 0));
-                    }
-                    if (!found) return false;
+    for (int kind = 0; kind < 8; ++kind) {
+        const bool corporation = (kind & 1) != 0;
+        const bool region01 = (kind & 2) != 0;
+        const bool oldest = (kind & 4) != 0;
+        for (size_t i = 0; i < kTotalRows.size(); ++i) {
+            if (!appliesTo(kTotalRows[i].when, corporation, region01, oldest)) continue;
+            for (const Term& t : kTotalRows[i].terms) {
+                if (t.ref != Ref::Computed) continue;
+                bool found = false;
+                for (size_t j = 0; j < i; ++j) {
+                    found = found || (kTotalRows[j].line == t.code &&
+                                      appliesTo(kTotalRows[j].when, corporation, region01, oldest));
                 }
+                if (!found) return false;
             }
         }
     }
@@ -184,16 +194,22 @@ using Lines = std::unordered_map<int, Line>;
 
 struct Layout {
     bool corporation;
-    bool region01;
-    bool applies(When w) const { return appliesTo(w, corporation, region01); }
+    int dataVersion;  // the one the period is read by (layoutDataVersion)
+    bool region01() const { return codes::isRegionLayout(dataVersion); }
+    // The oldest layout, whose readers take total capital from 299.
+    bool oldest() const {
+        return codes::capitalTotalLine(dataVersion) == codes::kOldLiabilitiesAndEquityLine;
+    }
+    bool applies(When w) const { return appliesTo(w, corporation, region01(), oldest()); }
 };
 
 // The layout the period's data was made for; the installation's only where
 // the data does not tell. Totals of the other layout would overwrite
 // entered lines (401 is a sales line of the national layout) and leave the
-// profit lines empty.
+// profit lines empty; without the oldest layout's own closing lines, its
+// scores would divide by a total the sheet no longer shows.
 Layout layoutOf(db::Connection& c, int period) {
-    return {GLB.GLB_HoKoKbn.toInt() == codes::kCorporation, regionalLayout(c, period)};
+    return {GLB.GLB_HoKoKbn.toInt() == codes::kCorporation, layoutDataVersion(c, period)};
 }
 
 // The signed sum of a column: a subtracted line (内部処理正負 1) counts negated.
@@ -351,8 +367,7 @@ void CalcZaihyoTotals(db::Connection& c, uint8_t column) {
         LineAmounts amounts;
         for (const auto& [code, line] : lines) amounts.emplace(code, line.v[0]);
         StoreFormerIndicators(
-            c, period,
-            DeriveFormerIndicators(amounts, layout.corporation, layoutDataVersion(c, period)));
+            c, period, DeriveFormerIndicators(amounts, layout.corporation, layout.dataVersion));
     }
     tx.commit();
 }

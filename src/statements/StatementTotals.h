@@ -17,8 +17,11 @@ inline constexpr uint8_t kZaiColumnKaizen = 3;       // 改善後残高
 // balancing 281, profit and loss totals, cost-report totals) in one amount
 // column, for the legal form GLB_HoKoKbn (1 corporation, anything else an
 // individual) and the layout of the region the period was made for
-// (regionalLayout: the installation's GLB_TiikiCD only where the period
-// does not tell). Class sums take the counted lines that are not hidden.
+// (layoutDataVersion: the installation's GLB_TiikiCD only where the period
+// does not tell). A corporation's period of the oldest layout (no version
+// line) also gets its own closing line 299, the total of liabilities and
+// equity its scores read. Class sums take the counted lines that are not
+// hidden.
 // Values are stored unrounded; a total line missing in the period is
 // skipped; a period without any counted line is left as it is. Sets
 // GLB_ZaiCalcMode to the column. In 金額 the run also derives the period's

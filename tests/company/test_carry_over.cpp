@@ -1,10 +1,29 @@
 #include <QTest>
+#include <map>
 
 #include "CompanyFixture.h"
 #include "company/CarryOver.h"
 #include "database/Openers.h"
+#include "statements/StatementTotals.h"
 
 namespace {
+
+using Lines = std::map<int, double>;  // 建設科目CD -> yen
+
+// Period `source` typed anew with `typed` and closed as its sheets close it
+// (the statement totals).
+void typeAndClose(int source, const Lines& typed) {
+    db::Connection c = db::OpenMainDatabase();
+    c.run(QStringLiteral("UPDATE Ks_Zaihyo SET 金額=NULL WHERE 決算期=?;"), {source});
+    for (const auto& [line, yen] : typed) {
+        c.run(QStringLiteral("UPDATE Ks_Zaihyo SET 金額=? WHERE 決算期=? AND 建設科目CD=?;"),
+              {yen, source, line});
+    }
+    const int16_t current = GLB.GLB_Kessanki;
+    GLB.GLB_Kessanki = static_cast<int16_t>(source);
+    statements::CalcZaihyoTotals(c, statements::kZaiColumnKingaku);
+    GLB.GLB_Kessanki = current;
+}
 
 // Periods 1 to 3; period `source` takes the layout of `version` and holds
 // its own code as the amount of every line, so a carried amount names the
@@ -40,6 +59,8 @@ QList<int> carried(int first, int last) {
 
 }  // namespace
 
+Q_DECLARE_METATYPE(Lines)
+
 class TestCarryOver : public QObject {
     Q_OBJECT
   private slots:
@@ -47,44 +68,67 @@ class TestCarryOver : public QObject {
         QTest::addColumn<QString>("region");
         QTest::addColumn<int>("version");
         QTest::addColumn<QVariant>("companyRegion");  // 地域CD
-        QTest::addColumn<QList<int>>("sources");      // of lines 820 to 838; 0 = no source
+        // Of lines 820 to 838: the line each is carried from (0 = none),
+        // which holds its own code as its amount; for a period typed anew
+        // and closed (`typed`), the amounts carried.
+        QTest::addColumn<QList<int>>("sources");
+        QTest::addColumn<Lines>("typed");
         // A version-6 layout keeps its allowance in 115 and its cost-report
         // depreciation in 552 (the region "01" template has no 114 or 536).
         QTest::newRow("6") << "01" << 6 << QVariant()
                            << QList<int>{101, 103, 106, 107, 115, 177, 200, 201, 210, 319,
-                                         399, 436, 469, 489, 511, 552, 724, 729, 281};
+                                         399, 436, 469, 489, 511, 552, 724, 729, 281}
+                           << Lines{};
         QTest::newRow("5") << "13" << 5 << QVariant()
                            << QList<int>{101, 103, 106, 107, 114, 177, 200, 201, 209, 319,
-                                         399, 436, 469, 489, 511, 536, 724, 729, 281};
+                                         399, 436, 469, 489, 511, 536, 724, 729, 281}
+                           << Lines{};
         QTest::newRow("4") << "01" << 4 << QVariant()
                            << QList<int>{101, 103, 106, 107, 115, 177, 200, 201, 209, 319,
-                                         399, 436, 469, 489, 511, 552, 724, 729, 281};
+                                         399, 436, 469, 489, 511, 552, 724, 729, 281}
+                           << Lines{};
         QTest::newRow("52") << "01" << 52 << QVariant()
                             << QList<int>{101, 103, 106, 107, 114, 177, 200, 201, 208, 298,
-                                          299, 436, 469, 489, 511, 552, 724, 0,   281};
+                                          299, 436, 469, 489, 511, 552, 724, 0,   281}
+                            << Lines{};
         QTest::newRow("51") << "13" << 51 << QVariant()
                             << QList<int>{101, 103, 106, 107, 114, 177, 200, 201, 208, 298,
-                                          299, 436, 469, 489, 511, 536, 724, 0,   281};
+                                          299, 436, 469, 489, 511, 536, 724, 0,   281}
+                            << Lines{};
         // Without a version line, the company record tells the region: a
         // national company's oldest layout under a region "01" installation.
         QTest::newRow("no line, national company in region 01")
             << "01" << 52 << QVariant("13")
             << QList<int>{101, 103, 106, 107, 114, 177, 200, 201, 208, 298,
-                          299, 436, 469, 489, 511, 536, 724, 0,   281};
+                          299, 436, 469, 489, 511, 536, 724, 0,   281}
+            << Lines{};
         // An empty version line tells no region: the installation's, here the
         // regional layout before 2008.
         QTest::newRow("empty version line in region 01")
             << "01" << 0 << QVariant("13")
             << QList<int>{101, 103, 106, 107, 115, 177, 200, 201, 209, 319,
-                          399, 436, 469, 489, 511, 552, 724, 729, 281};
+                          399, 436, 469, 489, 511, 552, 724, 729, 281}
+            << Lines{};
+        // The oldest layout typed and closed here (受取手形 20,000,000, 土地
+        // 10,000,000, 支払手形 10,000,000, 資本金 10,000,000): equity 298 and
+        // the total 299 the sheet shows, 資本金 with 繰越利益剰余金 10,000,000,
+        // and 負債純資産合計 = 資産合計 30,000,000.
+        const Lines typed{
+            {101, 20000000.0}, {139, 10000000.0}, {200, 10000000.0}, {250, 10000000.0}};
+        const QList<int> closed{20000000, 0, 0, 0, 0, 0, 10000000, 0, 0,       20000000,
+                                30000000, 0, 0, 0, 0, 0, 0,        0, 10000000};
+        QTest::newRow("51, typed and closed") << "13" << 51 << QVariant() << closed << typed;
+        QTest::newRow("52, typed and closed") << "01" << 52 << QVariant() << closed << typed;
     }
     void previousPeriod() {
         QFETCH(QString, region);
         QFETCH(int, version);
         QFETCH(QVariant, companyRegion);
         QFETCH(QList<int>, sources);
+        QFETCH(Lines, typed);
         TestAppFolder app;
         prepare(app, region, 2, version, companyRegion);
+        if (!typed.empty()) typeAndClose(2, typed);
         QVERIFY(CarryPrevPeriodAmounts(3, 2));
         QCOMPARE(carried(820, 838), sources);
     }

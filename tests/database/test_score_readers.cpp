@@ -17,6 +17,7 @@
 #include "database/ScoreGlobals.h"
 #include "database/ScoreReaders.h"
 #include "state/GlobalState.h"
+#include "statements/StatementTotals.h"
 
 namespace {
 
@@ -265,9 +266,9 @@ class TestScoreReaders : public QObject {
         CalcYScore(c, 1);
         QCOMPARE(GLB.GLB_CalcWork[7], 200000000);
         QCOMPARE(GLB.GLB_YRatio[0], 1.235f);
-        QCOMPARE(GLB.GLB_YInputs[2], 3000);   // depreciation
-        QCOMPARE(GLB.GLB_YInputs[7], 4000);   // allowance
-        QCOMPARE(GLB.GLB_YInputs[19], 8000);  // advances received
+        QCOMPARE(GLB.GLB_YInputs[2], 3000);    // depreciation
+        QCOMPARE(GLB.GLB_YInputs[7], 4000);    // allowance
+        QCOMPARE(GLB.GLB_YInputs[19], 8000);   // advances received
         QCOMPARE(GLB.GLB_CalcWork[4], 50000);  // equity
         QCOMPARE(GLB.GLB_CalcWork[5], 90000);  // total capital
         const int32_t cashFlow = GLB.GLB_CalcWork[12];
@@ -283,6 +284,65 @@ class TestScoreReaders : public QObject {
         // The named period's score, as the previous-period reports read it.
         QCOMPARE(x2Of(c, period, 1).calcWork[6], 3000);
         QCOMPARE(x2Of(c, period, 1).calcWork[0], 50000);  // equity
+    }
+
+    // A period of the oldest layout (no version line) scores from the lines
+    // it closes its balance sheet with, 298 and 299: typed and closed here,
+    // the totals keep them; as an earlier release left them, they stand as
+    // they are. The sheet: 受取手形 20,000,000, 土地 10,000,000, 支払手形
+    // 10,000,000, 資本金 10,000,000; 繰越利益剰余金 balances at 10,000,000,
+    // so equity is 20,000 and total capital 30,000 (thousand yen), as the
+    // sheet shows them. By hand: no sales gives x1 5.1, x2 18, x4 -8.5; no
+    // gross profit x3 6.5; x5 20,000 / 10,000 = 200; x6 20,000 / 30,000 =
+    // 66.667; cash flow 0 - 20,000 (receivables) + 10,000 (payables) =
+    // -10,000, averaged with 0: x7 -0.05; retained earnings 10,000: x8 0.1.
+    // A = Int(-234.818 + 0.501) / 100 = -2.35; Y = Int(167.3 x -2.35 + 583
+    // + 0.501) = 190. (With a total capital of 0, x6 would be 0 and Y 91.)
+    void oldestLayoutScoresFromItsClosingLines_data() {
+        QTest::addColumn<QString>("installed");  // GLB_TiikiCD: 51 national, 52 region "01"
+        QTest::addColumn<bool>("closedHere");    // typed and closed, or left with its totals
+        QTest::newRow("51, typed and closed") << "13" << true;
+        QTest::newRow("52, typed and closed") << "01" << true;
+        QTest::newRow("51, as an earlier release left it") << "13" << false;
+        QTest::newRow("52, as an earlier release left it") << "01" << false;
+    }
+
+    void oldestLayoutScoresFromItsClosingLines() {
+        QFETCH(QString, installed);
+        QFETCH(bool, closedHere);
+        TestAppFolder app;
+        db::Connection c = openTwoPeriods(app, 1, installed);
+        c.run(QStringLiteral("DELETE FROM Ks_Zaihyo WHERE 決算期=2 AND 建設科目CD=99;"));
+        const QString amount = QStringLiteral("金額");
+        setLines(c, 2, amount,
+                 {{101, 20000000.0}, {139, 10000000.0}, {200, 10000000.0}, {250, 10000000.0}});
+        if (closedHere) {
+            statements::CalcZaihyoTotals(c, statements::kZaiColumnKingaku);
+        } else {
+            // The totals an earlier release wrote: 319 and 399 of that
+            // release hold other figures.
+            setLines(c, 2, amount,
+                     {{129, 20000000.0},
+                      {149, 10000000.0},
+                      {179, 10000000.0},
+                      {199, 30000000.0},
+                      {229, 10000000.0},
+                      {249, 10000000.0},
+                      {281, 10000000.0},
+                      {289, 10000000.0},
+                      {298, 20000000.0},
+                      {299, 30000000.0},
+                      {319, 7000000.0},
+                      {399, 9000000.0}});
+        }
+
+        CalcYScore(c, 1);
+        QCOMPARE(GLB.GLB_CalcWork[4], 20000);  // equity
+        QCOMPARE(GLB.GLB_CalcWork[5], 30000);  // total capital
+        const Ratios ratios{5.1f, 18.0f, 6.5f, -8.5f, 200.0f, 66.667f, -0.05f, 0.1f};
+        QVERIFY2(GLB.GLB_YRatio == ratios, show(GLB.GLB_YRatio));
+        QCOMPARE(GLB.GLB_YValueA, -2.35f);
+        QCOMPARE(int(GLB.GLB_YScore), 190);
     }
 
     void firstPeriodMeasuresX3OnItsOwnCapital_data() {
