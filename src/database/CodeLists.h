@@ -56,6 +56,13 @@ constexpr bool isRegionLayout(int dataVersion) {
     return dataVersion == 2 || dataVersion == 4 || dataVersion == 6 || dataVersion == 52;
 }
 
+// The layouts of the generation before 2008 that carry a version line: 1 and
+// 2, and 53, the national one as a region "01" installation reads it (as 1).
+constexpr bool isLayoutBefore2008(int dataVersion) {
+    return dataVersion == kDataVersionPre2008 || dataVersion == kDataVersionPre2008Region ||
+           dataVersion == kDataVersionNationalInRegion;
+}
+
 // ================================================================ data marks
 
 // sys_info rows (Info_No): one mark and three logged schema patches.
@@ -343,10 +350,13 @@ constexpr std::string_view improvementSheetTitle(Sheet sheet, int legalForm) {
 }
 
 // Section 0 to 11 of the statements print: the sheets in table order; the
-// side-business section reaches 729 only for data versions 1 and 2.
+// side-business section reaches 729 only for the layouts before 2008 (the
+// data version the period is read by, 1, 2 or 53). Another section number
+// gives an empty range.
 constexpr CodeRange printSectionRange(int section, int dataVersion) {
+    if (section < 0 || section >= static_cast<int>(kStatementSheets.size())) return {0, -1};
     const StatementSheet& s = kStatementSheets[section];
-    return (dataVersion == 1 || dataVersion == 2) ? s.entry : s.improvement;
+    return isLayoutBefore2008(dataVersion) ? s.entry : s.improvement;
 }
 
 // ================================================= carry-over of amounts

@@ -1,6 +1,8 @@
 #include "statements/screens/Rpt_KsZai.h"
 
+#include "database/CodeLists.h"
 #include "database/CommonRoutines.h"
+#include "database/DataVersion.h"
 #include "database/Database.h"
 #include "database/Openers.h"
 #include "print/Prt_ModSet.h"
@@ -23,35 +25,8 @@ const QString& titleFont() { return print::ReportFrame::FontPGothic; }
 }  // namespace
 
 CodeRange KsZaiSection(int section, int dataVer) {
-    const bool older = dataVer == 1 || dataVer == 2;
-    switch (section) {
-        case 0:
-            return {100, 129};
-        case 1:
-            return {130, 149};
-        case 2:
-            return {150, 199};
-        case 3:
-            return {200, 249};
-        case 4:  // the corporation's capital sheet ends at 399 in every layout
-            return {250, 399};
-        case 5:
-            return {400, 419};
-        case 6:
-            return {420, 469};
-        case 7:
-            return {470, 489};
-        case 8:
-            return {490, 529};
-        case 9:
-            return {530, 579};
-        case 10:
-            return {700, older ? 729 : 728};
-        case 11:
-            return {600, 639};
-        default:
-            return {0, -1};
-    }
+    const codes::CodeRange r = codes::printSectionRange(section, dataVer);
+    return {r.from, r.to};
 }
 
 KsZaiPage LoadKsZaiPage(db::Connection& c, int period, CodeRange range) {
@@ -131,7 +106,11 @@ Rpt_KsZai::Rpt_KsZai(QWidget* parent)
 void Rpt_KsZai::loadSection(int section) {
     page_ = KsZaiPage{};
     db::Connection c = db::OpenMainDatabase();
-    page_ = LoadKsZaiPage(c, GLB.GLB_Kessanki, KsZaiSection(section, GLB.GLB_DataVer));
+    // By the layout the period is read by, as its sheets and scores are: a
+    // national period of the layout before 2008 (53 in a region "01"
+    // installation) prints the 729 they show and count.
+    const int period = GLB.GLB_Kessanki;
+    page_ = LoadKsZaiPage(c, period, KsZaiSection(section, layoutDataVersion(c, period)));
 }
 
 void Rpt_KsZai::LoadReportData() {

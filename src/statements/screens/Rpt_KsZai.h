@@ -14,8 +14,9 @@ namespace statements {
 
 // Account codes (建設科目CD, inclusive) of a section of the statements
 // print: 0 to 10 as the selection offers them, 11 the lines 600 to 639 that
-// only the all-sections print reaches. Data versions 1 and 2 have longer
-// capital and side-business sections.
+// only the all-sections print reaches (codes::printSectionRange). The
+// layouts before 2008 (data versions 1, 2 and 53) have a longer
+// side-business section.
 struct CodeRange {
     int from = 0;
     int to = 0;

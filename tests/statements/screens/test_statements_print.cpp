@@ -86,6 +86,9 @@ class TestStatementsPrint : public QObject {
         QTest::newRow("9") << 9 << 5 << 530 << 579;
         QTest::newRow("10, version 6") << 10 << 6 << 700 << 728;
         QTest::newRow("10, version 1") << 10 << 1 << 700 << 729;
+        // National data before 2008 that a region "01" installation reads as
+        // 53, by the layout of 1: its 729 is on the sheet and in Y.
+        QTest::newRow("10, version 53") << 10 << 53 << 700 << 729;
         QTest::newRow("11") << 11 << 5 << 600 << 639;
     }
     void sections() {
