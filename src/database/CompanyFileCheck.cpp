@@ -117,8 +117,10 @@ FileCheck checkClientFile(const QString& path, int code, std::optional<qint64>* 
     std::optional<qint64> found;
     const FileCheck check = checkCompanyFile(path, FileKind::Company, &found);
     if (held) *held = found;
-    if (check != FileCheck::Ok) return check;
-    return found == qint64(code) ? FileCheck::Ok : FileCheck::OtherCompany;
+    // Whose data it is, before how old: another client's data is that
+    // client's at any age, and is never kept or skipped under this one.
+    if (check != FileCheck::Ok && check != FileCheck::Pre2008) return check;
+    return found == qint64(code) ? check : FileCheck::OtherCompany;
 }
 
 }  // namespace db

@@ -35,11 +35,11 @@ FileCheck checkCompanyFile(const QString& path, FileKind kind,
                            std::optional<qint64>* held = nullptr);
 
 // A client's file ("data/000042.dat", or its copy in a backup) must hold
-// that very client: its record's 管理No is `code`. OtherCompany otherwise
-// (`held` says which one it holds, no value for a record without a
-// number); the answers of checkCompanyFile for anything that is not a
-// sound company file of 2008 or later (data older than that are refused
-// or skipped for their age, whoever they belong to). A client file of another company, once in the
+// that very client: its record's 管理No is `code`. OtherCompany otherwise,
+// whatever the age of the data (`held` says which one it holds, no value
+// for a record without a number); Pre2008 only for the client's own data
+// older than 2008; the answers of checkCompanyFile for anything that is not
+// a sound company file. A client file of another company, once in the
 // working file, could never be saved back under either code.
 FileCheck checkClientFile(const QString& path, int code, std::optional<qint64>* held = nullptr);
 

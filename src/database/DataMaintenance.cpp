@@ -211,7 +211,8 @@ DataRestore::Stage DataRestore::stage(const QString& source, const QString& targ
     *check = clientCode != 0 ? checkClientFile(temporary, clientCode, &found)
                              : checkCompanyFile(temporary, kind);
     if (held) *held = found;
-    if (*check == FileCheck::Pre2008 && clientCode != 0 && found == qint64(clientCode)) {
+    // A client's file answers Pre2008 only for its own client's data.
+    if (*check == FileCheck::Pre2008 && clientCode != 0) {
         *staged = {temporary, target, std::nullopt};
         return Stage::Pre2008;
     }

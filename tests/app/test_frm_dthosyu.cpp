@@ -128,6 +128,9 @@ void spoil(const QString& how, const QString& path, TestAppFolder& app) {
         writeBytes(path, bytesOf(app.file(QLatin1String(db::kJgmasFile))));
     } else if (how == QLatin1String("otherClient")) {
         setCompany(path, 5, QStringLiteral("戊建設"));
+    } else if (how == QLatin1String("otherClientPre2008")) {
+        setCompany(path, 5, QStringLiteral("戊建設"));
+        spoil(QStringLiteral("pre2008"), path, app);
     } else if (how == QLatin1String("pending")) {
         writeBytes(path, QByteArray("x"));
     } else if (how == QLatin1String("pre2008")) {
@@ -287,13 +290,17 @@ class TestFrmDtHosyu : public QObject {
         QTest::newRow("office: list of another key")
             << true << "Jgmas.dat"
             << "otherKey" << QStringLiteral("「Jgmas.dat」は") + kNotOurs;
-        QTest::newRow("office: client file of another client")
+        const QString otherClient = QStringLiteral(
+            "事業所名：乙建設 の事業所番号 2 のデータファイル「000002.dat」には、"
+            "別の事業所（事業所番号 5）のデータが入っています。"
+            "リカバリすることは出来ません。");
+        QTest::newRow("office: client file of another client") << true << "000002.dat"
+                                                               << "otherClient" << otherClient;
+        // Whose data it is before how old: refused alike, never skipped
+        // for its age with the client left without a file.
+        QTest::newRow("office: client file of another client older than 2008")
             << true << "000002.dat"
-            << "otherClient"
-            << QStringLiteral(
-                   "事業所名：乙建設 の事業所番号 2 のデータファイル「000002.dat」には、"
-                   "別の事業所（事業所番号 5）のデータが入っています。"
-                   "リカバリすることは出来ません。");
+            << "otherClientPre2008" << otherClient;
         // The next start would open it, and total its statements by the
         // other layout. (A client's file of an office comes back: see
         // officeRestore.)

@@ -146,8 +146,11 @@ void TestCompanyFileCheck::clientFileHoldsItsClient_data() {
     QTest::newRow("another client") << "42" << false << 7 << C::OtherCompany << qint64(42);
     QTest::newRow("a record without a number")
         << "NULL" << false << 42 << C::OtherCompany << qint64(-1);
+    // Whose data it is comes before its age.
+    QTest::newRow("older than 2008, its own client")
+        << "42" << true << 42 << C::Pre2008 << qint64(42);
     QTest::newRow("older than 2008, another client")
-        << "42" << true << 7 << C::Pre2008 << qint64(42);
+        << "42" << true << 7 << C::OtherCompany << qint64(42);
     QTest::newRow("the client list") << "" << false << 42 << C::NotCompanyFile << qint64(-1);
 }
 

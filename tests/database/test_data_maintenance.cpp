@@ -240,7 +240,9 @@ class TestDataMaintenance : public QObject {
     // A client older than 2008 whose backup file comes back only where
     // nothing of it stands (see test_frm_dthosyu): it keeps a file that came
     // after the check and a link whose file is not there (a drive not
-    // mounted), and another client's data does not come in under its name.
+    // mounted). Another client's data older than 2008 does not come in
+    // under its name: it refuses the restore, as such data of 2008 or
+    // later does, and nothing is replaced.
     void pre2008ClientKeepsWhatItHas_data() {
         QTest::addColumn<QString>("how");
         QTest::newRow("a file that came after the check") << "late";
@@ -265,6 +267,16 @@ class TestDataMaintenance : public QObject {
             QVERIFY(QFile::link(app.file(QStringLiteral("mounted/000002.dat")), file));
 
         db::DataRestore restore(app.path(), true, backup.path());
+        if (how == QLatin1String("other")) {
+            const auto before = snapshot(app.path());
+            QCOMPARE(restore.prepare(), db::DataRestore::Status::Refused);
+            QCOMPARE(restore.refusals().size(), size_t(1));
+            QCOMPARE(restore.refusals()[0].check, db::FileCheck::OtherCompany);
+            QCOMPARE(restore.refusals()[0].held, std::optional<qint64>(5));
+            QVERIFY(restore.skippedClients().empty());
+            QCOMPARE(snapshot(app.path()), before);
+            return;
+        }
         QCOMPARE(restore.prepare(), db::DataRestore::Status::Ready);
         const QByteArray late("late");
         if (how == QLatin1String("late")) testfiles::writeBytes(file, late);
@@ -275,7 +287,6 @@ class TestDataMaintenance : public QObject {
         QVERIFY(restore.restoredPre2008().empty());
         if (how == QLatin1String("late")) QCOMPARE(bytesOf(file), late);
         QCOMPARE(QFileInfo(file).isSymLink(), how == QLatin1String("link"));
-        if (how == QLatin1String("other")) QVERIFY(!QFileInfo::exists(file));
         for (const char* other : {"000001.dat", "000003.dat"}) {
             QCOMPARE(bytesOf(app.file(QStringLiteral("data/") + QLatin1String(other))),
                      bytesOf(backup.filePath(QLatin1String(other))));
