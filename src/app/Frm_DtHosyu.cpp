@@ -13,7 +13,9 @@
 #include "company/ClientFiles.h"
 #include "company/Office.h"
 #include "company/screens/WindowHelpers.h"
+#include "database/CodeLists.h"
 #include "database/DataMaintenance.h"
+#include "database/DataVersion.h"
 #include "database/Openers.h"
 #include "platform/FolderPicker.h"
 #include "platform/MessageBox.h"
@@ -88,7 +90,8 @@ QString clientLines(const std::vector<db::ClientRow>& clients) {
 // The closing box of a restore. In office mode it names the clients that
 // came back laid out for the other region (all of the one other region),
 // which cannot be chosen until the program is started with its RegionCode,
-// and those whose data older than 2008 came back because they had no file.
+// and those whose data older than 2008 came back because they had no file:
+// refused when chosen where the choice refuses them for their age.
 QString restoreDoneText(const db::DataRestore& restore) {
     QString text = QStringLiteral(
         "データのリカバリが終了しました。\r"
@@ -104,13 +107,24 @@ QString restoreDoneText(const db::DataRestore& restore) {
         for (const auto& f : other) clients.push_back({f.code, f.clientName});
         text += clientLines(clients);
     }
-    if (!restore.restoredPre2008().empty()) {
-        text += QStringLiteral(
-                    "\r\r次の事業所は、データファイルがなかったため、"
-                    "バックアップの2008年より前のデータを戻しました。"
-                    "2008年より前のデータは事業所指定できません。") +
-                clientLines(restore.restoredPre2008());
+    // Whether such a client is refused when chosen goes by the version of
+    // its current period, as the choice judges it: under RegionCode 01 a
+    // national period marked 1 is read by its own layout and chosen.
+    std::vector<db::ClientRow> refused;
+    std::vector<db::ClientRow> chosen;
+    for (const db::ClientRow& row : restore.restoredPre2008()) {
+        const QString file = company::clientFilePath(GLB.GLB_AppPath, row.code);
+        (currentDataVersion(file) < codes::kOldestUsableDataVersion ? refused : chosen)
+            .push_back(row);
     }
+    const QString restored = QStringLiteral(
+        "\r\r次の事業所は、データファイルがなかったため、"
+        "バックアップの2008年より前のデータを戻しました。");
+    if (!refused.empty()) {
+        text += restored + QStringLiteral("データが2008年より古いため、事業所指定できません。") +
+                clientLines(refused);
+    }
+    if (!chosen.empty()) text += restored + clientLines(chosen);
     return text;
 }
 

@@ -32,18 +32,6 @@ bool markNormalEnd(QString* error) {
     return writeKidou(GLB.GLB_AppPath, kNormalEndCode, QString::fromUtf8(kNormalEndText), error);
 }
 
-// The current period's data version of a client file that is not open
-// elsewhere; 0 when it cannot be read.
-int dataVersionOf(const QString& path) {
-    try {
-        db::Connection c = db::Connection::open(path, db::Connection::Mode::ReadOnly);
-        const int period = c.scalar(QStringLiteral("SELECT 処理決算期 FROM jigyo_mas;")).toInt();
-        return GetDataVersion(c, period);
-    } catch (const db::Error&) {
-        return 0;
-    }
-}
-
 }  // namespace
 
 QString otherCompanyText(int code, const QString& fileLabel, const std::optional<qint64>& held) {
@@ -122,7 +110,7 @@ bool SelectCompany(int code, const QString& name) {
             showDataFileError();
             return false;
     }
-    if (dataVersionOf(chosen) < 3) {
+    if (currentDataVersion(chosen) < 3) {
         platform::beep();
         platform::msgBox(QStringLiteral("データが2008年より古いため、事業所指定できません。"),
                          platform::Buttons::Ok, platform::Icon::Information,

@@ -91,6 +91,16 @@ uint8_t GetDataVersion(int period) {
     return GetDataVersion(c, period);
 }
 
+uint8_t currentDataVersion(const QString& path) {
+    try {
+        db::Connection c = db::Connection::open(path, db::Connection::Mode::ReadOnly);
+        const int period = c.scalar(QStringLiteral("SELECT 処理決算期 FROM jigyo_mas;")).toInt();
+        return GetDataVersion(c, period);
+    } catch (const db::Error&) {
+        return 0;
+    }
+}
+
 LayoutRegion periodLayoutRegion(db::Connection& c, int period) {
     switch (GetDataVersion(c, period)) {
         case codes::kDataVersion2008:

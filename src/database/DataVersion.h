@@ -73,6 +73,10 @@ QString regionCodeSetting(LayoutRegion made);
 // line; 53 for the old national layout in a region "01" installation.
 uint8_t GetDataVersion(db::Connection& c, int period);
 uint8_t GetDataVersion(int period);
+// The data version of the current period (処理決算期) of the company file at
+// `path`, opened read-only; 0 when it cannot be read, which counts as data
+// older than 2008 (below codes::kOldestUsableDataVersion).
+uint8_t currentDataVersion(const QString& path);
 // The data version whose layout `period` is read by, one rule for every
 // reader of a period's statements (scores, sheets, totals, checks,
 // carry-over, improvement), once per period read: an earlier period may have

@@ -387,10 +387,11 @@ class TestFrmDtHosyu : public QObject {
         QTest::newRow("a client older than 2008, without its file")
             << "13"
             << "pre2008"
-            << QStringList{done + QStringLiteral("\n\n次の事業所は、データファイルがなかったため、"
-                                                 "バックアップの2008年より前のデータを戻しました。"
-                                                 "2008年より前のデータは事業所指定できません。"
-                                                 "\n事業所名：乙建設（事業所番号 2）")}
+            << QStringList{done +
+                           QStringLiteral("\n\n次の事業所は、データファイルがなかったため、"
+                                          "バックアップの2008年より前のデータを戻しました。"
+                                          "データが2008年より古いため、事業所指定できません。"
+                                          "\n事業所名：乙建設（事業所番号 2）")}
             << 2 << false;
         QTest::newRow("a Hokkaido client, restored under RegionCode 13000")
             << "13"
@@ -403,18 +404,27 @@ class TestFrmDtHosyu : public QObject {
                                "RegionCode を 01000（北海道）にして起動し直すと指定できます。"
                                "\n事業所名：乙建設（事業所番号 2）")}
             << 2 << true;
+        const QString nationalIn01 = QStringLiteral(
+            "\n\n次の事業所のデータは、北海道以外の地域の財務諸表の様式"
+            "で作成されています。設定ファイル「dorvane.ini」の RegionCode "
+            "は 01（北海道）のため、事業所指定できません。RegionCode を "
+            "13000 など北海道以外の地域コードにして起動し直すと指定できま"
+            "す。\n事業所名：甲建設（事業所番号 1）"
+            "\n事業所名：丙建設（事業所番号 3）");
         QTest::newRow("national clients, restored under RegionCode 01000")
             << "01"
-            << "hokkaido"
-            << QStringList{done +
-                           QStringLiteral(
-                               "\n\n次の事業所のデータは、北海道以外の地域の財務諸表の様式"
-                               "で作成されています。設定ファイル「dorvane.ini」の RegionCode "
-                               "は 01（北海道）のため、事業所指定できません。RegionCode を "
-                               "13000 など北海道以外の地域コードにして起動し直すと指定できま"
-                               "す。\n事業所名：甲建設（事業所番号 1）"
-                               "\n事業所名：丙建設（事業所番号 3）")}
-            << 1 << true;
+            << "hokkaido" << QStringList{done + nationalIn01} << 1 << true;
+        // Under RegionCode 01000 its national periods marked 1 are read by
+        // their own layout, and it is chosen: the box says only what came
+        // back (beside the national clients 1 and 3, of the other region).
+        QTest::newRow("a national client older than 2008, without its file, under 01000")
+            << "01"
+            << "pre2008"
+            << QStringList{done + nationalIn01 +
+                           QStringLiteral("\n\n次の事業所は、データファイルがなかったため、"
+                                          "バックアップの2008年より前のデータを戻しました。"
+                                          "\n事業所名：乙建設（事業所番号 2）")}
+            << 1 << false;
     }
     void officeRestore() {
         QFETCH(QString, region);
