@@ -1,9 +1,15 @@
 #include "state/SettingsFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QUtf8StringView>
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <limits>
 
 namespace app {
@@ -617,20 +623,90 @@ bool oneLine(const QString& text) {
 
 }  // namespace
 
-SettingsFile SettingsFile::read(const QString& path) {
-    QFile file(path);
-    if (!file.exists()) return {};
-    // One that is there but cannot be read would pass for one without
-    // settings: the defaults would be used, a first start would store them.
-    if (!file.open(QIODevice::ReadOnly)) {
-        SettingsFile f;
-        f.fault_ = SettingsFault{};
-        f.fault_->reason = QStringLiteral(
-            "ファイルを開けません（読み取りの権限がないか、ファイルではありません）。");
-        f.fault_->advice = QStringLiteral("ファイルの読み取り権限を確かめて下さい。");
+PlainFile readPlainFile(const QString& path, qint64 limit) {
+    PlainFile f;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    // Looked at before it is opened: opening a device may do something.
+    if (::stat(name.constData(), &st) != 0) {
+        f.state = errno == ENOENT || errno == ENOTDIR ? PlainFile::Missing : PlainFile::Unreadable;
         return f;
     }
-    return parse(file.readAll());
+    if (!S_ISREG(st.st_mode)) {
+        f.state = PlainFile::NotPlain;
+        return f;
+    }
+    // Without waiting: a pipe put in its place meanwhile opens at once, and
+    // is refused as what it is.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        f.state = errno == ENOENT || errno == ENOTDIR ? PlainFile::Missing : PlainFile::Unreadable;
+        return f;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        f.state = PlainFile::NotPlain;
+    } else {
+        // One byte past the limit tells a file larger than it.
+        f.bytes.resize(
+            qsizetype(std::min<qint64>(limit + 1, std::max<qint64>(st.st_size + 1, 4096))));
+        qsizetype got = 0;
+        for (;;) {
+            if (got == f.bytes.size()) {
+                if (got > limit) break;
+                f.bytes.resize(qsizetype(std::min<qint64>(limit + 1, qint64(got) * 2)));
+            }
+            const ssize_t n = ::read(fd, f.bytes.data() + got, size_t(f.bytes.size() - got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                f.state = PlainFile::Unreadable;
+                break;
+            }
+            if (n == 0) break;
+            got += n;
+        }
+        if (f.state == PlainFile::Read && got > limit) {
+            f.state = PlainFile::TooLarge;
+            got = qsizetype(limit);
+        }
+        f.bytes.truncate(got);
+    }
+    ::close(fd);
+    if (f.state == PlainFile::Unreadable || f.state == PlainFile::NotPlain) f.bytes.clear();
+    return f;
+}
+
+SettingsFile SettingsFile::read(const QString& path) {
+    const PlainFile file = readPlainFile(path, kSettingsFileMaxBytes);
+    if (file.state == PlainFile::Missing) return {};
+    if (file.state == PlainFile::Read) return parse(file.bytes);
+    // One that is there but cannot be read would pass for one without
+    // settings: the defaults would be used, a first start would store them.
+    SettingsFile f;
+    f.fault_ = SettingsFault{};
+    switch (file.state) {
+        case PlainFile::NotPlain:
+            f.fault_->reason = QStringLiteral(
+                "通常のファイルではありません（フォルダ、名前付きパイプ、デバイスなど、"
+                "またはそれを指すリンクです）。");
+            f.fault_->advice = QStringLiteral(
+                "設定ファイルは、UTF-8 で保存した通常のテキストファイルにして下さい。");
+            break;
+        case PlainFile::TooLarge:
+            f.fault_->reason =
+                QStringLiteral(
+                    "ファイルが大きすぎます（%1 KB を超えています）。設定ファイルでは"
+                    "ないファイルかもしれません。")
+                    .arg(kSettingsFileMaxBytes / 1024);
+            f.fault_->advice = QStringLiteral(
+                "設定ファイルの中身を確かめて下さい（設定ファイルは、ふつう数 KB です）。");
+            break;
+        default:
+            f.fault_->reason = QStringLiteral(
+                "ファイルを開けません（読み取りの権限がないか、読み取りに失敗しました）。");
+            f.fault_->advice = QStringLiteral("ファイルの読み取り権限を確かめて下さい。");
+            break;
+    }
+    return f;
 }
 
 SettingsFile SettingsFile::parse(const QByteArray& bytes) {

@@ -8,6 +8,26 @@
 
 namespace app {
 
+// A file of settings read whole, within a bound and without waiting: its
+// path, through its links, must lead to a plain file. A pipe put in its
+// place would hold the start until someone wrote into it, a device such as
+// /dev/zero would fill the memory.
+struct PlainFile {
+    enum State {
+        Read,        // `bytes` hold it whole
+        Missing,     // no file of that name (nor a link that leads to one)
+        NotPlain,    // a folder, a pipe, a device, a socket
+        TooLarge,    // larger than the limit: `bytes` hold its first bytes
+        Unreadable,  // not to be opened or read (permissions, a read error)
+    } state = Read;
+    QByteArray bytes;
+};
+PlainFile readPlainFile(const QString& path, qint64 limit);
+
+// No settings file is larger: one is a few kilobytes, and a larger one is
+// some other file, refused.
+inline constexpr qint64 kSettingsFileMaxBytes = 1024 * 1024;
+
 // A line of a settings file that cannot be read as a setting.
 struct SettingsFault {
     int line = 0;    // counted from 1; 0: the file as a whole

@@ -735,6 +735,13 @@ class TestStartup : public QObject {
         QTest::newRow("a section nothing reads, at a later start")
             << "Instal/Mode" << QVariant(11) << "hokkaido"
             << QStringList{"[Instal] という項目はありません", "[Install]、[Company]"} << QVariant();
+        // The settings file is read only as a plain file within a bound: a
+        // pipe in its place would hold the start for ever.
+        QTest::newRow("the settings a link to a pipe")
+            << "" << QVariant() << "settings a pipe"
+            << QStringList{"設定ファイル「", "dorvane.ini」を読み込めないため、起動できません",
+                           "通常のファイルではありません"}
+            << QVariant();
         QTest::newRow("a region code of four digits")
             << "Install/RegionCode" << QVariant("0100") << ""
             << QStringList{"RegionCode", "「0100」", "5桁"} << QVariant();
@@ -835,6 +842,13 @@ class TestStartup : public QObject {
             }
         }
         if (!setting.isEmpty()) writeSettings(app.path(), {{setting, value}});
+        if (damage == QLatin1String("settings a pipe")) {
+            const QString settings = app::settingsPath(app.path());
+            const QString pipe = app.file(QStringLiteral("pipe"));
+            QFile::remove(settings);
+            QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+            QVERIFY(QFile::link(pipe, settings));
+        }
         if (damage == QLatin1String("empty")) writeFile(working, QByteArray());
         if (damage == QLatin1String("read-only"))
             QVERIFY(QFile::setPermissions(working, QFile::ReadOwner | QFile::ReadGroup));

@@ -1,6 +1,8 @@
 // The one reading of the settings files of both programs: a value is the
 // text after "=" as typed, and a line that cannot be read is named, never
 // passed over with the lines after it.
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -253,15 +255,46 @@ class TestSettingsFile : public QObject {
     }
 
     // A file that is there but cannot be read is a fault, never a file
-    // without settings; a missing one is.
+    // without settings; a missing one is. Nothing but a plain file within
+    // a bound is read: a pipe would hold the start, a device fill the
+    // memory.
+    void aFileThatCannotBeReadIsAFault_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a folder") << "folder"
+                                  << "通常のファイルではありません";
+        QTest::newRow("a link to a pipe") << "pipe"
+                                          << "通常のファイルではありません";
+        QTest::newRow("a link to /dev/zero") << "/dev/zero"
+                                             << "通常のファイルではありません";
+        QTest::newRow("a file past the bound") << "large"
+                                               << "ファイルが大きすぎます";
+    }
     void aFileThatCannotBeReadIsAFault() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
         QTemporaryDir dir;
-        const QString missing = dir.filePath(QStringLiteral("dorvane.ini"));
-        QVERIFY(app::readSettings(missing).ok());
-        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("dorvane.ini")));
-        const QString text = app::readSettings(missing).problem;
-        QVERIFY2(text.contains(QStringLiteral("「%1」を読み込めない").arg(missing)),
-                 qPrintable(text));
+        const QString path = dir.filePath(QStringLiteral("dorvane.ini"));
+        QVERIFY(app::readSettings(path).ok());
+        if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("dorvane.ini")));
+        } else if (kind == QLatin1String("pipe")) {
+            const QString pipe = dir.filePath(QStringLiteral("pipe"));
+            QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+            QVERIFY(QFile::link(pipe, path));
+        } else if (kind == QLatin1String("large")) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            const QByteArray note = "; " + QByteArray(1021, 'x') + '\n';
+            for (int i = 0; i <= 1024; ++i) QCOMPARE(f.write(note), qint64(note.size()));
+        } else {
+            QVERIFY(QFile::link(kind, path));
+        }
+        const QString text = app::readSettings(path, app::SettingsCheck::AtStart).problem;
+        QVERIFY2(
+            text.contains(QStringLiteral("「%1」を読み込めないため、起動できません").arg(path)),
+            qPrintable(text));
+        QVERIFY2(text.contains(reason), qPrintable(text));
     }
 
     // What is written reads back the same, on a line a person can read.
