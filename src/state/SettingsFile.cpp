@@ -35,7 +35,11 @@ bool quoted(const QString& value) {
            value.endsWith(QLatin1Char('"'));
 }
 
-bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+// Case is folded letter by letter, so names of other lengths differ: the
+// lengths are compared first, which spares most comparisons of every check.
+bool sameName(const QString& a, const QString& b) {
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 const SettingsSection* sectionOf(const SettingsLayout& layout, const QString& name) {
     const auto it = std::find_if(layout.begin(), layout.end(),
