@@ -121,7 +121,13 @@ constexpr char16_t kAnyOpeners[] = u"[({<「『【〔〈《〖〘⦅";
 constexpr char16_t kAnyClosers[] = u"])}>」』】〕〉》〗〙⦆";
 
 QChar folded(QChar c) {
-    if (c.unicode() < 0x80) return c;
+    // Only these blocks hold brackets that fold into another: super- and
+    // subscripts, the angle brackets of the technical block, the vertical
+    // and small forms, the half- and full-width forms.
+    const char16_t u = c.unicode();
+    const bool folds = (u >= 0x2070 && u <= 0x209F) || u == 0x2329 || u == 0x232A ||
+                       (u >= 0xFE10 && u <= 0xFE6F) || u >= 0xFF00;
+    if (!folds) return c;
     const QString f = QString(c).normalized(QString::NormalizationForm_KC);
     return f.size() == 1 ? f.front() : c;
 }
@@ -237,7 +243,7 @@ HeadingShape headingShape(const QString& text) {
         pairs += kAnyClosers[QStringView(kAnyOpeners).indexOf(folded(text.at(o)))];
     auto ends = [&](QChar c) { return h.opens == 0 ? closer(c) : pairs.contains(folded(c)); };
     const qsizetype from = i;
-    while (i < n && !ends(text.at(i)) && !startsNote(text.mid(i, 1)) &&
+    while (i < n && !ends(text.at(i)) && text.at(i) != u';' && text.at(i) != u'#' &&
            !(h.quotes && quoteMark(text.at(i))))
         ++i;
     h.name = text.mid(from, i - from).trimmed();
