@@ -1,9 +1,15 @@
 #include "state/SettingsFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QUtf8StringView>
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <limits>
 
 namespace app {
@@ -29,7 +35,11 @@ bool quoted(const QString& value) {
            value.endsWith(QLatin1Char('"'));
 }
 
-bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+// Case is folded letter by letter, so names of other lengths differ: the
+// lengths are compared first, which spares most comparisons of every check.
+bool sameName(const QString& a, const QString& b) {
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 const SettingsSection* sectionOf(const SettingsLayout& layout, const QString& name) {
     const auto it = std::find_if(layout.begin(), layout.end(),
@@ -53,59 +63,6 @@ bool startsNote(const QString& text) {
     return text.startsWith(QLatin1Char(';')) || text.startsWith(QLatin1Char('#'));
 }
 
-// The brackets a heading may be typed in with the input method on, the
-// half-width ones first.
-constexpr char16_t kOpeners[] = u"[［【〔";
-constexpr char16_t kClosers[] = u"]］】〕";
-
-// Every bracket a heading may be typed in, as NFKC folds it ("［" is "[",
-// "（" is "(", the half-width "｢" is "「"): what the input method types for
-// "[" in each of its modes, and the pairs beside them.
-constexpr char16_t kAnyOpeners[] = u"[({<「『【〔〈《〖〘⦅";
-constexpr char16_t kAnyClosers[] = u"])}>」』】〕〉》〗〙⦆";
-
-QChar folded(QChar c) {
-    const QString f = QString(c).normalized(QString::NormalizationForm_KC);
-    return f.size() == 1 ? f.front() : c;
-}
-
-// A line that is the heading of a section of `layout`, written another
-// way: the section's name (full-width letters are its letters) in any
-// brackets, or in one of them, or in none, then nothing or a note.
-struct MeantHeading {
-    const SettingsSection* section = nullptr;
-    QString rest;           // the note after it, as written
-    bool brackets = false;  // it has a bracket
-    bool halfWidth = true;  // every bracket it has is "[" or "]"
-};
-std::optional<MeantHeading> meantHeading(const QString& line, const SettingsLayout& layout) {
-    const QString text = line.trimmed();
-    if (text.isEmpty()) return std::nullopt;
-    MeantHeading m;
-    auto bracket = [&](QChar c, QStringView marks, QChar halfWidth) {
-        if (!marks.contains(folded(c))) return false;
-        m.brackets = true;
-        m.halfWidth = m.halfWidth && c == halfWidth;
-        return true;
-    };
-    qsizetype from = bracket(text.front(), kAnyOpeners, u'[') ? 1 : 0;
-    qsizetype end = from;
-    while (end < text.size() && !QStringView(kAnyClosers).contains(folded(text.at(end))) &&
-           !startsNote(text.mid(end, 1)))
-        ++end;
-    const QString name = text.mid(from, end - from).normalized(QString::NormalizationForm_KC);
-    const bool closed = end < text.size() && bracket(text.at(end), kAnyClosers, u']');
-    if (closed) ++end;
-    m.rest = text.mid(end).trimmed();
-    // After a closing bracket the rest is kept as the heading's note, as
-    // the parser keeps it after "］" ("「Mail」；送受信" with a full-width
-    // ";"); a name with no bracket is a heading only before a note.
-    if (!m.rest.isEmpty() && !startsNote(m.rest) && !closed) return std::nullopt;
-    m.section = sectionOf(layout, name.trimmed());
-    if (!m.section) return std::nullopt;
-    return m;
-}
-
 // Whether a key of `section` holds a secret.
 bool holdsSecret(const SettingsSection& section) {
     return std::any_of(section.keys.begin(), section.keys.end(),
@@ -116,6 +73,290 @@ bool holdsSecret(const SettingsSection& section) {
 bool keyName(const SettingsLayout& layout, const QString& name) {
     return std::any_of(layout.begin(), layout.end(),
                        [&](const SettingsSection& s) { return s.key(name) != nullptr; });
+}
+
+// What a line of `raw` holds; a fault says why it holds nothing readable.
+struct ParsedLine {
+    enum Kind { Nothing, Section, Setting, Fault } kind = Nothing;
+    QString name;  // the section's, or the key
+    QString value;
+    QString reason;
+    QString advice;  // "%1" … for the lines of `adviceLines`
+    QStringList adviceLines;
+    bool keyUnclear = false;
+};
+
+ParsedLine fault(const QString& reason, const QString& advice, const QStringList& lines = {}) {
+    ParsedLine p;
+    p.kind = ParsedLine::Fault;
+    p.reason = reason;
+    p.advice = advice;
+    p.adviceLines = lines;
+    return p;
+}
+
+// The half-width heading of `name`, with the note `rest` kept as one:
+// advice never turns a heading into a note, which would put the lines
+// under it into the section above (a mail password into [GradingFtp]).
+QString headingLine(const QString& name, const QString& rest) {
+    const QString heading = QStringLiteral("[%1]").arg(name);
+    if (rest.isEmpty()) return heading;
+    return heading + (startsNote(rest) ? QStringLiteral(" ") : QStringLiteral(" ; ")) + rest;
+}
+
+ParsedLine otherBrackets(const QString& name, const QString& rest) {
+    return fault(QStringLiteral("項目の見出しが、半角の「[」と「]」で囲まれていません。"),
+                 QStringLiteral("見出しは半角の「[」と「]」で囲んで下さい（%1）。"),
+                 {headingLine(name, rest)});
+}
+
+// The brackets that make a line a heading whatever follows them: the
+// half-width one, and those the input method types for it.
+constexpr char16_t kOpeners[] = u"[［【〔";
+
+// Every bracket a heading may be typed in, as NFKC folds it ("［" is "[",
+// "（" is "(", the half-width "｢" is "「"): what the input method types for
+// "[" in each of its modes, and the pairs beside them.
+constexpr char16_t kAnyOpeners[] = u"[({<「『【〔〈《〖〘⦅";
+constexpr char16_t kAnyClosers[] = u"])}>」』】〕〉》〗〙⦆";
+
+QChar folded(QChar c) {
+    // Only these blocks hold brackets that fold into another: super- and
+    // subscripts, the angle brackets of the technical block, the vertical
+    // and small forms, the half- and full-width forms.
+    const char16_t u = c.unicode();
+    const bool folds = (u >= 0x2070 && u <= 0x209F) || u == 0x2329 || u == 0x232A ||
+                       (u >= 0xFE10 && u <= 0xFE6F) || u >= 0xFF00;
+    if (!folds) return c;
+    const QString f = QString(c).normalized(QString::NormalizationForm_KC);
+    return f.size() == 1 ? f.front() : c;
+}
+bool opener(QChar c) { return QStringView(kAnyOpeners).contains(folded(c)); }
+bool closer(QChar c) { return QStringView(kAnyClosers).contains(folded(c)); }
+// Double quotes as they are typed: half-width, full-width, curly.
+bool quoteMark(QChar c) { return QStringView(u"\"＂“”").contains(c); }
+
+// A heading's name as the parser reads it and the boxes mend it:
+// full-width letters are its letters ("[Ｍａｉｌ]" is [Mail]), the blanks
+// around it are no part of it.
+QString headingName(const QString& written) {
+    return written.normalized(QString::NormalizationForm_KC).trimmed();
+}
+
+// A name that a box may show and a heading may hold: no "=" (a setting's
+// line in brackets could hold a password), no quote.
+bool plainName(const QString& name) {
+    return !name.isEmpty() && std::none_of(name.begin(), name.end(),
+                                           [](QChar c) { return c == u'=' || quoteMark(c); });
+}
+
+// One word: letters and digits of any script ("メール" too), "_", "-", ".".
+bool oneWord(const QString& name) {
+    return !name.isEmpty() && std::all_of(name.begin(), name.end(), [](QChar c) {
+        return c.isLetterOrNumber() || QStringView(u"_-.").contains(c);
+    });
+}
+
+// How far apart two names are, in either case: letters left out, added or
+// changed, two next to each other swapped ("Mial" and "Mail" are 1 apart).
+int nameDistance(const QString& a, const QString& b) {
+    const QString x = a.toCaseFolded();
+    const QString y = b.toCaseFolded();
+    if (std::abs(x.size() - y.size()) > 2) return 3;
+    std::vector<std::vector<qsizetype>> d(size_t(x.size() + 1),
+                                          std::vector<qsizetype>(size_t(y.size() + 1)));
+    for (qsizetype i = 0; i <= x.size(); ++i) d[size_t(i)][0] = i;
+    for (qsizetype j = 0; j <= y.size(); ++j) d[0][size_t(j)] = j;
+    for (qsizetype i = 1; i <= x.size(); ++i) {
+        for (qsizetype j = 1; j <= y.size(); ++j) {
+            const size_t u = size_t(i);
+            const size_t v = size_t(j);
+            const qsizetype changed = x.at(i - 1) == y.at(j - 1) ? 0 : 1;
+            d[u][v] = std::min({d[u - 1][v] + 1, d[u][v - 1] + 1, d[u - 1][v - 1] + changed});
+            if (i > 1 && j > 1 && x.at(i - 1) == y.at(j - 2) && x.at(i - 2) == y.at(j - 1))
+                d[u][v] = std::min(d[u][v], d[u - 2][v - 2] + 1);
+        }
+    }
+    return int(d.back().back());
+}
+
+// The section of `layout` a heading named `name` was meant for: the one of
+// that name (`exact`), else the one whose name it misspells by a letter (two
+// in a name of six letters or more) or its blanks, where only one is that
+// near. Nothing when none is: a section the program does not read.
+struct MeantSection {
+    const SettingsSection* section = nullptr;
+    bool exact = false;
+};
+MeantSection meantSection(const SettingsLayout& layout, const QString& name) {
+    if (const SettingsSection* s = sectionOf(layout, name)) return {s, true};
+    QString joined;
+    for (const QChar c : name) {
+        if (!c.isSpace()) joined += c;
+    }
+    if (!plainName(joined)) return {};
+    const SettingsSection* nearest = nullptr;
+    int best = 3;
+    bool tie = false;
+    for (const SettingsSection& s : layout) {
+        const int d = nameDistance(joined, s.name);
+        if (d > (s.name.size() >= 6 ? 2 : 1)) continue;
+        if (d < best) {
+            nearest = &s;
+            best = d;
+            tie = false;
+        } else if (d == best) {
+            tie = true;
+        }
+    }
+    return {tie ? nullptr : nearest, false};
+}
+
+// How a line that may be a heading is written: a name between brackets of
+// any kind (one or more on either side, or on one side only), before a
+// colon, in double quotes, or alone, then what follows.
+struct HeadingShape {
+    QString name;  // as written, without the blanks around it
+    QString rest;  // after its marks: nothing, a note, or other text
+    int opens = 0;
+    int closes = 0;
+    bool halfWidth = true;  // every bracket it has is "[" or "]"
+    bool colon = false;
+    bool quotes = false;
+};
+HeadingShape headingShape(const QString& text) {
+    HeadingShape h;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    for (; i < n && opener(text.at(i)); ++i) {
+        ++h.opens;
+        h.halfWidth = h.halfWidth && text.at(i) == u'[';
+    }
+    if (h.opens == 0 && i < n && quoteMark(text.at(i))) {
+        h.quotes = true;
+        ++i;
+    }
+    // The name ends at a bracket that closes one it opens with ("[Mail
+    // (送受信)]" is named "Mail (送受信)"), or at any, where none opens it.
+    QString pairs;
+    for (qsizetype o = 0; o < h.opens; ++o)
+        pairs += kAnyClosers[QStringView(kAnyOpeners).indexOf(folded(text.at(o)))];
+    auto ends = [&](QChar c) { return h.opens == 0 ? closer(c) : pairs.contains(folded(c)); };
+    const qsizetype from = i;
+    while (i < n && !ends(text.at(i)) && text.at(i) != u';' && text.at(i) != u'#' &&
+           !(h.quotes && quoteMark(text.at(i))))
+        ++i;
+    h.name = text.mid(from, i - from).trimmed();
+    if (h.quotes) {
+        // Without its closing quote it is no name in quotes.
+        if (i == n || !quoteMark(text.at(i))) h.quotes = false;
+        if (h.quotes) ++i;
+    }
+    for (; i < n && closer(text.at(i)); ++i) {
+        ++h.closes;
+        h.halfWidth = h.halfWidth && text.at(i) == u']';
+    }
+    h.rest = text.mid(i).trimmed();
+    if (h.opens == 0 && h.closes == 0 && !h.quotes &&
+        (h.name.endsWith(u':') || h.name.endsWith(u'：'))) {
+        h.colon = true;
+        h.name.chop(1);
+        h.name = h.name.trimmed();
+    }
+    return h;
+}
+
+// What a heading written as `h` (its name read as `name`) should be:
+// the heading of the section it was meant for, its note kept, never a note.
+ParsedLine headingFault(const HeadingShape& h, const QString& name, const MeantSection& meant,
+                        const SettingsLayout* layout) {
+    const QString mended = meant.section ? meant.section->name : name;
+    const bool brackets = h.opens > 0 || h.closes > 0;
+    ParsedLine p;
+    if (h.opens == 1 && h.closes == 1 && h.halfWidth) {
+        // "[Install] 北海道": a note without its ";", or a name cut short.
+        p = fault(
+            QStringLiteral("見出しの「]」の後ろに、メモではない文字があります。"),
+            QStringLiteral("「]」の後ろの文字を削除するか（%1）、メモであれば「;」を"
+                           "付けて下さい（%2）。"),
+            {QStringLiteral("[%1]").arg(mended), QStringLiteral("[%1] ; %2").arg(mended, h.rest)});
+    } else if (h.opens == 1 && h.closes == 0 && h.halfWidth) {
+        // Left open: a note after the name belongs after the "]".
+        const QString reason = QStringLiteral("「[」で始まる行が「]」で閉じられていません。");
+        p = h.rest.isEmpty()
+                ? fault(reason, QStringLiteral("行の終わりに「]」を付けて下さい（%1）。"),
+                        {QStringLiteral("[%1]").arg(mended)})
+                : fault(reason, QStringLiteral("見出しの名前の後ろに「]」を付けて下さい（%1）。"),
+                        {QStringLiteral("[%1] %2").arg(mended, h.rest)});
+    } else if (h.opens > 0 && h.closes > 0 && h.halfWidth) {
+        p = fault(QStringLiteral("見出しの「[」や「]」が二重になっています。"),
+                  QStringLiteral("見出しは「[」と「]」一つずつで囲んで下さい（%1）。"),
+                  {headingLine(mended, h.rest)});
+    } else if (!brackets && !h.colon && !h.quotes) {
+        // A section's name alone on its line.
+        p = fault(QStringLiteral("「設定名=値」の形になっていません。"),
+                  QStringLiteral("項目の見出しであれば、半角の「[」と「]」で囲んで下さい（%1）。"),
+                  {headingLine(mended, h.rest)});
+        p.keyUnclear = true;
+    } else {
+        p = otherBrackets(mended, h.rest);
+    }
+    if (layout && !meant.section && plainName(name)) {
+        // No section is near: every section the file takes is named, and
+        // none is chosen for the user.
+        p.reason += QStringLiteral("「%1」という項目はありません。").arg(name);
+        p.advice =
+            QStringLiteral("見出しは、半角の「[」と「]」で囲んだ次のどれかにして下さい。\r%1")
+                .arg(sectionsOf(*layout));
+        p.adviceLines.clear();
+        p.keyUnclear = false;
+    } else if (meant.section && !meant.exact) {
+        p.reason += QStringLiteral("「%1」という項目はありません（[%2] の見出しと思われます）。")
+                        .arg(name, meant.section->name);
+    }
+    return p;
+}
+
+// What line `text` (trimmed, neither blank nor a note) is as a heading:
+// the heading the file takes ("[name]", a note or nothing after it), one
+// written another way (the heading it should be), or nullopt: no heading.
+// The one place that tells a heading: the parser reads by it, and the
+// boxes show and mend by it. With `layout`, a name misspelt or in
+// full-width letters is mended into its section's; a line that names a
+// section alone, in quotes or with a colon ("Mail", "\"Mail\"", "Mail:") is
+// one too.
+std::optional<ParsedLine> readHeading(const QString& text, const SettingsLayout* layout) {
+    const HeadingShape h = headingShape(text);
+    const QString name = headingName(h.name);
+    const bool noteAfter = h.rest.isEmpty() || startsNote(h.rest);
+    if (h.opens == 1 && h.closes == 1 && h.halfWidth && noteAfter) {
+        ParsedLine p;
+        p.kind = ParsedLine::Section;
+        p.name = name;
+        return p;
+    }
+    const MeantSection meant = layout ? meantSection(*layout, name) : MeantSection{};
+    // A line that starts with a square bracket is a heading whatever
+    // follows; any other only where nothing else is meant: a name alone
+    // in brackets (a section's with text after it, kept as a note), a word
+    // before a colon that is no key's name, a section's name in quotes or
+    // alone (else it may be the half of a wrapped password).
+    if (!QStringView(kOpeners).contains(text.front())) {
+        if (h.opens > 0 || h.closes > 0) {
+            if (!plainName(name) || (!noteAfter && !(h.closes > 0 && meant.section)))
+                return std::nullopt;
+        } else if (!noteAfter) {
+            return std::nullopt;
+        } else if (h.colon) {
+            if (!oneWord(name) || (layout && !meant.section && keyName(*layout, name)))
+                return std::nullopt;
+        } else if (h.quotes) {
+            if (!meant.section) return std::nullopt;
+        } else if (!meant.exact) {
+            return std::nullopt;
+        }
+    }
+    return headingFault(h, name, meant, layout);
 }
 
 // How a box ends what it says, by when the file is checked.
@@ -198,7 +439,7 @@ QString shownLine(const QString& line, const QString& group, const SettingsLayou
                maskValue(line.mid(eq + 1), key ? masks.secret : masks.value, masks.quotes);
     }
     // A heading, or a section's name in any brackets, holds no value.
-    if (QStringView(kOpeners).contains(text.front()) || meantHeading(text, layout)) return line;
+    if (readHeading(text.trimmed(), &layout)) return line;
     // "Key value", "Key: value": a key the section knows, then its value.
     auto separator = [](QChar c) { return QStringView(u" \t　:：").contains(c); };
     qsizetype from = 0;
@@ -291,94 +532,15 @@ QString unusableValueText(int number, const QString& text, const QString& group,
     return said;
 }
 
-// What a line of `raw` holds; a fault says why it holds nothing readable.
-struct ParsedLine {
-    enum Kind { Nothing, Section, Setting, Fault } kind = Nothing;
-    QString name;  // the section's, or the key
-    QString value;
-    QString reason;
-    QString advice;  // "%1" … for the lines of `adviceLines`
-    QStringList adviceLines;
-    bool keyUnclear = false;
-};
-
-ParsedLine fault(const QString& reason, const QString& advice, const QStringList& lines = {}) {
-    ParsedLine p;
-    p.kind = ParsedLine::Fault;
-    p.reason = reason;
-    p.advice = advice;
-    p.adviceLines = lines;
-    return p;
-}
-
-// The half-width heading of `name`, with the note `rest` kept as one:
-// advice never turns a heading into a note, which would put the lines
-// under it into the section above (a mail password into [GradingFtp]).
-QString headingLine(const QString& name, const QString& rest) {
-    const QString heading = QStringLiteral("[%1]").arg(name);
-    if (rest.isEmpty()) return heading;
-    return heading + (startsNote(rest) ? QStringLiteral(" ") : QStringLiteral(" ; ")) + rest;
-}
-
-ParsedLine otherBrackets(const QString& name, const QString& rest) {
-    return fault(QStringLiteral("項目の見出しが、半角の「[」と「]」で囲まれていません。"),
-                 QStringLiteral("見出しは半角の「[」と「]」で囲んで下さい（%1）。"),
-                 {headingLine(name, rest)});
-}
-
-// "[name]", "[name] ; note", and what a heading that is neither should be.
-ParsedLine parseHeading(const QString& text) {
-    ParsedLine p;
-    const bool wideOpen = text.front() != u'[';
-    const qsizetype close = firstOf(text, kClosers, 1);
-    if (close > 0) {
-        const QString name = text.mid(1, close - 1).trimmed();
-        const QString rest = text.mid(close + 1).trimmed();
-        if (wideOpen || text.at(close) != u']') return otherBrackets(name, rest);
-        if (rest.isEmpty() || startsNote(rest)) {
-            p.kind = ParsedLine::Section;
-            p.name = name;
-            return p;
-        }
-        // "[Install] 北海道": a note without its ";", or a name cut short.
-        return fault(
-            QStringLiteral("見出しの「]」の後ろに、メモではない文字があります。"),
-            QStringLiteral("「]」の後ろの文字を削除するか（%1）、メモであれば「;」を"
-                           "付けて下さい（%2）。"),
-            {QStringLiteral("[%1]").arg(name), QStringLiteral("[%1] ; %2").arg(name, rest)});
-    }
-    // Left open: a note after the name belongs after the "]".
-    qsizetype note = -1;
-    for (const QChar mark : {QLatin1Char(';'), QLatin1Char('#')}) {
-        const qsizetype i = text.indexOf(mark);
-        if (i > 0 && (note < 0 || i < note)) note = i;
-    }
-    if (wideOpen) {
-        return otherBrackets(text.mid(1, note < 0 ? -1 : note - 1).trimmed(),
-                             note < 0 ? QString() : text.mid(note));
-    }
-    const QString reason = QStringLiteral("「[」で始まる行が「]」で閉じられていません。");
-    if (note < 0)
-        return fault(reason, QStringLiteral("行の終わりに「]」を付けて下さい（%1）。"),
-                     {text + u']'});
-    return fault(reason, QStringLiteral("見出しの名前の後ろに「]」を付けて下さい（%1）。"),
-                 {QStringLiteral("[%1] %2").arg(text.mid(1, note - 1).trimmed(), text.mid(note))});
-}
-
-// A line without "=": a setting written another way ("Mode 11",
-// "RegionCode＝01000" with the input method on), a heading without its
-// "[" ("Mail]"), or a note without its ";".
+// A line without "=" that is no heading: a setting written another way
+// ("Mode 11", "RegionCode＝01000" with the input method on), or a note
+// without its ";".
 ParsedLine parseWithoutEquals(const QString& text) {
     const qsizetype wide = text.indexOf(u'＝');
     if (wide > 0 && !text.left(wide).trimmed().isEmpty()) {
         return fault(QStringLiteral("「=」が全角の「＝」で書かれています。"),
                      QStringLiteral("半角の「=」にして下さい（%1）。"),
                      {text.left(wide).trimmed() + u'=' + withoutBlanks(text.mid(wide + 1))});
-    }
-    if (const qsizetype close = firstOf(text, kClosers); close > 0) {
-        const QString rest = text.mid(close + 1).trimmed();
-        if (rest.isEmpty() || startsNote(rest))
-            return otherBrackets(text.left(close).trimmed(), rest);
     }
     // A key, then blanks or a colon, then a value: the setting it would be.
     auto separator = [](QChar c) { return QStringView(u" \t　:：").contains(c); };
@@ -402,7 +564,9 @@ ParsedLine parseWithoutEquals(const QString& text) {
     return p;
 }
 
-ParsedLine parseLine(const QByteArray& raw) {
+// What line `raw` holds. With `layout`, a line is read as a heading of its
+// sections where it names one (readHeading()).
+ParsedLine parseLine(const QByteArray& raw, const SettingsLayout* layout = nullptr) {
     ParsedLine p;
     if (!QUtf8StringView(raw).isValidUtf8()) {
         return fault(QStringLiteral("UTF-8 の文字として読めない部分があります（Shift_JIS など、"
@@ -412,8 +576,10 @@ ParsedLine parseLine(const QByteArray& raw) {
     const QString line = QString::fromUtf8(raw);
     const QString text = line.trimmed();
     if (text.isEmpty() || startsNote(text)) return p;
-    if (QStringView(kOpeners).contains(text.front())) return parseHeading(text);
     const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (eq < 0 || QStringView(kOpeners).contains(text.front())) {
+        if (std::optional<ParsedLine> heading = readHeading(text, layout)) return *heading;
+    }
     if (eq < 0) return parseWithoutEquals(text);
     const QString key = line.left(eq).trimmed();
     if (key.isEmpty()) {
@@ -467,20 +633,90 @@ bool oneLine(const QString& text) {
 
 }  // namespace
 
-SettingsFile SettingsFile::read(const QString& path) {
-    QFile file(path);
-    if (!file.exists()) return {};
-    // One that is there but cannot be read would pass for one without
-    // settings: the defaults would be used, a first start would store them.
-    if (!file.open(QIODevice::ReadOnly)) {
-        SettingsFile f;
-        f.fault_ = SettingsFault{};
-        f.fault_->reason = QStringLiteral(
-            "ファイルを開けません（読み取りの権限がないか、ファイルではありません）。");
-        f.fault_->advice = QStringLiteral("ファイルの読み取り権限を確かめて下さい。");
+PlainFile readPlainFile(const QString& path, qint64 limit) {
+    PlainFile f;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    // Looked at before it is opened: opening a device may do something.
+    if (::stat(name.constData(), &st) != 0) {
+        f.state = errno == ENOENT || errno == ENOTDIR ? PlainFile::Missing : PlainFile::Unreadable;
         return f;
     }
-    return parse(file.readAll());
+    if (!S_ISREG(st.st_mode)) {
+        f.state = PlainFile::NotPlain;
+        return f;
+    }
+    // Without waiting: a pipe put in its place meanwhile opens at once, and
+    // is refused as what it is.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        f.state = errno == ENOENT || errno == ENOTDIR ? PlainFile::Missing : PlainFile::Unreadable;
+        return f;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        f.state = PlainFile::NotPlain;
+    } else {
+        // One byte past the limit tells a file larger than it.
+        f.bytes.resize(
+            qsizetype(std::min<qint64>(limit + 1, std::max<qint64>(st.st_size + 1, 4096))));
+        qsizetype got = 0;
+        for (;;) {
+            if (got == f.bytes.size()) {
+                if (got > limit) break;
+                f.bytes.resize(qsizetype(std::min<qint64>(limit + 1, qint64(got) * 2)));
+            }
+            const ssize_t n = ::read(fd, f.bytes.data() + got, size_t(f.bytes.size() - got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                f.state = PlainFile::Unreadable;
+                break;
+            }
+            if (n == 0) break;
+            got += n;
+        }
+        if (f.state == PlainFile::Read && got > limit) {
+            f.state = PlainFile::TooLarge;
+            got = qsizetype(limit);
+        }
+        f.bytes.truncate(got);
+    }
+    ::close(fd);
+    if (f.state == PlainFile::Unreadable || f.state == PlainFile::NotPlain) f.bytes.clear();
+    return f;
+}
+
+SettingsFile SettingsFile::read(const QString& path) {
+    const PlainFile file = readPlainFile(path, kSettingsFileMaxBytes);
+    if (file.state == PlainFile::Missing) return {};
+    if (file.state == PlainFile::Read) return parse(file.bytes);
+    // One that is there but cannot be read would pass for one without
+    // settings: the defaults would be used, a first start would store them.
+    SettingsFile f;
+    f.fault_ = SettingsFault{};
+    switch (file.state) {
+        case PlainFile::NotPlain:
+            f.fault_->reason = QStringLiteral(
+                "通常のファイルではありません（フォルダ、名前付きパイプ、デバイスなど、"
+                "またはそれを指すリンクです）。");
+            f.fault_->advice = QStringLiteral(
+                "設定ファイルは、UTF-8 で保存した通常のテキストファイルにして下さい。");
+            break;
+        case PlainFile::TooLarge:
+            f.fault_->reason =
+                QStringLiteral(
+                    "ファイルが大きすぎます（%1 KB を超えています）。設定ファイルでは"
+                    "ないファイルかもしれません。")
+                    .arg(kSettingsFileMaxBytes / 1024);
+            f.fault_->advice = QStringLiteral(
+                "設定ファイルの中身を確かめて下さい（設定ファイルは、ふつう数 KB です）。");
+            break;
+        default:
+            f.fault_->reason = QStringLiteral(
+                "ファイルを開けません（読み取りの権限がないか、読み取りに失敗しました）。");
+            f.fault_->advice = QStringLiteral("ファイルの読み取り権限を確かめて下さい。");
+            break;
+    }
+    return f;
 }
 
 SettingsFile SettingsFile::parse(const QByteArray& bytes) {
@@ -567,7 +803,16 @@ QString SettingsFile::unusedLines(const QString& file, const SettingsLayout& lay
         const SettingsSection* section = sectionOf(layout, l.group);
         if (l.heading) {
             if (section) continue;
-            named << QStringLiteral("%1行目：[%2] という項目はありません。").arg(number, l.group);
+            // Named as written ("[Ｍｉａｌ]"); one that misspells a section's
+            // name is mended into it, its note kept.
+            const HeadingShape h = headingShape(QString::fromUtf8(l.raw).trimmed());
+            QString said =
+                QStringLiteral("%1行目：[%2] という項目はありません。").arg(number, h.name);
+            if (const MeantSection meant = meantSection(layout, l.group); meant.section) {
+                said += QStringLiteral("[%1] の見出しであれば、名前を直して下さい（%2）。")
+                            .arg(meant.section->name, headingLine(meant.section->name, h.rest));
+            }
+            named << said;
             sections = true;
         } else if (l.group.isEmpty()) {
             // A key no section knows may be the half of a password as well.
@@ -612,6 +857,106 @@ QString SettingsFile::unusedLines(const QString& file, const SettingsLayout& lay
                "%5\r\r%6")
         .arg(QDir::toNativeSeparators(file), cannotGoOn(when), named.join(QStringLiteral("\r")),
              listed.join(QStringLiteral("\r")), away, mendAndRetry(when));
+}
+
+QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout& layout,
+                                      SettingsCheck when) const {
+    // Lines `first` to `last` (counted from 0) as a box names them.
+    auto span = [](size_t first, size_t last) {
+        return first == last ? QStringLiteral("%1行目").arg(first + 1)
+                             : QStringLiteral("%1行目～%2行目").arg(first + 1).arg(last + 1);
+    };
+    QStringList named;
+    size_t next = 0;  // the lines before it are named already
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const Line& l = lines_[i];
+        if (i < next || l.broken || l.key.isEmpty()) continue;
+        const SettingsSection* section = sectionOf(layout, l.group);
+        if (!section || section->key(l.key)) continue;
+        // The sections whose key it is. A password's key alone tells
+        // nothing of where it belongs: "Password" under [Ftp] is as often
+        // "Password1" mistyped as a mail account's.
+        std::vector<const SettingsSection*> owners;
+        for (const SettingsSection& s : layout) {
+            const SettingKey* k = s.key(l.key);
+            if (k && k->kind != SettingKind::Secret) owners.push_back(&s);
+        }
+        if (owners.empty()) continue;
+        auto takenBy = [&](const QString& key) {
+            std::vector<const SettingsSection*> kept;
+            for (const SettingsSection* s : owners) {
+                if (s->key(key)) kept.push_back(s);
+            }
+            return kept;
+        };
+        // The lines below that go with it: up to a heading, a key none of
+        // those sections takes, or a key written a second time.
+        QStringList keys{l.key};
+        QStringList foreign{l.key};
+        size_t last = i;
+        for (size_t j = i + 1; j < lines_.size(); ++j) {
+            const Line& m = lines_[j];
+            if (m.heading || m.broken) break;
+            if (m.key.isEmpty()) continue;
+            const std::vector<const SettingsSection*> kept = takenBy(m.key);
+            if (kept.empty() || keys.contains(m.key, Qt::CaseInsensitive)) break;
+            owners = kept;
+            keys << m.key;
+            if (!section->key(m.key)) foreign << m.key;
+            last = j;
+        }
+        // Lines right above it that either section may hold (User,
+        // Password): whether the heading goes above them or below cannot
+        // be told, and the wrong place gives one server's account to the
+        // other.
+        QStringList above;
+        size_t first = i;
+        while (first > next) {
+            const Line& m = lines_[first - 1];
+            if (m.heading || m.broken || m.key.isEmpty() || takenBy(m.key).empty() ||
+                keys.contains(m.key, Qt::CaseInsensitive) ||
+                above.contains(m.key, Qt::CaseInsensitive))
+                break;
+            above.prepend(m.key);
+            --first;
+        }
+        next = last + 1;
+        QStringList headings;
+        for (const SettingsSection* s : owners) headings << QStringLiteral("[%1]").arg(s->name);
+        const QString owner = headings.join(QStringLiteral(" か "));
+        QString said =
+            QStringLiteral("%1：%2 は、").arg(span(i, last), keys.join(QStringLiteral("、"))) +
+            QStringLiteral(
+                "%1 の設定名です（%2 は [%3] にはありません）。%1 の見出しが抜けているか、メモ"
+                "にされたため、[%3] の設定として読まれています。")
+                .arg(owner, foreign.join(QStringLiteral("、")), section->name);
+        if (owners.size() > 1) {
+            said += QStringLiteral(
+                        "どの項目の設定かを確かめて、その設定の最初の行の前に、その項目の見出しを"
+                        "書いて下さい（%1 のどれか）。")
+                        .arg(headings.join(QStringLiteral("、")));
+        } else if (!above.isEmpty()) {
+            said += QStringLiteral(
+                        "すぐ上の%1の %2 は、[%3] にも %4 にもある設定名です。%4 の見出しを、%4 "
+                        "の設定の最初の行の前に書いて下さい（%5行目の前、またはその上の行が %4 の"
+                        "設定であれば%6行目の前）。")
+                        .arg(span(first, i - 1), above.join(QStringLiteral("、")), section->name,
+                             owner, QString::number(i + 1), QString::number(first + 1));
+        } else {
+            said += QStringLiteral("%1行目の前に、%2 の見出しを書いて下さい（%2）。")
+                        .arg(QString::number(i + 1), owner);
+        }
+        named << said;
+    }
+    if (named.isEmpty()) return QString();
+    return QStringLiteral(
+               "設定ファイル「%1」に、ほかの項目の設定が、その項目の見出しのないまま書かれて"
+               "いるため、%2。\r\r%3\r\r"
+               "見出しのない行は、その上の項目の設定として読まれます。パスワードやアカウントが"
+               "ほかのサーバーに送られないよう、見出しを書くまで、この設定ファイルは使いません。"
+               "\r\r%4")
+        .arg(QDir::toNativeSeparators(file), cannotGoOn(when), named.join(QStringLiteral("\r\r")),
+             mendAndRetry(when));
 }
 
 QString SettingsFile::repeatedKeys(const QString& file, const SettingsLayout& layout,
@@ -776,26 +1121,21 @@ QString settingsFaultMessage(const QString& file, const SettingsFault& fault,
     QString advice = fault.advice;
     QStringList lines = fault.adviceLines;
     bool keys = fault.keyUnclear;
-    // A section's name in brackets other than "[" "]" ("「Mail」" as the
-    // input method types "[Mail]", "（Mail）", "［Ｍａｉｌ］") or alone on its
-    // line ("Mail"): the heading it was meant to be, never a note that
-    // would put the lines under it into the section above.
-    if (const std::optional<MeantHeading> meant = meantHeading(fault.text, layout);
-        meant && !(meant->brackets && meant->halfWidth)) {
-        if (meant->brackets) {
-            const ParsedLine heading = otherBrackets(meant->section->name, meant->rest);
-            reason = heading.reason;
-            advice = heading.advice;
-            lines = heading.adviceLines;
-            keys = false;
-        } else {
-            lines = QStringList{headingLine(meant->section->name, meant->rest)};
-            advice =
-                QStringLiteral("項目の見出しであれば、半角の「[」と「]」で囲んで下さい（%1）。");
+    // The line read again with the sections of `layout`: a heading in other
+    // brackets, misspelt, or a section's name alone ("「Mial」", "Mail:") is
+    // advised as the heading it was meant to be, never as a note that
+    // would put the lines under it into the section above. (A line that is
+    // not UTF-8 keeps what was said of it.)
+    if (!fault.text.contains(QChar::ReplacementCharacter)) {
+        if (const ParsedLine p = parseLine(fault.text.toUtf8(), &layout);
+            p.kind == ParsedLine::Fault) {
+            reason = p.reason;
+            advice = p.advice;
+            lines = p.adviceLines;
+            keys = p.keyUnclear;
         }
     }
-    for (QString& line : lines)
-        line = shownLine(line, fault.group, layout, adviceMasks(), fault.keyUnclear);
+    for (QString& line : lines) line = shownLine(line, fault.group, layout, adviceMasks(), keys);
     advice = fillIn(advice, lines);
     if (const SettingsSection* section = sectionOf(layout, fault.group); section && keys)
         advice += QStringLiteral("\r") + keysOf(*section);
@@ -810,6 +1150,10 @@ QString settingsFaultMessage(const QString& file, const SettingsFault& fault,
 QString settingsFileProblem(const QString& file, const SettingsFile& ini,
                             const SettingsLayout& layout, SettingsCheck when) {
     if (ini.fault()) return settingsFaultMessage(file, *ini.fault(), layout, when);
+    // Lines of one section under the heading of another: its heading is
+    // to be given back above them, before anything else is said of them.
+    if (const QString missing = ini.missingHeadings(file, layout, when); !missing.isEmpty())
+        return missing;
     // A key written twice before a line nothing reads: where a heading
     // went missing, the keys of both sections meet in one, and the lines
     // of the lost section are to be given back their heading, not put away.

@@ -8,6 +8,26 @@
 
 namespace app {
 
+// A file of settings read whole, within a bound and without waiting: its
+// path, through its links, must lead to a plain file. A pipe put in its
+// place would hold the start until someone wrote into it, a device such as
+// /dev/zero would fill the memory.
+struct PlainFile {
+    enum State {
+        Read,        // `bytes` hold it whole
+        Missing,     // no file of that name (nor a link that leads to one)
+        NotPlain,    // a folder, a pipe, a device, a socket
+        TooLarge,    // larger than the limit: `bytes` hold its first bytes
+        Unreadable,  // not to be opened or read (permissions, a read error)
+    } state = Read;
+    QByteArray bytes;
+};
+PlainFile readPlainFile(const QString& path, qint64 limit);
+
+// No settings file is larger: one is a few kilobytes, and a larger one is
+// some other file, refused.
+inline constexpr qint64 kSettingsFileMaxBytes = 1024 * 1024;
+
 // A line of a settings file that cannot be read as a setting.
 struct SettingsFault {
     int line = 0;    // counted from 1; 0: the file as a whole
@@ -72,7 +92,8 @@ struct CheckedSettings;
 // - A line of blanks, or one whose first character past the blanks is ";"
 //   or "#" (a note), says nothing.
 // - "[name]" starts the section `name`; a note may follow it ("[name] ;
-//   ..."), as it may stand on a line of its own.
+//   ..."), as it may stand on a line of its own. The name is read with its
+//   full-width letters as the letters they are: "[Ｍａｉｌ]" is [Mail].
 // - Section and key names are the same in either case: "[install]" and
 //   "regioncode" are [Install] RegionCode, as the user meant them.
 // - "key=value": the key is the text before the first "=", the value all
@@ -85,9 +106,11 @@ struct CheckedSettings;
 //   whether it can take that value (unusableValues()).
 // - Any other line cannot be read: a value that opens a quote and does not
 //   close it, a line without "=" or without a key before it, a "[" without
-//   its "]" or with other text than a note after it, a heading in
-//   full-width brackets ("［Mail］"), a line that is not UTF-8. The first
-//   of them is the fault(); the lines around it are read all the same.
+//   its "]" or with other text than a note after it, a heading written
+//   another way (in other brackets "［Mail］" "「Mail」", doubled "[[Mail]]",
+//   with a colon "Mail:"), a line that is not UTF-8. The first of them is
+//   the fault(); the lines around it are read all the same. What a heading
+//   is, is decided in one place, which the parser and the boxes share.
 // A key written twice in its section: find() gives the later line, and
 // repeatedKeys() names both.
 // A program opens its settings file only through readSettings()
@@ -112,6 +135,13 @@ class SettingsFile {
     // a line of its own.
     QString unusedLines(const QString& file, const SettingsLayout& layout,
                         SettingsCheck when = SettingsCheck::AtStart) const;
+    // Every run of lines under a heading whose keys are another section's
+    // ("Send", "Receive" under [GradingFtp]): that section's heading is
+    // missing above them (lost, or made a note), and the box names it and
+    // where it goes; "" when there is none. A password's key alone names
+    // no section.
+    QString missingHeadings(const QString& file, const SettingsLayout& layout,
+                            SettingsCheck when = SettingsCheck::AtStart) const;
     // Every key of `layout` written more than once in its section, each
     // with all of its lines; "" when there is none. The later line would
     // hold in silence, and it may be one that belongs to another section
@@ -168,17 +198,21 @@ class SettingsFile {
 // the keys of the line's section, from `layout`, where the key is unclear).
 // A value, on the line and in the advice, is shown only where `layout`
 // knows its key, in the line's section, as one that holds no secret. A
-// line that reads as a heading of `layout` in other brackets ("「Mail」",
-// "（Mail）") or none ("Mail") is shown, and mended into that heading.
+// line that looks like a heading (a name alone in any brackets, or with a
+// colon; a section's name in quotes or alone: "「Mail」", "Mail:", "Mail")
+// is shown and advised as a heading, never as a note: mended into the
+// section of `layout` it names or misspells by a letter ("「Mial」" into
+// [Mail]), else with the sections `layout` takes named.
 QString settingsFaultMessage(const QString& file, const SettingsFault& fault,
                              const SettingsLayout& layout = {},
                              SettingsCheck when = SettingsCheck::AtStart);
 
 // What keeps a program from starting on its settings file `file`, or a use
-// from going on: the first line that cannot be read, else every key
-// written twice in its section, else every line that `layout` does not
-// hold, else every value its key cannot take. "" when each line is read
-// and used.
+// from going on: the first line that cannot be read, else every run of
+// lines under the heading of a section they are not of (missingHeadings()),
+// else every key written twice in its section, else every line that
+// `layout` does not hold, else every value its key cannot take. "" when
+// each line is read and used.
 QString settingsFileProblem(const QString& file, const SettingsFile& ini,
                             const SettingsLayout& layout,
                             SettingsCheck when = SettingsCheck::AtStart);

@@ -150,10 +150,13 @@ std::function<delivery::Outcome(const QString&)> copiedFrom(const QString& sourc
 }  // namespace
 
 std::optional<UpdateInfo> readUpdateInfo(const QString& folder) {
-    QFile file(inFolder(folder, QLatin1String(kInfoFile)));
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray content = file.read(64 * 1024);
-    if (file.error() != QFileDevice::NoError) return std::nullopt;
+    // Read as the settings are: a pipe or a device in its place is refused,
+    // never waited on; no more of it than two short items need.
+    const app::PlainFile file =
+        app::readPlainFile(inFolder(folder, QLatin1String(kInfoFile)), 64 * 1024);
+    if (file.state != app::PlainFile::Read && file.state != app::PlainFile::TooLarge)
+        return std::nullopt;
+    const QByteArray& content = file.bytes;
     qsizetype pos = 0;
     QStringDecoder cp932("Windows-31J");
     UpdateInfo info;

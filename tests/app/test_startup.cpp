@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 #include "ShellTestSupport.h"
 #include "TestAppFolder.h"
@@ -55,6 +57,35 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+}
+
+// A line a settings box offers as mended, as a user follows it: in place
+// of line `line`, or before it (a heading missing above it).
+struct Mend {
+    int line = 0;
+    bool before = false;
+    QByteArray text;
+};
+// The mended lines of box `text` that read as a line of the file (a
+// heading, a setting, a note), each in parentheses after the line it is
+// for ("5行目：…", "5行目の前に…").
+std::vector<Mend> mendsOf(const QString& text) {
+    std::vector<Mend> mends;
+    Mend at;
+    QRegularExpressionMatchIterator it =
+        QRegularExpression(QStringLiteral("(\\d+)行目(の前に)?|（([^（）]*)）")).globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.capturedStart(1) >= 0) {
+            at.line = m.captured(1).toInt();
+            at.before = m.capturedStart(2) >= 0;
+            continue;
+        }
+        at.text = m.captured(3).toUtf8();
+        if (!at.text.trimmed().isEmpty() && !app::SettingsFile::parse(at.text).fault())
+            mends.push_back(at);
+    }
+    return mends;
 }
 
 // A work screen whose save step leaves a mark in the working file.
@@ -704,6 +735,13 @@ class TestStartup : public QObject {
         QTest::newRow("a section nothing reads, at a later start")
             << "Instal/Mode" << QVariant(11) << "hokkaido"
             << QStringList{"[Instal] という項目はありません", "[Install]、[Company]"} << QVariant();
+        // The settings file is read only as a plain file within a bound: a
+        // pipe in its place would hold the start for ever.
+        QTest::newRow("the settings a link to a pipe")
+            << "" << QVariant() << "settings a pipe"
+            << QStringList{"設定ファイル「", "dorvane.ini」を読み込めないため、起動できません",
+                           "通常のファイルではありません"}
+            << QVariant();
         QTest::newRow("a region code of four digits")
             << "Install/RegionCode" << QVariant("0100") << ""
             << QStringList{"RegionCode", "「0100」", "5桁"} << QVariant();
@@ -804,6 +842,13 @@ class TestStartup : public QObject {
             }
         }
         if (!setting.isEmpty()) writeSettings(app.path(), {{setting, value}});
+        if (damage == QLatin1String("settings a pipe")) {
+            const QString settings = app::settingsPath(app.path());
+            const QString pipe = app.file(QStringLiteral("pipe"));
+            QFile::remove(settings);
+            QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+            QVERIFY(QFile::link(pipe, settings));
+        }
         if (damage == QLatin1String("empty")) writeFile(working, QByteArray());
         if (damage == QLatin1String("read-only"))
             QVERIFY(QFile::setPermissions(working, QFile::ReadOwner | QFile::ReadGroup));
@@ -959,7 +1004,10 @@ class TestStartup : public QObject {
     // start leaves the data file as it was.
     void theSettingsBoxAdviceFollowedStarts_data() {
         QTest::addColumn<QByteArray>("typed");  // the first line of [Install], or the key's line
-        QTest::addColumn<int>("follow");        // the mended line taken; -1: no box
+        // The mended line taken, of those the box offers; -1: no box. With
+        // another section's lines (`tail`), every mended line each box
+        // offers is followed, round after round, until the program starts.
+        QTest::addColumn<int>("follow");
         QTest::addColumn<int>("mode");
         // Lines after [Install]; `typed` takes the place of the one "@".
         QTest::addColumn<QByteArrayList>("tail");
@@ -1010,6 +1058,37 @@ class TestStartup : public QObject {
             << QByteArray("「Mail」；送受信") << 0 << 11 << ftpThenMail;
         QTest::newRow("a heading in full-width letters and brackets")
             << QByteArray("［Ｍａｉｌ］") << 0 << 1 << ftpThenMail;
+        // A heading misspelt or typed another way above the mail account,
+        // below an FTP section that has no account of its own: whichever
+        // advice is followed, the mail lines end under [Mail], never under
+        // [GradingFtp], whose server they would sign on to.
+        const QByteArrayList ftpThenMailAccount{"[GradingFtp]",
+                                                "Host=ftp.example.jp",
+                                                "@",
+                                                "Send=smtp://mail.example.jp:587",
+                                                "Receive=pop3://mail.example.jp",
+                                                "User=mail-user",
+                                                "Password=mail2024x",
+                                                "From=office@example.jp",
+                                                "StartTls=1"};
+        QTest::newRow("a misspelt heading in corner brackets above the mail account")
+            << QByteArray("「Mial」") << 0 << 1 << ftpThenMailAccount;
+        QTest::newRow("a heading in double quotes above the mail account")
+            << QByteArray("\"Mail\"") << 0 << 11 << ftpThenMailAccount;
+        QTest::newRow("a heading with a colon above the mail account")
+            << QByteArray("Mail:") << 0 << 1 << ftpThenMailAccount;
+        QTest::newRow("a misspelt heading above the mail account")
+            << QByteArray("[Mial]") << 0 << 11 << ftpThenMailAccount;
+        QTest::newRow("a misspelt heading made a note above the mail account")
+            << QByteArray("; 「Mial」") << 0 << 1 << ftpThenMailAccount;
+        QTest::newRow("a misspelt heading in full-width brackets below an FTP account")
+            << QByteArray("［Mial］") << 0 << 1 << ftpThenMail;
+        QTest::newRow("a heading in full-width letters in half-width brackets")
+            << QByteArray("[Ｍａｉｌ]") << -1 << 1 << ftpThenMailAccount;
+        QTest::newRow("a heading in doubled brackets")
+            << QByteArray("[[Mail]]") << 0 << 11 << ftpThenMailAccount;
+        QTest::newRow("a heading in doubled lenticular brackets")
+            << QByteArray("【【Mail】】") << 0 << 1 << ftpThenMail;
     }
     void theSettingsBoxAdviceFollowedStarts() {
         QFETCH(QByteArray, typed);
@@ -1030,49 +1109,82 @@ class TestStartup : public QObject {
                                                               : 2;
         lines[at] = typed;
         const QString settings = app::settingsPath(app.path());
-        writeFile(settings, lines.join('\n') + '\n');
         const QString working = app.file(QStringLiteral("Dorvane.dat"));
         platform::MessageRecorder boxes;
-        if (follow >= 0) {
+        int starts = 0;
+        // Starts on `file`; refused, follows the box's advice and starts
+        // again.
+        std::function<void(QByteArrayList, int)> start = [&](const QByteArrayList& file,
+                                                             int round) {
+            writeFile(settings, file.join('\n') + '\n');
+            boxes.clear();
             const QByteArray before = readBytes(working);
-            {
-                app::Frm_Main refused;
-                QVERIFY(!refused.Form_Load());
+            auto main = std::make_unique<app::Frm_Main>();
+            if (main->Form_Load()) {
+                ++starts;
+                QVERIFY2(boxes.boxes().empty(),
+                         qPrintable(boxes.boxes().empty() ? QString() : boxes.boxes().back().text));
+                QCOMPARE(GLB.GLB_TiikiCD, QStringLiteral("01"));
+                QCOMPARE(int(GLB.GLB_Kanrisya), mode);
+                QCOMPARE(app::Frm_Command::instance()->TiikiMei->text(),
+                         QStringLiteral("北海道 版"));
+                platform::screens::unloadAll();
+                if (tail.isEmpty()) return;
+                // Each account stays with the server it was written for.
+                const app::CheckedSettings ini = app::readSettings(settings);
+                const qsizetype mail = tail.indexOf("@");
+                for (const char* key : {"User", "Password"}) {
+                    QString ftp = QStringLiteral("<none>");
+                    for (const QByteArray& l : tail.mid(1, mail - 1)) {
+                        if (l.startsWith(QByteArray(key) + '='))
+                            ftp = QString::fromUtf8(l.mid(l.indexOf('=') + 1));
+                    }
+                    QCOMPARE(ini.find(QStringLiteral("GradingFtp"), QLatin1String(key))
+                                 .value_or(QStringLiteral("<none>")),
+                             ftp);
+                }
+                for (const QByteArray& l : tail.mid(mail + 1)) {
+                    QCOMPARE(ini.value(QStringLiteral("Mail"),
+                                       QString::fromUtf8(l.left(l.indexOf('=')))),
+                             QString::fromUtf8(l.mid(l.indexOf('=') + 1)));
+                }
+                return;
             }
+            main.reset();
             QCOMPARE(boxes.boxes().size(), size_t(1));
+            QVERIFY2(follow >= 0, qPrintable(boxes.boxes()[0].text));
             const QString text = boxes.boxes()[0].text;
             QCOMPARE(boxes.boxes()[0].title, QStringLiteral("設定エラー"));
-            QVERIFY2(text.contains(
-                         QStringLiteral("%1行目：%2\n").arg(at + 1).arg(QString::fromUtf8(typed))),
-                     qPrintable(text));
             QCOMPARE(readBytes(working), before);
-            QStringList mended;
-            QRegularExpressionMatchIterator it =
-                QRegularExpression(QStringLiteral("（([^（）]*)）")).globalMatch(text);
-            while (it.hasNext()) mended << it.next().captured(1);
-            QVERIFY2(follow < mended.size(), qPrintable(text));
-            lines[at] = mended[follow].toUtf8();
-            writeFile(settings, lines.join('\n') + '\n');
-            boxes.clear();
-        }
-        app::Frm_Main main;
-        QVERIFY2(main.Form_Load(),
-                 qPrintable(boxes.boxes().empty() ? QString() : boxes.boxes().back().text));
-        QVERIFY(boxes.boxes().empty());
-        QCOMPARE(GLB.GLB_TiikiCD, QStringLiteral("01"));
-        QCOMPARE(int(GLB.GLB_Kanrisya), mode);
-        QCOMPARE(app::Frm_Command::instance()->TiikiMei->text(), QStringLiteral("北海道 版"));
-        if (!tail.isEmpty()) {
-            // Each account stays with the server it was written for.
-            const app::CheckedSettings ini = app::readSettings(settings);
-            QCOMPARE(ini.value(QStringLiteral("GradingFtp"), QStringLiteral("User")),
-                     QStringLiteral("ftp-user"));
-            QCOMPARE(ini.value(QStringLiteral("GradingFtp"), QStringLiteral("Password")),
-                     QStringLiteral("ftp2024x"));
-            QCOMPARE(ini.value(QStringLiteral("Mail"), QStringLiteral("User")),
-                     QStringLiteral("mail-user"));
-        }
-        platform::screens::unloadAll();
+            // A box names the line; no password is shown.
+            if (round == 0 && !typed.startsWith(';')) {
+                QVERIFY2(
+                    text.contains(
+                        QStringLiteral("%1行目：%2").arg(at + 1).arg(QString::fromUtf8(typed))),
+                    qPrintable(text));
+            }
+            QVERIFY2(!text.contains(QStringLiteral("2024x")), qPrintable(text));
+            QVERIFY2(round < 4, qPrintable(text));
+            const std::vector<Mend> mends = mendsOf(text);
+            std::vector<Mend> taken = mends;
+            if (tail.isEmpty()) {
+                QVERIFY2(size_t(follow) < mends.size(), qPrintable(text));
+                taken = {mends[size_t(follow)]};
+            }
+            QVERIFY2(!taken.empty(), qPrintable(text));
+            for (const Mend& m : taken) {
+                QByteArrayList mended = file;
+                if (m.before) {
+                    mended.insert(m.line - 1, m.text);
+                } else {
+                    mended[m.line - 1] = m.text;
+                }
+                start(mended, round + 1);
+                if (QTest::currentTestFailed()) return;
+            }
+        };
+        start(lines, 0);
+        QVERIFY(starts > 0);
     }
 
     // The period is typed and shown in three digits.

@@ -1,6 +1,8 @@
 // The one reading of the settings files of both programs: a value is the
 // text after "=" as typed, and a line that cannot be read is named, never
 // passed over with the lines after it.
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,6 +44,9 @@ class TestSettingsFile : public QObject {
             << "01000" << 0;
         QTest::newRow("names in another case") << QByteArray("[s]\nk=01000\n") << "K"
                                                << "01000" << 0;
+        // As the font draws them: full-width letters are the letters.
+        QTest::newRow("a heading in full-width letters") << QByteArray("[Ｓ]\nK=01000\n") << "K"
+                                                         << "01000" << 0;
         QTest::newRow("CR line ends") << QByteArray("; note\r[S]\rK=01000\r") << "K"
                                       << "01000" << 0;
         // As the settings were written before: sections in name order, a
@@ -139,6 +144,21 @@ class TestSettingsFile : public QObject {
         QTest::newRow("a heading left open in angle brackets")
             << QByteArray("[GradingFtp]\nHost=h\n〈mail\nUser=u\n")
             << QStringList{"3行目：〈mail\r", "（[Mail]）"} << "; 〈mail";
+        // Brackets typed twice are mended into one pair, not into a
+        // heading still doubled.
+        QTest::newRow("a heading in doubled brackets")
+            << QByteArray("[GradingFtp]\nHost=h\n[[Mail]]\nUser=u\n")
+            << QStringList{"3行目：[[Mail]]\r", "二重", "（[Mail]）"} << "（[[Mail]";
+        QTest::newRow("a heading in doubled lenticular brackets with a note")
+            << QByteArray("[GradingFtp]\nHost=h\n【【Mail】】 ; 送受信\nUser=u\n")
+            << QStringList{"（[Mail] ; 送受信）"} << "（[【Mail]";
+        // A name of no section alone in brackets is a heading all the
+        // same: the sections are named, and no note is advised.
+        QTest::newRow("a name of no section in corner brackets")
+            << QByteArray("[GradingFtp]\nHost=h\n「メール」\nUser=u\n")
+            << QStringList{"3行目：「メール」\r", "「メール」という項目はありません",
+                           "項目の見出し：[Install]、[Company]"}
+            << "（;";
     }
     void faultMessage() {
         QFETCH(QByteArray, file);
@@ -203,6 +223,18 @@ class TestSettingsFile : public QObject {
                            "6行目：Password=（パスワードのため表示しません）",
                            "[T] の設定であれば"};
         QTest::newRow("an empty number") << QByteArray("[S]\nN=\n") << QStringList{"2行目：N="};
+        // Another section's keys under a heading: the heading missing
+        // above them is named, with where it goes; where the lines right
+        // above may belong to either section, the place is left to the user.
+        QTest::newRow("another section's keys under a heading made a note")
+            << QByteArray("[S]\nK=1\n; [T]\nM=2\nK=3\nPassword=pr,og\n")
+            << QStringList{"4行目～5行目：M、K は、[T] の設定名です（M は [S] にはありません）",
+                           "4行目の前に、[T] の見出しを書いて下さい（[T]）"};
+        QTest::newRow("another section's key below a key of both")
+            << QByteArray("[S]\nPassword=pr,og\nK=1\nM=2\n")
+            << QStringList{"4行目：M は、[T] の設定名です",
+                           "すぐ上の3行目の K は、[S] にも [T] にもある設定名です",
+                           "（4行目の前、またはその上の行が [T] の設定であれば3行目の前）"};
     }
     void unusedLines() {
         QFETCH(QByteArray, file);
@@ -214,7 +246,7 @@ class TestSettingsFile : public QObject {
              {k,
               {QStringLiteral("Password"), SettingKind::Secret, 0, 0, {}, {}},
               {QStringLiteral("N"), SettingKind::Number, 1, 9, {}, QStringLiteral("1～9の整数")}}},
-            {QStringLiteral("T"), {k}}};
+            {QStringLiteral("T"), {k, {QStringLiteral("M"), SettingKind::Text, 0, 0, {}, {}}}}};
         const QString text = app::settingsFileProblem(QStringLiteral("/tmp/dorvane.ini"),
                                                       SettingsFile::parse(file), layout);
         QCOMPARE(text.isEmpty(), named.isEmpty());
@@ -223,15 +255,46 @@ class TestSettingsFile : public QObject {
     }
 
     // A file that is there but cannot be read is a fault, never a file
-    // without settings; a missing one is.
+    // without settings; a missing one is. Nothing but a plain file within
+    // a bound is read: a pipe would hold the start, a device fill the
+    // memory.
+    void aFileThatCannotBeReadIsAFault_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a folder") << "folder"
+                                  << "通常のファイルではありません";
+        QTest::newRow("a link to a pipe") << "pipe"
+                                          << "通常のファイルではありません";
+        QTest::newRow("a link to /dev/zero") << "/dev/zero"
+                                             << "通常のファイルではありません";
+        QTest::newRow("a file past the bound") << "large"
+                                               << "ファイルが大きすぎます";
+    }
     void aFileThatCannotBeReadIsAFault() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
         QTemporaryDir dir;
-        const QString missing = dir.filePath(QStringLiteral("dorvane.ini"));
-        QVERIFY(app::readSettings(missing).ok());
-        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("dorvane.ini")));
-        const QString text = app::readSettings(missing).problem;
-        QVERIFY2(text.contains(QStringLiteral("「%1」を読み込めない").arg(missing)),
-                 qPrintable(text));
+        const QString path = dir.filePath(QStringLiteral("dorvane.ini"));
+        QVERIFY(app::readSettings(path).ok());
+        if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("dorvane.ini")));
+        } else if (kind == QLatin1String("pipe")) {
+            const QString pipe = dir.filePath(QStringLiteral("pipe"));
+            QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+            QVERIFY(QFile::link(pipe, path));
+        } else if (kind == QLatin1String("large")) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            const QByteArray note = "; " + QByteArray(1021, 'x') + '\n';
+            for (int i = 0; i <= 1024; ++i) QCOMPARE(f.write(note), qint64(note.size()));
+        } else {
+            QVERIFY(QFile::link(kind, path));
+        }
+        const QString text = app::readSettings(path, app::SettingsCheck::AtStart).problem;
+        QVERIFY2(
+            text.contains(QStringLiteral("「%1」を読み込めないため、起動できません").arg(path)),
+            qPrintable(text));
+        QVERIFY2(text.contains(reason), qPrintable(text));
     }
 
     // What is written reads back the same, on a line a person can read.

@@ -2,6 +2,8 @@
 // and from a folder. Whatever fails, "dorvane" and "rev_prog.ini" stay byte
 // for byte as they were and the window stays usable; only a checked new
 // program replaces the old one, and only then does the stamp follow.
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -111,10 +113,10 @@ class TestFrmProvex : public QObject {
     // settings: a line that cannot be read stops the start with a box that
     // names it, before anything is written.
     void start_data() {
-        QTest::addColumn<QByteArray>("content");  // "<absent>": no file
+        QTest::addColumn<QByteArray>("content");  // "<absent>": no file; "<pipe>": a pipe
         QTest::addColumn<QString>("package");     // "" no window
         QTest::addColumn<QString>("stamp");
-        QTest::addColumn<QByteArray>("settings");  // provex.ini; "" none
+        QTest::addColumn<QByteArray>("settings");  // provex.ini; "" none; "<pipe>": a pipe
         QTest::addColumn<QStringList>("refusal");  // named by the settings box
         const QByteArray info("dorvane_update.run,rev_prog\r\n");
         QTest::newRow("one record") << info << "dorvane_update.run"
@@ -133,6 +135,10 @@ class TestFrmProvex : public QObject {
                                  << "" << QByteArray() << QStringList();
         QTest::newRow("a path for a name") << QByteArray("../dorvane,rev_prog") << ""
                                            << "" << QByteArray() << QStringList();
+        // Read as a plain file only: a pipe in its place would hold the
+        // start until someone wrote into it.
+        QTest::newRow("a pipe") << QByteArray("<pipe>") << ""
+                                << "" << QByteArray() << QStringList();
         QTest::newRow("settings as installed, a note first")
             << info << "dorvane_update.run"
             << "rev_prog"
@@ -168,6 +174,11 @@ class TestFrmProvex : public QObject {
             << "rev_prog" << QByteArray("[Ftp]\nHost=ftp.example.jp\nPassword=pr,og;2024\n")
             << QStringList{"provex.ini", "3行目：[Ftp] Password という設定はありません",
                            "Password1、Password2"};
+        QTest::newRow("settings a pipe")
+            << info << "dorvane_update.run"
+            << "rev_prog" << QByteArray("<pipe>")
+            << QStringList{"provex.ini」を読み込めないため、起動できません",
+                           "通常のファイルではありません"};
         QTest::newRow("settings with a section the updater does not read")
             << info << "dorvane_update.run"
             << "rev_prog" << QByteArray("[Ftp]\nHost=\n\n[GradingFtp]\nHost=ftp.example.jp\n")
@@ -181,9 +192,19 @@ class TestFrmProvex : public QObject {
         QFETCH(QByteArray, settings);
         QFETCH(QStringList, refusal);
         QTemporaryDir dir;
-        if (content != "<absent>")
+        auto pipe = [&](const QString& name) {
+            return ::mkfifo(QFile::encodeName(dir.filePath(name)).constData(), 0600) == 0;
+        };
+        if (content == "<pipe>") {
+            QVERIFY(pipe(QStringLiteral("prgup_info.ini")));
+        } else if (content != "<absent>") {
             writeFile(dir.filePath(QStringLiteral("prgup_info.ini")), content);
-        if (!settings.isEmpty()) writeFile(dir.filePath(QStringLiteral("provex.ini")), settings);
+        }
+        if (settings == "<pipe>") {
+            QVERIFY(pipe(QStringLiteral("provex.ini")));
+        } else if (!settings.isEmpty()) {
+            writeFile(dir.filePath(QStringLiteral("provex.ini")), settings);
+        }
         const QStringList files =
             QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         const std::optional<updater::UpdateInfo> info = updater::readUpdateInfo(dir.path());
