@@ -598,6 +598,16 @@ bool mayUse(const QString& path, Use use) {
     return ::faccessat(AT_FDCWD, encoded(path).constData(), how, AT_EACCESS) == 0;
 }
 
+bool mayWriteOver(const QString& path) {
+    struct stat st;
+    return !writtenInPlace(path, &st) || mayUse(path, Use::ReadWrite);
+}
+
+QString ownerOf(const QString& path) {
+    struct stat st;
+    return ::stat(encoded(path).constData(), &st) == 0 ? personName(st.st_uid) : QString();
+}
+
 QString undoJournalPath(const QString& target) {
     const QFileInfo info(target);
     return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".undo");

@@ -97,6 +97,14 @@ QString groupName(unsigned gid);
 enum class Use { Read, Write, ReadWrite };
 bool mayUse(const QString& path, Use use);
 
+// Whether this user may write over `path` with Access::Kept: an
+// administrator and the file's owner may; anyone else only a file the
+// system lets her read and write. Where nothing is there, anyone may.
+bool mayWriteOver(const QString& path);
+
+// The user who owns `path` ("" when it cannot be told), as personName.
+QString ownerOf(const QString& path);
+
 // The journal of a write in place over `target` (".<name>.undo" beside
 // it): the file as it was, until the new bytes are on disk.
 QString undoJournalPath(const QString& target);
