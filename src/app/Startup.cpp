@@ -62,6 +62,10 @@ std::unique_ptr<RunningProgram> startProgram() {
     // same moment must not prepare it too.
     program->lock = acquireInstanceLock(appPath);
     if (!program->lock) return nullptr;
+    if (const QString problem = shareSettings(appPath); !problem.isEmpty()) {
+        refuseStart(problem, QStringLiteral("設定エラー"));
+        return nullptr;
+    }
     if (!prepareEmptyAppFolder(appPath)) return nullptr;
     warmup.startLoaders(appPath + QLatin1Char('/') + QLatin1String(db::kSetFile));
     GLB.GLB_AppPath = appPath;

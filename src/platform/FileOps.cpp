@@ -367,7 +367,8 @@ bool giveAccess(int fd, Wanted wanted, Access access, const struct stat* old) {
 // Opens `out` (a new temporary file for `target`) for writing, with the
 // access it is to have before anything is written into it: the access of
 // the file there, or for a copy (of the file open as `source`) the one
-// `access` gives it; a file `ownerOnly` is its maker's alone. A file that
+// `access` gives it; a private file gets `privateMode` alone (its maker's,
+// and its group's where the mode says so). A file that
 // settles nothing (a new file written where nothing is) is a new file of
 // its folder. While the access is being settled the file is empty and its
 // maker's alone. A copy that carries its original's access and cannot be
@@ -375,7 +376,8 @@ bool giveAccess(int fd, Wanted wanted, Access access, const struct stat* old) {
 // another owner that the user may not read and write (`refusal` says why
 // in either case); a file kept in place is checked again at its rename.
 bool openTemporary(QFile& out, const QString& target, Access access, int source = -1,
-                   FileError* refusal = nullptr, bool ownerOnly = false) {
+                   FileError* refusal = nullptr, mode_t privateMode = 0) {
+    const bool ownerOnly = privateMode != 0;
     struct stat old;
     struct stat original;
     const bool replacing = replacedFile(target, &old);
@@ -405,7 +407,7 @@ bool openTemporary(QFile& out, const QString& target, Access access, int source 
         // it may be as open as a file system without permissions makes it.
         struct stat made;
         if (::fstat(fd, &made) == 0) wanted->group = made.st_gid;
-        wanted->list = List(::acl_from_mode(S_IRUSR | S_IWUSR));
+        wanted->list = List(::acl_from_mode(privateMode));
         access = Access::Carried;
     }
     if (wanted && !giveAccess(fd, std::move(*wanted), access, replacing ? &old : nullptr) &&
@@ -818,13 +820,13 @@ bool isWritable(const QString& path) {
 }
 
 namespace {
-bool writeAtomically(const QString& target, const QByteArray& bytes, bool ownerOnly,
+bool writeAtomically(const QString& target, const QByteArray& bytes, mode_t privateMode,
                      FileError* error) {
     const QString tmp = temporaryPathBeside(target);
     QFile out(tmp);
     errno = 0;
     FileError refusal;
-    bool ok = openTemporary(out, target, Access::Kept, -1, &refusal, ownerOnly);
+    bool ok = openTemporary(out, target, Access::Kept, -1, &refusal, privateMode);
     if (!ok && refusal.number != 0) {
         if (error) *error = refusal;
         return false;
@@ -840,17 +842,19 @@ bool writeAtomically(const QString& target, const QByteArray& bytes, bool ownerO
         setError(error, err, target, Step::Write);
         return false;
     }
-    // A file for its owner alone keeps the access it was made with.
-    return renameOver(tmp, target, ownerOnly ? Access::Carried : Access::Kept, error);
+    // A private file keeps the access it was made with.
+    return renameOver(tmp, target, privateMode != 0 ? Access::Carried : Access::Kept, error);
 }
 }  // namespace
 
 bool writeFileAtomically(const QString& target, const QByteArray& bytes, FileError* error) {
-    return writeAtomically(target, bytes, false, error);
+    return writeAtomically(target, bytes, 0, error);
 }
 
-bool writePrivateFileAtomically(const QString& target, const QByteArray& bytes, QString* error) {
-    return withText(error, [&](FileError* e) { return writeAtomically(target, bytes, true, e); });
+bool writePrivateFileAtomically(const QString& target, const QByteArray& bytes, QString* error,
+                                Readers readers) {
+    const mode_t mode = S_IRUSR | S_IWUSR | (readers == Readers::OwnerAndGroup ? S_IRGRP : 0);
+    return withText(error, [&](FileError* e) { return writeAtomically(target, bytes, mode, e); });
 }
 
 bool copyFileAtomically(const QString& source, const QString& target, Access access,

@@ -172,11 +172,14 @@ bool isWritable(const QString& path);
 bool writeFileAtomically(const QString& target, const QByteArray& bytes,
                          FileError* error = nullptr);
 
-// The same for a file that holds passwords: it is its owner's alone (0600)
-// from the moment it is made, whatever the process's umask would give, and
-// where it replaces a file it keeps that file's owner and group but is
-// never open to more than its owner.
-bool writePrivateFileAtomically(const QString& target, const QByteArray& bytes, QString* error);
+// The same for a file that holds passwords: it is its owner's alone (0600),
+// or read by its group too (0640, the group the folder gives it), from the
+// moment it is made, whatever the process's umask would give, and where it
+// replaces a file it keeps that file's owner and group but is never open
+// to more than that.
+enum class Readers { Owner, OwnerAndGroup };
+bool writePrivateFileAtomically(const QString& target, const QByteArray& bytes, QString* error,
+                                Readers readers = Readers::Owner);
 
 // The same steps for callers that pass the failure on as text only.
 bool copyFileAtomically(const QString& source, const QString& target, Access access,
