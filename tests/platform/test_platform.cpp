@@ -83,17 +83,12 @@ void setAccess(const QString& path, const QString& access) {
         qFatal("setfacl %s", qPrintable(path));
 }
 
-// Who a file belongs to and what its list lets whom do, as getfacl shows
-// it (owner, group, then every entry, the mask among them).
+// Who a file belongs to and what its list lets whom do; a file that cannot
+// be read stops the test.
 QString accessOf(const QString& path) {
-    QProcess getfacl;
-    getfacl.start(QStringLiteral("getfacl"),
-                  {QStringLiteral("--absolute-names"), QStringLiteral("--no-effective"), path});
-    if (!getfacl.waitForFinished(-1) || getfacl.exitCode() != 0)
-        qFatal("getfacl %s", qPrintable(path));
-    QStringList lines = QString::fromUtf8(getfacl.readAllStandardOutput()).split(QLatin1Char('\n'));
-    lines.removeFirst();  // "# file: …", the one line that names the file
-    return lines.join(QLatin1Char('\n')).trimmed();
+    const QString access = member::accessOf(path);
+    if (access.isEmpty()) qFatal("getfacl %s", qPrintable(path));
+    return access;
 }
 
 }  // namespace

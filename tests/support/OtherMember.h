@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <QProcess>
+#include <QStringList>
 #include <functional>
 
 namespace member {
@@ -45,6 +46,19 @@ inline int runAs(uid_t uid, gid_t gid, const std::function<int()>& work) {
 // Makes `process` start as `uid` of the group `gid`.
 inline void startAs(QProcess& process, uid_t uid, gid_t gid) {
     process.setChildProcessModifier([uid, gid] { become(uid, gid); });
+}
+
+// Who a file belongs to and what its list lets whom do, as getfacl shows
+// it (owner, group, then every entry, the mask among them); "" when it
+// cannot be read.
+inline QString accessOf(const QString& path) {
+    QProcess getfacl;
+    getfacl.start(QStringLiteral("getfacl"),
+                  {QStringLiteral("--absolute-names"), QStringLiteral("--no-effective"), path});
+    if (!getfacl.waitForFinished(-1) || getfacl.exitCode() != 0) return QString();
+    QStringList lines = QString::fromUtf8(getfacl.readAllStandardOutput()).split(QLatin1Char('\n'));
+    lines.removeFirst();  // "# file: …", the one line that names the file
+    return lines.join(QLatin1Char('\n')).trimmed();
 }
 
 }  // namespace member
