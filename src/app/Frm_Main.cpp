@@ -1,5 +1,8 @@
 #include "app/Frm_Main.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -136,8 +139,10 @@ bool g_closeWithoutClientSave = false;
 
 // What keeps the working file from being used, said so that the user can
 // act on it; empty when it can be opened for work. A missing file is left to
-// the first open, whose message names it.
-QString workingFileProblem() {
+// the first open, whose message names it. A working file that holds no
+// unsaved work (`scratch`: office mode after a normal end) need not be
+// writable: the next client chosen replaces it.
+QString workingFileProblem(bool scratch) {
     const QString name = QLatin1String(db::kMainFile);
     const QFileInfo info(db::appFile(name));
     if (!info.exists()) return QString();
@@ -149,13 +154,38 @@ QString workingFileProblem() {
     }
     // Found out now rather than at the first save, when the user's input
     // would be lost.
-    if (!db::isWritable(info.filePath())) {
+    if (!scratch && !db::isWritable(info.filePath())) {
         return QStringLiteral(
                    "データファイル「%1」が読み取り専用のため、データを保存できません。"
                    "\r\rファイルの読み取り専用を解除してから起動して下さい。")
             .arg(name);
     }
     return QString();
+}
+
+// In an office whose staff share the folder, the working file that
+// "kidou.ini" names client `kidou` for holds the unsaved input of a run that
+// ended abnormally, most often another member's. She saves it by starting
+// the program; anyone else who may read and write it and the client's file
+// may take it over, as she would. For anyone else it is not touched: the
+// start stops, saying whose client and whose input it is. Empty when this
+// user may go on.
+QString workingFileHeldByAnother(const KidouEntry& kidou) {
+    const QString working = db::appFile(QLatin1String(db::kMainFile));
+    struct stat st;
+    if (::stat(QFile::encodeName(working).constData(), &st) != 0) return QString();
+    if (::geteuid() == 0 || st.st_uid == ::geteuid()) return QString();
+    const QString client = company::clientFilePath(GLB.GLB_AppPath, kidou.code);
+    if (db::mayUse(working, db::Use::ReadWrite) && db::mayWriteOver(client)) return QString();
+    const QString who = db::personName(st.st_uid);
+    return QStringLiteral(
+               "前回、%1が事業所「%2」（事業所番号 %3）を処理している途中で「ドルヴァン」が"
+               "終了したため、その入力内容が作業中のデータファイル「%4」に残っています。"
+               "事業所のデータファイル「%5」には、まだ保存されていません。\r\r"
+               "この入力内容を失わないよう、%1が「ドルヴァン」を起動して［終　　了］ボタンで"
+               "終了するまで（または管理者が起動して保存するまで）、起動できません。")
+        .arg(who, kidou.name, QString::number(kidou.code), QLatin1String(db::kMainFile),
+             db::clientFileLabel(kidou.code));
 }
 
 // The templates a new company data set is made from.
@@ -225,10 +255,25 @@ bool Frm_Main::Form_Load() {
     // the received data files in it.
     delivery::removeAbandonedStaging(GLB.GLB_AppPath, QLatin1String(delivery::kMailStagingPrefix));
 
-    if (const QString problem = workingFileProblem(); !problem.isEmpty()) {
+    // In office mode the working file holds unsaved work only while
+    // "kidou.ini" names a client; otherwise it is scratch, which another
+    // member's private client left in it must not keep anyone from starting.
+    const KidouEntry kidou = office ? readKidou(GLB.GLB_AppPath) : KidouEntry{};
+    const bool scratch = office && !namesClient(kidou);
+    if (office && !scratch) {
+        if (const QString held = workingFileHeldByAnother(kidou); !held.isEmpty()) {
+            refuseStart(held, QStringLiteral("起動エラー"));
+            return false;
+        }
+    }
+    if (const QString problem = workingFileProblem(scratch); !problem.isEmpty()) {
         refuseStart(problem, QStringLiteral("起動エラー"));
         return false;
     }
+    // Scratch this user may not read and write is not opened: its record
+    // says nothing she needs, and it is never shown.
+    const bool readable =
+        !scratch || db::mayUse(db::appFile(QLatin1String(db::kMainFile)), db::Use::ReadWrite);
     bool firstRun = false;
     // One connection serves the reads of a normal start. It is closed before
     // anything that replaces the file or opens a window that writes to it.
@@ -237,7 +282,7 @@ bool Frm_Main::Form_Load() {
         if (!mainDb) mainDb.emplace(db::OpenMainDatabase());
         return *mainDb;
     };
-    {
+    if (readable) {
         db::Connection& c = mainDatabase();
         db::Statement s = c.prepare(
             QStringLiteral("SELECT 管理No, 事業所名, 法人個人識別, 処理決算期 FROM jigyo_mas;"));
@@ -253,7 +298,7 @@ bool Frm_Main::Form_Load() {
             // mode with every client saved, though, the working file is
             // only scratch (a registration that ended halfway), replaced by
             // the next company chosen.
-            if (!office || namesClient(readKidou(GLB.GLB_AppPath))) {
+            if (!scratch) {
                 refuseStart(QStringLiteral("データファイルが異常です。\r\r"
                                            "会社情報がありませんが、決算期のデータが残っています。"
                                            "データファイルはそのままにして終了します。"
@@ -297,8 +342,7 @@ bool Frm_Main::Form_Load() {
         panel->JimusyoMei->setVisible(true);
         panel->TiikiMei->move(panel->TiikiMei->x(), platform::tw(9255));
 
-        const KidouEntry kidou = readKidou(GLB.GLB_AppPath);
-        if (!namesClient(kidou)) {
+        if (scratch) {
             GLB.GLB_KanriNo = 0;
             GLB.GLB_JigyoMei.clear();
             platform::screens::show(QStringLiteral("Frm_Command"), 0, 0, Modality::Modeless);

@@ -1,6 +1,8 @@
 #include "app/Startup.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -62,6 +64,10 @@ std::unique_ptr<RunningProgram> startProgram() {
     // same moment must not prepare it too.
     program->lock = acquireInstanceLock(appPath);
     if (!program->lock) return nullptr;
+    if (const QString problem = shareSettings(appPath); !problem.isEmpty()) {
+        refuseStart(problem, QStringLiteral("設定エラー"));
+        return nullptr;
+    }
     if (!prepareEmptyAppFolder(appPath)) return nullptr;
     warmup.startLoaders(appPath + QLatin1Char('/') + QLatin1String(db::kSetFile));
     GLB.GLB_AppPath = appPath;
@@ -144,6 +150,39 @@ QString lockFileProblem(const QLockFile& lock) {
     return QString();
 }
 
+// Whether a running program holds the lock file `path`. Every copy holds
+// the system's lock on the file while it runs, and the system lets it go
+// the moment the copy ends, however it ends: killed, its process left as a
+// zombie, its number taken by another program, run by another member of
+// the office (whose process and lock file this user may not touch). True
+// when it cannot be told.
+bool lockHeld(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return true;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+}
+
+// Takes over the lock file `path` of a run on this computer that has died:
+// nobody holds it any more. False where that cannot be told (a lock file
+// that cannot be read, one of another computer) or a running copy holds it.
+bool takeOverDeadLock(QLockFile& lock, const QString& path) {
+    qint64 pid = 0;
+    QString host;
+    QString appName;
+    if (!lock.getLockInfo(&pid, &host, &appName)) return false;
+    if (!host.isEmpty() && host != QSysInfo::machineHostName()) return false;
+    // One start at a time removes it: the one whose copy of Qt's own guard
+    // it gets (a copy started at the same moment takes the lock after it).
+    QLockFile removing(path + QStringLiteral(".rmlock"));
+    if (!removing.tryLock(0) || lockHeld(path)) return false;
+    // Only the folder's write permission is needed: the file may be
+    // another member's.
+    QFile::remove(path);
+    return lock.tryLock(0);
+}
+
 }  // namespace
 
 std::unique_ptr<QLockFile> acquireInstanceLock(const QString& appPath) {
@@ -160,6 +199,7 @@ std::unique_ptr<QLockFile> acquireInstanceLock(const QString& appPath) {
     // this computer is taken over, however recent.
     lock->setStaleLockTime(0);
     if (lock->tryLock(0)) return lock;
+    if (lock->error() == QLockFile::LockFailedError && takeOverDeadLock(*lock, path)) return lock;
     if (lock->error() == QLockFile::UnknownError) {
         refuseStart(QStringLiteral("ロックファイル「%1」を作成できないため、起動できません。")
                         .arg(QLatin1String(kLockFileName)),

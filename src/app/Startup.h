@@ -34,9 +34,10 @@ int runProgram();
 
 // The lock that keeps a second copy of the program from running on the
 // application folder. nullptr, after the message that says why, when the
-// folder cannot be written or another copy holds it. A lock file that
-// cannot belong to a running copy (unreadable, of another computer, of a
-// process that is gone) is explained and removed if the user agrees.
+// folder cannot be written or another copy holds it. The lock file of a
+// run on this computer that has died is taken over, whoever ran it (in an
+// office, another member); one whose run cannot be told (unreadable, of
+// another computer) is explained and removed if the user agrees.
 std::unique_ptr<QLockFile> acquireInstanceLock(const QString& appPath);
 
 // The folder of the template files installed with the program: beside the

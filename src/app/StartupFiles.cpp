@@ -1,5 +1,8 @@
 #include "app/StartupFiles.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,10 +21,12 @@ bool prepareAppFolder(const QString& appPath, const QString& templateDir, QStrin
         return false;
     }
     // The settings are where the user puts the passwords of the mail and
-    // FTP accounts: the file is its owner's alone from the start.
+    // FTP accounts: no one but the owner and the group reads the file, from
+    // the start.
     const QString ini = settingsPath(appPath);
     if (!QFileInfo::exists(ini) &&
-        !db::writePrivateFileAtomically(ini, defaultInstallSettings(), error))
+        !db::writePrivateFileAtomically(ini, defaultInstallSettings(), error,
+                                        db::Readers::OwnerAndGroup))
         return false;
     for (const char* name : {db::kSetFile, db::kOrgFile, db::kTmpFile, db::kJgmasFile,
                              db::kKakudukeFile, db::kKakudukeStampFile, platform::kCmtY,
@@ -44,6 +49,34 @@ bool prepareAppFolder(const QString& appPath, const QString& templateDir, QStrin
         return false;
     }
     return true;
+}
+
+QString shareSettings(const QString& appPath) {
+    const QString ini = settingsPath(appPath);
+    const QByteArray path = QFile::encodeName(ini);
+    struct stat st;
+    if (::stat(path.constData(), &st) != 0) return QString();
+    const bool writeOnly = (st.st_mode & S_IWGRP) && !(st.st_mode & S_IRGRP);
+    if (writeOnly && (::geteuid() == 0 || ::geteuid() == st.st_uid) &&
+        ::chmod(path.constData(), (st.st_mode & 07777) | S_IRGRP) == 0) {
+        return QString();
+    }
+    if (db::mayUse(ini, db::Use::Read)) return QString();
+    const QString owner = db::personName(st.st_uid);
+    const QString why = writeOnly
+                            ? QStringLiteral(
+                                  "グループ「%1」には書き込みだけが許可され、読み取りが許可されて"
+                                  "いません（所有者：%2）。%2か管理者が「ドルヴァン」を起動すると、"
+                                  "グループにも読み取りが許可されます。")
+                                  .arg(db::groupName(st.st_gid), owner)
+                            : QStringLiteral(
+                                  "このファイルの所有者は%1です。読み取りの許可は、%1か管理者に"
+                                  "依頼して下さい。")
+                                  .arg(owner);
+    return QStringLiteral(
+               "設定ファイル「%1」を読み取る許可がないため、起動できません。\r\r%2"
+               "\r\rデータは何も変更していません。")
+        .arg(QDir::toNativeSeparators(ini), why);
 }
 
 }  // namespace app

@@ -21,6 +21,17 @@ using company::writeKidou;
 // file (a copy of the seed, so the first start creates the company), the
 // folder "data" and "kidou.ini" with the normal-end mark. Files that exist
 // are left alone.
+// The settings are made readable by their owner and their group (0640),
+// never by others: in an office the group is the office's, whose every
+// member's sends use the passwords in them.
 bool prepareAppFolder(const QString& appPath, const QString& templateDir, QString* error);
+
+// The settings of an office that shares the folder are read by every
+// member. A file its group may write but not read (the office's steps, run
+// on a file made for its owner alone) is given its group's read at the
+// start of its owner or an administrator. Returns the words for a start
+// that cannot read the settings, naming their owner and who may mend it;
+// empty when they can be read (or are not there).
+QString shareSettings(const QString& appPath);
 
 }  // namespace app

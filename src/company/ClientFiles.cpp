@@ -78,7 +78,17 @@ bool ensureClientFolder(const QString& appPath, QString* error) {
     return false;
 }
 
+namespace {
+int g_readOnlyClient = 0;
+}  // namespace
+
+void setReadOnlyClient(int code) { g_readOnlyClient = code; }
+int readOnlyClient() { return g_readOnlyClient; }
+
 bool copyWorkingFileToClient(const QString& appPath, int code, QString* error) {
+    // Nothing of a client she may only read is hers to save; she was told
+    // so when she chose it.
+    if (code != 0 && code == g_readOnlyClient) return true;
     auto refuse = [error](const QString& text) {
         if (error) *error = text;
         return false;

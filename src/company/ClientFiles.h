@@ -57,7 +57,14 @@ bool ensureClientFolder(const QString& appPath, QString* error = nullptr);
 // Saves the working file over the file of client `code`, after checking
 // that the code can name a client file, that the working file holds that
 // very company (jigyo_mas.管理No) and that it passes an integrity check. A
-// refusal copies nothing and says why in `error`.
+// refusal copies nothing and says why in `error`. A client chosen to be
+// read only (setReadOnlyClient) is not saved: true, nothing copied.
 bool copyWorkingFileToClient(const QString& appPath, int code, QString* error);
+
+// The client chosen by a user whose office lets her only read its file
+// (0: none). Its data are shown and printed in the working file, and
+// nothing is saved back into its file.
+void setReadOnlyClient(int code);
+int readOnlyClient();
 
 }  // namespace company

@@ -45,6 +45,9 @@ void removeLeftoverTemporaries(const QString& appPath) {
     // db::temporaryPathBeside names them ".<target>.<12 hex>.tmp".
     for (const QString& folder :
          {appPath, appPath + QLatin1Char('/') + QLatin1String(db::kClientFolder)}) {
+        // A write in place that was cut short goes back first: its new bytes
+        // may still lie in a temporary file, which is no longer needed.
+        db::settleInterruptedWrites(folder);
         QDir dir(folder);
         const QStringList names =
             dir.entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden | QDir::System);
@@ -77,13 +80,34 @@ bool SaveAndDeselectClient() {
     }
     GLB.GLB_KanriNo = 0;
     GLB.GLB_JigyoMei.clear();
+    setReadOnlyClient(0);
     return true;
 }
 
 bool SelectCompany(int code, const QString& name) {
     const QString chosen = clientFilePath(GLB.GLB_AppPath, code);
+    const QString label = db::clientFileLabel(code);
     // Everything about the chosen file is settled before anything is
     // copied, so that a refusal leaves the company being processed as it is.
+    db::FileError pending;
+    if (!db::settleInterruptedWrite(chosen, &pending)) {
+        platform::beep();
+        platform::msgBox(pending.text + QStringLiteral("\r\rそれまでは事業所指定できません。"),
+                         platform::Buttons::Ok, platform::Icon::Exclamation,
+                         QStringLiteral("事業所指定エラー"));
+        return false;
+    }
+    // The office keeps this client from this user: not a damaged file.
+    if (QFileInfo::exists(chosen) && !db::mayUse(chosen, db::Use::Read)) {
+        platform::beep();
+        platform::msgBox(
+            QStringLiteral("事業所「%1」のデータファイル「%2」を読み取る許可がないため、"
+                           "事業所指定できません。\r\r読み取りの許可は、このファイル"
+                           "の所有者の%3か管理者に依頼して下さい。")
+                .arg(name, label, db::ownerOf(chosen)),
+            platform::Buttons::Ok, platform::Icon::Exclamation, QStringLiteral("事業所指定エラー"));
+        return false;
+    }
     std::optional<qint64> held;
     switch (db::checkClientFile(chosen, code, &held)) {
         case db::FileCheck::Ok:
@@ -131,6 +155,21 @@ bool SelectCompany(int code, const QString& name) {
             platform::Buttons::Ok, platform::Icon::Information, QStringLiteral("データ異常エラー"));
         return false;
     }
+    // A client the office lets this user only read: she may look at it and
+    // print it, and nothing she does is saved into its file.
+    const bool readOnly = !db::mayWriteOver(chosen);
+    if (readOnly) {
+        platform::beep();
+        const platform::Answer a = platform::msgBox(
+            QStringLiteral("事業所「%1」のデータファイル「%2」は、読み取りだけが許可されています。"
+                           "\r\r表示と印刷はできますが、入力した内容はこの事業所のデータファイルに"
+                           "保存されません。書き込みの許可は、このファイルの所有者の%3か管理者に"
+                           "依頼して下さい。\r\r読み取り専用で事業所指定しますか？")
+                .arg(name, label, db::ownerOf(chosen)),
+            platform::Buttons::YesNo, platform::Icon::Exclamation, QStringLiteral("事業所指定確認"),
+            1);
+        if (a != platform::Answer::Yes) return false;
+    }
 
     if (!unloadWorkScreens()) return false;
     platform::WaitCursor wait;
@@ -145,19 +184,27 @@ bool SelectCompany(int code, const QString& name) {
     if (!db::copyFileAtomically(chosen, workingFile(), db::Access::Taken, &error)) {
         // The working file still holds the previous company, which is also
         // in its own file: "kidou.ini" names it again, so that it stays the
-        // one being processed.
-        if (previous != 0) writeKidou(GLB.GLB_AppPath, previous, GLB.GLB_JigyoMei);
+        // one being processed (a client she may only read keeps the mark).
+        if (previous != 0 && previous != readOnlyClient())
+            writeKidou(GLB.GLB_AppPath, previous, GLB.GLB_JigyoMei);
         return fail(error, QStringLiteral("事業所指定エラー"));
     }
-    if (!writeKidou(GLB.GLB_AppPath, code, name, &error)) {
+    // Nothing a user does to a client she may only read is ever saved:
+    // "kidou.ini" keeps the mark, so that no start after a kill (hers or a
+    // colleague's) takes the working file for unsaved work of the client.
+    const bool marked =
+        readOnly ? markNormalEnd(&error) : writeKidou(GLB.GLB_AppPath, code, name, &error);
+    if (!marked) {
         // The working file is a copy of the chosen file and "kidou.ini"
         // holds the mark: nothing is pending, but no company is selected.
         GLB.GLB_KanriNo = 0;
         GLB.GLB_JigyoMei.clear();
+        setReadOnlyClient(0);
         return fail(error, QStringLiteral("事業所指定エラー"));
     }
     GLB.GLB_KanriNo = code;
     GLB.GLB_JigyoMei = name;
+    setReadOnlyClient(readOnly ? code : 0);
     return true;
 }
 
@@ -205,6 +252,13 @@ bool StoreClient(int oldCode, int code, const QString& name, const QString& kana
     const QString title = QStringLiteral("事業所情報保存エラー");
     if (!isClientCode(code)) {
         return fail(QStringLiteral("事業所番号（%1）が正しくありません。").arg(code), title);
+    }
+    if (oldCode != 0 && oldCode == readOnlyClient()) {
+        return fail(
+            QStringLiteral("事業所のデータファイル「%1」は読み取りだけが許可されているため、"
+                           "事業所情報を保存できません。")
+                .arg(db::clientFileLabel(oldCode)),
+            title);
     }
     // The screen asked before it wrote anything; this keeps a file that
     // appeared since then.

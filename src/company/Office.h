@@ -23,7 +23,9 @@ namespace company {
 inline constexpr char kNoClientText[] = "事業所が指定されていません！";
 
 // Removes what a killed swap left behind: the temporary files of
-// db::temporaryPathBeside in the application folder and in "data". (The
+// db::temporaryPathBeside in the application folder and in "data", after
+// putting back, as far as this user can, each file whose write in place
+// was cut short (db::settleInterruptedWrites). (The
 // staging folders of an update are the update's own to clear: one still
 // in use by another running copy of the program must stay.)
 void removeLeftoverTemporaries(const QString& appPath);
@@ -52,13 +54,18 @@ bool unloadWorkScreens(const QStringList& alsoKeep = {});
 bool SaveAndDeselectClient();
 
 // The company switch to client `code` named `name`. The chosen file is
-// checked first (not a company file of ours, damaged, another client's
-// data, data older than 2008, or a current period laid out for another
-// region than the installation's: its message, and nothing changes). Then the company being
-// processed is saved into its own file, the mark is written, the chosen
-// file is copied into the working file and "kidou.ini" names it;
-// GLB_KanriNo and GLB_JigyoMei follow. The caller refreshes the company
-// state and the rule version after true.
+// checked first (one this user may not read, one whose write in place by
+// another member was cut short and cannot be put back by her, not a
+// company file of ours, damaged, another client's data, data older than
+// 2008, or a current period laid out for another region than the
+// installation's: its message, and nothing changes). A file the office
+// lets her only read is chosen read only once she agrees: she may look at
+// it and print it, nothing is saved into its file, and "kidou.ini" keeps
+// the mark (readOnlyClient). Then the company being processed is saved
+// into its own file, the mark is written, the chosen file is copied into
+// the working file and "kidou.ini" names it; GLB_KanriNo and GLB_JigyoMei
+// follow. The caller refreshes the company state and the rule version
+// after true.
 bool SelectCompany(int code, const QString& name);
 
 // The words for a client file that holds another company than its name
@@ -89,7 +96,8 @@ bool DeleteClient(int code);
 // - otherwise an edit of client `oldCode`: the working file to the file of
 //   `code`, "kidou.ini", the list row (its code changed when the code
 //   changed), then the file of `oldCode` removed when the code changed.
-// A new code whose file exists is refused (refuseUnlistedClientFile).
+// A new code whose file exists is refused (refuseUnlistedClientFile), and
+// so is an edit of a client chosen read only.
 // Sets GLB_KanriNo and GLB_JigyoMei on success.
 bool StoreClient(int oldCode, int code, const QString& name, const QString& kana);
 

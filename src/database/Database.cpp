@@ -139,6 +139,10 @@ Connection Connection::openUnkeyed(const QString& path, Mode mode) {
 
 Connection Connection::openWith(const QString& path, Mode mode, bool keyed) {
     fileStep();
+    // A file whose write in place was cut short is whole only once it is
+    // written back; one this user cannot put back is not read meanwhile.
+    FileError pending;
+    if (!settleInterruptedWrite(path, &pending)) throw Error(pending.number, pending.text);
     if (mode != Mode::Create && !QFileInfo::exists(path)) {
         throw Error(SQLITE_CANTOPEN,
                     QStringLiteral("データファイル「%1」が見つかりません。").arg(fileLabel(path)));

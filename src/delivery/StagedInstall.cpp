@@ -123,8 +123,7 @@ InstallResult runStagedInstall(const StagedInstall& job) {
     }
     for (const QString& name : files) {
         db::FileError error;
-        if (!db::renameOver(staging.filePath(name), inFolder(job.folder, name), db::Access::Carried,
-                            &error))
+        if (!db::renameOver(staging.filePath(name), inFolder(job.folder, name), job.access, &error))
             return failed(withRestore({error.number, error.text}, kept, staging));
     }
     // From here on a later start keeps the new files. Should the mark not

@@ -6,6 +6,7 @@
 
 #include "delivery/FtpDownload.h"
 #include "delivery/RunPackage.h"
+#include "platform/FileOps.h"
 
 namespace delivery {
 
@@ -56,6 +57,10 @@ struct StagedInstall {
     // Checks what the package wrote in `stagingPath` and names the files to
     // rename into `folder`, in their order: the one that matters most last.
     std::function<Outcome(const QString& stagingPath, QStringList* files)> verify;
+    // The access those files take in `folder`: a program keeps the mode it
+    // was given when it was checked (Carried); data takes the access of the
+    // file it replaces, its owner and list too (Kept; see db::renameOver).
+    db::Access access = db::Access::Carried;
     // The package itself is renamed into `folder` too (before the files),
     // when it still is byte for byte what was fetched; otherwise a file of
     // its name already there (an earlier update's package) is removed.

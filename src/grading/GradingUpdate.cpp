@@ -37,18 +37,19 @@ constexpr QFileDevice::Permissions kDatabasePermissions =
     QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
 
 // The package's database must be a sound grading database before it is
-// renamed over the installed one. It takes the permissions of the file it
-// replaces (another user of the folder may read it), never those the
-// package gave it. Nothing else it wrote leaves the staging folder.
+// renamed over the installed one. It takes the access of the file it
+// replaces (another user of the folder may read it), never the one the
+// package gave it: its permissions, and its owner, group and list as every
+// file written over in place does (the install renames it with
+// Access::Kept). A first one is installed 0644. Nothing else it wrote
+// leaves the staging folder.
 delivery::Outcome checkWritten(const QString& appPath, const QString& stagingPath,
                                QStringList* files) {
     const QString staged = stagingPath + QLatin1Char('/') + QLatin1String(kGradingFile);
     switch (db::checkCompanyFile(staged, db::FileKind::Grading)) {
         case db::FileCheck::Ok: {
-            const QFileInfo installed(inApp(appPath, kGradingFile));
-            const QFileDevice::Permissions mode =
-                installed.isFile() ? installed.permissions() : kDatabasePermissions;
-            if (!QFile::setPermissions(staged, mode)) {
+            if (!QFileInfo(inApp(appPath, kGradingFile)).isFile() &&
+                !QFile::setPermissions(staged, kDatabasePermissions)) {
                 return failure(db::kErrPermissionDenied,
                                QStringLiteral("格付情報ファイル「kakuduke.dat」のアクセス権を"
                                               "設定できません。"));
@@ -82,6 +83,7 @@ delivery::StagedInstall stagedInstall(const QString& appPath) {
     job.verify = [appPath](const QString& stagingPath, QStringList* files) {
         return checkWritten(appPath, stagingPath, files);
     };
+    job.access = db::Access::Kept;
     return job;
 }
 

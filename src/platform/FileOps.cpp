@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -201,8 +202,17 @@ mode_t plainMode(const List& list) {
            bitsOf(entryOf(list, ACL_OTHER));
 }
 
-// The groups of the user `uid`, as the user database gives them.
+// The groups of the user `uid`: the process's own where it asks about
+// itself (an id without an entry in the user database has them too), else
+// as the user database gives them.
 std::vector<gid_t> groupsOf(uid_t uid) {
+    if (uid == ::geteuid()) {
+        std::vector<gid_t> groups(size_t(std::max(::getgroups(0, nullptr), 0)) + 1);
+        const int count = ::getgroups(int(groups.size()) - 1, groups.data());
+        groups.resize(size_t(std::max(count, 0)));
+        groups.push_back(::getegid());
+        return groups;
+    }
     struct passwd pw;
     struct passwd* found = nullptr;
     std::vector<char> buffer(16384);
@@ -276,6 +286,26 @@ Wanted keptAccess(const QString& target, const struct stat& old) {
     return w;
 }
 
+// Whether the file under `target` is one a write over in place must keep
+// in place: a plain file of another owner, written by a user who is not
+// an administrator. A rename would put a file of the writer's own in its
+// place (only an administrator may give a file away), and its owner would
+// be left with what the group or the list gives them. `st` gets its status.
+bool writtenInPlace(const QString& target, struct stat* st) {
+    const uid_t me = ::geteuid();
+    return me != 0 && ::lstat(encoded(target).constData(), st) == 0 && S_ISREG(st->st_mode) &&
+           st->st_uid != me;
+}
+
+// A file of another owner that the user may not both read and write: it is
+// not hers to write over.
+FileError notPermitted(const QString& target, const struct stat& st) {
+    return {kErrPermissionDenied,
+            QStringLiteral("ファイル「%1」の読み書きが許可されていないため、書き込めません。"
+                           "読み書きの許可は、ファイルの所有者の%2か管理者に依頼して下さい。")
+                .arg(QFileInfo(target).fileName(), personName(st.st_uid))};
+}
+
 // The access of the original open as `source`, of status `original`, for a
 // copy made with `access` (Taken or Carried) in place of `old` (none:
 // nullptr). Whoever the copy belongs to may always read and write it.
@@ -337,17 +367,27 @@ bool giveAccess(int fd, Wanted wanted, Access access, const struct stat* old) {
 // Opens `out` (a new temporary file for `target`) for writing, with the
 // access it is to have before anything is written into it: the access of
 // the file there, or for a copy (of the file open as `source`) the one
-// `access` gives it; a file `ownerOnly` is its maker's alone. A file that
+// `access` gives it; a private file gets `privateMode` alone (its maker's,
+// and its group's where the mode says so). A file that
 // settles nothing (a new file written where nothing is) is a new file of
 // its folder. While the access is being settled the file is empty and its
 // maker's alone. A copy that carries its original's access and cannot be
-// made as private is not made (`tooOpen` says so); a file kept in place is
-// checked again at its rename.
+// made as private is not made, nor one to be written over a file of
+// another owner that the user may not read and write (`refusal` says why
+// in either case); a file kept in place is checked again at its rename.
 bool openTemporary(QFile& out, const QString& target, Access access, int source = -1,
-                   bool* tooOpen = nullptr, bool ownerOnly = false) {
+                   FileError* refusal = nullptr, mode_t privateMode = 0) {
+    const bool ownerOnly = privateMode != 0;
     struct stat old;
     struct stat original;
     const bool replacing = replacedFile(target, &old);
+    struct stat there;
+    if (replacing && access == Access::Kept && writtenInPlace(target, &there) &&
+        !mayUse(target, Use::ReadWrite)) {
+        if (refusal) *refusal = notPermitted(target, there);
+        errno = EACCES;
+        return false;
+    }
     const bool copying = source >= 0 && ::fstat(source, &original) == 0;
     std::optional<Wanted> wanted;
     if (ownerOnly) {
@@ -367,14 +407,19 @@ bool openTemporary(QFile& out, const QString& target, Access access, int source 
         // it may be as open as a file system without permissions makes it.
         struct stat made;
         if (::fstat(fd, &made) == 0) wanted->group = made.st_gid;
-        wanted->list = List(::acl_from_mode(S_IRUSR | S_IWUSR));
+        wanted->list = List(::acl_from_mode(privateMode));
         access = Access::Carried;
     }
     if (wanted && !giveAccess(fd, std::move(*wanted), access, replacing ? &old : nullptr) &&
         !(replacing && access == Access::Kept)) {
         ::close(fd);
         QFile::remove(out.fileName());
-        if (tooOpen) *tooOpen = true;
+        if (refusal) {
+            *refusal = {kErrPermissionDenied,
+                        QStringLiteral("アクセス権を元のファイルと同じにできないため、"
+                                       "ファイル「%1」を書き込めません。")
+                            .arg(QFileInfo(target).fileName())};
+        }
         errno = EPERM;
         return false;
     }
@@ -402,7 +447,225 @@ bool keepAccess(const QString& temporary, const QString& target) {
     return ok;
 }
 
+// A descriptor closed with its holder.
+struct Descriptor {
+    int fd = -1;
+    explicit Descriptor(int d) : fd(d) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// The journal of a write in place: these eight bytes, the length of the
+// file as it was (eight bytes, least significant first), its bytes, then
+// the closing eight. Only a journal with its closing bytes is whole, and
+// only a whole one is ever written back.
+constexpr char kJournalOpening[] = "DVUNDO01";
+constexpr char kJournalClosing[] = "DVUNDOOK";
+constexpr off_t kJournalHead = 16;
+constexpr off_t kJournalTail = 8;
+
+// Copies `length` bytes of `from` at `fromAt` into `to` at `toAt`, in
+// pieces small enough that a test can stop the process between two of them
+// (`steps`).
+bool copyRange(int from, off_t fromAt, int to, off_t toAt, off_t length, bool steps) {
+    std::vector<char> buffer(1 << 16);
+    for (off_t done = 0; done < length;) {
+        const size_t want = size_t(std::min<off_t>(off_t(buffer.size()), length - done));
+        const ssize_t n = ::pread(from, buffer.data(), want, fromAt + done);
+        if (n <= 0) {
+            if (n == 0) errno = EIO;  // the file ended early
+            return false;
+        }
+        for (ssize_t written = 0; written < n;) {
+            const ssize_t k =
+                ::pwrite(to, buffer.data() + written, size_t(n - written), toAt + done + written);
+            if (k < 0) return false;
+            written += k;
+        }
+        done += n;
+        if (steps) fileStep();
+    }
+    return true;
+}
+
+// Writes the new file `temporary` into the file `target` of another owner,
+// keeping its inode and with it its owner, group, permissions and list:
+// the file as it is goes into its journal first, which is flushed and
+// closed; then the new bytes go over it and are flushed; then the journal
+// goes. A kill at any moment leaves the file whole, old or new: the next
+// start writes a whole journal back (settleInterruptedWrite). The journal
+// is readable by no one the file does not let read it.
+bool writeInPlace(const QString& temporary, const QString& target, FileError* error) {
+    const auto failed = [&](int err, Step step) {
+        QFile::remove(temporary);
+        setError(error, err, target, step);
+        return false;
+    };
+    if (!settleInterruptedWrite(target, error)) {
+        QFile::remove(temporary);
+        return false;
+    }
+    Descriptor file(::open(encoded(target).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st;
+    if (file.fd < 0) {
+        const int err = errno;
+        if ((err == EACCES || err == EPERM) && ::stat(encoded(target).constData(), &st) == 0) {
+            QFile::remove(temporary);
+            if (error) *error = notPermitted(target, st);
+            return false;
+        }
+        return failed(err, Step::Replace);
+    }
+    Descriptor in(::open(encoded(temporary).constData(), O_RDONLY | O_CLOEXEC));
+    struct stat made;
+    if (in.fd < 0 || ::fstat(in.fd, &made) != 0 || ::fstat(file.fd, &st) != 0)
+        return failed(errno, Step::Replace);
+
+    const QString journal = undoJournalPath(target);
+    const QString folder = QFileInfo(target).absolutePath();
+    {
+        Descriptor j(::open(encoded(journal).constData(),
+                            O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (j.fd < 0) return failed(errno, Step::Write);
+        char head[kJournalHead];
+        std::memcpy(head, kJournalOpening, 8);
+        for (int i = 0; i < 8; ++i) head[8 + i] = char((quint64(st.st_size) >> (8 * i)) & 0xff);
+        const bool ok = giveAccess(j.fd, keptAccess(target, st), Access::Kept, &st) &&
+                        ::pwrite(j.fd, head, sizeof head, 0) == ssize_t(sizeof head) &&
+                        copyRange(file.fd, 0, j.fd, kJournalHead, st.st_size, true) &&
+                        ::fsync(j.fd) == 0 &&
+                        ::pwrite(j.fd, kJournalClosing, kJournalTail, kJournalHead + st.st_size) ==
+                            kJournalTail &&
+                        ::fsync(j.fd) == 0;
+        if (!ok) {
+            const int err = errno;
+            ::unlink(encoded(journal).constData());
+            return failed(err, Step::Write);
+        }
+    }
+    syncToDisk(folder);
+    fileStep();
+
+    const bool written = copyRange(in.fd, 0, file.fd, 0, made.st_size, true) &&
+                         ::ftruncate(file.fd, made.st_size) == 0 && ::fsync(file.fd) == 0;
+    const int err = errno;
+    if (!written) {
+        // What was written goes back at once; should that fail too, the
+        // journal stays for the next start.
+        ::close(std::exchange(file.fd, -1));
+        settleInterruptedWrite(target, nullptr);
+        return failed(err, Step::Replace);
+    }
+    fileStep();
+    // The new bytes are on disk: the journal must never be written back.
+    if (::unlink(encoded(journal).constData()) != 0) {
+        const int j = ::open(encoded(journal).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (j >= 0) {
+            (void)!::ftruncate(j, 0);
+            ::fsync(j);
+            ::close(j);
+        }
+    }
+    syncToDisk(folder);
+    QFile::remove(temporary);
+    fileStep();
+    return true;
+}
+
 }  // namespace
+
+QString personName(unsigned uid) {
+    struct passwd pw;
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(uid_t(uid), &pw, buffer.data(), buffer.size(), &found) == 0 && found)
+        return QStringLiteral("%1 さん").arg(QString::fromLocal8Bit(pw.pw_name));
+    return QStringLiteral("ユーザー番号 %1 の利用者").arg(uid);
+}
+
+QString groupName(unsigned gid) {
+    struct group gr;
+    struct group* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getgrgid_r(gid_t(gid), &gr, buffer.data(), buffer.size(), &found) == 0 && found)
+        return QString::fromLocal8Bit(gr.gr_name);
+    return QStringLiteral("グループ番号 %1").arg(gid);
+}
+
+bool mayUse(const QString& path, Use use) {
+    const int how = use == Use::Read ? R_OK : use == Use::Write ? W_OK : R_OK | W_OK;
+    return ::faccessat(AT_FDCWD, encoded(path).constData(), how, AT_EACCESS) == 0;
+}
+
+bool mayWriteOver(const QString& path) {
+    struct stat st;
+    return !writtenInPlace(path, &st) || mayUse(path, Use::ReadWrite);
+}
+
+QString ownerOf(const QString& path) {
+    struct stat st;
+    return ::stat(encoded(path).constData(), &st) == 0 ? personName(st.st_uid) : QString();
+}
+
+QString undoJournalPath(const QString& target) {
+    const QFileInfo info(target);
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".undo");
+}
+
+bool settleInterruptedWrite(const QString& path, FileError* error) {
+    const QString journal = undoJournalPath(path);
+    struct stat js;
+    if (::lstat(encoded(journal).constData(), &js) != 0 || !S_ISREG(js.st_mode)) return true;
+    const auto stuck = [&] {
+        if (error) {
+            const QString who = personName(js.st_uid);
+            *error = {kErrPermissionDenied,
+                      QStringLiteral("ファイル「%1」は、%2による書き込みの途中で「ドルヴァン」が"
+                                     "終了したため、書き込む前の状態に戻す必要があります。"
+                                     "%2か管理者が「ドルヴァン」を起動すると元に戻ります。")
+                          .arg(QFileInfo(path).fileName(), who)};
+        }
+        return false;
+    };
+    Descriptor j(::open(encoded(journal).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (j.fd < 0) return stuck();
+    char head[kJournalHead];
+    char tail[kJournalTail];
+    quint64 length = 0;
+    bool whole = ::pread(j.fd, head, sizeof head, 0) == ssize_t(sizeof head) &&
+                 std::memcmp(head, kJournalOpening, 8) == 0;
+    for (int i = 0; whole && i < 8; ++i) length |= quint64(quint8(head[8 + i])) << (8 * i);
+    whole =
+        whole && length <= quint64(js.st_size) &&
+        js.st_size == kJournalHead + off_t(length) + kJournalTail &&
+        ::pread(j.fd, tail, sizeof tail, kJournalHead + off_t(length)) == ssize_t(sizeof tail) &&
+        std::memcmp(tail, kJournalClosing, kJournalTail) == 0;
+    // A journal without its closing bytes was cut before the file was
+    // touched. A file removed since (its client deleted) is not made again.
+    if (whole) {
+        Descriptor file(::open(encoded(path).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
+        if (file.fd < 0 && errno != ENOENT) return stuck();
+        if (file.fd >= 0 && !(copyRange(j.fd, kJournalHead, file.fd, 0, off_t(length), false) &&
+                              ::ftruncate(file.fd, off_t(length)) == 0 && ::fsync(file.fd) == 0))
+            return stuck();
+    }
+    if (::unlink(encoded(journal).constData()) != 0) return stuck();
+    syncToDisk(QFileInfo(path).absolutePath());
+    return true;
+}
+
+void settleInterruptedWrites(const QString& folder) {
+    const QDir dir(folder);
+    const QStringList journals =
+        dir.entryList({QStringLiteral(".*.undo")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : journals) {
+        // ".<file>.undo"
+        settleInterruptedWrite(dir.filePath(name.mid(1, name.size() - 6)), nullptr);
+    }
+}
 
 bool syncToDisk(const QString& path) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
@@ -451,14 +714,15 @@ bool removeFile(const QString& path, QString* error) {
 
 bool renameOver(const QString& temporary, const QString& target, Access access, FileError* error) {
     fileStep();
-    // A file made to be written over in place takes the place of the file
-    // there as far as anyone can tell: whoever could read and write the old
-    // file (and nobody else) reads and writes the new one. A copy that
-    // carries its original's access, and a file made elsewhere (a program
-    // staged and checked, given the mode it runs with), keep their own.
-    if (access == Access::Kept &&
-        temporaryTargetName(QFileInfo(temporary).fileName()) == QFileInfo(target).fileName() &&
-        !keepAccess(temporary, target)) {
+    // A file written over in place takes the place of the file there as far
+    // as anyone can tell: whoever could read and write the old file (and
+    // nobody else) reads and writes the new one, and its owner stays its
+    // owner. A copy that carries its original's access, and a program
+    // staged and checked (given the mode it runs with), keep their own.
+    struct stat there;
+    if (access == Access::Kept && writtenInPlace(target, &there))
+        return writeInPlace(temporary, target, error);
+    if (access == Access::Kept && !keepAccess(temporary, target)) {
         QFile::remove(temporary);
         if (error) {
             *error = {kErrPermissionDenied,
@@ -556,12 +820,17 @@ bool isWritable(const QString& path) {
 }
 
 namespace {
-bool writeAtomically(const QString& target, const QByteArray& bytes, bool ownerOnly,
+bool writeAtomically(const QString& target, const QByteArray& bytes, mode_t privateMode,
                      FileError* error) {
     const QString tmp = temporaryPathBeside(target);
     QFile out(tmp);
     errno = 0;
-    bool ok = openTemporary(out, target, Access::Kept, -1, nullptr, ownerOnly);
+    FileError refusal;
+    bool ok = openTemporary(out, target, Access::Kept, -1, &refusal, privateMode);
+    if (!ok && refusal.number != 0) {
+        if (error) *error = refusal;
+        return false;
+    }
     fileStep();
     ok = ok && out.write(bytes) == bytes.size() && out.flush();
     fileStep();
@@ -573,17 +842,19 @@ bool writeAtomically(const QString& target, const QByteArray& bytes, bool ownerO
         setError(error, err, target, Step::Write);
         return false;
     }
-    // A file for its owner alone keeps the access it was made with.
-    return renameOver(tmp, target, ownerOnly ? Access::Carried : Access::Kept, error);
+    // A private file keeps the access it was made with.
+    return renameOver(tmp, target, privateMode != 0 ? Access::Carried : Access::Kept, error);
 }
 }  // namespace
 
 bool writeFileAtomically(const QString& target, const QByteArray& bytes, FileError* error) {
-    return writeAtomically(target, bytes, false, error);
+    return writeAtomically(target, bytes, 0, error);
 }
 
-bool writePrivateFileAtomically(const QString& target, const QByteArray& bytes, QString* error) {
-    return withText(error, [&](FileError* e) { return writeAtomically(target, bytes, true, e); });
+bool writePrivateFileAtomically(const QString& target, const QByteArray& bytes, QString* error,
+                                Readers readers) {
+    const mode_t mode = S_IRUSR | S_IWUSR | (readers == Readers::OwnerAndGroup ? S_IRGRP : 0);
+    return withText(error, [&](FileError* e) { return writeAtomically(target, bytes, mode, e); });
 }
 
 bool copyFileAtomically(const QString& source, const QString& target, Access access,
@@ -594,6 +865,9 @@ bool copyFileAtomically(const QString& source, const QString& target, Access acc
 
 QString copyToTemporaryBeside(const QString& source, const QString& target, Access access,
                               FileError* error) {
+    // A file whose write in place was cut short is whole only once its
+    // journal is written back.
+    if (!settleInterruptedWrite(source, error)) return QString();
     QFile in(source);
     errno = 0;
     if (!in.open(QIODevice::ReadOnly)) {
@@ -603,13 +877,10 @@ QString copyToTemporaryBeside(const QString& source, const QString& target, Acce
     const QString tmp = temporaryPathBeside(target);
     QFile out(tmp);
     errno = 0;
-    bool tooOpen = false;
-    if (!openTemporary(out, target, access, in.handle(), &tooOpen)) {
-        if (tooOpen && error) {
-            *error = {kErrPermissionDenied,
-                      QStringLiteral("アクセス権を元のファイルと同じにできないため、"
-                                     "ファイル「%1」を書き込めません。")
-                          .arg(QFileInfo(target).fileName())};
+    FileError refusal;
+    if (!openTemporary(out, target, access, in.handle(), &refusal)) {
+        if (refusal.number != 0) {
+            if (error) *error = refusal;
         } else {
             setError(error, errno, target, Step::Write);
         }

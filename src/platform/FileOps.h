@@ -32,8 +32,10 @@ enum class Access {
     // The place's: a file written over in place keeps its own, whatever
     // comes in (a client's file at its end, the client list and the files
     // a restore puts back, the working file at a take-in or a restore, the
-    // settings, a print over a file kept). Where nothing is there, a copy
-    // is made as Carried, any other file as a new file of its folder.
+    // settings, a print over a file kept), its owner too: a user who is not
+    // an administrator writes another owner's file in place, and only one
+    // she may read and write. Where nothing is there, a copy is made as
+    // Carried, any other file as a new file of its folder.
     Kept,
     // The original's, its owner too where the process may give a file
     // away: the working file takes the access of the client chosen into it.
@@ -68,20 +70,60 @@ QString temporaryPathBeside(const QString& target);
 bool openTemporaryFile(QFile& out, const QString& target);
 
 // Renames `temporary` over `target` (atomically on one file system) and
-// flushes the folder, so the new name survives a power cut. A file made
-// for the target (temporaryPathBeside) with Access::Kept takes the access
-// of the file there now (or of the file a link there leads to): its
-// owner and group as far as the process may give them, its permissions
-// and access list; when it cannot be made as private, nothing is
-// replaced. A file made with Access::Taken or Access::Carried keeps the
-// access it was given when it was made, and so does any other file (a
-// program staged and checked). A link under the target's name is
-// replaced, not followed.
+// flushes the folder, so the new name survives a power cut. With
+// Access::Kept the new file takes the access of the file there now (or of
+// the file a link there leads to): its owner and group as far as the
+// process may give them, its permissions and access list; when it cannot
+// be made as private, nothing is replaced. A user who is not an
+// administrator cannot give a file away, so over a plain file of another
+// owner the new bytes are written in place instead, with a journal that
+// keeps the write all or nothing (the file keeps its inode, owner, group,
+// permissions and list; see settleInterruptedWrite); one she may not read
+// and write is refused, saying whom to ask. A file made with
+// Access::Taken or Access::Carried keeps the access it was given when it
+// was made (a program staged and checked, given the mode it runs with).
+// A link under the target's name is replaced, not followed.
 bool renameOver(const QString& temporary, const QString& target, Access access,
                 FileError* error = nullptr);
 
+// A box's name for the user `uid`: "yamada さん", or "ユーザー番号 1002 の
+// 利用者" for an id the system has no name for.
+QString personName(unsigned uid);
+// The group `gid` by name, or "グループ番号 50".
+QString groupName(unsigned gid);
+
+// Whether this process may read, write or both a file, as the system
+// decides it (its access list included).
+enum class Use { Read, Write, ReadWrite };
+bool mayUse(const QString& path, Use use);
+
+// Whether this user may write over `path` with Access::Kept: an
+// administrator and the file's owner may; anyone else only a file the
+// system lets her read and write. Where nothing is there, anyone may.
+bool mayWriteOver(const QString& path);
+
+// The user who owns `path` ("" when it cannot be told), as personName.
+QString ownerOf(const QString& path);
+
+// The journal of a write in place over `target` (".<name>.undo" beside
+// it): the file as it was, until the new bytes are on disk.
+QString undoJournalPath(const QString& target);
+
+// Puts a file whose write in place was cut short (a kill, a power cut) back
+// as it was before it, from its whole journal, and removes the journal; a
+// journal cut short itself is removed, the file never having been touched.
+// True when nothing is pending (also when there is no journal). False when
+// this user cannot do it (`error` names who wrote it and who may mend it):
+// the file must not be used meanwhile.
+bool settleInterruptedWrite(const QString& path, FileError* error = nullptr);
+// The same for every journal in `folder`, as far as this user can; what is
+// left is refused when its file is used.
+void settleInterruptedWrites(const QString& folder);
+
 // Copies `source` to a fresh temporary file beside `target` and flushes it
 // to disk, so that it can be checked before renameOver() puts it in place.
+// With Access::Kept, a plain file of another owner that the user may not
+// read and write is refused before anything is copied.
 // Its access (see Access) is settled before anything is written into it:
 // until then it is empty and its maker's alone. A group that cannot be
 // given gets no more than everyone else; an access list that the target's
@@ -130,11 +172,14 @@ bool isWritable(const QString& path);
 bool writeFileAtomically(const QString& target, const QByteArray& bytes,
                          FileError* error = nullptr);
 
-// The same for a file that holds passwords: it is its owner's alone (0600)
-// from the moment it is made, whatever the process's umask would give, and
-// where it replaces a file it keeps that file's owner and group but is
-// never open to more than its owner.
-bool writePrivateFileAtomically(const QString& target, const QByteArray& bytes, QString* error);
+// The same for a file that holds passwords: it is its owner's alone (0600),
+// or read by its group too (0640, the group the folder gives it), from the
+// moment it is made, whatever the process's umask would give, and where it
+// replaces a file it keeps that file's owner and group but is never open
+// to more than that.
+enum class Readers { Owner, OwnerAndGroup };
+bool writePrivateFileAtomically(const QString& target, const QByteArray& bytes, QString* error,
+                                Readers readers = Readers::Owner);
 
 // The same steps for callers that pass the failure on as text only.
 bool copyFileAtomically(const QString& source, const QString& target, Access access,

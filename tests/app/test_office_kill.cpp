@@ -7,7 +7,10 @@
 // operation, and while "kidou.ini" names a company the working file must
 // hold exactly that company's data. A backup folder is one set: files of
 // one date, or the pending marker that keeps a restore away; the next
-// backup leaves nothing of the killed one behind.
+// backup leaves nothing of the killed one behind. A colleague of the
+// office's group who does not own the files writes them in place: after a
+// kill each is as before or as after once the next start has put back what
+// was cut short, and each keeps its owner.
 #include <signal.h>
 #include <unistd.h>
 
@@ -28,6 +31,7 @@
 #include <set>
 
 #include "KillAtStep.h"
+#include "OtherMember.h"
 #include "ShellTestSupport.h"
 #include "TestAppFolder.h"
 #include "app/Frm_Command.h"
@@ -182,7 +186,8 @@ void copyTree(const QString& from, const QString& to) {
 QStringList leftoverTemporaries(const QString& folder) {
     QStringList found;
     for (const QString& sub : {folder, folder + QStringLiteral("/data")}) {
-        found << QDir(sub).entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden);
+        found << QDir(sub).entryList({QStringLiteral(".*.tmp"), QStringLiteral(".*.undo")},
+                                     QDir::Files | QDir::Hidden);
     }
     return found;
 }
@@ -190,10 +195,30 @@ QStringList leftoverTemporaries(const QString& folder) {
 using killtest::ChildResult;
 
 ChildResult runChild(const QString& folder, const QString& op, int killAt,
-                     const QString& backupFolder) {
+                     const QString& backupFolder, bool colleague = false) {
     QStringList args{folder, op, QString::number(killAt)};
     if (!backupFolder.isEmpty()) args << backupFolder;
-    return killtest::runChild(args);
+    return killtest::runChild(args, [colleague, folder](QProcess& p) {
+        if (!colleague) return;
+        member::startAs(p, member::kColleague, member::kOffice);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), folder);
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        p.setProcessEnvironment(env);
+    });
+}
+
+// The folder as an office shares it (the README's steps): its files the
+// owner's, its group the office's, group-writable, new files taking the
+// group.
+void shareWithTheOffice(const QString& folder) {
+    const QString steps = QStringLiteral(
+                              "chown -R %1:%2 \"$0\" && chmod -R g+w \"$0\" && "
+                              "find \"$0\" -type d -exec chmod g+s {} +")
+                              .arg(member::kOwner)
+                              .arg(member::kOffice);
+    if (QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), steps, folder}) != 0)
+        qFatal("the office's steps failed on %s", qPrintable(folder));
 }
 
 // What every file may hold: a set of allowed contents per path, the list's
@@ -253,9 +278,12 @@ void TestOfficeKill::initTestCase() {
     QFile::remove(app.file(QStringLiteral("Dorvane.dat")));
     QVERIFY(
         QFile::copy(app.file(clientFile(kWorkingClient)), app.file(QStringLiteral("Dorvane.dat"))));
+    // Every page written afresh (a page is encrypted anew each time): a
+    // file cut short between two pieces of a copy holds pieces of both.
     {
         db::Connection c = db::OpenMainDatabase();
         c.run(QStringLiteral("UPDATE jigyo_mas SET 代表者名='作業中の変更';"));
+        c.exec(QStringLiteral("VACUUM;"));
     }
     QVERIFY(app::writeKidou(app.path(), kWorkingClient, QString::fromUtf8(kClientNames[1])));
     master_ = root_.filePath(QStringLiteral("master"));
@@ -269,6 +297,7 @@ void TestOfficeKill::initTestCase() {
         QVERIFY(QFile::copy(app.file(clientFile(code)), earlier + QLatin1Char('/') + name));
         db::Connection c = db::Connection::open(earlier + QLatin1Char('/') + name);
         c.run(QStringLiteral("UPDATE jigyo_mas SET 代表者名='バックアップ時点';"));
+        c.exec(QStringLiteral("VACUUM;"));
     }
     QVERIFY(
         QFile::copy(app.file(QStringLiteral("Jgmas.dat")), earlier + QStringLiteral("/Jgmas.dat")));
@@ -384,45 +413,74 @@ void TestOfficeKill::checkBackupSet(const QString& folder, const QString& backup
 
 void TestOfficeKill::killAtEveryStep_data() {
     QTest::addColumn<QString>("op");
-    QTest::newRow("company switch") << "switch";
-    QTest::newRow("registration") << "register";
-    QTest::newRow("data maintenance opened") << "maintenance";
-    QTest::newRow("end button") << "end";
-    QTest::newRow("backup") << "backup";
-    QTest::newRow("restore") << "restore";
+    QTest::addColumn<bool>("colleague");  // done by a colleague, not the files' owner
+    QTest::newRow("company switch") << "switch" << false;
+    QTest::newRow("registration") << "register" << false;
+    QTest::newRow("data maintenance opened") << "maintenance" << false;
+    QTest::newRow("end button") << "end" << false;
+    QTest::newRow("backup") << "backup" << false;
+    QTest::newRow("restore") << "restore" << false;
+    QTest::newRow("end button, by a colleague") << "end" << true;
+    QTest::newRow("restore, by a colleague") << "restore" << true;
 }
 
 void TestOfficeKill::killAtEveryStep() {
     QFETCH(QString, op);
+    QFETCH(bool, colleague);
+    if (colleague && !member::possible()) QSKIP(member::whyNot());
     const Expectation e = expect(op);
     // Each run works on its own copy of the folder, with the earlier backup
     // as its "backup" folder.
-    const auto prepare = [this](const QString& folder) {
+    const auto prepare = [this, colleague](const QString& folder) {
         copyTree(master_, folder);
         copyTree(earlier_, folder + QStringLiteral("/backup"));
+        if (colleague) shareWithTheOffice(folder);
         return folder + QStringLiteral("/backup");
     };
-    const QString reference = root_.filePath(op + QStringLiteral("-reference"));
-    const ChildResult whole = runChild(reference, op, 0, prepare(reference));
+    // What the program will find: the folder once the next start has put
+    // back a write in place that was cut short (checked on a copy, so that
+    // the colleague's own start does it in the folder).
+    const auto settled = [this](const QString& folder) {
+        const QString view = folder + QStringLiteral("-settled");
+        QDir(view).removeRecursively();
+        copyTree(folder, view);
+        db::settleInterruptedWrites(view);
+        db::settleInterruptedWrites(view + QStringLiteral("/data"));
+        return view;
+    };
+    if (colleague) {
+        QVERIFY(QFile::setPermissions(root_.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                        QFile::ExeOwner | QFile::ExeOther));
+    }
+    const QString name = op + (colleague ? QStringLiteral("-colleague") : QString());
+    const QString reference = root_.filePath(name + QStringLiteral("-reference"));
+    const ChildResult whole = runChild(reference, op, 0, prepare(reference), colleague);
     QVERIFY(!whole.killed);
     QVERIFY(whole.steps > 3);
     check(reference, e, QStringLiteral("completed"));
     for (int n = 1; n <= whole.steps; ++n) {
-        const QString folder = root_.filePath(op + QStringLiteral("-%1").arg(n));
+        const QString folder = root_.filePath(name + QStringLiteral("-%1").arg(n));
         const QString backup = prepare(folder);
-        const ChildResult r = runChild(folder, op, n, backup);
+        const ChildResult r = runChild(folder, op, n, backup, colleague);
         QVERIFY2(r.killed, qPrintable(QStringLiteral("step %1 was not reached").arg(n)));
         const QString at = QStringLiteral("killed at step %1").arg(n);
-        check(folder, e, at);
+        check(colleague ? settled(folder) : folder, e, at);
         if (op == QLatin1String("backup")) {
             checkBackupSet(folder, backup, at);
             if (QTest::currentTestFailed()) return;
         }
-        const ChildResult next = runChild(folder, QStringLiteral("startend"), 0, {});
+        const ChildResult next = runChild(folder, QStringLiteral("startend"), 0, {}, colleague);
         QVERIFY(!next.killed);
         check(folder, e, at + QStringLiteral(", then started and ended"));
         QCOMPARE(app::readKidou(folder).code, company::kNormalEndCode);
         QCOMPARE(leftoverTemporaries(folder), QStringList());
+        // Every file written in place keeps its owner.
+        if (colleague) {
+            for (const QString& file :
+                 {clientFile(1), clientFile(2), clientFile(3), QStringLiteral("Jgmas.dat")})
+                QCOMPARE(QFileInfo(folder + QLatin1Char('/') + file).ownerId(),
+                         uint(member::kOwner));
+        }
         if (op == QLatin1String("backup")) {
             // The next backup into the folder: one set, nothing else.
             db::MaintenanceError error;
@@ -430,6 +488,7 @@ void TestOfficeKill::killAtEveryStep() {
             QCOMPARE(QDir(backup).entryList(QDir::Files | QDir::Hidden, QDir::Name), kBackupNames);
         }
         QDir(folder).removeRecursively();
+        QDir(folder + QStringLiteral("-settled")).removeRecursively();
     }
 }
 

@@ -15,10 +15,13 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
+#include "OtherMember.h"
 #include "ShellTestSupport.h"
 #include "TestAppFolder.h"
 #include "TestFiles.h"
@@ -98,6 +101,101 @@ class SavingScreen : public platform::WorkScreen {
         return true;
     }
 };
+
+// --- an office whose staff share the folder --------------------------------
+
+// The office's steps of the README on `folder`, with the office's group.
+bool runOfficeSteps(const QString& folder) {
+    return QProcess::execute(QStringLiteral("sh"),
+                             {QStringLiteral("-c"),
+                              QStringLiteral("chgrp -R %1 \"$0\" && chmod -R g+w \"$0\" && "
+                                             "find \"$0\" -type d -exec chmod g+s {} +")
+                                  .arg(member::kOffice),
+                              folder}) == 0;
+}
+
+// What a start of the program as another member did: the title and text of
+// each box, and whether the panel came up.
+struct MemberStart {
+    bool started = false;
+    QStringList titles;
+    QString lastText;
+};
+
+// Starts this test program as `uid` of the office's group on the office
+// folder `folder`, to start the program as a member would and then do `ops`
+// (memberChild); `home` is a folder the member may write.
+MemberStart startAsMember(uid_t uid, const QString& folder, const QString& home,
+                          const QStringList& ops = {}) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DORVANE_HOME"), folder);
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    member::startAs(p, uid, member::kOffice);
+    p.start(QCoreApplication::applicationFilePath(),
+            QStringList{QStringLiteral("--as-member")} + ops);
+    MemberStart r;
+    // A ceiling for a machine as busy as it gets, not a measure of speed.
+    if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit) return r;
+    for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("box ")) {
+            const QList<QByteArray> parts = line.mid(4).split('\t');
+            r.titles << QString::fromUtf8(parts.value(0));
+            r.lastText = QString::fromUtf8(parts.value(1));
+        }
+        if (line == "started") r.started = true;
+    }
+    return r;
+}
+
+// The program started in this process as the member it was started as;
+// every box answered the way that goes on, its title and text on stdout.
+// Then each of `ops`: "choose N" client N in the client list, "change" an
+// input of the working file, "end" the end button.
+int memberChild(int argc, char** argv) {
+    QApplication qapp(argc, argv);
+    platform::setMessageHook([](const platform::MessageRecord& r) {
+        std::printf(
+            "box %s\t%s\n", r.title.toUtf8().constData(),
+            QString(r.text).replace(QLatin1Char('\n'), QLatin1Char(' ')).toUtf8().constData());
+        std::fflush(stdout);
+        return r.buttons == platform::Buttons::YesNo ? platform::Answer::Yes : platform::Answer::Ok;
+    });
+    const std::unique_ptr<app::RunningProgram> program = app::startProgram();
+    if (!program) ::_exit(0);
+    std::printf("started\n");
+    std::fflush(stdout);
+    for (int i = 2; i < argc; ++i) {
+        const QString op = QString::fromLocal8Bit(argv[i]);
+        if (op.startsWith(QLatin1String("choose "))) {
+            platform::screens::show(QStringLiteral("Frm_JGSitei"), 1500, 2441,
+                                    platform::screens::Modality::Modeless);
+            QWidget* list = platform::screens::find(QStringLiteral("Frm_JGSitei"));
+            auto* tree = list->findChild<QTreeWidget*>(QStringLiteral("ListView"));
+            // The code column is right-aligned with blanks.
+            const auto rows = tree->findItems(op.mid(7), Qt::MatchEndsWith, 0);
+            if (rows.isEmpty()) ::_exit(5);
+            tree->setCurrentItem(rows.first());
+            list->findChild<QPushButton*>(QStringLiteral("Cmd_Sitei"))->click();
+        } else if (op == QLatin1String("change")) {
+            db::Connection c = db::OpenMainDatabase();
+            c.run(QStringLiteral("UPDATE jigyo_mas SET 代表者名='同僚の入力';"));
+        } else if (op == QLatin1String("end")) {
+            app::Frm_Command::instance()->Cmd_End->click();
+        }
+    }
+    ::_exit(0);
+}
+
+// The representative of the company in the data file `path` ("" when none).
+QString representativeOf(const QString& path) {
+    db::Connection c = db::Connection::open(path, db::Connection::Mode::ReadOnly);
+    return c.scalar(QStringLiteral("SELECT 代表者名 FROM jigyo_mas;")).toString();
+}
 
 }  // namespace
 
@@ -1342,14 +1440,20 @@ class TestStartup : public QObject {
     // The program alone, started on an empty folder, prepares it from the
     // templates installed beside it and greets the user; the setup tool
     // prepares one the same way. The settings, where the passwords go, are
-    // the owner's alone, whatever the umask would give.
+    // read by no one but their owner and their group, whatever the umask
+    // would give. An office's folder prepared by the setup tool and set up
+    // by the README's steps is started by every member of its group.
     void theProgramPreparesAnEmptyFolder_data() {
         QTest::addColumn<bool>("setupTool");
-        QTest::newRow("the program's first start") << false;
-        QTest::newRow("the setup tool") << true;
+        QTest::addColumn<bool>("officeSteps");
+        QTest::newRow("the program's first start") << false << false;
+        QTest::newRow("the setup tool") << true << false;
+        QTest::newRow("the setup tool, the office's steps, a member's start") << true << true;
     }
     void theProgramPreparesAnEmptyFolder() {
         QFETCH(bool, setupTool);
+        QFETCH(bool, officeSteps);
+        if (officeSteps && !member::possible()) QSKIP(member::whyNot());
         TestAppFolder app(false);
         const QString home = app.file(QStringLiteral("new"));
         const mode_t umaskBefore = ::umask(022);
@@ -1382,7 +1486,23 @@ class TestStartup : public QObject {
         QCOMPARE(
             ::stat(QFile::encodeName(home + QStringLiteral("/dorvane.ini")).constData(), &settings),
             0);
-        QCOMPARE(settings.st_mode & 07777, mode_t(0600));
+        QCOMPARE(settings.st_mode & 07777, mode_t(0640));
+        if (!officeSteps) return;
+
+        // The README: Mode=11 before the first start, then its steps.
+        writeSettings(home, {{QStringLiteral("Install/Mode"), 11}});
+        QVERIFY(QFile::setPermissions(app.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                      QFile::ExeOwner | QFile::ReadOther |
+                                                      QFile::ExeOther));
+        QCOMPARE(::chown(QFile::encodeName(home).constData(), member::kOwner, gid_t(-1)), 0);
+        QVERIFY(runOfficeSteps(home));
+        QVERIFY(QDir().mkdir(app.file(QStringLiteral("member"))));
+        QVERIFY(QFile::setPermissions(app.file(QStringLiteral("member")),
+                                      QFileDevice::Permissions(0x7777)));
+        const MemberStart start =
+            startAsMember(member::kColleague, home, app.file(QStringLiteral("member")));
+        QVERIFY2(start.started, qPrintable(start.titles.join(QLatin1Char(' ')) + start.lastText));
+        QCOMPARE(start.titles, QStringList{QStringLiteral("ご利用のご挨拶")});
     }
 
     // A delivered updater takes the old one's place only when it runs and
@@ -1429,6 +1549,165 @@ class TestStartup : public QObject {
         app::swapUpdater(app.path());
         QCOMPARE(testfiles::bytesOf(newOne), waits ? delivered : QByteArray("<missing>"));
         QCOMPARE(readBytes(updater), swapped ? delivered : QByteArray("old"));
+    }
+
+    // --- an office whose staff share the folder ------------------------------
+    // The owner (member::kOwner) set the folder up with the README's steps;
+    // a colleague of the office's group starts the program. Whatever one
+    // member's client or run left behind, the others start; only the
+    // unsaved input of a run that died keeps a member who may not take it
+    // over from starting, and the box says whose it is. A member writes only
+    // the clients she may write, and every client keeps its owner and its
+    // access list.
+    void aColleagueStartsTheOffice_data() {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("ownerFirst");  // the owner starts and ends first
+        QTest::addColumn<QStringList>("ops");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QStringList>("said");  // in the last box
+        QTest::addColumn<QString>("holds");     // "N=text": client N's representative
+        const QStringList none;
+        QTest::newRow("after the owner's private client, ended normally")
+            << "private working file" << false << none << none << none << "";
+        QTest::newRow("after a client restored from read-only media was chosen")
+            << "read-only working file" << false << none << none << none << "";
+        QTest::newRow("a lock left by the owner's run that was killed")
+            << "dead lock" << false << none << none << none << "";
+        QTest::newRow("a lock whose run's number another program now has")
+            << "reused lock" << false << none << none << none << "";
+        QTest::newRow("the owner's unsaved input in her private client")
+            << "owner's input, private" << false << none << QStringList{"起動エラー"}
+            << QStringList{"ユーザー番号 60010 の利用者", "青葉建設", "起動できません"} << "1=";
+        QTest::newRow("the owner's unsaved input in a shared client, taken over and saved")
+            << "owner's input, shared" << false << QStringList{"end"}
+            << QStringList{"前回の異常終了を確認"} << none << "1=作業中の変更";
+        QTest::newRow("settings the group may only write")
+            << "write-only settings" << false << none << QStringList{"設定エラー"}
+            << QStringList{"ユーザー番号 60010 の利用者", "読み取り"} << "";
+        QTest::newRow("settings the group may only write, after the owner's start")
+            << "write-only settings" << true << none << none << none << "";
+        QTest::newRow("a private client whose list names her, chosen, changed and ended")
+            << "client 2 private, listed" << false << QStringList{"choose 2", "change", "end"}
+            << none << none << "2=同僚の入力";
+        QTest::newRow("a client the office lets her only read, chosen, changed and ended")
+            << "client 2 read by the group" << false << QStringList{"choose 2", "change", "end"}
+            << QStringList{"事業所指定確認"}
+            << QStringList{"読み取りだけ", "ユーザー番号 60010 の利用者"} << "2=";
+        QTest::newRow("a client she may not read")
+            << "client 2 private" << false << QStringList{"choose 2", "end"}
+            << QStringList{"事業所指定エラー"}
+            << QStringList{"読み取る許可がない", "ユーザー番号 60010 の利用者"} << "2=";
+    }
+    void aColleagueStartsTheOffice() {
+        QFETCH(QString, state);
+        QFETCH(bool, ownerFirst);
+        QFETCH(QStringList, ops);
+        QFETCH(QStringList, titles);
+        QFETCH(QStringList, said);
+        QFETCH(QString, holds);
+        if (!member::possible()) QSKIP(member::whyNot());
+        TestAppFolder app(false);
+        const QString home = app.file(QStringLiteral("office"));
+        QString error;
+        QVERIFY2(app::prepareAppFolder(home, TestAppFolder::templateDir(), &error),
+                 qPrintable(error));
+        writeSettings(home, {{QStringLiteral("Install/Mode"), 11}});
+        // Two clients; the working file holds client 1 after a normal end.
+        GLB.GLB_AppPath = home;
+        app.createCompany(1, 4);
+        const QString working = home + QStringLiteral("/Dorvane.dat");
+        const auto client = [&](int code) {
+            return home + QStringLiteral("/data/%1.dat").arg(code, 6, 10, QLatin1Char('0'));
+        };
+        {
+            db::Connection jg = db::OpenJgmasDatabase();
+            for (const auto& [code, name] :
+                 {std::pair{1, "青葉建設"}, std::pair{2, "川瀬工務店"}}) {
+                addCompanyRecord(code, QString::fromUtf8(name), 1, 4);
+                QFile::remove(client(code));
+                QVERIFY(QFile::copy(working, client(code)));
+                jg.run(QStringLiteral("INSERT INTO jgmas VALUES (?, ?, 'ｱ');"),
+                       {code, QString::fromUtf8(name)});
+            }
+        }
+        QFile::remove(working);
+        QVERIFY(QFile::copy(client(1), working));
+        QVERIFY(QFile::setPermissions(app.path(), QFileDevice::Permissions(0x7755)));
+        QVERIFY(QProcess::execute(QStringLiteral("chown"),
+                                  {QStringLiteral("-R"), QString::number(member::kOwner), home}) ==
+                0);
+        QVERIFY(runOfficeSteps(home));
+        const QString memberHome = app.file(QStringLiteral("member"));
+        QVERIFY(QDir().mkdir(memberHome));
+        QVERIFY(QFile::setPermissions(memberHome, QFileDevice::Permissions(0x7777)));
+
+        const auto setAccess = [](const QString& path, const QString& mode,
+                                  const QString& list = {}) {
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode.toUInt(nullptr, 8)), 0);
+            if (!list.isEmpty())
+                QCOMPARE(QProcess::execute(QStringLiteral("setfacl"),
+                                           {QStringLiteral("-m"), list, path}),
+                         0);
+        };
+        const QString lock = home + QStringLiteral("/Dorvane.lock");
+        if (state == QLatin1String("private working file")) {
+            setAccess(working, QStringLiteral("0600"));
+        } else if (state == QLatin1String("read-only working file")) {
+            setAccess(working, QStringLiteral("0444"));
+        } else if (state == QLatin1String("dead lock")) {
+            QCOMPARE(member::runAs(member::kOwner, member::kOffice,
+                                   [&] {
+                                       auto* held = new QLockFile(lock);
+                                       if (!held->tryLock(0)) return 1;
+                                       ::_exit(0);  // killed with the lock held
+                                   }),
+                     0);
+            QVERIFY(QFile::exists(lock));
+        } else if (state == QLatin1String("reused lock")) {
+            writeFile(lock, QByteArray::number(QCoreApplication::applicationPid()) + "\ndorvane\n" +
+                                QSysInfo::machineHostName().toUtf8() + "\n");
+            QCOMPARE(::chown(QFile::encodeName(lock).constData(), member::kOwner, member::kOffice),
+                     0);
+        } else if (state.startsWith(QLatin1String("owner's input"))) {
+            {
+                db::Connection c = db::Connection::open(working);
+                c.run(QStringLiteral("UPDATE jigyo_mas SET 代表者名='作業中の変更';"));
+            }
+            QVERIFY(app::writeKidou(home, 1, QStringLiteral("青葉建設")));
+            if (state.endsWith(QLatin1String("private")))
+                setAccess(working, QStringLiteral("0600"));
+        } else if (state == QLatin1String("write-only settings")) {
+            setAccess(home + QStringLiteral("/dorvane.ini"), QStringLiteral("0620"));
+        } else if (state == QLatin1String("client 2 private, listed")) {
+            setAccess(client(2), QStringLiteral("0600"), QStringLiteral("u:60011:rw"));
+        } else if (state == QLatin1String("client 2 read by the group")) {
+            setAccess(client(2), QStringLiteral("0640"));
+        } else if (state == QLatin1String("client 2 private")) {
+            setAccess(client(2), QStringLiteral("0600"), QStringLiteral("u:nobody:r"));
+        }
+        const QString accessBefore[] = {member::accessOf(client(1)), member::accessOf(client(2))};
+        const QByteArray workingBefore = readBytes(working);
+
+        if (ownerFirst) QVERIFY(startAsMember(member::kOwner, home, memberHome).started);
+        const MemberStart start = startAsMember(member::kColleague, home, memberHome, ops);
+        QCOMPARE(start.titles, titles);
+        for (const QString& part : said)
+            QVERIFY2(start.lastText.contains(part), qPrintable(start.lastText));
+        const bool refused = titles.contains(QStringLiteral("起動エラー")) ||
+                             titles.contains(QStringLiteral("設定エラー"));
+        QCOMPARE(start.started, !refused);
+        if (refused) QCOMPARE(readBytes(working), workingBefore);
+        // Every client keeps its owner, group, permissions and list.
+        QCOMPARE(member::accessOf(client(1)), accessBefore[0]);
+        QCOMPARE(member::accessOf(client(2)), accessBefore[1]);
+        if (!holds.isEmpty()) {
+            const int code = holds.section(QLatin1Char('='), 0, 0).toInt();
+            QCOMPARE(representativeOf(client(code)), holds.section(QLatin1Char('='), 1));
+        }
+        // Nothing of a write in place is left over.
+        QCOMPARE(QDir(home + QStringLiteral("/data"))
+                     .entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden),
+                 QStringList());
     }
 
     void kidouIsCp932WithCrLf() {
@@ -1479,5 +1758,8 @@ class TestStartup : public QObject {
     }
 };
 
-QTEST_MAIN(TestStartup)
+// "--as-member": the program started as a member of an office (memberChild).
+QTEST_MAIN_WRAPPER(TestStartup, if (argc > 1 && qstrcmp(argv[1], "--as-member") ==
+                                                    0) return memberChild(argc, argv);
+                   QTEST_MAIN_SETUP())
 #include "test_startup.moc"

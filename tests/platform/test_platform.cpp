@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "OtherMember.h"
 #include "platform/Controls.h"
 #include "platform/FileOps.h"
 #include "platform/Fonts.h"
@@ -42,26 +44,34 @@ struct stat statOf(const QString& path) {
     return st;
 }
 
+// A user or group of a row: by name, or by number (the staff of an office,
+// who have no names); -1 when left empty.
+template <class Id, class Entry>
+Id idOf(const QString& text, Entry* (*byName)(const char*), Id Entry::*field) {
+    if (text.isEmpty()) return Id(-1);
+    bool number = false;
+    const uint id = text.toUInt(&number);
+    if (number) return Id(id);
+    const Entry* entry = byName(text.toUtf8().constData());
+    return entry ? entry->*field : Id(-1);
+}
+
 // Gives `path` an access as a row writes it: the permissions in octal,
-// then owner:group by name (a side left empty stays as it is), then
-// entries of an access list as setfacl takes them ("u:nobody:r"; "d:…"
-// for a folder's default list).
+// then owner:group by name or number (a side left empty stays as it is),
+// then entries of an access list as setfacl takes them ("u:nobody:r";
+// "d:…" for a folder's default list).
 void setAccess(const QString& path, const QString& access) {
     static const QRegularExpression listEntry(QStringLiteral("^(d:)?[ugmo]:"));
     const QByteArray name = QFile::encodeName(path);
     QStringList entries;
     for (const QString& part : access.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (part.at(0).isDigit()) {
+        if (part.at(0).isDigit() && !part.contains(QLatin1Char(':'))) {
             if (::chmod(name.constData(), mode_t(part.toUInt(nullptr, 8))) != 0)
                 qFatal("chmod %s", qPrintable(path));
         } else if (!listEntry.match(part).hasMatch()) {
             const QStringList who = part.split(QLatin1Char(':'));
-            const struct passwd* user =
-                who[0].isEmpty() ? nullptr : ::getpwnam(who[0].toUtf8().constData());
-            const struct group* group =
-                who.value(1).isEmpty() ? nullptr : ::getgrnam(who[1].toUtf8().constData());
-            if (::chown(name.constData(), user ? user->pw_uid : uid_t(-1),
-                        group ? group->gr_gid : gid_t(-1)) != 0)
+            if (::chown(name.constData(), idOf<uid_t>(who[0], ::getpwnam, &passwd::pw_uid),
+                        idOf<gid_t>(who.value(1), ::getgrnam, &group::gr_gid)) != 0)
                 qFatal("chown %s %s", qPrintable(part), qPrintable(path));
         } else {
             entries << part;
@@ -73,17 +83,12 @@ void setAccess(const QString& path, const QString& access) {
         qFatal("setfacl %s", qPrintable(path));
 }
 
-// Who a file belongs to and what its list lets whom do, as getfacl shows
-// it (owner, group, then every entry, the mask among them).
+// Who a file belongs to and what its list lets whom do; a file that cannot
+// be read stops the test.
 QString accessOf(const QString& path) {
-    QProcess getfacl;
-    getfacl.start(QStringLiteral("getfacl"),
-                  {QStringLiteral("--absolute-names"), QStringLiteral("--no-effective"), path});
-    if (!getfacl.waitForFinished(-1) || getfacl.exitCode() != 0)
-        qFatal("getfacl %s", qPrintable(path));
-    QStringList lines = QString::fromUtf8(getfacl.readAllStandardOutput()).split(QLatin1Char('\n'));
-    lines.removeFirst();  // "# file: …", the one line that names the file
-    return lines.join(QLatin1Char('\n')).trimmed();
+    const QString access = member::accessOf(path);
+    if (access.isEmpty()) qFatal("getfacl %s", qPrintable(path));
+    return access;
 }
 
 }  // namespace
@@ -211,11 +216,19 @@ class TestPlatform : public QObject {
     // the owner of the file it replaces where that owner could read the
     // original. A group that cannot be given gets no more than everyone
     // else, and no copy on its way is readable by more than the file.
+    //
+    // In an office whose staff share the folder, a member who is not an
+    // administrator writes only the files she may read and write: a file
+    // of another owner is written in place, and keeps its owner, group,
+    // permissions and list; its owner still reads and writes it.
     void copiesKeepTheAccessOfTheirPlace_data() {
         // Each step on the target T ("Dorvane.dat") and the source S:
         // "write" T; a copy of S over T with "kept", "taken" or "carried"
         // access, "staged" when copied first and renamed later; "back" a
-        // kept copy of T over S (a client's file at its end).
+        // kept copy of T over S (a client's file at its end). A step ending
+        // in "refused" must fail and leave T as it was. "as colleague"
+        // first: the steps are a colleague's (member::kColleague of the
+        // office's group), not the administrator's.
         QTest::addColumn<QStringList>("steps");
         // Accesses as `access` reads them; "" S as made, T none.
         QTest::addColumn<QString>("source");
@@ -289,6 +302,25 @@ class TestPlatform : public QObject {
         QTest::newRow("a take-in into a shared client") << restored << "0600"
                                                         << "0664 :staff" << false << "2775 :staff"
                                                         << "0664 :staff";
+        // The office's own: its owner 60010, its group 60020, a colleague
+        // 60011 of that group.
+        const QString office = QStringLiteral("2770 60010:60020");
+        QTest::newRow("a colleague saves a private client whose list names her")
+            << QStringList{QStringLiteral("as colleague"), QStringLiteral("kept")} << ""
+            << "0600 60010:60020 u:60011:rw" << false << office << "0600 60010:60020 u:60011:rw";
+        QTest::newRow("a colleague ends a client the office lets her only read")
+            << QStringList{QStringLiteral("as colleague"), QStringLiteral("kept refused")} << ""
+            << "0640 60010:60020" << false << office << "0640 60010:60020";
+        QTest::newRow("a colleague restores over another member's client")
+            << QStringList{QStringLiteral("as colleague"), QStringLiteral("staged kept")} << "0444"
+            << "0660 60010:60020" << false << office << "0660 60010:60020";
+        QTest::newRow("a colleague restores over a private client she may not read")
+            << QStringList{QStringLiteral("as colleague"), QStringLiteral("staged kept refused")}
+            << ""
+            << "0600 60010:60020 u:nobody:r" << false << office << "0600 60010:60020 u:nobody:r";
+        QTest::newRow("a colleague writes the office's kidou.ini")
+            << QStringList{QStringLiteral("as colleague"), QStringLiteral("write")} << ""
+            << "0664 60010:60020" << false << office << "0664 60010:60020";
     }
     void copiesKeepTheAccessOfTheirPlace() {
         QFETCH(QStringList, steps);
@@ -299,6 +331,9 @@ class TestPlatform : public QObject {
         QFETCH(QString, expected);
         if (::geteuid() != 0 && (source + place + folder + expected).contains(QLatin1Char(':')))
             QSKIP("giving a file to another user or group, or a list to a file, takes root");
+        const bool colleague = steps.first() == QLatin1String("as colleague");
+        if (colleague) steps.removeFirst();
+        const bool refused = steps.last().endsWith(QLatin1String(" refused"));
         QTemporaryDir dir;
         QTemporaryDir models;
         const QString target = dir.filePath(QStringLiteral("Dorvane.dat"));
@@ -328,12 +363,14 @@ class TestPlatform : public QObject {
         const QString after = accessOf(model);
         const mode_t afterMode = statOf(model).st_mode & 0777;
         QFile::remove(model);
-        // At every step, no copy on its way is readable by more than the
-        // file it is for.
+        // At every step, no copy on its way (the journal of a write in
+        // place too) is readable by more than the file it is for.
         int wider = 0;
         db::setFileStepHook([&] {
             for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden)) {
-                const QString forFile = db::temporaryTargetName(name);
+                const QString forFile = name == QFileInfo(db::undoJournalPath(target)).fileName()
+                                            ? QStringLiteral("Dorvane.dat")
+                                            : db::temporaryTargetName(name);
                 if (forFile.isEmpty()) continue;
                 const mode_t limit =
                     forFile == QLatin1String("Dorvane.dat") ? afterMode : sourceMode;
@@ -341,27 +378,51 @@ class TestPlatform : public QObject {
             }
         });
         db::FileError error;
-        bool ok = true;
-        for (const QString& step : steps) {
-            const db::Access access = step.endsWith(QLatin1String("taken")) ? db::Access::Taken
-                                      : step.endsWith(QLatin1String("carried"))
-                                          ? db::Access::Carried
-                                          : db::Access::Kept;
-            if (step == QLatin1String("write")) {
-                ok = db::writeFileAtomically(target, "new", &error);
-            } else if (step == QLatin1String("back")) {
-                ok = db::copyFileAtomically(target, from, access, &error);
-            } else if (step.startsWith(QLatin1String("staged"))) {
-                const QString staged = db::copyToTemporaryBeside(from, target, access, &error);
-                ok = !staged.isEmpty() && db::renameOver(staged, target, access, &error);
-            } else {
-                ok = db::copyFileAtomically(from, target, access, &error);
+        const auto run = [&] {
+            bool ok = true;
+            for (QString step : steps) {
+                step.remove(QLatin1String(" refused"));
+                const db::Access access = step.endsWith(QLatin1String("taken")) ? db::Access::Taken
+                                          : step.endsWith(QLatin1String("carried"))
+                                              ? db::Access::Carried
+                                              : db::Access::Kept;
+                if (step == QLatin1String("write")) {
+                    ok = db::writeFileAtomically(target, "new", &error);
+                } else if (step == QLatin1String("back")) {
+                    ok = db::copyFileAtomically(target, from, access, &error);
+                } else if (step.startsWith(QLatin1String("staged"))) {
+                    const QString staged = db::copyToTemporaryBeside(from, target, access, &error);
+                    ok = !staged.isEmpty() && db::renameOver(staged, target, access, &error);
+                } else {
+                    ok = db::copyFileAtomically(from, target, access, &error);
+                }
+                if (!ok) break;
             }
-            if (!ok) break;
+            return ok;
+        };
+        bool ok = true;
+        if (colleague) {
+            const int r = member::runAs(member::kColleague, member::kOffice, [&] {
+                const bool done = run();
+                if (!done) std::fprintf(stderr, "%s\n", qPrintable(error.text));
+                return (done ? 0 : 1) | (wider ? 2 : 0) |
+                       (error.number == db::kErrPermissionDenied ? 4 : 0);
+            });
+            QVERIFY(r >= 0);
+            ok = !(r & 1);
+            wider = r & 2;
+            if (r & 4) error.number = db::kErrPermissionDenied;
+        } else {
+            ok = run();
         }
         db::setFileStepHook({});
-        QVERIFY2(ok, qPrintable(error.text));
-        QCOMPARE(readFrom(target), QByteArray("new"));
+        if (refused) {
+            QVERIFY(!ok);
+            QCOMPARE(error.number, db::kErrPermissionDenied);
+        } else {
+            QVERIFY2(ok, qPrintable(error.text));
+        }
+        QCOMPARE(readFrom(target), QByteArray(refused ? "old" : "new"));
         QVERIFY(S_ISREG(statOf(target).st_mode));  // a link is replaced, as ever
         QCOMPARE(accessOf(target), after);
         QCOMPARE(wider, 0);
@@ -369,6 +430,17 @@ class TestPlatform : public QObject {
         QCOMPARE(accessOf(from), sourceWas);
         if (link) QCOMPARE(readFrom(linked), QByteArray("old"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+        if (colleague) {
+            // Its owner still reads and writes it.
+            const struct stat st = statOf(target);
+            QCOMPARE(member::runAs(st.st_uid, st.st_gid,
+                                   [&] {
+                                       const int fd = ::open(QFile::encodeName(target).constData(),
+                                                             O_RDWR | O_CLOEXEC);
+                                       return fd >= 0 ? 0 : 1;
+                                   }),
+                     0);
+        }
     }
 };
 

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QStringList>
 #include <cstdio>
+#include <functional>
 
 #include "platform/FileOps.h"
 #include "platform/MessageBox.h"
@@ -60,11 +61,14 @@ struct ChildResult {
     QStringList boxes;  // the titles of the boxes it showed
 };
 
-// In the driver: this program again with "--child" and `args`. A child that
-// neither was killed nor ended well stops the test.
-inline ChildResult runChild(const QStringList& args) {
+// In the driver: this program again with "--child" and `args` (`setUp`
+// readies the process first: another user, another environment). A child
+// that neither was killed nor ended well stops the test.
+inline ChildResult runChild(const QStringList& args,
+                            const std::function<void(QProcess&)>& setUp = {}) {
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (setUp) setUp(p);
     p.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--child")} + args);
     // A ceiling for a machine as busy as it gets, not a measure of speed.
     if (!p.waitForFinished(600000)) qFatal("child did not finish");

@@ -13,6 +13,7 @@
 
 #include "CompanyFixture.h"
 #include "KakudukeSteps.h"
+#include "OtherMember.h"
 #include "TestAppFolder.h"
 #include "app/Frm_Command.h"
 #include "app/ShellTestSupport.h"
@@ -215,8 +216,18 @@ class TestFrmKakuInfoUP : public QObject {
             QVERIFY(f.resize(f.size() / 2));
         }
         if (local == QLatin1String("nostamp")) QFile::remove(ini);
+        // An office's database: its owner, group and list are its own, kept
+        // whoever updates it (here an administrator).
+        if (member::possible() && QFile::exists(db)) {
+            QCOMPARE(::chown(QFile::encodeName(db).constData(), member::kOwner, member::kOffice),
+                     0);
+            QCOMPARE(QProcess::execute(QStringLiteral("setfacl"),
+                                       {QStringLiteral("-m"), QStringLiteral("u:60011:r"), db}),
+                     0);
+        }
+        const QString accessBefore = QFile::exists(db) ? member::accessOf(db) : QString();
         const QByteArray dbBefore = readFile(db), iniBefore = readFile(ini);
-        // The installed database keeps its permissions (0644 for a new one),
+        // The installed database keeps its access (0644 for a new one),
         // whatever the package gave its own.
         const QFile::Permissions modeBefore =
             QFile::exists(db) ? QFile::permissions(db)
@@ -276,6 +287,7 @@ class TestFrmKakuInfoUP : public QObject {
         if (replaced) {
             QCOMPARE(gradingfiles::edition(db), kNewEdition);
             QCOMPARE(QFile::permissions(db), modeBefore);
+            if (!accessBefore.isEmpty()) QCOMPARE(member::accessOf(db), accessBefore);
             QCOMPARE(readFile(ini), stamp);
             QVERIFY(!w.isVisible());
         } else {

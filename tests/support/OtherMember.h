@@ -1,0 +1,64 @@
+#pragma once
+
+// The staff of an office that shares one folder, for the tests that do a
+// step as another member than the one the test runs as. They are numeric
+// ids with no entry in the user database: no test makes a user or a group.
+// Only an administrator can act as another user, so a test that needs them
+// skips where it does not run as one.
+#include <grp.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QProcess>
+#include <QStringList>
+#include <functional>
+
+namespace member {
+
+// The owner of the office's files, a colleague of the same group, and the
+// group of the office.
+inline constexpr uid_t kOwner = 60010;
+inline constexpr uid_t kColleague = 60011;
+inline constexpr gid_t kOffice = 60020;
+
+inline bool possible() { return ::geteuid() == 0; }
+inline const char* whyNot() { return "acting as another member of the office takes root"; }
+
+// In a child process: becomes `uid` with `gid` as its only group, or ends.
+inline void become(uid_t uid, gid_t gid) {
+    if (::setgroups(1, &gid) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(126);
+}
+
+// Runs `work` in a child process as `uid` of the group `gid` and returns
+// what it returns (0 to 125), or -1 when the child did not end normally.
+inline int runAs(uid_t uid, gid_t gid, const std::function<int()>& work) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        become(uid, gid);
+        ::_exit(work());
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// Makes `process` start as `uid` of the group `gid`.
+inline void startAs(QProcess& process, uid_t uid, gid_t gid) {
+    process.setChildProcessModifier([uid, gid] { become(uid, gid); });
+}
+
+// Who a file belongs to and what its list lets whom do, as getfacl shows
+// it (owner, group, then every entry, the mask among them); "" when it
+// cannot be read.
+inline QString accessOf(const QString& path) {
+    QProcess getfacl;
+    getfacl.start(QStringLiteral("getfacl"),
+                  {QStringLiteral("--absolute-names"), QStringLiteral("--no-effective"), path});
+    if (!getfacl.waitForFinished(-1) || getfacl.exitCode() != 0) return QString();
+    QStringList lines = QString::fromUtf8(getfacl.readAllStandardOutput()).split(QLatin1Char('\n'));
+    lines.removeFirst();  // "# file: …", the one line that names the file
+    return lines.join(QLatin1Char('\n')).trimmed();
+}
+
+}  // namespace member
