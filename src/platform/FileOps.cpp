@@ -138,6 +138,7 @@ class List {
         if (acl_) ::acl_free(acl_);
     }
     acl_t get() const { return acl_; }
+    acl_t release() { return std::exchange(acl_, nullptr); }
 
   private:
     acl_t acl_ = nullptr;
@@ -447,6 +448,45 @@ bool keepAccess(const QString& temporary, const QString& target) {
     return ok;
 }
 
+// The access of the journal of a write in place over `target` (status
+// `st`) by a user who does not own it: the file's own, and its owner's
+// rights by name. The journal is the writer's, and the owner must be able
+// to put it back should the writer's run be cut short, without waiting for
+// the writer (a private client whose list names the writer gives its owner
+// nothing else). The group's and the named entries keep what the mask left
+// them, so that the mask made room for the owner gives no one more.
+Wanted journalAccess(const QString& target, const struct stat& st) {
+    Wanted w = keptAccess(target, st);
+    const mode_t ownerBits = bitsOf(entryOf(w.list, ACL_USER_OBJ));
+    const mode_t mask = maskOf(w.list);
+    // Adding an entry may move the list: it is held here meanwhile.
+    acl_t acl = w.list.release();
+    acl_entry_t entry;
+    acl_entry_t named = nullptr;
+    for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(acl, which, &entry) == 1;
+         which = ACL_NEXT_ENTRY) {
+        acl_tag_t tag;
+        if (::acl_get_tag_type(entry, &tag) != 0) continue;
+        if (tag == ACL_GROUP_OBJ || tag == ACL_GROUP || tag == ACL_USER)
+            setBits(entry, bitsOf(entry) & mask);
+        if (tag == ACL_USER) {
+            auto* uid = static_cast<uid_t*>(::acl_get_qualifier(entry));
+            if (uid && *uid == st.st_uid) named = entry;
+            ::acl_free(uid);
+        }
+    }
+    if (!named &&
+        (::acl_create_entry(&acl, &named) != 0 || ::acl_set_tag_type(named, ACL_USER) != 0 ||
+         ::acl_set_qualifier(named, &st.st_uid) != 0)) {
+        ::acl_free(acl);
+        return keptAccess(target, st);
+    }
+    setBits(named, bitsOf(named) | ownerBits);
+    ::acl_calc_mask(&acl);
+    w.list = List(acl);
+    return w;
+}
+
 // A descriptor closed with its holder.
 struct Descriptor {
     int fd = -1;
@@ -533,7 +573,7 @@ bool writeInPlace(const QString& temporary, const QString& target, FileError* er
         char head[kJournalHead];
         std::memcpy(head, kJournalOpening, 8);
         for (int i = 0; i < 8; ++i) head[8 + i] = char((quint64(st.st_size) >> (8 * i)) & 0xff);
-        const bool ok = giveAccess(j.fd, keptAccess(target, st), Access::Kept, &st) &&
+        const bool ok = giveAccess(j.fd, journalAccess(target, st), Access::Kept, &st) &&
                         ::pwrite(j.fd, head, sizeof head, 0) == ssize_t(sizeof head) &&
                         copyRange(file.fd, 0, j.fd, kJournalHead, st.st_size, true) &&
                         ::fsync(j.fd) == 0 &&
@@ -621,12 +661,20 @@ bool settleInterruptedWrite(const QString& path, FileError* error) {
     if (::lstat(encoded(journal).constData(), &js) != 0 || !S_ISREG(js.st_mode)) return true;
     const auto stuck = [&] {
         if (error) {
+            // The writer can put it back, and so can the file's owner (the
+            // journal names her) or an administrator.
             const QString who = personName(js.st_uid);
+            struct stat fs;
+            const bool owned =
+                ::stat(encoded(path).constData(), &fs) == 0 && fs.st_uid != js.st_uid;
+            const QString others =
+                owned ? QStringLiteral("、ファイルの所有者の%1").arg(personName(fs.st_uid))
+                      : QString();
             *error = {kErrPermissionDenied,
                       QStringLiteral("ファイル「%1」は、%2による書き込みの途中で「ドルヴァン」が"
                                      "終了したため、書き込む前の状態に戻す必要があります。"
-                                     "%2か管理者が「ドルヴァン」を起動すると元に戻ります。")
-                          .arg(QFileInfo(path).fileName(), who)};
+                                     "%2%3か管理者が「ドルヴァン」を起動すると元に戻ります。")
+                          .arg(QFileInfo(path).fileName(), who, others)};
         }
         return false;
     };

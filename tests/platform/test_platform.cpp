@@ -442,6 +442,48 @@ class TestPlatform : public QObject {
                      0);
         }
     }
+
+    // A colleague's write in place over a file of the office's owner, cut
+    // short once the new bytes are in it: the owner's next start puts the
+    // file back as it was without waiting for the colleague, also where
+    // the file gives the owner alone nothing but the owner's entry.
+    void aCutWriteOfAColleagueIsPutBackByTheOwner_data() {
+        QTest::addColumn<QString>("place");
+        QTest::newRow("a private client whose list names the colleague")
+            << "0600 60010:60020 u:60011:rw";
+        QTest::newRow("a client of the office's group") << "0660 60010:60020";
+    }
+    void aCutWriteOfAColleagueIsPutBackByTheOwner() {
+        QFETCH(QString, place);
+        if (!member::possible()) QSKIP(member::whyNot());
+        QTemporaryDir dir;
+        setAccess(dir.path(), QStringLiteral("2770 60010:60020"));
+        const QString target = dir.filePath(QStringLiteral("000001.dat"));
+        const QString from = dir.filePath(QStringLiteral("Dorvane.dat"));
+        writeTo(target, "old");
+        setAccess(target, place);
+        writeTo(from, "new");
+        setAccess(from, QStringLiteral("0660 60011:60020"));
+        const QString was = accessOf(target);
+        const QString journal = db::undoJournalPath(target);
+        // The colleague's run ends at the first step that finds the new
+        // bytes in the file beside its journal.
+        const int cut = member::runAs(member::kColleague, member::kOffice, [&] {
+            db::setFileStepHook([&] {
+                if (QFileInfo::exists(journal) && readFrom(target) == "new") ::_exit(9);
+            });
+            db::copyFileAtomically(from, target, db::Access::Kept);
+            return 0;
+        });
+        QCOMPARE(cut, 9);
+        QVERIFY(QFileInfo::exists(journal));
+        QCOMPARE(member::runAs(member::kOwner, member::kOffice,
+                               [&] { return db::settleInterruptedWrite(target) ? 0 : 1; }),
+                 0);
+        QCOMPARE(readFrom(target), QByteArray("old"));
+        QVERIFY(!QFileInfo::exists(journal));
+        QCOMPARE(accessOf(target), was);
+    }
 };
 
 QTEST_MAIN(TestPlatform)
