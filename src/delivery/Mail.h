@@ -34,6 +34,15 @@ inline constexpr int kErrMailUnconfirmed = 3209;
 // at most. A larger mail is someone else's: it is left on the server.
 inline constexpr qint64 kMailSizeLimit = 32 * 1024 * 1024;
 
+// The largest company data file a data send lets go: the service sends it
+// back checked, as the one attachment of a mail, and that mail must come
+// within kMailSizeLimit to be received. Base64 makes every 57 bytes of the
+// file a line of 76 characters and its line end; the mail's header, its
+// text part and the attachment's own header take a few kilobytes, given
+// kDataFileMailRoom.
+inline constexpr qint64 kDataFileMailRoom = 64 * 1024;
+inline constexpr qint64 kLargestDataFile = (kMailSizeLimit - kDataFileMailRoom) / 78 * 57;
+
 // The most of one header of a mail (its own, a part's, that of a mail
 // forwarded in it) that is read into memory (bytes). A header is a few
 // kilobytes; one longer than this is never parsed.

@@ -207,6 +207,8 @@ class TestMailWindows : public QObject {
     void sendsTheMailOfEachWindow_data();
     void sendsTheMailOfEachWindow();
     void answeringNoKeepsTheCopyAndSendsNothing();
+    void aDataFileTooLargeToComeBackIsNotSent_data();
+    void aDataFileTooLargeToComeBackIsNotSent();
     void aFailedSendIsReportedOnce_data();
     void aFailedSendIsReportedOnce();
     void listsTheInbox_data();
@@ -388,6 +390,52 @@ void TestMailWindows::answeringNoKeepsTheCopyAndSendsNothing() {
     QCOMPARE(bytesOf(app.file(QStringLiteral("1234.dat"))), bytesOf(dorvaneDat()));
     QCOMPARE(servers_.sentMails(kService).size(), before);
     QCOMPARE(titles(rec), QStringList{QStringLiteral("データ送信開始確認")});
+    QVERIFY(w.isVisible());
+}
+
+// The service sends the data file back as the attachment of a mail, which
+// a data receive takes up to 32 MB (33,554,432 bytes): 64 KB for the rest
+// of the mail, and base64 lines of 76 characters and a line end for every
+// 57 bytes, leave (33,554,432 - 65,536) / 78 = 429,344 lines, 24,472,608
+// bytes.
+void TestMailWindows::aDataFileTooLargeToComeBackIsNotSent_data() {
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::newRow("the largest file that comes back")
+        << qint64(24472608) << QStringList{QStringLiteral("データ送信開始確認")};
+    QTest::newRow("a byte more") << qint64(24472609)
+                                 << QStringList{QStringLiteral("データ送信エラー")};
+}
+
+void TestMailWindows::aDataFileTooLargeToComeBackIsNotSent() {
+    QFETCH(qint64, bytes);
+    QFETCH(QStringList, boxes);
+    TestAppFolder app;
+    useCompany(app, 1234);
+    writeMailSettings(servers_, QStringLiteral("starttls"));
+    {
+        QFile data(dorvaneDat());
+        QVERIFY(data.resize(bytes));
+    }
+    const int before = servers_.sentMails(kService).size();
+    platform::MessageRecorder rec;
+    rec.answer(Answer::No);
+    delivery::MailSendWindow w(*delivery::mailSendRow(QStringLiteral("Frm_DtSend")));
+    w.show();
+    button(w, "Cmd_Sousin")->click();
+    QCOMPARE(titles(rec), boxes);
+    // Said before it goes, in the words of the file's size and the most
+    // that comes back; the send copy is made all the same.
+    if (boxes.front() == QLatin1String("データ送信エラー")) {
+        QCOMPARE(rec.beeps(), 1);
+        QCOMPARE(rec.boxes()[0].text,
+                 QStringLiteral("データファイル（24,472,609バイト）が大きすぎるため送信できません。"
+                                "チェック済みデータとして返信されるメールが、データ受信で受け取れる"
+                                "大きさ（32MB）を超えます。送信できるデータファイルは24,472,608"
+                                "バイトまでです。"));
+    }
+    QCOMPARE(QFileInfo(app.file(QStringLiteral("1234.dat"))).size(), bytes);
+    QCOMPARE(servers_.sentMails(kService).size(), before);
     QVERIFY(w.isVisible());
 }
 
