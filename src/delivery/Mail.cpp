@@ -1510,14 +1510,15 @@ class CurlMailSystem : public MailSystem {
                         .arg(ex.answerLimit / 1024));
             }
             // A transfer that broke off once the mail had begun to come,
-            // or that ended short of its size (a POP3 mail ends where the
-            // connection does): the mail is not whole, and the connection
-            // may be gone.
+            // or that ended short of its size: the mail is not whole. The
+            // connection may be gone, but for an IMAP mail that came whole
+            // as its literal said (a POP3 mail ends where the connection
+            // does).
             const bool began = ex.sunk > 0 || ex.literal >= 0;
             const bool brokeOff = !o.ok() && began && o.code != CURLE_OPERATION_TIMEDOUT;
             if (brokeOff || (o.ok() && expected >= 0 && ex.sunk < expected)) {
                 leave(mail, e, cutShort(expected, ex.sunk));
-                connection = std::make_unique<Connection>(settings_, false);
+                if (brokeOff || !imap) connection = std::make_unique<Connection>(settings_, false);
                 continue;
             }
             if (!o.ok()) return o;
