@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStringDecoder>
 #include <QTimeZone>
 #include <QUrl>
@@ -52,6 +53,12 @@ bool initialise() {
 
 Outcome failure(int code, const QString& text) { return Outcome{code, text}; }
 
+// A listing stopped by a close of its window.
+Outcome receiveStopped() {
+    return failure(kErrMailStopped, QStringLiteral("メールの受信を中止しました。"
+                                                   "受信したメールは保存されていません。"));
+}
+
 // A step of the staging folder that failed: `what` failed in `folder`,
 // which the sentence names, for the system's reason `error` (a full disk
 // above all).
@@ -67,7 +74,389 @@ Outcome stagingFailure(Staged what, const QString& folder, int error) {
                        .arg(where)));
 }
 
+// --- what a mail holds, as it comes ----------------------------------------
+
+// The most multiparts open one inside another in a mail that is read: at
+// every line that may be a boundary the parser looks for the boundary of
+// each. A mail forwarded a few times nests some ten.
+constexpr int kMailNestingLimit = 32;
+
+// The most text of one mail that the parser holds in memory besides the
+// content of its parts: every header, and the text of a multipart before
+// its first part and after its last (a line or two in a mail program's
+// mail, everything a multipart without boundary holds).
+constexpr qint64 kMailHeldLimit = 4 * kMailHeaderLimit;
+
+// The Content-Type values of a part's header as GMime reads them, whether
+// the first one parsed: parsed with options whose warning says so.
+thread_local bool t_typeUnparsed = false;
+GMimeParserOptions* scanOptions() {
+    static GMimeParserOptions* options = [] {
+        GMimeParserOptions* o = g_mime_parser_options_new();
+        g_mime_parser_options_set_rfc2047_compliance_mode(o, GMIME_RFC_COMPLIANCE_LOOSE);
+        g_mime_parser_options_set_parameter_compliance_mode(o, GMIME_RFC_COMPLIANCE_LOOSE);
+        g_mime_parser_options_set_warning_callback(
+            o,
+            [](gint64, GMimeParserWarning code, const gchar*, gpointer) {
+                if (code == GMIME_WARN_INVALID_CONTENT_TYPE) t_typeUnparsed = true;
+            },
+            nullptr);
+        return o;
+    }();
+    return options;
+}
+
+// A mail followed as its bytes arrive, for what reading it would make: the
+// parts GMime's parser builds of it (found as the parser finds them, by the
+// boundaries their multipart headers name), how deep its multiparts nest,
+// and the text the parser holds in memory. It says as soon as one passes
+// its bound, and looks no further: such a mail is never parsed, and the
+// listing holds nothing of it but its first bytes. Each line is looked at
+// once and only as far as it may matter: a line of a part's content only
+// when it starts as a boundary does.
+class MailScan {
+  public:
+    enum class Passed { Nothing, Header, Held, Parts, Nesting };
+
+    // The next `n` bytes of the mail; false once a bound is passed.
+    bool take(const char* data, qint64 n) {
+        const char* at = data;
+        const char* const end = data + n;
+        while (at < end && passed_ == Passed::Nothing) {
+            if (mode_ != Mode::Header && !candidate_ && line_.isEmpty()) {
+                // Content, or the text around parts: on to the next line
+                // that may be a boundary, one that starts with "-" (never
+                // a line of base64).
+                const char* next = open_.empty() ? end : nextDashLine(at, end);
+                if (mode_ == Mode::Face && (held_ += next - at) > kMailHeldLimit) {
+                    pass(Passed::Held);
+                    return false;
+                }
+                if (next > at) midLine_ = next[-1] != '\n';
+                at = next;
+                if (at == end) break;
+                candidate_ = true;
+            }
+            const auto* newline = static_cast<const char*>(memchr(at, '\n', size_t(end - at)));
+            const char* stop = newline ? newline + 1 : end;
+            piece(at, stop - at, newline != nullptr);
+            midLine_ = newline == nullptr;
+            at = stop;
+        }
+        return passed_ == Passed::Nothing;
+    }
+
+    Passed passed() const { return passed_; }
+
+  private:
+    enum class Mode { Header, Content, Face };
+
+    // The first line from `at` that starts with "-", `end` for none.
+    const char* nextDashLine(const char* at, const char* end) const {
+        for (const char* p = at; p < end; ++p) {
+            p = static_cast<const char*>(memchr(p, '-', size_t(end - p)));
+            if (!p) return end;
+            if (p == at ? !midLine_ : p[-1] == '\n') return p;
+        }
+        return end;
+    }
+    struct Multipart {
+        QByteArray boundary;  // "--" and the boundary
+        bool digest;          // multipart/digest: a part without type is a mail
+    };
+
+    // Part of a line, its end included when `ends`.
+    void piece(const char* text, qsizetype n, bool ends) {
+        if (mode_ == Mode::Header) {
+            header_ += n;
+            held_ += n;
+            if (header_ > kMailHeaderLimit) return pass(Passed::Header);
+            if (held_ > kMailHeldLimit) return pass(Passed::Held);
+            line_.append(text, n);
+            if (ends) {
+                headerLine();
+                line_.resize(0);
+            }
+            return;
+        }
+        if (mode_ == Mode::Face) {
+            held_ += n;
+            if (held_ > kMailHeldLimit) return pass(Passed::Held);
+        }
+        // A line of content or of the text around parts that starts with
+        // "-": a boundary of an open multipart ("--", the boundary, blanks)
+        // or not, told from its start, which alone is kept.
+        if (candidate_) {
+            if (line_.isEmpty() && n >= 2 && (text[0] != '-' || text[1] != '-')) {
+                candidate_ = false;
+            } else {
+                const qsizetype room = std::max<qsizetype>(0, longest_ - line_.size());
+                line_.append(text, std::min(room, n));
+                for (qsizetype i = room; i < n && candidate_; ++i)
+                    candidate_ = isBlank(text[i]) || text[i] == '\r' || text[i] == '\n';
+                if (line_.size() >= 2 && !line_.startsWith("--")) candidate_ = false;
+            }
+        }
+        if (!ends) return;
+        if (candidate_) boundaryLine(stripped(line_));
+        if (mode_ != Mode::Header) toText(mode_);
+    }
+
+    // Content or the text around parts from the next line on.
+    void toText(Mode mode) {
+        mode_ = mode;
+        line_.resize(0);
+        candidate_ = false;
+    }
+
+    static bool isBlank(char c) { return c == ' ' || c == '\t'; }
+    // A line without its line end.
+    static QByteArrayView stripped(const QByteArray& line) {
+        qsizetype n = line.size();
+        if (n > 0 && line[n - 1] == '\n') --n;
+        return QByteArrayView(line.constData(), n);
+    }
+    // Whether `text` is `mark` and blanks (line ends among them) after it.
+    static bool is(QByteArrayView text, const QByteArray& mark) {
+        if (!text.startsWith(QByteArrayView(mark))) return false;
+        for (qsizetype i = mark.size(); i < text.size(); ++i)
+            if (!isBlank(text[i]) && text[i] != '\r' && text[i] != '\n') return false;
+        return true;
+    }
+
+    // Whether `text` is a boundary of an open multipart, the innermost
+    // first: the start of its next part, or its end (and that of those
+    // inside it). A boundary of an outer multipart ends the inner ones.
+    bool boundaryLine(QByteArrayView text) {
+        if (text.size() < 2 || text[0] != '-' || text[1] != '-') return false;
+        for (std::size_t i = open_.size(); i-- > 0;) {
+            const Multipart& m = open_[i];
+            if (is(text, m.boundary + "--")) {
+                open_.resize(i);
+                longest_ = 0;
+                for (const Multipart& o : open_)
+                    longest_ = std::max(longest_, o.boundary.size() + 2);
+                // The text after its last part, held by the parser.
+                toText(Mode::Face);
+                return true;
+            }
+            if (is(text, m.boundary)) {
+                open_.resize(i + 1);
+                longest_ = 0;
+                for (const Multipart& o : open_)
+                    longest_ = std::max(longest_, o.boundary.size() + 2);
+                startHeader(m.digest);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void startHeader(bool inDigest) {
+        if (++parts_ > kMailPartLimit) return pass(Passed::Parts);
+        mode_ = Mode::Header;
+        line_.resize(0);
+        candidate_ = false;
+        header_ = 0;
+        types_.clear();
+        encoding_.clear();
+        hasEncoding_ = false;
+        field_ = Field::Other;
+        inDigest_ = inDigest;
+    }
+
+    // A whole line of a header.
+    void headerLine() {
+        const QByteArrayView text = stripped(line_);
+        // A forwarded mail may be empty: the boundary comes where its
+        // header would.
+        if (forwardedStart_) {
+            forwardedStart_ = false;
+            if (boundaryLine(text)) return;
+        }
+        if (text.isEmpty() || text == "\r") return endHeader();
+        if (isBlank(text[0])) {
+            // A field's value goes on.
+            if (field_ == Field::Type) types_.back() += line_;
+            if (field_ == Field::Encoding) encoding_ += line_;
+            return;
+        }
+        const qsizetype colon = text.indexOf(':');
+        QByteArrayView name = colon > 0 ? text.first(colon) : QByteArrayView();
+        while (!name.isEmpty() && isBlank(name.back())) name.chop(1);
+        field_ = Field::Other;
+        if (name.compare("Content-Type", Qt::CaseInsensitive) == 0) {
+            field_ = Field::Type;
+            types_.push_back(line_.mid(colon + 1));
+        } else if (name.compare("Content-Transfer-Encoding", Qt::CaseInsensitive) == 0 &&
+                   !hasEncoding_) {
+            // The parser goes by the first one.
+            field_ = Field::Encoding;
+            hasEncoding_ = true;
+            encoding_ = line_.mid(colon + 1);
+        }
+    }
+
+    // Whether a Content-Type value may name a type whose content has parts
+    // or a header of its own: only "multipart/…" and "message/…" do, and
+    // the parser reads neither word out of anything else.
+    static bool mayNest(const QByteArray& value) {
+        const QByteArray lower = value.toLower();
+        return lower.contains("multipart") || lower.contains("message");
+    }
+
+    // The end of a header: what its first Content-Type says comes next,
+    // the boundary taken from its last, as the parser takes them.
+    void endHeader() {
+        QByteArray type = "text", subtype = "plain";
+        if (inDigest_) type = "message", subtype = "rfc822";
+        const bool nests = std::any_of(types_.begin(), types_.end(), mayNest);
+        if (!nests && !inDigest_) {
+            header_ = 0;
+            return toText(Mode::Content);
+        }
+        GMimeContentType* first = nullptr;
+        if (!types_.empty()) {
+            t_typeUnparsed = false;
+            first = g_mime_content_type_parse(scanOptions(), types_.front().constData());
+            if (!t_typeUnparsed) {
+                type = g_mime_content_type_get_media_type(first);
+                subtype = g_mime_content_type_get_media_subtype(first);
+            }
+        }
+        // The boundary of the last, which the first is when alone.
+        QByteArray boundary;
+        bool bounded = false;
+        if (!types_.empty()) {
+            GMimeContentType* last =
+                types_.size() == 1
+                    ? first
+                    : g_mime_content_type_parse(scanOptions(), types_.back().constData());
+            if (const char* b = g_mime_content_type_get_parameter(last, "boundary")) {
+                boundary = b;
+                bounded = true;
+            }
+            if (last != first) g_object_unref(last);
+            g_object_unref(first);
+        }
+        const auto isType = [&](const char* t) {
+            return type.compare(t, Qt::CaseInsensitive) == 0;
+        };
+        const auto isSubtype = [&](const char* t) {
+            return subtype.compare(t, Qt::CaseInsensitive) == 0;
+        };
+        header_ = 0;
+        if (isType("multipart")) {
+            // Without a boundary all of it is the text before its parts.
+            if (bounded) {
+                if (open_.size() >= std::size_t(kMailNestingLimit)) return pass(Passed::Nesting);
+                open_.push_back({"--" + boundary, isSubtype("digest")});
+                longest_ = std::max(longest_, open_.back().boundary.size() + 2);
+            }
+            return toText(Mode::Face);
+        }
+        if (isType("message") && (isSubtype("rfc822") || isSubtype("rfc2822") ||
+                                  isSubtype("global") || isSubtype("news"))) {
+            // A forwarded mail, unless its encoding hides it.
+            const GMimeContentEncoding encoding =
+                hasEncoding_ ? g_mime_content_encoding_from_string(encoding_.trimmed().constData())
+                             : GMIME_CONTENT_ENCODING_DEFAULT;
+            if (encoding != GMIME_CONTENT_ENCODING_BASE64 &&
+                encoding != GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE &&
+                encoding != GMIME_CONTENT_ENCODING_UUENCODE) {
+                startHeader(false);
+                forwardedStart_ = true;
+                return;
+            }
+        }
+        toText(Mode::Content);
+    }
+
+    void pass(Passed what) {
+        if (passed_ == Passed::Nothing) passed_ = what;
+    }
+
+    Mode mode_ = Mode::Header;
+    std::vector<Multipart> open_;
+    qsizetype longest_ = 0;  // the longest end boundary ("--", boundary, "--") open
+    int parts_ = 1;
+    qint64 header_ = 0;       // of the header being read
+    qint64 held_ = 0;         // of every header and the text around parts
+    QByteArray line_;         // a header's line, or the start of one that may be a boundary
+    bool candidate_ = false;  // the line being read may be a boundary
+    bool midLine_ = false;    // the bytes taken so far end inside a line
+    enum class Field { Other, Type, Encoding } field_ = Field::Other;
+    std::vector<QByteArray> types_;  // the values of the header's Content-Type fields
+    QByteArray encoding_;            // its first Content-Transfer-Encoding
+    bool hasEncoding_ = false;
+    bool inDigest_ = false;  // the part is one of a multipart/digest
+    bool forwardedStart_ = false;
+    Passed passed_ = Passed::Nothing;
+};
+
 // --- libcurl -------------------------------------------------------------
+
+// The file a mail's body goes into as it arrives, in writes of up to a
+// megabyte: libcurl hands a POP3 body on a line, or half a line, at a time,
+// and a write of the system for each would take longer than the mail's
+// coming. A write that fails keeps the system's reason (a full disk above
+// all).
+class RawFile {
+  public:
+    explicit RawFile(const QString& path)
+        : fd_(::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
+                     0600)),
+          error_(fd_ < 0 ? errno : 0) {}
+    ~RawFile() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    RawFile(const RawFile&) = delete;
+    RawFile& operator=(const RawFile&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    int error() const { return error_; }
+
+    bool write(const char* data, qint64 n) {
+        // A piece as large as libcurl hands at most (an IMAP mail comes in
+        // such pieces) goes as it is, when nothing waits before it.
+        if (used_ == 0 && n >= kDirect) return put(data, n);
+        if (used_ + n > qint64(kBuffer)) {
+            if (!flush()) return false;
+            if (n >= kDirect) return put(data, n);
+        }
+        if (!buffer_) buffer_.reset(new char[kBuffer]);
+        memcpy(buffer_.get() + used_, data, size_t(n));
+        used_ += n;
+        return true;
+    }
+    bool flush() {
+        const bool ok = put(buffer_.get(), used_);
+        used_ = 0;
+        return ok;
+    }
+
+  private:
+    bool put(const char* data, qint64 n) {
+        while (n > 0) {
+            const ssize_t done = ::write(fd_, data, size_t(n));
+            if (done < 0 && errno == EINTR) continue;
+            if (done <= 0) {
+                error_ = done < 0 ? errno : ENOSPC;
+                return false;
+            }
+            data += done;
+            n -= done;
+        }
+        return true;
+    }
+
+    static constexpr std::size_t kBuffer = 1024 * 1024;
+    static constexpr qint64 kDirect = CURL_MAX_WRITE_SIZE;
+    int fd_;
+    int error_;
+    std::unique_ptr<char[]> buffer_;  // allocated at the first write
+    qint64 used_ = 0;
+};
 
 // What one step sends and receives. A mail's body goes straight into
 // `sink` as it arrives (a mail may be larger than the memory); the answers
@@ -76,7 +465,7 @@ Outcome stagingFailure(Staged what, const QString& folder, int error) {
 // server's own words.
 struct Exchange {
     QByteArray received;
-    QFile* sink = nullptr;
+    RawFile* sink = nullptr;
     qint64 sunk = 0;  // bytes of the body that came, kept or not
     bool sinkFailed = false;
     int sinkError = 0;  // the system's error number of the failed write
@@ -105,6 +494,21 @@ struct Exchange {
     // too large to keep, and the server's next answer follows it.
     qint64 keepLimit = -1;
     bool pastKeep = false;
+    // A mail's body is followed by `scan` as it comes; once past one of its
+    // bounds it is read to its end as one past `keepLimit` is. `keeping`:
+    // the body still goes into `sink`.
+    MailScan* scan = nullptr;
+    bool keeping = true;
+    // An IMAP mail comes as a literal whose size ("{1234}") ends the answer
+    // line before it: the size the mail comes at, known before its first
+    // byte. A literal past `bodyLimit` or `keepLimit` ends the step there
+    // (a body overrun): read, it would only be thrown away.
+    bool imapLiteral = false;
+    qint64 literal = -1;
+    // The answer lines as they came, kept (up to `answerLimit`) when a step
+    // reads what they carry: the literal of an IMAP command of our own.
+    bool keepLines = false;
+    QByteArray lines;
     // The status line before a body, the closing line and tag after it, the
     // odd line about new mail, and the sign-on before the first step are a
     // few kilobytes.
@@ -170,14 +574,15 @@ size_t collect(char* data, size_t size, size_t count, void* user) {
             ex->bodyOverrun = true;
             return 0;
         }
-        if (ex->keepLimit >= 0 && ex->sunk + n > ex->keepLimit) ex->pastKeep = true;
-        if (!ex->pastKeep) {
-            errno = 0;
-            if (ex->sink->write(data, n) != n) {
-                ex->sinkError = errno;
-                ex->sinkFailed = true;
-                return 0;
-            }
+        if (ex->keeping && ex->keepLimit >= 0 && ex->sunk + n > ex->keepLimit) {
+            ex->pastKeep = true;
+            ex->keeping = false;
+        }
+        if (ex->keeping && ex->scan && !ex->scan->take(data, n)) ex->keeping = false;
+        if (ex->keeping && !ex->sink->write(data, n)) {
+            ex->sinkError = ex->sink->error();
+            ex->sinkFailed = true;
+            return 0;
         }
         ex->sunk += n;
     } else {
@@ -190,13 +595,46 @@ size_t collect(char* data, size_t size, size_t count, void* user) {
     return size * count;
 }
 
+// The size of the IMAP literal that ends the FETCH answer `line` ("* 3
+// FETCH (UID 3 BODY[] {1234}"), -1 for none. A size of more digits than a
+// number holds stands as the largest.
+qint64 literalSize(const char* line, qsizetype n) {
+    if (n < 2 || line[0] != '*' || line[1] != ' ' ||
+        !QByteArrayView(line, n).toByteArray().toUpper().contains(" FETCH "))
+        return -1;
+    while (n > 0 && (line[n - 1] == '\n' || line[n - 1] == '\r')) --n;
+    if (n < 3 || line[n - 1] != '}') return -1;
+    qsizetype at = n - 1;
+    while (at > 0 && line[at - 1] >= '0' && line[at - 1] <= '9') --at;
+    if (at == n - 1 || at == 0 || line[at - 1] != '{') return -1;
+    constexpr qint64 largest = std::numeric_limits<qint64>::max();
+    qint64 size = 0;
+    for (qsizetype i = at; i < n - 1; ++i) {
+        const int digit = line[i] - '0';
+        size = size > (largest - digit) / 10 ? largest : size * 10 + digit;
+    }
+    return size;
+}
+
 // The answer lines of a step (libcurl's "headers"), as they come.
-size_t answerLine(char*, size_t size, size_t count, void* user) {
+size_t answerLine(char* data, size_t size, size_t count, void* user) {
     auto* ex = static_cast<Exchange*>(user);
-    ex->answerLines += static_cast<qint64>(size * count);
+    const qint64 n = static_cast<qint64>(size * count);
+    ex->answerLines += n;
     if (ex->answerLines > ex->answerLimit) {
         ex->overrun = true;
         return 0;
+    }
+    if (ex->keepLines) ex->lines.append(data, n);
+    // The line before the mail's first byte says how large it comes.
+    if (ex->imapLiteral && ex->sink && ex->literal < 0 && ex->sunk == 0) {
+        ex->literal = literalSize(data, n);
+        if ((ex->bodyLimit >= 0 && ex->literal > ex->bodyLimit) ||
+            (ex->keepLimit >= 0 && ex->literal > ex->keepLimit)) {
+            ex->overrun = true;
+            ex->bodyOverrun = true;
+            return 0;
+        }
     }
     return size * count;
 }
@@ -387,11 +825,10 @@ class Connection {
         // yet goes no further.
         sockets_.cutOff();
         if (code == CURLE_ABORTED_BY_CALLBACK && ex->stopped)
-            return failure(kErrMailStopped,
-                           forSend_ ? QStringLiteral("メールの送信を中止しました。"
-                                                     "メールは送信されていません。")
-                                    : QStringLiteral("メールの受信を中止しました。"
-                                                     "受信したメールは保存されていません。"));
+            return forSend_
+                       ? failure(kErrMailStopped, QStringLiteral("メールの送信を中止しました。"
+                                                                 "メールは送信されていません。"))
+                       : receiveStopped();
         // A mail the server may hold is never called unsent: unless the
         // server refused it in so many words, the user is told that it may
         // have arrived. A stall before the mail went out whole left the end
@@ -537,15 +974,6 @@ GMimeParserOptions* parserOptions() {
     return options;
 }
 
-// A line without the blanks and the line end after it.
-QByteArray rightTrimmed(const QByteArray& line) {
-    qsizetype n = line.size();
-    while (n > 0 && (line[n - 1] == ' ' || line[n - 1] == '\t' || line[n - 1] == '\r' ||
-                     line[n - 1] == '\n'))
-        --n;
-    return line.left(n);
-}
-
 // Decimal digits in groups of three: "1,200,000,000".
 QString withSeparators(const QByteArray& digits) {
     QString text = QString::fromLatin1(digits);
@@ -637,7 +1065,8 @@ struct PartWalk {
     QString prefix;
     ReceivedMail* mail;
     bool failed = false;
-    int error = 0;  // the system's error number of the write that failed
+    int error = 0;         // the system's error number of the write that failed
+    bool stopped = false;  // a close was asked
 };
 
 void takeAttachment(GMimeObject*, GMimeObject* object, gpointer user);
@@ -650,7 +1079,11 @@ void walkMessage(GMimeMessage* message, PartWalk* walk) {
 
 void takeAttachment(GMimeObject*, GMimeObject* object, gpointer user) {
     auto* walk = static_cast<PartWalk*>(user);
-    if (walk->failed) return;
+    if (walk->failed || walk->stopped) return;
+    if (platform::closeAsked()) {
+        walk->stopped = true;
+        return;
+    }
     if (GMIME_IS_MESSAGE_PART(object)) {
         if (GMimeMessage* inner = g_mime_message_part_get_message(GMIME_MESSAGE_PART(object)))
             walkMessage(inner, walk);
@@ -681,6 +1114,9 @@ void takeAttachment(GMimeObject*, GMimeObject* object, gpointer user) {
         g_mime_stream_flush(out.get()) != 0) {
         walk->error = errno;
         walk->failed = true;
+        // Half of it is nothing anyone can take in: it goes at once, not
+        // with the staging folder.
+        QFile::remove(file);
         return;
     }
     walk->mail->attachments.push_back(
@@ -712,100 +1148,6 @@ void readNames(GMimeMessage* message, ReceivedMail* mail) {
         if (GDateTime* date = g_mime_message_get_date(message))
             mail->received = localStamp(QDateTime::fromSecsSinceEpoch(g_date_time_to_unix(date)));
     }
-}
-
-// Whether every header of the mail in the file `raw` (its own, its parts',
-// those of a mail forwarded in it) ends within kMailHeaderLimit bytes: the
-// parser holds a header whole in memory, and a header of some hundred
-// megabytes in one line would take several times that. The parts are
-// found as the parser finds them, by the boundaries their multipart
-// headers name; of the lines of a body only the start is looked at, for a
-// boundary, and nothing of them is kept.
-bool headersWithinLimit(const QString& raw) {
-    QFile in(raw);
-    if (!in.open(QIODevice::ReadOnly)) return true;  // the parse then says it cannot read it
-    // A boundary line is "--", at most 70 characters, "--" and blanks.
-    constexpr qsizetype kBoundaryLine = 128;
-    std::vector<char> buffer(64 * 1024);
-    QList<QByteArray> boundaries;  // of the multiparts open, innermost last
-    bool inHeader = true;
-    qint64 headerBytes = 0;
-    QByteArray contentType;
-    bool inContentType = false;
-    QByteArray line;
-    // The end of a header: what its Content-Type says comes next.
-    const auto endHeader = [&] {
-        inHeader = false;
-        headerBytes = 0;
-        inContentType = false;
-        if (contentType.isEmpty()) return;
-        GMimeContentType* type =
-            g_mime_content_type_parse(parserOptions(), contentType.trimmed().constData());
-        contentType.clear();
-        if (!type) return;
-        if (g_mime_content_type_is_type(type, "multipart", "*")) {
-            if (const char* b = g_mime_content_type_get_parameter(type, "boundary"); b && *b)
-                boundaries << QByteArray(b);
-        } else if (g_mime_content_type_is_type(type, "message", "rfc822") ||
-                   g_mime_content_type_is_type(type, "message", "global") ||
-                   g_mime_content_type_is_type(type, "message", "news")) {
-            inHeader = true;  // the header of the mail it holds
-        }
-        g_object_unref(type);
-    };
-    const auto bodyLine = [&](const QByteArray& text) {
-        if (!text.startsWith("--")) return;
-        for (qsizetype i = boundaries.size() - 1; i >= 0; --i) {
-            const QByteArray mark = "--" + boundaries[i];
-            if (text == mark) {
-                boundaries.resize(i + 1);
-                inHeader = true;
-                return;
-            }
-            if (text == mark + "--") {
-                boundaries.resize(i);
-                return;
-            }
-        }
-    };
-    for (;;) {
-        const qint64 got = in.readLine(buffer.data(), static_cast<qint64>(buffer.size()));
-        if (got <= 0) break;
-        if (inHeader) {
-            headerBytes += got;
-            if (headerBytes > kMailHeaderLimit) return false;
-            line.append(buffer.data(), got);
-        } else if (line.size() < kBoundaryLine) {
-            line.append(buffer.data(), std::min<qsizetype>(got, kBoundaryLine - line.size()));
-        }
-        if (buffer[static_cast<size_t>(got - 1)] != '\n' && !in.atEnd()) continue;
-        const QByteArray text = rightTrimmed(line);
-        const bool folded = line.startsWith(' ') || line.startsWith('\t');
-        line.clear();
-        if (!inHeader) {
-            bodyLine(text);
-            continue;
-        }
-        if (text.isEmpty()) {
-            endHeader();
-            continue;
-        }
-        if (folded) {
-            if (inContentType) contentType += ' ' + text.trimmed();
-            continue;
-        }
-        const qsizetype colon = text.indexOf(':');
-        const QByteArray name = colon > 0 ? text.left(colon).trimmed() : QByteArray();
-        if (name.isEmpty() || name.contains(' ')) {
-            // Not a header line: the parser takes the body to start here.
-            endHeader();
-            if (!inHeader) bodyLine(text);
-            continue;
-        }
-        inContentType = name.compare("Content-Type", Qt::CaseInsensitive) == 0;
-        if (inContentType) contentType = text.mid(colon + 1);
-    }
-    return true;
 }
 
 // The subject, the sender and the date of a mail from the start of its
@@ -853,36 +1195,75 @@ void readNamesFromHead(const QByteArray& head, bool cut, ReceivedMail* mail) {
     if (message.get()) readNames(message.get(), mail);
 }
 
-// Reads one whole mail from the file `raw`. The content of the parts stays
-// in the file until it is decoded: a large mail is never held in memory,
-// nor is a header longer than kMailHeaderLimit: such a mail is named from
-// the start of its header, and left unread (`untaken`). False, with the
-// system's error number in `error`, when its attachments cannot be written
-// out.
-bool readMail(const QString& raw, const QString& folder, const QString& prefix, ReceivedMail* mail,
+// A file of the staging folder for GMime's parser whose reads end (as at
+// the end of the file) once a close is asked: the parse of a mail then
+// stops where it is, and the close is answered without waiting for it.
+struct CloseAwareStream {
+    GMimeStreamFs parent;
+};
+struct CloseAwareStreamClass {
+    GMimeStreamFsClass parent;
+};
+ssize_t (*g_fsRead)(GMimeStream*, char*, size_t) = nullptr;
+
+ssize_t readUnlessClosing(GMimeStream* stream, char* buffer, size_t length) {
+    if (platform::closeAsked()) return 0;
+    return g_fsRead(stream, buffer, length);
+}
+
+// Owns `fd`, as g_mime_stream_fs_new does.
+GMimeStream* closeAwareStream(int fd) {
+    static const GType type = [] {
+        GTypeInfo info{};
+        info.class_size = sizeof(CloseAwareStreamClass);
+        info.class_init = [](gpointer klass, gpointer) {
+            GMimeStreamClass* stream = GMIME_STREAM_CLASS(klass);
+            g_fsRead = stream->read;
+            stream->read = readUnlessClosing;
+        };
+        info.instance_size = sizeof(CloseAwareStream);
+        return g_type_register_static(GMIME_TYPE_STREAM_FS, "DorvaneCloseAwareStream", &info,
+                                      GTypeFlags(0));
+    }();
+    auto* fs = static_cast<GMimeStreamFs*>(g_object_new(type, nullptr));
+    g_mime_stream_construct(GMIME_STREAM(fs), 0, -1);
+    fs->owner = TRUE;
+    fs->eos = FALSE;
+    fs->fd = fd;
+    return GMIME_STREAM(fs);
+}
+
+enum class Read { Done, Stopped, Failed };
+
+// Reads one whole mail from the file `raw`, which MailScan followed as it
+// came: its parts, their nesting and its headers are within their bounds.
+// The content of the parts stays in the file until it is decoded, straight
+// into a file of its own per attachment: a large mail is never held in
+// memory. A close asked meanwhile stops it (Stopped); an attachment that
+// cannot be written gives Failed with the system's error number in
+// `error`. Either way nothing of the mail stays in `folder`.
+Read readMail(const QString& raw, const QString& folder, const QString& prefix, ReceivedMail* mail,
               int* error) {
-    if (!headersWithinLimit(raw)) {
-        QFile in(raw);
-        if (in.open(QIODevice::ReadOnly)) readNamesFromHead(in.read(kMailHeaderLimit), true, mail);
-        mail->untaken = QStringLiteral("【ヘッダーが長すぎるため受信していません（%1バイト）】")
-                            .arg(withSeparators(QByteArray::number(QFileInfo(raw).size())));
-        return true;
-    }
     const int fd = ::open(QFile::encodeName(raw).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         *error = errno;
-        return false;
+        return Read::Failed;
     }
-    Ref<GMimeStream> stream(g_mime_stream_fs_new(fd));
+    Ref<GMimeStream> stream(closeAwareStream(fd));
     Ref<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
     g_mime_parser_set_persist_stream(parser.get(), TRUE);
     Ref<GMimeMessage> message(g_mime_parser_construct_message(parser.get(), parserOptions()));
-    if (!message.get()) return true;  // shown as a mail without subject or sender
+    if (platform::closeAsked()) return Read::Stopped;
+    if (!message.get()) return Read::Done;  // shown as a mail without subject or sender
     readNames(message.get(), mail);
     PartWalk walk{folder, prefix, mail};
     walkMessage(message.get(), &walk);
+    if (walk.failed || walk.stopped) {
+        for (const ReceivedAttachment& a : mail->attachments) QFile::remove(a.file);
+        mail->attachments.clear();
+    }
     *error = walk.error;
-    return !walk.failed;
+    return walk.stopped ? Read::Stopped : walk.failed ? Read::Failed : Read::Done;
 }
 
 // --- the mailbox ------------------------------------------------------------
@@ -983,7 +1364,8 @@ class CurlMailSystem : public MailSystem {
     // mail's). A cap raised by the line ends that came would rise with a
     // body of bare line feeds as fast as it filled the disk. An IMAP mail
     // comes as a literal of a size of its own, which libcurl would read
-    // whole, however much larger than announced; a mail whose size was not
+    // whole, however much larger than announced: a literal past the cap
+    // ends the step before its first byte. A mail whose size was not
     // announced is taken up to kMailSizeLimit. A mail announced larger than
     // kMailSizeLimit is never fetched, so the cap is at most twice that.
     static constexpr qint64 kSizeMargin = 4096;
@@ -1007,94 +1389,151 @@ class CurlMailSystem : public MailSystem {
                            .arg(kListLimit / 1024));
     }
 
+    // Why a mail was left on the server, as the list says it before its
+    // subject.
     static QString tooLarge(const QByteArray& digits) {
         return QStringLiteral("【大きすぎるため受信していません（%1バイト）】")
             .arg(withSeparators(digits));
     }
+    static QString pastAnnounced(qint64 announced) {
+        return QStringLiteral(
+                   "【メールサーバーが知らせた大きさ（%1バイト）を"
+                   "超えて届いたため受信していません】")
+            .arg(withSeparators(QByteArray::number(announced)));
+    }
+    static QString cutShort(qint64 expected, qint64 came) {
+        return expected >= 0
+                   ? QStringLiteral(
+                         "【受信が途中で切れたため受信していません（%1バイト中%2バイト）】")
+                         .arg(withSeparators(QByteArray::number(expected)),
+                              withSeparators(QByteArray::number(came)))
+                   : QStringLiteral("【受信が途中で切れたため受信していません（%1バイト）】")
+                         .arg(withSeparators(QByteArray::number(came)));
+    }
+    static QString pastScan(MailScan::Passed passed, qint64 size) {
+        switch (passed) {
+            case MailScan::Passed::Parts:
+                return QStringLiteral(
+                           "【添付ファイルなどの部分が多すぎるため受信していません（%1個超）】")
+                    .arg(withSeparators(QByteArray::number(kMailPartLimit)));
+            case MailScan::Passed::Nesting:
+                return QStringLiteral("【入れ子が深すぎるため受信していません（%1段超）】")
+                    .arg(kMailNestingLimit);
+            case MailScan::Passed::Held:
+                return QStringLiteral(
+                           "【ヘッダーや本文の前後が長すぎるため受信していません（%1バイト）】")
+                    .arg(withSeparators(QByteArray::number(size)));
+            case MailScan::Passed::Header:
+            case MailScan::Passed::Nothing:
+                break;
+        }
+        return QStringLiteral("【ヘッダーが長すぎるため受信していません（%1バイト）】")
+            .arg(withSeparators(QByteArray::number(size)));
+    }
 
     // Reads the mails one by one, each into its own file of the staging
-    // folder as it arrives, then its attachments out of that file. A mail
-    // announced larger than kMailSizeLimit is not fetched, one that comes
-    // larger is read to its end and not kept: each is listed as too large,
-    // named by the start of its header (`fetchHead`, a step that brings at
-    // most kMailHeaderLimit bytes of it), and the listing goes on. A mail
-    // shorter than announced was cut on the way, one that goes on past its
-    // cap comes from a server that may never stop: the listing ends there
-    // with its number, the mails before it kept.
-    Outcome readAll(Connection& connection, const std::vector<Entry>& entries,
+    // folder as it arrives, followed by a MailScan on the way, then its
+    // attachments out of that file: each mail is read once, and nothing of
+    // it is parsed that its scan did not let through. A mail announced
+    // larger than kMailSizeLimit is not fetched. One that comes larger, or
+    // past a bound of its scan, is read to its end and not kept; one whose
+    // IMAP literal is larger, or that goes on past its cap, one shorter
+    // than announced and one whose transfer breaks off are read no further,
+    // and the listing goes on on a new connection: the old one is in the
+    // middle of an answer, or may be gone. Each is listed with its
+    // reason and named once the others are read, by the start of its header
+    // (`fetchHead`, a step that brings at most kMailHeaderLimit bytes of it).
+    // A close, a stall, a staging folder that cannot be written and a
+    // server's answer past its bounds end the listing there, the mails
+    // before kept.
+    Outcome readAll(std::unique_ptr<Connection>& connection, const std::vector<Entry>& entries,
                     const std::function<QByteArray(const Entry&)>& urlOf,
                     const std::function<Outcome(const Entry&, Exchange*)>& fetchHead, bool imap,
                     const QString& folder, std::vector<ReceivedMail>* mails) {
         // The mails left on the server, named once the others are read: a
         // header that goes on past its bound ends the connection.
         std::vector<std::pair<std::size_t, const Entry*>> unnamed;
+        const auto leave = [&](ReceivedMail& mail, const Entry& e, const QString& why) {
+            mail.untaken = why;
+            unnamed.emplace_back(mails->size(), &e);
+            mails->push_back(std::move(mail));
+        };
         for (const Entry& e : entries) {
+            if (platform::closeAsked()) return receiveStopped();
             const int number = static_cast<int>(mails->size()) + 1;
             ReceivedMail mail;
             if (imap) mail.received = imapDate(e.date);
             if (e.size > kMailSizeLimit) {
-                mail.untaken = tooLarge(e.sizeDigits);
-                unnamed.emplace_back(mails->size(), &e);
-                mails->push_back(std::move(mail));
+                leave(mail, e, tooLarge(e.sizeDigits));
                 continue;
             }
             const QString prefix = QString::number(number);
             const QString rawFile = QDir(folder).filePath(prefix + QStringLiteral(".eml"));
-            QFile raw(rawFile);
-            errno = 0;
-            if (!raw.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-                return stagingFailure(Staged::Mail, folder, errno);
+            // The mail as it came goes once it is read, or left.
+            const auto removeRaw = qScopeGuard([&rawFile] { QFile::remove(rawFile); });
+            auto raw = std::make_unique<RawFile>(rawFile);
+            if (!raw->isOpen()) return stagingFailure(Staged::Mail, folder, raw->error());
+            MailScan scan;
             Exchange ex;
-            ex.sink = &raw;
+            ex.sink = raw.get();
+            ex.scan = &scan;
+            ex.imapLiteral = imap;
             ex.bodyLimit = mailCap(e.size);
             ex.keepLimit = kMailSizeLimit;
-            Outcome o = connection.perform(urlOf(e), &ex, {});
-            if (o.code == kErrMailStaging) o = stagingFailure(Staged::Mail, folder, ex.sinkError);
+            Outcome o = connection->perform(urlOf(e), &ex, {});
+            if (o.ok() && ex.keeping && !raw->flush())
+                return stagingFailure(Staged::Mail, folder, raw->error());
+            raw.reset();
+            if (o.code == kErrMailStopped) return o;
+            if (o.code == kErrMailStaging)
+                return stagingFailure(Staged::Mail, folder, ex.sinkError);
+            // The size the mail was to come at: the server's word for it,
+            // else its IMAP literal's.
+            const qint64 expected = e.size >= 0 ? e.size : ex.literal;
             if (ex.overrun && ex.bodyOverrun) {
-                const QString past =
-                    e.size >= 0
-                        ? QStringLiteral("メールサーバーが知らせた大きさ（%1バイト）を超えて")
-                              .arg(e.size)
-                        : QStringLiteral(
-                              "メールサーバーが大きさを知らせず、受け付けられる"
-                              "大きさ（%1MB）を超えて")
-                              .arg(kMailSizeLimit / (1024 * 1024));
-                o = failure(kErrMailOverrun,
-                            QStringLiteral("%1通目のメールを正しく受信できませんでした。"
-                                           "%2届いたため、受信を中止しました。")
-                                .arg(number)
-                                .arg(past));
-            } else if (ex.overrun) {
-                o = failure(kErrMailOverrun,
-                            QStringLiteral("%1通目のメールを正しく受信できませんでした。"
-                                           "メールに続くメールサーバーの応答が受け付けられる"
-                                           "大きさ（%2KB）を超えて届いたため、受信を中止しました。")
-                                .arg(number)
-                                .arg(ex.answerLimit / 1024));
+                // Larger than its cap, or than any mail kept, before its
+                // first byte (its literal) or on the way: not read on.
+                const qint64 came = std::max(ex.literal, ex.sunk);
+                leave(mail, e,
+                      came > kMailSizeLimit || e.size < 0 ? tooLarge(QByteArray::number(came))
+                                                          : pastAnnounced(e.size));
+                connection = std::make_unique<Connection>(settings_, false);
+                continue;
             }
-            raw.close();
-            if (o.ok() && e.size >= 0 && ex.sunk < e.size)
-                o = failure(kErrMailUnreadable,
-                            QStringLiteral("%1通目のメールの受信が途中で切れました"
-                                           "（%2バイト中%3バイト）。もう一度実行してください。")
-                                .arg(number)
-                                .arg(e.size)
-                                .arg(ex.sunk));
-            if (!o.ok()) {
-                QFile::remove(rawFile);
-                return o;
+            if (ex.overrun) {
+                return failure(
+                    kErrMailOverrun,
+                    QStringLiteral("%1通目のメールを正しく受信できませんでした。"
+                                   "メールに続くメールサーバーの応答が受け付けられる"
+                                   "大きさ（%2KB）を超えて届いたため、受信を中止しました。")
+                        .arg(number)
+                        .arg(ex.answerLimit / 1024));
             }
+            // A transfer that broke off once the mail had begun to come,
+            // or that ended short of its size: the mail is not whole. The
+            // connection may be gone, but for an IMAP mail that came whole
+            // as its literal said (a POP3 mail ends where the connection
+            // does).
+            const bool began = ex.sunk > 0 || ex.literal >= 0;
+            const bool brokeOff = !o.ok() && began && o.code != CURLE_OPERATION_TIMEDOUT;
+            if (brokeOff || (o.ok() && expected >= 0 && ex.sunk < expected)) {
+                leave(mail, e, cutShort(expected, ex.sunk));
+                if (brokeOff || !imap) connection = std::make_unique<Connection>(settings_, false);
+                continue;
+            }
+            if (!o.ok()) return o;
             if (ex.pastKeep) {
-                QFile::remove(rawFile);
-                mail.untaken = tooLarge(QByteArray::number(ex.sunk));
-                unnamed.emplace_back(mails->size(), &e);
-                mails->push_back(std::move(mail));
+                leave(mail, e, tooLarge(QByteArray::number(ex.sunk)));
+                continue;
+            }
+            if (scan.passed() != MailScan::Passed::Nothing) {
+                leave(mail, e, pastScan(scan.passed(), ex.sunk));
                 continue;
             }
             int error = 0;
-            const bool read = readMail(rawFile, folder, prefix, &mail, &error);
-            QFile::remove(rawFile);
-            if (!read) return stagingFailure(Staged::Mail, folder, error);
+            const Read read = readMail(rawFile, folder, prefix, &mail, &error);
+            if (read == Read::Stopped) return receiveStopped();
+            if (read == Read::Failed) return stagingFailure(Staged::Mail, folder, error);
             mails->push_back(std::move(mail));
         }
         for (const auto& [index, entry] : unnamed) {
@@ -1117,9 +1556,9 @@ class CurlMailSystem : public MailSystem {
         QByteArray base = settings_.receive.toUtf8();
         while (base.endsWith('/')) base.chop(1);
         if (QUrl(settings_.receive).path().size() <= 1) base += "/INBOX";
-        Connection connection(settings_, false);
+        auto connection = std::make_unique<Connection>(settings_, false);
         const auto command = [&](const QByteArray& request, Exchange* ex) {
-            return connection.perform(base, ex, [&request](CURL* curl) {
+            return connection->perform(base, ex, [&request](CURL* curl) {
                 curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.constData());
                 // A search answer is one line, which libcurl keeps whole up
                 // to half its buffer.
@@ -1185,16 +1624,42 @@ class CurlMailSystem : public MailSystem {
             e.id = QByteArray::number(uid);
             entries.push_back(e);
         }
-        // The fields that name a mail, at most kMailHeaderLimit bytes of
-        // them, whatever the length of its header.
-        const QByteArray head = "/;SECTION=HEADER.FIELDS%20(FROM%20SUBJECT%20DATE)/;PARTIAL=0." +
-                                QByteArray::number(kMailHeaderLimit);
         return readAll(
             connection, entries, [&](const Entry& e) { return base + "/;UID=" + e.id; },
             [&](const Entry& e, Exchange* ex) {
-                return connection.perform(base + "/;UID=" + e.id + head, ex, {});
+                // The fields that name a mail, at most kMailHeaderLimit
+                // bytes of them, whatever the length of its header. PEEK:
+                // a mail left on the server, someone else's most likely,
+                // stays unread for its owner. libcurl hands the literal of
+                // a command of our own on as answer lines.
+                const QByteArray request = "UID FETCH " + e.id +
+                                           " (BODY.PEEK[HEADER.FIELDS (FROM SUBJECT DATE)]<0." +
+                                           QByteArray::number(kMailHeaderLimit) + ">)";
+                ex->keepLines = true;
+                ex->answerLimit = kMailHeaderLimit + kLiteralRoom;
+                const Outcome o = command(request, ex);
+                ex->received = literalIn(ex->lines);
+                return o;
             },
             true, folder, mails);
+    }
+
+    // The lines of an IMAP answer around a literal of ours: the FETCH line
+    // before it, the closing parenthesis and the tagged answer after it.
+    static constexpr qint64 kLiteralRoom = 4096;
+
+    // The literal of the FETCH answer in `lines` (an IMAP answer as it
+    // came), as much of it as came.
+    static QByteArray literalIn(const QByteArray& lines) {
+        qsizetype at = 0;
+        while (at < lines.size()) {
+            qsizetype end = lines.indexOf('\n', at);
+            end = end < 0 ? lines.size() : end + 1;
+            const qint64 size = literalSize(lines.constData() + at, end - at);
+            if (size >= 0) return lines.mid(end, qsizetype(std::min<qint64>(size, lines.size())));
+            at = end;
+        }
+        return {};
     }
 
     Outcome fetchPop3(const QString& folder, std::vector<ReceivedMail>* mails) {
@@ -1202,7 +1667,7 @@ class CurlMailSystem : public MailSystem {
         url.setPath(QString());
         QByteArray base = url.toEncoded();
         while (base.endsWith('/')) base.chop(1);
-        Connection connection(settings_, false);
+        auto connection = std::make_unique<Connection>(settings_, false);
         // STAT: "+OK <mails> <bytes in all>", one line, which libcurl reads
         // whole or fails. The list that follows has no such guard: libcurl
         // takes a closed connection for the end of a multi-line answer, so a
@@ -1210,13 +1675,13 @@ class CurlMailSystem : public MailSystem {
         // mails, the service's reply among them. It is believed only when it
         // holds mails 1 to STAT's count, and their sizes add up to its total.
         Exchange stat;
-        if (Outcome o = connection.perform(base + "/", &stat,
-                                           [](CURL* curl) {
-                                               curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST,
-                                                                "STAT");
-                                               // A one-line answer: no body follows.
-                                               curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-                                           });
+        if (Outcome o = connection->perform(base + "/", &stat,
+                                            [](CURL* curl) {
+                                                curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST,
+                                                                 "STAT");
+                                                // A one-line answer: no body follows.
+                                                curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+                                            });
             !o.ok())
             return o;
         const QList<QByteArray> total = stat.lastLine.simplified().split(' ');
@@ -1230,7 +1695,7 @@ class CurlMailSystem : public MailSystem {
         // LIST: "<number> <size in bytes>" per mail.
         Exchange list;
         list.answerLimit = kListLimit;
-        if (Outcome o = connection.perform(base + "/", &list, {}); !o.ok())
+        if (Outcome o = connection->perform(base + "/", &list, {}); !o.ok())
             return list.overrun ? listOverrun() : o;
         // Only lines that ended count: after a cut the last one may stop
         // inside its size.
@@ -1268,7 +1733,7 @@ class CurlMailSystem : public MailSystem {
             // TOP n 0: the header and no line of the body.
             [&](const Entry& e, Exchange* ex) {
                 const QByteArray top = "TOP " + e.id + " 0";
-                return connection.perform(base + "/", ex, [&top](CURL* curl) {
+                return connection->perform(base + "/", ex, [&top](CURL* curl) {
                     curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, top.constData());
                 });
             },

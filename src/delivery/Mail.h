@@ -17,7 +17,6 @@ namespace delivery {
 // failures of the connection itself).
 inline constexpr int kErrMailSettings = 3201;         // dorvane.ini has no [Mail] to use
 inline constexpr int kErrMailSignOnCancelled = 3202;  // the password box was cancelled
-inline constexpr int kErrMailUnreadable = 3203;       // a mail arrived shorter than announced
 inline constexpr int kErrMailStaging = 3204;          // a mail or an attachment cannot be written
 inline constexpr int kErrMailAttachment = 3205;       // the file to attach cannot be read
 inline constexpr int kErrMailListCut = 3206;  // the inbox's list arrived shorter than announced
@@ -34,10 +33,26 @@ inline constexpr int kErrMailUnconfirmed = 3209;
 // at most. A larger mail is someone else's: it is left on the server.
 inline constexpr qint64 kMailSizeLimit = 32 * 1024 * 1024;
 
+// The largest company data file a data send lets go: the service sends it
+// back checked, as the one attachment of a mail, and that mail must come
+// within kMailSizeLimit to be received. Base64 makes every 57 bytes of the
+// file a line of 76 characters and its line end; the mail's header, its
+// text part and the attachment's own header take a few kilobytes, given
+// kDataFileMailRoom.
+inline constexpr qint64 kDataFileMailRoom = 64 * 1024;
+inline constexpr qint64 kLargestDataFile = (kMailSizeLimit - kDataFileMailRoom) / 78 * 57;
+
 // The most of one header of a mail (its own, a part's, that of a mail
 // forwarded in it) that is read into memory (bytes). A header is a few
 // kilobytes; one longer than this is never parsed.
 inline constexpr qint64 kMailHeaderLimit = 256 * 1024;
+
+// The most parts of one mail that a listing reads: the mail's own body,
+// every part of a multipart, every mail forwarded in it. The reader holds
+// each part in memory, and every attachment among them becomes a file of
+// the staging folder. A mail of the exchange has two parts, one with many
+// attachments some tens.
+inline constexpr int kMailPartLimit = 1000;
 
 // STARTTLS on "smtp://", "imap://" and "pop3://": used whenever the server
 // offers it (StartTls unset; no offer, or one hidden on the way, and the
@@ -97,8 +112,9 @@ struct ReceivedMail {
     QString received;  // "yyyy/MM/dd HH:mm", local time
     std::vector<ReceivedAttachment> attachments;
     // Why the mail was left on the server unread, as the list says it
-    // (its size over kMailSizeLimit, a header over kMailHeaderLimit); ""
-    // for a mail that was read. Such a mail has no attachments; its
+    // (its size over kMailSizeLimit, a header over kMailHeaderLimit, more
+    // parts than kMailPartLimit, a size other than its server announced);
+    // "" for a mail that was read. Such a mail has no attachments; its
     // subject, sender and date are those its server gave without the body.
     QString untaken;
 };
@@ -127,18 +143,22 @@ class MailSystem {
 
     // Appends every mail of the inbox to `mails`, in the server's order,
     // each fetched whole and left on the server; attachments are written
-    // into `stagingFolder`. A mail announced larger than kMailSizeLimit is
-    // not fetched, and one that comes larger is not kept, nor is one with a
-    // header longer than kMailHeaderLimit parsed: each is listed with its
-    // `untaken` reason, and the listing goes on. A mail that arrives
-    // shorter than the server announced it (kErrMailUnreadable), or goes on
-    // past twice that size (a server may count a line end as one byte), or
-    // past kMailSizeLimit when no size was announced (kErrMailOverrun, read
-    // no further), is a failure, never a mail; so is a list of the inbox
-    // that ends before the mails the server counted (kErrMailListCut),
-    // never a shorter inbox, and one longer than a mailbox's list can be
-    // (kErrMailOverrun). On a failure the mails read before it stay in
-    // `mails`.
+    // into `stagingFolder`. Each mail is read once, followed as it comes:
+    // a mail announced larger than kMailSizeLimit is not fetched; one that
+    // comes larger, or with a header longer than kMailHeaderLimit, more
+    // parts than kMailPartLimit or parts nested deeper than a mail's are, is
+    // not kept; one that goes on past twice the size its server announced
+    // (a server may count a line end as one byte) or past kMailSizeLimit
+    // when none was, is read no further; one that arrives shorter than
+    // announced, or whose transfer breaks off, is not kept either. Each is
+    // listed with its `untaken` reason and named by what its server gives
+    // of its header, and the listing goes on, on a new connection where the
+    // old one cannot. A list of the inbox that ends before the mails the
+    // server counted is a failure (kErrMailListCut), never a shorter inbox,
+    // and so is one longer than a mailbox's list can be (kErrMailOverrun);
+    // as are a server whose answers go on past their bounds, one that
+    // stalls, and a staging folder that cannot be written. On a failure
+    // the mails read before it stay in `mails`.
     virtual Outcome fetchInbox(const QString& stagingFolder, std::vector<ReceivedMail>* mails) = 0;
 };
 

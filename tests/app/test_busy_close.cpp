@@ -8,10 +8,13 @@
 // of a transfer does not hold the close.
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTimer>
 #include <atomic>
@@ -105,7 +108,9 @@ class TestBusyClose : public QObject {
         // mail (a mailbox that answers when let), silent (a server that
         // never answers), package, slow (a real transfer at a crawl), late
         // (a real server whose answer to the end of a mail comes 15 s late),
-        // quiet end (a real server that never answers QUIT).
+        // quiet end (a real server that never answers QUIT), parts (a real
+        // server's mail of many attachments, closed once the first of them
+        // is written out).
         QTest::addColumn<QString>("work");
         QTest::addColumn<QString>("route");  // frame, esc, cancel
         QTest::newRow("receive while listing") << "Frm_DtRec"
@@ -132,6 +137,9 @@ class TestBusyClose : public QObject {
         QTest::newRow("slow receive, Esc") << "Frm_DtRec"
                                            << "slow"
                                            << "esc";
+        QTest::newRow("receive while a mail's attachments are read, キャンセル") << "Frm_DtRec"
+                                                                                 << "parts"
+                                                                                 << "cancel";
         QTest::newRow("slow send") << "Frm_DtSend"
                                    << "slow"
                                    << "frame";
@@ -169,8 +177,9 @@ class TestBusyClose : public QObject {
         const bool package = work == QLatin1String("package");
         const bool late = work == QLatin1String("late");
         const bool quietEnd = work == QLatin1String("quiet end");
+        const bool parts = work == QLatin1String("parts");
         const bool receive = window == QLatin1String("Frm_DtRec");
-        const bool realMail = slow || late || quietEnd;
+        const bool realMail = slow || late || quietEnd || parts;
         const QString serverFolder =
             updatetest::folderName(QStringLiteral("busy_"), QTest::currentDataTag());
         const QString remote = servers_.freshFolder(serverFolder);
@@ -237,11 +246,14 @@ class TestBusyClose : public QObject {
                 // Or, in clear for the proxy to read the line, one that
                 // holds the answer to the end of the mail, or never lets
                 // the answer to QUIT through.
+                // A user name the server takes: letters of ASCII.
                 const QString user =
-                    updatetest::folderName(QStringLiteral("busy_"), QTest::currentDataTag());
+                    updatetest::folderName(QStringLiteral("busy_"), QTest::currentDataTag())
+                        .remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]")));
                 const QStringList options =
                     late       ? QStringList{QStringLiteral("--late"), QStringLiteral("15")}
                     : quietEnd ? QStringList{QStringLiteral("--mute-at"), QStringLiteral("QUIT")}
+                    : parts    ? QStringList()
                     : receive  ? QStringList{QStringLiteral("--rate"), QStringLiteral("2048")}
                                : QStringList{QStringLiteral("--rate-up"), QStringLiteral("384")};
                 proxy = std::make_unique<Proxy>(servers_.port(receive ? "TESTPOP3_PORT"
@@ -261,11 +273,24 @@ class TestBusyClose : public QObject {
                                   QStringLiteral("smtp://127.0.0.1:%1").arg(proxy->port())},
                                  {QStringLiteral("Network/ConnectTimeout"), 600},
                                  {QStringLiteral("Network/StallTimeout"), 600}});
-                TestServers::deliver(servers_.freshMailbox(user), 1,
-                                     "From: jimu@example.jp\r\nTo: user@example.jp\r\n"
-                                     "Subject: big\r\n\r\n" +
-                                         QByteArray(76, 'x').append("\r\n").repeated(13000),
-                                     QDateTime::currentDateTime());
+                // Or 998 attachments of 16 KB, the most a mail may have
+                // with its text and the multipart that holds them: 22 MB,
+                // read in a moment.
+                QByteArray attachment =
+                    "--b\r\nContent-Type: application/octet-stream\r\n"
+                    "Content-Disposition: attachment; filename=\"a.bin\"\r\n"
+                    "Content-Transfer-Encoding: base64\r\n\r\n";
+                attachment += (QByteArray(76, 'A') + "\r\n").repeated(16 * 1024 / 57);
+                TestServers::deliver(
+                    servers_.freshMailbox(user), 1,
+                    parts ? "From: jimu@example.jp\r\nTo: user@example.jp\r\nSubject: parts\r\n"
+                            "Content-Type: multipart/mixed; boundary=\"b\"\r\n\r\n"
+                            "--b\r\n\r\ntext\r\n" +
+                                attachment.repeated(998) + "--b--\r\n"
+                          : "From: jimu@example.jp\r\nTo: user@example.jp\r\n"
+                            "Subject: big\r\n\r\n" +
+                                QByteArray(76, 'x').append("\r\n").repeated(13000),
+                    QDateTime::currentDateTime());
             }
             testsettings::write(app.file(QStringLiteral("dorvane.ini")), settings);
             installed = app.file(QStringLiteral("Dorvane.dat"));
@@ -300,6 +325,7 @@ class TestBusyClose : public QObject {
         // update, the package's download), and what the window is then.
         bool closed = false, stayed = false, said = false, cancelOn = false, hung = false;
         bool saidWhileWaiting = false;
+        bool missed = false;  // the work was over before the close could come
         const auto closeWaitsShown = [&] {
             auto* why = w ? w->findChild<QLabel*>(QStringLiteral("Label_CloseWaits")) : nullptr;
             return why && why->isVisible();
@@ -319,6 +345,21 @@ class TestBusyClose : public QObject {
                 saidWhileWaiting = saidWhileWaiting || closeWaitsShown();
                 return;
             }
+            // The attachments written out before the close could come
+            // (the listing over): said, and the window let go.
+            const auto attachmentWritten = [&] {
+                const QStringList staging =
+                    QDir(app.path())
+                        .entryList({QLatin1String(delivery::kMailStagingPrefix) + QLatin1Char('*')},
+                                   QDir::Dirs | QDir::Hidden);
+                return !staging.isEmpty() &&
+                       QFileInfo::exists(app.file(staging[0] + QStringLiteral("/1-1.att")));
+            };
+            if (parts && button(start) && button(start)->isEnabled() && attachmentWritten()) {
+                missed = closed = true;
+                closeByFrame(w);
+                return;
+            }
             if (!button(start) || button(start)->isEnabled()) return;
             if (package && updatetest::runningMarkFolder(app.path()).isEmpty()) return;
             if (slow && (updater || grading) &&
@@ -328,8 +369,10 @@ class TestBusyClose : public QObject {
             // the socket's buffer by then.
             if (slow && window == QLatin1String("Frm_DtSend") && proxy->clientSent().size() < 8192)
                 return;
-            // Closed once the mail has gone out whole, or the QUIT.
+            // Closed once the mail has gone out whole, or the QUIT, or
+            // while the attachments of the mail received are written out.
             if (late && !proxy->clientSent().contains("\r\n.\r\n")) return;
+            if (parts && !attachmentWritten()) return;
             if (quietEnd && !proxy->clientSent().contains("QUIT\r\n")) return;
             if (route == QLatin1String("esc")) {
                 QTest::keyClick(w, Qt::Key_Escape);
@@ -364,6 +407,7 @@ class TestBusyClose : public QObject {
         hang.stop();
         delivery::setMailSystemFactory(nullptr);
         QVERIFY(closed);
+        QVERIFY2(!missed, "the mail's attachments were all written before the close came");
         QVERIFY2(stayed, "the window went while its work ran");
         // A package that cannot stop says why the window stays.
         if (package) QVERIFY2(said, "the close waited without a word");
@@ -371,7 +415,7 @@ class TestBusyClose : public QObject {
         // Closed once its work has ended.
         QTRY_VERIFY_WITH_TIMEOUT(!w || !w->isVisible(), 60000);
         QTRY_VERIFY_WITH_TIMEOUT(!screens::isLoaded(window), 60000);
-        if (slow || (quietEnd && (grading || updater))) {
+        if (slow || parts || (quietEnd && (grading || updater))) {
             QVERIFY2(!hung, "the close did not stop the transfer");
             // Said in a box, and nothing fetched is kept.
             const QString stopped = window == QLatin1String("Frm_DtRec") ? "受信を中止しました"

@@ -107,14 +107,13 @@ struct TestServers {
 
     // Puts one message into `maildir`, received at `received` (the mail
     // server takes the file's time as the date of arrival). With
-    // `lineEndCountedOnce` the server announces its size with every line end
-    // counted as one byte, as some servers do (it takes the size the file's
-    // name gives, W=), and sends it as it is.
+    // `announced` the server announces that size for it (it takes the size
+    // the file's name gives, W=), and sends it as it is.
     static void deliver(const QString& maildir, int n, const QByteArray& raw,
-                        const QDateTime& received, bool lineEndCountedOnce = false) {
+                        const QDateTime& received, qint64 announced = -1) {
         QString path =
             maildir + QStringLiteral("/new/%1.M%2.seed").arg(received.toSecsSinceEpoch()).arg(n);
-        if (lineEndCountedOnce) path += QStringLiteral(",W=%1").arg(raw.size() - raw.count('\n'));
+        if (announced >= 0) path += QStringLiteral(",W=%1").arg(announced);
         QFile f(path);
         if (f.open(QIODevice::WriteOnly)) f.write(raw);
         f.close();
@@ -125,6 +124,12 @@ struct TestServers {
             f.setFileTime(received, QFileDevice::FileModificationTime);
             f.close();
         }
+    }
+
+    // The size of `raw` with every line end counted as one byte, as some
+    // servers announce it.
+    static qint64 lineEndsCountedOnce(const QByteArray& raw) {
+        return raw.size() - raw.count('\n');
     }
 
     // A fresh, empty server folder <test>/dv_file/ for one test; returns

@@ -1,10 +1,12 @@
 #include "delivery/screens/MailWindows.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -285,6 +287,22 @@ void MailSendWindow::Cmd_Sousin_Click() {
         if (!db::copyFileAtomically(QDir(appPath).filePath(QStringLiteral("Dorvane.dat")), copy,
                                     db::Access::Carried, &error)) {
             showError(error.text, error.number);
+            return;
+        }
+        // The service sends the file back checked, in a mail that a data
+        // receive must be able to take: a larger file would go out and
+        // never come back.
+        if (const qint64 size = QFileInfo(copy).size(); size > kLargestDataFile) {
+            platform::beep();
+            platform::msgBox(
+                QStringLiteral("データファイル（%1バイト）が大きすぎるため送信できません。"
+                               "チェック済みデータとして返信されるメールが、データ受信で"
+                               "受け取れる大きさ（%2MB）を超えます。送信できるデータファイルは"
+                               "%3バイトまでです。")
+                    .arg(QLocale(QLocale::English).toString(size))
+                    .arg(kMailSizeLimit / (1024 * 1024))
+                    .arg(QLocale(QLocale::English).toString(kLargestDataFile)),
+                Buttons::Ok, Icon::Exclamation, errorTitle);
             return;
         }
     }

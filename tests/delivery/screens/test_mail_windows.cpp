@@ -207,6 +207,8 @@ class TestMailWindows : public QObject {
     void sendsTheMailOfEachWindow_data();
     void sendsTheMailOfEachWindow();
     void answeringNoKeepsTheCopyAndSendsNothing();
+    void aDataFileTooLargeToComeBackIsNotSent_data();
+    void aDataFileTooLargeToComeBackIsNotSent();
     void aFailedSendIsReportedOnce_data();
     void aFailedSendIsReportedOnce();
     void listsTheInbox_data();
@@ -391,6 +393,52 @@ void TestMailWindows::answeringNoKeepsTheCopyAndSendsNothing() {
     QVERIFY(w.isVisible());
 }
 
+// The service sends the data file back as the attachment of a mail, which
+// a data receive takes up to 32 MB (33,554,432 bytes): 64 KB for the rest
+// of the mail, and base64 lines of 76 characters and a line end for every
+// 57 bytes, leave (33,554,432 - 65,536) / 78 = 429,344 lines, 24,472,608
+// bytes.
+void TestMailWindows::aDataFileTooLargeToComeBackIsNotSent_data() {
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::newRow("the largest file that comes back")
+        << qint64(24472608) << QStringList{QStringLiteral("データ送信開始確認")};
+    QTest::newRow("a byte more") << qint64(24472609)
+                                 << QStringList{QStringLiteral("データ送信エラー")};
+}
+
+void TestMailWindows::aDataFileTooLargeToComeBackIsNotSent() {
+    QFETCH(qint64, bytes);
+    QFETCH(QStringList, boxes);
+    TestAppFolder app;
+    useCompany(app, 1234);
+    writeMailSettings(servers_, QStringLiteral("starttls"));
+    {
+        QFile data(dorvaneDat());
+        QVERIFY(data.resize(bytes));
+    }
+    const int before = servers_.sentMails(kService).size();
+    platform::MessageRecorder rec;
+    rec.answer(Answer::No);
+    delivery::MailSendWindow w(*delivery::mailSendRow(QStringLiteral("Frm_DtSend")));
+    w.show();
+    button(w, "Cmd_Sousin")->click();
+    QCOMPARE(titles(rec), boxes);
+    // Said before it goes, in the words of the file's size and the most
+    // that comes back; the send copy is made all the same.
+    if (boxes.front() == QLatin1String("データ送信エラー")) {
+        QCOMPARE(rec.beeps(), 1);
+        QCOMPARE(rec.boxes()[0].text,
+                 QStringLiteral("データファイル（24,472,609バイト）が大きすぎるため送信できません。"
+                                "チェック済みデータとして返信されるメールが、データ受信で受け取れる"
+                                "大きさ（32MB）を超えます。送信できるデータファイルは24,472,608"
+                                "バイトまでです。"));
+    }
+    QCOMPARE(QFileInfo(app.file(QStringLiteral("1234.dat"))).size(), bytes);
+    QCOMPARE(servers_.sentMails(kService).size(), before);
+    QVERIFY(w.isVisible());
+}
+
 void TestMailWindows::aFailedSendIsReportedOnce_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("server");
@@ -552,92 +600,142 @@ void TestMailWindows::aFailedSendIsReportedOnce() {
 void TestMailWindows::listsTheInbox_data() {
     // `through`: "" straight to the server; "line": through a proxy that
     // records what the client sends (the plain ports offer STARTTLS);
-    // "cut": through a proxy that cuts the connection inside mail 3, the
-    // login in clear (StartTls=0); "slow": mail 3 carries 15 MB more and
-    // comes at 1 MB/s, with StallTimeout=8: its answer takes more than twice
-    // that limit, while each step before it has the limit to answer in on a
-    // busy machine; "flood": the answer to mail 3 goes on with 16 MB of lines
-    // past its status line (a POP3 body past the size LIST gave, or an IMAP
-    // answer past its literal), the login in clear; "big literal": the
-    // literal of mail 3 is announced as 50 GB and filled with lines, past
-    // the size the server gave the mail; "quiet end": the server never
-    // answers the sign-off (QUIT, LOGOUT), the login in clear; "lf sizes":
-    // straight to the server, which announces each mail's size with every
-    // line end counted as one byte; "lf flood": mail 3 (some 700 bytes
-    // announced) goes on with bare line feeds, an IMAP literal announced as
-    // 50 GB; "no sizes" and "lower sizes": the answer that gives the sizes
-    // of the mails leaves out RFC822.SIZE, or writes it in lower case, and
-    // the literal of mail 3, announced as 50 GB, is filled with lines. The
-    // floods come at 64 MB, past every bound, the login in clear. "huge":
-    // straight to the server, mail 3 is someone else's of three times the
-    // largest mail read, in one header line, and mail 1 brings our data
-    // file; "20 digits": the size of mail 3 is announced in 20 digits, the
-    // login in clear.
+    // "cut": through a proxy that cuts every connection 150 KB in, inside
+    // mail 3, the login in clear (StartTls=0); "slow": mail 3 carries 15 MB
+    // more and comes at 1 MB/s, with StallTimeout=8: its answer takes more
+    // than twice that limit, while each step before it has the limit to
+    // answer in on a busy machine; "flood": the answer to mail 3 goes on
+    // with 16 MB of lines past its status line (a POP3 body past the size
+    // LIST gave, or an IMAP answer past its literal), the login in clear;
+    // "big literal": the literal of mail 3 is announced as 50 GB and filled
+    // with lines, past the size the server gave the mail; "quiet end": the
+    // server never answers the sign-off (QUIT, LOGOUT), the login in clear;
+    // "lf sizes": straight to the server, which announces each mail's size
+    // with every line end counted as one byte; "lf flood": mail 3 (some 700
+    // bytes announced) goes on with bare line feeds, an IMAP literal
+    // announced as 50 GB; "no sizes": the answer that gives the sizes of
+    // the mails leaves out RFC822.SIZE, and the literal of mail 3,
+    // announced as 50 GB, is filled with lines. The floods come at 64 MB,
+    // past every bound, the login in clear. "lower sizes": mail 3 carries
+    // 300 KB more and its size is given in lower case, as 1,024 bytes.
+    // "huge": straight to the server, mail 3 is someone else's of three
+    // times the largest mail read, in one header line, and mail 1 brings our
+    // data file; "20 digits": the size of mail 3 is announced in 20 digits,
+    // the login in clear. "short": mail 3 is announced as 31 MB (IMAP: by a
+    // proxy, the login in clear); "small": mail 3 carries 300 KB more and is
+    // announced as 1,024 bytes; "parts": mail 3 has 100,000 parts more, of
+    // one byte each, marked as attachments (4 MB).
     QTest::addColumn<QString>("protocol");
     QTest::addColumn<QString>("through");
     // The listing's failure box after its number, "" for none.
     QTest::addColumn<QString>("box");
+    // What the list says of mail 3 before its subject when it is left on
+    // the server (its start, where the bytes that came vary), "" for a mail
+    // read.
+    QTest::addColumn<QString>("left");
     QTest::newRow("IMAP, STARTTLS as offered") << "imap"
                                                << "line"
+                                               << ""
                                                << "";
     QTest::newRow("IMAPS") << "imaps"
+                           << ""
                            << ""
                            << "";
     QTest::newRow("POP3, STARTTLS as offered") << "pop3"
                                                << "line"
+                                               << ""
                                                << "";
     QTest::newRow("POP3S") << "pop3s"
                            << ""
+                           << ""
                            << "";
+    const QString cut = QStringLiteral("【受信が途中で切れたため受信していません（");
     QTest::newRow("IMAP cut inside mail 3") << "imap"
                                             << "cut"
-                                            << "\nメールサーバーとの通信が途中で切れた";
+                                            << "" << cut;
     QTest::newRow("POP3 cut inside mail 3") << "pop3"
                                             << "cut"
-                                            << QString::number(delivery::kErrMailUnreadable) +
-                                                   "\n3通目のメールの受信が途中で切れました";
+                                            << "" << cut;
     QTest::newRow("IMAP, 15 MB at 1 MB/s") << "imap"
                                            << "slow"
+                                           << ""
                                            << "";
     const QString overrun = QString::number(delivery::kErrMailOverrun) +
                             "\n3通目のメールを正しく受信できませんでした。";
+    // Past the size the server announced, or, without one, past the
+    // program's own limit: read no further.
+    const QString pastSize = QStringLiteral("【メールサーバーが知らせた大きさ（");
+    const QString past50GB =
+        QStringLiteral("【大きすぎるため受信していません（53,687,091,200バイト）】");
     QTest::newRow("POP3 mail 3 past its size") << "pop3"
-                                               << "flood" << overrun;
+                                               << "flood"
+                                               << "" << pastSize;
     QTest::newRow("IMAP mail 3 past its literal")
         << "imap"
-        << "flood" << overrun + "メールに続くメールサーバーの応答が受け付けられる大きさ（64KB）";
+        << "flood" << overrun + "メールに続くメールサーバーの応答が受け付けられる大きさ（64KB）"
+        << "";
     QTest::newRow("IMAP mail 3 past its announced size") << "imap"
-                                                         << "big literal" << overrun;
+                                                         << "big literal"
+                                                         << "" << past50GB;
     QTest::newRow("POP3 silent at QUIT") << "pop3"
                                          << "quiet end"
+                                         << ""
                                          << "";
     QTest::newRow("IMAP silent at LOGOUT") << "imap"
                                            << "quiet end"
+                                           << ""
                                            << "";
     QTest::newRow("POP3 sizes counting a line end once") << "pop3"
                                                          << "lf sizes"
+                                                         << ""
                                                          << "";
-    // Past the size the server announced, or, without one, past the
-    // program's own limit.
-    const QString pastSize = overrun + "メールサーバーが知らせた大きさ（";
     QTest::newRow("POP3 mail 3 of bare line feeds") << "pop3"
-                                                    << "lf flood" << pastSize;
+                                                    << "lf flood"
+                                                    << "" << pastSize;
     QTest::newRow("IMAP mail 3 of bare line feeds") << "imap"
-                                                    << "lf flood" << pastSize;
-    QTest::newRow("IMAP mail 3 without a size")
-        << "imap"
-        << "no sizes" << overrun + "メールサーバーが大きさを知らせず、受け付けられる大きさ（32MB）";
+                                                    << "lf flood"
+                                                    << "" << past50GB;
+    QTest::newRow("IMAP mail 3 without a size") << "imap"
+                                                << "no sizes"
+                                                << "" << past50GB;
+    const QString past1024 = QStringLiteral(
+        "【メールサーバーが知らせた大きさ（1,024バイト）を超えて届いたため受信していません】");
     QTest::newRow("IMAP mail 3 with its size in lower case") << "imap"
-                                                             << "lower sizes" << pastSize;
+                                                             << "lower sizes"
+                                                             << "" << past1024;
     QTest::newRow("IMAP mail 3 far over the limit") << "imap"
                                                     << "huge"
+                                                    << ""
                                                     << "";
     QTest::newRow("POP3 mail 3 far over the limit") << "pop3"
                                                     << "huge"
+                                                    << ""
                                                     << "";
     QTest::newRow("IMAP mail 3 of a 20-digit size") << "imap"
                                                     << "20 digits"
+                                                    << ""
                                                     << "";
+    // Announced as 31 MB, sent as the mail it is: a server that announces
+    // more than it sends cannot be told from a cut line.
+    const QString short31MB =
+        QStringLiteral("【受信が途中で切れたため受信していません（32,505,856バイト中");
+    QTest::newRow("IMAP mail 3 announced large, sent short") << "imap"
+                                                             << "short"
+                                                             << "" << short31MB;
+    QTest::newRow("POP3 mail 3 announced large, sent short") << "pop3"
+                                                             << "short"
+                                                             << "" << short31MB;
+    QTest::newRow("POP3 mail 3 announced small, sent large") << "pop3"
+                                                             << "small"
+                                                             << "" << past1024;
+    const QString manyParts =
+        QStringLiteral("【添付ファイルなどの部分が多すぎるため受信していません（1,000個超）】");
+    QTest::newRow("IMAP mail 3 of many parts") << "imap"
+                                               << "parts"
+                                               << "" << manyParts;
+    QTest::newRow("POP3 mail 3 of many parts") << "pop3"
+                                               << "parts"
+                                               << "" << manyParts;
 }
 
 namespace {
@@ -658,29 +756,35 @@ void TestMailWindows::listsTheInbox() {
     QFETCH(QString, protocol);
     QFETCH(QString, through);
     QFETCH(QString, box);
+    QFETCH(QString, left);
     TestAppFolder app;
     useCompany(app, 1234);
     const QString user =
         QStringLiteral("list_") + protocol + QString(through).remove(QLatin1Char(' '));
     writeMailSettings(servers_, {}, protocol, user);
-    const int filler = through == QLatin1String("cut")    ? 300000
-                       : through == QLatin1String("slow") ? 15 * 1024 * 1024
-                                                          : 0;
+    const bool small = through == QLatin1String("small");
+    const int filler =
+        through == QLatin1String("slow") ? 15 * 1024 * 1024
+        : through == QLatin1String("cut") || small || through == QLatin1String("lower sizes")
+            ? 300000
+            : 0;
     const bool lfSizes = through == QLatin1String("lf sizes");
     const bool huge = through == QLatin1String("huge");
-    // Mail 3 is listed as too large, named by its size, sender and subject.
-    const bool untaken = huge || through == QLatin1String("20 digits");
+    const bool parts = through == QLatin1String("parts");
+    // Straight to the server, which announces mail 3 as 31 MB.
+    const bool shortPop3 = through == QLatin1String("short") && protocol == QLatin1String("pop3");
+    // Mail 3 is left on the server, named by its sender, subject and date.
+    const bool untaken = huge || through == QLatin1String("20 digits") || !left.isEmpty();
     // Mail 3 floods in past its bounds: the staging folder never holds more
     // than the bound of mail 3 and the few kilobytes of the others.
     const bool flood =
-        QStringList{"flood", "big literal", "lf flood", "no sizes", "lower sizes"}.contains(
-            through);
+        QStringList{"flood", "big literal", "lf flood", "no sizes"}.contains(through);
     const bool earlierFlood =
         through == QLatin1String("flood") || through == QLatin1String("big literal");
     const qint64 stagedBound =
         (through == QLatin1String("no sizes") ? delivery::kMailSizeLimit : 0) + 65536;
     std::unique_ptr<Proxy> proxy;
-    if (!through.isEmpty() && !lfSizes && !huge) {
+    if (!through.isEmpty() && !lfSizes && !huge && !shortPop3 && !small && !parts) {
         QStringList options;
         // Mails 1 and 2 and the answers before them are a few kilobytes.
         if (through == QLatin1String("cut")) options << QStringLiteral("--cut-after") << "150000";
@@ -700,8 +804,11 @@ void TestMailWindows::listsTheInbox() {
             options << QStringLiteral("--answer-sub") << " RFC822\\.SIZE \\d+"
                     << "";
         if (through == QLatin1String("lower sizes"))
-            options << QStringLiteral("--answer-sub") << "RFC822\\.SIZE"
-                    << "rfc822.size";
+            options << QStringLiteral("--answer-sub") << "(\\* 3 FETCH \\(.*)RFC822\\.SIZE \\d+"
+                    << "\\g<1>rfc822.size 1024";
+        if (through == QLatin1String("short"))
+            options << QStringLiteral("--answer-sub") << "(\\* 3 FETCH \\(.*RFC822\\.SIZE )\\d+"
+                    << "\\g<1>32505856";
         if (through == QLatin1String("20 digits"))
             options << QStringLiteral("--answer-sub") << "(\\* 3 FETCH \\(.*RFC822\\.SIZE )\\d+"
                     << "\\g<1>99999999999999999999";
@@ -729,24 +836,26 @@ void TestMailWindows::listsTheInbox() {
         const QByteArray b64 = bytesOf(file).toBase64();
         for (qsizetype i = 0; i < b64.size(); i += 76) ours += b64.mid(i, 76) + "\r\n";
     }
-    TestServers::deliver(
-        maildir, 1,
-        "From: =?UTF-8?B?44OJ44Or44O044Kh44Oz5LqL5YuZ5bGA?= <jimu@example.jp>\r\n"
-        "To: user@example.jp\r\n" +
-            date +
-            "Subject: "
-            "=?UTF-8?B?44CM44OJ44Or44O044Kh44Oz44CN44OB44Kn44OD44Kv5riI44G/44OH44O844K/?=\r\n"
-            "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"b1\"\r\n\r\n"
-            "--b1\r\nContent-Type: text/plain; charset=utf-8\r\n\r\nbody\r\n"
-            "--b1\r\nContent-Type: application/octet-stream\r\n"
-            "Content-Disposition: attachment; filename=\"1234.dat\"\r\n"
-            "Content-Transfer-Encoding: base64\r\n\r\n" +
-            ours + "--b1--\r\n",
-        at, lfSizes);
-    TestServers::deliver(maildir, 2,
-                         "From: info@example.jp\r\nTo: user@example.jp\r\n" + date +
-                             "Subject: =?UTF-8?B?44GK55+l44KJ44Gb?=\r\n\r\nno attachment\r\n",
-                         at.addSecs(60), lfSizes);
+    // Mail `n`, received `n` minutes after the first, announced as its
+    // server counts it, with every line end counted once, or as `size`.
+    const auto deliver = [&](int n, const QByteArray& raw, qint64 size = -1) {
+        TestServers::deliver(maildir, n, raw, at.addSecs(60 * (n - 1)),
+                             lfSizes ? TestServers::lineEndsCountedOnce(raw) : size);
+    };
+    deliver(1,
+            "From: =?UTF-8?B?44OJ44Or44O044Kh44Oz5LqL5YuZ5bGA?= <jimu@example.jp>\r\n"
+            "To: user@example.jp\r\n" +
+                date +
+                "Subject: "
+                "=?UTF-8?B?44CM44OJ44Or44O044Kh44Oz44CN44OB44Kn44OD44Kv5riI44G/44OH44O844K/?=\r\n"
+                "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"b1\"\r\n\r\n"
+                "--b1\r\nContent-Type: text/plain; charset=utf-8\r\n\r\nbody\r\n"
+                "--b1\r\nContent-Type: application/octet-stream\r\n"
+                "Content-Disposition: attachment; filename=\"1234.dat\"\r\n"
+                "Content-Transfer-Encoding: base64\r\n\r\n" +
+                ours + "--b1--\r\n");
+    deliver(2, "From: info@example.jp\r\nTo: user@example.jp\r\n" + date +
+                   "Subject: =?UTF-8?B?44GK55+l44KJ44Gb?=\r\n\r\nno attachment\r\n");
     QByteArray third = "From: \"Yamada\" <yamada@example.jp>\r\nTo: user@example.jp\r\n" + date +
                        "Subject: =?ISO-2022-JP?B?GyRCN2g7Oz1xTmAkTkF3SVUbKEI=?=\r\n";
     if (huge) {
@@ -760,27 +869,27 @@ void TestMailWindows::listsTheInbox() {
         "Content-Disposition: attachment; "
         "filename*=ISO-2022-JP''%1B%24B7h%3B%3B%3Dq%1B%28B.pdf\r\n"
         "Content-Transfer-Encoding: quoted-printable\r\n\r\nPDF=3D1\r\n" +
-        (filler > 0 ? fillerPart("b2", filler) : QByteArray()) + "--b2--\r\n";
-    TestServers::deliver(maildir, 3, third, at.addSecs(120), lfSizes);
+        (filler > 0 ? fillerPart("b2", filler) : QByteArray()) +
+        (parts ? QByteArray("--b2\r\nContent-Disposition: attachment\r\n\r\nx\r\n").repeated(100000)
+               : QByteArray()) +
+        "--b2--\r\n";
+    deliver(3, third, shortPop3 ? 32505856 : small ? 1024 : -1);
     const QString thirdSize = QLocale(QLocale::English).toString(third.size());
     third = QByteArray();
     // A forwarded mail whose attachment lies inside the mail it forwards,
     // under a subject whose encoded word does not decode.
-    TestServers::deliver(
-        maildir, 4,
-        "From: info@example.jp\r\nTo: user@example.jp\r\n" + date +
-            "Subject: =?UTF-8?B?!!!notbase64?=\r\n"
-            "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"b3\"\r\n\r\n"
-            "--b3\r\nContent-Type: text/plain; charset=us-ascii\r\n\r\nforwarded\r\n"
-            "--b3\r\nContent-Type: message/rfc822\r\n\r\n"
-            "From: jimu@example.jp\r\nSubject: inner\r\nMIME-Version: 1.0\r\n"
-            "Content-Type: multipart/mixed; boundary=\"i1\"\r\n\r\n"
-            "--i1\r\nContent-Type: text/plain\r\n\r\ninner body\r\n"
-            "--i1\r\nContent-Type: application/octet-stream\r\n"
-            "Content-Disposition: attachment; filename=\"1234.dat\"\r\n"
-            "Content-Transfer-Encoding: base64\r\n\r\nSU5ORVI=\r\n--i1--\r\n"
-            "\r\n--b3--\r\n",
-        at.addSecs(180), lfSizes);
+    deliver(4, "From: info@example.jp\r\nTo: user@example.jp\r\n" + date +
+                   "Subject: =?UTF-8?B?!!!notbase64?=\r\n"
+                   "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"b3\"\r\n\r\n"
+                   "--b3\r\nContent-Type: text/plain; charset=us-ascii\r\n\r\nforwarded\r\n"
+                   "--b3\r\nContent-Type: message/rfc822\r\n\r\n"
+                   "From: jimu@example.jp\r\nSubject: inner\r\nMIME-Version: 1.0\r\n"
+                   "Content-Type: multipart/mixed; boundary=\"i1\"\r\n\r\n"
+                   "--i1\r\nContent-Type: text/plain\r\n\r\ninner body\r\n"
+                   "--i1\r\nContent-Type: application/octet-stream\r\n"
+                   "Content-Disposition: attachment; filename=\"1234.dat\"\r\n"
+                   "Content-Transfer-Encoding: base64\r\n\r\nSU5ORVI=\r\n--i1--\r\n"
+                   "\r\n--b3--\r\n");
 
     platform::MessageRecorder rec;
     delivery::Frm_DtRec w;
@@ -803,12 +912,12 @@ void TestMailWindows::listsTheInbox() {
     QVERIFY2(!hang.hung(), "the listing held the window past its end");
     // Of the huge mail's inbox, mail 1 brings our data file: staged as it
     // came and decoded.
-    if (flood || huge)
+    if (flood || huge || parts)
         QVERIFY2(staged.largest() - before <= stagedBound + 2 * ours.size(),
                  qPrintable(QString::number(staged.largest() - before)));
-    // Mail 3 is held neither whole nor in part in memory: the listing
-    // takes what a listing of small mails takes.
-    if (huge)
+    // Mail 3 is held neither whole nor in part in memory, nor are its
+    // parts: the listing takes what a listing of small mails takes.
+    if (huge || parts)
         QVERIFY2(statusKb("VmHWM") - peakBefore < 64 * 1024,
                  qPrintable(QString::number(statusKb("VmHWM") - peakBefore)));
     const QStringList dates = {QStringLiteral("2026/04/01 09:30")};
@@ -828,9 +937,21 @@ void TestMailWindows::listsTheInbox() {
         if (protocol.startsWith(QLatin1String("pop3"))) want[3] = dates[0];
         if (untaken && r == 2) {
             want[0] = QStringLiteral("－");
-            want[1] = QStringLiteral("【大きすぎるため受信していません（%1バイト）】")
-                          .arg(huge ? thirdSize : QStringLiteral("99,999,999,999,999,999,999")) +
-                      want[1];
+            QString why = left;
+            if (left.isEmpty())
+                why = QStringLiteral("【大きすぎるため受信していません（%1バイト）】")
+                          .arg(huge ? thirdSize : QStringLiteral("99,999,999,999,999,999,999"));
+            if (through == QLatin1String("short")) why += thirdSize + QStringLiteral("バイト）】");
+            // Where the line broke, the bytes that came of it, and the size
+            // announced for a flood's first line differ: the start says it.
+            if (!why.endsWith(QStringLiteral("】"))) {
+                QVERIFY2(row[1].startsWith(why) && row[1].endsWith(QStringLiteral("】") + want[1]),
+                         qPrintable(row[1]));
+                row[1] = why;
+            } else {
+                why += want[1];
+            }
+            want[1] = why;
         }
         QCOMPARE(row, want);
     }
@@ -846,25 +967,40 @@ void TestMailWindows::listsTheInbox() {
         QVERIFY(!sent.contains("AUTHENTICATE") && !sent.contains("LOGIN") &&
                 !sent.contains("AUTH ") && !sent.contains("PASS "));
     }
+    // What the staging folder holds of mail 3: the mail and its
+    // attachments.
+    const auto keptOfMail3 = [&] {
+        const QDir folder(app.path());
+        const QStringList staging =
+            folder.entryList({QLatin1String(delivery::kMailStagingPrefix) + QLatin1Char('*')},
+                             QDir::Dirs | QDir::Hidden);
+        return staging.size() != 1
+                   ? staging
+                   : QDir(folder.filePath(staging[0]))
+                         .entryList({QStringLiteral("3.*"), QStringLiteral("3-*")}, QDir::Files);
+    };
     if (!box.isEmpty()) {
-        // The cut mail is not listed, the two before it are; one numbered box.
+        // The mail is not listed, the two before it are; one numbered box.
         QCOMPARE(titles(rec),
                  (QStringList{QStringLiteral("添付ファイル確認"), QStringLiteral("ドルヴァン")}));
         const QString text = rec.boxes()[1].text;
         QVERIFY2(text.front().isDigit() && text.contains(box), qPrintable(text));
         // Nothing of mail 3 is kept: neither the mail nor an attachment.
-        const QDir folder(app.path());
-        const QStringList staging =
-            folder.entryList({QLatin1String(delivery::kMailStagingPrefix) + QLatin1Char('*')},
-                             QDir::Dirs | QDir::Hidden);
-        QCOMPARE(staging.size(), 1);
-        QCOMPARE(QDir(folder.filePath(staging[0]))
-                     .entryList({QStringLiteral("3.*"), QStringLiteral("3-*")}, QDir::Files),
-                 QStringList());
+        QCOMPARE(keptOfMail3(), QStringList());
         return;
     }
     QCOMPARE(titles(rec), QStringList{QStringLiteral("添付ファイル確認")});
     if (untaken) {
+        QCOMPARE(keptOfMail3(), QStringList());
+        // A mail named without being fetched stays unread for the mail
+        // program of whoever it is for.
+        if (protocol == QLatin1String("imap") && (huge || through == QLatin1String("20 digits"))) {
+            const QStringList third =
+                QDir(maildir + QStringLiteral("/cur")).entryList({QStringLiteral("*.M3.seed*")});
+            QCOMPARE(third.size(), 1);
+            QVERIFY2(!third[0].section(QStringLiteral(":2,"), 1).contains(QLatin1Char('S')),
+                     qPrintable(third[0]));
+        }
         // Mail 3 offers nothing to take in; mail 4 was read after it.
         w.ListView1_Click(list->topLevelItem(2));
         QVERIFY(files->isHidden() && files->count() == 0);
