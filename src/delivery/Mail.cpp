@@ -1401,6 +1401,12 @@ class CurlMailSystem : public MailSystem {
                    "超えて届いたため受信していません】")
             .arg(withSeparators(QByteArray::number(announced)));
     }
+    static QString pastAnswer(qint64 limit) {
+        return QStringLiteral(
+                   "【メールに続くメールサーバーの応答が受け付けられる大きさ（%1KB）を"
+                   "超えて届いたため受信していません】")
+            .arg(limit / 1024);
+    }
     static QString cutShort(qint64 expected, qint64 came) {
         return expected >= 0
                    ? QStringLiteral(
@@ -1437,15 +1443,15 @@ class CurlMailSystem : public MailSystem {
     // it is parsed that its scan did not let through. A mail announced
     // larger than kMailSizeLimit is not fetched. One that comes larger, or
     // past a bound of its scan, is read to its end and not kept; one whose
-    // IMAP literal is larger, or that goes on past its cap, one shorter
-    // than announced and one whose transfer breaks off are read no further,
-    // and the listing goes on on a new connection: the old one is in the
+    // IMAP literal is larger, or that goes on past its cap, one whose
+    // server's answer around it goes on past its bound, one shorter than
+    // announced and one whose transfer breaks off are read no further, and
+    // the listing goes on on a new connection: the old one is in the
     // middle of an answer, or may be gone. Each is listed with its
     // reason and named once the others are read, by the start of its header
     // (`fetchHead`, a step that brings at most kMailHeaderLimit bytes of it).
-    // A close, a stall, a staging folder that cannot be written and a
-    // server's answer past its bounds end the listing there, the mails
-    // before kept.
+    // A close, a stall and a staging folder that cannot be written end the
+    // listing there, the mails before kept.
     Outcome readAll(std::unique_ptr<Connection>& connection, const std::vector<Entry>& entries,
                     const std::function<QByteArray(const Entry&)>& urlOf,
                     const std::function<Outcome(const Entry&, Exchange*)>& fetchHead, bool imap,
@@ -1501,13 +1507,13 @@ class CurlMailSystem : public MailSystem {
                 continue;
             }
             if (ex.overrun) {
-                return failure(
-                    kErrMailOverrun,
-                    QStringLiteral("%1通目のメールを正しく受信できませんでした。"
-                                   "メールに続くメールサーバーの応答が受け付けられる"
-                                   "大きさ（%2KB）を超えて届いたため、受信を中止しました。")
-                        .arg(number)
-                        .arg(ex.answerLimit / 1024));
+                // The server's answer around the mail went on past its
+                // bound (after an IMAP literal, the rest of a mail longer
+                // than the literal said): the mail is not told whole, and
+                // the connection is in the middle of that answer.
+                leave(mail, e, pastAnswer(ex.answerLimit));
+                connection = std::make_unique<Connection>(settings_, false);
+                continue;
             }
             // A transfer that broke off once the mail had begun to come,
             // or that ended short of its size: the mail is not whole. The

@@ -150,14 +150,15 @@ class MailSystem {
     // not kept; one that goes on past twice the size its server announced
     // (a server may count a line end as one byte) or past kMailSizeLimit
     // when none was, is read no further; one that arrives shorter than
-    // announced, or whose transfer breaks off, is not kept either. Each is
+    // announced, whose transfer breaks off, or whose server's answer
+    // around it goes on past its bound, is not kept either. Each is
     // listed with its `untaken` reason and named by what its server gives
     // of its header, and the listing goes on, on a new connection where the
     // old one cannot. A list of the inbox that ends before the mails the
     // server counted is a failure (kErrMailListCut), never a shorter inbox,
     // and so is one longer than a mailbox's list can be (kErrMailOverrun);
-    // as are a server whose answers go on past their bounds, one that
-    // stalls, and a staging folder that cannot be written. On a failure
+    // as are a server whose other answers go on past their bounds, one
+    // that stalls, and a staging folder that cannot be written. On a failure
     // the mails read before it stay in `mails`.
     virtual Outcome fetchInbox(const QString& stagingFolder, std::vector<ReceivedMail>* mails) = 0;
 };

@@ -660,8 +660,6 @@ void TestMailWindows::listsTheInbox_data() {
                                            << "slow"
                                            << ""
                                            << "";
-    const QString overrun = QString::number(delivery::kErrMailOverrun) +
-                            "\n3通目のメールを正しく受信できませんでした。";
     // Past the size the server announced, or, without one, past the
     // program's own limit: read no further.
     const QString pastSize = QStringLiteral("【メールサーバーが知らせた大きさ（");
@@ -670,10 +668,12 @@ void TestMailWindows::listsTheInbox_data() {
     QTest::newRow("POP3 mail 3 past its size") << "pop3"
                                                << "flood"
                                                << "" << pastSize;
+    // The rest of mail 3 comes as answer lines past its literal: the mail
+    // is not whole, and the listing goes on on a new connection.
     QTest::newRow("IMAP mail 3 past its literal")
         << "imap"
-        << "flood" << overrun + "メールに続くメールサーバーの応答が受け付けられる大きさ（64KB）"
-        << "";
+        << "flood"
+        << "" << QStringLiteral("【メールに続くメールサーバーの応答が受け付けられる大きさ（64KB）");
     QTest::newRow("IMAP mail 3 past its announced size") << "imap"
                                                          << "big literal"
                                                          << "" << past50GB;
