@@ -1,13 +1,13 @@
 #include "company/ClientFiles.h"
 
 #include <QDir>
-#include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 #include "database/Database.h"
 #include "database/Openers.h"
 #include "platform/FileOps.h"
+#include "state/SettingsFile.h"
 
 namespace company {
 
@@ -39,9 +39,14 @@ bool writeKidou(const QString& appPath, int code, const QString& name, QString* 
 
 KidouEntry readKidou(const QString& appPath) {
     KidouEntry e;
-    QFile f(kidouPath(appPath));
-    if (!f.open(QIODevice::ReadOnly)) return e;
-    QByteArray raw = f.readLine();
+    // Read as the settings are: a pipe or a device in its place is no
+    // entry, never waited on; of a line far longer than any the program
+    // writes, its start.
+    const std::optional<QByteArray> file =
+        app::readPlainFileStart(kidouPath(appPath), kKidouMaxBytes);
+    if (!file) return e;
+    const qsizetype lineEnd = file->indexOf('\n');
+    const QByteArray raw = lineEnd < 0 ? *file : file->left(lineEnd + 1);
     // A file saved by a text editor may be UTF-8 with a byte-order mark.
     QString line;
     if (raw.startsWith("\xEF\xBB\xBF")) {

@@ -37,8 +37,10 @@ bool writeKidou(const QString& appPath, int code, const QString& name, QString* 
 // Reads the code (a whole number up to the first blank or comma) and the
 // name (up to the end of the line or the first comma). Blanks around either
 // and a byte-order mark are passed over (a file saved by a text editor).
-// `valid` is false when the file is missing or does not start with a whole
-// number.
+// `valid` is false when the file is missing, is not a plain file, or does
+// not start with a whole number. Of its first line no more than
+// kKidouMaxBytes is read: the line the program writes is a few dozen bytes.
+inline constexpr qint64 kKidouMaxBytes = 64 * 1024;
 KidouEntry readKidou(const QString& appPath);
 
 // The line names a client company whose data the working file holds: not

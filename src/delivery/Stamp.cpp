@@ -1,6 +1,6 @@
 #include "delivery/Stamp.h"
 
-#include <QFile>
+#include "state/SettingsFile.h"
 
 namespace delivery {
 
@@ -45,9 +45,11 @@ QByteArray stampFirstItem(const QByteArray& content) {
 }
 
 std::optional<QByteArray> readStamp(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    return stampFirstItem(file.read(kStampMaxBytes));
+    // Read as the settings are: a pipe or a device in its place is no
+    // stamp, never waited on.
+    const std::optional<QByteArray> file = app::readPlainFileStart(path, kStampMaxBytes);
+    if (!file) return std::nullopt;
+    return stampFirstItem(*file);
 }
 
 }  // namespace delivery

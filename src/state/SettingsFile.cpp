@@ -685,6 +685,12 @@ PlainFile readPlainFile(const QString& path, qint64 limit) {
     return f;
 }
 
+std::optional<QByteArray> readPlainFileStart(const QString& path, qint64 limit) {
+    PlainFile file = readPlainFile(path, limit);
+    if (file.state != PlainFile::Read && file.state != PlainFile::TooLarge) return std::nullopt;
+    return std::move(file.bytes);
+}
+
 SettingsFile SettingsFile::read(const QString& path) {
     const PlainFile file = readPlainFile(path, kSettingsFileMaxBytes);
     if (file.state == PlainFile::Missing) return {};

@@ -23,6 +23,12 @@ struct PlainFile {
     QByteArray bytes;
 };
 PlainFile readPlainFile(const QString& path, qint64 limit);
+// The first `limit` bytes of the plain file at `path` (all of a smaller
+// one), read as readPlainFile reads it, for the small files of which only
+// the start is used (a revision stamp, "kidou.ini", the updater's
+// prgup_info.ini); nothing when it is missing, not a plain file, or cannot
+// be read.
+std::optional<QByteArray> readPlainFileStart(const QString& path, qint64 limit);
 
 // No settings file is larger: one is a few kilobytes, and a larger one is
 // some other file, refused.

@@ -152,11 +152,10 @@ std::function<delivery::Outcome(const QString&)> copiedFrom(const QString& sourc
 std::optional<UpdateInfo> readUpdateInfo(const QString& folder) {
     // Read as the settings are: a pipe or a device in its place is refused,
     // never waited on; no more of it than two short items need.
-    const app::PlainFile file =
-        app::readPlainFile(inFolder(folder, QLatin1String(kInfoFile)), 64 * 1024);
-    if (file.state != app::PlainFile::Read && file.state != app::PlainFile::TooLarge)
-        return std::nullopt;
-    const QByteArray& content = file.bytes;
+    const std::optional<QByteArray> file =
+        app::readPlainFileStart(inFolder(folder, QLatin1String(kInfoFile)), 64 * 1024);
+    if (!file) return std::nullopt;
+    const QByteArray& content = *file;
     qsizetype pos = 0;
     QStringDecoder cp932("Windows-31J");
     UpdateInfo info;

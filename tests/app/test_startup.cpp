@@ -1742,6 +1742,9 @@ class TestStartup : public QObject {
             << QByteArray("\t 7 \t x  \r\n") << 7 << "x" << true;
         QTest::newRow("negative code") << QByteArray(" -5\r\n") << -5 << "" << true;
         QTest::newRow("code with letters") << QByteArray(" 7x name\r\n") << 0 << "" << false;
+        // A pipe in its place would hold every start until someone wrote
+        // into it: no entry.
+        QTest::newRow("a pipe") << QByteArray("<pipe>") << 0 << "" << false;
     }
     void kidouIsReadUpToAComma() {
         QFETCH(QByteArray, line);
@@ -1749,7 +1752,11 @@ class TestStartup : public QObject {
         QFETCH(QString, name);
         QFETCH(bool, valid);
         TestAppFolder app(false);
-        writeFile(app.file(QLatin1String(app::kKidouFileName)), line);
+        const QString kidou = app.file(QLatin1String(app::kKidouFileName));
+        if (line == "<pipe>")
+            QCOMPARE(::mkfifo(QFile::encodeName(kidou).constData(), 0600), 0);
+        else
+            writeFile(kidou, line);
         const app::KidouEntry e = app::readKidou(app.path());
         QCOMPARE(e.valid, valid);
         if (!valid) return;

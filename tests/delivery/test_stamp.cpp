@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -38,6 +41,10 @@ class TestStamp : public QObject {
         f.close();
         QCOMPARE(delivery::readStamp(f.fileName()), std::optional<QByteArray>("2026.04"));
         QVERIFY(!delivery::readStamp(dir.filePath(QStringLiteral("rev_kaku.hp"))));
+        // A pipe in its place is no stamp, never waited on.
+        const QString pipe = dir.filePath(QStringLiteral("rev_prog.ini"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        QVERIFY(!delivery::readStamp(pipe));
     }
 };
 
