@@ -208,19 +208,6 @@ ChildResult runChild(const QString& folder, const QString& op, int killAt,
     });
 }
 
-// The folder as an office shares it (the README's steps): its files the
-// owner's, its group the office's, group-writable, new files taking the
-// group.
-void shareWithTheOffice(const QString& folder) {
-    const QString steps = QStringLiteral(
-                              "chown -R %1:%2 \"$0\" && chmod -R g+w \"$0\" && "
-                              "find \"$0\" -type d -exec chmod g+s {} +")
-                              .arg(member::kOwner)
-                              .arg(member::kOffice);
-    if (QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), steps, folder}) != 0)
-        qFatal("the office's steps failed on %s", qPrintable(folder));
-}
-
 // What every file may hold: a set of allowed contents per path, the list's
 // allowed row sets, and for each company code the working-file contents
 // that go with "kidou.ini" naming it.
@@ -434,7 +421,9 @@ void TestOfficeKill::killAtEveryStep() {
     const auto prepare = [this, colleague](const QString& folder) {
         copyTree(master_, folder);
         copyTree(earlier_, folder + QStringLiteral("/backup"));
-        if (colleague) shareWithTheOffice(folder);
+        // The folder as an office shares it: its files the owner's.
+        if (colleague && !member::shareWithTheOffice(folder, true))
+            qFatal("the office's steps failed on %s", qPrintable(folder));
         return folder + QStringLiteral("/backup");
     };
     // What the program will find: the folder once the next start has put

@@ -104,16 +104,6 @@ class SavingScreen : public platform::WorkScreen {
 
 // --- an office whose staff share the folder --------------------------------
 
-// The office's steps of the README on `folder`, with the office's group.
-bool runOfficeSteps(const QString& folder) {
-    return QProcess::execute(QStringLiteral("sh"),
-                             {QStringLiteral("-c"),
-                              QStringLiteral("chgrp -R %1 \"$0\" && chmod -R g+w \"$0\" && "
-                                             "find \"$0\" -type d -exec chmod g+s {} +")
-                                  .arg(member::kOffice),
-                              folder}) == 0;
-}
-
 // What a start of the program as another member did: the title and text of
 // each box, and whether the panel came up.
 struct MemberStart {
@@ -1495,7 +1485,7 @@ class TestStartup : public QObject {
                                                       QFile::ExeOwner | QFile::ReadOther |
                                                       QFile::ExeOther));
         QCOMPARE(::chown(QFile::encodeName(home).constData(), member::kOwner, gid_t(-1)), 0);
-        QVERIFY(runOfficeSteps(home));
+        QVERIFY(member::shareWithTheOffice(home, false));
         QVERIFY(QDir().mkdir(app.file(QStringLiteral("member"))));
         QVERIFY(QFile::setPermissions(app.file(QStringLiteral("member")),
                                       QFileDevice::Permissions(0x7777)));
@@ -1633,10 +1623,7 @@ class TestStartup : public QObject {
         QFile::remove(working);
         QVERIFY(QFile::copy(client(1), working));
         QVERIFY(QFile::setPermissions(app.path(), QFileDevice::Permissions(0x7755)));
-        QVERIFY(QProcess::execute(QStringLiteral("chown"),
-                                  {QStringLiteral("-R"), QString::number(member::kOwner), home}) ==
-                0);
-        QVERIFY(runOfficeSteps(home));
+        QVERIFY(member::shareWithTheOffice(home, true));
         const QString memberHome = app.file(QStringLiteral("member"));
         QVERIFY(QDir().mkdir(memberHome));
         QVERIFY(QFile::setPermissions(memberHome, QFileDevice::Permissions(0x7777)));

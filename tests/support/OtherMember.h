@@ -48,6 +48,19 @@ inline void startAs(QProcess& process, uid_t uid, gid_t gid) {
     process.setChildProcessModifier([uid, gid] { become(uid, gid); });
 }
 
+// The README's steps for an office that shares `folder`: its files given
+// to the office's group (and first to the office's owner, `toOwner`),
+// made group-writable, and every folder making new files the group's.
+inline bool shareWithTheOffice(const QString& folder, bool toOwner) {
+    const QString owner =
+        toOwner ? QStringLiteral("chown -R %1 \"$0\" && ").arg(kOwner) : QString();
+    const QString steps = owner + QStringLiteral(
+                                      "chgrp -R %1 \"$0\" && chmod -R g+w \"$0\" && "
+                                      "find \"$0\" -type d -exec chmod g+s {} +")
+                                      .arg(kOffice);
+    return QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), steps, folder}) == 0;
+}
+
 // Who a file belongs to and what its list lets whom do, as getfacl shows
 // it (owner, group, then every entry, the mask among them); "" when it
 // cannot be read.
