@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <functional>
 #include <optional>
 
 #include "app/Frm_Command.h"
@@ -72,8 +73,10 @@ QString regionRefusalText(const db::DataRestore::OtherRegionFile& f) {
         QStringLiteral("リカバリすることは出来ません。データは変更していません。"));
 }
 
-// The clients a closing box names, one a line, as many as fit.
-QString clientLines(const std::vector<db::ClientRow>& clients) {
+// The clients a closing box names, one a line, as many as fit; `more`
+// adds to a client's line what the box says of it alone.
+QString clientLines(const std::vector<db::ClientRow>& clients,
+                    const std::function<QString(const db::ClientRow&)>& more = {}) {
     QString text;
     for (size_t i = 0; i < clients.size(); ++i) {
         if (i == size_t(kMaxRefusalLines)) {
@@ -83,6 +86,7 @@ QString clientLines(const std::vector<db::ClientRow>& clients) {
         text += QStringLiteral("\r事業所名：%1（事業所番号 %2）")
                     .arg(clients[i].name)
                     .arg(clients[i].code);
+        if (more) text += more(clients[i]);
     }
     return text;
 }
@@ -90,8 +94,10 @@ QString clientLines(const std::vector<db::ClientRow>& clients) {
 // The closing box of a restore. In office mode it names the clients that
 // came back laid out for the other region (all of the one other region),
 // which cannot be chosen until the program is started with its RegionCode,
-// and those whose data older than 2008 came back because they had no file:
-// refused when chosen where the choice refuses them for their age.
+// those whose data older than 2008 came back because they had no file:
+// refused when chosen where the choice refuses them for their age, and
+// those not restored because this user may not write their files, with
+// who may.
 QString restoreDoneText(const db::DataRestore& restore) {
     QString text = QStringLiteral(
         "データのリカバリが終了しました。\r"
@@ -125,6 +131,16 @@ QString restoreDoneText(const db::DataRestore& restore) {
                 clientLines(refused);
     }
     if (!chosen.empty()) text += restored + clientLines(chosen);
+    if (!restore.notPermittedClients().empty()) {
+        text += QStringLiteral(
+                    "\r\r次の事業所は、データファイルへの書き込みが許可されていないため、"
+                    "リカバリしていません（現在のデータのままです）。リカバリは、"
+                    "データファイルの所有者か管理者に依頼して下さい。") +
+                clientLines(restore.notPermittedClients(), [](const db::ClientRow& row) {
+                    return QStringLiteral("　所有者：%1")
+                        .arg(db::ownerOf(company::clientFilePath(GLB.GLB_AppPath, row.code)));
+                });
+    }
     return text;
 }
 

@@ -197,6 +197,9 @@ DataRestore::Stage DataRestore::stage(const QString& source, const QString& targ
                                       std::optional<qint64>* held, RegionMismatch* region) {
     *check = QFileInfo(source).isFile() ? FileCheck::Ok : FileCheck::Missing;
     if (*check == FileCheck::Missing) return Stage::Refused;
+    // Another member's client that this user may not write: it is not hers
+    // to put back, and the rest of the backup still is.
+    if (clientCode != 0 && !mayWriteOver(target)) return Stage::NotPermitted;
     FileError why;
     // A restored file goes back in place: the file there keeps its own
     // access, whatever the backup's (read-only media make every file
@@ -236,6 +239,7 @@ DataRestore::Status DataRestore::prepare() {
     otherRegion_.clear();
     skipped_.clear();
     restoredPre2008_.clear();
+    notPermitted_.clear();
     clients_.clear();
     error_ = {};
 
@@ -263,6 +267,7 @@ DataRestore::Status DataRestore::prepare() {
             case Stage::Refused:
                 refusals_.push_back({name, QString(), check});
                 return status_ = Status::Refused;
+            case Stage::NotPermitted:  // only a client's file
             case Stage::Failed:
                 break;
         }
@@ -321,6 +326,9 @@ DataRestore::Status DataRestore::prepare() {
                 // Not in use until it is chosen, and refused then.
                 clientFiles_.push_back(staged);
                 otherRegion_.push_back({name, row.name, row.code, region});
+                break;
+            case Stage::NotPermitted:
+                notPermitted_.push_back(row);
                 break;
             case Stage::Refused:
                 refusals_.push_back({name, row.name, check, row.code, held});

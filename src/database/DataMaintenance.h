@@ -129,6 +129,11 @@ class DataRestore {
     // any data older than 2008), rather than leave a listed client without
     // any file.
     const std::vector<ClientRow>& restoredPre2008() const { return restoredPre2008_; }
+    // Office mode: clients whose file is there and is not this user's to
+    // write (another member's that the office lets her only read, or not
+    // at all; see mayWriteOver). They keep their current file, as they
+    // are; the others come back.
+    const std::vector<ClientRow>& notPermittedClients() const { return notPermitted_; }
     // The clients of the backup's list (office mode).
     const std::vector<ClientRow>& clients() const { return clients_; }
     const MaintenanceError& error() const { return error_; }
@@ -154,8 +159,9 @@ class DataRestore {
     // OtherRegion: a company file of another region (`region`), and
     // Pre2008: a company file older than 2008 (of that client, where
     // `clientCode` is given); both staged like a sound one, for the caller
-    // to keep or remove.
-    enum class Stage { Staged, Refused, Pre2008, OtherRegion, Failed };
+    // to keep or remove. NotPermitted: a client's file there that this
+    // user may not write over; nothing is copied.
+    enum class Stage { Staged, Refused, Pre2008, OtherRegion, NotPermitted, Failed };
     // `clientCode` 0: not a client's file, checked by its kind alone;
     // otherwise it must hold that client (`held` says whom it holds).
     Stage stage(const QString& source, const QString& target, FileKind kind, int clientCode,
@@ -173,6 +179,7 @@ class DataRestore {
     std::vector<OtherRegionFile> otherRegion_;
     std::vector<ClientRow> skipped_;
     std::vector<ClientRow> restoredPre2008_;
+    std::vector<ClientRow> notPermitted_;
     std::vector<ClientRow> clients_;
     MaintenanceError error_;
 };

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "CompanyFixture.h"
+#include "OtherMember.h"
 #include "TestFiles.h"
 #include "database/DataMaintenance.h"
 #include "database/Openers.h"
@@ -291,6 +292,47 @@ class TestDataMaintenance : public QObject {
             QCOMPARE(bytesOf(app.file(QStringLiteral("data/") + QLatin1String(other))),
                      bytesOf(backup.filePath(QLatin1String(other))));
         }
+    }
+
+    // A colleague of the office's group restores a backup: every client she
+    // may write comes back, with the list; another member's client that she
+    // may not write keeps its file as it is, its owner's, and is named.
+    void aColleagueRestoresTheClientsSheMayWrite() {
+        if (!member::possible()) QSKIP(member::whyNot());
+        TestAppFolder app;
+        makeClients(app, kThree);
+        QTemporaryDir backup;
+        QVERIFY(db::backupData(app.path(), true, backup.path(), nullptr));
+        QVERIFY(QFile::setPermissions(backup.path(), QFileDevice::Permissions(0x7555)));
+        for (const db::ClientRow& row : kThree)
+            setCompany(app.file(QStringLiteral("data/") + db::clientFileName(row.code)), row.code,
+                       row.name + QStringLiteral("（新）"));
+        // The office's folder, which its group reads and enters.
+        QVERIFY(QFile::setPermissions(app.path(), QFileDevice::Permissions(0x7770)));
+        QVERIFY(member::shareWithTheOffice(app.path(), true));
+        const QString privateClient = app.file(QStringLiteral("data/000002.dat"));
+        QVERIFY(
+            QFile::setPermissions(privateClient, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        const QByteArray privateBefore = bytesOf(privateClient);
+
+        const int r = member::runAs(member::kColleague, member::kOffice, [&] {
+            db::DataRestore restore(app.path(), true, backup.path());
+            if (restore.prepare() != db::DataRestore::Status::Ready) return 1;
+            const auto& kept = restore.notPermittedClients();
+            if (kept.size() != 1 || kept[0].code != 2) return 2;
+            return restore.commit(nullptr) ? 0 : 3;
+        });
+        QCOMPARE(r, 0);
+        for (const char* restored : {"000001.dat", "000003.dat"}) {
+            QCOMPARE(bytesOf(app.file(QStringLiteral("data/") + QLatin1String(restored))),
+                     bytesOf(backup.filePath(QLatin1String(restored))));
+        }
+        QCOMPARE(bytesOf(app.file(QLatin1String(db::kJgmasFile))),
+                 bytesOf(backup.filePath(QLatin1String(db::kJgmasFile))));
+        QCOMPARE(bytesOf(privateClient), privateBefore);
+        const QFileInfo kept(privateClient);
+        QCOMPARE(kept.ownerId(), uint(member::kOwner));
+        QCOMPARE(kept.permissions() & 0x0077, QFileDevice::Permissions());
     }
 };
 
