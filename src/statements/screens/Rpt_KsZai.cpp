@@ -24,11 +24,6 @@ const QString& titleFont() { return print::ReportFrame::FontPGothic; }
 
 }  // namespace
 
-CodeRange KsZaiSection(int section, int dataVer) {
-    const codes::CodeRange r = codes::printSectionRange(section, dataVer);
-    return {r.from, r.to};
-}
-
 KsZaiPage LoadKsZaiPage(db::Connection& c, int period, CodeRange range) {
     KsZaiPage page;
     page.header = print::ReportHeader::load();

@@ -3,6 +3,7 @@
 #include <QString>
 #include <vector>
 
+#include "database/CodeLists.h"
 #include "print/ReportFrame.h"
 #include "print/ReportHeader.h"
 
@@ -17,11 +18,10 @@ namespace statements {
 // only the all-sections print reaches (codes::printSectionRange). The
 // layouts before 2008 (data versions 1, 2 and 53) have a longer
 // side-business section.
-struct CodeRange {
-    int from = 0;
-    int to = 0;
-};
-CodeRange KsZaiSection(int section, int dataVer);
+using CodeRange = codes::CodeRange;
+inline CodeRange KsZaiSection(int section, int dataVer) {
+    return codes::printSectionRange(section, dataVer);
+}
 
 // GLB_KsZaiPrtSel for all sections.
 inline constexpr int kAllSections = 12;
@@ -43,7 +43,7 @@ struct KsZaiLine {
 // Everything one statements page shows.
 struct KsZaiPage {
     print::ReportHeader header;
-    CodeRange range;
+    CodeRange range{0, 0};
     std::vector<KsZaiLine> lines;
 };
 
