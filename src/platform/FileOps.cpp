@@ -650,6 +650,12 @@ QString ownerOf(const QString& path) {
     return ::stat(encoded(path).constData(), &st) == 0 ? personName(st.st_uid) : QString();
 }
 
+FileError notPermittedError(const QString& path) {
+    struct stat st;
+    if (::stat(encoded(path).constData(), &st) != 0) st.st_uid = ::geteuid();
+    return notPermitted(path, st);
+}
+
 QString undoJournalPath(const QString& target) {
     const QFileInfo info(target);
     return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".undo");

@@ -105,6 +105,11 @@ bool mayWriteOver(const QString& path);
 // The user who owns `path` ("" when it cannot be told), as personName.
 QString ownerOf(const QString& path);
 
+// The refusal of a change to `path` (a write over it, its removal) by a
+// user it does not let read and write: it names the file and its owner,
+// whom to ask.
+FileError notPermittedError(const QString& path);
+
 // The journal of a write in place over `target` (".<name>.undo" beside
 // it): the file as it was, until the new bytes are on disk.
 QString undoJournalPath(const QString& target);
