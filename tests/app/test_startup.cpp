@@ -1567,13 +1567,13 @@ class TestStartup : public QObject {
             << "reused lock" << false << none << none << none << "";
         QTest::newRow("the owner's unsaved input in her private client")
             << "owner's input, private" << false << none << QStringList{"起動エラー"}
-            << QStringList{"ユーザー番号 60010 の利用者", "青葉建設", "起動できません"} << "1=";
+            << QStringList{"yamada さん", "青葉建設", "起動できません"} << "1=";
         QTest::newRow("the owner's unsaved input in a shared client, taken over and saved")
             << "owner's input, shared" << false << QStringList{"end"}
             << QStringList{"前回の異常終了を確認"} << none << "1=作業中の変更";
         QTest::newRow("settings the group may only write")
             << "write-only settings" << false << none << QStringList{"設定エラー"}
-            << QStringList{"ユーザー番号 60010 の利用者", "読み取り"} << "";
+            << QStringList{"yamada さん", "読み取り"} << "";
         QTest::newRow("settings the group may only write, after the owner's start")
             << "write-only settings" << true << none << none << none << "";
         QTest::newRow("a private client whose list names her, chosen, changed and ended")
@@ -1582,11 +1582,11 @@ class TestStartup : public QObject {
         QTest::newRow("a client the office lets her only read, chosen, changed and ended")
             << "client 2 read by the group" << false << QStringList{"choose 2", "change", "end"}
             << QStringList{"事業所指定確認"}
-            << QStringList{"読み取りだけ", "ユーザー番号 60010 の利用者"} << "2=";
+            << QStringList{"読み取りだけ", "yamada さん"} << "2=";
         QTest::newRow("a client she may not read")
             << "client 2 private" << false << QStringList{"choose 2", "end"}
             << QStringList{"事業所指定エラー"}
-            << QStringList{"読み取る許可がない", "ユーザー番号 60010 の利用者"} << "2=";
+            << QStringList{"読み取る許可がない", "yamada さん"} << "2=";
     }
     void aColleagueStartsTheOffice() {
         QFETCH(QString, state);

@@ -1,10 +1,12 @@
 #pragma once
 
 // The staff of an office that shares one folder, for the tests that do a
-// step as another member than the one the test runs as. They are numeric
-// ids with no entry in the user database: no test makes a user or a group.
-// Only an administrator can act as another user, so a test that needs them
-// skips where it does not run as one.
+// step as another member than the one the test runs as. No test makes a
+// user or a group: the tests that name them (dorvane_use_office_members)
+// find them, with their names and groups, in a user database of their own
+// (tests/support/officemembers), as an office's computers would. Only an
+// administrator can act as another user, so a test that needs them skips
+// where it does not run as one.
 #include <grp.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -16,11 +18,19 @@
 
 namespace member {
 
-// The owner of the office's files, a colleague of the same group, and the
-// group of the office.
+// The owner of the office's files ("yamada"), two colleagues of the same
+// group ("sato", "suzuki"), the group of the office, and someone of
+// another group ("tanaka" of "outside").
 inline constexpr uid_t kOwner = 60010;
 inline constexpr uid_t kColleague = 60011;
+inline constexpr uid_t kThird = 60012;
 inline constexpr gid_t kOffice = 60020;
+inline constexpr uid_t kOutsider = 60013;
+inline constexpr gid_t kOutside = 60021;
+
+// Whether this test finds the members in its user database: without it a
+// member's groups cannot be told from her number.
+inline bool known() { return ::getgrgid(kOffice) != nullptr; }
 
 inline bool possible() { return ::geteuid() == 0; }
 inline const char* whyNot() { return "acting as another member of the office takes root"; }
@@ -49,14 +59,15 @@ inline void startAs(QProcess& process, uid_t uid, gid_t gid) {
 }
 
 // The README's steps for an office that shares `folder`: its files given
-// to the office's group (and first to the office's owner, `toOwner`),
-// made group-writable, and every folder making new files the group's.
+// to the office's group (and first to the office's owner, `toOwner`), read
+// and written by the group and no one else, and every folder the group's,
+// making new files the group's.
 inline bool shareWithTheOffice(const QString& folder, bool toOwner) {
     const QString owner =
         toOwner ? QStringLiteral("chown -R %1 \"$0\" && ").arg(kOwner) : QString();
     const QString steps = owner + QStringLiteral(
-                                      "chgrp -R %1 \"$0\" && chmod -R g+w \"$0\" && "
-                                      "find \"$0\" -type d -exec chmod g+s {} +")
+                                      "chgrp -R %1 \"$0\" && chmod -R u+rw,g+rw,o-rwx \"$0\" && "
+                                      "find \"$0\" -type d -exec chmod 2770 {} +")
                                       .arg(kOffice);
     return QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), steps, folder}) == 0;
 }
