@@ -5,6 +5,7 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/acl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -228,13 +229,14 @@ std::vector<gid_t> groupsOf(uid_t uid) {
     return groups;
 }
 
-// Whether the user `uid` may read a file of `st` with the access list
-// `list`, as the system decides it: the owner by the owner's entry, a
-// named user by that entry, a member of the file's or a named group by
-// the groups, everyone else by the last entry.
-bool mayRead(uid_t uid, const struct stat& st, const List& list) {
+// Whether the user `uid` may do `want` (4 read, 2 write, 6 both) with a
+// file of `st` with the access list `list`, as the system decides it: the
+// owner by the owner's entry, a named user by that entry, a member of the
+// file's or a named group by the groups, everyone else by the last entry.
+bool mayDo(uid_t uid, const struct stat& st, const List& list, mode_t want) {
     if (uid == 0) return true;
-    if (uid == st.st_uid) return bitsOf(entryOf(list, ACL_USER_OBJ)) & 4;
+    const auto grants = [want](mode_t bits) { return (bits & want) == want; };
+    if (uid == st.st_uid) return grants(bitsOf(entryOf(list, ACL_USER_OBJ)));
     const mode_t mask = maskOf(list);
     acl_entry_t entry;
     for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(list.get(), which, &entry) == 1;
@@ -244,7 +246,7 @@ bool mayRead(uid_t uid, const struct stat& st, const List& list) {
         auto* named = static_cast<uid_t*>(::acl_get_qualifier(entry));
         const bool same = named && *named == uid;
         ::acl_free(named);
-        if (same) return bitsOf(entry) & mask & 4;
+        if (same) return grants(bitsOf(entry) & mask);
     }
     const std::vector<gid_t> groups = groupsOf(uid);
     const auto member = [&](gid_t g) {
@@ -264,10 +266,93 @@ bool mayRead(uid_t uid, const struct stat& st, const List& list) {
             ::acl_free(named);
         }
         if (!in) continue;
-        if (bitsOf(entry) & mask & 4) return true;
+        if (grants(bitsOf(entry) & mask)) return true;
         matched = true;
     }
-    return !matched && (bitsOf(entryOf(list, ACL_OTHER)) & 4);
+    return !matched && grants(bitsOf(entryOf(list, ACL_OTHER)));
+}
+
+// The access a folder gives what is made new in it: an office's folder
+// (its group may write it, everyone else may not) its group's, any other
+// its maker's alone. A default access list of the folder is left to the
+// system, within that.
+struct Place {
+    bool office = false;
+    gid_t group = gid_t(-1);
+    bool defaultList = false;
+    mode_t fileMode() const { return office ? 0660 : 0600; }
+};
+
+Place placeOf(const QString& folder) {
+    Place place;
+    struct stat st;
+    if (::stat(encoded(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return place;
+    const List list = listOf(-1, folder, st);
+    const mode_t group = bitsOf(entryOf(list, ACL_GROUP_OBJ)) & maskOf(list);
+    place.office = (group & 2) && !(bitsOf(entryOf(list, ACL_OTHER)) & 2);
+    place.group = st.st_gid;
+    if (acl_t d = ::acl_get_file(encoded(folder).constData(), ACL_TYPE_DEFAULT)) {
+        acl_entry_t entry;
+        place.defaultList = ::acl_get_entry(d, ACL_FIRST_ENTRY, &entry) == 1;
+        ::acl_free(d);
+    }
+    return place;
+}
+
+Place placeOfFile(const QString& path) { return placeOf(QFileInfo(path).absolutePath()); }
+
+// Gives the file `fd`, just made with the mode of `place` (the umask may
+// have taken from it), the access of its place: the folder's group where
+// the folder is an office's (none where it cannot be given), and that mode
+// whatever the umask left; a folder's default list has been applied by the
+// system and stays.
+void givePlace(int fd, const Place& place) {
+    mode_t mode = place.fileMode();
+    struct stat made;
+    if (place.office && ::fstat(fd, &made) == 0 && made.st_gid != place.group &&
+        ::fchown(fd, uid_t(-1), place.group) != 0)
+        mode = 0600;
+    if (!place.defaultList || mode != place.fileMode()) (void)::fchmod(fd, mode);
+}
+
+// Adds the user `uid` to `list` by name with at least `bits`, the mask
+// made room for them; false when the list cannot take the entry.
+bool nameUser(List& list, uid_t uid, mode_t bits) {
+    // Adding an entry may move the list: it is held here meanwhile.
+    acl_t acl = list.release();
+    acl_entry_t entry;
+    acl_entry_t named = nullptr;
+    for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(acl, which, &entry) == 1;
+         which = ACL_NEXT_ENTRY) {
+        acl_tag_t tag;
+        if (::acl_get_tag_type(entry, &tag) != 0 || tag != ACL_USER) continue;
+        auto* named_uid = static_cast<uid_t*>(::acl_get_qualifier(entry));
+        if (named_uid && *named_uid == uid) named = entry;
+        ::acl_free(named_uid);
+    }
+    const bool ok =
+        named || (::acl_create_entry(&acl, &named) == 0 &&
+                  ::acl_set_tag_type(named, ACL_USER) == 0 && ::acl_set_qualifier(named, &uid) == 0);
+    if (ok) {
+        setBits(named, bitsOf(named) | bits);
+        ::acl_calc_mask(&acl);
+    }
+    list = List(acl);
+    return ok;
+}
+
+// Keeps the mask of `list` from giving the group or a named entry more
+// than it gave them before an entry is added (which recalculates it).
+void holdToMask(List& list) {
+    const mode_t mask = maskOf(list);
+    acl_entry_t entry;
+    for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(list.get(), which, &entry) == 1;
+         which = ACL_NEXT_ENTRY) {
+        acl_tag_t tag;
+        if (::acl_get_tag_type(entry, &tag) == 0 &&
+            (tag == ACL_GROUP_OBJ || tag == ACL_GROUP || tag == ACL_USER))
+            setBits(entry, bitsOf(entry) & mask);
+    }
 }
 
 // The access a file made for a place is to have.
@@ -309,23 +394,34 @@ FileError notPermitted(const QString& target, const struct stat& st) {
 
 // The access of the original open as `source`, of status `original`, for a
 // copy made with `access` (Taken or Carried) in place of `old` (none:
-// nullptr). Whoever the copy belongs to may always read and write it.
+// nullptr) in `place`. Whoever the copy belongs to may always read and
+// write it; where that is not the original's owner, the owner keeps her
+// rights to it by name (the working file of a member who died while on a
+// colleague's client is the colleague's to take over). In an office's
+// folder it gives everyone else nothing.
 Wanted carriedAccess(Access access, int source, const struct stat& original,
-                     const struct stat* old) {
+                     const struct stat* old, const Place& place) {
     Wanted w;
     w.group = original.st_gid;
     w.list = listOf(source, QString(), original);
     if (::geteuid() == 0) {
         if (access == Access::Taken) {
             w.owner = original.st_uid;
-        } else if (old && old->st_uid != 0 && mayRead(old->st_uid, original, w.list)) {
+        } else if (old && old->st_uid != 0 && mayDo(old->st_uid, original, w.list, 4)) {
             // An earlier backup stays its owner's where that owner could
             // read what it now holds; otherwise it is the maker's.
             w.owner = old->st_uid;
         }
     }
+    const uid_t copyOwner = w.owner != uid_t(-1) ? w.owner : ::geteuid();
+    const mode_t ownerBits = bitsOf(entryOf(w.list, ACL_USER_OBJ));
+    if (copyOwner != original.st_uid && original.st_uid != 0 && ownerBits != 0) {
+        holdToMask(w.list);
+        nameUser(w.list, original.st_uid, ownerBits);
+    }
     const acl_entry_t owner = entryOf(w.list, ACL_USER_OBJ);
     setBits(owner, bitsOf(owner) | 6);
+    if (place.office) setBits(entryOf(w.list, ACL_OTHER), 0);
     return w;
 }
 
@@ -369,13 +465,14 @@ bool giveAccess(int fd, Wanted wanted, Access access, const struct stat* old) {
 // access it is to have before anything is written into it: the access of
 // the file there, or for a copy (of the file open as `source`) the one
 // `access` gives it; a private file gets `privateMode` alone (its maker's,
-// and its group's where the mode says so). A file that
-// settles nothing (a new file written where nothing is) is a new file of
-// its folder. While the access is being settled the file is empty and its
-// maker's alone. A copy that carries its original's access and cannot be
-// made as private is not made, nor one to be written over a file of
-// another owner that the user may not read and write (`refusal` says why
-// in either case); a file kept in place is checked again at its rename.
+// and its group's where the mode says so). A file that settles nothing (a
+// new file written where nothing is, or one Placed) takes the access of
+// its folder (see Place). While the access is being settled the file is
+// empty and its maker's alone. A copy that carries its original's access
+// and cannot be made as private is not made, nor one to be written over a
+// file of another owner that the user may not read and write (`refusal`
+// says why in either case); a file kept in place is checked again at its
+// rename.
 bool openTemporary(QFile& out, const QString& target, Access access, int source = -1,
                    FileError* refusal = nullptr, mode_t privateMode = 0) {
     const bool ownerOnly = privateMode != 0;
@@ -389,7 +486,9 @@ bool openTemporary(QFile& out, const QString& target, Access access, int source 
         errno = EACCES;
         return false;
     }
-    const bool copying = source >= 0 && ::fstat(source, &original) == 0;
+    const Place place = placeOfFile(target);
+    const bool copying =
+        access != Access::Placed && source >= 0 && ::fstat(source, &original) == 0;
     std::optional<Wanted> wanted;
     if (ownerOnly) {
         wanted.emplace();  // settled once the file is there
@@ -397,11 +496,13 @@ bool openTemporary(QFile& out, const QString& target, Access access, int source 
         wanted = keptAccess(target, old);
     } else if (copying) {
         wanted = carriedAccess(access == Access::Kept ? Access::Carried : access, source, original,
-                               replacing ? &old : nullptr);
+                               replacing ? &old : nullptr, place);
     }
     const int fd = ::open(encoded(out.fileName()).constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, wanted ? 0600 : 0666);
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                          wanted ? 0600 : place.fileMode());
     if (fd < 0) return false;
+    if (!wanted) givePlace(fd, place);
     if (ownerOnly) {
         // Whatever the umask or a default list of the folder would give
         // it; its group is the one the folder gave it. Like any new file,
@@ -458,32 +559,8 @@ bool keepAccess(const QString& temporary, const QString& target) {
 Wanted journalAccess(const QString& target, const struct stat& st) {
     Wanted w = keptAccess(target, st);
     const mode_t ownerBits = bitsOf(entryOf(w.list, ACL_USER_OBJ));
-    const mode_t mask = maskOf(w.list);
-    // Adding an entry may move the list: it is held here meanwhile.
-    acl_t acl = w.list.release();
-    acl_entry_t entry;
-    acl_entry_t named = nullptr;
-    for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(acl, which, &entry) == 1;
-         which = ACL_NEXT_ENTRY) {
-        acl_tag_t tag;
-        if (::acl_get_tag_type(entry, &tag) != 0) continue;
-        if (tag == ACL_GROUP_OBJ || tag == ACL_GROUP || tag == ACL_USER)
-            setBits(entry, bitsOf(entry) & mask);
-        if (tag == ACL_USER) {
-            auto* uid = static_cast<uid_t*>(::acl_get_qualifier(entry));
-            if (uid && *uid == st.st_uid) named = entry;
-            ::acl_free(uid);
-        }
-    }
-    if (!named &&
-        (::acl_create_entry(&acl, &named) != 0 || ::acl_set_tag_type(named, ACL_USER) != 0 ||
-         ::acl_set_qualifier(named, &st.st_uid) != 0)) {
-        ::acl_free(acl);
-        return keptAccess(target, st);
-    }
-    setBits(named, bitsOf(named) | ownerBits);
-    ::acl_calc_mask(&acl);
-    w.list = List(acl);
+    holdToMask(w.list);
+    if (!nameUser(w.list, st.st_uid, ownerBits)) return keptAccess(target, st);
     return w;
 }
 
@@ -499,13 +576,59 @@ struct Descriptor {
 };
 
 // The journal of a write in place: these eight bytes, the length of the
-// file as it was (eight bytes, least significant first), its bytes, then
-// the closing eight. Only a journal with its closing bytes is whole, and
-// only a whole one is ever written back.
-constexpr char kJournalOpening[] = "DVUNDO01";
+// file as it was, the file it was taken from (its disk, its number and its
+// birth, seconds and nanoseconds: a file deleted and made again, even
+// under its old number, is born anew), each eight bytes, least significant
+// first; then the file's bytes and the closing eight. Only a journal with
+// its closing bytes is whole, and only a whole one is ever written back.
+// A journal of the earlier format ("DVUNDO01") names no file: it is set
+// aside, never written back.
+constexpr char kJournalOpening[] = "DVUNDO02";
 constexpr char kJournalClosing[] = "DVUNDOOK";
-constexpr off_t kJournalHead = 16;
+constexpr int kJournalFields = 6;  // the opening, the length, the file's four
+constexpr off_t kJournalHead = 8 * kJournalFields;
 constexpr off_t kJournalTail = 8;
+
+// The file a journal is of: where it is and when it was made.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 number = 0;
+    quint64 bornSeconds = 0;  // 0 with the nanoseconds: the disk does not tell
+    quint64 bornNanoseconds = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+FileIdentity identityOf(int fd, const struct stat& st) {
+    FileIdentity id;
+    id.device = quint64(st.st_dev);
+    id.number = quint64(st.st_ino);
+    struct statx sx;
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME)) {
+        id.bornSeconds = quint64(sx.stx_btime.tv_sec);
+        id.bornNanoseconds = quint64(sx.stx_btime.tv_nsec);
+    }
+    return id;
+}
+
+// Whether a journal taken from `taken` is of the file now `now`: the same
+// disk and number, born at the same moment where both births are known.
+bool sameFile(const FileIdentity& taken, const FileIdentity& now) {
+    if (taken.device != now.device || taken.number != now.number) return false;
+    const bool bothBorn = (taken.bornSeconds | taken.bornNanoseconds) != 0 &&
+                          (now.bornSeconds | now.bornNanoseconds) != 0;
+    return !bothBorn || (taken.bornSeconds == now.bornSeconds &&
+                         taken.bornNanoseconds == now.bornNanoseconds);
+}
+
+void putNumber(char* at, quint64 n) {
+    for (int i = 0; i < 8; ++i) at[i] = char((n >> (8 * i)) & 0xff);
+}
+
+quint64 numberAt(const char* at) {
+    quint64 n = 0;
+    for (int i = 0; i < 8; ++i) n |= quint64(quint8(at[i])) << (8 * i);
+    return n;
+}
 
 // Copies `length` bytes of `from` at `fromAt` into `to` at `toAt`, in
 // pieces small enough that a test can stop the process between two of them
@@ -531,24 +654,161 @@ bool copyRange(int from, off_t fromAt, int to, off_t toAt, off_t length, bool st
     return true;
 }
 
+// Takes the lock of the file open as `fd`, which every write of it holds
+// from before it looks at the file's journal until the journal is gone (a
+// write in place, a settle, a replacement). False only when another holds
+// it; a file system that keeps no locks lets everyone on.
+bool lockFile(int fd) {
+    int r;
+    do {
+        r = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (r != 0 && errno == EINTR);
+    return r == 0 || errno != EWOULDBLOCK;
+}
+
+// A write of `target` refused because another is going on.
+FileError beingWritten(const QString& target) {
+    struct stat js;
+    const QString who = ::lstat(encoded(undoJournalPath(target)).constData(), &js) == 0
+                            ? personName(js.st_uid)
+                            : QStringLiteral("ほかの利用者");
+    return {kErrFileAccess,
+            QStringLiteral("ファイル「%1」は、%2が書き込んでいる途中のため、書き込めません。"
+                           "書き込みが終わってから、もう一度操作して下さい。")
+                .arg(QFileInfo(target).fileName(), who)};
+}
+
+// Puts the journal `journal` aside under a name that is never taken for a
+// journal again (".<name>.undo.<twelve characters>.aside"); where it cannot
+// be moved it stays, and is refused again at every settle.
+void setAside(const QString& journal) {
+    const QString aside = journal + QLatin1Char('.') +
+                          QUuid::createUuid().toString(QUuid::Id128).left(12) +
+                          QStringLiteral(".aside");
+    if (::rename(encoded(journal).constData(), encoded(aside).constData()) == 0)
+        syncToDisk(QFileInfo(journal).absolutePath());
+}
+
+// The journal of `path` as a user finds it who holds the file's lock (the
+// file open as `fd`, for writing where `writable`), or who could not open
+// the file at all (`fd` -1: a file she may not read, or one not there):
+// written back where it is whole, of this very file and its writer's to
+// write; set aside where it is not, removed where it was cut before the
+// file was touched. False while it waits for someone else (`error` says
+// whom).
+bool settleJournal(const QString& path, int fd, bool writable, FileError* error) {
+    const QString journal = undoJournalPath(path);
+    struct stat js;
+    if (::lstat(encoded(journal).constData(), &js) != 0) return true;
+    // A link, a folder or a pipe is no journal of ours.
+    if (!S_ISREG(js.st_mode)) {
+        setAside(journal);
+        return true;
+    }
+    // Without the file open, its name as it stands: a link there is no file
+    // a write in place was made of.
+    struct stat fs {};
+    const bool there =
+        fd >= 0 ? ::fstat(fd, &fs) == 0 : ::lstat(encoded(path).constData(), &fs) == 0;
+    // Only a write in place of a plain file by a user who may read and write
+    // it leaves a journal to write back.
+    const bool writersOwn =
+        there && S_ISREG(fs.st_mode) &&
+        mayDo(js.st_uid, fs, fd >= 0 ? listOf(fd, QString(), fs) : listOf(-1, path, fs), 6);
+    const auto stuck = [&] {
+        if (error) {
+            // The writer can put it back, and so can the file's owner (the
+            // journal names her) or an administrator.
+            const QString who = personName(js.st_uid);
+            const QString others =
+                fs.st_uid != js.st_uid
+                    ? QStringLiteral("、ファイルの所有者の%1").arg(personName(fs.st_uid))
+                    : QString();
+            *error = {kErrPermissionDenied,
+                      QStringLiteral("ファイル「%1」は、%2による書き込みの途中で「ドルヴァン」が"
+                                     "終了したため、書き込む前の状態に戻す必要があります。"
+                                     "%2%3か管理者が「ドルヴァン」を起動すると元に戻ります。")
+                          .arg(QFileInfo(path).fileName(), who, others)};
+        }
+        return false;
+    };
+    if (fd < 0) {
+        // Without the file's lock nothing is touched but the journal of a
+        // file no longer there. One that may be its writer's waits for
+        // someone who may put it back; any other is left to whoever may
+        // open the file, for this user will never use it.
+        if (!there || !S_ISREG(fs.st_mode)) {
+            setAside(journal);
+            return true;
+        }
+        return writersOwn ? stuck() : true;
+    }
+    if (!writersOwn) {
+        setAside(journal);
+        return true;
+    }
+    Descriptor j(::open(encoded(journal).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat opened;
+    if (j.fd < 0 || ::fstat(j.fd, &opened) != 0) return stuck();
+    // Read as found: another name put in its place meanwhile is not it.
+    if (opened.st_dev != js.st_dev || opened.st_ino != js.st_ino) return stuck();
+    char head[kJournalHead];
+    char tail[kJournalTail];
+    const bool headed = ::pread(j.fd, head, sizeof head, 0) == ssize_t(sizeof head);
+    if (!headed || std::memcmp(head, kJournalOpening, 8) != 0) {
+        // Too short for a head: cut before the file was touched. Anything
+        // else names no file it could be written back onto.
+        if (opened.st_size < kJournalHead && ::unlink(encoded(journal).constData()) == 0) {
+            syncToDisk(QFileInfo(path).absolutePath());
+        } else {
+            setAside(journal);
+        }
+        return true;
+    }
+    const quint64 length = numberAt(head + 8);
+    const FileIdentity taken{numberAt(head + 16), numberAt(head + 24), numberAt(head + 32),
+                             numberAt(head + 40)};
+    const bool whole =
+        length <= quint64(opened.st_size) &&
+        opened.st_size == kJournalHead + off_t(length) + kJournalTail &&
+        ::pread(j.fd, tail, sizeof tail, kJournalHead + off_t(length)) == ssize_t(sizeof tail) &&
+        std::memcmp(tail, kJournalClosing, kJournalTail) == 0;
+    if (!sameFile(taken, identityOf(fd, fs))) {
+        // The file it was taken from is gone: whatever is under its name now
+        // is another file, which it must never change.
+        setAside(journal);
+        return true;
+    }
+    // A journal without its closing bytes was cut before the file was
+    // touched.
+    if (whole) {
+        if (!writable) return stuck();
+        if (!(copyRange(j.fd, kJournalHead, fd, 0, off_t(length), false) &&
+              ::ftruncate(fd, off_t(length)) == 0 && ::fsync(fd) == 0))
+            return stuck();
+    }
+    if (::unlink(encoded(journal).constData()) != 0) return stuck();
+    syncToDisk(QFileInfo(path).absolutePath());
+    return true;
+}
+
 // Writes the new file `temporary` into the file `target` of another owner,
 // keeping its inode and with it its owner, group, permissions and list:
 // the file as it is goes into its journal first, which is flushed and
 // closed; then the new bytes go over it and are flushed; then the journal
-// goes. A kill at any moment leaves the file whole, old or new: the next
-// start writes a whole journal back (settleInterruptedWrite). The journal
-// is readable by no one the file does not let read it.
+// goes. The file's lock is held throughout: a second writer is refused
+// and never sees the journal in use. A kill at any moment leaves the file
+// whole, old or new: the next start writes a whole journal back
+// (settleInterruptedWrite). The journal is readable by no one the file
+// does not let read it, but its owner.
 bool writeInPlace(const QString& temporary, const QString& target, FileError* error) {
     const auto failed = [&](int err, Step step) {
         QFile::remove(temporary);
         setError(error, err, target, step);
         return false;
     };
-    if (!settleInterruptedWrite(target, error)) {
-        QFile::remove(temporary);
-        return false;
-    }
-    Descriptor file(::open(encoded(target).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
+    Descriptor file(
+        ::open(encoded(target).constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat st;
     if (file.fd < 0) {
         const int err = errno;
@@ -558,6 +818,15 @@ bool writeInPlace(const QString& temporary, const QString& target, FileError* er
             return false;
         }
         return failed(err, Step::Replace);
+    }
+    if (!lockFile(file.fd)) {
+        QFile::remove(temporary);
+        if (error) *error = beingWritten(target);
+        return false;
+    }
+    if (!settleJournal(target, file.fd, true, error)) {
+        QFile::remove(temporary);
+        return false;
     }
     Descriptor in(::open(encoded(temporary).constData(), O_RDONLY | O_CLOEXEC));
     struct stat made;
@@ -569,10 +838,24 @@ bool writeInPlace(const QString& temporary, const QString& target, FileError* er
     {
         Descriptor j(::open(encoded(journal).constData(),
                             O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (j.fd < 0) return failed(errno, Step::Write);
+        if (j.fd < 0) {
+            // A name that could not be set aside (its folder lets no one
+            // move it) is left alone, and so is the file.
+            if (errno == EEXIST) {
+                QFile::remove(temporary);
+                if (error) *error = beingWritten(target);
+                return false;
+            }
+            return failed(errno, Step::Write);
+        }
+        const FileIdentity id = identityOf(file.fd, st);
         char head[kJournalHead];
         std::memcpy(head, kJournalOpening, 8);
-        for (int i = 0; i < 8; ++i) head[8 + i] = char((quint64(st.st_size) >> (8 * i)) & 0xff);
+        putNumber(head + 8, quint64(st.st_size));
+        putNumber(head + 16, id.device);
+        putNumber(head + 24, id.number);
+        putNumber(head + 32, id.bornSeconds);
+        putNumber(head + 40, id.bornNanoseconds);
         const bool ok = giveAccess(j.fd, journalAccess(target, st), Access::Kept, &st) &&
                         ::pwrite(j.fd, head, sizeof head, 0) == ssize_t(sizeof head) &&
                         copyRange(file.fd, 0, j.fd, kJournalHead, st.st_size, true) &&
@@ -595,8 +878,7 @@ bool writeInPlace(const QString& temporary, const QString& target, FileError* er
     if (!written) {
         // What was written goes back at once; should that fail too, the
         // journal stays for the next start.
-        ::close(std::exchange(file.fd, -1));
-        settleInterruptedWrite(target, nullptr);
+        settleJournal(target, file.fd, true, nullptr);
         return failed(err, Step::Replace);
     }
     fileStep();
@@ -662,53 +944,19 @@ QString undoJournalPath(const QString& target) {
 }
 
 bool settleInterruptedWrite(const QString& path, FileError* error) {
-    const QString journal = undoJournalPath(path);
     struct stat js;
-    if (::lstat(encoded(journal).constData(), &js) != 0 || !S_ISREG(js.st_mode)) return true;
-    const auto stuck = [&] {
-        if (error) {
-            // The writer can put it back, and so can the file's owner (the
-            // journal names her) or an administrator.
-            const QString who = personName(js.st_uid);
-            struct stat fs;
-            const bool owned =
-                ::stat(encoded(path).constData(), &fs) == 0 && fs.st_uid != js.st_uid;
-            const QString others =
-                owned ? QStringLiteral("、ファイルの所有者の%1").arg(personName(fs.st_uid))
-                      : QString();
-            *error = {kErrPermissionDenied,
-                      QStringLiteral("ファイル「%1」は、%2による書き込みの途中で「ドルヴァン」が"
-                                     "終了したため、書き込む前の状態に戻す必要があります。"
-                                     "%2%3か管理者が「ドルヴァン」を起動すると元に戻ります。")
-                          .arg(QFileInfo(path).fileName(), who, others)};
-        }
+    if (::lstat(encoded(undoJournalPath(path)).constData(), &js) != 0) return true;
+    // Never waiting on a pipe or a device put in the file's place.
+    int fd = ::open(encoded(path).constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    bool writable = fd >= 0;
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+        fd = ::open(encoded(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const Descriptor file(fd);
+    if (file.fd >= 0 && !lockFile(file.fd)) {
+        if (error) *error = beingWritten(path);
         return false;
-    };
-    Descriptor j(::open(encoded(journal).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (j.fd < 0) return stuck();
-    char head[kJournalHead];
-    char tail[kJournalTail];
-    quint64 length = 0;
-    bool whole = ::pread(j.fd, head, sizeof head, 0) == ssize_t(sizeof head) &&
-                 std::memcmp(head, kJournalOpening, 8) == 0;
-    for (int i = 0; whole && i < 8; ++i) length |= quint64(quint8(head[8 + i])) << (8 * i);
-    whole =
-        whole && length <= quint64(js.st_size) &&
-        js.st_size == kJournalHead + off_t(length) + kJournalTail &&
-        ::pread(j.fd, tail, sizeof tail, kJournalHead + off_t(length)) == ssize_t(sizeof tail) &&
-        std::memcmp(tail, kJournalClosing, kJournalTail) == 0;
-    // A journal without its closing bytes was cut before the file was
-    // touched. A file removed since (its client deleted) is not made again.
-    if (whole) {
-        Descriptor file(::open(encoded(path).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
-        if (file.fd < 0 && errno != ENOENT) return stuck();
-        if (file.fd >= 0 && !(copyRange(j.fd, kJournalHead, file.fd, 0, off_t(length), false) &&
-                              ::ftruncate(file.fd, off_t(length)) == 0 && ::fsync(file.fd) == 0))
-            return stuck();
     }
-    if (::unlink(encoded(journal).constData()) != 0) return stuck();
-    syncToDisk(QFileInfo(path).absolutePath());
-    return true;
+    return settleJournal(path, file.fd, writable, error);
 }
 
 void settleInterruptedWrites(const QString& folder) {
@@ -776,6 +1024,20 @@ bool renameOver(const QString& temporary, const QString& target, Access access, 
     struct stat there;
     if (access == Access::Kept && writtenInPlace(target, &there))
         return writeInPlace(temporary, target, error);
+    // A file being written in place by another is not replaced under her:
+    // her write would go on into a file no longer there, and she would be
+    // told it was saved. The lock is held until the new file is in place.
+    struct stat replaced;
+    const Descriptor old(::lstat(encoded(target).constData(), &replaced) == 0 &&
+                                 S_ISREG(replaced.st_mode)
+                             ? ::open(encoded(target).constData(),
+                                      O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
+                             : -1);
+    if (old.fd >= 0 && !lockFile(old.fd)) {
+        QFile::remove(temporary);
+        if (error) *error = beingWritten(target);
+        return false;
+    }
     if (access == Access::Kept && !keepAccess(temporary, target)) {
         QFile::remove(temporary);
         if (error) {
@@ -868,6 +1130,27 @@ QString linkedFile(const QString& path, FileError* error) {
     return canonical.isEmpty() ? current : canonical;
 }
 
+bool makeFolder(const QString& path) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (QFileInfo(absolute).isDir()) return true;
+    const QString parent = QFileInfo(absolute).absolutePath();
+    if (parent == absolute || !makeFolder(parent)) return false;
+    const Place place = placeOf(parent);
+    if (::mkdir(encoded(absolute).constData(), place.office ? 0770 : 0700) != 0)
+        return errno == EEXIST && QFileInfo(absolute).isDir();
+    // Whatever the umask took: an office's folder passes on its group and
+    // what it gives it, new files made in it taking the group.
+    struct stat made;
+    if (::stat(encoded(absolute).constData(), &made) == 0) {
+        const bool shared = place.office && (made.st_gid == place.group ||
+                                             ::chown(encoded(absolute).constData(), uid_t(-1),
+                                                     place.group) == 0);
+        (void)::chmod(encoded(absolute).constData(), shared ? 02770 : 0700);
+    }
+    syncToDisk(parent);
+    return true;
+}
+
 bool isWritable(const QString& path) {
     return ::access(QFile::encodeName(path).constData(), W_OK) == 0 &&
            (QFileInfo(path).permissions() & QFileDevice::WriteOwner);
@@ -875,12 +1158,12 @@ bool isWritable(const QString& path) {
 
 namespace {
 bool writeAtomically(const QString& target, const QByteArray& bytes, mode_t privateMode,
-                     FileError* error) {
+                     Access access, FileError* error) {
     const QString tmp = temporaryPathBeside(target);
     QFile out(tmp);
     errno = 0;
     FileError refusal;
-    bool ok = openTemporary(out, target, Access::Kept, -1, &refusal, privateMode);
+    bool ok = openTemporary(out, target, access, -1, &refusal, privateMode);
     if (!ok && refusal.number != 0) {
         if (error) *error = refusal;
         return false;
@@ -897,18 +1180,26 @@ bool writeAtomically(const QString& target, const QByteArray& bytes, mode_t priv
         return false;
     }
     // A private file keeps the access it was made with.
-    return renameOver(tmp, target, privateMode != 0 ? Access::Carried : Access::Kept, error);
+    return renameOver(tmp, target, privateMode != 0 ? Access::Carried : access, error);
 }
+
+// copyToTemporaryBeside, the copy's access taken from `model` where one is
+// named (and can be read), else from `source`.
+QString copyBeside(const QString& source, const QString& target, Access access,
+                   const QString& model, FileError* error);
 }  // namespace
 
-bool writeFileAtomically(const QString& target, const QByteArray& bytes, FileError* error) {
-    return writeAtomically(target, bytes, 0, error);
+bool writeFileAtomically(const QString& target, const QByteArray& bytes, FileError* error,
+                         Access access) {
+    return writeAtomically(target, bytes, 0, access, error);
 }
 
 bool writePrivateFileAtomically(const QString& target, const QByteArray& bytes, QString* error,
                                 Readers readers) {
     const mode_t mode = S_IRUSR | S_IWUSR | (readers == Readers::OwnerAndGroup ? S_IRGRP : 0);
-    return withText(error, [&](FileError* e) { return writeAtomically(target, bytes, mode, e); });
+    return withText(error, [&](FileError* e) {
+        return writeAtomically(target, bytes, mode, Access::Kept, e);
+    });
 }
 
 bool copyFileAtomically(const QString& source, const QString& target, Access access,
@@ -917,8 +1208,20 @@ bool copyFileAtomically(const QString& source, const QString& target, Access acc
     return !tmp.isEmpty() && renameOver(tmp, target, access, error);
 }
 
+bool copyWithAccessOf(const QString& source, const QString& target, const QString& model,
+                      FileError* error) {
+    const QString tmp = copyBeside(source, target, Access::Carried, model, error);
+    return !tmp.isEmpty() && renameOver(tmp, target, Access::Carried, error);
+}
+
 QString copyToTemporaryBeside(const QString& source, const QString& target, Access access,
                               FileError* error) {
+    return copyBeside(source, target, access, QString(), error);
+}
+
+namespace {
+QString copyBeside(const QString& source, const QString& target, Access access,
+                   const QString& model, FileError* error) {
     // A file whose write in place was cut short is whole only once its
     // journal is written back.
     if (!settleInterruptedWrite(source, error)) return QString();
@@ -932,7 +1235,10 @@ QString copyToTemporaryBeside(const QString& source, const QString& target, Acce
     QFile out(tmp);
     errno = 0;
     FileError refusal;
-    if (!openTemporary(out, target, access, in.handle(), &refusal)) {
+    const Descriptor like(model.isEmpty() ? -1
+                                          : ::open(encoded(model).constData(),
+                                                   O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!openTemporary(out, target, access, like.fd >= 0 ? like.fd : in.handle(), &refusal)) {
         if (refusal.number != 0) {
             if (error) *error = refusal;
         } else {
@@ -968,6 +1274,7 @@ QString copyToTemporaryBeside(const QString& source, const QString& target, Acce
     }
     return tmp;
 }
+}  // namespace
 
 bool copyFileAtomically(const QString& source, const QString& target, Access access,
                         QString* error) {
@@ -985,8 +1292,10 @@ QString copyToTemporaryBeside(const QString& source, const QString& target, Acce
                     [&](FileError* e) { return copyToTemporaryBeside(source, target, access, e); });
 }
 
-bool writeFileAtomically(const QString& target, const QByteArray& bytes, QString* error) {
-    return withText(error, [&](FileError* e) { return writeFileAtomically(target, bytes, e); });
+bool writeFileAtomically(const QString& target, const QByteArray& bytes, QString* error,
+                         Access access) {
+    return withText(error,
+                    [&](FileError* e) { return writeFileAtomically(target, bytes, e, access); });
 }
 
 }  // namespace db

@@ -28,6 +28,14 @@ struct FileError {
 // Whose access a file made for a target takes: its owner, group,
 // permissions and access list. A file's access belongs to its place, and
 // a staged file's own (private) access never passes to what it brings.
+//
+// A file made new in a folder (where nothing was, or with Access::Placed)
+// takes the folder's access, never the umask's: in an office's folder (one
+// its group may write and no one else may) it is its maker's and the
+// folder's group's to read and write, and nobody else's; in any other
+// folder it is its maker's alone. A folder's default access list is kept
+// within that. A copy made in an office's folder gives everyone else
+// nothing either, whatever its original gave them.
 enum class Access {
     // The place's: a file written over in place keeps its own, whatever
     // comes in (a client's file at its end, the client list and the files
@@ -44,8 +52,16 @@ enum class Access {
     // list, owned by whoever makes it, or by the owner of the file it
     // replaces where that owner could read the original (a backup, the
     // copy a send makes, the copy kept before a take-in, a restored file
-    // with nothing to replace).
+    // with nothing to replace). Where the copy (or, with Taken, the working
+    // file) is not its original's owner's, she keeps her rights to it by
+    // name: a member's copy of a colleague's client never locks its owner
+    // out of it.
     Carried,
+    // The folder's, as a file made new there, whatever was there before
+    // and wherever its bytes come from: a new company's data from a
+    // template, "kidou.ini", which every member of an office writes. The
+    // file there is replaced, never written in place.
+    Placed,
 };
 
 // Why a write failed, from the system's error number taken right after it,
@@ -79,10 +95,12 @@ bool openTemporaryFile(QFile& out, const QString& target);
 // owner the new bytes are written in place instead, with a journal that
 // keeps the write all or nothing (the file keeps its inode, owner, group,
 // permissions and list; see settleInterruptedWrite); one she may not read
-// and write is refused, saying whom to ask. A file made with
-// Access::Taken or Access::Carried keeps the access it was given when it
-// was made (a program staged and checked, given the mode it runs with).
-// A link under the target's name is replaced, not followed.
+// and write is refused, saying whom to ask. One write of a file at a
+// time: while another holds the file's lock (a write in place going on),
+// the replacement is refused and nothing is touched. A file made with
+// Access::Taken, Access::Carried or Access::Placed keeps the access it was
+// given when it was made (a program staged and checked, given the mode it
+// runs with). A link under the target's name is replaced, not followed.
 bool renameOver(const QString& temporary, const QString& target, Access access,
                 FileError* error = nullptr);
 
@@ -117,9 +135,16 @@ QString undoJournalPath(const QString& target);
 // Puts a file whose write in place was cut short (a kill, a power cut) back
 // as it was before it, from its whole journal, and removes the journal; a
 // journal cut short itself is removed, the file never having been touched.
+// A journal is written back only onto the very file it was taken from (the
+// same disk, file number and birth) and only where its writer (the
+// journal's owner) may read and write that file; any other journal (one of
+// a file deleted or replaced since, one its writer could not have written,
+// one of an earlier format, a link) is set aside beside it under another
+// name, never to be applied. While a write in place of the file is going
+// on (its writer holds the file's lock), nothing is touched.
 // True when nothing is pending (also when there is no journal). False when
-// this user cannot do it (`error` names who wrote it and who may mend it):
-// the file must not be used meanwhile.
+// this user cannot do it, or the file is being written (`error` names who
+// wrote it and who may mend it): the file must not be used meanwhile.
 bool settleInterruptedWrite(const QString& path, FileError* error = nullptr);
 // The same for every journal in `folder`, as far as this user can; what is
 // left is refused when its file is used.
@@ -167,15 +192,28 @@ bool removeFile(const QString& path, QString* error = nullptr);
 // a socket): `error` says so.
 QString linkedFile(const QString& path, FileError* error = nullptr);
 
+// Makes the folder `path` with the folders on its way, each new one with
+// the access of the folder it is made in (see Access): in an office's
+// folder its group's too, new files in it taking the group; elsewhere its
+// maker's alone. True when it is there.
+bool makeFolder(const QString& path);
+
 // Writable for the program's purposes: the system lets us write and the file
 // or folder is not marked read-only (a mark the system ignores for an
 // administrator, but the user set it for a reason).
 bool isWritable(const QString& path);
 
 // Replaces `target` by `bytes` the same way: temporary file, flush, rename.
-// The file there keeps its access (Access::Kept).
+// The file there keeps its access (Access::Kept), or the new one takes its
+// folder's (Access::Placed).
 bool writeFileAtomically(const QString& target, const QByteArray& bytes,
-                         FileError* error = nullptr);
+                         FileError* error = nullptr, Access access = Access::Kept);
+
+// copyFileAtomically with Access::Carried, the copy carrying the access of
+// `model` in place of its source's: the copy a send makes of the working
+// file is never open to more than the client's own file is now.
+bool copyWithAccessOf(const QString& source, const QString& target, const QString& model,
+                      FileError* error);
 
 // The same for a file that holds passwords: it is its owner's alone (0600),
 // or read by its group too (0640, the group the folder gives it), from the
@@ -192,7 +230,8 @@ bool copyFileAtomically(const QString& source, const QString& target, Access acc
 bool renameOver(const QString& temporary, const QString& target, Access access, QString* error);
 QString copyToTemporaryBeside(const QString& source, const QString& target, Access access,
                               QString* error);
-bool writeFileAtomically(const QString& target, const QByteArray& bytes, QString* error);
+bool writeFileAtomically(const QString& target, const QByteArray& bytes, QString* error,
+                         Access access = Access::Kept);
 
 // Test hook: called at every step that changes files (a temporary file
 // opened, each piece of a copy written, the flush, the rename; a data file

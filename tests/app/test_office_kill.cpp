@@ -426,16 +426,17 @@ void TestOfficeKill::killAtEveryStep() {
             qFatal("the office's steps failed on %s", qPrintable(folder));
         return folder + QStringLiteral("/backup");
     };
-    // What the program will find: the folder once the next start has put
-    // back a write in place that was cut short (checked on a copy, so that
-    // the colleague's own start does it in the folder).
-    const auto settled = [this](const QString& folder) {
-        const QString view = folder + QStringLiteral("-settled");
-        QDir(view).removeRecursively();
-        copyTree(folder, view);
-        db::settleInterruptedWrites(view);
-        db::settleInterruptedWrites(view + QStringLiteral("/data"));
-        return view;
+    // What the program will find: the folder once the colleague's next
+    // start has put back a write in place that was cut short, its first
+    // step. (A journal is written back only onto the file it was taken
+    // from: never onto a copy of the folder.)
+    const auto settled = [](const QString& folder) {
+        member::runAs(member::kColleague, member::kOffice, [&] {
+            db::settleInterruptedWrites(folder);
+            db::settleInterruptedWrites(folder + QStringLiteral("/data"));
+            return 0;
+        });
+        return folder;
     };
     if (colleague) {
         QVERIFY(QFile::setPermissions(root_.path(), QFile::ReadOwner | QFile::WriteOwner |
@@ -477,7 +478,6 @@ void TestOfficeKill::killAtEveryStep() {
             QCOMPARE(QDir(backup).entryList(QDir::Files | QDir::Hidden, QDir::Name), kBackupNames);
         }
         QDir(folder).removeRecursively();
-        QDir(folder + QStringLiteral("-settled")).removeRecursively();
     }
 }
 

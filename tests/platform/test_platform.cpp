@@ -2,6 +2,7 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -81,6 +82,26 @@ void setAccess(const QString& path, const QString& access) {
         QProcess::execute(QStringLiteral("setfacl"),
                           {QStringLiteral("-m"), entries.join(QLatin1Char(',')), path}) != 0)
         qFatal("setfacl %s", qPrintable(path));
+}
+
+// A journal of a write in place as its format stands, naming `target` as
+// it is now and holding `bytes`: what someone who read the program could
+// put beside a file by hand.
+QByteArray journalNaming(const QString& target, const QByteArray& bytes) {
+    struct statx sx {};
+    if (::statx(AT_FDCWD, QFile::encodeName(target).constData(), AT_SYMLINK_NOFOLLOW,
+                STATX_INO | STATX_BTIME, &sx) != 0)
+        qFatal("statx %s", qPrintable(target));
+    QByteArray j("DVUNDO02");
+    const auto number = [&j](quint64 n) {
+        for (int i = 0; i < 8; ++i) j.append(char((n >> (8 * i)) & 0xff));
+    };
+    number(quint64(bytes.size()));
+    number(quint64(makedev(sx.stx_dev_major, sx.stx_dev_minor)));
+    number(sx.stx_ino);
+    number(quint64(sx.stx_btime.tv_sec));
+    number(quint64(sx.stx_btime.tv_nsec));
+    return j + bytes + QByteArray("DVUNDOOK");
 }
 
 // Who a file belongs to and what its list lets whom do; a file that cannot
@@ -235,7 +256,7 @@ class TestPlatform : public QObject {
         QTest::addColumn<QString>("place");
         QTest::addColumn<bool>("link");       // T is a link to the file
         QTest::addColumn<QString>("folder");  // of both; "" as made
-        // T afterwards; "new" a new file's. S keeps its own.
+        // T afterwards. S keeps its own.
         QTest::addColumn<QString>("expected");
         const QStringList write{QStringLiteral("write")};
         const QStringList kept{QStringLiteral("kept")};
@@ -257,9 +278,23 @@ class TestPlatform : public QObject {
         QTest::newRow("copy over a link to a 0600 file") << kept << ""
                                                          << "0600" << true << ""
                                                          << "0600";
+        // A file made new takes its folder's access, whatever the umask
+        // would give: its maker's alone, or in an office's folder (its group
+        // may write it, no one else) its group's too.
         QTest::newRow("write where nothing is") << write << ""
                                                 << "" << false << ""
-                                                << "new";
+                                                << "0600";
+        QTest::newRow("write where nothing is, in an office's folder")
+            << write << ""
+            << "" << false << "2770 :staff"
+            << "0660 :staff";
+        QTest::newRow("write where nothing is, in a folder anyone may write")
+            << write << ""
+            << "" << false << "1777 :staff"
+            << "0600";
+        QTest::newRow("copy of a 0664 file into an office's folder") << carried << "0664"
+                                                                    << "" << false << "2770 :staff"
+                                                                    << "0660";
         QTest::newRow("copy of a 0600 file where nothing is") << carried << "0600"
                                                               << "" << false << ""
                                                               << "0600";
@@ -298,7 +333,7 @@ class TestPlatform : public QObject {
             << "0664 :staff";
         QTest::newRow("a private client then a shared one") << chosenAndEnded << "0664 nobody:staff"
                                                             << "0600" << false << "2775 :staff"
-                                                            << "0664 nobody:staff";
+                                                            << "0660 nobody:staff";
         QTest::newRow("a take-in into a shared client") << restored << "0600"
                                                         << "0664 :staff" << false << "2775 :staff"
                                                         << "0664 :staff";
@@ -353,13 +388,10 @@ class TestPlatform : public QObject {
         if (!folder.isEmpty()) setAccess(dir.path(), folder);
         const QString sourceWas = accessOf(from);
         const mode_t sourceMode = statOf(from).st_mode & 0777;
-        // What T is to have: what a file made in the folder now gets, or
-        // the access the row gives a file of our own.
-        const QString model = expected == QLatin1String("new")
-                                  ? dir.filePath(QStringLiteral("fresh"))
-                                  : models.filePath(QStringLiteral("model"));
+        // What T is to have: the access the row gives a file of our own.
+        const QString model = models.filePath(QStringLiteral("model"));
         writeTo(model, "");
-        if (expected != QLatin1String("new")) setAccess(model, expected);
+        setAccess(model, expected);
         const QString after = accessOf(model);
         const mode_t afterMode = statOf(model).st_mode & 0777;
         QFile::remove(model);
@@ -443,46 +475,177 @@ class TestPlatform : public QObject {
         }
     }
 
-    // A colleague's write in place over a file of the office's owner, cut
-    // short once the new bytes are in it: the owner's next start puts the
-    // file back as it was without waiting for the colleague, also where
-    // the file gives the owner alone nothing but the owner's entry.
-    void aCutWriteOfAColleagueIsPutBackByTheOwner_data() {
-        QTest::addColumn<QString>("place");
+    // A journal is written back only onto the very file it was taken from,
+    // and only where its writer may write that file. A colleague's write in
+    // place over a file of the office's owner, cut short once the new bytes
+    // are in it, is put back by the owner's next start without waiting for
+    // the colleague, also where the file gives the owner alone nothing but
+    // the owner's entry. A journal that a member who may not write the file
+    // put beside it (her own journal of another client renamed, or one made
+    // by hand naming the file as it stands), and the journal of a file
+    // deleted and made anew since, change nothing, for the owner or an
+    // administrator, and are set aside for good.
+    void aJournalIsWrittenBackOnlyOntoItsOwnFile_data() {
+        QTest::addColumn<QString>("place");    // the file's access
+        QTest::addColumn<QString>("journal");  // how its journal came about
+        QTest::addColumn<uint>("writer");      // whose journal it is
+        QTest::addColumn<uint>("settler");     // whose start settles it
+        QTest::addColumn<QString>("expected");  // the file's bytes then
+        const uint colleague = member::kColleague;
+        const uint third = member::kThird;
+        const uint owner = member::kOwner;
+        const QString named = QStringLiteral("0600 60010:60020 u:60011:rw");
         QTest::newRow("a private client whose list names the colleague")
-            << "0600 60010:60020 u:60011:rw";
-        QTest::newRow("a client of the office's group") << "0660 60010:60020";
+            << named << "cut" << colleague << owner << "old";
+        QTest::newRow("a client of the office's group")
+            << "0660 60010:60020" << "cut" << colleague << owner << "old";
+        QTest::newRow("another client's journal, by one who may only read it")
+            << "0640 60010:60020" << "lent" << third << owner << "old";
+        QTest::newRow("another client's journal, by one who may only read it, root")
+            << "0640 60010:60020" << "lent" << third << 0u << "old";
+        QTest::newRow("another client's journal, by one who may not read it")
+            << "0600 60010:60020" << "lent" << third << owner << "old";
+        QTest::newRow("a journal made by hand, by one who may only read it")
+            << "0640 60010:60020" << "forged" << third << owner << "old";
+        QTest::newRow("a journal made by hand, by one who may not read it, root")
+            << "0600 60010:60020" << "forged" << third << 0u << "old";
+        QTest::newRow("a cut write of a file deleted and made anew since")
+            << named << "cut, made anew" << colleague << owner << "anew";
+        QTest::newRow("a cut write of a file deleted and made anew since, root")
+            << named << "cut, made anew" << colleague << 0u << "anew";
     }
-    void aCutWriteOfAColleagueIsPutBackByTheOwner() {
+    void aJournalIsWrittenBackOnlyOntoItsOwnFile() {
         QFETCH(QString, place);
+        QFETCH(QString, journal);
+        QFETCH(uint, writer);
+        QFETCH(uint, settler);
+        QFETCH(QString, expected);
+        if (!member::possible()) QSKIP(member::whyNot());
+        if (!member::known()) QSKIP("the office's members are not in this test's user database");
+        QTemporaryDir dir;
+        setAccess(dir.path(), QStringLiteral("2770 60010:60020"));
+        const QString target = dir.filePath(QStringLiteral("000001.dat"));
+        const QString other = dir.filePath(QStringLiteral("000002.dat"));
+        const QString from = dir.filePath(QStringLiteral("Dorvane.dat"));
+        writeTo(target, "old");
+        setAccess(target, place);
+        writeTo(other, "another client");
+        setAccess(other, QStringLiteral("0660 60010:60020"));
+        writeTo(from, "new");
+        setAccess(from, QStringLiteral("0660 60010:60020"));
+        const QString undo = db::undoJournalPath(target);
+        if (journal.startsWith(QLatin1String("cut"))) {
+            // The writer's run ends at the first step that finds the new
+            // bytes in the file beside its journal.
+            QCOMPARE(member::runAs(writer, member::kOffice,
+                                   [&] {
+                                       db::setFileStepHook([&] {
+                                           if (QFileInfo::exists(undo) && readFrom(target) == "new")
+                                               ::_exit(9);
+                                       });
+                                       db::copyFileAtomically(from, target, db::Access::Kept);
+                                       return 0;
+                                   }),
+                     9);
+        } else if (journal == QLatin1String("lent")) {
+            // Her own journal of a client she may write, cut once whole,
+            // put beside this one under its name.
+            const QString lent = db::undoJournalPath(other);
+            QCOMPARE(member::runAs(writer, member::kOffice,
+                                   [&] {
+                                       db::setFileStepHook([&] {
+                                           if (QFileInfo::exists(lent) && readFrom(other) == "new")
+                                               ::_exit(9);
+                                       });
+                                       db::copyFileAtomically(from, other, db::Access::Kept);
+                                       return 0;
+                                   }),
+                     9);
+            QCOMPARE(member::runAs(writer, member::kOffice,
+                                   [&] { return QFile::rename(lent, undo) ? 0 : 1; }),
+                     0);
+        } else if (journal == QLatin1String("forged")) {
+            const QByteArray forged = journalNaming(target, QByteArray(3, '\0'));
+            QCOMPARE(member::runAs(writer, member::kOffice,
+                                   [&] {
+                                       QFile f(undo);
+                                       return f.open(QIODevice::NewOnly) &&
+                                                      f.write(forged) == forged.size()
+                                                  ? 0
+                                                  : 1;
+                                   }),
+                     0);
+        }
+        QVERIFY(QFileInfo::exists(undo));
+        if (journal.endsWith(QLatin1String("made anew"))) {
+            QVERIFY(QFile::remove(target));
+            writeTo(target, "anew");
+            setAccess(target, QStringLiteral("0664 60010:60020"));
+        }
+        const QString was = accessOf(target);
+        const auto settle = [&] { return db::settleInterruptedWrite(target) ? 0 : 1; };
+        QCOMPARE(settler == 0 ? settle() : member::runAs(settler, member::kOffice, settle), 0);
+        QCOMPARE(readFrom(target), expected.toUtf8());
+        QVERIFY(!QFileInfo::exists(undo));
+        QCOMPARE(accessOf(target), was);
+        // Set aside, it is never taken up again: the writer's own start
+        // leaves the file as it is.
+        QCOMPARE(member::runAs(writer, member::kOffice, settle), 0);
+        QCOMPARE(readFrom(target), expected.toUtf8());
+    }
+
+    // One write of a file at a time: while a colleague's write in place is
+    // going on, another member's save of the same file is refused, saying
+    // so, and neither touches the other's journal; the first ends whole.
+    void aSecondWriteWaitsForTheFirst() {
         if (!member::possible()) QSKIP(member::whyNot());
         QTemporaryDir dir;
         setAccess(dir.path(), QStringLiteral("2770 60010:60020"));
         const QString target = dir.filePath(QStringLiteral("000001.dat"));
-        const QString from = dir.filePath(QStringLiteral("Dorvane.dat"));
-        writeTo(target, "old");
-        setAccess(target, place);
-        writeTo(from, "new");
-        setAccess(from, QStringLiteral("0660 60011:60020"));
-        const QString was = accessOf(target);
-        const QString journal = db::undoJournalPath(target);
-        // The colleague's run ends at the first step that finds the new
-        // bytes in the file beside its journal.
-        const int cut = member::runAs(member::kColleague, member::kOffice, [&] {
+        const QString first = dir.filePath(QStringLiteral("Dorvane.dat"));
+        const QString second = dir.filePath(QStringLiteral("Dorvane2.dat"));
+        // Large enough to be written in several pieces.
+        const QByteArray before(200000, 'o');
+        const QByteArray firstBytes(200000, 'a');
+        writeTo(target, before);
+        setAccess(target, QStringLiteral("0660 60010:60020"));
+        writeTo(first, firstBytes);
+        writeTo(second, QByteArray(200000, 'b'));
+        setAccess(first, QStringLiteral("0660 60011:60020"));
+        setAccess(second, QStringLiteral("0660 60012:60020"));
+        const QString undo = db::undoJournalPath(target);
+        // The first writer stops, once, as soon as her write has touched the
+        // file, until the second has tried.
+        int midway[2];
+        int goOn[2];
+        QVERIFY(::pipe(midway) == 0 && ::pipe(goOn) == 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            member::become(member::kColleague, member::kOffice);
+            bool told = false;
             db::setFileStepHook([&] {
-                if (QFileInfo::exists(journal) && readFrom(target) == "new") ::_exit(9);
+                if (told || !QFileInfo::exists(undo) || readFrom(target) == before) return;
+                told = true;
+                char c = 0;
+                if (::write(midway[1], "m", 1) != 1 || ::read(goOn[0], &c, 1) != 1) ::_exit(3);
             });
-            db::copyFileAtomically(from, target, db::Access::Kept);
-            return 0;
+            ::_exit(db::copyFileAtomically(first, target, db::Access::Kept) && told ? 0 : 1);
+        }
+        char c = 0;
+        QCOMPARE(::read(midway[0], &c, 1), ssize_t(1));
+        const int r = member::runAs(member::kThird, member::kOffice, [&] {
+            db::FileError error;
+            const bool ok = db::copyFileAtomically(second, target, db::Access::Kept, &error);
+            return ok ? 0 : error.text.contains(QStringLiteral("書き込んでいる途中")) ? 1 : 2;
         });
-        QCOMPARE(cut, 9);
-        QVERIFY(QFileInfo::exists(journal));
-        QCOMPARE(member::runAs(member::kOwner, member::kOffice,
-                               [&] { return db::settleInterruptedWrite(target) ? 0 : 1; }),
-                 0);
-        QCOMPARE(readFrom(target), QByteArray("old"));
-        QVERIFY(!QFileInfo::exists(journal));
-        QCOMPARE(accessOf(target), was);
+        QCOMPARE(::write(goOn[1], "g", 1), ssize_t(1));
+        int status = 0;
+        QCOMPARE(::waitpid(pid, &status, 0), pid);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        for (int fd : {midway[0], midway[1], goOn[0], goOn[1]}) ::close(fd);
+        QCOMPARE(r, 1);
+        QCOMPARE(readFrom(target), firstBytes);
+        QVERIFY(!QFileInfo::exists(undo));
     }
 };
 
