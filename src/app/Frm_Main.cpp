@@ -178,14 +178,22 @@ QString workingFileHeldByAnother(const KidouEntry& kidou) {
     const QString client = company::clientFilePath(GLB.GLB_AppPath, kidou.code);
     if (db::mayUse(working, db::Use::ReadWrite) && db::mayWriteOver(client)) return QString();
     const QString who = db::personName(st.st_uid);
+    // The client's owner may take it over as well: the working file names
+    // her.
+    struct stat cs;
+    const QString owner =
+        ::stat(QFile::encodeName(client).constData(), &cs) == 0 && cs.st_uid != st.st_uid
+            ? QStringLiteral("（または事業所のデータファイルの所有者の%1）")
+                  .arg(db::personName(cs.st_uid))
+            : QString();
     return QStringLiteral(
                "前回、%1が事業所「%2」（事業所番号 %3）を処理している途中で「ドルヴァン」が"
                "終了したため、その入力内容が作業中のデータファイル「%4」に残っています。"
                "事業所のデータファイル「%5」には、まだ保存されていません。\r\r"
-               "この入力内容を失わないよう、%1が「ドルヴァン」を起動して［終　　了］ボタンで"
+               "この入力内容を失わないよう、%1%6が「ドルヴァン」を起動して［終　　了］ボタンで"
                "終了するまで（または管理者が起動して保存するまで）、起動できません。")
         .arg(who, kidou.name, QString::number(kidou.code), QLatin1String(db::kMainFile),
-             db::clientFileLabel(kidou.code));
+             db::clientFileLabel(kidou.code), owner);
 }
 
 // The templates a new company data set is made from.

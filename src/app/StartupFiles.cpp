@@ -15,8 +15,7 @@
 namespace app {
 
 bool prepareAppFolder(const QString& appPath, const QString& templateDir, QString* error) {
-    QDir dir;
-    if (!dir.mkpath(appPath) || !dir.mkpath(appPath + QStringLiteral("/data"))) {
+    if (!db::makeFolder(appPath) || !db::makeFolder(appPath + QStringLiteral("/data"))) {
         if (error) *error = QStringLiteral("アプリケーションフォルダを作成できません。");
         return false;
     }
@@ -33,15 +32,17 @@ bool prepareAppFolder(const QString& appPath, const QString& templateDir, QStrin
                              platform::kCmtN, platform::kMnuOpn, platform::kMnuCls}) {
         const QString target = appPath + QLatin1Char('/') + QLatin1String(name);
         if (QFileInfo::exists(target)) continue;
+        // The templates beside the program are the build's or the
+        // installation's: what is made of them takes the folder's access.
         if (!db::copyFileAtomically(templateDir + QLatin1Char('/') + QLatin1String(name), target,
-                                    db::Access::Carried, error)) {
+                                    db::Access::Placed, error)) {
             return false;
         }
     }
     const QString working = appPath + QLatin1Char('/') + QLatin1String(db::kMainFile);
     if (!QFileInfo::exists(working) &&
         !db::copyFileAtomically(appPath + QLatin1Char('/') + QLatin1String(db::kSetFile), working,
-                                db::Access::Carried, error)) {
+                                db::Access::Placed, error)) {
         return false;
     }
     if (!QFileInfo::exists(company::kidouPath(appPath)) &&

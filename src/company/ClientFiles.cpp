@@ -34,7 +34,9 @@ QString kidouPath(const QString& appPath) {
 bool writeKidou(const QString& appPath, int code, const QString& name, QString* error) {
     QStringEncoder enc(kCodePage);
     const QByteArray bytes = enc.encode(QStringLiteral(" %1 %2\r\n").arg(code).arg(name));
-    return db::writeFileAtomically(kidouPath(appPath), bytes, error);
+    // Every member of an office writes it: it is made new each time, the
+    // folder's, never kept as the last writer's umask made it.
+    return db::writeFileAtomically(kidouPath(appPath), bytes, error, db::Access::Placed);
 }
 
 KidouEntry readKidou(const QString& appPath) {
@@ -75,7 +77,7 @@ KidouEntry readKidou(const QString& appPath) {
 }
 
 bool ensureClientFolder(const QString& appPath, QString* error) {
-    if (QDir().mkpath(appPath + QLatin1Char('/') + QLatin1String(db::kClientFolder))) return true;
+    if (db::makeFolder(appPath + QLatin1Char('/') + QLatin1String(db::kClientFolder))) return true;
     if (error) {
         *error = QStringLiteral("フォルダ「%1」を作成できません。")
                      .arg(QLatin1String(db::kClientFolder));

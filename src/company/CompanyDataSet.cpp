@@ -58,10 +58,11 @@ bool CreateCompanyDataSet(const QVariant& legalForm, int period) {
     try {
         company::step(1);
         QString error;
-        // A new company's data carries the access of the template it is
-        // made from, never that of the client the working file held.
+        // A new company's data takes the access of the folder it is made
+        // in, never that of the template (the build's or the
+        // installation's) nor of the client the working file held.
         if (!db::copyFileAtomically(db::appFile(QLatin1String(db::kSetFile)), tmp,
-                                    db::Access::Carried, &error)) {
+                                    db::Access::Placed, &error)) {
             throw db::Error(0, error);
         }
         {
@@ -82,7 +83,7 @@ bool CreateCompanyDataSet(const QVariant& legalForm, int period) {
             t.commit();
         }
         company::step(5);
-        if (!db::renameOver(tmp, working, db::Access::Carried, &error)) throw db::Error(0, error);
+        if (!db::renameOver(tmp, working, db::Access::Placed, &error)) throw db::Error(0, error);
         ok = true;
     } catch (const Damaged&) {
     } catch (const std::exception&) {

@@ -293,7 +293,7 @@ DataRestore::Status DataRestore::prepare() {
         removeTemporaries();
         return status_ = Status::Refused;
     }
-    if (!QDir().mkpath(clientFolder(appPath_))) {
+    if (!makeFolder(clientFolder(appPath_))) {
         error_ = {
             kErrPathNotFound,
             QStringLiteral("フォルダ「%1」を作成できません。").arg(QLatin1String(kClientFolder))};

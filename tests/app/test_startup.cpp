@@ -31,9 +31,11 @@
 #include "app/Startup.h"
 #include "app/StartupFiles.h"
 #include "company/screens/Frm_Jgmas.h"
+#include "database/DataMaintenance.h"
 #include "database/Openers.h"
 #include "delivery/RunPackage.h"
 #include "delivery/Staging.h"
+#include "delivery/screens/MailWindows.h"
 #include "platform/Controls.h"
 #include "platform/FileOps.h"
 #include "platform/MessageBox.h"
@@ -145,7 +147,11 @@ MemberStart startAsMember(uid_t uid, const QString& folder, const QString& home,
 // The program started in this process as the member it was started as;
 // every box answered the way that goes on, its title and text on stdout.
 // Then each of `ops`: "choose N" client N in the client list, "change" an
-// input of the working file, "end" the end button.
+// input of the working file, "register N" a new client N, "backup" a
+// backup of the office into its folder "backup", "send copy" the data send
+// up to its question (answered no: the copy for sending is made, nothing
+// is sent), "end" the end button.
+bool g_answerNo = false;
 int memberChild(int argc, char** argv) {
     QApplication qapp(argc, argv);
     platform::setMessageHook([](const platform::MessageRecord& r) {
@@ -153,7 +159,8 @@ int memberChild(int argc, char** argv) {
             "box %s\t%s\n", r.title.toUtf8().constData(),
             QString(r.text).replace(QLatin1Char('\n'), QLatin1Char(' ')).toUtf8().constData());
         std::fflush(stdout);
-        return r.buttons == platform::Buttons::YesNo ? platform::Answer::Yes : platform::Answer::Ok;
+        if (r.buttons != platform::Buttons::YesNo) return platform::Answer::Ok;
+        return g_answerNo ? platform::Answer::No : platform::Answer::Yes;
     });
     const std::unique_ptr<app::RunningProgram> program = app::startProgram();
     if (!program) ::_exit(0);
@@ -174,6 +181,34 @@ int memberChild(int argc, char** argv) {
         } else if (op == QLatin1String("change")) {
             db::Connection c = db::OpenMainDatabase();
             c.run(QStringLiteral("UPDATE jigyo_mas SET 代表者名='同僚の入力';"));
+        } else if (op.startsWith(QLatin1String("register "))) {
+            platform::screens::show(QStringLiteral("Frm_JGSitei"), 1500, 2441,
+                                    platform::screens::Modality::Modeless);
+            platform::screens::find(QStringLiteral("Frm_JGSitei"))
+                ->findChild<QPushButton*>(QStringLiteral("Cmd_New"))
+                ->click();
+            QWidget* w = platform::screens::find(QStringLiteral("Frm_JgNew"));
+            if (!w) ::_exit(5);
+            const std::pair<const char*, QString> fields[] = {
+                {"JigyoCD", op.mid(9)},       {"Syamei", QStringLiteral("ＡＢＣ建設")},
+                {"SyaKana", QStringLiteral("ｴｰﾋﾞｰｼｰ")}, {"Ks_ki", QStringLiteral("1")},
+                {"Ksnen_St", QStringLiteral("6")}, {"KsTuki_St", QStringLiteral("4")},
+                {"KsHi_St", QStringLiteral("1")},  {"Ksnen_Ed", QStringLiteral("7")},
+                {"KsTuki_Ed", QStringLiteral("3")}, {"KsHi_Ed", QStringLiteral("31")},
+                {"HoKo", QStringLiteral("1")}};
+            for (const auto& [name, text] : fields)
+                w->findChild<QLineEdit*>(QString::fromLatin1(name))->setText(text);
+            w->findChild<QPushButton*>(QStringLiteral("Cmd_Excute"))->click();
+        } else if (op == QLatin1String("backup")) {
+            const QString folder = GLB.GLB_AppPath + QStringLiteral("/backup");
+            db::MaintenanceError error;
+            if (!db::makeFolder(folder) || !db::backupData(GLB.GLB_AppPath, true, folder, &error))
+                ::_exit(6);
+        } else if (op == QLatin1String("send copy")) {
+            g_answerNo = true;
+            delivery::MailSendWindow w(*delivery::mailSendRow(QStringLiteral("Frm_DtSend")));
+            w.findChild<QPushButton*>(QStringLiteral("Cmd_Sousin"))->click();
+            g_answerNo = false;
         } else if (op == QLatin1String("end")) {
             app::Frm_Command::instance()->Cmd_End->click();
         }
@@ -1433,16 +1468,26 @@ class TestStartup : public QObject {
     // read by no one but their owner and their group, whatever the umask
     // would give. An office's folder prepared by the setup tool and set up
     // by the README's steps is started by every member of its group.
+    //
+    // Members whose umask is the usual 022 work one after another: what one
+    // makes (kidou.ini, a client she registers, its backup, the copy a
+    // send makes) is the office's group's to read and write and no one
+    // else's, and the next chooses that client.
     void theProgramPreparesAnEmptyFolder_data() {
         QTest::addColumn<bool>("setupTool");
         QTest::addColumn<bool>("officeSteps");
-        QTest::newRow("the program's first start") << false << false;
-        QTest::newRow("the setup tool") << true << false;
-        QTest::newRow("the setup tool, the office's steps, a member's start") << true << true;
+        QTest::addColumn<bool>("twoMembers");
+        QTest::newRow("the program's first start") << false << false << false;
+        QTest::newRow("the setup tool") << true << false << false;
+        QTest::newRow("the setup tool, the office's steps, a member's start")
+            << true << true << false;
+        QTest::newRow("the office's steps, two members of umask 022 one after another")
+            << true << true << true;
     }
     void theProgramPreparesAnEmptyFolder() {
         QFETCH(bool, setupTool);
         QFETCH(bool, officeSteps);
+        QFETCH(bool, twoMembers);
         if (officeSteps && !member::possible()) QSKIP(member::whyNot());
         TestAppFolder app(false);
         const QString home = app.file(QStringLiteral("new"));
@@ -1489,10 +1534,42 @@ class TestStartup : public QObject {
         QVERIFY(QDir().mkdir(app.file(QStringLiteral("member"))));
         QVERIFY(QFile::setPermissions(app.file(QStringLiteral("member")),
                                       QFileDevice::Permissions(0x7777)));
-        const MemberStart start =
-            startAsMember(member::kColleague, home, app.file(QStringLiteral("member")));
-        QVERIFY2(start.started, qPrintable(start.titles.join(QLatin1Char(' ')) + start.lastText));
-        QCOMPARE(start.titles, QStringList{QStringLiteral("ご利用のご挨拶")});
+        if (!twoMembers) {
+            const MemberStart start =
+                startAsMember(member::kColleague, home, app.file(QStringLiteral("member")));
+            QVERIFY2(start.started,
+                     qPrintable(start.titles.join(QLatin1Char(' ')) + start.lastText));
+            QCOMPARE(start.titles, QStringList{QStringLiteral("ご利用のご挨拶")});
+            return;
+        }
+        if (!member::known()) QSKIP("the office's members are not in this test's user database");
+        const MemberStart first =
+            startAsMember(member::kColleague, home, app.file(QStringLiteral("member")),
+                          {QStringLiteral("register 5"), QStringLiteral("backup"),
+                           QStringLiteral("send copy"), QStringLiteral("end")});
+        QVERIFY2(first.started, qPrintable(first.titles.join(QLatin1Char(' ')) + first.lastText));
+        const QString made[] = {QStringLiteral("kidou.ini"), QStringLiteral("data/000005.dat"),
+                                QStringLiteral("backup/000005.dat"), QStringLiteral("5.dat")};
+        for (const QString& name : made) {
+            struct stat st;
+            QVERIFY2(::stat(QFile::encodeName(home + QLatin1Char('/') + name).constData(), &st) == 0,
+                     qPrintable(name));
+            QVERIFY2((st.st_mode & 07) == 0, qPrintable(name));
+            QCOMPARE(st.st_gid, member::kOffice);
+            QCOMPARE(st.st_mode & 060, mode_t(060));
+        }
+        const MemberStart second =
+            startAsMember(member::kThird, home, app.file(QStringLiteral("member")),
+                          {QStringLiteral("choose 5"), QStringLiteral("end")});
+        QVERIFY2(second.started,
+                 qPrintable(second.titles.join(QLatin1Char(' ')) + second.lastText));
+        QVERIFY2(!second.titles.contains(QStringLiteral("事業所指定エラー")),
+                 qPrintable(second.lastText));
+        QCOMPARE(app::readKidou(home).code, company::kNormalEndCode);
+        // The working file holds the client she chose.
+        db::Connection working = db::Connection::open(home + QStringLiteral("/Dorvane.dat"),
+                                                      db::Connection::Mode::ReadOnly);
+        QCOMPARE(working.scalar(QStringLiteral("SELECT 管理No FROM jigyo_mas;")).toInt(), 5);
     }
 
     // A delivered updater takes the old one's place only when it runs and

@@ -1,6 +1,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include "TestAppFolder.h"
@@ -44,11 +45,15 @@ class TestCompanyDataSet : public QObject {
         const QString working = app.file(QLatin1String(db::kMainFile));
         const QString seed = app.file(QLatin1String(db::kSetFile));
         QVERIFY(QFile::copy(seed, working));
-        // A new company's data carry the template's access, the private
-        // client's never.
+        // A new company's data take the access of an office's folder (its
+        // group reads and writes them, no one else), never the template's
+        // nor the private client's.
         QVERIFY(QFile::setPermissions(seed, QFile::ReadOwner | QFile::WriteOwner |
                                                 QFile::ReadGroup | QFile::WriteGroup |
                                                 QFile::ReadOther));
+        QVERIFY(QFile::setPermissions(app.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                      QFile::ExeOwner | QFile::ReadGroup |
+                                                      QFile::WriteGroup | QFile::ExeGroup));
         if (afterPrivate)
             QVERIFY(QFile::setPermissions(working, QFile::ReadOwner | QFile::WriteOwner));
         GLB.GLB_TiikiCD = region;
@@ -56,7 +61,8 @@ class TestCompanyDataSet : public QObject {
         QVERIFY(CreateCompanyDataSet(legalForm, 7));
         QVERIFY(boxes.boxes().empty());
         QCOMPARE(int(GLB.GLB_DataVer), version);
-        QCOMPARE(QFile::permissions(working), QFile::permissions(seed));
+        QCOMPARE(QFileInfo(working).permissions() & QFileDevice::Permissions(0x7077),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
 
         db::Connection c = db::OpenMainDatabase();
         QCOMPARE(c.scalar(QStringLiteral("SELECT group_concat(決算期) FROM Ks_Ki;")).toString(),

@@ -303,6 +303,9 @@ class TestDataMaintenance : public QObject {
         makeClients(app, kThree);
         QTemporaryDir backup;
         QVERIFY(db::backupData(app.path(), true, backup.path(), nullptr));
+        // On read-only media that anyone reads.
+        for (const QString& name : QDir(backup.path()).entryList(QDir::Files))
+            QVERIFY(QFile::setPermissions(backup.filePath(name), QFileDevice::Permissions(0x4444)));
         QVERIFY(QFile::setPermissions(backup.path(), QFileDevice::Permissions(0x7555)));
         for (const db::ClientRow& row : kThree)
             setCompany(app.file(QStringLiteral("data/") + db::clientFileName(row.code)), row.code,

@@ -284,8 +284,13 @@ void MailSendWindow::Cmd_Sousin_Click() {
         if (!company::unloadWorkScreens({objectName()})) return;
         copy = QDir(appPath).filePath(number + QStringLiteral(".dat"));
         db::FileError error;
-        if (!db::copyFileAtomically(QDir(appPath).filePath(QStringLiteral("Dorvane.dat")), copy,
-                                    db::Access::Carried, &error)) {
+        // The copy is the client's: never open to more than the client's own
+        // file is now, however the working file was given when it was chosen.
+        const QString client = app::isOfficeMode()
+                                   ? db::clientFilePath(appPath, GLB.GLB_KanriNo)
+                                   : QDir(appPath).filePath(QStringLiteral("Dorvane.dat"));
+        if (!db::copyWithAccessOf(QDir(appPath).filePath(QStringLiteral("Dorvane.dat")), copy,
+                                  client, &error)) {
             showError(error.text, error.number);
             return;
         }
