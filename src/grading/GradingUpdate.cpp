@@ -30,33 +30,19 @@ delivery::Outcome failure(int code, const QString& text) { return {code, text}; 
 
 InstallResult failed(const delivery::Outcome& outcome) { return {InstallStage::Failed, outcome}; }
 
-// A new grading database as installed (0644): read by everyone, written
-// by its owner.
-constexpr QFileDevice::Permissions kDatabasePermissions =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
-    QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-
 // The package's database must be a sound grading database before it is
 // renamed over the installed one. It takes the access of the file it
 // replaces (another user of the folder may read it), never the one the
 // package gave it: its permissions, and its owner, group and list as every
 // file written over in place does (the install renames it with
-// Access::Kept). A first one is installed 0644. Nothing else it wrote
-// leaves the staging folder.
-delivery::Outcome checkWritten(const QString& appPath, const QString& stagingPath,
-                               QStringList* files) {
+// Access::Kept). A first one takes the access of the folder, as any file
+// made new there. Nothing else it wrote leaves the staging folder.
+delivery::Outcome checkWritten(const QString& stagingPath, QStringList* files) {
     const QString staged = stagingPath + QLatin1Char('/') + QLatin1String(kGradingFile);
     switch (db::checkCompanyFile(staged, db::FileKind::Grading)) {
-        case db::FileCheck::Ok: {
-            if (!QFileInfo(inApp(appPath, kGradingFile)).isFile() &&
-                !QFile::setPermissions(staged, kDatabasePermissions)) {
-                return failure(db::kErrPermissionDenied,
-                               QStringLiteral("格付情報ファイル「kakuduke.dat」のアクセス権を"
-                                              "設定できません。"));
-            }
+        case db::FileCheck::Ok:
             *files = {QLatin1String(kGradingFile)};
             return {};
-        }
         case db::FileCheck::Missing:
             return failure(
                 kErrNoDatabase,
@@ -80,8 +66,8 @@ delivery::StagedInstall stagedInstall(const QString& appPath) {
     // are as they were after a failed update.
     job.keep = {QLatin1String(kGradingFile), QLatin1String(kLocalStamp),
                 QLatin1String(kServerStamp)};
-    job.verify = [appPath](const QString& stagingPath, QStringList* files) {
-        return checkWritten(appPath, stagingPath, files);
+    job.verify = [](const QString& stagingPath, QStringList* files) {
+        return checkWritten(stagingPath, files);
     };
     job.access = db::Access::Kept;
     return job;

@@ -315,6 +315,32 @@ void givePlace(int fd, const Place& place) {
     if (!place.defaultList || mode != place.fileMode()) (void)::fchmod(fd, mode);
 }
 
+// The access a file brought into a folder of `place` from elsewhere takes
+// (a file of a staging folder installed where nothing was): the folder's
+// default list, as the system gives it to a file made there new, or the
+// place's mode.
+List placeList(const QString& folder, const Place& place) {
+    const mode_t mode = place.fileMode();
+    if (place.defaultList) {
+        if (acl_t d = ::acl_get_file(encoded(folder).constData(), ACL_TYPE_DEFAULT)) {
+            List list(d);
+            const bool masked = entryOf(list, ACL_MASK) != nullptr;
+            acl_entry_t entry;
+            for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(list.get(), which, &entry) == 1;
+                 which = ACL_NEXT_ENTRY) {
+                acl_tag_t tag;
+                if (::acl_get_tag_type(entry, &tag) != 0) continue;
+                if (tag == ACL_USER_OBJ) setBits(entry, bitsOf(entry) & (mode >> 6));
+                if (tag == ACL_OTHER) setBits(entry, bitsOf(entry) & mode & 7);
+                if (tag == (masked ? ACL_MASK : ACL_GROUP_OBJ))
+                    setBits(entry, bitsOf(entry) & (mode >> 3) & 7);
+            }
+            return list;
+        }
+    }
+    return List(::acl_from_mode(mode));
+}
+
 // Adds the user `uid` to `list` by name with at least `bits`, the mask
 // made room for them; false when the list cannot take the entry.
 bool nameUser(List& list, uid_t uid, mode_t bits) {
@@ -330,9 +356,9 @@ bool nameUser(List& list, uid_t uid, mode_t bits) {
         if (named_uid && *named_uid == uid) named = entry;
         ::acl_free(named_uid);
     }
-    const bool ok =
-        named || (::acl_create_entry(&acl, &named) == 0 &&
-                  ::acl_set_tag_type(named, ACL_USER) == 0 && ::acl_set_qualifier(named, &uid) == 0);
+    const bool ok = named || (::acl_create_entry(&acl, &named) == 0 &&
+                              ::acl_set_tag_type(named, ACL_USER) == 0 &&
+                              ::acl_set_qualifier(named, &uid) == 0);
     if (ok) {
         setBits(named, bitsOf(named) | bits);
         ::acl_calc_mask(&acl);
@@ -399,8 +425,8 @@ FileError notPermitted(const QString& target, const struct stat& st) {
 // rights to it by name (the working file of a member who died while on a
 // colleague's client is the colleague's to take over). In an office's
 // folder it gives everyone else nothing.
-Wanted carriedAccess(Access access, int source, const struct stat& original,
-                     const struct stat* old, const Place& place) {
+Wanted carriedAccess(Access access, int source, const struct stat& original, const struct stat* old,
+                     const Place& place) {
     Wanted w;
     w.group = original.st_gid;
     w.list = listOf(source, QString(), original);
@@ -487,8 +513,7 @@ bool openTemporary(QFile& out, const QString& target, Access access, int source 
         return false;
     }
     const Place place = placeOfFile(target);
-    const bool copying =
-        access != Access::Placed && source >= 0 && ::fstat(source, &original) == 0;
+    const bool copying = access != Access::Placed && source >= 0 && ::fstat(source, &original) == 0;
     std::optional<Wanted> wanted;
     if (ownerOnly) {
         wanted.emplace();  // settled once the file is there
@@ -498,9 +523,9 @@ bool openTemporary(QFile& out, const QString& target, Access access, int source 
         wanted = carriedAccess(access == Access::Kept ? Access::Carried : access, source, original,
                                replacing ? &old : nullptr, place);
     }
-    const int fd = ::open(encoded(out.fileName()).constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                          wanted ? 0600 : place.fileMode());
+    const int fd =
+        ::open(encoded(out.fileName()).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+               wanted ? 0600 : place.fileMode());
     if (fd < 0) return false;
     if (!wanted) givePlace(fd, place);
     if (ownerOnly) {
@@ -616,8 +641,8 @@ bool sameFile(const FileIdentity& taken, const FileIdentity& now) {
     if (taken.device != now.device || taken.number != now.number) return false;
     const bool bothBorn = (taken.bornSeconds | taken.bornNanoseconds) != 0 &&
                           (now.bornSeconds | now.bornNanoseconds) != 0;
-    return !bothBorn || (taken.bornSeconds == now.bornSeconds &&
-                         taken.bornNanoseconds == now.bornNanoseconds);
+    return !bothBorn ||
+           (taken.bornSeconds == now.bornSeconds && taken.bornNanoseconds == now.bornNanoseconds);
 }
 
 void putNumber(char* at, quint64 n) {
@@ -1016,6 +1041,36 @@ bool removeFile(const QString& path, QString* error) {
 
 bool renameOver(const QString& temporary, const QString& target, Access access, FileError* error) {
     fileStep();
+    // A file brought from elsewhere (a staging folder, whose files are its
+    // maker's alone) where nothing is to be kept is a new file of its
+    // place: its own access never passes to the place. A temporary file
+    // made beside the target got its access when it was made.
+    const QFileInfo from(temporary);
+    const QFileInfo to(target);
+    struct stat kept;
+    if (access == Access::Kept && !replacedFile(target, &kept) &&
+        !(from.absolutePath() == to.absolutePath() &&
+          temporaryTargetName(from.fileName()) == to.fileName())) {
+        const Descriptor moved(
+            ::open(encoded(temporary).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        const Place place = placeOf(to.absolutePath());
+        struct stat st;
+        Wanted wanted;
+        wanted.list = placeList(to.absolutePath(), place);
+        if (moved.fd < 0 || ::fstat(moved.fd, &st) != 0 ||
+            !giveAccess(moved.fd,
+                        {uid_t(-1), place.office ? place.group : st.st_gid, std::move(wanted.list)},
+                        Access::Carried, nullptr)) {
+            QFile::remove(temporary);
+            if (error) {
+                *error = {kErrPermissionDenied,
+                          QStringLiteral("アクセス権をフォルダに合わせられないため、"
+                                         "ファイル「%1」を書き込めません。")
+                              .arg(to.fileName())};
+            }
+            return false;
+        }
+    }
     // A file written over in place takes the place of the file there as far
     // as anyone can tell: whoever could read and write the old file (and
     // nobody else) reads and writes the new one, and its owner stays its
@@ -1028,11 +1083,10 @@ bool renameOver(const QString& temporary, const QString& target, Access access, 
     // her write would go on into a file no longer there, and she would be
     // told it was saved. The lock is held until the new file is in place.
     struct stat replaced;
-    const Descriptor old(::lstat(encoded(target).constData(), &replaced) == 0 &&
-                                 S_ISREG(replaced.st_mode)
-                             ? ::open(encoded(target).constData(),
-                                      O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
-                             : -1);
+    const Descriptor old(
+        ::lstat(encoded(target).constData(), &replaced) == 0 && S_ISREG(replaced.st_mode)
+            ? ::open(encoded(target).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
+            : -1);
     if (old.fd >= 0 && !lockFile(old.fd)) {
         QFile::remove(temporary);
         if (error) *error = beingWritten(target);
@@ -1142,9 +1196,9 @@ bool makeFolder(const QString& path) {
     // what it gives it, new files made in it taking the group.
     struct stat made;
     if (::stat(encoded(absolute).constData(), &made) == 0) {
-        const bool shared = place.office && (made.st_gid == place.group ||
-                                             ::chown(encoded(absolute).constData(), uid_t(-1),
-                                                     place.group) == 0);
+        const bool shared =
+            place.office && (made.st_gid == place.group ||
+                             ::chown(encoded(absolute).constData(), uid_t(-1), place.group) == 0);
         (void)::chmod(encoded(absolute).constData(), shared ? 02770 : 0700);
     }
     syncToDisk(parent);
@@ -1197,9 +1251,8 @@ bool writeFileAtomically(const QString& target, const QByteArray& bytes, FileErr
 bool writePrivateFileAtomically(const QString& target, const QByteArray& bytes, QString* error,
                                 Readers readers) {
     const mode_t mode = S_IRUSR | S_IWUSR | (readers == Readers::OwnerAndGroup ? S_IRGRP : 0);
-    return withText(error, [&](FileError* e) {
-        return writeAtomically(target, bytes, mode, Access::Kept, e);
-    });
+    return withText(
+        error, [&](FileError* e) { return writeAtomically(target, bytes, mode, Access::Kept, e); });
 }
 
 bool copyFileAtomically(const QString& source, const QString& target, Access access,
@@ -1235,9 +1288,9 @@ QString copyBeside(const QString& source, const QString& target, Access access,
     QFile out(tmp);
     errno = 0;
     FileError refusal;
-    const Descriptor like(model.isEmpty() ? -1
-                                          : ::open(encoded(model).constData(),
-                                                   O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    const Descriptor like(
+        model.isEmpty() ? -1
+                        : ::open(encoded(model).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (!openTemporary(out, target, access, like.fd >= 0 ? like.fd : in.handle(), &refusal)) {
         if (refusal.number != 0) {
             if (error) *error = refusal;

@@ -206,8 +206,8 @@ bool isWritable(const QString& path);
 // Replaces `target` by `bytes` the same way: temporary file, flush, rename.
 // The file there keeps its access (Access::Kept), or the new one takes its
 // folder's (Access::Placed).
-bool writeFileAtomically(const QString& target, const QByteArray& bytes,
-                         FileError* error = nullptr, Access access = Access::Kept);
+bool writeFileAtomically(const QString& target, const QByteArray& bytes, FileError* error = nullptr,
+                         Access access = Access::Kept);
 
 // copyFileAtomically with Access::Carried, the copy carrying the access of
 // `model` in place of its source's: the copy a send makes of the working

@@ -227,12 +227,13 @@ class TestFrmKakuInfoUP : public QObject {
         }
         const QString accessBefore = QFile::exists(db) ? member::accessOf(db) : QString();
         const QByteArray dbBefore = readFile(db), iniBefore = readFile(ini);
-        // The installed database keeps its access (0644 for a new one),
-        // whatever the package gave its own.
+        // The installed database keeps its access, whatever the package gave
+        // its own; a new one takes its folder's (here, a folder of one user:
+        // hers alone).
         const QFile::Permissions modeBefore =
-            QFile::exists(db) ? QFile::permissions(db)
-                              : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
-                                    QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther;
+            QFile::exists(db)
+                ? QFile::permissions(db)
+                : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
 
         platform::MessageRecorder rec;
         rec.answer(Answer(answer));
