@@ -190,11 +190,16 @@ int memberChild(int argc, char** argv) {
             QWidget* w = platform::screens::find(QStringLiteral("Frm_JgNew"));
             if (!w) ::_exit(5);
             const std::pair<const char*, QString> fields[] = {
-                {"JigyoCD", op.mid(9)},       {"Syamei", QStringLiteral("ＡＢＣ建設")},
-                {"SyaKana", QStringLiteral("ｴｰﾋﾞｰｼｰ")}, {"Ks_ki", QStringLiteral("1")},
-                {"Ksnen_St", QStringLiteral("6")}, {"KsTuki_St", QStringLiteral("4")},
-                {"KsHi_St", QStringLiteral("1")},  {"Ksnen_Ed", QStringLiteral("7")},
-                {"KsTuki_Ed", QStringLiteral("3")}, {"KsHi_Ed", QStringLiteral("31")},
+                {"JigyoCD", op.mid(9)},
+                {"Syamei", QStringLiteral("ＡＢＣ建設")},
+                {"SyaKana", QStringLiteral("ｴｰﾋﾞｰｼｰ")},
+                {"Ks_ki", QStringLiteral("1")},
+                {"Ksnen_St", QStringLiteral("6")},
+                {"KsTuki_St", QStringLiteral("4")},
+                {"KsHi_St", QStringLiteral("1")},
+                {"Ksnen_Ed", QStringLiteral("7")},
+                {"KsTuki_Ed", QStringLiteral("3")},
+                {"KsHi_Ed", QStringLiteral("31")},
                 {"HoKo", QStringLiteral("1")}};
             for (const auto& [name, text] : fields)
                 w->findChild<QLineEdit*>(QString::fromLatin1(name))->setText(text);
@@ -1552,8 +1557,9 @@ class TestStartup : public QObject {
                                 QStringLiteral("backup/000005.dat"), QStringLiteral("5.dat")};
         for (const QString& name : made) {
             struct stat st;
-            QVERIFY2(::stat(QFile::encodeName(home + QLatin1Char('/') + name).constData(), &st) == 0,
-                     qPrintable(name));
+            QVERIFY2(
+                ::stat(QFile::encodeName(home + QLatin1Char('/') + name).constData(), &st) == 0,
+                qPrintable(name));
             QVERIFY2((st.st_mode & 07) == 0, qPrintable(name));
             QCOMPARE(st.st_gid, member::kOffice);
             QCOMPARE(st.st_mode & 060, mode_t(060));
@@ -1629,45 +1635,59 @@ class TestStartup : public QObject {
     void aColleagueStartsTheOffice_data() {
         QTest::addColumn<QString>("state");
         QTest::addColumn<bool>("ownerFirst");  // the owner starts and ends first
+        QTest::addColumn<uint>("who");         // who starts then (a colleague, as a rule)
         QTest::addColumn<QStringList>("ops");
         QTest::addColumn<QStringList>("titles");
         QTest::addColumn<QStringList>("said");  // in the last box
         QTest::addColumn<QString>("holds");     // "N=text": client N's representative
         const QStringList none;
+        const uint colleague = member::kColleague;
         QTest::newRow("after the owner's private client, ended normally")
-            << "private working file" << false << none << none << none << "";
+            << "private working file" << false << colleague << none << none << none << "";
         QTest::newRow("after a client restored from read-only media was chosen")
-            << "read-only working file" << false << none << none << none << "";
+            << "read-only working file" << false << colleague << none << none << none << "";
         QTest::newRow("a lock left by the owner's run that was killed")
-            << "dead lock" << false << none << none << none << "";
+            << "dead lock" << false << colleague << none << none << none << "";
         QTest::newRow("a lock whose run's number another program now has")
-            << "reused lock" << false << none << none << none << "";
+            << "reused lock" << false << colleague << none << none << none << "";
         QTest::newRow("the owner's unsaved input in her private client")
-            << "owner's input, private" << false << none << QStringList{"起動エラー"}
+            << "owner's input, private" << false << colleague << none << QStringList{"起動エラー"}
             << QStringList{"yamada さん", "青葉建設", "起動できません"} << "1=";
         QTest::newRow("the owner's unsaved input in a shared client, taken over and saved")
-            << "owner's input, shared" << false << QStringList{"end"}
+            << "owner's input, shared" << false << colleague << QStringList{"end"}
             << QStringList{"前回の異常終了を確認"} << none << "1=作業中の変更";
         QTest::newRow("settings the group may only write")
-            << "write-only settings" << false << none << QStringList{"設定エラー"}
+            << "write-only settings" << false << colleague << none << QStringList{"設定エラー"}
             << QStringList{"yamada さん", "読み取り"} << "";
         QTest::newRow("settings the group may only write, after the owner's start")
-            << "write-only settings" << true << none << none << none << "";
+            << "write-only settings" << true << colleague << none << none << none << "";
         QTest::newRow("a private client whose list names her, chosen, changed and ended")
-            << "client 2 private, listed" << false << QStringList{"choose 2", "change", "end"}
-            << none << none << "2=同僚の入力";
+            << "client 2 private, listed" << false << colleague
+            << QStringList{"choose 2", "change", "end"} << none << none << "2=同僚の入力";
         QTest::newRow("a client the office lets her only read, chosen, changed and ended")
-            << "client 2 read by the group" << false << QStringList{"choose 2", "change", "end"}
-            << QStringList{"事業所指定確認"}
+            << "client 2 read by the group" << false << colleague
+            << QStringList{"choose 2", "change", "end"} << QStringList{"事業所指定確認"}
             << QStringList{"読み取りだけ", "yamada さん"} << "2=";
         QTest::newRow("a client she may not read")
-            << "client 2 private" << false << QStringList{"choose 2", "end"}
-            << QStringList{"事業所指定エラー"}
-            << QStringList{"読み取る許可がない", "yamada さん"} << "2=";
+            << "client 2 private" << false << colleague << QStringList{"choose 2", "end"}
+            << QStringList{"事業所指定エラー"} << QStringList{"読み取る許可がない", "yamada さん"}
+            << "2=";
+        // A colleague's run died while she worked on the owner's private
+        // client: the owner takes it over; a member who may not read it is
+        // told whom to ask.
+        QTest::newRow("a colleague's run died on a private client, the owner takes it over")
+            << "colleague's input, client 2 private, listed" << false << uint(member::kOwner)
+            << QStringList{"end"} << QStringList{"前回の異常終了を確認"} << none << "2=同僚の入力";
+        QTest::newRow("a colleague's run died on a private client, a third member is refused")
+            << "colleague's input, client 2 private, listed" << false << uint(member::kThird)
+            << none << QStringList{"起動エラー"}
+            << QStringList{"sato さん", "yamada さん", "起動できません"} << "2=";
     }
+
     void aColleagueStartsTheOffice() {
         QFETCH(QString, state);
         QFETCH(bool, ownerFirst);
+        QFETCH(uint, who);
         QFETCH(QStringList, ops);
         QFETCH(QStringList, titles);
         QFETCH(QStringList, said);
@@ -1742,18 +1762,25 @@ class TestStartup : public QObject {
                 setAccess(working, QStringLiteral("0600"));
         } else if (state == QLatin1String("write-only settings")) {
             setAccess(home + QStringLiteral("/dorvane.ini"), QStringLiteral("0620"));
-        } else if (state == QLatin1String("client 2 private, listed")) {
+        } else if (state.endsWith(QLatin1String("client 2 private, listed"))) {
             setAccess(client(2), QStringLiteral("0600"), QStringLiteral("u:60011:rw"));
         } else if (state == QLatin1String("client 2 read by the group")) {
             setAccess(client(2), QStringLiteral("0640"));
         } else if (state == QLatin1String("client 2 private")) {
             setAccess(client(2), QStringLiteral("0600"), QStringLiteral("u:nobody:r"));
         }
+        if (state.startsWith(QLatin1String("colleague's input"))) {
+            // Her run ends with the client chosen and her input unsaved.
+            QVERIFY(startAsMember(member::kColleague, home, memberHome,
+                                  {QStringLiteral("choose 2"), QStringLiteral("change")})
+                        .started);
+            QCOMPARE(app::readKidou(home).code, 2);
+        }
         const QString accessBefore[] = {member::accessOf(client(1)), member::accessOf(client(2))};
         const QByteArray workingBefore = readBytes(working);
 
         if (ownerFirst) QVERIFY(startAsMember(member::kOwner, home, memberHome).started);
-        const MemberStart start = startAsMember(member::kColleague, home, memberHome, ops);
+        const MemberStart start = startAsMember(who, home, memberHome, ops);
         QCOMPARE(start.titles, titles);
         for (const QString& part : said)
             QVERIFY2(start.lastText.contains(part), qPrintable(start.lastText));
