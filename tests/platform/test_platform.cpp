@@ -293,8 +293,8 @@ class TestPlatform : public QObject {
             << "" << false << "1777 :staff"
             << "0600";
         QTest::newRow("copy of a 0664 file into an office's folder") << carried << "0664"
-                                                                    << "" << false << "2770 :staff"
-                                                                    << "0660";
+                                                                     << "" << false << "2770 :staff"
+                                                                     << "0660";
         QTest::newRow("copy of a 0600 file where nothing is") << carried << "0600"
                                                               << "" << false << ""
                                                               << "0600";
@@ -486,10 +486,10 @@ class TestPlatform : public QObject {
     // deleted and made anew since, change nothing, for the owner or an
     // administrator, and are set aside for good.
     void aJournalIsWrittenBackOnlyOntoItsOwnFile_data() {
-        QTest::addColumn<QString>("place");    // the file's access
-        QTest::addColumn<QString>("journal");  // how its journal came about
-        QTest::addColumn<uint>("writer");      // whose journal it is
-        QTest::addColumn<uint>("settler");     // whose start settles it
+        QTest::addColumn<QString>("place");     // the file's access
+        QTest::addColumn<QString>("journal");   // how its journal came about
+        QTest::addColumn<uint>("writer");       // whose journal it is
+        QTest::addColumn<uint>("settler");      // whose start settles it
         QTest::addColumn<QString>("expected");  // the file's bytes then
         const uint colleague = member::kColleague;
         const uint third = member::kThird;
@@ -497,18 +497,23 @@ class TestPlatform : public QObject {
         const QString named = QStringLiteral("0600 60010:60020 u:60011:rw");
         QTest::newRow("a private client whose list names the colleague")
             << named << "cut" << colleague << owner << "old";
-        QTest::newRow("a client of the office's group")
-            << "0660 60010:60020" << "cut" << colleague << owner << "old";
+        QTest::newRow("a client of the office's group") << "0660 60010:60020"
+                                                        << "cut" << colleague << owner << "old";
         QTest::newRow("another client's journal, by one who may only read it")
-            << "0640 60010:60020" << "lent" << third << owner << "old";
+            << "0640 60010:60020"
+            << "lent" << third << owner << "old";
         QTest::newRow("another client's journal, by one who may only read it, root")
-            << "0640 60010:60020" << "lent" << third << 0u << "old";
+            << "0640 60010:60020"
+            << "lent" << third << 0u << "old";
         QTest::newRow("another client's journal, by one who may not read it")
-            << "0600 60010:60020" << "lent" << third << owner << "old";
+            << "0600 60010:60020"
+            << "lent" << third << owner << "old";
         QTest::newRow("a journal made by hand, by one who may only read it")
-            << "0640 60010:60020" << "forged" << third << owner << "old";
+            << "0640 60010:60020"
+            << "forged" << third << owner << "old";
         QTest::newRow("a journal made by hand, by one who may not read it, root")
-            << "0600 60010:60020" << "forged" << third << 0u << "old";
+            << "0600 60010:60020"
+            << "forged" << third << 0u << "old";
         QTest::newRow("a cut write of a file deleted and made anew since")
             << named << "cut, made anew" << colleague << owner << "anew";
         QTest::newRow("a cut write of a file deleted and made anew since, root")
