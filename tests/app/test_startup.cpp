@@ -1494,11 +1494,22 @@ class TestStartup : public QObject {
         QFETCH(bool, officeSteps);
         QFETCH(bool, twoMembers);
         if (officeSteps && !member::possible()) QSKIP(member::whyNot());
+        if (twoMembers && !member::known())
+            QSKIP("the office's members are not in this test's user database");
         TestAppFolder app(false);
         const QString home = app.file(QStringLiteral("new"));
         const mode_t umaskBefore = ::umask(022);
         const auto restoreUmask = qScopeGuard([&] { ::umask(umaskBefore); });
         QProcess p;
+        if (twoMembers) {
+            // The README: the folder made the office group's, nobody else's,
+            // then prepared by the office's owner.
+            QVERIFY(QFile::setPermissions(app.path(), QFileDevice::Permissions(0x7755)));
+            QVERIFY(QDir().mkdir(home));
+            QCOMPARE(::chown(QFile::encodeName(home).constData(), uid_t(-1), member::kOffice), 0);
+            QCOMPARE(::chmod(QFile::encodeName(home).constData(), 02770), 0);
+            member::startAs(p, member::kOwner, member::kOffice);
+        }
         if (setupTool) {
             p.start(QStringLiteral(SETUP_BINARY), {home, TestAppFolder::templateDir()});
             QVERIFY(p.waitForFinished(600000));
@@ -1529,13 +1540,16 @@ class TestStartup : public QObject {
         QCOMPARE(settings.st_mode & 07777, mode_t(0640));
         if (!officeSteps) return;
 
-        // The README: Mode=11 before the first start, then its steps.
+        // The README: Mode=11 before the first start, then its steps (for a
+        // folder prepared before it was the office's).
         writeSettings(home, {{QStringLiteral("Install/Mode"), 11}});
-        QVERIFY(QFile::setPermissions(app.path(), QFile::ReadOwner | QFile::WriteOwner |
-                                                      QFile::ExeOwner | QFile::ReadOther |
-                                                      QFile::ExeOther));
-        QCOMPARE(::chown(QFile::encodeName(home).constData(), member::kOwner, gid_t(-1)), 0);
-        QVERIFY(member::shareWithTheOffice(home, false));
+        if (!twoMembers) {
+            QVERIFY(QFile::setPermissions(app.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                          QFile::ExeOwner | QFile::ReadOther |
+                                                          QFile::ExeOther));
+            QCOMPARE(::chown(QFile::encodeName(home).constData(), member::kOwner, gid_t(-1)), 0);
+            QVERIFY(member::shareWithTheOffice(home, false));
+        }
         QVERIFY(QDir().mkdir(app.file(QStringLiteral("member"))));
         QVERIFY(QFile::setPermissions(app.file(QStringLiteral("member")),
                                       QFileDevice::Permissions(0x7777)));
@@ -1547,14 +1561,15 @@ class TestStartup : public QObject {
             QCOMPARE(start.titles, QStringList{QStringLiteral("ご利用のご挨拶")});
             return;
         }
-        if (!member::known()) QSKIP("the office's members are not in this test's user database");
         const MemberStart first =
             startAsMember(member::kColleague, home, app.file(QStringLiteral("member")),
                           {QStringLiteral("register 5"), QStringLiteral("backup"),
                            QStringLiteral("send copy"), QStringLiteral("end")});
         QVERIFY2(first.started, qPrintable(first.titles.join(QLatin1Char(' ')) + first.lastText));
-        const QString made[] = {QStringLiteral("kidou.ini"), QStringLiteral("data/000005.dat"),
-                                QStringLiteral("backup/000005.dat"), QStringLiteral("5.dat")};
+        const QString made[] = {
+            QStringLiteral("kidou.ini"),         QStringLiteral("Dorvane.dat"),
+            QStringLiteral("dorv_set.dat"),      QStringLiteral("data/000005.dat"),
+            QStringLiteral("backup/000005.dat"), QStringLiteral("5.dat")};
         for (const QString& name : made) {
             struct stat st;
             QVERIFY2(
