@@ -31,6 +31,7 @@
 #include "app/Startup.h"
 #include "app/StartupFiles.h"
 #include "company/screens/Frm_Jgmas.h"
+#include "database/DataMaintenance.h"
 #include "database/Openers.h"
 #include "delivery/RunPackage.h"
 #include "delivery/Staging.h"
@@ -144,8 +145,9 @@ MemberStart startAsMember(uid_t uid, const QString& folder, const QString& home,
 
 // The program started in this process as the member it was started as;
 // every box answered the way that goes on, its title and text on stdout.
-// Then each of `ops`: "choose N" client N in the client list, "change" an
-// input of the working file, "end" the end button.
+// Then each of `ops`: "choose N" client N in the client list, "delete N"
+// its deletion there, "change" an input of the working file, "end" the end
+// button.
 int memberChild(int argc, char** argv) {
     QApplication qapp(argc, argv);
     platform::setMessageHook([](const platform::MessageRecord& r) {
@@ -161,7 +163,7 @@ int memberChild(int argc, char** argv) {
     std::fflush(stdout);
     for (int i = 2; i < argc; ++i) {
         const QString op = QString::fromLocal8Bit(argv[i]);
-        if (op.startsWith(QLatin1String("choose "))) {
+        if (op.startsWith(QLatin1String("choose ")) || op.startsWith(QLatin1String("delete "))) {
             platform::screens::show(QStringLiteral("Frm_JGSitei"), 1500, 2441,
                                     platform::screens::Modality::Modeless);
             QWidget* list = platform::screens::find(QStringLiteral("Frm_JGSitei"));
@@ -170,7 +172,10 @@ int memberChild(int argc, char** argv) {
             const auto rows = tree->findItems(op.mid(7), Qt::MatchEndsWith, 0);
             if (rows.isEmpty()) ::_exit(5);
             tree->setCurrentItem(rows.first());
-            list->findChild<QPushButton*>(QStringLiteral("Cmd_Sitei"))->click();
+            const bool choose = op.startsWith(QLatin1String("choose "));
+            list->findChild<QPushButton*>(choose ? QStringLiteral("Cmd_Sitei")
+                                                 : QStringLiteral("Cmd_Del"))
+                ->click();
         } else if (op == QLatin1String("change")) {
             db::Connection c = db::OpenMainDatabase();
             c.run(QStringLiteral("UPDATE jigyo_mas SET 代表者名='同僚の入力';"));
@@ -179,6 +184,15 @@ int memberChild(int argc, char** argv) {
         }
     }
     ::_exit(0);
+}
+
+// The codes of the client list of the application folder, in code order.
+QList<int> listedCodes() {
+    QList<int> codes;
+    for (const db::ClientRow& row :
+         db::readClientList(GLB.GLB_AppPath + QLatin1Char('/') + QLatin1String(db::kJgmasFile)))
+        codes << row.code;
+    return codes;
 }
 
 // The representative of the company in the data file `path` ("" when none).
@@ -1587,6 +1601,17 @@ class TestStartup : public QObject {
             << "client 2 private" << false << QStringList{"choose 2", "end"}
             << QStringList{"事業所指定エラー"}
             << QStringList{"読み取る許可がない", "ユーザー番号 60010 の利用者"} << "2=";
+        // Not hers to delete: refused before the question, the list row
+        // and the file whole.
+        const QStringList deletionRefused{"事業所「川瀬工務店」", "「data/000002.dat」",
+                                          "書き込みが許可されていない", "削除できません",
+                                          "ユーザー番号 60010 の利用者"};
+        QTest::newRow("a client she may not read, deleted")
+            << "client 2 private" << false << QStringList{"delete 2", "end"}
+            << QStringList{"事業所削除エラー"} << deletionRefused << "2=";
+        QTest::newRow("a client the office lets her only read, deleted")
+            << "client 2 read by the group" << false << QStringList{"delete 2", "end"}
+            << QStringList{"事業所削除エラー"} << deletionRefused << "2=";
     }
     void aColleagueStartsTheOffice() {
         QFETCH(QString, state);
@@ -1684,7 +1709,9 @@ class TestStartup : public QObject {
                              titles.contains(QStringLiteral("設定エラー"));
         QCOMPARE(start.started, !refused);
         if (refused) QCOMPARE(readBytes(working), workingBefore);
-        // Every client keeps its owner, group, permissions and list.
+        // Every client keeps its list row, its owner, group, permissions
+        // and list.
+        QCOMPARE(listedCodes(), (QList<int>{1, 2}));
         QCOMPARE(member::accessOf(client(1)), accessBefore[0]);
         QCOMPARE(member::accessOf(client(2)), accessBefore[1]);
         if (!holds.isEmpty()) {
