@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <QLockFile>
 #include <QTemporaryDir>
 #include <QThread>
-#include <cstdio>
 
 #include "platform/FileOps.h"
 
@@ -163,10 +163,10 @@ Outcome KeptFiles::keep(const QStringList& names) {
         }
         db::FileError error;
         const QString copy = inFolder(staging_, kKeptPrefix + name);
-        // Renamed back, the copy is the file as it was, its owner too.
-        if (!db::copyFileAtomically(live, copy, db::Access::Taken, &error))
+        // A copy in a new place: this user's, and never more open than the
+        // file (restore says how it goes back).
+        if (!db::copyFileAtomically(live, copy, db::Access::Carried, &error))
             return {error.number, error.text};
-        QFile::setPermissions(copy, QFile::permissions(live));
         kept_ << name;
     }
     // Each copy is on disk (flushed before its rename, and the folder
@@ -203,7 +203,7 @@ std::optional<KeptFiles> KeptFiles::fromJournal(const QString& folder, const QSt
         if ((!kept && !absent) || name.isEmpty() || name.contains(QLatin1Char('/')) ||
             name == QLatin1String("..") || name == QLatin1String("."))
             continue;
-        // A copy already renamed back by a start that was killed itself.
+        // A copy that is gone was renamed back by an earlier edition.
         if (kept && isRegularFile(inFolder(staging, kKeptPrefix + name))) files.kept_ << name;
         if (absent) files.absent_ << name;
     }
@@ -230,15 +230,20 @@ Restored KeptFiles::restore() {
         if (absent_.contains(name)) {
             ok = QFileInfo(live).isDir() ? false : db::removeFile(live);
         } else {
-            // Not renameOver(): a rename that fails must not lose the copy.
-            db::fileStep();
-            ok = std::rename(QFile::encodeName(inFolder(staging_, kKeptPrefix + name)).constData(),
-                             QFile::encodeName(live).constData()) == 0;
-            if (ok) {
-                db::syncToDisk(folder_);
-                db::fileStep();
-                kept_.removeAll(name);
-            }
+            // A file of another user is still the one kept (nothing this
+            // user ran can have put it there, and the install writes such
+            // a file in place or gives the new one its access): written
+            // over, it keeps its owner, group, permissions and list. Any
+            // other file there (the package's, or none) gives way to the
+            // copy, with the access it carried from the file kept. Copied
+            // back, not renamed: a step that fails leaves the copy for the
+            // next start, and a file put back equals its copy and is not
+            // put back again.
+            struct stat st {};
+            const bool keptThere = ::lstat(QFile::encodeName(live).constData(), &st) == 0 &&
+                                   S_ISREG(st.st_mode) && st.st_uid != ::geteuid();
+            ok = db::copyFileAtomically(inFolder(staging_, kKeptPrefix + name), live,
+                                        keptThere ? db::Access::Kept : db::Access::Carried);
         }
         (ok ? restored.back : restored.stuck) << name;
     }
