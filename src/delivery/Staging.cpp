@@ -14,6 +14,7 @@
 #include <QThread>
 
 #include "platform/FileOps.h"
+#include "state/SettingsFile.h"
 
 namespace delivery {
 
@@ -68,6 +69,11 @@ QByteArray processStartTime(qint64 pid) {
 
 namespace {
 
+// The notes of a staging folder (the package's group, the journal of the
+// kept files) are a few short lines, read as plain files only: a pipe in
+// place of one would hold the start, a device be read without end.
+constexpr qint64 kNoteMaxBytes = 64 * 1024;
+
 // Whether the process `pid` that started at `started` still runs (a
 // process that has ended but is not yet reaped does not).
 bool stillRuns(qint64 pid, const QByteArray& started) {
@@ -83,9 +89,10 @@ bool stillRuns(qint64 pid, const QByteArray& started) {
 // in the group when the supervisor itself was killed outright); an id in
 // use as a group is not given to a new process.
 void endAbandonedPackage(const QString& stagingPath) {
-    QFile note(stagingPath + QLatin1Char('/') + QLatin1String(kPackageGroupName));
-    if (!note.open(QIODevice::ReadOnly)) return;
-    const QList<QByteArray> parts = note.readAll().trimmed().split(' ');
+    const std::optional<QByteArray> note = app::readPlainFileStart(
+        stagingPath + QLatin1Char('/') + QLatin1String(kPackageGroupName), kNoteMaxBytes);
+    if (!note) return;
+    const QList<QByteArray> parts = note->trimmed().split(' ');
     bool ok = false;
     const qint64 pid = parts.value(0).toLongLong(&ok);
     if (!ok || pid <= 1) return;
@@ -191,9 +198,10 @@ bool KeptFiles::writeJournal(bool installed) {
 }
 
 std::optional<KeptFiles> KeptFiles::fromJournal(const QString& folder, const QString& staging) {
-    QFile journal(inFolder(staging, kJournalName));
-    if (!journal.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QList<QByteArray> lines = journal.readAll().split('\n');
+    const std::optional<QByteArray> journal =
+        app::readPlainFileStart(inFolder(staging, kJournalName), kNoteMaxBytes);
+    if (!journal) return std::nullopt;
+    const QList<QByteArray> lines = journal->split('\n');
     if (!lines.contains(kCopiesComplete) || lines.contains(kInstallComplete)) return std::nullopt;
     KeptFiles files(folder, staging);
     for (const QByteArray& line : lines) {
@@ -253,11 +261,21 @@ Restored KeptFiles::restore() {
 Restored removeAbandonedStaging(const QString& folder, const QString& prefix) {
     Restored restored;
     QDir dir(folder);
-    const QStringList names = dir.entryList({prefix + QLatin1Char('*')},
-                                            QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    // A link of such a name leads to a folder that is not ours to clear.
+    const QStringList names =
+        dir.entryList({prefix + QLatin1Char('*')},
+                      QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
     for (const QString& name : names) {
         const QString path = dir.filePath(name);
-        QLockFile lock(path + QLatin1Char('/') + QLatin1String(kStagingLockName));
+        const QString lockPath = path + QLatin1Char('/') + QLatin1String(kStagingLockName);
+        // Our lock is a plain file, and so is the guard of its removal that
+        // the lock reads when it takes over: anything else there (a pipe
+        // would hold the start, a device be read without end) is not ours.
+        if ((exists(lockPath) && !isRegularFile(lockPath)) ||
+            (exists(lockPath + QStringLiteral(".rmlock")) &&
+             !isRegularFile(lockPath + QStringLiteral(".rmlock"))))
+            continue;
+        QLockFile lock(lockPath);
         lock.setStaleLockTime(0);
         // A lock whose process has ended is taken over; one held by a
         // running process is not.

@@ -304,7 +304,10 @@ class TestStartup : public QObject {
     }
 
     // A grading update of another running copy keeps its staging folder;
-    // one left by a killed update goes.
+    // one left by a killed update goes. What another member of the office
+    // may put there under such a name is not ours and is left alone: a
+    // folder whose lock is a pipe (it held the start), a link to a folder
+    // of hers (its files went).
     void theStartClearsOnlyAbandonedUpdateFolders() {
         TestAppFolder app;
         app.createCompany(1, 1);
@@ -313,14 +316,27 @@ class TestStartup : public QObject {
         QVERIFY(QDir(app.path()).mkdir(prefix + QStringLiteral("killed")));
         const delivery::StagingFolder held(app.path(), prefix);
         QVERIFY(held.isValid());
+        QVERIFY(QDir(app.path()).mkdir(prefix + QStringLiteral("pipe")));
+        QCOMPARE(
+            ::mkfifo(QFile::encodeName(app.file(prefix + QStringLiteral("pipe/.lock"))).constData(),
+                     0600),
+            0);
+        QTemporaryDir hers;
+        writeFile(hers.filePath(QStringLiteral("keep")), "hers");
+        QVERIFY(QFile::link(hers.path(), app.file(prefix + QStringLiteral("link"))));
         platform::MessageRecorder boxes;
         ScreenLog screens;
         app::Frm_Main main;
         main.Form_Load();
-        QCOMPARE(QDir(app.path())
-                     .entryList({prefix + QLatin1Char('*')},
-                                QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList{QDir(held.path()).dirName()});
+        QStringList left = QDir(app.path())
+                               .entryList({prefix + QLatin1Char('*')},
+                                          QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+        left.sort();
+        QStringList kept{QDir(held.path()).dirName(), prefix + QStringLiteral("link"),
+                         prefix + QStringLiteral("pipe")};
+        kept.sort();
+        QCOMPARE(left, kept);
+        QCOMPARE(QDir(hers.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"keep"});
     }
 
     void secondInstanceIsRefused() {
@@ -844,6 +860,25 @@ class TestStartup : public QObject {
             << QStringList{"設定ファイル「", "dorvane.ini」を読み込めないため、起動できません",
                            "通常のファイルではありません"}
             << QVariant();
+        // So is the lock, which the start takes before anything else: as a
+        // pipe it held the start waiting, as a link to a device it was read
+        // without end.
+        QTest::newRow("the lock a pipe")
+            << "" << QVariant() << "lock a pipe"
+            << QStringList{"Dorvane.lock」はファイルではなくパイプ",
+                           "ロックファイル「Dorvane.lock」を作成できないため、起動できません"}
+            << QVariant();
+        QTest::newRow("the lock a link to /dev/zero")
+            << "" << QVariant() << "lock a link to /dev/zero"
+            << QStringList{"リンク先「/dev/zero」はファイルではなく装置",
+                           "ロックファイル「Dorvane.lock」を作成できないため、起動できません"}
+            << QVariant();
+        QTest::newRow("the guard of a dead run's lock a pipe")
+            << "" << QVariant() << "rmlock a pipe"
+            << QStringList{"Dorvane.lock.rmlock」はファイルではなくパイプ",
+                           "ロックファイル「Dorvane.lock."
+                           "rmlock」を作成できないため、起動できません"}
+            << QVariant();
         QTest::newRow("a region code of four digits")
             << "Install/RegionCode" << QVariant("0100") << ""
             << QStringList{"RegionCode", "「0100」", "5桁"} << QVariant();
@@ -951,13 +986,28 @@ class TestStartup : public QObject {
             QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
             QVERIFY(QFile::link(pipe, settings));
         }
+        const QString lock = app.file(QStringLiteral("Dorvane.lock"));
+        if (damage == QLatin1String("lock a pipe"))
+            QCOMPARE(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
+        if (damage == QLatin1String("lock a link to /dev/zero"))
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), lock));
+        if (damage == QLatin1String("rmlock a pipe")) {
+            // The lock of a run that died, whose guard is a pipe.
+            writeFile(lock, "999999999\ndorvane\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+            QCOMPARE(
+                ::mkfifo(QFile::encodeName(lock + QStringLiteral(".rmlock")).constData(), 0600), 0);
+        }
         if (damage == QLatin1String("empty")) writeFile(working, QByteArray());
         if (damage == QLatin1String("read-only"))
             QVERIFY(QFile::setPermissions(working, QFile::ReadOwner | QFile::ReadGroup));
         const QByteArray before = readBytes(working);
         platform::MessageRecorder boxes;
         app::Frm_Main main;
-        QVERIFY(!main.Form_Load());
+        // The start takes the folder's lock before it loads anything.
+        if (damage.contains(QLatin1String("lock")))
+            QVERIFY(!app::acquireInstanceLock(app.path()));
+        else
+            QVERIFY(!main.Form_Load());
         QCOMPARE(boxes.boxes().size(), size_t(1));
         for (const QString& part : named) {
             QVERIFY2(boxes.boxes()[0].text.contains(part), qPrintable(boxes.boxes()[0].text));
@@ -1585,6 +1635,10 @@ class TestStartup : public QObject {
         QTest::newRow("the owner's unsaved input in a shared client, taken over and saved")
             << "owner's input, shared" << false << QStringList{"end"}
             << QStringList{"前回の異常終了を確認"} << none << "1=作業中の変更";
+        // The start reads the template ahead, for the registration: a pipe
+        // in its place held it.
+        QTest::newRow("a pipe in place of the template")
+            << "template a pipe" << false << none << none << none << "";
         QTest::newRow("settings the group may only write")
             << "write-only settings" << false << none << QStringList{"設定エラー"}
             << QStringList{"ユーザー番号 60010 の利用者", "読み取り"} << "";
@@ -1688,6 +1742,10 @@ class TestStartup : public QObject {
             QVERIFY(app::writeKidou(home, 1, QStringLiteral("青葉建設")));
             if (state.endsWith(QLatin1String("private")))
                 setAccess(working, QStringLiteral("0600"));
+        } else if (state == QLatin1String("template a pipe")) {
+            const QString templ = home + QStringLiteral("/dorv_set.dat");
+            QVERIFY(QFile::remove(templ));
+            QCOMPARE(::mkfifo(QFile::encodeName(templ).constData(), 0660), 0);
         } else if (state == QLatin1String("write-only settings")) {
             setAccess(home + QStringLiteral("/dorvane.ini"), QStringLiteral("0620"));
         } else if (state == QLatin1String("client 2 private, listed")) {
