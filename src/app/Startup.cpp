@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -157,7 +158,9 @@ QString lockFileProblem(const QLockFile& lock) {
 // the office (whose process and lock file this user may not touch). True
 // when it cannot be told.
 bool lockHeld(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    // Without waiting, should a pipe have taken its place since it was
+    // looked at.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return true;
     const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
     ::close(fd);
@@ -183,6 +186,20 @@ bool takeOverDeadLock(QLockFile& lock, const QString& path) {
     return lock.tryLock(0);
 }
 
+// Why the name `path` cannot be a lock file: it is, or leads to, something
+// other than a plain file (a pipe, a device, a folder); "" for a plain file
+// or nothing there. Looked at before anything opens it: a pipe would hold
+// the opener until someone wrote into it, a device such as /dev/zero would
+// be read without end.
+QString notAPlainFile(const QString& path) {
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode))
+        return QString();
+    db::FileError error;
+    db::linkedFile(path, &error);
+    return error.text;
+}
+
 }  // namespace
 
 std::unique_ptr<QLockFile> acquireInstanceLock(const QString& appPath) {
@@ -194,6 +211,18 @@ std::unique_ptr<QLockFile> acquireInstanceLock(const QString& appPath) {
         return nullptr;
     }
     const QString path = appPath + QLatin1Char('/') + QLatin1String(kLockFileName);
+    // The lock file, and the guard of its removal that the lock reads when
+    // it takes over a dead run's.
+    for (const QString& file : {path, path + QStringLiteral(".rmlock")}) {
+        if (const QString what = notAPlainFile(file); !what.isEmpty()) {
+            refuseStart(what + QStringLiteral("\r\rロックファイル「%1」を作成できないため、"
+                                              "起動できません。「%2」を削除してから起動して"
+                                              "下さい。")
+                                   .arg(QFileInfo(file).fileName(), QDir::toNativeSeparators(file)),
+                        QStringLiteral("起動エラー"));
+            return nullptr;
+        }
+    }
     auto lock = std::make_unique<QLockFile>(path);
     // Only a running program holds the lock; the lock of one that died on
     // this computer is taken over, however recent.

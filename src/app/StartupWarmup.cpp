@@ -1,6 +1,9 @@
 #include "app/StartupWarmup.h"
 
+#include <sys/stat.h>
+
 #include <QBuffer>
+#include <QFile>
 #include <QFontDatabase>
 #include <QImageReader>
 
@@ -30,9 +33,14 @@ StartupWarmup::~StartupWarmup() {
 
 void StartupWarmup::startLoaders(const QString& cipherFile) {
     if (loaders_.joinable()) return;
-    loaders_ = std::thread([cipherFile] {
+    // Only a plain file: a pipe in its place would hold the opener, and the
+    // start that waits for it, until someone wrote into it.
+    struct stat st;
+    const bool plain =
+        ::stat(QFile::encodeName(cipherFile).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    loaders_ = std::thread([cipherFile, plain] {
         loadImageReaders();
-        db::warmUpCipher(cipherFile);
+        if (plain) db::warmUpCipher(cipherFile);
     });
 }
 

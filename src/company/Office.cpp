@@ -227,7 +227,23 @@ bool IsCompanyCodeUsed(int code) {
     return c.scalar(QStringLiteral("SELECT 1 FROM jgmas WHERE 事業所CD=?;"), {code}).isValid();
 }
 
-bool DeleteClient(int code) {
+bool refuseClientDeletion(int code, const QString& name) {
+    const QString file = clientFilePath(GLB.GLB_AppPath, code);
+    if (db::mayWriteOver(file)) return false;
+    platform::beep();
+    platform::msgBox(
+        QStringLiteral("事業所「%1」のデータファイル「%2」への書き込みが許可されていない"
+                       "ため、削除できません。\r\r削除は、このファイルの所有者の%3か"
+                       "管理者に依頼して下さい。")
+            .arg(name, db::clientFileLabel(code), db::ownerOf(file)),
+        platform::Buttons::Ok, platform::Icon::Exclamation, QStringLiteral("事業所削除エラー"));
+    return true;
+}
+
+bool DeleteClient(int code, const QString& name) {
+    // Asked again: the file's access may have changed while the question
+    // was up.
+    if (refuseClientDeletion(code, name)) return false;
     try {
         db::Connection c = db::OpenJgmasDatabase();
         c.run(QStringLiteral("DELETE FROM jgmas WHERE 事業所CD=?;"), {code});
@@ -244,6 +260,17 @@ bool DeleteClient(int code) {
                          platform::Buttons::Ok, platform::Icon::Exclamation,
                          QStringLiteral("事業所削除エラー"));
         return false;
+    }
+    // Left behind, it is the only thing a later client of this code could
+    // be given from the deleted one; a registration removes it in any case.
+    const QString journal = db::undoJournalPath(file);
+    if (!db::removeFile(journal)) {
+        platform::beep();
+        platform::msgBox(
+            QStringLiteral("削除した事業所の書き込み前のデータ「%1」を削除できませんでした。"
+                           "不要なファイルですので削除してください。")
+                .arg(QDir::toNativeSeparators(journal)),
+            platform::Buttons::Ok, platform::Icon::Exclamation, QStringLiteral("事業所削除エラー"));
     }
     return true;
 }
@@ -265,6 +292,12 @@ bool StoreClient(int oldCode, int code, const QString& name, const QString& kana
     if (code != oldCode && refuseUnlistedClientFile(code)) return false;
     platform::WaitCursor wait;
     QString error;
+    // No file of the new code is there (refused above): a journal beside
+    // its name was left by a client deleted before, and must never be
+    // written back into this one.
+    if (code != oldCode &&
+        !db::removeFile(db::undoJournalPath(clientFilePath(GLB.GLB_AppPath, code)), &error))
+        return fail(error, title);
     if (!copyWorkingFileToClient(GLB.GLB_AppPath, code, &error)) return fail(error, title);
     // A file made here for a new code goes again when neither the list nor
     // "kidou.ini" came to name it: left behind, it would be data of no

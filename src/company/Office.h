@@ -83,9 +83,19 @@ bool refuseUnlistedClientFile(int code);
 // True when the client list holds `code`.
 bool IsCompanyCodeUsed(int code);
 
-// Deletes client `code`: its list row, then its file. False with a message
-// when either fails (a file that cannot be deleted is reported).
-bool DeleteClient(int code);
+// A client whose file this user may not write (another member's that the
+// office lets her only read, or not at all; see db::mayWriteOver) is not
+// hers to delete: the box names the client, its file and its owner, and
+// true.
+bool refuseClientDeletion(int code, const QString& name);
+
+// Deletes client `code` named `name`: refused as above before anything is
+// removed; otherwise its list row, then its file, then the journal of a
+// write in place left beside it (db::undoJournalPath), which belongs to
+// no client once the file is gone. False with a message when the row or
+// the file cannot be removed (a file that cannot be deleted is reported);
+// a journal that stays is reported as a file no longer needed.
+bool DeleteClient(int code, const QString& name);
 
 // After the working file has been written for client `code` and committed
 // (a registration: the new data set with its company record; an edit: the
@@ -97,7 +107,10 @@ bool DeleteClient(int code);
 //   `code`, "kidou.ini", the list row (its code changed when the code
 //   changed), then the file of `oldCode` removed when the code changed.
 // A new code whose file exists is refused (refuseUnlistedClientFile), and
-// so is an edit of a client chosen read only.
+// so is an edit of a client chosen read only. A journal of a write in place
+// left beside the new code's file goes before the file is made (a client
+// of that code deleted, and a kill before its journal went): written back
+// later, it would put that client's data into the new one's file.
 // Sets GLB_KanriNo and GLB_JigyoMei on success.
 bool StoreClient(int oldCode, int code, const QString& name, const QString& kana);
 

@@ -122,8 +122,21 @@ bool backupData(const QString& appPath, bool officeMode, const QString& folder,
             return fail(error, e.code, e.message());
         }
         for (const ClientRow& row : clients) {
-            items.push_back({clientFilePath(appPath, row.code), clientFileName(row.code),
-                             clientFileLabel(row.code), FileKind::Company});
+            const QString file = clientFilePath(appPath, row.code);
+            // A backup holds every listed client or none. A client this
+            // user may not read is another member's: the box names it and
+            // whom to ask, before anything is copied.
+            if (QFileInfo(file).isFile() && !mayUse(file, Use::Read)) {
+                return fail(error, kErrPermissionDenied,
+                            QStringLiteral("事業所「%1」（事業所番号 %2）のデータファイル「%3」を"
+                                           "読み取る許可がないため、バックアップできません。"
+                                           "読み取りの許可は、このファイルの所有者の%4か管理者に"
+                                           "依頼して下さい。")
+                                .arg(row.name, QString::number(row.code), clientFileLabel(row.code),
+                                     ownerOf(file)));
+            }
+            items.push_back(
+                {file, clientFileName(row.code), clientFileLabel(row.code), FileKind::Company});
         }
         items.push_back(
             {list, QLatin1String(kJgmasFile), QLatin1String(kJgmasFile), FileKind::CompanyList});

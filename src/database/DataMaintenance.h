@@ -59,7 +59,8 @@ std::vector<ClientRow> readClientList(const QString& path);
 // 2008 is backed up as it is); then, between the writing and the removal
 // of the pending marker, renamed into place with "Jgmas.dat" last. False
 // on any failure. A failure before the renames (a listed client's file
-// missing, a folder that cannot be written, a file that is not sound)
+// missing, or one this user may not read, named with its owner; a folder
+// that cannot be written, a file that is not sound)
 // removes the staged copies and leaves whatever the folder held before; a
 // failure while renaming leaves the marker, so that the mixed folder is
 // not restored.

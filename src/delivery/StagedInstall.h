@@ -36,7 +36,7 @@ struct InstallResult {
 // whole. Everything else the package wrote goes with the staging folder.
 // The files of `keep` are copied into the staging folder before the
 // package runs: after a failure at any step, or when the package changed
-// one of them itself, each is put back by rename, and the error says so.
+// one of them itself, each is put back, and the error says so.
 // A journal beside the copies lets the next start do the same when this
 // process is killed before the install is complete (KeptFiles). The
 // staging folder goes in any case, unless it holds a copy that could not

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -11,9 +12,9 @@
 #include <QLockFile>
 #include <QTemporaryDir>
 #include <QThread>
-#include <cstdio>
 
 #include "platform/FileOps.h"
+#include "state/SettingsFile.h"
 
 namespace delivery {
 
@@ -68,6 +69,11 @@ QByteArray processStartTime(qint64 pid) {
 
 namespace {
 
+// The notes of a staging folder (the package's group, the journal of the
+// kept files) are a few short lines, read as plain files only: a pipe in
+// place of one would hold the start, a device be read without end.
+constexpr qint64 kNoteMaxBytes = 64 * 1024;
+
 // Whether the process `pid` that started at `started` still runs (a
 // process that has ended but is not yet reaped does not).
 bool stillRuns(qint64 pid, const QByteArray& started) {
@@ -83,9 +89,10 @@ bool stillRuns(qint64 pid, const QByteArray& started) {
 // in the group when the supervisor itself was killed outright); an id in
 // use as a group is not given to a new process.
 void endAbandonedPackage(const QString& stagingPath) {
-    QFile note(stagingPath + QLatin1Char('/') + QLatin1String(kPackageGroupName));
-    if (!note.open(QIODevice::ReadOnly)) return;
-    const QList<QByteArray> parts = note.readAll().trimmed().split(' ');
+    const std::optional<QByteArray> note = app::readPlainFileStart(
+        stagingPath + QLatin1Char('/') + QLatin1String(kPackageGroupName), kNoteMaxBytes);
+    if (!note) return;
+    const QList<QByteArray> parts = note->trimmed().split(' ');
     bool ok = false;
     const qint64 pid = parts.value(0).toLongLong(&ok);
     if (!ok || pid <= 1) return;
@@ -163,10 +170,10 @@ Outcome KeptFiles::keep(const QStringList& names) {
         }
         db::FileError error;
         const QString copy = inFolder(staging_, kKeptPrefix + name);
-        // Renamed back, the copy is the file as it was, its owner too.
-        if (!db::copyFileAtomically(live, copy, db::Access::Taken, &error))
+        // A copy in a new place: this user's, and never more open than the
+        // file (restore says how it goes back).
+        if (!db::copyFileAtomically(live, copy, db::Access::Carried, &error))
             return {error.number, error.text};
-        QFile::setPermissions(copy, QFile::permissions(live));
         kept_ << name;
     }
     // Each copy is on disk (flushed before its rename, and the folder
@@ -191,9 +198,10 @@ bool KeptFiles::writeJournal(bool installed) {
 }
 
 std::optional<KeptFiles> KeptFiles::fromJournal(const QString& folder, const QString& staging) {
-    QFile journal(inFolder(staging, kJournalName));
-    if (!journal.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QList<QByteArray> lines = journal.readAll().split('\n');
+    const std::optional<QByteArray> journal =
+        app::readPlainFileStart(inFolder(staging, kJournalName), kNoteMaxBytes);
+    if (!journal) return std::nullopt;
+    const QList<QByteArray> lines = journal->split('\n');
     if (!lines.contains(kCopiesComplete) || lines.contains(kInstallComplete)) return std::nullopt;
     KeptFiles files(folder, staging);
     for (const QByteArray& line : lines) {
@@ -203,7 +211,7 @@ std::optional<KeptFiles> KeptFiles::fromJournal(const QString& folder, const QSt
         if ((!kept && !absent) || name.isEmpty() || name.contains(QLatin1Char('/')) ||
             name == QLatin1String("..") || name == QLatin1String("."))
             continue;
-        // A copy already renamed back by a start that was killed itself.
+        // A copy that is gone was renamed back by an earlier edition.
         if (kept && isRegularFile(inFolder(staging, kKeptPrefix + name))) files.kept_ << name;
         if (absent) files.absent_ << name;
     }
@@ -230,15 +238,20 @@ Restored KeptFiles::restore() {
         if (absent_.contains(name)) {
             ok = QFileInfo(live).isDir() ? false : db::removeFile(live);
         } else {
-            // Not renameOver(): a rename that fails must not lose the copy.
-            db::fileStep();
-            ok = std::rename(QFile::encodeName(inFolder(staging_, kKeptPrefix + name)).constData(),
-                             QFile::encodeName(live).constData()) == 0;
-            if (ok) {
-                db::syncToDisk(folder_);
-                db::fileStep();
-                kept_.removeAll(name);
-            }
+            // A file of another user is still the one kept (nothing this
+            // user ran can have put it there, and the install writes such
+            // a file in place or gives the new one its access): written
+            // over, it keeps its owner, group, permissions and list. Any
+            // other file there (the package's, or none) gives way to the
+            // copy, with the access it carried from the file kept. Copied
+            // back, not renamed: a step that fails leaves the copy for the
+            // next start, and a file put back equals its copy and is not
+            // put back again.
+            struct stat st {};
+            const bool keptThere = ::lstat(QFile::encodeName(live).constData(), &st) == 0 &&
+                                   S_ISREG(st.st_mode) && st.st_uid != ::geteuid();
+            ok = db::copyFileAtomically(inFolder(staging_, kKeptPrefix + name), live,
+                                        keptThere ? db::Access::Kept : db::Access::Carried);
         }
         (ok ? restored.back : restored.stuck) << name;
     }
@@ -248,11 +261,21 @@ Restored KeptFiles::restore() {
 Restored removeAbandonedStaging(const QString& folder, const QString& prefix) {
     Restored restored;
     QDir dir(folder);
-    const QStringList names = dir.entryList({prefix + QLatin1Char('*')},
-                                            QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    // A link of such a name leads to a folder that is not ours to clear.
+    const QStringList names =
+        dir.entryList({prefix + QLatin1Char('*')},
+                      QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
     for (const QString& name : names) {
         const QString path = dir.filePath(name);
-        QLockFile lock(path + QLatin1Char('/') + QLatin1String(kStagingLockName));
+        const QString lockPath = path + QLatin1Char('/') + QLatin1String(kStagingLockName);
+        // Our lock is a plain file, and so is the guard of its removal that
+        // the lock reads when it takes over: anything else there (a pipe
+        // would hold the start, a device be read without end) is not ours.
+        if ((exists(lockPath) && !isRegularFile(lockPath)) ||
+            (exists(lockPath + QStringLiteral(".rmlock")) &&
+             !isRegularFile(lockPath + QStringLiteral(".rmlock"))))
+            continue;
+        QLockFile lock(lockPath);
         lock.setStaleLockTime(0);
         // A lock whose process has ended is taken over; one held by a
         // running process is not.

@@ -54,10 +54,13 @@ struct Restored {
 };
 
 // The files of a target folder that an update may replace, as they were
-// before the package ran: a copy of each in the staging folder (with its
-// permissions), or the note that it was not there. Whatever the package
-// did to them, and whatever step failed, each is put back whole by one
-// rename. A journal beside the copies lets a later start do the same
+// before the package ran: a copy of each in the staging folder (a copy in
+// a new place, db::Access::Carried), or the note that it was not there.
+// Whatever the package did to them, and whatever step failed, each is put
+// back whole: written over where it still lies (db::Access::Kept), so that
+// it keeps its owner, group, permissions and access list whoever updates,
+// or as the copy with the access it carried where the package replaced or
+// removed it. A journal beside the copies lets a later start do the same
 // after this process was killed: its first mark says that every copy is
 // complete and on disk, its second that every rename of the install is
 // done (from then on the new files stay).

@@ -146,11 +146,11 @@ MemberStart startAsMember(uid_t uid, const QString& folder, const QString& home,
 
 // The program started in this process as the member it was started as;
 // every box answered the way that goes on, its title and text on stdout.
-// Then each of `ops`: "choose N" client N in the client list, "change" an
-// input of the working file, "register N" a new client N, "backup" a
-// backup of the office into its folder "backup", "send copy" the data send
-// up to its question (answered no: the copy for sending is made, nothing
-// is sent), "end" the end button.
+// Then each of `ops`: "choose N" client N in the client list, "delete N"
+// its deletion there, "change" an input of the working file, "register N"
+// a new client N, "backup" a backup of the office into its folder
+// "backup", "send copy" the data send up to its question (answered no:
+// the copy for sending is made, nothing is sent), "end" the end button.
 bool g_answerNo = false;
 int memberChild(int argc, char** argv) {
     QApplication qapp(argc, argv);
@@ -168,7 +168,7 @@ int memberChild(int argc, char** argv) {
     std::fflush(stdout);
     for (int i = 2; i < argc; ++i) {
         const QString op = QString::fromLocal8Bit(argv[i]);
-        if (op.startsWith(QLatin1String("choose "))) {
+        if (op.startsWith(QLatin1String("choose ")) || op.startsWith(QLatin1String("delete "))) {
             platform::screens::show(QStringLiteral("Frm_JGSitei"), 1500, 2441,
                                     platform::screens::Modality::Modeless);
             QWidget* list = platform::screens::find(QStringLiteral("Frm_JGSitei"));
@@ -177,7 +177,10 @@ int memberChild(int argc, char** argv) {
             const auto rows = tree->findItems(op.mid(7), Qt::MatchEndsWith, 0);
             if (rows.isEmpty()) ::_exit(5);
             tree->setCurrentItem(rows.first());
-            list->findChild<QPushButton*>(QStringLiteral("Cmd_Sitei"))->click();
+            const bool choose = op.startsWith(QLatin1String("choose "));
+            list->findChild<QPushButton*>(choose ? QStringLiteral("Cmd_Sitei")
+                                                 : QStringLiteral("Cmd_Del"))
+                ->click();
         } else if (op == QLatin1String("change")) {
             db::Connection c = db::OpenMainDatabase();
             c.run(QStringLiteral("UPDATE jigyo_mas SET 代表者名='同僚の入力';"));
@@ -219,6 +222,15 @@ int memberChild(int argc, char** argv) {
         }
     }
     ::_exit(0);
+}
+
+// The codes of the client list of the application folder, in code order.
+QList<int> listedCodes() {
+    QList<int> codes;
+    for (const db::ClientRow& row :
+         db::readClientList(GLB.GLB_AppPath + QLatin1Char('/') + QLatin1String(db::kJgmasFile)))
+        codes << row.code;
+    return codes;
 }
 
 // The representative of the company in the data file `path` ("" when none).
@@ -330,7 +342,10 @@ class TestStartup : public QObject {
     }
 
     // A grading update of another running copy keeps its staging folder;
-    // one left by a killed update goes.
+    // one left by a killed update goes. What another member of the office
+    // may put there under such a name is not ours and is left alone: a
+    // folder whose lock is a pipe (it held the start), a link to a folder
+    // of hers (its files went).
     void theStartClearsOnlyAbandonedUpdateFolders() {
         TestAppFolder app;
         app.createCompany(1, 1);
@@ -339,14 +354,27 @@ class TestStartup : public QObject {
         QVERIFY(QDir(app.path()).mkdir(prefix + QStringLiteral("killed")));
         const delivery::StagingFolder held(app.path(), prefix);
         QVERIFY(held.isValid());
+        QVERIFY(QDir(app.path()).mkdir(prefix + QStringLiteral("pipe")));
+        QCOMPARE(
+            ::mkfifo(QFile::encodeName(app.file(prefix + QStringLiteral("pipe/.lock"))).constData(),
+                     0600),
+            0);
+        QTemporaryDir hers;
+        writeFile(hers.filePath(QStringLiteral("keep")), "hers");
+        QVERIFY(QFile::link(hers.path(), app.file(prefix + QStringLiteral("link"))));
         platform::MessageRecorder boxes;
         ScreenLog screens;
         app::Frm_Main main;
         main.Form_Load();
-        QCOMPARE(QDir(app.path())
-                     .entryList({prefix + QLatin1Char('*')},
-                                QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList{QDir(held.path()).dirName()});
+        QStringList left = QDir(app.path())
+                               .entryList({prefix + QLatin1Char('*')},
+                                          QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+        left.sort();
+        QStringList kept{QDir(held.path()).dirName(), prefix + QStringLiteral("link"),
+                         prefix + QStringLiteral("pipe")};
+        kept.sort();
+        QCOMPARE(left, kept);
+        QCOMPARE(QDir(hers.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"keep"});
     }
 
     void secondInstanceIsRefused() {
@@ -870,6 +898,25 @@ class TestStartup : public QObject {
             << QStringList{"設定ファイル「", "dorvane.ini」を読み込めないため、起動できません",
                            "通常のファイルではありません"}
             << QVariant();
+        // So is the lock, which the start takes before anything else: as a
+        // pipe it held the start waiting, as a link to a device it was read
+        // without end.
+        QTest::newRow("the lock a pipe")
+            << "" << QVariant() << "lock a pipe"
+            << QStringList{"Dorvane.lock」はファイルではなくパイプ",
+                           "ロックファイル「Dorvane.lock」を作成できないため、起動できません"}
+            << QVariant();
+        QTest::newRow("the lock a link to /dev/zero")
+            << "" << QVariant() << "lock a link to /dev/zero"
+            << QStringList{"リンク先「/dev/zero」はファイルではなく装置",
+                           "ロックファイル「Dorvane.lock」を作成できないため、起動できません"}
+            << QVariant();
+        QTest::newRow("the guard of a dead run's lock a pipe")
+            << "" << QVariant() << "rmlock a pipe"
+            << QStringList{"Dorvane.lock.rmlock」はファイルではなくパイプ",
+                           "ロックファイル「Dorvane.lock."
+                           "rmlock」を作成できないため、起動できません"}
+            << QVariant();
         QTest::newRow("a region code of four digits")
             << "Install/RegionCode" << QVariant("0100") << ""
             << QStringList{"RegionCode", "「0100」", "5桁"} << QVariant();
@@ -977,13 +1024,28 @@ class TestStartup : public QObject {
             QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
             QVERIFY(QFile::link(pipe, settings));
         }
+        const QString lock = app.file(QStringLiteral("Dorvane.lock"));
+        if (damage == QLatin1String("lock a pipe"))
+            QCOMPARE(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
+        if (damage == QLatin1String("lock a link to /dev/zero"))
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), lock));
+        if (damage == QLatin1String("rmlock a pipe")) {
+            // The lock of a run that died, whose guard is a pipe.
+            writeFile(lock, "999999999\ndorvane\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+            QCOMPARE(
+                ::mkfifo(QFile::encodeName(lock + QStringLiteral(".rmlock")).constData(), 0600), 0);
+        }
         if (damage == QLatin1String("empty")) writeFile(working, QByteArray());
         if (damage == QLatin1String("read-only"))
             QVERIFY(QFile::setPermissions(working, QFile::ReadOwner | QFile::ReadGroup));
         const QByteArray before = readBytes(working);
         platform::MessageRecorder boxes;
         app::Frm_Main main;
-        QVERIFY(!main.Form_Load());
+        // The start takes the folder's lock before it loads anything.
+        if (damage.contains(QLatin1String("lock")))
+            QVERIFY(!app::acquireInstanceLock(app.path()));
+        else
+            QVERIFY(!main.Form_Load());
         QCOMPARE(boxes.boxes().size(), size_t(1));
         for (const QString& part : named) {
             QVERIFY2(boxes.boxes()[0].text.contains(part), qPrintable(boxes.boxes()[0].text));
@@ -1671,6 +1733,10 @@ class TestStartup : public QObject {
         QTest::newRow("the owner's unsaved input in a shared client, taken over and saved")
             << "owner's input, shared" << false << colleague << QStringList{"end"}
             << QStringList{"前回の異常終了を確認"} << none << "1=作業中の変更";
+        // The start reads the template ahead, for the registration: a pipe
+        // in its place held it.
+        QTest::newRow("a pipe in place of the template")
+            << "template a pipe" << false << colleague << none << none << none << "";
         QTest::newRow("settings the group may only write")
             << "write-only settings" << false << colleague << none << QStringList{"設定エラー"}
             << QStringList{"yamada さん", "読み取り"} << "";
@@ -1697,6 +1763,17 @@ class TestStartup : public QObject {
             << "colleague's input, client 2 private, listed" << false << uint(member::kThird)
             << none << QStringList{"起動エラー"}
             << QStringList{"sato さん", "yamada さん", "起動できません"} << "2=";
+        // Not hers to delete: refused before the question, the list row
+        // and the file whole.
+        const QStringList deletionRefused{"事業所「川瀬工務店」", "「data/000002.dat」",
+                                          "書き込みが許可されていない", "削除できません",
+                                          "yamada さん"};
+        QTest::newRow("a client she may not read, deleted")
+            << "client 2 private" << false << colleague << QStringList{"delete 2", "end"}
+            << QStringList{"事業所削除エラー"} << deletionRefused << "2=";
+        QTest::newRow("a client the office lets her only read, deleted")
+            << "client 2 read by the group" << false << colleague << QStringList{"delete 2", "end"}
+            << QStringList{"事業所削除エラー"} << deletionRefused << "2=";
     }
 
     void aColleagueStartsTheOffice() {
@@ -1775,6 +1852,10 @@ class TestStartup : public QObject {
             QVERIFY(app::writeKidou(home, 1, QStringLiteral("青葉建設")));
             if (state.endsWith(QLatin1String("private")))
                 setAccess(working, QStringLiteral("0600"));
+        } else if (state == QLatin1String("template a pipe")) {
+            const QString templ = home + QStringLiteral("/dorv_set.dat");
+            QVERIFY(QFile::remove(templ));
+            QCOMPARE(::mkfifo(QFile::encodeName(templ).constData(), 0660), 0);
         } else if (state == QLatin1String("write-only settings")) {
             setAccess(home + QStringLiteral("/dorvane.ini"), QStringLiteral("0620"));
         } else if (state.endsWith(QLatin1String("client 2 private, listed"))) {
@@ -1803,7 +1884,9 @@ class TestStartup : public QObject {
                              titles.contains(QStringLiteral("設定エラー"));
         QCOMPARE(start.started, !refused);
         if (refused) QCOMPARE(readBytes(working), workingBefore);
-        // Every client keeps its owner, group, permissions and list.
+        // Every client keeps its list row, its owner, group, permissions
+        // and list.
+        QCOMPARE(listedCodes(), (QList<int>{1, 2}));
         QCOMPARE(member::accessOf(client(1)), accessBefore[0]);
         QCOMPARE(member::accessOf(client(2)), accessBefore[1]);
         if (!holds.isEmpty()) {

@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
 
 #include "CompanyFixture.h"
 #include "OtherMember.h"
@@ -88,16 +89,32 @@ class TestDataMaintenance : public QObject {
         QTest::newRow("client file cut short")
             << "halve" << db::kErrNotOurFile
             << "「data/000002.dat」は「ドルヴァン」のデータファイルではないか、破損しています。";
+        // A colleague's backup, the second client its owner's alone.
+        QTest::newRow("a client she may not read")
+            << "private" << db::kErrPermissionDenied
+            << "事業所「乙建設」（事業所番号 2）のデータファイル「data/000002.dat」を読み取る"
+               "許可がないため、バックアップできません。読み取りの許可は、このファイルの所有者の"
+               "ユーザー番号 60010 の利用者か管理者に依頼して下さい。";
     }
     void failedBackupKeepsTheEarlierOne() {
         QFETCH(QString, spoil);
         QFETCH(int, number);
         QFETCH(QString, description);
+        const bool colleague = spoil == QLatin1String("private");
+        if (colleague && !member::possible()) QSKIP(member::whyNot());
         TestAppFolder app;
         makeClients(app, kThree);
         QTemporaryDir backup;
         QVERIFY(db::backupData(app.path(), true, backup.path(), nullptr));
         const auto earlier = snapshot(backup.path());
+        if (colleague) {
+            // The office's folder and her backup folder, which its group
+            // reads, enters and writes.
+            for (const QString& folder : {app.path(), backup.path()}) {
+                QVERIFY(QFile::setPermissions(folder, QFileDevice::Permissions(0x7770)));
+                QVERIFY(member::shareWithTheOffice(folder, true));
+            }
+        }
 
         // Newer data, one client file spoiled: the clients before it in
         // code order would be staged when the failure is found.
@@ -105,6 +122,9 @@ class TestDataMaintenance : public QObject {
         const QString second = app.file("data/000002.dat");
         if (spoil == QLatin1String("remove")) {
             QVERIFY(QFile::remove(second));
+        } else if (colleague) {
+            QVERIFY(
+                QFile::setPermissions(second, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
         } else {
             const QByteArray whole = bytesOf(second);
             QFile f(second);
@@ -112,9 +132,24 @@ class TestDataMaintenance : public QObject {
             f.write(whole.left(whole.size() / 2));
         }
         db::MaintenanceError error;
-        QVERIFY(!db::backupData(app.path(), true, backup.path(), &error));
-        QCOMPARE(error.number, number);
-        QCOMPARE(error.description, description);
+        if (colleague) {
+            QCOMPARE(
+                member::runAs(member::kColleague, member::kOffice,
+                              [&] {
+                                  if (db::backupData(app.path(), true, backup.path(), &error))
+                                      return 1;
+                                  if (error.number == number && error.description == description)
+                                      return 0;
+                                  std::fprintf(stderr, "%d %s\n", error.number,
+                                               qPrintable(error.description));
+                                  return 2;
+                              }),
+                0);
+        } else {
+            QVERIFY(!db::backupData(app.path(), true, backup.path(), &error));
+            QCOMPARE(error.number, number);
+            QCOMPARE(error.description, description);
+        }
         QCOMPARE(snapshot(backup.path()), earlier);
     }
 

@@ -1,6 +1,7 @@
 // Staging folders: a start removes those that no running process holds and
 // leaves alone the one another updater works in; a package left running in
-// an abandoned one is ended with everything it started.
+// an abandoned one is ended with everything it started. The files an update
+// keeps go back as they were, their access too, whoever ran it.
 #include <signal.h>
 #include <unistd.h>
 
@@ -11,7 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "OtherMember.h"
 #include "delivery/Staging.h"
+#include "platform/FileOps.h"
 
 class TestStaging : public QObject {
     Q_OBJECT
@@ -90,6 +93,81 @@ class TestStaging : public QObject {
             ::kill(-pid_t(package.processId()), SIGKILL);
             QVERIFY(package.waitForFinished(60000));
         }
+    }
+
+    // A member's update over the office owner's files (the grading
+    // database, its stamp): after it failed, and after it was killed and
+    // her next start put them back, each holds its old bytes with its
+    // owner, group, permissions and list; a file that was not there is
+    // gone again.
+    void keptFilesGoBackWithTheirAccess_data() {
+        QTest::addColumn<bool>("killed");
+        QTest::newRow("an update that failed") << false;
+        QTest::newRow("an update killed, put back at her next start") << true;
+    }
+    void keptFilesGoBackWithTheirAccess() {
+        QFETCH(bool, killed);
+        if (!member::possible()) QSKIP(member::whyNot());
+        QTemporaryDir dir;
+        const auto inDir = [&](const char* name) { return dir.filePath(QLatin1String(name)); };
+        const auto write = [](const QString& path, const QByteArray& bytes) {
+            QFile f(path);
+            return f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                   f.write(bytes) == bytes.size();
+        };
+        const auto read = [](const QString& path) {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
+        };
+        QVERIFY(write(inDir("kakuduke.dat"), "old database"));
+        QVERIFY(write(inDir("rev_kaku.ini"), "2026.1\r\n"));
+        // The office's folder, which its group reads and enters.
+        QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7770)));
+        QVERIFY(member::shareWithTheOffice(dir.path(), true));
+        QCOMPARE(QProcess::execute(
+                     QStringLiteral("setfacl"),
+                     {QStringLiteral("-m"), QStringLiteral("u:60012:r"), inDir("kakuduke.dat")}),
+                 0);
+        const QStringList names{QStringLiteral("kakuduke.dat"), QStringLiteral("rev_kaku.ini"),
+                                QStringLiteral("rev_kaku.hp")};
+        const QString accessBefore[] = {member::accessOf(inDir("kakuduke.dat")),
+                                        member::accessOf(inDir("rev_kaku.ini"))};
+        const QString prefix = QStringLiteral(".work-");
+
+        const int ran = member::runAs(member::kColleague, member::kOffice, [&] {
+            delivery::StagingFolder staging(dir.path(), prefix);
+            if (!staging.isValid()) return 1;
+            delivery::KeptFiles kept(dir.path(), staging.path());
+            if (!kept.keep(names).ok()) return 2;
+            // A package that wrote over the database, an install that put
+            // the new stamp in place, the server's stamp fetched.
+            if (!write(inDir("kakuduke.dat"), "damaged") ||
+                !db::writeFileAtomically(inDir("rev_kaku.ini"), "2026.2\r\n") ||
+                !write(inDir("rev_kaku.hp"), "2026.2\r\n"))
+                return 3;
+            if (killed) ::_exit(0);
+            const delivery::Restored restored = kept.restore();
+            return restored.stuck.isEmpty() && restored.back.size() == 3 ? 0 : 4;
+        });
+        QCOMPARE(ran, 0);
+        if (killed) {
+            QCOMPARE(staging(dir.path()).size(), 1);
+            QCOMPARE(member::runAs(member::kColleague, member::kOffice,
+                                   [&] {
+                                       const delivery::Restored restored =
+                                           delivery::removeAbandonedStaging(dir.path(), prefix);
+                                       return restored.stuck.isEmpty() && restored.back.size() == 3
+                                                  ? 0
+                                                  : 4;
+                                   }),
+                     0);
+        }
+        QCOMPARE(read(inDir("kakuduke.dat")), QByteArray("old database"));
+        QCOMPARE(read(inDir("rev_kaku.ini")), QByteArray("2026.1\r\n"));
+        QCOMPARE(read(inDir("rev_kaku.hp")), QByteArray("<absent>"));
+        QCOMPARE(member::accessOf(inDir("kakuduke.dat")), accessBefore[0]);
+        QCOMPARE(member::accessOf(inDir("rev_kaku.ini")), accessBefore[1]);
+        QCOMPARE(staging(dir.path()), QStringList());
     }
 
   private:

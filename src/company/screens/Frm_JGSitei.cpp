@@ -226,6 +226,8 @@ void Frm_JGSitei::deleteCompany() {
                QStringLiteral("事業所削除エラー"));
         return;
     }
+    // Nothing to ask about a client she may not delete.
+    if (company::refuseClientDeletion(code, name)) return;
     platform::beep();
     const platform::Answer answer =
         platform::msgBox(QStringLiteral("「") + name +
@@ -234,7 +236,7 @@ void Frm_JGSitei::deleteCompany() {
                          platform::Buttons::YesNo, platform::Icon::Exclamation,
                          QStringLiteral("事業所データ削除確認"), 2);
     if (answer != platform::Answer::Yes) return;
-    const bool deleted = company::DeleteClient(code);
+    const bool deleted = company::DeleteClient(code, name);
     // Whatever was removed before a failure must not stay listed.
     LoadCompanyList();
     if (!deleted) return;

@@ -18,6 +18,7 @@
 #include "company/screens/Frm_KsSitei.h"
 #include "database/Openers.h"
 #include "platform/EntryFields.h"
+#include "platform/FileOps.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
 
@@ -120,6 +121,10 @@ class TestFrmJgNew : public QObject {
     void registersACompany() {
         TestAppFolder app;
         office(app);
+        // A client 42 deleted while the journal of a write in place cut short
+        // lay beside its file: nothing of it may come into the new one.
+        const QString undo = db::undoJournalPath(company::clientFilePath(app.path(), 42));
+        QVERIFY(QFile::copy(TestAppFolder::templateDir() + QStringLiteral("/dorv_set.dat"), undo));
         platform::screens::get(QStringLiteral("Frm_JGSitei"));
         GLB.GLB_JgNewMode = app::kTrue;
         Frm_JgNew w;
@@ -154,6 +159,7 @@ class TestFrmJgNew : public QObject {
         QCOMPARE(int(GLB.GLB_RuleVersion), 4);
         QCOMPARE(int(GLB.GLB_DataVer), 5);
         QCOMPARE(GLB.GLB_JgNewMode, app::kFalse);
+        QVERIFY(!QFile::exists(undo));
         {
             db::Connection c = db::Connection::open(company::clientFilePath(app.path(), 42));
             QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM jigyo_mas;")).toInt(), 1);

@@ -15,6 +15,7 @@
 #include "company/Office.h"
 #include "company/screens/Frm_JGSitei.h"
 #include "database/Openers.h"
+#include "platform/FileOps.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
 
@@ -337,15 +338,22 @@ class TestFrmJgSitei : public QObject {
 
     void deletion_data() {
         QTest::addColumn<bool>("yes");
-        QTest::newRow("yes") << true;
-        QTest::newRow("no") << false;
+        QTest::addColumn<bool>("journal");  // a write in place cut short left its journal
+        QTest::newRow("yes") << true << false;
+        QTest::newRow("no") << false << false;
+        // Left behind, it would be written into a client registered later
+        // under the same code.
+        QTest::newRow("yes, the journal of a write cut short goes with the file") << true << true;
     }
     void deletion() {
         QFETCH(bool, yes);
+        QFETCH(bool, journal);
         TestAppFolder app;
         GLB.GLB_Kanrisya = 11;
         makeClients(app, {{42, QStringLiteral("ＡＢＣ建設")}, {7, QStringLiteral("七建設")}});
         addListRow(5, QStringLiteral("五建設"), QStringLiteral("ｺﾞｹﾝｾﾂ"));
+        const QString undo = db::undoJournalPath(company::clientFilePath(app.path(), 42));
+        if (journal) QVERIFY(QFile::copy(company::clientFilePath(app.path(), 42), undo));
         GLB.GLB_KanriNo = 5;
         Frm_JGSitei* w = openWindow();
         click(*w, QStringLiteral("FgA"));
@@ -363,6 +371,7 @@ class TestFrmJgSitei : public QObject {
         QCOMPARE(question.defaultButton, 2);
         QVERIFY(question.beeped);
         QCOMPARE(QFile::exists(company::clientFilePath(app.path(), 42)), !yes);
+        QCOMPARE(QFile::exists(undo), journal && !yes);
         QVERIFY(QFile::exists(company::clientFilePath(app.path(), 7)));
         if (!yes) {
             QCOMPARE(listRowCount(), 3);
