@@ -224,11 +224,18 @@ std::unique_ptr<QLockFile> acquireInstanceLock(const QString& appPath) {
         }
     }
     auto lock = std::make_unique<QLockFile>(path);
+    // Every member of an office reads the lock to tell whether a run holds
+    // it: it takes the folder's access, whatever this user's umask made it.
+    const auto held = [&] {
+        db::takeFolderAccess(path);
+        return std::move(lock);
+    };
     // Only a running program holds the lock; the lock of one that died on
     // this computer is taken over, however recent.
     lock->setStaleLockTime(0);
-    if (lock->tryLock(0)) return lock;
-    if (lock->error() == QLockFile::LockFailedError && takeOverDeadLock(*lock, path)) return lock;
+    if (lock->tryLock(0)) return held();
+    if (lock->error() == QLockFile::LockFailedError && takeOverDeadLock(*lock, path))
+        return held();
     if (lock->error() == QLockFile::UnknownError) {
         refuseStart(QStringLiteral("ロックファイル「%1」を作成できないため、起動できません。")
                         .arg(QLatin1String(kLockFileName)),
@@ -251,7 +258,7 @@ std::unique_ptr<QLockFile> acquireInstanceLock(const QString& appPath) {
     if (a != platform::Answer::Yes) return nullptr;
     // The forced removal still fails while a live program holds the file.
     if (!lock->removeStaleLockFile()) QFile::remove(path);
-    if (lock->tryLock(0)) return lock;
+    if (lock->tryLock(0)) return held();
     refuseStart(QStringLiteral("ロックファイル「%1」を削除できないため、起動できません。")
                     .arg(QLatin1String(kLockFileName)),
                 QStringLiteral("起動エラー"));

@@ -147,6 +147,17 @@ class List {
 
 constexpr mode_t kAll = S_IRWXU | S_IRWXG | S_IRWXO;
 
+// A descriptor closed with its holder.
+struct Descriptor {
+    int fd = -1;
+    explicit Descriptor(int d) : fd(d) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
 // The list of a file (open as `fd`, or else named `path`), whose status
 // is `st`. A file system that keeps no lists gives the one its
 // permissions stand for.
@@ -487,6 +498,18 @@ bool giveAccess(int fd, Wanted wanted, Access access, const struct stat* old) {
     return false;
 }
 
+// Gives the file `path` the access a file made new in `folder` takes.
+bool giveFolderAccess(const QString& path, const QString& folder) {
+    const Descriptor file(
+        ::open(encoded(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const Place place = placeOf(folder);
+    struct stat st;
+    return file.fd >= 0 && ::fstat(file.fd, &st) == 0 && S_ISREG(st.st_mode) &&
+           giveAccess(file.fd,
+                      {uid_t(-1), place.office ? place.group : st.st_gid, placeList(folder, place)},
+                      Access::Carried, nullptr);
+}
+
 // Opens `out` (a new temporary file for `target`) for writing, with the
 // access it is to have before anything is written into it: the access of
 // the file there, or for a copy (of the file open as `source`) the one
@@ -588,17 +611,6 @@ Wanted journalAccess(const QString& target, const struct stat& st) {
     if (!nameUser(w.list, st.st_uid, ownerBits)) return keptAccess(target, st);
     return w;
 }
-
-// A descriptor closed with its holder.
-struct Descriptor {
-    int fd = -1;
-    explicit Descriptor(int d) : fd(d) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-};
 
 // The journal of a write in place: these eight bytes, the length of the
 // file as it was, the file it was taken from (its disk, its number and its
@@ -1051,16 +1063,7 @@ bool renameOver(const QString& temporary, const QString& target, Access access, 
     if (access == Access::Kept && !replacedFile(target, &kept) &&
         !(from.absolutePath() == to.absolutePath() &&
           temporaryTargetName(from.fileName()) == to.fileName())) {
-        const Descriptor moved(
-            ::open(encoded(temporary).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        const Place place = placeOf(to.absolutePath());
-        struct stat st;
-        Wanted wanted;
-        wanted.list = placeList(to.absolutePath(), place);
-        if (moved.fd < 0 || ::fstat(moved.fd, &st) != 0 ||
-            !giveAccess(moved.fd,
-                        {uid_t(-1), place.office ? place.group : st.st_gid, std::move(wanted.list)},
-                        Access::Carried, nullptr)) {
+        if (!giveFolderAccess(temporary, to.absolutePath())) {
             QFile::remove(temporary);
             if (error) {
                 *error = {kErrPermissionDenied,
@@ -1184,6 +1187,10 @@ QString linkedFile(const QString& path, FileError* error) {
     return canonical.isEmpty() ? current : canonical;
 }
 
+bool takeFolderAccess(const QString& path) {
+    return giveFolderAccess(path, QFileInfo(path).absolutePath());
+}
+
 bool makeFolder(const QString& path) {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     if (QFileInfo(absolute).isDir()) return true;
@@ -1278,10 +1285,26 @@ QString copyBeside(const QString& source, const QString& target, Access access,
     // A file whose write in place was cut short is whole only once its
     // journal is written back.
     if (!settleInterruptedWrite(source, error)) return QString();
-    QFile in(source);
-    errno = 0;
-    if (!in.open(QIODevice::ReadOnly)) {
-        setError(error, errno, source, Step::Read);
+    // Only a plain file is copied: a pipe in its place would hold the copy
+    // until someone wrote into it, a device be read without end.
+    const int fd = ::open(encoded(source).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int err = errno;
+        if (fd >= 0) ::close(fd);
+        if (fd < 0) {
+            setError(error, err, source, Step::Read);
+        } else if (error) {
+            *error = {kErrFileAccess,
+                      QStringLiteral("「%1」はファイルではなく%2のため、読み込めません。")
+                          .arg(QDir::toNativeSeparators(source), kindOf(st.st_mode))};
+        }
+        return QString();
+    }
+    QFile in;
+    if (!in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        setError(error, EIO, source, Step::Read);
         return QString();
     }
     const QString tmp = temporaryPathBeside(target);

@@ -192,6 +192,12 @@ bool removeFile(const QString& path, QString* error = nullptr);
 // a socket): `error` says so.
 QString linkedFile(const QString& path, FileError* error = nullptr);
 
+// Gives `path`, a file this user made by other means (a lock file), the
+// access a file made new in its folder takes (see Access): a member's
+// umask never keeps the others of an office from reading it. False when
+// it cannot be given.
+bool takeFolderAccess(const QString& path);
+
 // Makes the folder `path` with the folders on its way, each new one with
 // the access of the folder it is made in (see Access): in an office's
 // folder its group's too, new files in it taking the group; elsewhere its

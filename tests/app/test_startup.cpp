@@ -1725,6 +1725,8 @@ class TestStartup : public QObject {
             << "read-only working file" << false << colleague << none << none << none << "";
         QTest::newRow("a lock left by the owner's run that was killed")
             << "dead lock" << false << colleague << none << none << none << "";
+        QTest::newRow("the lock of the owner's run that was killed, her umask 077")
+            << "dead lock, umask 077" << false << colleague << none << none << none << "";
         QTest::newRow("a lock whose run's number another program now has")
             << "reused lock" << false << colleague << none << none << none << "";
         QTest::newRow("the owner's unsaved input in her private client")
@@ -1830,6 +1832,17 @@ class TestStartup : public QObject {
             setAccess(working, QStringLiteral("0600"));
         } else if (state == QLatin1String("read-only working file")) {
             setAccess(working, QStringLiteral("0444"));
+        } else if (state == QLatin1String("dead lock, umask 077")) {
+            // The program's own lock, made under a umask that gives the
+            // group nothing.
+            QCOMPARE(member::runAs(member::kOwner, member::kOffice,
+                                   [&] {
+                                       ::umask(077);
+                                       if (!app::acquireInstanceLock(home).release()) return 1;
+                                       ::_exit(0);  // killed with the lock held
+                                   }),
+                     0);
+            QVERIFY(QFile::exists(lock));
         } else if (state == QLatin1String("dead lock")) {
             QCOMPARE(member::runAs(member::kOwner, member::kOffice,
                                    [&] {
