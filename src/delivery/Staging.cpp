@@ -81,23 +81,35 @@ bool stillRuns(qint64 pid, const QByteArray& started) {
     return fields.size() > 19 && fields[19] == started && fields[0] != "Z";
 }
 
+// The owner of the process `pid` (-1 when there is none).
+uid_t ownerOfProcess(qint64 pid) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(QStringLiteral("/proc/%1").arg(pid)).constData(), &st) == 0
+               ? st.st_uid
+               : uid_t(-1);
+}
+
 // The run noted in `stagingPath` is ended, unless its supervisor's id now
 // names another process (then the run is long gone). The supervisor got
 // its caller's death signal and is ending everything beneath it; it is
 // told so again and waited for, so that nothing of the package writes
-// once the kept files are put back. Its group goes after it (what stayed
-// in the group when the supervisor itself was killed outright); an id in
-// use as a group is not given to a new process.
+// once the kept files are put back. What stayed in its group goes after it
+// (what was left when the supervisor itself was killed outright). Only the
+// processes of whoever wrote the note are its run's: a note that another
+// member of the office put in a folder of that name never has a start (an
+// administrator's least of all) signal anyone else's processes.
 void endAbandonedPackage(const QString& stagingPath) {
-    const std::optional<QByteArray> note = app::readPlainFileStart(
-        stagingPath + QLatin1Char('/') + QLatin1String(kPackageGroupName), kNoteMaxBytes);
-    if (!note) return;
+    const QString notePath = stagingPath + QLatin1Char('/') + QLatin1String(kPackageGroupName);
+    const std::optional<QByteArray> note = app::readPlainFileStart(notePath, kNoteMaxBytes);
+    struct stat noted {};
+    if (!note || ::lstat(QFile::encodeName(notePath).constData(), &noted) != 0) return;
+    const uid_t writer = noted.st_uid;
     const QList<QByteArray> parts = note->trimmed().split(' ');
     bool ok = false;
     const qint64 pid = parts.value(0).toLongLong(&ok);
     if (!ok || pid <= 1) return;
     const QByteArray started = processStartTime(pid);
-    if (!started.isEmpty() && started != parts.value(1)) return;
+    if (!started.isEmpty() && (started != parts.value(1) || ownerOfProcess(pid) != writer)) return;
     if (!started.isEmpty()) {
         ::kill(pid_t(pid), SIGHUP);
         // A ceiling for a machine as busy as it gets; the supervisor ends
@@ -105,7 +117,24 @@ void endAbandonedPackage(const QString& stagingPath) {
         const QDeadlineTimer ceiling(60000);
         while (stillRuns(pid, started) && !ceiling.hasExpired()) QThread::msleep(10);
     }
-    ::kill(-pid_t(pid), SIGKILL);
+    // The group at once where the note is this user's own (an id in use as
+    // a group is not given to a new process); another's run (an
+    // administrator's start after a member's update), process by process,
+    // those of the note's writer alone.
+    if (writer == ::geteuid()) {
+        ::kill(-pid_t(pid), SIGKILL);
+        return;
+    }
+    const QStringList processes =
+        QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& name : processes) {
+        const qint64 member = name.toLongLong(&ok);
+        if (!ok || member <= 1) continue;
+        const QList<QByteArray> fields = statFields(member);
+        // The group is the third field after the name (field 5).
+        if (fields.size() > 2 && fields[2].toLongLong() == pid && ownerOfProcess(member) == writer)
+            ::kill(pid_t(member), SIGKILL);
+    }
 }
 
 // The copies of the installed files lie in the staging folder under these

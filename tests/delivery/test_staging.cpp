@@ -53,18 +53,36 @@ class TestStaging : public QObject {
 
     // The noted group is ended when its leader is the process noted (or
     // gone); a leader id that now names another process (another start
-    // time) is left alone.
+    // time) is left alone. Only the processes of whoever wrote the note are
+    // its run's: a note another member of the office put in a folder of
+    // that name, naming a run of someone else's, ends nothing, an
+    // administrator's start least of all.
     void packageLeftRunning_data() {
         QTest::addColumn<bool>("sameStart");
-        QTest::newRow("the package noted") << true;
-        QTest::newRow("its id given to another process") << false;
+        QTest::addColumn<uint>("runner");  // whose package it is
+        QTest::addColumn<uint>("noter");   // who wrote the note
+        QTest::addColumn<bool>("ended");
+        const uint root = 0;
+        const uint colleague = member::kColleague;
+        QTest::newRow("the package noted") << true << root << root << true;
+        QTest::newRow("its id given to another process") << false << root << root << false;
+        QTest::newRow("a run of someone else's, noted by a member")
+            << true << root << colleague << false;
+        QTest::newRow("a member's run, noted by her") << true << colleague << colleague << true;
     }
     void packageLeftRunning() {
         QFETCH(bool, sameStart);
+        QFETCH(uint, runner);
+        QFETCH(uint, noter);
+        QFETCH(bool, ended);
+        if ((runner | noter) != 0 && !member::possible()) QSKIP(member::whyNot());
         QTemporaryDir dir;
         // A package in a group of its own that started a second process.
         QProcess package;
-        package.setChildProcessModifier([] { ::setpgid(0, 0); });
+        package.setChildProcessModifier([runner] {
+            ::setpgid(0, 0);
+            if (runner != 0) member::become(runner, member::kOffice);
+        });
         package.start(QStringLiteral("/bin/sh"),
                       {QStringLiteral("-c"), QStringLiteral("sleep 300 & echo $!; wait")});
         QVERIFY(package.waitForReadyRead(60000));
@@ -74,15 +92,19 @@ class TestStaging : public QObject {
         QVERIFY(delivery::processStartTime(background) != QByteArray());
         const QString folder = dir.filePath(QStringLiteral(".work-dead"));
         QVERIFY(QDir().mkpath(folder));
-        QFile note(folder + QLatin1Char('/') + QLatin1String(delivery::kPackageGroupName));
+        const QString notePath =
+            folder + QLatin1Char('/') + QLatin1String(delivery::kPackageGroupName);
+        QFile note(notePath);
         QVERIFY(note.open(QIODevice::WriteOnly));
         note.write(QByteArray::number(package.processId()) + ' ' +
                    (sameStart ? started : QByteArray("1")) + '\n');
         note.close();
+        if (noter != 0)
+            QCOMPARE(::chown(QFile::encodeName(notePath).constData(), noter, member::kOffice), 0);
 
         delivery::removeAbandonedStaging(dir.path(), QStringLiteral(".work-"));
         QCOMPARE(staging(dir.path()), QStringList());
-        if (sameStart) {
+        if (ended) {
             QVERIFY(package.waitForFinished(60000));
             QCOMPARE(package.exitStatus(), QProcess::CrashExit);
             // The second one too (gone, or waiting to be reaped).
