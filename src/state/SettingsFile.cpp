@@ -323,8 +323,8 @@ ParsedLine headingFault(const HeadingShape& h, const QString& name, const MeantS
 // The one place that tells a heading: the parser reads by it, and the
 // boxes show and mend by it. With `layout`, a name misspelt or in
 // full-width letters is mended into its section's; a line that names a
-// section alone, in quotes or with a colon ("Mail", "\"Mail\"", "Mail:") is
-// one too.
+// section alone, in quotes or with a colon ("Mail", "\"Mail\"", "Mail:"),
+// or misspells it alone ("Mial"), is one too.
 std::optional<ParsedLine> readHeading(const QString& text, const SettingsLayout* layout) {
     const HeadingShape h = headingShape(text);
     const QString name = headingName(h.name);
@@ -339,8 +339,10 @@ std::optional<ParsedLine> readHeading(const QString& text, const SettingsLayout*
     // A line that starts with a square bracket is a heading whatever
     // follows; any other only where nothing else is meant: a name alone
     // in brackets (a section's with text after it, kept as a note), a word
-    // before a colon that is no key's name, a section's name in quotes or
-    // alone (else it may be the half of a wrapped password).
+    // before a colon that is no key's name, a section's name in quotes, a
+    // section's name alone or one word that misspells it and is no key's
+    // name ("Mial", "Mail1"; any other word may be the half of a wrapped
+    // password).
     if (!QStringView(kOpeners).contains(text.front())) {
         if (h.opens > 0 || h.closes > 0) {
             if (!plainName(name) || (!noteAfter && !(h.closes > 0 && meant.section)))
@@ -352,7 +354,7 @@ std::optional<ParsedLine> readHeading(const QString& text, const SettingsLayout*
                 return std::nullopt;
         } else if (h.quotes) {
             if (!meant.section) return std::nullopt;
-        } else if (!meant.exact) {
+        } else if (!meant.exact && (!meant.section || !oneWord(name) || keyName(*layout, name))) {
             return std::nullopt;
         }
     }

@@ -205,10 +205,11 @@ class SettingsFile {
 // A value, on the line and in the advice, is shown only where `layout`
 // knows its key, in the line's section, as one that holds no secret. A
 // line that looks like a heading (a name alone in any brackets, or with a
-// colon; a section's name in quotes or alone: "「Mail」", "Mail:", "Mail")
-// is shown and advised as a heading, never as a note: mended into the
-// section of `layout` it names or misspells by a letter ("「Mial」" into
-// [Mail]), else with the sections `layout` takes named.
+// colon; a section's name in quotes or alone, or misspelt alone:
+// "「Mail」", "Mail:", "Mail", "Mial") is shown and advised as a heading,
+// never as a note: mended into the section of `layout` it names or
+// misspells by a letter ("「Mial」" into [Mail]), else with the sections
+// `layout` takes named.
 QString settingsFaultMessage(const QString& file, const SettingsFault& fault,
                              const SettingsLayout& layout = {},
                              SettingsCheck when = SettingsCheck::AtStart);

@@ -1177,6 +1177,12 @@ class TestStartup : public QObject {
             << QByteArray("[[Mail]]") << 0 << 11 << ftpThenMailAccount;
         QTest::newRow("a heading in doubled lenticular brackets")
             << QByteArray("【【Mail】】") << 0 << 1 << ftpThenMail;
+        // A section's name misspelt alone on its line is the heading too,
+        // for the box as for the reading: never advised as a note.
+        QTest::newRow("a misspelt section's name alone above the mail account")
+            << QByteArray("Mial") << 0 << 1 << ftpThenMailAccount;
+        QTest::newRow("a section's name and a digit alone above the mail account")
+            << QByteArray("Mail1") << 0 << 11 << ftpThenMailAccount;
     }
     void theSettingsBoxAdviceFollowedStarts() {
         QFETCH(QByteArray, typed);
