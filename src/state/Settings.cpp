@@ -50,6 +50,11 @@ constexpr ProfileKey kProfileKeys[] = {
 constexpr int kLargest = std::numeric_limits<int>::max();
 
 SettingKey text(const char* name) { return {QLatin1String(name), SettingKind::Text, 0, 0, {}, {}}; }
+SettingKey account(const char* name) {
+    SettingKey k = text(name);
+    k.account = true;
+    return k;
+}
 SettingKey secret(const char* name) {
     return {QLatin1String(name), SettingKind::Secret, 0, 0, {}, {}};
 }
@@ -74,7 +79,7 @@ SettingKey tls(const char* name) {
 SettingsSection mailSection() {
     return {
         QStringLiteral("Mail"),
-        {text("Send"), text("Receive"), text("User"), secret("Password"), text("From"),
+        {text("Send"), text("Receive"), account("User"), secret("Password"), text("From"),
          oneOf("StartTls", {0, 1}, QStringLiteral("1（STARTTLS を必ず使う）または 0（使わない）")),
          text("CaFile")}};
 }
@@ -82,7 +87,7 @@ std::vector<SettingKey> timeoutKeys() {
     return {seconds("ConnectTimeout"), seconds("StallTimeout")};
 }
 SettingsSection ftpSection(const QString& name, std::vector<SettingKey> passwords) {
-    std::vector<SettingKey> keys{text("Host"), port("Port"), text("User")};
+    std::vector<SettingKey> keys{text("Host"), port("Port"), account("User")};
     keys.insert(keys.end(), passwords.begin(), passwords.end());
     keys.insert(keys.end(), {text("Folder"), tls("Tls"), text("CaFile")});
     return {name, keys};

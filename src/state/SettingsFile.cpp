@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <limits>
+#include <set>
 
 namespace app {
 
@@ -323,8 +324,8 @@ ParsedLine headingFault(const HeadingShape& h, const QString& name, const MeantS
 // The one place that tells a heading: the parser reads by it, and the
 // boxes show and mend by it. With `layout`, a name misspelt or in
 // full-width letters is mended into its section's; a line that names a
-// section alone, in quotes or with a colon ("Mail", "\"Mail\"", "Mail:") is
-// one too.
+// section alone, in quotes or with a colon ("Mail", "\"Mail\"", "Mail:"),
+// or misspells it alone ("Mial"), is one too.
 std::optional<ParsedLine> readHeading(const QString& text, const SettingsLayout* layout) {
     const HeadingShape h = headingShape(text);
     const QString name = headingName(h.name);
@@ -339,8 +340,10 @@ std::optional<ParsedLine> readHeading(const QString& text, const SettingsLayout*
     // A line that starts with a square bracket is a heading whatever
     // follows; any other only where nothing else is meant: a name alone
     // in brackets (a section's with text after it, kept as a note), a word
-    // before a colon that is no key's name, a section's name in quotes or
-    // alone (else it may be the half of a wrapped password).
+    // before a colon that is no key's name, a section's name in quotes, a
+    // section's name alone or one word that misspells it and is no key's
+    // name ("Mial", "Mail1"; any other word may be the half of a wrapped
+    // password).
     if (!QStringView(kOpeners).contains(text.front())) {
         if (h.opens > 0 || h.closes > 0) {
             if (!plainName(name) || (!noteAfter && !(h.closes > 0 && meant.section)))
@@ -352,7 +355,7 @@ std::optional<ParsedLine> readHeading(const QString& text, const SettingsLayout*
                 return std::nullopt;
         } else if (h.quotes) {
             if (!meant.section) return std::nullopt;
-        } else if (!meant.exact) {
+        } else if (!meant.exact && (!meant.section || !oneWord(name) || keyName(*layout, name))) {
             return std::nullopt;
         }
     }
@@ -470,6 +473,11 @@ QString fillIn(const QString& format, const QStringList& parts) {
         out += format.at(i);
     }
     return out;
+}
+
+// The mark of step `k` (counted from 0) of a box: ①, ②, … ⑳, then (21).
+QString stepMark(size_t k) {
+    return k < 20 ? QString(QChar(char16_t(u'①' + k))) : QStringLiteral("(%1)").arg(k + 1);
 }
 
 qsizetype firstOf(const QString& text, QStringView marks, qsizetype from = 0) {
@@ -867,16 +875,36 @@ QString SettingsFile::unusedLines(const QString& file, const SettingsLayout& lay
 
 QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout& layout,
                                       SettingsCheck when) const {
-    // Lines `first` to `last` (counted from 0) as a box names them.
-    auto span = [](size_t first, size_t last) {
-        return first == last ? QStringLiteral("%1行目").arg(first + 1)
-                             : QStringLiteral("%1行目～%2行目").arg(first + 1).arg(last + 1);
+    auto setting = [&](size_t j) {
+        const Line& l = lines_[j];
+        return !l.heading && !l.broken && !l.key.isEmpty();
     };
-    QStringList named;
-    size_t next = 0;  // the lines before it are named already
+    auto takenBy = [](const std::vector<const SettingsSection*>& sections, const QString& key) {
+        std::vector<const SettingsSection*> kept;
+        for (const SettingsSection* s : sections) {
+            if (s->key(key)) kept.push_back(s);
+        }
+        return kept;
+    };
+    // A run of lines of one section under the heading of another.
+    struct Run {
+        size_t first = 0;  // counted from 0
+        size_t last = 0;
+        const SettingsSection* under = nullptr;      // the section of the heading
+        std::vector<const SettingsSection*> owners;  // the sections it may be of
+        // Lines right above it that may be of either section, as the file
+        // does not tell: from `asked` up to `upper`, where its heading goes
+        // if they are the section's above (`above`).
+        std::optional<size_t> asked;
+        size_t upper = 0;
+        const SettingsSection* above = nullptr;
+        bool split = false;  // they may be split between the two
+    };
+    std::vector<Run> runs;
+    size_t next = 0;  // the lines before it are in a run already
     for (size_t i = 0; i < lines_.size(); ++i) {
         const Line& l = lines_[i];
-        if (i < next || l.broken || l.key.isEmpty()) continue;
+        if (i < next || !setting(i)) continue;
         const SettingsSection* section = sectionOf(layout, l.group);
         if (!section || section->key(l.key)) continue;
         // The sections whose key it is. A password's key alone tells
@@ -888,81 +916,202 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
             if (k && k->kind != SettingKind::Secret) owners.push_back(&s);
         }
         if (owners.empty()) continue;
-        auto takenBy = [&](const QString& key) {
-            std::vector<const SettingsSection*> kept;
-            for (const SettingsSection* s : owners) {
-                if (s->key(key)) kept.push_back(s);
-            }
-            return kept;
-        };
         // The lines below that go with it: up to a heading, a key none of
         // those sections takes, or a key written a second time.
         QStringList keys{l.key};
-        QStringList foreign{l.key};
         size_t last = i;
         for (size_t j = i + 1; j < lines_.size(); ++j) {
             const Line& m = lines_[j];
             if (m.heading || m.broken) break;
             if (m.key.isEmpty()) continue;
-            const std::vector<const SettingsSection*> kept = takenBy(m.key);
+            const std::vector<const SettingsSection*> kept = takenBy(owners, m.key);
             if (kept.empty() || keys.contains(m.key, Qt::CaseInsensitive)) break;
             owners = kept;
             keys << m.key;
-            if (!section->key(m.key)) foreign << m.key;
             last = j;
         }
-        // Lines right above it that either section may hold (User,
-        // Password): whether the heading goes above them or below cannot
-        // be told, and the wrong place gives one server's account to the
-        // other.
-        QStringList above;
-        size_t first = i;
-        while (first > next) {
-            const Line& m = lines_[first - 1];
-            if (m.heading || m.broken || m.key.isEmpty() || takenBy(m.key).empty() ||
-                keys.contains(m.key, Qt::CaseInsensitive) ||
-                above.contains(m.key, Qt::CaseInsensitive))
-                break;
-            above.prepend(m.key);
-            --first;
-        }
+        Run run;
+        run.first = i;
+        run.last = last;
+        run.under = section;
+        run.owners = std::move(owners);
+        runs.push_back(std::move(run));
         next = last + 1;
+    }
+    if (runs.empty()) return QString();
+
+    // Lines right above a run whose keys both its section and the one above
+    // take (User, Password): the wrong side of the heading would give one
+    // server's account to the other. Where the file tells whose they are
+    // (a key the lines above or below hold already, a password the section
+    // above takes none of), the heading goes there; else the box asks. From the last run up: a run
+    // takes the lines at the end of the one above it before that one looks above.
+    for (size_t k = runs.size(); k-- > 0;) {
+        Run& run = runs[k];
+        if (run.owners.size() != 1) continue;
+        const SettingsSection* owner = run.owners.front();
+        Run* prev = k > 0 ? &runs[k - 1] : nullptr;
+        // Right below the run before it, with no line of the heading's
+        // section between (a password that run could not take, say), the
+        // lines above are that run's.
+        bool adjoins = prev != nullptr;
+        for (size_t j = prev ? prev->last + 1 : 0; adjoins && j < run.first; ++j) {
+            adjoins = !lines_[j].heading && !lines_[j].broken &&
+                      !(setting(j) && run.under->key(lines_[j].key));
+        }
+        if (adjoins && prev->owners.size() != 1) continue;
+        const SettingsSection* above = adjoins ? prev->owners.front() : run.under;
+        const size_t bound = adjoins ? prev->first + 1 : prev ? prev->last + 1 : 0;
+        QStringList below;  // the run's keys
+        for (size_t j = run.first; j <= run.last; ++j) {
+            if (setting(j)) below << lines_[j].key;
+        }
+        std::vector<size_t> either;  // top down
+        std::set<size_t> ours;       // of them, those the run's for certain
+        for (size_t j = run.first; j-- > bound;) {
+            const Line& m = lines_[j];
+            if (m.heading || m.broken) break;
+            if (m.key.isEmpty()) continue;
+            const bool repeated = below.contains(m.key, Qt::CaseInsensitive) ||
+                                  std::any_of(either.begin(), either.end(), [&](size_t e) {
+                                      return sameName(lines_[e].key, m.key);
+                                  });
+            // A password's key the section above does not take is the run's,
+            // unless that section holds passwords of its own: it may be one
+            // of them mistyped ("Password" for "Password1" under [Ftp]).
+            const SettingKey* key = owner->key(m.key);
+            if (!key || repeated || (!above->key(m.key) && key->kind != SettingKind::Secret)) break;
+            if (!above->key(m.key) && !holdsSecret(*above)) ours.insert(j);
+            either.insert(either.begin(), j);
+        }
+        const size_t n = either.size();
+        if (n == 0) continue;
+        // Keys the lines above them hold already: such a line, and every
+        // one below it, is the run's.
+        QStringList held;
+        for (size_t j = either.front(); j-- > 0;) {
+            if (lines_[j].heading) break;
+            const bool before =
+                std::any_of(runs.begin(), runs.begin() + std::ptrdiff_t(k),
+                            [&](const Run& r) { return j >= r.first && j <= r.last; });
+            if (setting(j) && (adjoins ? j >= prev->first : !before)) held << lines_[j].key;
+            if (adjoins && j == prev->first) break;
+        }
+        // The heading goes before either[c] (the run's first line for c ==
+        // n), above every line of a key the lines above hold already. A
+        // password next to an account's name tells nothing: it may as well
+        // be the other section's, whose account's name stands further off.
+        size_t high = n;
+        for (size_t j = 0; j < n && high == n; ++j) {
+            if (ours.count(either[j]) || held.contains(lines_[either[j]].key, Qt::CaseInsensitive))
+                high = j;
+        }
+        if (high < n) run.first = either[high];
+        if (high > 0) {
+            run.asked = either.front();
+            run.upper = run.first;
+            run.above = above;
+            run.split = high > 1;
+        }
+        // The run above ends where this one, or the lines asked about, begin.
+        if (adjoins) {
+            for (size_t j = run.asked.value_or(run.first); j-- > prev->first;) {
+                if (setting(j)) {
+                    prev->last = j;
+                    break;
+                }
+            }
+        }
+    }
+
+    // Several places are said in the order they are to be written in: each
+    // by its number as the file stands once the headings before it are
+    // written, and by its line's text, which holds in any order.
+    QStringList steps;
+    for (size_t k = 0; k < runs.size(); ++k) {
+        const Run& run = runs[k];
+        auto number = [&](size_t j) { return QString::number(j + 1 + k); };
+        auto place = [&](size_t j, const SettingsSection* s) {
+            return QStringLiteral("%1行目「%2」")
+                .arg(number(j), shownLine(withoutBlanks(QString::fromUtf8(lines_[j].raw)), s->name,
+                                          layout, adviceMasks()));
+        };
+        QStringList keys;
+        QStringList foreign;
+        for (size_t j = run.first; j <= run.last; ++j) {
+            if (!setting(j)) continue;
+            keys << lines_[j].key;
+            if (!run.under->key(lines_[j].key)) foreign << lines_[j].key;
+        }
         QStringList headings;
-        for (const SettingsSection* s : owners) headings << QStringLiteral("[%1]").arg(s->name);
+        for (const SettingsSection* s : run.owners) headings << QStringLiteral("[%1]").arg(s->name);
         const QString owner = headings.join(QStringLiteral(" か "));
         QString said =
-            QStringLiteral("%1：%2 は、").arg(span(i, last), keys.join(QStringLiteral("、"))) +
+            (run.first == run.last
+                 ? QStringLiteral("%1行目").arg(number(run.first))
+                 : QStringLiteral("%1行目～%2行目").arg(number(run.first), number(run.last))) +
+            QStringLiteral("：%1 は、").arg(keys.join(QStringLiteral("、"))) +
             QStringLiteral(
                 "%1 の設定名です（%2 は [%3] にはありません）。%1 の見出しが抜けているか、メモ"
                 "にされたため、[%3] の設定として読まれています。")
-                .arg(owner, foreign.join(QStringLiteral("、")), section->name);
-        if (owners.size() > 1) {
+                .arg(owner, foreign.join(QStringLiteral("、")), run.under->name);
+        if (run.owners.size() > 1) {
             said += QStringLiteral(
-                        "どの項目の設定かを確かめて、その設定の最初の行の前に、その項目の見出しを"
-                        "書いて下さい（%1 のどれか）。")
-                        .arg(headings.join(QStringLiteral("、")));
-        } else if (!above.isEmpty()) {
+                "どの項目の設定か、この設定ファイルからは分かりません。確かめて、次のどれかに"
+                "して下さい。");
+            for (const SettingsSection* s : run.owners) {
+                said +=
+                    QStringLiteral("\r・[%1] の設定であれば：%2の前に、[%1] の見出しを書く（[%1]）")
+                        .arg(s->name, place(run.first, s));
+            }
+        } else if (run.asked) {
+            QStringList asked;
+            bool accounts = true;
+            for (size_t j = *run.asked; j < run.upper; ++j) {
+                if (!setting(j)) continue;
+                asked << QStringLiteral("%1行目の %2").arg(number(j), lines_[j].key);
+                const SettingKey* key = run.above->key(lines_[j].key);
+                if (!key) key = run.owners.front()->key(lines_[j].key);
+                accounts = accounts && key && (key->account || key->kind == SettingKind::Secret);
+            }
+            const QString what =
+                accounts ? QStringLiteral("アカウントのもの") : QStringLiteral("設定");
             said += QStringLiteral(
-                        "すぐ上の%1の %2 は、[%3] にも %4 にもある設定名です。%4 の見出しを、%4 "
-                        "の設定の最初の行の前に書いて下さい（%5行目の前、またはその上の行が %4 の"
-                        "設定であれば%6行目の前）。")
-                        .arg(span(first, i - 1), above.join(QStringLiteral("、")), section->name,
-                             owner, QString::number(i + 1), QString::number(first + 1));
+                        "すぐ上の%1 は、[%2] と %3 のどちらの%4か、この設定ファイルからは"
+                        "分かりません。確かめて、%3 の見出しを、次のどちらかの場所に書いて"
+                        "下さい。\r・[%2] の%4であれば：%5の前（%3）\r・%3 の%4であれば："
+                        "%6の前（%3）")
+                        .arg(asked.join(QStringLiteral("、")), run.above->name, owner, what,
+                             place(run.upper, run.owners.front()),
+                             place(*run.asked, run.owners.front()));
+            if (run.split) {
+                said += QStringLiteral(
+                            "\r（行ごとに違うときは、%1 の設定の最初の行の前に書いて下さい。）")
+                            .arg(owner);
+            }
         } else {
-            said += QStringLiteral("%1行目の前に、%2 の見出しを書いて下さい（%2）。")
-                        .arg(QString::number(i + 1), owner);
+            said += QStringLiteral("%1の前に、%2 の見出しを書いて下さい（%2）。")
+                        .arg(place(run.first, run.owners.front()), owner);
         }
-        named << said;
+        if (runs.size() > 1) said.prepend(stepMark(k) + QLatin1Char(' '));
+        steps << said;
     }
-    if (named.isEmpty()) return QString();
+    const QString order =
+        runs.size() < 2
+            ? QString()
+            : QStringLiteral(
+                  "次の①～%1の順に、上から一つずつ見出しを書き入れて下さい。行の番号は、それより前"
+                  "の見出しを書き入れた後の番号です（見出しを1行書き入れると、その下の行は1行ずつ"
+                  "下にずれます）。\r\r")
+                  .arg(stepMark(runs.size() - 1));
     return QStringLiteral(
                "設定ファイル「%1」に、ほかの項目の設定が、その項目の見出しのないまま書かれて"
-               "いるため、%2。\r\r%3\r\r"
+               "いるため、%2。\r\r%3%4\r\r"
                "見出しのない行は、その上の項目の設定として読まれます。パスワードやアカウントが"
                "ほかのサーバーに送られないよう、見出しを書くまで、この設定ファイルは使いません。"
-               "\r\r%4")
-        .arg(QDir::toNativeSeparators(file), cannotGoOn(when), named.join(QStringLiteral("\r\r")),
-             mendAndRetry(when));
+               "\r\r%5")
+        .arg(QDir::toNativeSeparators(file), cannotGoOn(when), order,
+             steps.join(QStringLiteral("\r\r")), mendAndRetry(when));
 }
 
 QString SettingsFile::repeatedKeys(const QString& file, const SettingsLayout& layout,

@@ -71,6 +71,9 @@ struct SettingKey {
     // An empty value is taken, as the key written without one: it says
     // none (a date left for the company record, no region).
     bool empty = false;
+    // The name an account signs on with: a box that cannot tell whose such
+    // a line (or a password's) is asks whose account it is.
+    bool account = false;
 };
 
 // The sections a program reads from its settings file, each with the keys
@@ -145,7 +148,12 @@ class SettingsFile {
     // ("Send", "Receive" under [GradingFtp]): that section's heading is
     // missing above them (lost, or made a note), and the box names it and
     // where it goes; "" when there is none. A password's key alone names
-    // no section.
+    // no section. Several places are named in the order they are written
+    // in, each by its number as the file stands once the headings before
+    // it are written, and by the text of its line. Lines right above such
+    // a run whose keys both sections take ("User", "Password"), where the
+    // file does not tell whose they are, are named by their keys, and the
+    // box asks whose they are, with the place for each answer.
     QString missingHeadings(const QString& file, const SettingsLayout& layout,
                             SettingsCheck when = SettingsCheck::AtStart) const;
     // Every key of `layout` written more than once in its section, each
@@ -205,10 +213,11 @@ class SettingsFile {
 // A value, on the line and in the advice, is shown only where `layout`
 // knows its key, in the line's section, as one that holds no secret. A
 // line that looks like a heading (a name alone in any brackets, or with a
-// colon; a section's name in quotes or alone: "「Mail」", "Mail:", "Mail")
-// is shown and advised as a heading, never as a note: mended into the
-// section of `layout` it names or misspells by a letter ("「Mial」" into
-// [Mail]), else with the sections `layout` takes named.
+// colon; a section's name in quotes or alone, or misspelt alone:
+// "「Mail」", "Mail:", "Mail", "Mial") is shown and advised as a heading,
+// never as a note: mended into the section of `layout` it names or
+// misspells by a letter ("「Mial」" into [Mail]), else with the sections
+// `layout` takes named.
 QString settingsFaultMessage(const QString& file, const SettingsFault& fault,
                              const SettingsLayout& layout = {},
                              SettingsCheck when = SettingsCheck::AtStart);

@@ -20,6 +20,8 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <set>
+#include <utility>
 
 #include "OtherMember.h"
 #include "ShellTestSupport.h"
@@ -65,30 +67,42 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 }
 
 // A line a settings box offers as mended, as a user follows it: in place
-// of line `line`, or before it (a heading missing above it).
+// of line `line`, or before it (a heading missing above it). `answer`: the
+// section of the answer to the box's question it is offered for ("[Mail]
+// のアカウントのものであれば…"), asked in paragraph `part`; empty: whatever
+// the answer.
 struct Mend {
     int line = 0;
     bool before = false;
     QByteArray text;
+    QString answer;
+    int part = 0;
 };
 // The mended lines of box `text` that read as a line of the file (a
 // heading, a setting, a note), each in parentheses after the line it is
-// for ("5行目：…", "5行目の前に…").
+// for ("5行目：…", "5行目「Send=…」の前に…"), in the order the box gives them.
 std::vector<Mend> mendsOf(const QString& text) {
     std::vector<Mend> mends;
     Mend at;
     QRegularExpressionMatchIterator it =
-        QRegularExpression(QStringLiteral("(\\d+)行目(の前に)?|（([^（）]*)）")).globalMatch(text);
+        QRegularExpression(QStringLiteral("(\\d+)行目(?:「.*?」(?=の前))?(の前)?|（([^（）]*)）|"
+                                          "\\[(\\w+)\\] の(?:アカウントのもの|設定)であれば|\r\r"))
+            .globalMatch(text);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
         if (m.capturedStart(1) >= 0) {
             at.line = m.captured(1).toInt();
             at.before = m.capturedStart(2) >= 0;
-            continue;
+        } else if (m.capturedStart(4) >= 0) {
+            at.answer = m.captured(4);
+        } else if (m.capturedStart(3) >= 0) {
+            at.text = m.captured(3).toUtf8();
+            if (!at.text.trimmed().isEmpty() && !app::SettingsFile::parse(at.text).fault())
+                mends.push_back(at);
+        } else {
+            at.answer.clear();
+            ++at.part;
         }
-        at.text = m.captured(3).toUtf8();
-        if (!at.text.trimmed().isEmpty() && !app::SettingsFile::parse(at.text).fault())
-            mends.push_back(at);
     }
     return mends;
 }
@@ -1195,11 +1209,16 @@ class TestStartup : public QObject {
     void theSettingsBoxAdviceFollowedStarts_data() {
         QTest::addColumn<QByteArray>("typed");  // the first line of [Install], or the key's line
         // The mended line taken, of those the box offers; -1: no box. With
-        // another section's lines (`tail`), every mended line each box
-        // offers is followed, round after round, until the program starts.
+        // another section's lines (`tail`), each box is followed as its
+        // reader would, round after round, until the program starts: the
+        // places it names for several lines all, in the order it gives
+        // them; several mends of one line each on its own; and a question
+        // answered as the file's writer knows (the FTP server's lines of
+        // `tail` are those above "@", the mail's those below it).
         QTest::addColumn<int>("follow");
         QTest::addColumn<int>("mode");
-        // Lines after [Install]; `typed` takes the place of the one "@".
+        // Lines after [Install]; `typed` takes the place of the one "@"
+        // (nothing: the line is gone).
         QTest::addColumn<QByteArrayList>("tail");
         QTest::newRow("a note after a heading")
             << QByteArray("[Install] ; 北海道の設定") << -1 << 1 << QByteArrayList{};
@@ -1279,6 +1298,48 @@ class TestStartup : public QObject {
             << QByteArray("[[Mail]]") << 0 << 11 << ftpThenMailAccount;
         QTest::newRow("a heading in doubled lenticular brackets")
             << QByteArray("【【Mail】】") << 0 << 1 << ftpThenMail;
+        // A section's name misspelt alone on its line is the heading too,
+        // for the box as for the reading: never advised as a note.
+        QTest::newRow("a misspelt section's name alone above the mail account")
+            << QByteArray("Mial") << 0 << 1 << ftpThenMailAccount;
+        QTest::newRow("a section's name and a digit alone above the mail account")
+            << QByteArray("Mail1") << 0 << 11 << ftpThenMailAccount;
+        // Both headings lost: the FTP lines end with its account, the mail
+        // lines have no password (asked for at each use). One box names
+        // both places, in the order to write them, each numbered as the
+        // file stands when it is reached; a password after the FTP
+        // account's name may be either's, and the box asks whose.
+        const QByteArrayList bothLost{"[Network]",
+                                      "CheckHost=www.example.jp",
+                                      "Host=ftp.example.jp",
+                                      "Folder=/kaku/dv_file/",
+                                      "User=ftp-user",
+                                      "Password=kaku2024x",
+                                      "@",
+                                      "Send=smtp://mail.example.jp:587",
+                                      "Receive=pop3://mail.example.jp",
+                                      "User=mail-user",
+                                      "From=office@example.jp"};
+        QTest::newRow("both headings lost, the mail without a password")
+            << QByteArray() << 0 << 1 << bothLost;
+        QByteArrayList bothLostWithPassword = bothLost;
+        bothLostWithPassword.insert(bothLost.indexOf("User=mail-user") + 1, "Password=mail2024x");
+        QTest::newRow("both headings lost, each with a password")
+            << QByteArray() << 0 << 11 << bothLostWithPassword;
+        // An account right above the mail lines, their heading lost: it may
+        // be either server's, and the box asks, offering no place first.
+        const QByteArrayList mail{"Send=smtp://mail.example.jp:587",
+                                  "Receive=pop3://mail.example.jp", "From=office@example.jp"};
+        QTest::newRow("the mail account above the mail lines, their heading lost")
+            << QByteArray() << 0 << 1
+            << QByteArrayList{"[GradingFtp]", "Host=ftp.example.jp", "@", "User=mail-user",
+                              "Password=mail2024x"} +
+                   mail;
+        QTest::newRow("the FTP account above the mail lines, their heading lost")
+            << QByteArray() << 0 << 11
+            << QByteArrayList{"[GradingFtp]", "Host=ftp.example.jp", "User=ftp-user",
+                              "Password=ftp2024x", "@"} +
+                   mail;
     }
     void theSettingsBoxAdviceFollowedStarts() {
         QFETCH(QByteArray, typed);
@@ -1297,7 +1358,11 @@ class TestStartup : public QObject {
                              : typed.startsWith('[')          ? 0
                              : typed.startsWith("Prefecture") ? 3
                                                               : 2;
-        lines[at] = typed;
+        if (typed.isEmpty()) {
+            lines.removeAt(at);
+        } else {
+            lines[at] = typed;
+        }
         const QString settings = app::settingsPath(app.path());
         const QString working = app.file(QStringLiteral("Dorvane.dat"));
         platform::MessageRecorder boxes;
@@ -1324,14 +1389,17 @@ class TestStartup : public QObject {
                 const app::CheckedSettings ini = app::readSettings(settings);
                 const qsizetype mail = tail.indexOf("@");
                 for (const char* key : {"User", "Password"}) {
-                    QString ftp = QStringLiteral("<none>");
-                    for (const QByteArray& l : tail.mid(1, mail - 1)) {
-                        if (l.startsWith(QByteArray(key) + '='))
-                            ftp = QString::fromUtf8(l.mid(l.indexOf('=') + 1));
+                    for (const auto& [group, own] : {std::pair{"GradingFtp", tail.mid(1, mail - 1)},
+                                                     std::pair{"Mail", tail.mid(mail + 1)}}) {
+                        QString written = QStringLiteral("<none>");
+                        for (const QByteArray& l : own) {
+                            if (l.startsWith(QByteArray(key) + '='))
+                                written = QString::fromUtf8(l.mid(l.indexOf('=') + 1));
+                        }
+                        QCOMPARE(ini.find(QLatin1String(group), QLatin1String(key))
+                                     .value_or(QStringLiteral("<none>")),
+                                 written);
                     }
-                    QCOMPARE(ini.find(QStringLiteral("GradingFtp"), QLatin1String(key))
-                                 .value_or(QStringLiteral("<none>")),
-                             ftp);
                 }
                 for (const QByteArray& l : tail.mid(mail + 1)) {
                     QCOMPARE(ini.value(QStringLiteral("Mail"),
@@ -1347,7 +1415,7 @@ class TestStartup : public QObject {
             QCOMPARE(boxes.boxes()[0].title, QStringLiteral("設定エラー"));
             QCOMPARE(readBytes(working), before);
             // A box names the line; no password is shown.
-            if (round == 0 && !typed.startsWith(';')) {
+            if (round == 0 && !typed.isEmpty() && !typed.startsWith(';')) {
                 QVERIFY2(
                     text.contains(
                         QStringLiteral("%1行目：%2").arg(at + 1).arg(QString::fromUtf8(typed))),
@@ -1356,19 +1424,63 @@ class TestStartup : public QObject {
             QVERIFY2(!text.contains(QStringLiteral("2024x")), qPrintable(text));
             QVERIFY2(round < 4, qPrintable(text));
             const std::vector<Mend> mends = mendsOf(text);
-            std::vector<Mend> taken = mends;
+            auto apply = [](QByteArrayList& lines, const Mend& m) {
+                if (m.before) {
+                    lines.insert(m.line - 1, m.text);
+                } else {
+                    lines[m.line - 1] = m.text;
+                }
+            };
+            // Each way of following the box, on its own.
+            std::vector<std::vector<Mend>> ways;
             if (tail.isEmpty()) {
                 QVERIFY2(size_t(follow) < mends.size(), qPrintable(text));
-                taken = {mends[size_t(follow)]};
-            }
-            QVERIFY2(!taken.empty(), qPrintable(text));
-            for (const Mend& m : taken) {
-                QByteArrayList mended = file;
-                if (m.before) {
-                    mended.insert(m.line - 1, m.text);
-                } else {
-                    mended[m.line - 1] = m.text;
+                ways = {{mends[size_t(follow)]}};
+            } else {
+                const qsizetype mail = tail.indexOf("@");
+                std::vector<Mend> steps;
+                QByteArrayList now = file;  // as it stands when a step is reached
+                for (size_t i = 0; i < mends.size();) {
+                    size_t end = i + 1;
+                    if (!mends[i].answer.isEmpty()) {
+                        // A question: the lines between its answers' places
+                        // are those it asks about.
+                        while (end < mends.size() && !mends[end].answer.isEmpty() &&
+                               mends[end].part == mends[i].part)
+                            ++end;
+                        QString owner;
+                        const auto [low, high] = std::minmax_element(
+                            mends.begin() + qsizetype(i), mends.begin() + qsizetype(end),
+                            [](const Mend& a, const Mend& b) { return a.line < b.line; });
+                        for (int l = low->line; l < high->line; ++l) {
+                            const qsizetype t = tail.indexOf(now[l - 1]);
+                            if (t > 0)
+                                owner = t < mail ? QStringLiteral("GradingFtp")
+                                                 : QStringLiteral("Mail");
+                        }
+                        const auto answer = std::find_if(
+                            mends.begin() + qsizetype(i), mends.begin() + qsizetype(end),
+                            [&](const Mend& m) { return m.answer == owner; });
+                        QVERIFY2(answer != mends.begin() + qsizetype(end), qPrintable(text));
+                        steps.push_back(*answer);
+                    } else {
+                        steps.push_back(mends[i]);
+                    }
+                    apply(now, steps.back());
+                    i = end;
                 }
+                QVERIFY2(!steps.empty(), qPrintable(text));
+                std::set<int> lines;
+                for (const Mend& m : steps) lines.insert(m.line);
+                if (lines.size() == steps.size()) {
+                    ways = {steps};
+                } else {
+                    for (const Mend& m : steps) ways.push_back({m});
+                }
+            }
+            for (const std::vector<Mend>& way : ways) {
+                QByteArrayList mended = file;
+                for (const Mend& m : way) apply(mended, m);
                 start(mended, round + 1);
                 if (QTest::currentTestFailed()) return;
             }

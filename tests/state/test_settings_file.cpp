@@ -224,17 +224,20 @@ class TestSettingsFile : public QObject {
                            "[T] の設定であれば"};
         QTest::newRow("an empty number") << QByteArray("[S]\nN=\n") << QStringList{"2行目：N="};
         // Another section's keys under a heading: the heading missing
-        // above them is named, with where it goes; where the lines right
-        // above may belong to either section, the place is left to the user.
+        // above them is named, with where it goes, by its number and its
+        // line; where the lines right above may belong to either section,
+        // the box asks whose they are, with the place of each answer.
         QTest::newRow("another section's keys under a heading made a note")
             << QByteArray("[S]\nK=1\n; [T]\nM=2\nK=3\nPassword=pr,og\n")
             << QStringList{"4行目～5行目：M、K は、[T] の設定名です（M は [S] にはありません）",
-                           "4行目の前に、[T] の見出しを書いて下さい（[T]）"};
+                           "4行目「M=2」の前に、[T] の見出しを書いて下さい（[T]）"};
         QTest::newRow("another section's key below a key of both")
             << QByteArray("[S]\nPassword=pr,og\nK=1\nM=2\n")
             << QStringList{"4行目：M は、[T] の設定名です",
-                           "すぐ上の3行目の K は、[S] にも [T] にもある設定名です",
-                           "（4行目の前、またはその上の行が [T] の設定であれば3行目の前）"};
+                           "すぐ上の3行目の K は、[S] と [T] のどちらの設定か、この設定ファイル"
+                           "からは分かりません",
+                           "・[S] の設定であれば：4行目「M=2」の前（[T]）",
+                           "・[T] の設定であれば：3行目「K=1」の前（[T]）"};
     }
     void unusedLines() {
         QFETCH(QByteArray, file);
