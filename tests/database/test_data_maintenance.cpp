@@ -94,7 +94,7 @@ class TestDataMaintenance : public QObject {
             << "private" << db::kErrPermissionDenied
             << "事業所「乙建設」（事業所番号 2）のデータファイル「data/000002.dat」を読み取る"
                "許可がないため、バックアップできません。読み取りの許可は、このファイルの所有者の"
-               "ユーザー番号 60010 の利用者か管理者に依頼して下さい。";
+               "yamada さんか管理者に依頼して下さい。";
     }
     void failedBackupKeepsTheEarlierOne() {
         QFETCH(QString, spoil);
