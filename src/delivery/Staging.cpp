@@ -229,7 +229,20 @@ bool KeptFiles::writeJournal(bool installed) {
 std::optional<KeptFiles> KeptFiles::fromJournal(const QString& folder, const QString& staging) {
     const std::optional<QByteArray> journal =
         app::readPlainFileStart(inFolder(staging, kJournalName), kNoteMaxBytes);
-    if (!journal) return std::nullopt;
+    struct stat js {};
+    if (!journal ||
+        ::lstat(QFile::encodeName(inFolder(staging, kJournalName)).constData(), &js) != 0)
+        return std::nullopt;
+    // The journal is put back in its writer's name, and never does more
+    // than she may: another member's journal (or copy) planted in a folder
+    // of that name changes no file she may not read and write, whoever's
+    // start finds it.
+    const uid_t writer = js.st_uid;
+    const auto hers = [&](const QString& name) {
+        const QString live = inFolder(folder, name);
+        return exists(live) ? db::mayUseAs(writer, live, db::Use::ReadWrite)
+                            : db::mayUseAs(writer, folder, db::Use::Write);
+    };
     const QList<QByteArray> lines = journal->split('\n');
     if (!lines.contains(kCopiesComplete) || lines.contains(kInstallComplete)) return std::nullopt;
     KeptFiles files(folder, staging);
@@ -240,8 +253,13 @@ std::optional<KeptFiles> KeptFiles::fromJournal(const QString& folder, const QSt
         if ((!kept && !absent) || name.isEmpty() || name.contains(QLatin1Char('/')) ||
             name == QLatin1String("..") || name == QLatin1String("."))
             continue;
+        if (!hers(name)) continue;
         // A copy that is gone was renamed back by an earlier edition.
-        if (kept && isRegularFile(inFolder(staging, kKeptPrefix + name))) files.kept_ << name;
+        const QString copy = inFolder(staging, kKeptPrefix + name);
+        struct stat cs {};
+        if (kept && isRegularFile(copy) && ::lstat(QFile::encodeName(copy).constData(), &cs) == 0 &&
+            cs.st_uid == writer)
+            files.kept_ << name;
         if (absent) files.absent_ << name;
     }
     return files;

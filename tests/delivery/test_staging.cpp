@@ -3,6 +3,7 @@
 // an abandoned one is ended with everything it started. The files an update
 // keeps go back as they were, their access too, whoever ran it.
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -122,6 +123,63 @@ class TestStaging : public QObject {
     // her next start put them back, each holds its old bytes with its
     // owner, group, permissions and list; a file that was not there is
     // gone again.
+    // What an update's journal puts back is done in its writer's name: a
+    // journal and copies that a member who may only read the settings and
+    // the client list planted in a folder of that name change neither, at
+    // the start of their owner or of an administrator.
+    void aPlantedUpdateJournalChangesNothing_data() {
+        QTest::addColumn<uint>("starter");
+        QTest::newRow("the owner's start") << uint(member::kOwner);
+        QTest::newRow("an administrator's start") << 0u;
+    }
+    void aPlantedUpdateJournalChangesNothing() {
+        QFETCH(uint, starter);
+        if (!member::possible()) QSKIP(member::whyNot());
+        if (!member::known()) QSKIP("the office's members are not in this test's user database");
+        QTemporaryDir dir;
+        const auto inDir = [&](const char* name) { return dir.filePath(QLatin1String(name)); };
+        const auto write = [](const QString& path, const QByteArray& bytes) {
+            QFile f(path);
+            return f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                   f.write(bytes) == bytes.size();
+        };
+        const auto read = [](const QString& path) {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
+        };
+        QVERIFY(write(inDir("dorvane.ini"), "[Mail]\nPassword=secret\n"));
+        QVERIFY(write(inDir("Jgmas.dat"), "the client list"));
+        QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7770)));
+        QVERIFY(member::shareWithTheOffice(dir.path(), true));
+        for (const char* name : {"dorvane.ini", "Jgmas.dat"})
+            QCOMPARE(::chmod(QFile::encodeName(inDir(name)).constData(), 0640), 0);
+        const QString prefix = QStringLiteral(".work-");
+        QCOMPARE(
+            member::runAs(member::kThird, member::kOffice,
+                          [&] {
+                              // Her folder, which the office may enter and write.
+                              const QString planted = inDir(".work-planted");
+                              return QDir().mkdir(planted) &&
+                                             QFile::setPermissions(
+                                                 planted, QFileDevice::Permissions(0x7770)) &&
+                                             write(planted + QStringLiteral("/.journal"),
+                                                   "kept dorvane.ini\nabsent Jgmas.dat\n"
+                                                   "copies-complete\n") &&
+                                             write(planted + QStringLiteral("/.kept-dorvane.ini"),
+                                                   "[Mail]\nHost=127.0.0.1\n")
+                                         ? 0
+                                         : 1;
+                          }),
+            0);
+        const auto start = [&] {
+            delivery::removeAbandonedStaging(dir.path(), prefix);
+            return 0;
+        };
+        QCOMPARE(starter == 0 ? start() : member::runAs(starter, member::kOffice, start), 0);
+        QCOMPARE(read(inDir("dorvane.ini")), QByteArray("[Mail]\nPassword=secret\n"));
+        QCOMPARE(read(inDir("Jgmas.dat")), QByteArray("the client list"));
+    }
+
     void keptFilesGoBackWithTheirAccess_data() {
         QTest::addColumn<bool>("killed");
         QTest::newRow("an update that failed") << false;
