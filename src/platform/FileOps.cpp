@@ -310,26 +310,10 @@ Place placeOf(const QString& folder) {
     return place;
 }
 
-Place placeOfFile(const QString& path) { return placeOf(QFileInfo(path).absolutePath()); }
-
-// Gives the file `fd`, just made with the mode of `place` (the umask may
-// have taken from it), the access of its place: the folder's group where
-// the folder is an office's (none where it cannot be given), and that mode
-// whatever the umask left; a folder's default list has been applied by the
-// system and stays.
-void givePlace(int fd, const Place& place) {
-    mode_t mode = place.fileMode();
-    struct stat made;
-    if (place.office && ::fstat(fd, &made) == 0 && made.st_gid != place.group &&
-        ::fchown(fd, uid_t(-1), place.group) != 0)
-        mode = 0600;
-    if (!place.defaultList || mode != place.fileMode()) (void)::fchmod(fd, mode);
-}
-
-// The access a file brought into a folder of `place` from elsewhere takes
-// (a file of a staging folder installed where nothing was): the folder's
-// default list, as the system gives it to a file made there new, or the
-// place's mode.
+// The permissions and list a file made new in `folder` (of `place`) takes,
+// or one brought there from elsewhere where nothing was (a file of a
+// staging folder): the folder's default list, as the system gives it to a
+// file made there, or the place's mode.
 List placeList(const QString& folder, const Place& place) {
     const mode_t mode = place.fileMode();
     if (place.defaultList) {
@@ -498,16 +482,20 @@ bool giveAccess(int fd, Wanted wanted, Access access, const struct stat* old) {
     return false;
 }
 
+// The access of a file made new in `folder` (of `place`), whose group the
+// system gave as `made`: an office's folder's group where it is one's.
+Wanted placedAccess(const QString& folder, const Place& place, gid_t made) {
+    return {uid_t(-1), place.office ? place.group : made, placeList(folder, place)};
+}
+
 // Gives the file `path` the access a file made new in `folder` takes.
 bool giveFolderAccess(const QString& path, const QString& folder) {
     const Descriptor file(
         ::open(encoded(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    const Place place = placeOf(folder);
     struct stat st;
     return file.fd >= 0 && ::fstat(file.fd, &st) == 0 && S_ISREG(st.st_mode) &&
-           giveAccess(file.fd,
-                      {uid_t(-1), place.office ? place.group : st.st_gid, placeList(folder, place)},
-                      Access::Carried, nullptr);
+           giveAccess(file.fd, placedAccess(folder, placeOf(folder), st.st_gid), Access::Carried,
+                      nullptr);
 }
 
 // Opens `out` (a new temporary file for `target`) for writing, with the
@@ -535,29 +523,33 @@ bool openTemporary(QFile& out, const QString& target, Access access, int source 
         errno = EACCES;
         return false;
     }
-    const Place place = placeOfFile(target);
+    const bool keptThere = replacing && access == Access::Kept;
     const bool copying = access != Access::Placed && source >= 0 && ::fstat(source, &original) == 0;
+    // The folder is asked only where the file does not take the access of
+    // the file there.
+    const QString folder = QFileInfo(target).absolutePath();
+    const Place place = ownerOnly || keptThere ? Place{} : placeOf(folder);
     std::optional<Wanted> wanted;
-    if (ownerOnly) {
-        wanted.emplace();  // settled once the file is there
-    } else if (replacing && access == Access::Kept) {
+    if (keptThere && !ownerOnly) {
         wanted = keptAccess(target, old);
-    } else if (copying) {
+    } else if (copying && !ownerOnly) {
         wanted = carriedAccess(access == Access::Kept ? Access::Carried : access, source, original,
                                replacing ? &old : nullptr, place);
     }
+    // A private file, or a new one of its folder: settled once the file is
+    // there, its group being the one the folder gave it.
+    const bool settledWhenMade = !wanted;
     const int fd =
-        ::open(encoded(out.fileName()).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-               wanted ? 0600 : place.fileMode());
+        ::open(encoded(out.fileName()).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    if (!wanted) givePlace(fd, place);
-    if (ownerOnly) {
-        // Whatever the umask or a default list of the folder would give
-        // it; its group is the one the folder gave it. Like any new file,
-        // it may be as open as a file system without permissions makes it.
+    if (settledWhenMade) {
+        // Whatever the umask or a default list of the folder would give it.
+        // Like any new file, it may be as open as a file system without
+        // permissions makes it.
         struct stat made;
-        if (::fstat(fd, &made) == 0) wanted->group = made.st_gid;
-        wanted->list = List(::acl_from_mode(privateMode));
+        const gid_t group = ::fstat(fd, &made) == 0 ? made.st_gid : gid_t(-1);
+        wanted = ownerOnly ? Wanted{uid_t(-1), group, List(::acl_from_mode(privateMode))}
+                           : placedAccess(folder, place, group);
         access = Access::Carried;
     }
     if (wanted && !giveAccess(fd, std::move(*wanted), access, replacing ? &old : nullptr) &&
@@ -632,7 +624,6 @@ struct FileIdentity {
     quint64 number = 0;
     quint64 bornSeconds = 0;  // 0 with the nanoseconds: the disk does not tell
     quint64 bornNanoseconds = 0;
-    bool operator==(const FileIdentity&) const = default;
 };
 
 FileIdentity identityOf(int fd, const struct stat& st) {

@@ -288,6 +288,10 @@ class TestPlatform : public QObject {
             << write << ""
             << "" << false << "2770 :staff"
             << "0660 :staff";
+        QTest::newRow("write where nothing is, in an office's folder with a default list")
+            << write << ""
+            << "" << false << "2770 :staff d:g:adm:r"
+            << "0670 :staff g:adm:r m::rw";
         QTest::newRow("write where nothing is, in a folder anyone may write")
             << write << ""
             << "" << false << "1777 :staff"
