@@ -11,6 +11,7 @@
 #include "database/Openers.h"
 #include "platform/Busy.h"
 #include "platform/FileOps.h"
+#include "platform/Leftovers.h"
 #include "platform/MessageBox.h"
 #include "platform/ScreenSet.h"
 #include "state/GlobalState.h"

@@ -11,6 +11,7 @@
 
 #include "database/BuiltInKey.h"
 #include "platform/FileOps.h"
+#include "platform/Leftovers.h"
 
 namespace db {
 

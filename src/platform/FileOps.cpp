@@ -4,8 +4,6 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
-#include <sys/acl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,15 +21,18 @@
 #include <utility>
 #include <vector>
 
+#include "platform/FileAccess.h"
+#include "platform/Leftovers.h"
+
 namespace db {
+
+using namespace rights;
 
 namespace {
 std::function<void()>& stepHook() {
     static std::function<void()> hook;
     return hook;
 }
-
-enum class Step { Read, Write, Replace };
 
 // Why a step failed, from the system's error number `err`, and the number
 // of the failure.
@@ -70,9 +71,9 @@ QString causeOf(int err, Step step, int* numberOut) {
     return cause;
 }
 
-// The failure of `step` on `path` from the system's error number `err`
-// (taken right after the failing call; 0 when none was given).
-void setError(FileError* error, int err, const QString& path, Step step) {
+}  // namespace
+
+void rights::setError(FileError* error, int err, const QString& path, Step step) {
     if (!error) return;
     int number = 0;
     const QString cause = causeOf(err, step, &number);
@@ -92,8 +93,6 @@ void setError(FileError* error, int err, const QString& path, Step step) {
     *error = {number, cause + QStringLiteral("、") + what};
 }
 
-}  // namespace
-
 QString writeFailureCause(int err) { return causeOf(err, Step::Write, nullptr); }
 
 namespace {
@@ -106,8 +105,6 @@ auto withText(QString* error, F step) {
     if (error && !e.text.isEmpty()) *error = e.text;
     return result;
 }
-
-QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
 
 // What a name that is not a file is, as a user would call it.
 QString kindOf(mode_t mode) {
@@ -125,274 +122,6 @@ bool replacedFile(const QString& target, struct stat* st) {
     return ::stat(encoded(target).constData(), st) == 0 && S_ISREG(st->st_mode);
 }
 
-// An access list, freed with its holder.
-class List {
-  public:
-    List() = default;
-    explicit List(acl_t acl) : acl_(acl) {}
-    List(List&& o) noexcept : acl_(std::exchange(o.acl_, nullptr)) {}
-    List& operator=(List&& o) noexcept {
-        std::swap(acl_, o.acl_);
-        return *this;
-    }
-    ~List() {
-        if (acl_) ::acl_free(acl_);
-    }
-    acl_t get() const { return acl_; }
-    acl_t release() { return std::exchange(acl_, nullptr); }
-
-  private:
-    acl_t acl_ = nullptr;
-};
-
-constexpr mode_t kAll = S_IRWXU | S_IRWXG | S_IRWXO;
-
-// A descriptor closed with its holder.
-struct Descriptor {
-    int fd = -1;
-    explicit Descriptor(int d) : fd(d) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
-// The list of a file (open as `fd`, or else named `path`), whose status
-// is `st`. A file system that keeps no lists gives the one its
-// permissions stand for.
-List listOf(int fd, const QString& path, const struct stat& st) {
-    acl_t acl =
-        fd >= 0 ? ::acl_get_fd(fd) : ::acl_get_file(encoded(path).constData(), ACL_TYPE_ACCESS);
-    return List(acl ? acl : ::acl_from_mode(st.st_mode & kAll));
-}
-
-// The entry of `list` tagged `tag` (the owner's, the group's, the mask or
-// everyone else's); nullptr when it has none.
-acl_entry_t entryOf(const List& list, acl_tag_t tag) {
-    acl_entry_t entry;
-    for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(list.get(), which, &entry) == 1;
-         which = ACL_NEXT_ENTRY) {
-        acl_tag_t t;
-        if (::acl_get_tag_type(entry, &t) == 0 && t == tag) return entry;
-    }
-    return nullptr;
-}
-
-// The read, write and execute bits of an entry, as in a mode's last digit.
-mode_t bitsOf(acl_entry_t entry) {
-    acl_permset_t set;
-    if (!entry || ::acl_get_permset(entry, &set) != 0) return 0;
-    return (::acl_get_perm(set, ACL_READ) == 1 ? 4 : 0) |
-           (::acl_get_perm(set, ACL_WRITE) == 1 ? 2 : 0) |
-           (::acl_get_perm(set, ACL_EXECUTE) == 1 ? 1 : 0);
-}
-
-void setBits(acl_entry_t entry, mode_t bits) {
-    acl_permset_t set;
-    if (!entry || ::acl_get_permset(entry, &set) != 0) return;
-    ::acl_clear_perms(set);
-    if (bits & 4) ::acl_add_perm(set, ACL_READ);
-    if (bits & 2) ::acl_add_perm(set, ACL_WRITE);
-    if (bits & 1) ::acl_add_perm(set, ACL_EXECUTE);
-    ::acl_set_permset(entry, set);
-}
-
-// What the mask leaves of every entry but the owner's and everyone
-// else's: all of it where the list has no mask.
-mode_t maskOf(const List& list) {
-    const acl_entry_t mask = entryOf(list, ACL_MASK);
-    return mask ? bitsOf(mask) : 7;
-}
-
-// The permissions of `list` without its named users and groups: what a
-// file system that keeps no lists may give the file. The group gets what
-// the list lets the group have, never the mask (which makes room for the
-// named entries).
-mode_t plainMode(const List& list) {
-    return bitsOf(entryOf(list, ACL_USER_OBJ)) << 6 |
-           (bitsOf(entryOf(list, ACL_GROUP_OBJ)) & maskOf(list)) << 3 |
-           bitsOf(entryOf(list, ACL_OTHER));
-}
-
-// The groups of the user `uid`: the process's own where it asks about
-// itself (an id without an entry in the user database has them too), else
-// as the user database gives them.
-std::vector<gid_t> groupsOf(uid_t uid) {
-    if (uid == ::geteuid()) {
-        std::vector<gid_t> groups(size_t(std::max(::getgroups(0, nullptr), 0)) + 1);
-        const int count = ::getgroups(int(groups.size()) - 1, groups.data());
-        groups.resize(size_t(std::max(count, 0)));
-        groups.push_back(::getegid());
-        return groups;
-    }
-    struct passwd pw;
-    struct passwd* found = nullptr;
-    std::vector<char> buffer(16384);
-    if (::getpwuid_r(uid, &pw, buffer.data(), buffer.size(), &found) != 0 || !found) return {};
-    std::vector<gid_t> groups(64);
-    int count = int(groups.size());
-    if (::getgrouplist(pw.pw_name, pw.pw_gid, groups.data(), &count) < 0) {
-        groups.resize(size_t(count));
-        if (::getgrouplist(pw.pw_name, pw.pw_gid, groups.data(), &count) < 0) return {pw.pw_gid};
-    }
-    groups.resize(size_t(count));
-    return groups;
-}
-
-// Whether the user `uid` may do `want` (4 read, 2 write, 6 both) with a
-// file of `st` with the access list `list`, as the system decides it: the
-// owner by the owner's entry, a named user by that entry, a member of the
-// file's or a named group by the groups, everyone else by the last entry.
-bool mayDo(uid_t uid, const struct stat& st, const List& list, mode_t want) {
-    if (uid == 0) return true;
-    const auto grants = [want](mode_t bits) { return (bits & want) == want; };
-    if (uid == st.st_uid) return grants(bitsOf(entryOf(list, ACL_USER_OBJ)));
-    const mode_t mask = maskOf(list);
-    acl_entry_t entry;
-    for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(list.get(), which, &entry) == 1;
-         which = ACL_NEXT_ENTRY) {
-        acl_tag_t tag;
-        if (::acl_get_tag_type(entry, &tag) != 0 || tag != ACL_USER) continue;
-        auto* named = static_cast<uid_t*>(::acl_get_qualifier(entry));
-        const bool same = named && *named == uid;
-        ::acl_free(named);
-        if (same) return grants(bitsOf(entry) & mask);
-    }
-    const std::vector<gid_t> groups = groupsOf(uid);
-    const auto member = [&](gid_t g) {
-        return std::find(groups.begin(), groups.end(), g) != groups.end();
-    };
-    bool matched = false;
-    for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(list.get(), which, &entry) == 1;
-         which = ACL_NEXT_ENTRY) {
-        acl_tag_t tag;
-        if (::acl_get_tag_type(entry, &tag) != 0) continue;
-        bool in = false;
-        if (tag == ACL_GROUP_OBJ) {
-            in = member(st.st_gid);
-        } else if (tag == ACL_GROUP) {
-            auto* named = static_cast<gid_t*>(::acl_get_qualifier(entry));
-            in = named && member(*named);
-            ::acl_free(named);
-        }
-        if (!in) continue;
-        if (grants(bitsOf(entry) & mask)) return true;
-        matched = true;
-    }
-    return !matched && grants(bitsOf(entryOf(list, ACL_OTHER)));
-}
-
-// The access a folder gives what is made new in it: an office's folder
-// (its group may write it, everyone else may not) its group's, any other
-// its maker's alone. A default access list of the folder is left to the
-// system, within that.
-struct Place {
-    bool office = false;
-    gid_t group = gid_t(-1);
-    bool defaultList = false;
-    mode_t fileMode() const { return office ? 0660 : 0600; }
-};
-
-Place placeOf(const QString& folder) {
-    Place place;
-    struct stat st;
-    if (::stat(encoded(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return place;
-    const List list = listOf(-1, folder, st);
-    const mode_t group = bitsOf(entryOf(list, ACL_GROUP_OBJ)) & maskOf(list);
-    place.office = (group & 2) && !(bitsOf(entryOf(list, ACL_OTHER)) & 2);
-    place.group = st.st_gid;
-    if (acl_t d = ::acl_get_file(encoded(folder).constData(), ACL_TYPE_DEFAULT)) {
-        acl_entry_t entry;
-        place.defaultList = ::acl_get_entry(d, ACL_FIRST_ENTRY, &entry) == 1;
-        ::acl_free(d);
-    }
-    return place;
-}
-
-// The permissions and list a file made new in `folder` (of `place`) takes,
-// or one brought there from elsewhere where nothing was (a file of a
-// staging folder): the folder's default list, as the system gives it to a
-// file made there, or the place's mode.
-List placeList(const QString& folder, const Place& place) {
-    const mode_t mode = place.fileMode();
-    if (place.defaultList) {
-        if (acl_t d = ::acl_get_file(encoded(folder).constData(), ACL_TYPE_DEFAULT)) {
-            List list(d);
-            const bool masked = entryOf(list, ACL_MASK) != nullptr;
-            acl_entry_t entry;
-            for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(list.get(), which, &entry) == 1;
-                 which = ACL_NEXT_ENTRY) {
-                acl_tag_t tag;
-                if (::acl_get_tag_type(entry, &tag) != 0) continue;
-                if (tag == ACL_USER_OBJ) setBits(entry, bitsOf(entry) & (mode >> 6));
-                if (tag == ACL_OTHER) setBits(entry, bitsOf(entry) & mode & 7);
-                if (tag == (masked ? ACL_MASK : ACL_GROUP_OBJ))
-                    setBits(entry, bitsOf(entry) & (mode >> 3) & 7);
-            }
-            return list;
-        }
-    }
-    return List(::acl_from_mode(mode));
-}
-
-// Adds the user `uid` to `list` by name with at least `bits`, the mask
-// made room for them; false when the list cannot take the entry.
-bool nameUser(List& list, uid_t uid, mode_t bits) {
-    // Adding an entry may move the list: it is held here meanwhile.
-    acl_t acl = list.release();
-    acl_entry_t entry;
-    acl_entry_t named = nullptr;
-    for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(acl, which, &entry) == 1;
-         which = ACL_NEXT_ENTRY) {
-        acl_tag_t tag;
-        if (::acl_get_tag_type(entry, &tag) != 0 || tag != ACL_USER) continue;
-        auto* named_uid = static_cast<uid_t*>(::acl_get_qualifier(entry));
-        if (named_uid && *named_uid == uid) named = entry;
-        ::acl_free(named_uid);
-    }
-    const bool ok = named || (::acl_create_entry(&acl, &named) == 0 &&
-                              ::acl_set_tag_type(named, ACL_USER) == 0 &&
-                              ::acl_set_qualifier(named, &uid) == 0);
-    if (ok) {
-        setBits(named, bitsOf(named) | bits);
-        ::acl_calc_mask(&acl);
-    }
-    list = List(acl);
-    return ok;
-}
-
-// Keeps the mask of `list` from giving the group or a named entry more
-// than it gave them before an entry is added (which recalculates it).
-void holdToMask(List& list) {
-    const mode_t mask = maskOf(list);
-    acl_entry_t entry;
-    for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(list.get(), which, &entry) == 1;
-         which = ACL_NEXT_ENTRY) {
-        acl_tag_t tag;
-        if (::acl_get_tag_type(entry, &tag) == 0 &&
-            (tag == ACL_GROUP_OBJ || tag == ACL_GROUP || tag == ACL_USER))
-            setBits(entry, bitsOf(entry) & mask);
-    }
-}
-
-// The access a file made for a place is to have.
-struct Wanted {
-    uid_t owner = uid_t(-1);  // -1: whoever makes the file
-    gid_t group = gid_t(-1);
-    List list;  // permissions and access list
-};
-
-// The access of the file there (`old`, under the name `target`), for a
-// file that takes its place.
-Wanted keptAccess(const QString& target, const struct stat& old) {
-    Wanted w;
-    if (::geteuid() == 0) w.owner = old.st_uid;
-    w.group = old.st_gid;
-    w.list = listOf(-1, target, old);
-    return w;
-}
-
 // Whether the file under `target` is one a write over in place must keep
 // in place: a plain file of another owner, written by a user who is not
 // an administrator. A rename would put a file of the writer's own in its
@@ -404,14 +133,16 @@ bool writtenInPlace(const QString& target, struct stat* st) {
            st->st_uid != me;
 }
 
-// A file of another owner that the user may not both read and write: it is
-// not hers to write over.
-FileError notPermitted(const QString& target, const struct stat& st) {
+}  // namespace
+
+FileError rights::notPermitted(const QString& target, const struct stat& st) {
     return {kErrPermissionDenied,
             QStringLiteral("ファイル「%1」の読み書きが許可されていないため、書き込めません。"
                            "読み書きの許可は、ファイルの所有者の%2か管理者に依頼して下さい。")
                 .arg(QFileInfo(target).fileName(), personName(st.st_uid))};
 }
+
+namespace {
 
 // The access of the original open as `source`, of status `original`, for a
 // copy made with `access` (Taken or Carried) in place of `old` (none:
@@ -444,42 +175,6 @@ Wanted carriedAccess(Access access, int source, const struct stat& original, con
     setBits(owner, bitsOf(owner) | 6);
     if (place.office) setBits(entryOf(w.list, ACL_OTHER), 0);
     return w;
-}
-
-// Gives the open file `fd` the access `wanted`: the owner and group as far
-// as the process may give them (a group that cannot be given gets no more
-// than everyone else), then the permissions and list. A file system that
-// keeps no list gets the permissions without the named entries. False
-// when the file would be open to more than wanted; where it replaces
-// `old` with a copy of its own (not Kept), a file system that keeps no
-// permissions (a FAT stick) passes when it gives the file no more than
-// the file replaced, and with nothing replaced there is nothing to narrow.
-bool giveAccess(int fd, Wanted wanted, Access access, const struct stat* old) {
-    struct stat now;
-    if (::fstat(fd, &now) != 0) return false;
-    if ((wanted.owner != uid_t(-1) && now.st_uid != wanted.owner) || now.st_gid != wanted.group) {
-        // Failing here only leaves the file with the process's own owner or
-        // group (or a setgid folder's); the group is narrowed below.
-        if (::fchown(fd, wanted.owner, wanted.group) != 0 && wanted.owner != uid_t(-1))
-            (void)::fchown(fd, uid_t(-1), wanted.group);
-        if (::fstat(fd, &now) != 0) return false;
-    }
-    if (now.st_gid != wanted.group) {
-        const acl_entry_t group = entryOf(wanted.list, ACL_GROUP_OBJ);
-        setBits(group, bitsOf(group) & bitsOf(entryOf(wanted.list, ACL_OTHER)));
-    }
-    if (::acl_set_fd(fd, wanted.list.get()) == 0) return true;
-    const mode_t plain = plainMode(wanted.list);
-    if ((now.st_mode & 07777) != plain) {
-        // A file system that keeps no permissions refuses the change.
-        (void)::fchmod(fd, plain);
-        if (::fstat(fd, &now) != 0) return false;
-    }
-    const mode_t given = now.st_mode & kAll;
-    if ((given & ~plain) == 0) return true;
-    if (access != Access::Kept && (!old || (given & ~old->st_mode) == 0)) return true;
-    errno = EPERM;
-    return false;
 }
 
 // The access of a file made new in `folder` (of `place`), whose group the
@@ -589,342 +284,6 @@ bool keepAccess(const QString& temporary, const QString& target) {
     return ok;
 }
 
-// The access of the journal of a write in place over `target` (status
-// `st`) by a user who does not own it: the file's own, and its owner's
-// rights by name. The journal is the writer's, and the owner must be able
-// to put it back should the writer's run be cut short, without waiting for
-// the writer (a private client whose list names the writer gives its owner
-// nothing else). The group's and the named entries keep what the mask left
-// them, so that the mask made room for the owner gives no one more.
-Wanted journalAccess(const QString& target, const struct stat& st) {
-    Wanted w = keptAccess(target, st);
-    const mode_t ownerBits = bitsOf(entryOf(w.list, ACL_USER_OBJ));
-    holdToMask(w.list);
-    if (!nameUser(w.list, st.st_uid, ownerBits)) return keptAccess(target, st);
-    return w;
-}
-
-// The journal of a write in place: these eight bytes, the length of the
-// file as it was, the file it was taken from (its disk, its number and its
-// birth, seconds and nanoseconds: a file deleted and made again, even
-// under its old number, is born anew), each eight bytes, least significant
-// first; then the file's bytes and the closing eight. Only a journal with
-// its closing bytes is whole, and only a whole one is ever written back.
-// A journal of the earlier format ("DVUNDO01") names no file: it is set
-// aside, never written back.
-constexpr char kJournalOpening[] = "DVUNDO02";
-constexpr char kJournalClosing[] = "DVUNDOOK";
-constexpr int kJournalFields = 6;  // the opening, the length, the file's four
-constexpr off_t kJournalHead = 8 * kJournalFields;
-constexpr off_t kJournalTail = 8;
-
-// The file a journal is of: where it is and when it was made.
-struct FileIdentity {
-    quint64 device = 0;
-    quint64 number = 0;
-    quint64 bornSeconds = 0;  // 0 with the nanoseconds: the disk does not tell
-    quint64 bornNanoseconds = 0;
-};
-
-FileIdentity identityOf(int fd, const struct stat& st) {
-    FileIdentity id;
-    id.device = quint64(st.st_dev);
-    id.number = quint64(st.st_ino);
-    struct statx sx;
-    if (::statx(fd, "", AT_EMPTY_PATH, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME)) {
-        id.bornSeconds = quint64(sx.stx_btime.tv_sec);
-        id.bornNanoseconds = quint64(sx.stx_btime.tv_nsec);
-    }
-    return id;
-}
-
-// Whether a journal taken from `taken` is of the file now `now`: the same
-// disk and number, born at the same moment where both births are known.
-bool sameFile(const FileIdentity& taken, const FileIdentity& now) {
-    if (taken.device != now.device || taken.number != now.number) return false;
-    const bool bothBorn = (taken.bornSeconds | taken.bornNanoseconds) != 0 &&
-                          (now.bornSeconds | now.bornNanoseconds) != 0;
-    return !bothBorn ||
-           (taken.bornSeconds == now.bornSeconds && taken.bornNanoseconds == now.bornNanoseconds);
-}
-
-void putNumber(char* at, quint64 n) {
-    for (int i = 0; i < 8; ++i) at[i] = char((n >> (8 * i)) & 0xff);
-}
-
-quint64 numberAt(const char* at) {
-    quint64 n = 0;
-    for (int i = 0; i < 8; ++i) n |= quint64(quint8(at[i])) << (8 * i);
-    return n;
-}
-
-// Copies `length` bytes of `from` at `fromAt` into `to` at `toAt`, in
-// pieces small enough that a test can stop the process between two of them
-// (`steps`).
-bool copyRange(int from, off_t fromAt, int to, off_t toAt, off_t length, bool steps) {
-    std::vector<char> buffer(1 << 16);
-    for (off_t done = 0; done < length;) {
-        const size_t want = size_t(std::min<off_t>(off_t(buffer.size()), length - done));
-        const ssize_t n = ::pread(from, buffer.data(), want, fromAt + done);
-        if (n <= 0) {
-            if (n == 0) errno = EIO;  // the file ended early
-            return false;
-        }
-        for (ssize_t written = 0; written < n;) {
-            const ssize_t k =
-                ::pwrite(to, buffer.data() + written, size_t(n - written), toAt + done + written);
-            if (k < 0) return false;
-            written += k;
-        }
-        done += n;
-        if (steps) fileStep();
-    }
-    return true;
-}
-
-// Takes the lock of the file open as `fd`, which every write of it holds
-// from before it looks at the file's journal until the journal is gone (a
-// write in place, a settle, a replacement). False only when another holds
-// it; a file system that keeps no locks lets everyone on.
-bool lockFile(int fd) {
-    int r;
-    do {
-        r = ::flock(fd, LOCK_EX | LOCK_NB);
-    } while (r != 0 && errno == EINTR);
-    return r == 0 || errno != EWOULDBLOCK;
-}
-
-// A write of `target` refused because another is going on.
-FileError beingWritten(const QString& target) {
-    struct stat js;
-    const QString who = ::lstat(encoded(undoJournalPath(target)).constData(), &js) == 0
-                            ? personName(js.st_uid)
-                            : QStringLiteral("ほかの利用者");
-    return {kErrFileAccess,
-            QStringLiteral("ファイル「%1」は、%2が書き込んでいる途中のため、書き込めません。"
-                           "書き込みが終わってから、もう一度操作して下さい。")
-                .arg(QFileInfo(target).fileName(), who)};
-}
-
-// Puts the journal `journal` aside under a name that is never taken for a
-// journal again (".<name>.undo.<twelve characters>.aside"); where it cannot
-// be moved it stays, and is refused again at every settle.
-void setAside(const QString& journal) {
-    const QString aside = journal + QLatin1Char('.') +
-                          QUuid::createUuid().toString(QUuid::Id128).left(12) +
-                          QStringLiteral(".aside");
-    if (::rename(encoded(journal).constData(), encoded(aside).constData()) == 0)
-        syncToDisk(QFileInfo(journal).absolutePath());
-}
-
-// The journal of `path` as a user finds it who holds the file's lock (the
-// file open as `fd`, for writing where `writable`), or who could not open
-// the file at all (`fd` -1: a file she may not read, or one not there):
-// written back where it is whole, of this very file and its writer's to
-// write; set aside where it is not, removed where it was cut before the
-// file was touched. False while it waits for someone else (`error` says
-// whom).
-bool settleJournal(const QString& path, int fd, bool writable, FileError* error) {
-    const QString journal = undoJournalPath(path);
-    struct stat js;
-    if (::lstat(encoded(journal).constData(), &js) != 0) return true;
-    // A link, a folder or a pipe is no journal of ours.
-    if (!S_ISREG(js.st_mode)) {
-        setAside(journal);
-        return true;
-    }
-    // Without the file open, its name as it stands: a link there is no file
-    // a write in place was made of.
-    struct stat fs {};
-    const bool there =
-        fd >= 0 ? ::fstat(fd, &fs) == 0 : ::lstat(encoded(path).constData(), &fs) == 0;
-    // Only a write in place of a plain file by a user who may read and write
-    // it leaves a journal to write back.
-    const bool writersOwn =
-        there && S_ISREG(fs.st_mode) &&
-        mayDo(js.st_uid, fs, fd >= 0 ? listOf(fd, QString(), fs) : listOf(-1, path, fs), 6);
-    const auto stuck = [&] {
-        if (error) {
-            // The writer can put it back, and so can the file's owner (the
-            // journal names her) or an administrator.
-            const QString who = personName(js.st_uid);
-            const QString others =
-                fs.st_uid != js.st_uid
-                    ? QStringLiteral("、ファイルの所有者の%1").arg(personName(fs.st_uid))
-                    : QString();
-            *error = {kErrPermissionDenied,
-                      QStringLiteral("ファイル「%1」は、%2による書き込みの途中で「ドルヴァン」が"
-                                     "終了したため、書き込む前の状態に戻す必要があります。"
-                                     "%2%3か管理者が「ドルヴァン」を起動すると元に戻ります。")
-                          .arg(QFileInfo(path).fileName(), who, others)};
-        }
-        return false;
-    };
-    if (fd < 0) {
-        // Without the file's lock nothing is touched but the journal of a
-        // file no longer there. One that may be its writer's waits for
-        // someone who may put it back; any other is left to whoever may
-        // open the file, for this user will never use it.
-        if (!there || !S_ISREG(fs.st_mode)) {
-            setAside(journal);
-            return true;
-        }
-        return writersOwn ? stuck() : true;
-    }
-    if (!writersOwn) {
-        setAside(journal);
-        return true;
-    }
-    Descriptor j(::open(encoded(journal).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat opened;
-    if (j.fd < 0 || ::fstat(j.fd, &opened) != 0) return stuck();
-    // Read as found: another name put in its place meanwhile is not it.
-    if (opened.st_dev != js.st_dev || opened.st_ino != js.st_ino) return stuck();
-    char head[kJournalHead];
-    char tail[kJournalTail];
-    const bool headed = ::pread(j.fd, head, sizeof head, 0) == ssize_t(sizeof head);
-    if (!headed || std::memcmp(head, kJournalOpening, 8) != 0) {
-        // Too short for a head: cut before the file was touched. Anything
-        // else names no file it could be written back onto.
-        if (opened.st_size < kJournalHead && ::unlink(encoded(journal).constData()) == 0) {
-            syncToDisk(QFileInfo(path).absolutePath());
-        } else {
-            setAside(journal);
-        }
-        return true;
-    }
-    const quint64 length = numberAt(head + 8);
-    const FileIdentity taken{numberAt(head + 16), numberAt(head + 24), numberAt(head + 32),
-                             numberAt(head + 40)};
-    const bool whole =
-        length <= quint64(opened.st_size) &&
-        opened.st_size == kJournalHead + off_t(length) + kJournalTail &&
-        ::pread(j.fd, tail, sizeof tail, kJournalHead + off_t(length)) == ssize_t(sizeof tail) &&
-        std::memcmp(tail, kJournalClosing, kJournalTail) == 0;
-    if (!sameFile(taken, identityOf(fd, fs))) {
-        // The file it was taken from is gone: whatever is under its name now
-        // is another file, which it must never change.
-        setAside(journal);
-        return true;
-    }
-    // A journal without its closing bytes was cut before the file was
-    // touched.
-    if (whole) {
-        if (!writable) return stuck();
-        if (!(copyRange(j.fd, kJournalHead, fd, 0, off_t(length), false) &&
-              ::ftruncate(fd, off_t(length)) == 0 && ::fsync(fd) == 0))
-            return stuck();
-    }
-    if (::unlink(encoded(journal).constData()) != 0) return stuck();
-    syncToDisk(QFileInfo(path).absolutePath());
-    return true;
-}
-
-// Writes the new file `temporary` into the file `target` of another owner,
-// keeping its inode and with it its owner, group, permissions and list:
-// the file as it is goes into its journal first, which is flushed and
-// closed; then the new bytes go over it and are flushed; then the journal
-// goes. The file's lock is held throughout: a second writer is refused
-// and never sees the journal in use. A kill at any moment leaves the file
-// whole, old or new: the next start writes a whole journal back
-// (settleInterruptedWrite). The journal is readable by no one the file
-// does not let read it, but its owner.
-bool writeInPlace(const QString& temporary, const QString& target, FileError* error) {
-    const auto failed = [&](int err, Step step) {
-        QFile::remove(temporary);
-        setError(error, err, target, step);
-        return false;
-    };
-    Descriptor file(
-        ::open(encoded(target).constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat st;
-    if (file.fd < 0) {
-        const int err = errno;
-        if ((err == EACCES || err == EPERM) && ::stat(encoded(target).constData(), &st) == 0) {
-            QFile::remove(temporary);
-            if (error) *error = notPermitted(target, st);
-            return false;
-        }
-        return failed(err, Step::Replace);
-    }
-    if (!lockFile(file.fd)) {
-        QFile::remove(temporary);
-        if (error) *error = beingWritten(target);
-        return false;
-    }
-    if (!settleJournal(target, file.fd, true, error)) {
-        QFile::remove(temporary);
-        return false;
-    }
-    Descriptor in(::open(encoded(temporary).constData(), O_RDONLY | O_CLOEXEC));
-    struct stat made;
-    if (in.fd < 0 || ::fstat(in.fd, &made) != 0 || ::fstat(file.fd, &st) != 0)
-        return failed(errno, Step::Replace);
-
-    const QString journal = undoJournalPath(target);
-    const QString folder = QFileInfo(target).absolutePath();
-    {
-        Descriptor j(::open(encoded(journal).constData(),
-                            O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (j.fd < 0) {
-            // A name that could not be set aside (its folder lets no one
-            // move it) is left alone, and so is the file.
-            if (errno == EEXIST) {
-                QFile::remove(temporary);
-                if (error) *error = beingWritten(target);
-                return false;
-            }
-            return failed(errno, Step::Write);
-        }
-        const FileIdentity id = identityOf(file.fd, st);
-        char head[kJournalHead];
-        std::memcpy(head, kJournalOpening, 8);
-        putNumber(head + 8, quint64(st.st_size));
-        putNumber(head + 16, id.device);
-        putNumber(head + 24, id.number);
-        putNumber(head + 32, id.bornSeconds);
-        putNumber(head + 40, id.bornNanoseconds);
-        const bool ok = giveAccess(j.fd, journalAccess(target, st), Access::Kept, &st) &&
-                        ::pwrite(j.fd, head, sizeof head, 0) == ssize_t(sizeof head) &&
-                        copyRange(file.fd, 0, j.fd, kJournalHead, st.st_size, true) &&
-                        ::fsync(j.fd) == 0 &&
-                        ::pwrite(j.fd, kJournalClosing, kJournalTail, kJournalHead + st.st_size) ==
-                            kJournalTail &&
-                        ::fsync(j.fd) == 0;
-        if (!ok) {
-            const int err = errno;
-            ::unlink(encoded(journal).constData());
-            return failed(err, Step::Write);
-        }
-    }
-    syncToDisk(folder);
-    fileStep();
-
-    const bool written = copyRange(in.fd, 0, file.fd, 0, made.st_size, true) &&
-                         ::ftruncate(file.fd, made.st_size) == 0 && ::fsync(file.fd) == 0;
-    const int err = errno;
-    if (!written) {
-        // What was written goes back at once; should that fail too, the
-        // journal stays for the next start.
-        settleJournal(target, file.fd, true, nullptr);
-        return failed(err, Step::Replace);
-    }
-    fileStep();
-    // The new bytes are on disk: the journal must never be written back.
-    if (::unlink(encoded(journal).constData()) != 0) {
-        const int j = ::open(encoded(journal).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (j >= 0) {
-            (void)!::ftruncate(j, 0);
-            ::fsync(j);
-            ::close(j);
-        }
-    }
-    syncToDisk(folder);
-    QFile::remove(temporary);
-    fileStep();
-    return true;
-}
-
 }  // namespace
 
 QString personName(unsigned uid) {
@@ -972,37 +331,6 @@ FileError notPermittedError(const QString& path) {
     struct stat st;
     if (::stat(encoded(path).constData(), &st) != 0) st.st_uid = ::geteuid();
     return notPermitted(path, st);
-}
-
-QString undoJournalPath(const QString& target) {
-    const QFileInfo info(target);
-    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".undo");
-}
-
-bool settleInterruptedWrite(const QString& path, FileError* error) {
-    struct stat js;
-    if (::lstat(encoded(undoJournalPath(path)).constData(), &js) != 0) return true;
-    // Never waiting on a pipe or a device put in the file's place.
-    int fd = ::open(encoded(path).constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    bool writable = fd >= 0;
-    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
-        fd = ::open(encoded(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    const Descriptor file(fd);
-    if (file.fd >= 0 && !lockFile(file.fd)) {
-        if (error) *error = beingWritten(path);
-        return false;
-    }
-    return settleJournal(path, file.fd, writable, error);
-}
-
-void settleInterruptedWrites(const QString& folder) {
-    const QDir dir(folder);
-    const QStringList journals =
-        dir.entryList({QStringLiteral(".*.undo")}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : journals) {
-        // ".<file>.undo"
-        settleInterruptedWrite(dir.filePath(name.mid(1, name.size() - 6)), nullptr);
-    }
 }
 
 bool syncToDisk(const QString& path) {
@@ -1247,6 +575,9 @@ bool writeAtomically(const QString& target, const QByteArray& bytes, mode_t priv
 // named (and can be read), else from `source`.
 QString copyBeside(const QString& source, const QString& target, Access access,
                    const QString& model, FileError* error);
+// The same for the file open as `fd` (named `source`), which it closes.
+QString copyOpenBeside(int fd, const QString& source, const QString& target, Access access,
+                       const QString& model, FileError* error);
 }  // namespace
 
 bool writeFileAtomically(const QString& target, const QByteArray& bytes, FileError* error,
@@ -1278,20 +609,41 @@ QString copyToTemporaryBeside(const QString& source, const QString& target, Acce
     return copyBeside(source, target, access, QString(), error);
 }
 
+bool copyOpenFileAtomically(int fd, const QString& source, const QString& target, Access access,
+                            FileError* error) {
+    const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (own < 0) {
+        setError(error, errno, source, Step::Read);
+        return false;
+    }
+    const QString tmp = copyOpenBeside(own, source, target, access, QString(), error);
+    return !tmp.isEmpty() && renameOver(tmp, target, access, error);
+}
+
 namespace {
 QString copyBeside(const QString& source, const QString& target, Access access,
                    const QString& model, FileError* error) {
     // A file whose write in place was cut short is whole only once its
     // journal is written back.
     if (!settleInterruptedWrite(source, error)) return QString();
+    const int fd = ::open(encoded(source).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        setError(error, errno, source, Step::Read);
+        return QString();
+    }
+    return copyOpenBeside(fd, source, target, access, model, error);
+}
+
+QString copyOpenBeside(int fd, const QString& source, const QString& target, Access access,
+                       const QString& model, FileError* error) {
     // Only a plain file is copied: a pipe in its place would hold the copy
     // until someone wrote into it, a device be read without end.
-    const int fd = ::open(encoded(source).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat st;
-    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::lseek(fd, 0, SEEK_SET) != 0) {
         const int err = errno;
-        if (fd >= 0) ::close(fd);
-        if (fd < 0) {
+        const bool plain = S_ISREG(st.st_mode);
+        ::close(fd);
+        if (plain) {
             setError(error, err, source, Step::Read);
         } else if (error) {
             *error = {kErrFileAccess,

@@ -94,8 +94,8 @@ bool openTemporaryFile(QFile& out, const QString& target);
 // administrator cannot give a file away, so over a plain file of another
 // owner the new bytes are written in place instead, with a journal that
 // keeps the write all or nothing (the file keeps its inode, owner, group,
-// permissions and list; see settleInterruptedWrite); one she may not read
-// and write is refused, saying whom to ask. One write of a file at a
+// permissions and list; see settleInterruptedWrite in Leftovers.h); one
+// she may not read and write is refused, saying whom to ask. One write of a file at a
 // time: while another holds the file's lock (a write in place going on),
 // the replacement is refused and nothing is touched. A file made with
 // Access::Taken, Access::Carried or Access::Placed keeps the access it was
@@ -133,28 +133,6 @@ QString ownerOf(const QString& path);
 // user it does not let read and write: it names the file and its owner,
 // whom to ask.
 FileError notPermittedError(const QString& path);
-
-// The journal of a write in place over `target` (".<name>.undo" beside
-// it): the file as it was, until the new bytes are on disk.
-QString undoJournalPath(const QString& target);
-
-// Puts a file whose write in place was cut short (a kill, a power cut) back
-// as it was before it, from its whole journal, and removes the journal; a
-// journal cut short itself is removed, the file never having been touched.
-// A journal is written back only onto the very file it was taken from (the
-// same disk, file number and birth) and only where its writer (the
-// journal's owner) may read and write that file; any other journal (one of
-// a file deleted or replaced since, one its writer could not have written,
-// one of an earlier format, a link) is set aside beside it under another
-// name, never to be applied. While a write in place of the file is going
-// on (its writer holds the file's lock), nothing is touched.
-// True when nothing is pending (also when there is no journal). False when
-// this user cannot do it, or the file is being written (`error` names who
-// wrote it and who may mend it): the file must not be used meanwhile.
-bool settleInterruptedWrite(const QString& path, FileError* error = nullptr);
-// The same for every journal in `folder`, as far as this user can; what is
-// left is refused when its file is used.
-void settleInterruptedWrites(const QString& folder);
 
 // Copies `source` to a fresh temporary file beside `target` and flushes it
 // to disk, so that it can be checked before renameOver() puts it in place.
@@ -220,6 +198,13 @@ bool isWritable(const QString& path);
 // folder's (Access::Placed).
 bool writeFileAtomically(const QString& target, const QByteArray& bytes, FileError* error = nullptr,
                          Access access = Access::Kept);
+
+// copyFileAtomically from the file open as `fd` (named `source` in a box):
+// what is copied is the very file the caller looked at, whatever is put
+// under its name meanwhile. A journal of `source` is the caller's to
+// settle first.
+bool copyOpenFileAtomically(int fd, const QString& source, const QString& target, Access access,
+                            FileError* error = nullptr);
 
 // copyFileAtomically with Access::Carried, the copy carrying the access of
 // `model` in place of its source's: the copy a send makes of the working

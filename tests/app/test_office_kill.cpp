@@ -44,6 +44,7 @@
 #include "database/Openers.h"
 #include "platform/Controls.h"
 #include "platform/FileOps.h"
+#include "platform/Leftovers.h"
 #include "platform/FolderPicker.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"

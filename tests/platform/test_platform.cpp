@@ -21,6 +21,7 @@
 #include "OtherMember.h"
 #include "platform/Controls.h"
 #include "platform/FileOps.h"
+#include "platform/Leftovers.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 #include "platform/WorkScreen.h"

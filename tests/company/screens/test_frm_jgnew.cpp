@@ -19,6 +19,7 @@
 #include "database/Openers.h"
 #include "platform/EntryFields.h"
 #include "platform/FileOps.h"
+#include "platform/Leftovers.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
 

@@ -16,6 +16,7 @@
 #include "company/screens/Frm_JGSitei.h"
 #include "database/Openers.h"
 #include "platform/FileOps.h"
+#include "platform/Leftovers.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
 

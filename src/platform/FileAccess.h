@@ -1,0 +1,173 @@
+#pragma once
+
+// What the file steps of this library share about who may do what with a
+// file: its access list, the rights it gives a user, the access a file
+// made new in a folder takes, and the pieces of a write in place. Used
+// by FileOps.cpp and Leftovers.cpp only; nothing outside the library
+// includes it.
+#include <sys/acl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <utility>
+#include <vector>
+
+#include "platform/FileOps.h"
+
+namespace db::rights {
+
+inline QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
+
+// An access list, freed with its holder.
+class List {
+  public:
+    List() = default;
+    explicit List(acl_t acl) : acl_(acl) {}
+    List(List&& o) noexcept : acl_(std::exchange(o.acl_, nullptr)) {}
+    List& operator=(List&& o) noexcept {
+        std::swap(acl_, o.acl_);
+        return *this;
+    }
+    ~List() {
+        if (acl_) ::acl_free(acl_);
+    }
+    acl_t get() const { return acl_; }
+    acl_t release() { return std::exchange(acl_, nullptr); }
+
+  private:
+    acl_t acl_ = nullptr;
+};
+
+constexpr mode_t kAll = S_IRWXU | S_IRWXG | S_IRWXO;
+
+// A descriptor closed with its holder.
+struct Descriptor {
+    int fd = -1;
+    explicit Descriptor(int d) : fd(d) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// The list of a file (open as `fd`, or else named `path`), whose status
+// is `st`. A file system that keeps no lists gives the one its
+// permissions stand for.
+List listOf(int fd, const QString& path, const struct stat& st);
+
+// The entry of `list` tagged `tag` (the owner's, the group's, the mask or
+// everyone else's); nullptr when it has none.
+acl_entry_t entryOf(const List& list, acl_tag_t tag);
+
+// The read, write and execute bits of an entry, as in a mode's last digit.
+mode_t bitsOf(acl_entry_t entry);
+
+void setBits(acl_entry_t entry, mode_t bits);
+
+// What the mask leaves of every entry but the owner's and everyone
+// else's: all of it where the list has no mask.
+mode_t maskOf(const List& list);
+
+// The permissions of `list` without its named users and groups: what a
+// file system that keeps no lists may give the file. The group gets what
+// the list lets the group have, never the mask (which makes room for the
+// named entries).
+mode_t plainMode(const List& list);
+
+// The groups of the user `uid`: the process's own where it asks about
+// itself (an id without an entry in the user database has them too), else
+// as the user database gives them.
+std::vector<gid_t> groupsOf(uid_t uid);
+
+// Whether the user `uid` may do `want` (4 read, 2 write, 6 both) with a
+// file of `st` with the access list `list`, as the system decides it: the
+// owner by the owner's entry, a named user by that entry, a member of the
+// file's or a named group by the groups (`groups`, where given, in place of
+// those the user database gives her), everyone else by the last entry.
+bool mayDo(uid_t uid, const struct stat& st, const List& list, mode_t want,
+           const std::vector<gid_t>* groups = nullptr);
+
+// Whether the user database of this computer knows the user `uid` (the
+// process's own user it always does: its groups are the process's).
+bool knownUser(uid_t uid);
+
+// The access a folder gives what is made new in it: an office's folder
+// (its group may write it, everyone else may not) its group's, any other
+// its maker's alone. A default access list of the folder is left to the
+// system, within that.
+struct Place {
+    bool office = false;
+    gid_t group = gid_t(-1);
+    bool defaultList = false;
+    mode_t fileMode() const { return office ? 0660 : 0600; }
+};
+
+Place placeOf(const QString& folder);
+
+// The permissions and list a file made new in `folder` (of `place`) takes,
+// or one brought there from elsewhere where nothing was (a file of a
+// staging folder): the folder's default list, as the system gives it to a
+// file made there, or the place's mode.
+List placeList(const QString& folder, const Place& place);
+
+// Adds the user `uid` to `list` by name with at least `bits`, the mask
+// made room for them; false when the list cannot take the entry.
+bool nameUser(List& list, uid_t uid, mode_t bits);
+
+// Keeps the mask of `list` from giving the group or a named entry more
+// than it gave them before an entry is added (which recalculates it).
+void holdToMask(List& list);
+
+// The access a file made for a place is to have.
+struct Wanted {
+    uid_t owner = uid_t(-1);  // -1: whoever makes the file
+    gid_t group = gid_t(-1);
+    List list;  // permissions and access list
+};
+
+// The access of the file there (`old`, under the name `target`), for a
+// file that takes its place.
+Wanted keptAccess(const QString& target, const struct stat& old);
+
+// Gives the open file `fd` the access `wanted`: the owner and group as far
+// as the process may give them (a group that cannot be given gets no more
+// than everyone else), then the permissions and list. A file system that
+// keeps no list gets the permissions without the named entries. False
+// when the file would be open to more than wanted; where it replaces
+// `old` with a copy of its own (not Kept), a file system that keeps no
+// permissions (a FAT stick) passes when it gives the file no more than
+// the file replaced, and with nothing replaced there is nothing to narrow.
+bool giveAccess(int fd, Wanted wanted, Access access, const struct stat* old);
+
+// --- shared with the write in place (FileOps.cpp, Leftovers.cpp) ---------
+
+enum class Step { Read, Write, Replace };
+
+// The failure of `step` on `path` from the system's error number `err`
+// (taken right after the failing call; 0 when none was given).
+void setError(FileError* error, int err, const QString& path, Step step);
+
+// A file of another owner that the user may not both read and write: it is
+// not hers to write over.
+FileError notPermitted(const QString& target, const struct stat& st);
+
+// Takes the lock of the file open as `fd`, which every write of it holds
+// from before it looks at the file's journal until the journal is gone (a
+// write in place, a settle, a replacement). False only when another holds
+// it; a file system that keeps no locks lets everyone on.
+bool lockFile(int fd);
+
+// A write of `target` refused because another is going on.
+FileError beingWritten(const QString& target);
+
+// Writes the new file `temporary` into the file `target` of another owner,
+// keeping its inode and with it its owner, group, permissions and list,
+// all or nothing through the file's journal (see Leftovers.h).
+bool writeInPlace(const QString& temporary, const QString& target, FileError* error);
+
+}  // namespace db::rights

@@ -1,0 +1,619 @@
+#include "platform/Leftovers.h"
+
+#include <acl/libacl.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "platform/FileAccess.h"
+
+namespace db {
+
+using namespace rights;
+
+namespace {
+
+// --- whose a leftover is ---------------------------------------------------
+
+constexpr mode_t kWrite = 2;
+constexpr mode_t kWriteIn = 3;  // a folder: make and remove its files
+
+// Everyone a file lets write it: its owner (who may give herself the
+// right at any time), the users and groups its list names with write, its
+// own group with write, and with write for everyone else, everyone.
+struct Writers {
+    uid_t owner = 0;
+    std::vector<uid_t> users;
+    std::vector<gid_t> groups;
+    bool everyone = false;
+};
+
+template <class Id>
+std::optional<Id> qualifierOf(acl_entry_t entry) {
+    auto* id = static_cast<Id*>(::acl_get_qualifier(entry));
+    if (!id) return std::nullopt;
+    const Id value = *id;
+    ::acl_free(id);
+    return value;
+}
+
+Writers writersOf(const struct stat& st, const List& list) {
+    Writers w;
+    w.owner = st.st_uid;
+    const mode_t mask = maskOf(list);
+    acl_entry_t entry;
+    for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(list.get(), which, &entry) == 1;
+         which = ACL_NEXT_ENTRY) {
+        acl_tag_t tag;
+        if (::acl_get_tag_type(entry, &tag) != 0) continue;
+        const bool writes =
+            tag == ACL_OTHER ? (bitsOf(entry) & kWrite) != 0 : (bitsOf(entry) & mask & kWrite) != 0;
+        if (!writes) continue;
+        if (tag == ACL_USER) {
+            if (const auto u = qualifierOf<uid_t>(entry)) w.users.push_back(*u);
+        } else if (tag == ACL_GROUP_OBJ) {
+            w.groups.push_back(st.st_gid);
+        } else if (tag == ACL_GROUP) {
+            if (const auto g = qualifierOf<gid_t>(entry)) w.groups.push_back(*g);
+        } else if (tag == ACL_OTHER) {
+            w.everyone = true;
+        }
+    }
+    return w;
+}
+
+// What a leftover goes into, as far as who may write it: a file (or the
+// folder a file would be made in), or the processes of one user.
+class Target {
+  public:
+    // The file or folder `path`, of status `st` and list `list`.
+    Target(const QString& path, const struct stat& st, List list)
+        : path_(path),
+          st_(st),
+          list_(std::move(list)),
+          want_(S_ISDIR(st.st_mode) ? kWriteIn : kWrite),
+          label_(QStringLiteral("「%1」に書き込めない").arg(QFileInfo(path).fileName())) {}
+    // The processes of the user `user`, which she alone (or an
+    // administrator) may signal.
+    explicit Target(uid_t user)
+        : user_(user), label_(QStringLiteral("%1以外の").arg(personName(user))) {}
+
+    // Whether the user `u` may write it.
+    bool user(uid_t u) const {
+        if (u == 0) return true;
+        if (user_) return u == *user_;
+        if (u == st_.st_uid) return true;
+        const std::vector<gid_t> groups = groupsFor(u);
+        return mayDo(u, st_, list_, want_, &groups);
+    }
+
+    // Whether every member of the group `g` may write it: the list gives
+    // the group write, and names none of its members with less.
+    bool group(gid_t g) const {
+        if (user_) return false;
+        const mode_t mask = maskOf(list_);
+        bool granted = false;
+        std::vector<uid_t> named;  // judged by their own entry, not the group's
+        acl_entry_t entry;
+        for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(list_.get(), which, &entry) == 1;
+             which = ACL_NEXT_ENTRY) {
+            acl_tag_t tag;
+            if (::acl_get_tag_type(entry, &tag) != 0) continue;
+            const bool grants = (bitsOf(entry) & mask & want_) == want_;
+            if (tag == ACL_GROUP_OBJ) {
+                granted = granted || (grants && st_.st_gid == g);
+            } else if (tag == ACL_GROUP) {
+                granted = granted || (grants && qualifierOf<gid_t>(entry) == g);
+            } else if (tag == ACL_USER && !grants) {
+                if (const auto u = qualifierOf<uid_t>(entry); u && *u != st_.st_uid)
+                    named.push_back(*u);
+            }
+        }
+        if (!granted) return everyone();
+        for (const uid_t u : named) {
+            // One the user database does not know may be a member.
+            if (!knownUser(u)) return false;
+            const std::vector<gid_t> groups = groupsOf(u);
+            if (std::find(groups.begin(), groups.end(), g) != groups.end()) return false;
+        }
+        return true;
+    }
+
+    // Whether everyone may write it: everyone else, and every group and
+    // user its list names.
+    bool everyone() const {
+        if (user_) return false;
+        const mode_t mask = maskOf(list_);
+        acl_entry_t entry;
+        for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(list_.get(), which, &entry) == 1;
+             which = ACL_NEXT_ENTRY) {
+            acl_tag_t tag;
+            if (::acl_get_tag_type(entry, &tag) != 0 || tag == ACL_USER_OBJ || tag == ACL_MASK)
+                continue;
+            const mode_t bits = tag == ACL_OTHER ? bitsOf(entry) : bitsOf(entry) & mask;
+            if ((bits & want_) != want_) return false;
+        }
+        return true;
+    }
+
+    // "「000001.dat」に書き込めない", as the refusal puts it before who.
+    const QString& label() const { return label_; }
+
+  private:
+    // The groups of `u`: as the user database gives them, or for one it
+    // does not know (an office whose members' accounts live on their own
+    // computers), the group of the office's folder the target lies in:
+    // she wrote beside it, which only the office may.
+    std::vector<gid_t> groupsFor(uid_t u) const {
+        if (knownUser(u)) return groupsOf(u);
+        const Place place = placeOf(S_ISDIR(st_.st_mode) ? path_ : QFileInfo(path_).absolutePath());
+        return place.office ? std::vector<gid_t>{place.group} : std::vector<gid_t>{};
+    }
+
+    QString path_;
+    struct stat st_ {};
+    List list_;
+    mode_t want_ = kWrite;
+    std::optional<uid_t> user_;
+    QString label_;
+};
+
+// Why the leftover of status `st` and list `list` (named `name`) may not
+// go into `target`; "" where everyone who could have written it may write
+// that.
+QString refusal(const struct stat& st, const List& list, const QString& name,
+                const Target& target) {
+    if (!S_ISREG(st.st_mode)) return QStringLiteral("「%1」は通常のファイルではないため").arg(name);
+    // Another name of it may be a file of someone who may not write the
+    // target, linked here.
+    if (st.st_nlink != 1)
+        return QStringLiteral("「%1」にはほかの名前（リンク）もあるため").arg(name);
+    const Writers w = writersOf(st, list);
+    const auto also = [&](const QString& who) {
+        return QStringLiteral("「%1」は、%2%3も書き込めるため").arg(name, target.label(), who);
+    };
+    if (!target.user(w.owner)) return also(personName(w.owner));
+    for (const uid_t u : w.users) {
+        if (!target.user(u)) return also(personName(u));
+    }
+    for (const gid_t g : w.groups) {
+        if (!target.group(g)) return also(QStringLiteral("グループ「%1」の全員").arg(groupName(g)));
+    }
+    if (w.everyone && !target.everyone()) return also(QStringLiteral("すべての利用者"));
+    return QString();
+}
+
+// The same for the leftover open as `fd`.
+QString refusal(int fd, const QString& name, const Target& target) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return QStringLiteral("「%1」を確認できないため").arg(name);
+    return refusal(st, listOf(fd, QString(), st), name, target);
+}
+
+// The target `path` as a leftover goes into it: the plain file there, or
+// where none is (nothing, a link, which a write replaces), the folder
+// where it would be made; `path` itself where it is a folder.
+std::optional<Target> targetAt(const QString& path) {
+    struct stat st;
+    QString at = path;
+    if (::lstat(encoded(at).constData(), &st) != 0 ||
+        !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {
+        at = QFileInfo(path).absolutePath();
+        if (::stat(encoded(at).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    }
+    return Target(at, st, listOf(-1, at, st));
+}
+
+// --- the journal of a write in place -------------------------------------
+
+// The access of the journal of a write in place over `target` (status
+// `st`) by a user who does not own it: the file's own, and its owner's
+// rights by name. The journal is the writer's, and the owner must be able
+// to put it back should the writer's run be cut short, without waiting for
+// the writer (a private client whose list names the writer gives its owner
+// nothing else). The group's and the named entries keep what the mask left
+// them, so that the mask made room for the owner gives no one more.
+Wanted journalAccess(const QString& target, const struct stat& st) {
+    Wanted w = keptAccess(target, st);
+    const mode_t ownerBits = bitsOf(entryOf(w.list, ACL_USER_OBJ));
+    holdToMask(w.list);
+    if (!nameUser(w.list, st.st_uid, ownerBits)) return keptAccess(target, st);
+    return w;
+}
+
+// The journal of a write in place: these eight bytes, the length of the
+// file as it was, the file it was taken from (its disk, its number and its
+// birth, seconds and nanoseconds: a file deleted and made again, even
+// under its old number, is born anew), each eight bytes, least significant
+// first; then the file's bytes and the closing eight. Only a journal with
+// its closing bytes is whole, and only a whole one is ever written back.
+// A journal of the earlier format ("DVUNDO01") names no file: it is
+// removed, never written back. The disk is kept, though a journal is
+// matched by what belongs to the file alone: it lies beside its file, and
+// the same disk mounted anew (another loop device, a share seen from
+// another computer, disks numbered anew after a power cut) has another
+// number.
+constexpr char kJournalOpening[] = "DVUNDO02";
+constexpr char kJournalClosing[] = "DVUNDOOK";
+constexpr int kJournalFields = 6;  // the opening, the length, the file's four
+constexpr off_t kJournalHead = 8 * kJournalFields;
+constexpr off_t kJournalTail = 8;
+
+// The file a journal is of: its number in its folder's disk and when it
+// was made.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 number = 0;
+    quint64 bornSeconds = 0;  // 0 with the nanoseconds: the disk does not tell
+    quint64 bornNanoseconds = 0;
+};
+
+// The identity of the file open as `fd` (or, where it is -1, named `path`)
+// of status `st`.
+FileIdentity identityOf(int fd, const QString& path, const struct stat& st) {
+    FileIdentity id;
+    id.device = quint64(st.st_dev);
+    id.number = quint64(st.st_ino);
+    struct statx sx;
+    const int found = fd >= 0 ? ::statx(fd, "", AT_EMPTY_PATH, STATX_BTIME, &sx)
+                              : ::statx(AT_FDCWD, encoded(path).constData(), AT_SYMLINK_NOFOLLOW,
+                                        STATX_BTIME, &sx);
+    if (found == 0 && (sx.stx_mask & STATX_BTIME)) {
+        id.bornSeconds = quint64(sx.stx_btime.tv_sec);
+        id.bornNanoseconds = quint64(sx.stx_btime.tv_nsec);
+    }
+    return id;
+}
+
+// Whether a journal taken from `taken` is of the file now `now`: the same
+// number, born at the same moment where both births are known (a file
+// system that keeps no birth, or one that shows it on one computer and not
+// on another, still has its journals applied).
+bool sameFile(const FileIdentity& taken, const FileIdentity& now) {
+    if (taken.number != now.number) return false;
+    const bool bothBorn = (taken.bornSeconds | taken.bornNanoseconds) != 0 &&
+                          (now.bornSeconds | now.bornNanoseconds) != 0;
+    return !bothBorn ||
+           (taken.bornSeconds == now.bornSeconds && taken.bornNanoseconds == now.bornNanoseconds);
+}
+
+void putNumber(char* at, quint64 n) {
+    for (int i = 0; i < 8; ++i) at[i] = char((n >> (8 * i)) & 0xff);
+}
+
+quint64 numberAt(const char* at) {
+    quint64 n = 0;
+    for (int i = 0; i < 8; ++i) n |= quint64(quint8(at[i])) << (8 * i);
+    return n;
+}
+
+// Copies `length` bytes of `from` at `fromAt` into `to` at `toAt`, in
+// pieces small enough that a test can stop the process between two of them
+// (`steps`).
+bool copyRange(int from, off_t fromAt, int to, off_t toAt, off_t length, bool steps) {
+    std::vector<char> buffer(1 << 16);
+    for (off_t done = 0; done < length;) {
+        const size_t want = size_t(std::min<off_t>(off_t(buffer.size()), length - done));
+        const ssize_t n = ::pread(from, buffer.data(), want, fromAt + done);
+        if (n <= 0) {
+            if (n == 0) errno = EIO;  // the file ended early
+            return false;
+        }
+        for (ssize_t written = 0; written < n;) {
+            const ssize_t k =
+                ::pwrite(to, buffer.data() + written, size_t(n - written), toAt + done + written);
+            if (k < 0) return false;
+            written += k;
+        }
+        done += n;
+        if (steps) fileStep();
+    }
+    return true;
+}
+
+// Removes what is no journal to apply (set aside, it would keep the file's
+// bytes, as they were, open to whoever the file let read them then); where
+// it cannot be removed (a folder by that name, a folder that lets no one
+// remove it) it stays, and is refused again at every settle.
+void discard(const QString& journal) {
+    if (::unlink(encoded(journal).constData()) == 0) syncToDisk(QFileInfo(journal).absolutePath());
+}
+
+// Who may put a cut write of `path` (status `fs`, list `list`) back: its
+// writer (`writer`) and its owner, each where the file lets her read and
+// write it, or an administrator. "yamada さん、suzuki さんか管理者".
+QString whoMaySettle(uid_t writer, const struct stat& fs, const List& list) {
+    QStringList who;
+    for (const uid_t u : {writer, fs.st_uid}) {
+        if (u != 0 && mayDo(u, fs, list, 6) && !who.contains(personName(u))) who << personName(u);
+    }
+    who << QStringLiteral("管理者");
+    return who.join(QStringLiteral("か、"));
+}
+
+// The journal of `path` as a user finds it who holds the file's lock (the
+// file open as `fd`, for writing where `writable`), or who could not open
+// the file at all (`fd` -1: a file she may not read, or one not there):
+// written back where it is whole, of this very file, and no one could have
+// written it who may not write the file; removed where it is not. False
+// while it waits for someone else (`error` says whom).
+bool settleJournal(const QString& path, int fd, bool writable, FileError* error) {
+    const QString journal = undoJournalPath(path);
+    struct stat js;
+    if (::lstat(encoded(journal).constData(), &js) != 0) return true;
+    // A link, a folder or a pipe is no journal of ours.
+    if (!S_ISREG(js.st_mode)) {
+        discard(journal);
+        return true;
+    }
+    // Without the file open, its name as it stands: a link there is no file
+    // a write in place was made of.
+    struct stat fs {};
+    const bool there =
+        fd >= 0 ? ::fstat(fd, &fs) == 0 : ::lstat(encoded(path).constData(), &fs) == 0;
+    if (!there || !S_ISREG(fs.st_mode)) {
+        discard(journal);
+        return true;
+    }
+    List list = fd >= 0 ? listOf(fd, QString(), fs) : listOf(-1, path, fs);
+    const auto stuck = [&, who = whoMaySettle(js.st_uid, fs, list)] {
+        if (error) {
+            *error = {kErrPermissionDenied,
+                      QStringLiteral("ファイル「%1」は、%2による書き込みの途中で「ドルヴァン」が"
+                                     "終了したため、書き込む前の状態に戻す必要があります。"
+                                     "%3が「ドルヴァン」を起動すると元に戻ります。")
+                          .arg(QFileInfo(path).fileName(), personName(js.st_uid), who)};
+        }
+        return false;
+    };
+    // Read as found, without following a link put in its place meanwhile.
+    Descriptor j(
+        ::open(encoded(journal).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat opened;
+    const bool readable = j.fd >= 0 && ::fstat(j.fd, &opened) == 0;
+    if (readable && (opened.st_dev != js.st_dev || opened.st_ino != js.st_ino)) return stuck();
+    // One this user may not read is judged all the same: who could have
+    // written it does not depend on who reads it.
+    const QString refused =
+        readable ? refusal(j.fd, journal, Target(path, fs, std::move(list)))
+                 : refusal(js, listOf(-1, journal, js), journal, Target(path, fs, std::move(list)));
+    if (!refused.isEmpty()) {
+        discard(journal);
+        return true;
+    }
+    if (!readable) return stuck();
+    char head[kJournalHead];
+    char tail[kJournalTail];
+    const bool headed = ::pread(j.fd, head, sizeof head, 0) == ssize_t(sizeof head);
+    // Too short for a head: cut before the file was touched. Anything else
+    // without it names no file it could be written back onto.
+    if (!headed || std::memcmp(head, kJournalOpening, 8) != 0) {
+        discard(journal);
+        return true;
+    }
+    const quint64 length = numberAt(head + 8);
+    const FileIdentity taken{numberAt(head + 16), numberAt(head + 24), numberAt(head + 32),
+                             numberAt(head + 40)};
+    const bool whole =
+        length <= quint64(opened.st_size) &&
+        opened.st_size == kJournalHead + off_t(length) + kJournalTail &&
+        ::pread(j.fd, tail, sizeof tail, kJournalHead + off_t(length)) == ssize_t(sizeof tail) &&
+        std::memcmp(tail, kJournalClosing, kJournalTail) == 0;
+    if (!sameFile(taken, identityOf(fd, path, fs))) {
+        // The file it was taken from is gone: whatever is under its name now
+        // is another file, which it must never change.
+        discard(journal);
+        return true;
+    }
+    // A journal without its closing bytes was cut before the file was
+    // touched.
+    if (whole) {
+        if (!writable || fd < 0) return stuck();
+        if (!(copyRange(j.fd, kJournalHead, fd, 0, off_t(length), false) &&
+              ::ftruncate(fd, off_t(length)) == 0 && ::fsync(fd) == 0))
+            return stuck();
+    } else if (fd < 0) {
+        return stuck();
+    }
+    if (::unlink(encoded(journal).constData()) != 0) return stuck();
+    syncToDisk(QFileInfo(path).absolutePath());
+    return true;
+}
+
+}  // namespace
+
+QString leftoverRefusal(int fd, const QString& leftover, const QString& target) {
+    const std::optional<Target> into = targetAt(target);
+    if (!into) {
+        return QStringLiteral("「%1」の行き先「%2」が見つからないため")
+            .arg(QFileInfo(leftover).fileName(), QDir::toNativeSeparators(target));
+    }
+    return refusal(fd, QFileInfo(leftover).fileName(), *into);
+}
+
+QString leftoverRefusal(const QString& leftover, const QString& target) {
+    const Descriptor fd(
+        ::open(encoded(leftover).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st;
+    if (fd.fd < 0) {
+        // Judged all the same where this user may not read it; a link is
+        // never followed.
+        if (::lstat(encoded(leftover).constData(), &st) != 0)
+            return QStringLiteral("「%1」を確認できないため").arg(QFileInfo(leftover).fileName());
+        const std::optional<Target> into = targetAt(target);
+        if (!into) {
+            return QStringLiteral("「%1」の行き先「%2」が見つからないため")
+                .arg(QFileInfo(leftover).fileName(), QDir::toNativeSeparators(target));
+        }
+        return refusal(st, listOf(-1, leftover, st), QFileInfo(leftover).fileName(), *into);
+    }
+    return leftoverRefusal(fd.fd, leftover, target);
+}
+
+QString leftoverRefusalFor(int fd, const QString& leftover, unsigned user) {
+    return refusal(fd, QFileInfo(leftover).fileName(), Target(uid_t(user)));
+}
+
+bool rights::lockFile(int fd) {
+    int r;
+    do {
+        r = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (r != 0 && errno == EINTR);
+    return r == 0 || errno != EWOULDBLOCK;
+}
+
+FileError rights::beingWritten(const QString& target) {
+    struct stat js;
+    const QString who = ::lstat(encoded(undoJournalPath(target)).constData(), &js) == 0
+                            ? personName(js.st_uid)
+                            : QStringLiteral("ほかの利用者");
+    return {kErrFileAccess,
+            QStringLiteral("ファイル「%1」は、%2が書き込んでいる途中のため、書き込めません。"
+                           "書き込みが終わってから、もう一度操作して下さい。")
+                .arg(QFileInfo(target).fileName(), who)};
+}
+
+bool rights::writeInPlace(const QString& temporary, const QString& target, FileError* error) {
+    const auto failed = [&](int err, Step step) {
+        QFile::remove(temporary);
+        setError(error, err, target, step);
+        return false;
+    };
+    Descriptor file(
+        ::open(encoded(target).constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st;
+    if (file.fd < 0) {
+        const int err = errno;
+        if ((err == EACCES || err == EPERM) && ::stat(encoded(target).constData(), &st) == 0) {
+            QFile::remove(temporary);
+            if (error) *error = notPermitted(target, st);
+            return false;
+        }
+        return failed(err, Step::Replace);
+    }
+    if (!lockFile(file.fd)) {
+        QFile::remove(temporary);
+        if (error) *error = beingWritten(target);
+        return false;
+    }
+    if (!settleJournal(target, file.fd, true, error)) {
+        QFile::remove(temporary);
+        return false;
+    }
+    Descriptor in(::open(encoded(temporary).constData(), O_RDONLY | O_CLOEXEC));
+    struct stat made;
+    if (in.fd < 0 || ::fstat(in.fd, &made) != 0 || ::fstat(file.fd, &st) != 0)
+        return failed(errno, Step::Replace);
+
+    const QString journal = undoJournalPath(target);
+    const QString folder = QFileInfo(target).absolutePath();
+    {
+        Descriptor j(::open(encoded(journal).constData(),
+                            O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (j.fd < 0) {
+            // A name that could not be set aside (its folder lets no one
+            // move it) is left alone, and so is the file.
+            if (errno == EEXIST) {
+                QFile::remove(temporary);
+                if (error) *error = beingWritten(target);
+                return false;
+            }
+            return failed(errno, Step::Write);
+        }
+        const FileIdentity id = identityOf(file.fd, target, st);
+        char head[kJournalHead];
+        std::memcpy(head, kJournalOpening, 8);
+        putNumber(head + 8, quint64(st.st_size));
+        putNumber(head + 16, id.device);
+        putNumber(head + 24, id.number);
+        putNumber(head + 32, id.bornSeconds);
+        putNumber(head + 40, id.bornNanoseconds);
+        const bool ok = giveAccess(j.fd, journalAccess(target, st), Access::Kept, &st) &&
+                        ::pwrite(j.fd, head, sizeof head, 0) == ssize_t(sizeof head) &&
+                        copyRange(file.fd, 0, j.fd, kJournalHead, st.st_size, true) &&
+                        ::fsync(j.fd) == 0 &&
+                        ::pwrite(j.fd, kJournalClosing, kJournalTail, kJournalHead + st.st_size) ==
+                            kJournalTail &&
+                        ::fsync(j.fd) == 0;
+        if (!ok) {
+            const int err = errno;
+            ::unlink(encoded(journal).constData());
+            return failed(err, Step::Write);
+        }
+    }
+    syncToDisk(folder);
+    fileStep();
+
+    const bool written = copyRange(in.fd, 0, file.fd, 0, made.st_size, true) &&
+                         ::ftruncate(file.fd, made.st_size) == 0 && ::fsync(file.fd) == 0;
+    const int err = errno;
+    if (!written) {
+        // What was written goes back at once; should that fail too, the
+        // journal stays for the next start.
+        settleJournal(target, file.fd, true, nullptr);
+        return failed(err, Step::Replace);
+    }
+    fileStep();
+    // The new bytes are on disk: the journal must never be written back.
+    if (::unlink(encoded(journal).constData()) != 0) {
+        const int j = ::open(encoded(journal).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (j >= 0) {
+            (void)!::ftruncate(j, 0);
+            ::fsync(j);
+            ::close(j);
+        }
+    }
+    syncToDisk(folder);
+    QFile::remove(temporary);
+    fileStep();
+    return true;
+}
+
+QString undoJournalPath(const QString& target) {
+    const QFileInfo info(target);
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".undo");
+}
+
+bool settleInterruptedWrite(const QString& path, FileError* error) {
+    struct stat js;
+    if (::lstat(encoded(undoJournalPath(path)).constData(), &js) != 0) return true;
+    // Never waiting on a pipe or a device put in the file's place.
+    int fd = ::open(encoded(path).constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    bool writable = fd >= 0;
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+        fd = ::open(encoded(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const Descriptor file(fd);
+    if (file.fd >= 0 && !lockFile(file.fd)) {
+        if (error) *error = beingWritten(path);
+        return false;
+    }
+    return settleJournal(path, file.fd, writable, error);
+}
+
+void settleInterruptedWrites(const QString& folder) {
+    QDir dir(folder);
+    // Set aside by an earlier edition, never to be applied: they kept the
+    // files' bytes as they were, open to whoever could read them then.
+    for (const QString& name : dir.entryList({QStringLiteral(".*.undo.*.aside")},
+                                             QDir::Files | QDir::Hidden | QDir::System)) {
+        if (dir.remove(name)) syncToDisk(folder);
+    }
+    const QStringList journals =
+        dir.entryList({QStringLiteral(".*.undo")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : journals) {
+        // ".<file>.undo"
+        settleInterruptedWrite(dir.filePath(name.mid(1, name.size() - 6)), nullptr);
+    }
+}
+
+}  // namespace db
