@@ -13,16 +13,18 @@
 #include <QPalette>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "OtherMember.h"
 #include "platform/Controls.h"
 #include "platform/FileOps.h"
-#include "platform/Leftovers.h"
 #include "platform/Fonts.h"
+#include "platform/Leftovers.h"
 #include "platform/MessageBox.h"
 #include "platform/WorkScreen.h"
 
@@ -499,6 +501,7 @@ class TestPlatform : public QObject {
         const uint colleague = member::kColleague;
         const uint third = member::kThird;
         const uint owner = member::kOwner;
+        const uint unknown = member::kUnknown;
         const QString named = QStringLiteral("0600 60010:60020 u:60011:rw");
         QTest::newRow("a private client whose list names the colleague")
             << named << "cut" << colleague << owner << "old";
@@ -523,6 +526,22 @@ class TestPlatform : public QObject {
             << named << "cut, made anew" << colleague << owner << "anew";
         QTest::newRow("a cut write of a file deleted and made anew since, root")
             << named << "cut, made anew" << colleague << 0u << "anew";
+        // A member who may only read the file writes a journal of it into a
+        // file of the owner's that the group may write, and gives it the
+        // journal's name, or a second name, or uses an administrator's.
+        QTest::newRow("a journal in the owner's file, renamed into place")
+            << "0640 60010:60020"
+            << "carried in 60010" << third << owner << "old";
+        QTest::newRow("a journal in the owner's file, linked into place")
+            << "0640 60010:60020"
+            << "linked from 60010" << third << owner << "old";
+        QTest::newRow("a journal in an administrator's file, renamed into place, root")
+            << "0600 60010:60020"
+            << "carried in 0" << third << 0u << "old";
+        // An office whose members' accounts live on their own computers.
+        QTest::newRow("a cut write by a member this computer does not know")
+            << "0660 60010:60020"
+            << "cut" << unknown << owner << "old";
     }
     void aJournalIsWrittenBackOnlyOntoItsOwnFile() {
         QFETCH(QString, place);
@@ -574,6 +593,27 @@ class TestPlatform : public QObject {
             QCOMPARE(member::runAs(writer, member::kOffice,
                                    [&] { return QFile::rename(lent, undo) ? 0 : 1; }),
                      0);
+        } else if (journal.startsWith(QLatin1String("carried in")) ||
+                   journal.startsWith(QLatin1String("linked from"))) {
+            const QString carrier = dir.filePath(QStringLiteral("Cmt_N.bmp"));
+            writeTo(carrier, "a picture");
+            setAccess(carrier, QStringLiteral("0660 %1:60020").arg(journal.section(' ', -1)));
+            const QByteArray forged = journalNaming(target, QByteArray(3, '\0'));
+            const bool link = journal.startsWith(QLatin1String("linked"));
+            QCOMPARE(member::runAs(writer, member::kOffice,
+                                   [&] {
+                                       QFile f(carrier);
+                                       if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+                                           f.write(forged) != forged.size())
+                                           return 1;
+                                       f.close();
+                                       const QByteArray from = QFile::encodeName(carrier);
+                                       const QByteArray to = QFile::encodeName(undo);
+                                       return (link ? ::link(from, to) : ::rename(from, to)) == 0
+                                                  ? 0
+                                                  : 2;
+                                   }),
+                     0);
         } else if (journal == QLatin1String("forged")) {
             const QByteArray forged = journalNaming(target, QByteArray(3, '\0'));
             QCOMPARE(member::runAs(writer, member::kOffice,
@@ -602,6 +642,82 @@ class TestPlatform : public QObject {
         // leaves the file as it is.
         QCOMPARE(member::runAs(writer, member::kOffice, settle), 0);
         QCOMPARE(readFrom(target), expected.toUtf8());
+    }
+
+    // A journal is of its file by what belongs to the file: a colleague's
+    // write in place cut short is put back after the disk that holds the
+    // folder was mounted anew (another device: a share seen from another
+    // computer, disks numbered anew after a power cut).
+    void aCutWriteIsPutBackAfterTheDiskIsMountedAnew() {
+        if (!member::possible()) QSKIP(member::whyNot());
+        QTemporaryDir dir;
+        const QString image = dir.filePath(QStringLiteral("disk.img"));
+        const QString mounted = dir.filePath(QStringLiteral("mnt"));
+        QVERIFY(QDir().mkpath(mounted));
+        // What a command printed; nothing where it failed.
+        const auto run = [](const QString& program,
+                            const QStringList& args) -> std::optional<QString> {
+            QProcess p;
+            p.start(program, args);
+            if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit ||
+                p.exitCode() != 0)
+                return std::nullopt;
+            return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+        };
+        QVERIFY(QFile(image).open(QIODevice::WriteOnly) && QFile(image).resize(16 << 20));
+        if (!run(QStringLiteral("mkfs.ext4"), {QStringLiteral("-q"), image}))
+            QSKIP("no ext4 file system can be made here");
+        // Two loop devices of one disk: the first as it was mounted when the
+        // write was cut, the second as it is mounted at the next start.
+        const QString first =
+            run(QStringLiteral("losetup"), {QStringLiteral("-f"), QStringLiteral("--show"), image})
+                .value_or(QString());
+        if (first.isEmpty()) QSKIP("this machine lends no loop device");
+        const QString second =
+            run(QStringLiteral("losetup"), {QStringLiteral("-f"), QStringLiteral("--show"), image})
+                .value_or(QString());
+        const auto detach = qScopeGuard([&] {
+            run(QStringLiteral("umount"), {mounted});
+            run(QStringLiteral("losetup"), {QStringLiteral("-d"), first});
+            if (!second.isEmpty()) run(QStringLiteral("losetup"), {QStringLiteral("-d"), second});
+        });
+        if (second.isEmpty() || !run(QStringLiteral("mount"), {first, mounted}))
+            QSKIP("this machine mounts no loop device");
+        // The members reach the office's folder through both.
+        setAccess(dir.path(), QStringLiteral("0711"));
+        setAccess(mounted, QStringLiteral("0711"));
+        const QString office = mounted + QStringLiteral("/office");
+        QVERIFY(QDir().mkpath(office));
+        setAccess(office, QStringLiteral("2770 60010:60020"));
+        const QString target = office + QStringLiteral("/000002.dat");
+        const QString from = office + QStringLiteral("/Dorvane.dat");
+        const QByteArray old(300000, 'o');
+        writeTo(target, old);
+        setAccess(target, QStringLiteral("0660 60010:60020"));
+        writeTo(from, QByteArray(300000, 'n'));
+        setAccess(from, QStringLiteral("0660 60011:60020"));
+        const QString undo = db::undoJournalPath(target);
+        // Killed after the first piece of the new bytes.
+        QCOMPARE(member::runAs(member::kColleague, member::kOffice,
+                               [&] {
+                                   db::setFileStepHook([&] {
+                                       if (QFileInfo::exists(undo) && readFrom(target) != old)
+                                           ::_exit(9);
+                                   });
+                                   db::copyFileAtomically(from, target, db::Access::Kept);
+                                   return 0;
+                               }),
+                 9);
+        const dev_t before = statOf(target).st_dev;
+        QVERIFY(run(QStringLiteral("umount"), {mounted}));
+        QVERIFY(run(QStringLiteral("mount"), {second, mounted}));
+        QVERIFY(statOf(target).st_dev != before);
+        QVERIFY(QFileInfo::exists(undo));
+        QCOMPARE(member::runAs(member::kOwner, member::kOffice,
+                               [&] { return db::settleInterruptedWrite(target) ? 0 : 1; }),
+                 0);
+        QCOMPARE(readFrom(target), old);
+        QVERIFY(!QFileInfo::exists(undo));
     }
 
     // One write of a file at a time: while a colleague's write in place is

@@ -27,6 +27,9 @@ inline constexpr uid_t kThird = 60012;
 inline constexpr gid_t kOffice = 60020;
 inline constexpr uid_t kOutsider = 60013;
 inline constexpr gid_t kOutside = 60021;
+// A member of the office whose account lives on her own computer: this
+// computer's user database does not know her.
+inline constexpr uid_t kUnknown = 60014;
 
 // Whether this test finds the members in its user database: without it a
 // member's groups cannot be told from her number.
