@@ -165,35 +165,62 @@ QString workingFileProblem(bool scratch) {
 
 // In an office whose staff share the folder, the working file that
 // "kidou.ini" names client `kidou` for holds the unsaved input of a run that
-// ended abnormally, most often another member's. She saves it by starting
-// the program; anyone else who may read and write it and the client's file
-// may take it over, as she would. For anyone else it is not touched: the
-// start stops, saying whose client and whose input it is. Empty when this
-// user may go on.
+// ended abnormally, most often another member's. Whoever may read and write
+// it and write the client's file takes it over, as its writer would (and
+// saves it at the end); for anyone else it is not touched: the start
+// stops, saying whose input it is and who may go on. Empty when this user
+// may go on.
 QString workingFileHeldByAnother(const KidouEntry& kidou) {
     const QString working = db::appFile(QLatin1String(db::kMainFile));
     struct stat st;
     if (::stat(QFile::encodeName(working).constData(), &st) != 0) return QString();
-    if (::geteuid() == 0 || st.st_uid == ::geteuid()) return QString();
     const QString client = company::clientFilePath(GLB.GLB_AppPath, kidou.code);
-    if (db::mayUse(working, db::Use::ReadWrite) && db::mayWriteOver(client)) return QString();
-    const QString who = db::personName(st.st_uid);
-    // The client's owner may take it over as well: the working file names
-    // her.
+    if (::geteuid() == 0 || (db::mayUse(working, db::Use::ReadWrite) && db::mayWriteOver(client)))
+        return QString();
+    // Who may go on, as this very check decides it for them: its writer
+    // and the client's owner, where each may.
     struct stat cs;
-    const QString owner =
-        ::stat(QFile::encodeName(client).constData(), &cs) == 0 && cs.st_uid != st.st_uid
-            ? QStringLiteral("（または事業所のデータファイルの所有者の%1）")
-                  .arg(db::personName(cs.st_uid))
-            : QString();
+    const bool clientThere = ::stat(QFile::encodeName(client).constData(), &cs) == 0;
+    QStringList who;
+    for (const uid_t u : {st.st_uid, clientThere ? cs.st_uid : st.st_uid}) {
+        const bool may =
+            u != 0 && db::mayUseAs(u, working, db::Use::ReadWrite) &&
+            (!clientThere || u == cs.st_uid || db::mayUseAs(u, client, db::Use::Write));
+        if (may && !who.contains(db::personName(u))) who << db::personName(u);
+    }
+    who << QStringLiteral("管理者");
     return QStringLiteral(
                "前回、%1が事業所「%2」（事業所番号 %3）を処理している途中で「ドルヴァン」が"
                "終了したため、その入力内容が作業中のデータファイル「%4」に残っています。"
                "事業所のデータファイル「%5」には、まだ保存されていません。\r\r"
-               "この入力内容を失わないよう、%1%6が「ドルヴァン」を起動して［終　　了］ボタンで"
-               "終了するまで（または管理者が起動して保存するまで）、起動できません。")
-        .arg(who, kidou.name, QString::number(kidou.code), QLatin1String(db::kMainFile),
-             db::clientFileLabel(kidou.code), owner);
+               "この入力内容を失わないよう、%6が「ドルヴァン」を起動して［終　　了］ボタンで"
+               "終了するまで、起動できません。")
+        .arg(db::personName(st.st_uid), kidou.name, QString::number(kidou.code),
+             QLatin1String(db::kMainFile), db::clientFileLabel(kidou.code),
+             who.join(QStringLiteral("か、")));
+}
+
+// A working file that someone who may not write client `kidou`'s file could
+// have written is no input of that client's: the start says so and goes on
+// with no client chosen, "kidou.ini" given the normal-end mark (the client's
+// own file holds what was last saved). False when the mark cannot be
+// written (the box has said why).
+bool setAsideRefusedWorkingFile(const KidouEntry& kidou, const QString& why) {
+    platform::beep();
+    platform::msgBox(QStringLiteral("前回の処理時に異常終了したようです。\r\r"
+                                    "%1作業中のデータファイル「%2」を、事業所「%3」（事業所番号 "
+                                    "%4）の入力内容として使うことはできません。事業所のデータ"
+                                    "ファイル「%5」には、最後に保存したデータが残っています。"
+                                    "\r\r事業所を指定せずに起動します。")
+                         .arg(why, QLatin1String(db::kMainFile), kidou.name,
+                              QString::number(kidou.code), db::clientFileLabel(kidou.code)),
+                     platform::Buttons::Ok, platform::Icon::Exclamation,
+                     QStringLiteral("前回の異常終了を確認"));
+    QString error;
+    if (writeKidou(GLB.GLB_AppPath, kNormalEndCode, QString::fromUtf8(kNormalEndText), &error))
+        return true;
+    refuseStart(error, QStringLiteral("起動エラー"));
+    return false;
 }
 
 // The templates a new company data set is made from.
@@ -267,9 +294,13 @@ bool Frm_Main::Form_Load() {
     // "kidou.ini" names a client; otherwise it is scratch, which another
     // member's private client left in it must not keep anyone from starting.
     const KidouEntry kidou = office ? readKidou(GLB.GLB_AppPath) : KidouEntry{};
-    const bool scratch = office && !namesClient(kidou);
+    bool scratch = office && !namesClient(kidou);
     if (office && !scratch) {
-        if (const QString held = workingFileHeldByAnother(kidou); !held.isEmpty()) {
+        if (const QString why = company::workingFileRefusal(GLB.GLB_AppPath, kidou.code);
+            !why.isEmpty()) {
+            if (!setAsideRefusedWorkingFile(kidou, why)) return false;
+            scratch = true;
+        } else if (const QString held = workingFileHeldByAnother(kidou); !held.isEmpty()) {
             refuseStart(held, QStringLiteral("起動エラー"));
             return false;
         }

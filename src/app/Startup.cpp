@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -186,6 +187,60 @@ bool takeOverDeadLock(QLockFile& lock, const QString& path) {
     return lock.tryLock(0);
 }
 
+// The process on this computer that holds the system's lock on the file
+// `path`, as the system lists it (0 when none does, or the holder runs on
+// another computer): what the lock file says of its maker any member of
+// the office may have written.
+qint64 lockHolder(const QString& path) {
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return 0;
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly)) return 0;
+    // "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF"; a waiter's line has
+    // "->" after the number.
+    const QByteArray file = QStringLiteral("%1:%2:%3")
+                                .arg(major(st.st_dev), 2, 16, QLatin1Char('0'))
+                                .arg(minor(st.st_dev), 2, 16, QLatin1Char('0'))
+                                .arg(quint64(st.st_ino))
+                                .toLatin1();
+    for (const QByteArray& line : locks.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() > 5 && fields[1] == "FLOCK" && fields[5] == file)
+            return fields[4].toLongLong();
+    }
+    return 0;
+}
+
+// Whose run holds the lock `lock` (of the file `path`) and who may end it,
+// for the box that refuses a second start: "" where it cannot be told.
+QString lockHolderText(const QLockFile& lock, const QString& path) {
+    QString who;
+    QString where;
+    qint64 pid = lockHolder(path);
+    struct stat st;
+    if (pid > 0 &&
+        ::stat(QFile::encodeName(QStringLiteral("/proc/%1").arg(pid)).constData(), &st) == 0) {
+        who = st.st_uid == 0 ? QStringLiteral("管理者") : db::personName(st.st_uid);
+    } else {
+        // Held from another computer: its maker made the lock file there.
+        QString host;
+        QString appName;
+        pid = 0;
+        if (!lock.getLockInfo(&pid, &host, &appName) ||
+            ::stat(QFile::encodeName(path).constData(), &st) != 0)
+            return QString();
+        who = st.st_uid == 0 ? QStringLiteral("管理者") : db::personName(st.st_uid);
+        if (!host.isEmpty()) where = QStringLiteral("コンピュータ「%1」の").arg(host);
+    }
+    const QString enders = who == QStringLiteral("管理者") ? who : who + QStringLiteral("か管理者");
+    return QStringLiteral(
+               "\r\r起動しているのは、%1%2の「ドルヴァン」（プロセス番号 %3）です。"
+               "応答がないときは、%4がそのプログラムを終了して下さい。")
+        .arg(where, who)
+        .arg(pid)
+        .arg(enders);
+}
+
 // Why the name `path` cannot be a lock file: it is, or leads to, something
 // other than a plain file (a pipe, a device, a folder); "" for a plain file
 // or nothing there. Looked at before anything opens it: a pipe would hold
@@ -234,8 +289,7 @@ std::unique_ptr<QLockFile> acquireInstanceLock(const QString& appPath) {
     // this computer is taken over, however recent.
     lock->setStaleLockTime(0);
     if (lock->tryLock(0)) return held();
-    if (lock->error() == QLockFile::LockFailedError && takeOverDeadLock(*lock, path))
-        return held();
+    if (lock->error() == QLockFile::LockFailedError && takeOverDeadLock(*lock, path)) return held();
     if (lock->error() == QLockFile::UnknownError) {
         refuseStart(QStringLiteral("ロックファイル「%1」を作成できないため、起動できません。")
                         .arg(QLatin1String(kLockFileName)),
@@ -245,7 +299,8 @@ std::unique_ptr<QLockFile> acquireInstanceLock(const QString& appPath) {
     const QString problem = lockFileProblem(*lock);
     if (problem.isEmpty()) {
         refuseStart(QStringLiteral(
-                        "すでに「ドルヴァン」が起動されています。複数起動することはできません。"),
+                        "すでに「ドルヴァン」が起動されています。複数起動することはできません。") +
+                        lockHolderText(*lock, path),
                     QStringLiteral("複数起動エラー"));
         return nullptr;
     }

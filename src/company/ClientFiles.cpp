@@ -1,12 +1,17 @@
 #include "company/ClientFiles.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDir>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 #include "database/Database.h"
 #include "database/Openers.h"
 #include "platform/FileOps.h"
+#include "platform/Leftovers.h"
 #include "state/SettingsFile.h"
 
 namespace company {
@@ -87,7 +92,43 @@ bool ensureClientFolder(const QString& appPath, QString* error) {
 
 namespace {
 int g_readOnlyClient = 0;
+
+QString workingPath(const QString& appPath) {
+    return appPath + QLatin1Char('/') + QLatin1String(db::kMainFile);
+}
+
+// The working file, open for reading as it is found (a link in its place is
+// not followed, a pipe not waited on), closed with its holder.
+struct OpenWorkingFile {
+    int fd = -1;
+    explicit OpenWorkingFile(const QString& path)
+        : fd(::open(QFile::encodeName(path).constData(),
+                    O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)) {}
+    OpenWorkingFile(const OpenWorkingFile&) = delete;
+    OpenWorkingFile& operator=(const OpenWorkingFile&) = delete;
+    ~OpenWorkingFile() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// workingFileRefusal for the working file open as `fd` (-1: one this user
+// may not read, judged by its name all the same).
+QString refusalOf(int fd, const QString& appPath, int code) {
+    const QString client = clientFilePath(appPath, code);
+    const QString into = QFileInfo::exists(client)
+                             ? client
+                             : appPath + QLatin1Char('/') + QLatin1String(db::kClientFolder);
+    const QString why = fd >= 0 ? db::leftoverRefusal(fd, workingPath(appPath), into)
+                                : db::leftoverRefusal(workingPath(appPath), into);
+    return why.isEmpty() ? why : why + QStringLiteral("、");
+}
 }  // namespace
+
+QString workingFileRefusal(const QString& appPath, int code) {
+    db::settleInterruptedWrite(workingPath(appPath));
+    const OpenWorkingFile working(workingPath(appPath));
+    return refusalOf(working.fd, appPath, code);
+}
 
 void setReadOnlyClient(int code) { g_readOnlyClient = code; }
 int readOnlyClient() { return g_readOnlyClient; }
@@ -107,7 +148,22 @@ bool copyWorkingFileToClient(const QString& appPath, int code, QString* error) {
                           .arg(kFirstClientCode)
                           .arg(kLastClientCode));
     }
-    const QString working = appPath + QLatin1Char('/') + QLatin1String(db::kMainFile);
+    const QString working = workingPath(appPath);
+    // A write in place of it cut short goes back first; then it is judged
+    // and copied as it was opened here, whatever is put under its name
+    // meanwhile.
+    db::FileError pending;
+    if (!db::settleInterruptedWrite(working, &pending)) return refuse(pending.text);
+    const OpenWorkingFile opened(working);
+    if (opened.fd < 0) {
+        return refuse(QStringLiteral("作業中のデータファイル「%1」を読み込めないため、"
+                                     "事業所のデータファイル「%2」は上書きしません。")
+                          .arg(QLatin1String(db::kMainFile), db::clientFileLabel(code)));
+    }
+    if (const QString why = refusalOf(opened.fd, appPath, code); !why.isEmpty()) {
+        return refuse(why + QStringLiteral("事業所のデータファイル「%1」は上書きしません。")
+                                .arg(db::clientFileLabel(code)));
+    }
     try {
         db::Connection c = db::Connection::open(working, db::Connection::Mode::ReadOnly);
         const QString check = c.scalar(QStringLiteral("PRAGMA quick_check;")).toString();
@@ -133,7 +189,11 @@ bool copyWorkingFileToClient(const QString& appPath, int code, QString* error) {
     if (!ensureClientFolder(appPath, error)) return false;
     // The client's file keeps its own access; a new one carries the
     // working file's.
-    return db::copyFileAtomically(working, clientFilePath(appPath, code), db::Access::Kept, error);
+    db::FileError failure;
+    if (db::copyOpenFileAtomically(opened.fd, working, clientFilePath(appPath, code),
+                                   db::Access::Kept, &failure))
+        return true;
+    return refuse(failure.text);
 }
 
 }  // namespace company

@@ -58,10 +58,19 @@ bool ensureClientFolder(const QString& appPath, QString* error = nullptr);
 
 // Saves the working file over the file of client `code`, after checking
 // that the code can name a client file, that the working file holds that
-// very company (jigyo_mas.管理No) and that it passes an integrity check. A
-// refusal copies nothing and says why in `error`. A client chosen to be
-// read only (setReadOnlyClient) is not saved: true, nothing copied.
+// very company (jigyo_mas.管理No) and that it passes an integrity check,
+// and that it is no file someone who may not write the client's file could
+// have written (workingFileRefusal). A refusal copies nothing and says why
+// in `error`. A client chosen to be read only (setReadOnlyClient) is not
+// saved: true, nothing copied.
 bool copyWorkingFileToClient(const QString& appPath, int code, QString* error);
+
+// Why the working file may not go into the file of client `code` (or, where
+// it has none yet, the client folder), as a leftover of a run that found
+// it so: anyone who could have written it (a member may put her own file
+// under its name) may not write the client's file. A sentence ending in
+// 「…ため、」; "" where it may.
+QString workingFileRefusal(const QString& appPath, int code);
 
 // The client chosen by a user whose office lets her only read its file
 // (0: none). Its data are shown and printed in the working file, and

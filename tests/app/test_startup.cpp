@@ -1839,6 +1839,11 @@ class TestStartup : public QObject {
             << "dead lock" << false << colleague << none << none << none << "";
         QTest::newRow("the lock of the owner's run that was killed, her umask 077")
             << "dead lock, umask 077" << false << colleague << none << none << none << "";
+        // The owner's run hangs (stopped, not ended) with the lock held: the
+        // box says whose run it is and who may end it.
+        QTest::newRow("the owner's run hangs")
+            << "hung run" << false << colleague << none << QStringList{"複数起動エラー"}
+            << QStringList{"yamada さんの「ドルヴァン」", "yamada さんか管理者"} << "";
         QTest::newRow("a lock whose run's number another program now has")
             << "reused lock" << false << colleague << none << none << none << "";
         QTest::newRow("the owner's unsaved input in her private client")
@@ -1877,6 +1882,18 @@ class TestStartup : public QObject {
             << "colleague's input, client 2 private, listed" << false << uint(member::kThird)
             << none << QStringList{"起動エラー"}
             << QStringList{"sato さん", "yamada さん", "起動できません"} << "2=";
+        // A member who may only read the owner's client puts a working file
+        // of her own (a copy of it, changed) under the working file's name,
+        // with "kidou.ini" naming the client: no start saves it into the
+        // client, the owner's or an administrator's.
+        const QStringList planted{"suzuki さん", "使うことはできません",
+                                  "事業所を指定せずに起動します"};
+        QTest::newRow("a working file planted by a member who may only read the client")
+            << "planted working file" << false << uint(member::kOwner) << QStringList{"end"}
+            << QStringList{"前回の異常終了を確認"} << planted << "1=";
+        QTest::newRow("a working file planted by a member who may only read the client, root")
+            << "planted working file" << false << 0u << QStringList{"end"}
+            << QStringList{"前回の異常終了を確認"} << planted << "1=";
         // Not hers to delete: refused before the question, the list row
         // and the file whole.
         const QStringList deletionRefused{"事業所「川瀬工務店」", "「data/000002.dat」",
@@ -1940,6 +1957,12 @@ class TestStartup : public QObject {
                          0);
         };
         const QString lock = home + QStringLiteral("/Dorvane.lock");
+        pid_t hung = 0;
+        const auto endHung = qScopeGuard([&] {
+            if (hung <= 0) return;
+            ::kill(hung, SIGKILL);
+            ::waitpid(hung, nullptr, 0);
+        });
         if (state == QLatin1String("private working file")) {
             setAccess(working, QStringLiteral("0600"));
         } else if (state == QLatin1String("read-only working file")) {
@@ -1964,6 +1987,21 @@ class TestStartup : public QObject {
                                    }),
                      0);
             QVERIFY(QFile::exists(lock));
+        } else if (state == QLatin1String("hung run")) {
+            int ready[2];
+            QVERIFY(::pipe(ready) == 0);
+            hung = ::fork();
+            if (hung == 0) {
+                member::become(member::kOwner, member::kOffice);
+                if (!app::acquireInstanceLock(home).release()) ::_exit(1);
+                (void)!::write(ready[1], "r", 1);
+                for (;;) ::pause();
+            }
+            char c = 0;
+            QCOMPARE(::read(ready[0], &c, 1), ssize_t(1));
+            ::close(ready[0]);
+            ::close(ready[1]);
+            QCOMPARE(::kill(hung, SIGSTOP), 0);
         } else if (state == QLatin1String("reused lock")) {
             writeFile(lock, QByteArray::number(QCoreApplication::applicationPid()) + "\ndorvane\n" +
                                 QSysInfo::machineHostName().toUtf8() + "\n");
@@ -1989,6 +2027,27 @@ class TestStartup : public QObject {
             setAccess(client(2), QStringLiteral("0640"));
         } else if (state == QLatin1String("client 2 private")) {
             setAccess(client(2), QStringLiteral("0600"), QStringLiteral("u:nobody:r"));
+        } else if (state == QLatin1String("planted working file")) {
+            setAccess(client(1), QStringLiteral("0640"));
+            const QString hers = home + QStringLiteral("/hers.dat");
+            QVERIFY(QFile::copy(client(1), hers));
+            {
+                db::Connection c = db::Connection::open(hers);
+                c.run(QStringLiteral("UPDATE jigyo_mas SET 代表者名='同僚の書き換え';"));
+            }
+            QCOMPARE(::chown(QFile::encodeName(hers).constData(), member::kThird, member::kOffice),
+                     0);
+            setAccess(hers, QStringLiteral("0660"));
+            QCOMPARE(member::runAs(
+                         member::kThird, member::kOffice,
+                         [&] {
+                             return ::rename(QFile::encodeName(hers).constData(),
+                                             QFile::encodeName(working).constData()) == 0 &&
+                                            app::writeKidou(home, 1, QStringLiteral("青葉建設"))
+                                        ? 0
+                                        : 1;
+                         }),
+                     0);
         }
         if (state.startsWith(QLatin1String("colleague's input"))) {
             // Her run ends with the client chosen and her input unsaved.
@@ -2006,7 +2065,8 @@ class TestStartup : public QObject {
         for (const QString& part : said)
             QVERIFY2(start.lastText.contains(part), qPrintable(start.lastText));
         const bool refused = titles.contains(QStringLiteral("起動エラー")) ||
-                             titles.contains(QStringLiteral("設定エラー"));
+                             titles.contains(QStringLiteral("設定エラー")) ||
+                             titles.contains(QStringLiteral("複数起動エラー"));
         QCOMPARE(start.started, !refused);
         if (refused) QCOMPARE(readBytes(working), workingBefore);
         // Every client keeps its list row, its owner, group, permissions
