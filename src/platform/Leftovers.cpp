@@ -258,16 +258,13 @@ struct FileIdentity {
     quint64 bornNanoseconds = 0;
 };
 
-// The identity of the file open as `fd` (or, where it is -1, named `path`)
-// of status `st`.
-FileIdentity identityOf(int fd, const QString& path, const struct stat& st) {
+// The identity of the file open as `fd`, of status `st`.
+FileIdentity identityOf(int fd, const struct stat& st) {
     FileIdentity id;
     id.device = quint64(st.st_dev);
     id.number = quint64(st.st_ino);
     struct statx sx;
-    const int found = fd >= 0 ? ::statx(fd, "", AT_EMPTY_PATH, STATX_BTIME, &sx)
-                              : ::statx(AT_FDCWD, encoded(path).constData(), AT_SYMLINK_NOFOLLOW,
-                                        STATX_BTIME, &sx);
+    const int found = ::statx(fd, "", AT_EMPTY_PATH, STATX_BTIME, &sx);
     if (found == 0 && (sx.stx_mask & STATX_BTIME)) {
         id.bornSeconds = quint64(sx.stx_btime.tv_sec);
         id.bornNanoseconds = quint64(sx.stx_btime.tv_nsec);
@@ -391,7 +388,9 @@ bool settleJournal(const QString& path, int fd, bool writable, FileError* error)
         discard(journal);
         return true;
     }
-    if (!readable) return stuck();
+    // Without the file's lock nothing more is touched: the journal may be
+    // one being written this moment.
+    if (!readable || fd < 0) return stuck();
     char head[kJournalHead];
     char tail[kJournalTail];
     const bool headed = ::pread(j.fd, head, sizeof head, 0) == ssize_t(sizeof head);
@@ -409,7 +408,7 @@ bool settleJournal(const QString& path, int fd, bool writable, FileError* error)
         opened.st_size == kJournalHead + off_t(length) + kJournalTail &&
         ::pread(j.fd, tail, sizeof tail, kJournalHead + off_t(length)) == ssize_t(sizeof tail) &&
         std::memcmp(tail, kJournalClosing, kJournalTail) == 0;
-    if (!sameFile(taken, identityOf(fd, path, fs))) {
+    if (!sameFile(taken, identityOf(fd, fs))) {
         // The file it was taken from is gone: whatever is under its name now
         // is another file, which it must never change.
         discard(journal);
@@ -418,12 +417,10 @@ bool settleJournal(const QString& path, int fd, bool writable, FileError* error)
     // A journal without its closing bytes was cut before the file was
     // touched.
     if (whole) {
-        if (!writable || fd < 0) return stuck();
+        if (!writable) return stuck();
         if (!(copyRange(j.fd, kJournalHead, fd, 0, off_t(length), false) &&
               ::ftruncate(fd, off_t(length)) == 0 && ::fsync(fd) == 0))
             return stuck();
-    } else if (fd < 0) {
-        return stuck();
     }
     if (::unlink(encoded(journal).constData()) != 0) return stuck();
     syncToDisk(QFileInfo(path).absolutePath());
@@ -530,7 +527,7 @@ bool rights::writeInPlace(const QString& temporary, const QString& target, FileE
             }
             return failed(errno, Step::Write);
         }
-        const FileIdentity id = identityOf(file.fd, target, st);
+        const FileIdentity id = identityOf(file.fd, st);
         char head[kJournalHead];
         std::memcpy(head, kJournalOpening, 8);
         putNumber(head + 8, quint64(st.st_size));

@@ -403,9 +403,15 @@ class TestStartup : public QObject {
         auto second = app::acquireInstanceLock(app.path());
         QVERIFY(!second);
         QCOMPARE(boxes.boxes().size(), size_t(1));
-        QCOMPARE(boxes.boxes()[0].text,
-                 QStringLiteral(
-                     "すでに「ドルヴァン」が起動されています。複数起動することはできません。"));
+        // Then whose run it is (this process's: its user's) and who may end
+        // it.
+        const QString text = boxes.boxes()[0].text;
+        QVERIFY2(text.startsWith(QStringLiteral(
+                     "すでに「ドルヴァン」が起動されています。複数起動することはできません。")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(
+                     QStringLiteral("（プロセス番号 %1）").arg(QCoreApplication::applicationPid())),
+                 qPrintable(text));
         QCOMPARE(boxes.boxes()[0].title, QStringLiteral("複数起動エラー"));
         QCOMPARE(boxes.boxes()[0].icon, platform::Icon::Information);
         QVERIFY(boxes.boxes()[0].beeped);

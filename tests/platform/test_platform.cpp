@@ -637,6 +637,11 @@ class TestPlatform : public QObject {
         QCOMPARE(settler == 0 ? settle() : member::runAs(settler, member::kOffice, settle), 0);
         QCOMPARE(readFrom(target), expected.toUtf8());
         QVERIFY(!QFileInfo::exists(undo));
+        // Nothing of it is kept: set aside, it would keep the file's bytes
+        // open to whoever the file let read them then.
+        QCOMPARE(
+            QDir(dir.path()).entryList({QStringLiteral(".*.undo*")}, QDir::Files | QDir::Hidden),
+            QStringList());
         QCOMPARE(accessOf(target), was);
         // Set aside, it is never taken up again: the writer's own start
         // leaves the file as it is.
