@@ -205,17 +205,16 @@ QString workingFileHeldByAnother(const KidouEntry& kidou) {
 // with no client chosen, "kidou.ini" given the normal-end mark (the client's
 // own file holds what was last saved). False when the mark cannot be
 // written (the box has said why).
-bool setAsideRefusedWorkingFile(const KidouEntry& kidou, const QString& why) {
+bool refuseWorkingFile(const KidouEntry& kidou, const QString& why) {
     platform::beep();
-    platform::msgBox(QStringLiteral("前回の処理時に異常終了したようです。\r\r"
-                                    "%1作業中のデータファイル「%2」を、事業所「%3」（事業所番号 "
-                                    "%4）の入力内容として使うことはできません。事業所のデータ"
-                                    "ファイル「%5」には、最後に保存したデータが残っています。"
-                                    "\r\r事業所を指定せずに起動します。")
-                         .arg(why, QLatin1String(db::kMainFile), kidou.name,
-                              QString::number(kidou.code), db::clientFileLabel(kidou.code)),
-                     platform::Buttons::Ok, platform::Icon::Exclamation,
-                     QStringLiteral("前回の異常終了を確認"));
+    platform::msgBox(
+        QStringLiteral("前回の処理時に異常終了したようです。\r\r"
+                       "%1この作業中のデータファイルを、事業所「%2」（事業所番号 "
+                       "%3）の入力内容として使うことはできません。事業所のデータ"
+                       "ファイル「%4」には、最後に保存したデータが残っています。"
+                       "\r\r事業所を指定せずに起動します。")
+            .arg(why, kidou.name, QString::number(kidou.code), db::clientFileLabel(kidou.code)),
+        platform::Buttons::Ok, platform::Icon::Exclamation, QStringLiteral("前回の異常終了を確認"));
     QString error;
     if (writeKidou(GLB.GLB_AppPath, kNormalEndCode, QString::fromUtf8(kNormalEndText), &error))
         return true;
@@ -298,7 +297,7 @@ bool Frm_Main::Form_Load() {
     if (office && !scratch) {
         if (const QString why = company::workingFileRefusal(GLB.GLB_AppPath, kidou.code);
             !why.isEmpty()) {
-            if (!setAsideRefusedWorkingFile(kidou, why)) return false;
+            if (!refuseWorkingFile(kidou, why)) return false;
             scratch = true;
         } else if (const QString held = workingFileHeldByAnother(kidou); !held.isEmpty()) {
             refuseStart(held, QStringLiteral("起動エラー"));

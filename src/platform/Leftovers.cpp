@@ -318,7 +318,7 @@ bool copyRange(int from, off_t fromAt, int to, off_t toAt, off_t length, bool st
     return true;
 }
 
-// Removes what is no journal to apply (set aside, it would keep the file's
+// Removes what is no journal to apply (kept, it would keep the file's
 // bytes, as they were, open to whoever the file let read them then); where
 // it cannot be removed (a folder by that name, a folder that lets no one
 // remove it) it stays, and is refused again at every settle.
@@ -518,8 +518,8 @@ bool rights::writeInPlace(const QString& temporary, const QString& target, FileE
         Descriptor j(::open(encoded(journal).constData(),
                             O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (j.fd < 0) {
-            // A name that could not be set aside (its folder lets no one
-            // move it) is left alone, and so is the file.
+            // A name that could not be removed (its folder lets no one
+            // remove it) is left alone, and so is the file.
             if (errno == EEXIST) {
                 QFile::remove(temporary);
                 if (error) *error = beingWritten(target);

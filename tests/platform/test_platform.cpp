@@ -483,15 +483,19 @@ class TestPlatform : public QObject {
     }
 
     // A journal is written back only onto the very file it was taken from,
-    // and only where its writer may write that file. A colleague's write in
+    // and only where no one could have written it who may not write that
+    // file. A colleague's write in
     // place over a file of the office's owner, cut short once the new bytes
     // are in it, is put back by the owner's next start without waiting for
     // the colleague, also where the file gives the owner alone nothing but
     // the owner's entry. A journal that a member who may not write the file
     // put beside it (her own journal of another client renamed, or one made
-    // by hand naming the file as it stands), and the journal of a file
-    // deleted and made anew since, change nothing, for the owner or an
-    // administrator, and are set aside for good.
+    // by hand naming the file as it stands, or one she wrote into a file of
+    // the owner's or an administrator's that the group may write and gave
+    // the journal's name), and the journal of a file deleted and made anew
+    // since, change nothing, for the owner or an administrator, and are
+    // removed. A member the computer's user database does not know is
+    // taken as one of the office's.
     void aJournalIsWrittenBackOnlyOntoItsOwnFile_data() {
         QTest::addColumn<QString>("place");     // the file's access
         QTest::addColumn<QString>("journal");   // how its journal came about
@@ -637,14 +641,14 @@ class TestPlatform : public QObject {
         QCOMPARE(settler == 0 ? settle() : member::runAs(settler, member::kOffice, settle), 0);
         QCOMPARE(readFrom(target), expected.toUtf8());
         QVERIFY(!QFileInfo::exists(undo));
-        // Nothing of it is kept: set aside, it would keep the file's bytes
-        // open to whoever the file let read them then.
+        // Nothing of it is kept: kept, it would hold the file's bytes open
+        // to whoever the file let read them then.
         QCOMPARE(
             QDir(dir.path()).entryList({QStringLiteral(".*.undo*")}, QDir::Files | QDir::Hidden),
             QStringList());
         QCOMPARE(accessOf(target), was);
-        // Set aside, it is never taken up again: the writer's own start
-        // leaves the file as it is.
+        // Gone, it is never taken up again: the writer's own start leaves
+        // the file as it is.
         QCOMPARE(member::runAs(writer, member::kOffice, settle), 0);
         QCOMPARE(readFrom(target), expected.toUtf8());
     }
