@@ -183,6 +183,75 @@ Wanted placedAccess(const QString& folder, const Place& place, gid_t made) {
     return {uid_t(-1), place.office ? place.group : made, placeList(folder, place)};
 }
 
+// What the list `list` of a file of status `st` gives the user `u`: her
+// own entry where she owns it, else as the system decides it.
+mode_t rightsOf(uid_t u, const struct stat& st, const List& list) {
+    if (u == st.st_uid || u == 0) return bitsOf(entryOf(list, ACL_USER_OBJ));
+    mode_t bits = 0;
+    for (const mode_t b : {mode_t(4), mode_t(2), mode_t(1)}) {
+        if (mayDo(u, st, list, b)) bits |= b;
+    }
+    return bits;
+}
+
+// What the list `list` of a file of status `st` gives a member of the
+// group `g` by that group: its entry, or everyone else's where it has none.
+mode_t groupRightsOf(gid_t g, const struct stat& st, const List& list) {
+    const mode_t mask = maskOf(list);
+    acl_entry_t entry;
+    for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(list.get(), which, &entry) == 1;
+         which = ACL_NEXT_ENTRY) {
+        acl_tag_t tag;
+        if (::acl_get_tag_type(entry, &tag) != 0) continue;
+        if (tag == ACL_GROUP_OBJ && st.st_gid == g) return bitsOf(entry) & mask;
+        if (tag == ACL_GROUP) {
+            auto* named = static_cast<gid_t*>(::acl_get_qualifier(entry));
+            const bool same = named && *named == g;
+            ::acl_free(named);
+            if (same) return bitsOf(entry) & mask;
+        }
+    }
+    return bitsOf(entryOf(list, ACL_OTHER));
+}
+
+// The access of a copy (open as `copy`, of status `kept`) put back over the
+// plain file `target` (of status `there`): the owner, group and list of the
+// file there, every entry giving no more than the copy gives the same user
+// or group, everyone else no more than the copy gives everyone else, and
+// the owner what the copy gives her (she may give herself any right to her
+// file). Every entry being one of the file there, no one but its owner
+// gets more than that file gives her: a copy of a file since made private,
+// or one that another could have made wider, never opens it again.
+Wanted withinAccess(const QString& target, const struct stat& there, int copy,
+                    const struct stat& kept) {
+    Wanted w = keptAccess(target, there);
+    const List from = listOf(copy, QString(), kept);
+    acl_entry_t entry;
+    for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(w.list.get(), which, &entry) == 1;
+         which = ACL_NEXT_ENTRY) {
+        acl_tag_t tag;
+        if (::acl_get_tag_type(entry, &tag) != 0) continue;
+        if (tag == ACL_USER_OBJ) {
+            setBits(entry, rightsOf(there.st_uid, kept, from));
+        } else if (tag == ACL_USER) {
+            if (const auto u = static_cast<uid_t*>(::acl_get_qualifier(entry))) {
+                setBits(entry, bitsOf(entry) & rightsOf(*u, kept, from));
+                ::acl_free(u);
+            }
+        } else if (tag == ACL_GROUP_OBJ) {
+            setBits(entry, bitsOf(entry) & groupRightsOf(there.st_gid, kept, from));
+        } else if (tag == ACL_GROUP) {
+            if (const auto g = static_cast<gid_t*>(::acl_get_qualifier(entry))) {
+                setBits(entry, bitsOf(entry) & groupRightsOf(*g, kept, from));
+                ::acl_free(g);
+            }
+        } else if (tag == ACL_OTHER) {
+            setBits(entry, bitsOf(entry) & bitsOf(entryOf(from, ACL_OTHER)));
+        }
+    }
+    return w;
+}
+
 // Gives the file `path` the access a file made new in `folder` takes.
 bool giveFolderAccess(const QString& path, const QString& folder) {
     const Descriptor file(
@@ -206,7 +275,7 @@ bool giveFolderAccess(const QString& path, const QString& folder) {
 // says why in either case); a file kept in place is checked again at its
 // rename.
 bool openTemporary(QFile& out, const QString& target, Access access, int source = -1,
-                   FileError* refusal = nullptr, mode_t privateMode = 0) {
+                   FileError* refusal = nullptr, mode_t privateMode = 0, bool putBack = false) {
     const bool ownerOnly = privateMode != 0;
     struct stat old;
     struct stat original;
@@ -228,8 +297,16 @@ bool openTemporary(QFile& out, const QString& target, Access access, int source 
     if (keptThere && !ownerOnly) {
         wanted = keptAccess(target, old);
     } else if (copying && !ownerOnly) {
-        wanted = carriedAccess(access == Access::Kept ? Access::Carried : access, source, original,
-                               replacing ? &old : nullptr, place);
+        // A copy put back replaces the plain file under the name, never one
+        // a link there leads to.
+        struct stat plain;
+        if (putBack && ::lstat(encoded(target).constData(), &plain) == 0 &&
+            S_ISREG(plain.st_mode)) {
+            wanted = withinAccess(target, plain, source, original);
+        } else {
+            wanted = carriedAccess(access == Access::Kept ? Access::Carried : access, source,
+                                   original, replacing && !putBack ? &old : nullptr, place);
+        }
     }
     // A private file, or a new one of its folder: settled once the file is
     // there, its group being the one the folder gave it.
@@ -575,9 +652,10 @@ bool writeAtomically(const QString& target, const QByteArray& bytes, mode_t priv
 // named (and can be read), else from `source`.
 QString copyBeside(const QString& source, const QString& target, Access access,
                    const QString& model, FileError* error);
-// The same for the file open as `fd` (named `source`), which it closes.
+// The same for the file open as `fd` (named `source`), which it closes;
+// with `putBack`, the access withinAccess gives a copy put back.
 QString copyOpenBeside(int fd, const QString& source, const QString& target, Access access,
-                       const QString& model, FileError* error);
+                       const QString& model, FileError* error, bool putBack = false);
 }  // namespace
 
 bool writeFileAtomically(const QString& target, const QByteArray& bytes, FileError* error,
@@ -620,6 +698,17 @@ bool copyOpenFileAtomically(int fd, const QString& source, const QString& target
     return !tmp.isEmpty() && renameOver(tmp, target, access, error);
 }
 
+bool putBackOpenFile(int fd, const QString& source, const QString& target, FileError* error) {
+    const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (own < 0) {
+        setError(error, errno, source, Step::Read);
+        return false;
+    }
+    const QString tmp =
+        copyOpenBeside(own, source, target, Access::Carried, QString(), error, true);
+    return !tmp.isEmpty() && renameOver(tmp, target, Access::Carried, error);
+}
+
 namespace {
 QString copyBeside(const QString& source, const QString& target, Access access,
                    const QString& model, FileError* error) {
@@ -635,7 +724,7 @@ QString copyBeside(const QString& source, const QString& target, Access access,
 }
 
 QString copyOpenBeside(int fd, const QString& source, const QString& target, Access access,
-                       const QString& model, FileError* error) {
+                       const QString& model, FileError* error, bool putBack) {
     // Only a plain file is copied: a pipe in its place would hold the copy
     // until someone wrote into it, a device be read without end.
     struct stat st;
@@ -665,7 +754,8 @@ QString copyOpenBeside(int fd, const QString& source, const QString& target, Acc
     const Descriptor like(
         model.isEmpty() ? -1
                         : ::open(encoded(model).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (!openTemporary(out, target, access, like.fd >= 0 ? like.fd : in.handle(), &refusal)) {
+    if (!openTemporary(out, target, access, like.fd >= 0 ? like.fd : in.handle(), &refusal, 0,
+                       putBack)) {
         if (refusal.number != 0) {
             if (error) *error = refusal;
         } else {
