@@ -19,7 +19,6 @@
 
 #include "platform/FileOps.h"
 #include "platform/Leftovers.h"
-#include "state/SettingsFile.h"
 
 namespace delivery {
 
@@ -135,23 +134,34 @@ QString unopened(int err, const QString& path, const QString& target) {
 // its caller's death signal and is ending everything beneath it; it is
 // told so again and waited for, so that nothing of the package writes
 // once the kept files are put back. What stayed in its group goes after it
-// (what was left when the supervisor itself was killed outright). Only the
-// processes of whoever wrote the note are its run's: a note that another
-// member of the office put in a folder of that name never has a start (an
-// administrator's least of all) signal anyone else's processes.
-void endAbandonedPackage(const QString& stagingPath) {
+// (what was left when the supervisor itself was killed outright). A
+// process is ended only where no one but its owner (or an administrator)
+// could have written the note: the note of a member's run is hers alone,
+// and one put in a folder of that name that anyone else could have
+// written (a colleague's file renamed or linked there) ends nothing, at
+// anyone's start. Returns why the note was not used ("" when it was, or
+// named no process of the run).
+QString endAbandonedPackage(const QString& stagingPath) {
     const QString notePath = stagingPath + QLatin1Char('/') + QLatin1String(kPackageGroupName);
-    const std::optional<QByteArray> note = app::readPlainFileStart(notePath, kNoteMaxBytes);
-    struct stat noted {};
-    if (!note || ::lstat(QFile::encodeName(notePath).constData(), &noted) != 0) return;
-    const uid_t writer = noted.st_uid;
-    const QList<QByteArray> parts = note->trimmed().split(' ');
+    const OpenFile note(openLeftover(notePath));
+    if (note.fd < 0) return unopened(errno, notePath, stagingPath);
+    const std::optional<QByteArray> text = readLeftover(note.fd);
+    if (!text) {
+        const QString refused = db::leftoverRefusalFor(note.fd, notePath, ::geteuid());
+        return refused.isEmpty() ? QStringLiteral("「%1」を読み込めないため")
+                                       .arg(QLatin1String(kPackageGroupName))
+                                 : refused;
+    }
+    const QList<QByteArray> parts = text->trimmed().split(' ');
     bool ok = false;
     const qint64 pid = parts.value(0).toLongLong(&ok);
-    if (!ok || pid <= 1) return;
+    if (!ok || pid <= 1) return {};
     const QByteArray started = processStartTime(pid);
-    if (!started.isEmpty() && (started != parts.value(1) || ownerOfProcess(pid) != writer)) return;
-    if (!started.isEmpty()) {
+    if (!started.isEmpty() && started != parts.value(1)) return {};
+    const uid_t leader = started.isEmpty() ? uid_t(-1) : ownerOfProcess(pid);
+    if (leader != uid_t(-1)) {
+        const QString refused = db::leftoverRefusalFor(note.fd, notePath, leader);
+        if (!refused.isEmpty()) return refused;
         ::kill(pid_t(pid), SIGHUP);
         // A ceiling for a machine as busy as it gets; the supervisor ends
         // its run at once.
@@ -159,13 +169,14 @@ void endAbandonedPackage(const QString& stagingPath) {
         while (stillRuns(pid, started) && !ceiling.hasExpired()) QThread::msleep(10);
     }
     // The group at once where the note is this user's own (an id in use as
-    // a group is not given to a new process); another's run (an
-    // administrator's start after a member's update), process by process,
-    // those of the note's writer alone.
-    if (writer == ::geteuid()) {
+    // a group is not given to a new process, and a user who is not an
+    // administrator signals only her own); otherwise process by process,
+    // each only where the note is its owner's.
+    if (db::leftoverRefusalFor(note.fd, notePath, ::geteuid()).isEmpty()) {
         ::kill(-pid_t(pid), SIGKILL);
-        return;
+        return {};
     }
+    QString refusedOnce;
     const QStringList processes =
         QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& name : processes) {
@@ -173,9 +184,15 @@ void endAbandonedPackage(const QString& stagingPath) {
         if (!ok || member <= 1) continue;
         const QList<QByteArray> fields = statFields(member);
         // The group is the third field after the name (field 5).
-        if (fields.size() > 2 && fields[2].toLongLong() == pid && ownerOfProcess(member) == writer)
+        const uid_t owner = ownerOfProcess(member);
+        if (fields.size() <= 2 || fields[2].toLongLong() != pid || owner == uid_t(-1)) continue;
+        const QString refused = db::leftoverRefusalFor(note.fd, notePath, owner);
+        if (refused.isEmpty())
             ::kill(pid_t(member), SIGKILL);
+        else
+            refusedOnce = refused;
     }
+    return refusedOnce;
 }
 
 // The copies of the installed files lie in the staging folder under these
@@ -437,8 +454,8 @@ Restored removeAbandonedStaging(const QString& folder, const QString& prefix) {
         // A lock whose process has ended is taken over; one held by a
         // running process is not.
         if (!lock.tryLock(0)) continue;
-        endAbandonedPackage(path);
         QStringList refused;
+        if (const QString note = endAbandonedPackage(path); !note.isEmpty()) refused << note;
         bool stays = false;
         if (std::optional<KeptFiles> kept = KeptFiles::fromJournal(folder, path)) {
             const Restored here = kept->restore();

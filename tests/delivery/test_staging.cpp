@@ -54,29 +54,43 @@ class TestStaging : public QObject {
 
     // The noted group is ended when its leader is the process noted (or
     // gone); a leader id that now names another process (another start
-    // time) is left alone. Only the processes of whoever wrote the note are
-    // its run's: a note another member of the office put in a folder of
-    // that name, naming a run of someone else's, ends nothing, an
-    // administrator's start least of all.
+    // time) is left alone. A note is used only where no one but the owner
+    // of the processes it names could have written it: a note another
+    // member of the office wrote, or put in a folder of that name as a file
+    // of someone else's she may write (renamed or linked there), ends
+    // nothing, at the start of the processes' owner or of an
+    // administrator, and its folder stays, named.
     void packageLeftRunning_data() {
         QTest::addColumn<bool>("sameStart");
-        QTest::addColumn<uint>("runner");  // whose package it is
-        QTest::addColumn<uint>("noter");   // who wrote the note
+        QTest::addColumn<uint>("runner");   // whose package it is
+        QTest::addColumn<uint>("noter");    // who wrote the note, or whose file carries it
+        QTest::addColumn<int>("planted");   // by the third member: 0 no, 1 renamed, 2 linked
+        QTest::addColumn<uint>("starter");  // whose start finds it
         QTest::addColumn<bool>("ended");
         const uint root = 0;
         const uint colleague = member::kColleague;
-        QTest::newRow("the package noted") << true << root << root << true;
-        QTest::newRow("its id given to another process") << false << root << root << false;
+        const uint owner = member::kOwner;
+        QTest::newRow("the package noted") << true << root << root << 0 << root << true;
+        QTest::newRow("its id given to another process")
+            << false << root << root << 0 << root << false;
         QTest::newRow("a run of someone else's, noted by a member")
-            << true << root << colleague << false;
-        QTest::newRow("a member's run, noted by her") << true << colleague << colleague << true;
+            << true << root << colleague << 0 << root << false;
+        QTest::newRow("a member's run, noted by her")
+            << true << colleague << colleague << 0 << root << true;
+        QTest::newRow("a file of the owner's renamed in, naming her process, at her start")
+            << true << owner << owner << 1 << owner << false;
+        QTest::newRow("a file of root's linked in, naming its group, at an administrator's start")
+            << true << root << root << 2 << root << false;
     }
     void packageLeftRunning() {
         QFETCH(bool, sameStart);
         QFETCH(uint, runner);
         QFETCH(uint, noter);
+        QFETCH(int, planted);
+        QFETCH(uint, starter);
         QFETCH(bool, ended);
-        if ((runner | noter) != 0 && !member::possible()) QSKIP(member::whyNot());
+        if ((runner | noter | uint(planted) | starter) != 0 && !member::possible())
+            QSKIP(member::whyNot());
         QTemporaryDir dir;
         // A package in a group of its own that started a second process.
         QProcess package;
@@ -91,20 +105,45 @@ class TestStaging : public QObject {
         const QByteArray started = delivery::processStartTime(package.processId());
         QVERIFY(!started.isEmpty());
         QVERIFY(delivery::processStartTime(background) != QByteArray());
-        const QString folder = dir.filePath(QStringLiteral(".work-dead"));
-        QVERIFY(QDir().mkpath(folder));
-        const QString notePath =
-            folder + QLatin1Char('/') + QLatin1String(delivery::kPackageGroupName);
-        QFile note(notePath);
-        QVERIFY(note.open(QIODevice::WriteOnly));
-        note.write(QByteArray::number(package.processId()) + ' ' +
-                   (sameStart ? started : QByteArray("1")) + '\n');
-        note.close();
-        if (noter != 0)
-            QCOMPARE(::chown(QFile::encodeName(notePath).constData(), noter, member::kOffice), 0);
+        const QByteArray noted = QByteArray::number(package.processId()) + ' ' +
+                                 (sameStart ? started : QByteArray("1")) + '\n';
+        if (planted != 0) {
+            // The office's folder; a file of the noter's there that the
+            // group may write, which the third member rewrites and puts in
+            // a folder of her own under the note's name.
+            QVERIFY(member::shareWithTheOffice(dir.path(), false));
+            const QString carrier = dir.filePath(QStringLiteral("kidou.ini"));
+            QVERIFY(write(carrier, "999999 正常終了\r\n"));
+            QCOMPARE(::chown(QFile::encodeName(carrier).constData(), noter, member::kOffice), 0);
+            QCOMPARE(::chmod(QFile::encodeName(carrier).constData(), 0660), 0);
+            QCOMPARE(member::runAs(member::kThird, member::kOffice,
+                                   [&] {
+                                       return plant(dir.path(), {{carrier, noted}},
+                                                    {QLatin1String(delivery::kPackageGroupName)},
+                                                    planted == 2)
+                                                  ? 0
+                                                  : 1;
+                                   }),
+                     0);
+        } else {
+            const QString folder = dir.filePath(QStringLiteral(".work-dead"));
+            QVERIFY(QDir().mkpath(folder));
+            const QString notePath =
+                folder + QLatin1Char('/') + QLatin1String(delivery::kPackageGroupName);
+            QVERIFY(write(notePath, noted));
+            if (noter != 0)
+                QCOMPARE(::chown(QFile::encodeName(notePath).constData(), noter, member::kOffice),
+                         0);
+        }
 
-        delivery::removeAbandonedStaging(dir.path(), QStringLiteral(".work-"));
-        QCOMPARE(staging(dir.path()), QStringList());
+        const auto start = [&] {
+            const delivery::Restored restored =
+                delivery::removeAbandonedStaging(dir.path(), QStringLiteral(".work-"));
+            // A note not used is named, with its folder.
+            return restored.refused.isEmpty() == (ended || !sameStart) ? 0 : 1;
+        };
+        const int startResult =
+            starter == 0 ? start() : member::runAs(starter, member::kOffice, start);
         if (ended) {
             QVERIFY(package.waitForFinished(60000));
             QCOMPARE(package.exitStatus(), QProcess::CrashExit);
@@ -116,6 +155,8 @@ class TestStaging : public QObject {
             ::kill(-pid_t(package.processId()), SIGKILL);
             QVERIFY(package.waitForFinished(60000));
         }
+        QCOMPARE(startResult, 0);
+        QCOMPARE(staging(dir.path()).isEmpty(), ended || !sameStart);
     }
 
     // A member's update over the office owner's files (the grading
