@@ -197,21 +197,13 @@ mode_t rightsOf(uid_t u, const struct stat& st, const List& list) {
 // What the list `list` of a file of status `st` gives a member of the
 // group `g` by that group: its entry, or everyone else's where it has none.
 mode_t groupRightsOf(gid_t g, const struct stat& st, const List& list) {
-    const mode_t mask = maskOf(list);
-    acl_entry_t entry;
-    for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(list.get(), which, &entry) == 1;
-         which = ACL_NEXT_ENTRY) {
-        acl_tag_t tag;
-        if (::acl_get_tag_type(entry, &tag) != 0) continue;
-        if (tag == ACL_GROUP_OBJ && st.st_gid == g) return bitsOf(entry) & mask;
-        if (tag == ACL_GROUP) {
-            auto* named = static_cast<gid_t*>(::acl_get_qualifier(entry));
-            const bool same = named && *named == g;
-            ::acl_free(named);
-            if (same) return bitsOf(entry) & mask;
-        }
-    }
-    return bitsOf(entryOf(list, ACL_OTHER));
+    std::optional<mode_t> bits;
+    forEachEntry(list, [&](acl_entry_t entry, acl_tag_t tag) {
+        if (!bits && ((tag == ACL_GROUP_OBJ && st.st_gid == g) ||
+                      (tag == ACL_GROUP && qualifierOf<gid_t>(entry) == g)))
+            bits = bitsOf(entry) & maskOf(list);
+    });
+    return bits ? *bits : bitsOf(entryOf(list, ACL_OTHER));
 }
 
 // The access of a copy (open as `copy`, of status `kept`) put back over the
@@ -226,29 +218,22 @@ Wanted withinAccess(const QString& target, const struct stat& there, int copy,
                     const struct stat& kept) {
     Wanted w = keptAccess(target, there);
     const List from = listOf(copy, QString(), kept);
-    acl_entry_t entry;
-    for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(w.list.get(), which, &entry) == 1;
-         which = ACL_NEXT_ENTRY) {
-        acl_tag_t tag;
-        if (::acl_get_tag_type(entry, &tag) != 0) continue;
+    forEachEntry(w.list, [&](acl_entry_t entry, acl_tag_t tag) {
+        const mode_t bits = bitsOf(entry);
         if (tag == ACL_USER_OBJ) {
             setBits(entry, rightsOf(there.st_uid, kept, from));
         } else if (tag == ACL_USER) {
-            if (const auto u = static_cast<uid_t*>(::acl_get_qualifier(entry))) {
-                setBits(entry, bitsOf(entry) & rightsOf(*u, kept, from));
-                ::acl_free(u);
-            }
+            if (const auto u = qualifierOf<uid_t>(entry))
+                setBits(entry, bits & rightsOf(*u, kept, from));
         } else if (tag == ACL_GROUP_OBJ) {
-            setBits(entry, bitsOf(entry) & groupRightsOf(there.st_gid, kept, from));
+            setBits(entry, bits & groupRightsOf(there.st_gid, kept, from));
         } else if (tag == ACL_GROUP) {
-            if (const auto g = static_cast<gid_t*>(::acl_get_qualifier(entry))) {
-                setBits(entry, bitsOf(entry) & groupRightsOf(*g, kept, from));
-                ::acl_free(g);
-            }
+            if (const auto g = qualifierOf<gid_t>(entry))
+                setBits(entry, bits & groupRightsOf(*g, kept, from));
         } else if (tag == ACL_OTHER) {
-            setBits(entry, bitsOf(entry) & bitsOf(entryOf(from, ACL_OTHER)));
+            setBits(entry, bits & bitsOf(entryOf(from, ACL_OTHER)));
         }
-    }
+    });
     return w;
 }
 

@@ -41,30 +41,17 @@ struct Writers {
     std::vector<uid_t> named;
 };
 
-template <class Id>
-std::optional<Id> qualifierOf(acl_entry_t entry) {
-    auto* id = static_cast<Id*>(::acl_get_qualifier(entry));
-    if (!id) return std::nullopt;
-    const Id value = *id;
-    ::acl_free(id);
-    return value;
-}
-
 Writers writersOf(const struct stat& st, const List& list) {
     Writers w;
     w.owner = st.st_uid;
     const mode_t mask = maskOf(list);
-    acl_entry_t entry;
-    for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(list.get(), which, &entry) == 1;
-         which = ACL_NEXT_ENTRY) {
-        acl_tag_t tag;
-        if (::acl_get_tag_type(entry, &tag) != 0) continue;
+    forEachEntry(list, [&](acl_entry_t entry, acl_tag_t tag) {
         if (tag == ACL_USER) {
             if (const auto u = qualifierOf<uid_t>(entry)) w.named.push_back(*u);
         }
         const bool writes =
             tag == ACL_OTHER ? (bitsOf(entry) & kWrite) != 0 : (bitsOf(entry) & mask & kWrite) != 0;
-        if (!writes) continue;
+        if (!writes) return;
         if (tag == ACL_USER) {
             if (const auto u = qualifierOf<uid_t>(entry)) w.users.push_back(*u);
         } else if (tag == ACL_GROUP_OBJ) {
@@ -74,7 +61,7 @@ Writers writersOf(const struct stat& st, const List& list) {
         } else if (tag == ACL_OTHER) {
             w.everyone = true;
         }
-    }
+    });
     return w;
 }
 
@@ -112,11 +99,7 @@ class Target {
         const mode_t mask = maskOf(list_);
         bool granted = false;
         std::vector<uid_t> named;  // judged by their own entry, not the group's
-        acl_entry_t entry;
-        for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(list_.get(), which, &entry) == 1;
-             which = ACL_NEXT_ENTRY) {
-            acl_tag_t tag;
-            if (::acl_get_tag_type(entry, &tag) != 0) continue;
+        forEachEntry(list_, [&](acl_entry_t entry, acl_tag_t tag) {
             const bool grants = (bitsOf(entry) & mask & want_) == want_;
             if (tag == ACL_GROUP_OBJ) {
                 granted = granted || (grants && st_.st_gid == g);
@@ -128,7 +111,7 @@ class Target {
                     std::find(apart.begin(), apart.end(), *u) == apart.end())
                     named.push_back(*u);
             }
-        }
+        });
         if (!granted) return everyone();
         for (const uid_t u : named) {
             // One the user database does not know may be a member.
@@ -144,16 +127,13 @@ class Target {
     bool everyone() const {
         if (user_) return false;
         const mode_t mask = maskOf(list_);
-        acl_entry_t entry;
-        for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(list_.get(), which, &entry) == 1;
-             which = ACL_NEXT_ENTRY) {
-            acl_tag_t tag;
-            if (::acl_get_tag_type(entry, &tag) != 0 || tag == ACL_USER_OBJ || tag == ACL_MASK)
-                continue;
+        bool all = true;
+        forEachEntry(list_, [&](acl_entry_t entry, acl_tag_t tag) {
+            if (tag == ACL_USER_OBJ || tag == ACL_MASK) return;
             const mode_t bits = tag == ACL_OTHER ? bitsOf(entry) : bitsOf(entry) & mask;
-            if ((bits & want_) != want_) return false;
-        }
-        return true;
+            all = all && (bits & want_) == want_;
+        });
+        return all;
     }
 
     // "「000001.dat」に書き込めない", as the refusal puts it before who.
