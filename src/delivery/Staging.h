@@ -76,8 +76,9 @@ struct OpenFile {
 // Whatever the package did to them, and whatever step failed, each is put
 // back whole: written over where it still lies (db::Access::Kept), so that
 // it keeps its owner, group, permissions and access list whoever updates,
-// or as the copy with the access it carried where the package replaced or
-// removed it. A journal beside the copies lets a later start do the same
+// or, where the package replaced or removed it, as the copy, never more
+// open than the file it replaces nor than the copy (db::putBackOpenFile).
+// A journal beside the copies lets a later start do the same
 // after this process was killed: its first mark says that every copy is
 // complete and on disk, its second that every rename of the install is
 // done (from then on the new files stay). A later start uses the journal
@@ -94,9 +95,7 @@ class KeptFiles {
     bool markInstalled();
     // The files a package changed that it had no business with.
     QStringList changed() const;
-    // Puts back every file that is not as it was: written over in place
-    // where it is another user's, else with the access of the file it
-    // replaces, never more than its copy gives (db::putBackOpenFile).
+    // Puts back every file that is not as it was.
     Restored restore();
 
     // The kept files of a staging folder left behind, when its journal has
