@@ -276,18 +276,17 @@ bool Frm_Main::Form_Load() {
     // are put back as they were before it.
     delivery::Restored restored = delivery::removeAbandonedStaging(
         QCoreApplication::applicationDirPath(), QLatin1String(platform::kProgramStagingPrefix));
-    const delivery::Restored grading =
-        delivery::removeAbandonedStaging(GLB.GLB_AppPath, QLatin1String(db::kGradingStagingPrefix));
-    restored.back << grading.back;
-    restored.stuck << grading.stuck;
+    restored.add(delivery::removeAbandonedStaging(GLB.GLB_AppPath,
+                                                  QLatin1String(db::kGradingStagingPrefix)));
+    // A listing of the inbox killed halfway leaves its staging folder, with
+    // the received data files in it.
+    restored.add(delivery::removeAbandonedStaging(GLB.GLB_AppPath,
+                                                  QLatin1String(delivery::kMailStagingPrefix)));
     delivery::announceRestored(restored);
     swapUpdater(QCoreApplication::applicationDirPath());
     // A whole-file swap killed halfway leaves its temporary file beside the
     // target; the target itself is whole (old or new).
     company::removeLeftoverTemporaries(GLB.GLB_AppPath);
-    // A listing of the inbox killed halfway leaves its staging folder, with
-    // the received data files in it.
-    delivery::removeAbandonedStaging(GLB.GLB_AppPath, QLatin1String(delivery::kMailStagingPrefix));
 
     // In office mode the working file holds unsaved work only while
     // "kidou.ini" names a client; otherwise it is scratch, which another

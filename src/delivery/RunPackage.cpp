@@ -18,6 +18,7 @@
 
 #include "delivery/Staging.h"
 #include "platform/Busy.h"
+#include "platform/FileOps.h"
 #include "platform/ProgramFiles.h"
 
 namespace delivery {
@@ -175,12 +176,15 @@ Outcome blamingSupervisor(const Outcome& failed, const QString& name) {
 }
 
 // Notes the package's process group in `workDir`, so that a later start
-// can end it when this process was killed while it ran.
+// can end it when this process was killed while it ran. The note is its
+// maker's alone to write from the moment it is made, whatever the umask:
+// a later start ends the processes it names only where no one else could
+// have written it.
 void noteGroup(const QString& workDir, qint64 pid) {
     if (pid <= 0) return;
-    QFile file(workDir + QLatin1Char('/') + QLatin1String(kPackageGroupName));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-    file.write(QByteArray::number(pid) + ' ' + processStartTime(pid) + '\n');
+    db::writePrivateFileAtomically(workDir + QLatin1Char('/') + QLatin1String(kPackageGroupName),
+                                   QByteArray::number(pid) + ' ' + processStartTime(pid) + '\n',
+                                   nullptr);
 }
 }  // namespace
 

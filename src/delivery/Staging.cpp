@@ -1,5 +1,6 @@
 #include "delivery/Staging.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -12,9 +13,12 @@
 #include <QLockFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cerrno>
+#include <cstring>
+#include <vector>
 
 #include "platform/FileOps.h"
-#include "state/SettingsFile.h"
+#include "platform/Leftovers.h"
 
 namespace delivery {
 
@@ -89,28 +93,75 @@ uid_t ownerOfProcess(qint64 pid) {
                : uid_t(-1);
 }
 
+// A leftover of a staging folder opened as it is found: a link there is
+// not followed, a pipe not waited on.
+int openLeftover(const QString& path) {
+    return ::open(QFile::encodeName(path).constData(),
+                  O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+}
+
+// The bytes of the leftover open as `fd` (a note, a journal), from its
+// start, within the bound; none where it is not a plain file or cannot be
+// read.
+std::optional<QByteArray> readLeftover(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    QByteArray bytes;
+    char buffer[4096];
+    while (bytes.size() < kNoteMaxBytes) {
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, off_t(bytes.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
+        bytes.append(buffer, n);
+    }
+    return bytes.left(kNoteMaxBytes);
+}
+
+// Why the leftover `path` cannot be used where opening it failed with
+// `err`: it is no plain file, or this user may not read it; "" where it is
+// not there.
+QString unopened(int err, const QString& path, const QString& target) {
+    if (err == ENOENT) return {};
+    const QString refused = db::leftoverRefusal(path, target);
+    return refused.isEmpty()
+               ? QStringLiteral("「%1」を読み込めないため").arg(QFileInfo(path).fileName())
+               : refused;
+}
+
 // The run noted in `stagingPath` is ended, unless its supervisor's id now
 // names another process (then the run is long gone). The supervisor got
 // its caller's death signal and is ending everything beneath it; it is
 // told so again and waited for, so that nothing of the package writes
 // once the kept files are put back. What stayed in its group goes after it
-// (what was left when the supervisor itself was killed outright). Only the
-// processes of whoever wrote the note are its run's: a note that another
-// member of the office put in a folder of that name never has a start (an
-// administrator's least of all) signal anyone else's processes.
-void endAbandonedPackage(const QString& stagingPath) {
+// (what was left when the supervisor itself was killed outright). A
+// process is ended only where no one but its owner (or an administrator)
+// could have written the note: the note of a member's run is hers alone,
+// and one put in a folder of that name that anyone else could have
+// written (a colleague's file renamed or linked there) ends nothing, at
+// anyone's start. Returns why the note was not used ("" when it was, or
+// named no process of the run).
+QString endAbandonedPackage(const QString& stagingPath) {
     const QString notePath = stagingPath + QLatin1Char('/') + QLatin1String(kPackageGroupName);
-    const std::optional<QByteArray> note = app::readPlainFileStart(notePath, kNoteMaxBytes);
-    struct stat noted {};
-    if (!note || ::lstat(QFile::encodeName(notePath).constData(), &noted) != 0) return;
-    const uid_t writer = noted.st_uid;
-    const QList<QByteArray> parts = note->trimmed().split(' ');
+    const OpenFile note(openLeftover(notePath));
+    if (note.fd < 0) return unopened(errno, notePath, stagingPath);
+    const std::optional<QByteArray> text = readLeftover(note.fd);
+    if (!text) {
+        const QString refused = db::leftoverRefusalFor(note.fd, notePath, ::geteuid());
+        return refused.isEmpty() ? QStringLiteral("「%1」を読み込めないため")
+                                       .arg(QLatin1String(kPackageGroupName))
+                                 : refused;
+    }
+    const QList<QByteArray> parts = text->trimmed().split(' ');
     bool ok = false;
     const qint64 pid = parts.value(0).toLongLong(&ok);
-    if (!ok || pid <= 1) return;
+    if (!ok || pid <= 1) return {};
     const QByteArray started = processStartTime(pid);
-    if (!started.isEmpty() && (started != parts.value(1) || ownerOfProcess(pid) != writer)) return;
-    if (!started.isEmpty()) {
+    if (!started.isEmpty() && started != parts.value(1)) return {};
+    const uid_t leader = started.isEmpty() ? uid_t(-1) : ownerOfProcess(pid);
+    if (leader != uid_t(-1)) {
+        const QString refused = db::leftoverRefusalFor(note.fd, notePath, leader);
+        if (!refused.isEmpty()) return refused;
         ::kill(pid_t(pid), SIGHUP);
         // A ceiling for a machine as busy as it gets; the supervisor ends
         // its run at once.
@@ -118,13 +169,14 @@ void endAbandonedPackage(const QString& stagingPath) {
         while (stillRuns(pid, started) && !ceiling.hasExpired()) QThread::msleep(10);
     }
     // The group at once where the note is this user's own (an id in use as
-    // a group is not given to a new process); another's run (an
-    // administrator's start after a member's update), process by process,
-    // those of the note's writer alone.
-    if (writer == ::geteuid()) {
+    // a group is not given to a new process, and a user who is not an
+    // administrator signals only her own); otherwise process by process,
+    // each only where the note is its owner's.
+    if (db::leftoverRefusalFor(note.fd, notePath, ::geteuid()).isEmpty()) {
         ::kill(-pid_t(pid), SIGKILL);
-        return;
+        return {};
     }
+    QString refusedOnce;
     const QStringList processes =
         QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& name : processes) {
@@ -132,9 +184,15 @@ void endAbandonedPackage(const QString& stagingPath) {
         if (!ok || member <= 1) continue;
         const QList<QByteArray> fields = statFields(member);
         // The group is the third field after the name (field 5).
-        if (fields.size() > 2 && fields[2].toLongLong() == pid && ownerOfProcess(member) == writer)
+        const uid_t owner = ownerOfProcess(member);
+        if (fields.size() <= 2 || fields[2].toLongLong() != pid || owner == uid_t(-1)) continue;
+        const QString refused = db::leftoverRefusalFor(note.fd, notePath, owner);
+        if (refused.isEmpty())
             ::kill(pid_t(member), SIGKILL);
+        else
+            refusedOnce = refused;
     }
+    return refusedOnce;
 }
 
 // The copies of the installed files lie in the staging folder under these
@@ -153,14 +211,22 @@ bool exists(const QString& path) {
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
-// Whether `path` still is, byte for byte, a regular file like `copy`.
-bool sameFile(const QString& path, const QString& copy) {
-    if (!isRegularFile(path)) return false;
-    QFile a(path), b(copy);
-    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.size() != b.size())
+// Whether `path` still is, byte for byte, a regular file like the copy
+// open as `copy`.
+bool sameFile(const QString& path, int copy) {
+    const OpenFile file(openLeftover(path));
+    struct stat a {};
+    struct stat b {};
+    if (file.fd < 0 || ::fstat(file.fd, &a) != 0 || ::fstat(copy, &b) != 0 || !S_ISREG(a.st_mode) ||
+        a.st_size != b.st_size)
         return false;
-    while (!a.atEnd()) {
-        if (a.read(1 << 16) != b.read(1 << 16)) return false;
+    std::vector<char> x(1 << 16), y(1 << 16);
+    for (off_t at = 0; at < a.st_size;) {
+        const ssize_t n = ::pread(file.fd, x.data(), x.size(), at);
+        if (n <= 0 || ::pread(copy, y.data(), size_t(n), at) != n ||
+            std::memcmp(x.data(), y.data(), size_t(n)) != 0)
+            return false;
+        at += n;
     }
     return true;
 }
@@ -184,7 +250,17 @@ QString Restored::sentence() const {
         text = QStringLiteral("%1は更新前の状態に戻しました。").arg(quotedNames(back));
     if (!stuck.isEmpty())
         text += QStringLiteral("%1を更新前の状態に戻せませんでした。").arg(quotedNames(stuck));
-    return text;
+    return text + refused.join(QString());
+}
+
+void Restored::add(const Restored& other) {
+    back << other.back;
+    stuck << other.stuck;
+    refused << other.refused;
+}
+
+OpenFile::~OpenFile() {
+    if (fd >= 0) ::close(fd);
 }
 
 KeptFiles::KeptFiles(QString folder, QString staging)
@@ -200,9 +276,17 @@ Outcome KeptFiles::keep(const QStringList& names) {
         db::FileError error;
         const QString copy = inFolder(staging_, kKeptPrefix + name);
         // A copy in a new place: this user's, and never more open than the
-        // file (restore says how it goes back).
+        // file (restore says how it goes back). No one may write it who may
+        // not write the file: a later start uses it.
         if (!db::copyFileAtomically(live, copy, db::Access::Carried, &error))
             return {error.number, error.text};
+        OpenFile opened(openLeftover(copy));
+        if (opened.fd < 0) {
+            return {db::kErrFileAccess,
+                    QStringLiteral("作業用フォルダのファイル「%1」を読み込めません。")
+                        .arg(kKeptPrefix + name)};
+        }
+        copies_.emplace(name, std::move(opened));
         kept_ << name;
     }
     // Each copy is on disk (flushed before its rename, and the folder
@@ -227,25 +311,27 @@ bool KeptFiles::writeJournal(bool installed) {
 }
 
 std::optional<KeptFiles> KeptFiles::fromJournal(const QString& folder, const QString& staging) {
-    const std::optional<QByteArray> journal =
-        app::readPlainFileStart(inFolder(staging, kJournalName), kNoteMaxBytes);
-    struct stat js {};
-    if (!journal ||
-        ::lstat(QFile::encodeName(inFolder(staging, kJournalName)).constData(), &js) != 0)
-        return std::nullopt;
-    // The journal is put back in its writer's name, and never does more
-    // than she may: another member's journal (or copy) planted in a folder
-    // of that name changes no file she may not read and write, whoever's
-    // start finds it.
-    const uid_t writer = js.st_uid;
-    const auto hers = [&](const QString& name) {
-        const QString live = inFolder(folder, name);
-        return exists(live) ? db::mayUseAs(writer, live, db::Use::ReadWrite)
-                            : db::mayUseAs(writer, folder, db::Use::Write);
-    };
-    const QList<QByteArray> lines = journal->split('\n');
-    if (!lines.contains(kCopiesComplete) || lines.contains(kInstallComplete)) return std::nullopt;
+    const QString journalPath = inFolder(staging, kJournalName);
     KeptFiles files(folder, staging);
+    const OpenFile journal(openLeftover(journalPath));
+    if (journal.fd < 0) {
+        // Nothing kept yet; anything else (a link, a file this user may not
+        // read) is no journal to go by, and stays.
+        const QString refused = unopened(errno, journalPath, folder);
+        if (refused.isEmpty()) return std::nullopt;
+        files.refused_ << refused;
+        return files;
+    }
+    const std::optional<QByteArray> text = readLeftover(journal.fd);
+    if (!text) {
+        const QString refused = db::leftoverRefusal(journal.fd, journalPath, folder);
+        files.refused_ << (refused.isEmpty()
+                               ? QStringLiteral("「%1」を読み込めないため").arg(kJournalName)
+                               : refused);
+        return files;
+    }
+    const QList<QByteArray> lines = text->split('\n');
+    if (!lines.contains(kCopiesComplete) || lines.contains(kInstallComplete)) return std::nullopt;
     for (const QByteArray& line : lines) {
         const bool kept = line.startsWith("kept "), absent = line.startsWith("absent ");
         const QString name = QString::fromUtf8(line.mid(line.indexOf(' ') + 1));
@@ -253,23 +339,44 @@ std::optional<KeptFiles> KeptFiles::fromJournal(const QString& folder, const QSt
         if ((!kept && !absent) || name.isEmpty() || name.contains(QLatin1Char('/')) ||
             name == QLatin1String("..") || name == QLatin1String("."))
             continue;
-        if (!hers(name)) continue;
+        // Each line changes its file only where everyone who could have
+        // written the journal may write that file, and the copy the same:
+        // whose they are under these names says nothing, since a member of
+        // the office may rename or link anyone's file she may write there.
+        const QString live = inFolder(folder, name);
+        if (const QString refused = db::leftoverRefusal(journal.fd, journalPath, live);
+            !refused.isEmpty()) {
+            files.refused_ << refused;
+            continue;
+        }
+        if (absent) {
+            files.absent_ << name;
+            continue;
+        }
+        const QString copyPath = inFolder(staging, kKeptPrefix + name);
+        OpenFile copy(openLeftover(copyPath));
         // A copy that is gone was renamed back by an earlier edition.
-        const QString copy = inFolder(staging, kKeptPrefix + name);
-        struct stat cs {};
-        if (kept && isRegularFile(copy) && ::lstat(QFile::encodeName(copy).constData(), &cs) == 0 &&
-            cs.st_uid == writer)
-            files.kept_ << name;
-        if (absent) files.absent_ << name;
+        if (copy.fd < 0) {
+            if (const QString refused = unopened(errno, copyPath, live); !refused.isEmpty())
+                files.refused_ << refused;
+            continue;
+        }
+        if (const QString refused = db::leftoverRefusal(copy.fd, copyPath, live);
+            !refused.isEmpty()) {
+            files.refused_ << refused;
+            continue;
+        }
+        files.copies_.emplace(name, std::move(copy));
+        files.kept_ << name;
     }
+    files.refused_.removeDuplicates();
     return files;
 }
 
 QStringList KeptFiles::changed() const {
     QStringList names;
     for (const QString& name : kept_) {
-        if (!sameFile(inFolder(folder_, name), inFolder(staging_, kKeptPrefix + name)))
-            names << name;
+        if (!sameFile(inFolder(folder_, name), copies_.at(name).fd)) names << name;
     }
     for (const QString& name : absent_) {
         if (exists(inFolder(folder_, name))) names << name;
@@ -289,21 +396,41 @@ Restored KeptFiles::restore() {
             // user ran can have put it there, and the install writes such
             // a file in place or gives the new one its access): written
             // over, it keeps its owner, group, permissions and list. Any
-            // other file there (the package's, or none) gives way to the
-            // copy, with the access it carried from the file kept. Copied
-            // back, not renamed: a step that fails leaves the copy for the
-            // next start, and a file put back equals its copy and is not
-            // put back again.
+            // other file there (this user's, the package's) gives way to
+            // the copy with the access of the file it replaces, never more
+            // than the copy gives; where none is, with the copy's own.
+            // Copied back, not renamed: a step that fails leaves the copy
+            // for the next start, and a file put back equals its copy and
+            // is not put back again.
+            const QString copy = inFolder(staging_, kKeptPrefix + name);
+            const int fd = copies_.at(name).fd;
             struct stat st {};
-            const bool keptThere = ::lstat(QFile::encodeName(live).constData(), &st) == 0 &&
-                                   S_ISREG(st.st_mode) && st.st_uid != ::geteuid();
-            ok = db::copyFileAtomically(inFolder(staging_, kKeptPrefix + name), live,
-                                        keptThere ? db::Access::Kept : db::Access::Carried);
+            const bool othersThere = ::lstat(QFile::encodeName(live).constData(), &st) == 0 &&
+                                     S_ISREG(st.st_mode) && st.st_uid != ::geteuid();
+            ok = othersThere ? db::copyOpenFileAtomically(fd, copy, live, db::Access::Kept)
+                             : db::putBackOpenFile(fd, copy, live);
         }
         (ok ? restored.back : restored.stuck) << name;
     }
     return restored;
 }
+
+namespace {
+
+// The sentence of a box for the staging folder `path` left as it is
+// because of `refused` (each "…ため"): nothing of it was used, and who may
+// remove it.
+QString leftAsItIs(const QString& path, const QStringList& refused) {
+    struct stat st {};
+    const bool owned = ::lstat(QFile::encodeName(path).constData(), &st) == 0 && st.st_uid != 0;
+    return QStringLiteral(
+               "作業用フォルダ「%1」は、%2、中のファイルを使わずにそのまま残して"
+               "あります。このフォルダは、%3管理者が削除できます。")
+        .arg(QDir::toNativeSeparators(path), refused.join(QStringLiteral("、")),
+             owned ? QStringLiteral("所有者の%1か").arg(db::personName(st.st_uid)) : QString());
+}
+
+}  // namespace
 
 Restored removeAbandonedStaging(const QString& folder, const QString& prefix) {
     Restored restored;
@@ -327,15 +454,25 @@ Restored removeAbandonedStaging(const QString& folder, const QString& prefix) {
         // A lock whose process has ended is taken over; one held by a
         // running process is not.
         if (!lock.tryLock(0)) continue;
-        endAbandonedPackage(path);
+        QStringList refused;
+        if (const QString note = endAbandonedPackage(path); !note.isEmpty()) refused << note;
+        bool stays = false;
         if (std::optional<KeptFiles> kept = KeptFiles::fromJournal(folder, path)) {
             const Restored here = kept->restore();
             restored.back << here.back;
             restored.stuck << here.stuck;
+            refused << kept->refused();
             // The copy that could not be put back is the only whole one:
             // the folder waits for the next start.
-            if (!here.stuck.isEmpty()) continue;
+            stays = !here.stuck.isEmpty();
         }
+        // Whatever may not be used is never deleted either: it may be the
+        // only copy of a file, and it is not this start's to judge whose.
+        if (!refused.isEmpty()) {
+            restored.refused << leftAsItIs(path, refused);
+            stays = true;
+        }
+        if (stays) continue;
         lock.unlock();
         QDir(path).removeRecursively();
     }

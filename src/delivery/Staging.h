@@ -2,8 +2,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "delivery/FtpDownload.h"
 
@@ -49,8 +51,23 @@ QString quotedNames(const QStringList& names);
 // staging folder).
 struct Restored {
     QStringList back, stuck;
+    // The staging folders a start left as they were because something in
+    // them may not be used: for each, a box's sentence that names the
+    // folder, why, and who may remove it.
+    QStringList refused;
     // The sentence of an error box that says which ("" when none).
     QString sentence() const;
+    // What another start step put back and left.
+    void add(const Restored& other);
+};
+
+// A file open for reading, closed with its holder.
+struct OpenFile {
+    int fd = -1;
+    explicit OpenFile(int d) : fd(d) {}
+    OpenFile(OpenFile&& o) noexcept : fd(std::exchange(o.fd, -1)) {}
+    OpenFile& operator=(OpenFile&&) = delete;
+    ~OpenFile();
 };
 
 // The files of a target folder that an update may replace, as they were
@@ -59,11 +76,15 @@ struct Restored {
 // Whatever the package did to them, and whatever step failed, each is put
 // back whole: written over where it still lies (db::Access::Kept), so that
 // it keeps its owner, group, permissions and access list whoever updates,
-// or as the copy with the access it carried where the package replaced or
-// removed it. A journal beside the copies lets a later start do the same
+// or, where the package replaced or removed it, as the copy, never more
+// open than the file it replaces nor than the copy (db::putBackOpenFile).
+// A journal beside the copies lets a later start do the same
 // after this process was killed: its first mark says that every copy is
 // complete and on disk, its second that every rename of the install is
-// done (from then on the new files stay).
+// done (from then on the new files stay). A later start uses the journal
+// and each copy only where everyone who could have written it may write
+// the file it goes into (db::leftoverRefusal): in a folder an office
+// shares, a member may put a file of anyone's under those names.
 class KeptFiles {
   public:
     KeptFiles(QString folder, QString staging);
@@ -79,14 +100,23 @@ class KeptFiles {
 
     // The kept files of a staging folder left behind, when its journal has
     // the first mark and not the second (an update killed between them);
-    // those whose copy is gone were put back already.
+    // those whose copy is gone were put back already. A line of the
+    // journal, or a copy, that may not be used is left out, and said why
+    // (refused).
     static std::optional<KeptFiles> fromJournal(const QString& folder, const QString& staging);
+    // Why lines or copies of the journal were left out: the start of a
+    // sentence each ("…ため"), none when everything may be used.
+    QStringList refused() const { return refused_; }
 
   private:
     bool writeJournal(bool installed);
 
     QString folder_, staging_;
     QStringList kept_, absent_;
+    // Each kept copy open as it was made or judged: what is compared and
+    // put back is that very file, whatever is put under its name since.
+    std::map<QString, OpenFile> copies_;
+    QStringList refused_;
 };
 
 // The name of the lock file inside a staging folder.
@@ -107,7 +137,9 @@ QByteArray processStartTime(qint64 pid);
 // package still running in one is ended first, with everything it started.
 // An update killed after its copies were kept and before its install was
 // complete is undone: each kept file is put back where it differs. A
-// folder with a copy that could not be put back stays for the next start.
+// folder with a copy that could not be put back stays for the next start;
+// one with a note, a journal or a copy that may not be used stays as it
+// is, named in `refused`, for its owner or an administrator to remove.
 Restored removeAbandonedStaging(const QString& folder, const QString& prefix);
 
 }  // namespace delivery

@@ -95,7 +95,7 @@ StampCheck compareStamps(const QString& localStamp, const QByteArray& server,
 }
 
 void announceRestored(const Restored& restored) {
-    if (restored.back.isEmpty() && restored.stuck.isEmpty()) return;
+    if (restored.back.isEmpty() && restored.stuck.isEmpty() && restored.refused.isEmpty()) return;
     QString text;
     if (!restored.back.isEmpty()) {
         text =
@@ -110,9 +110,14 @@ void announceRestored(const Restored& restored) {
                     "にもう一度戻します。")
                     .arg(quotedNames(restored.stuck));
     }
+    for (const QString& folder : restored.refused) {
+        if (!text.isEmpty()) text += QStringLiteral("\r\r");
+        text += folder;
+    }
     platform::beep();
     platform::msgBox(text, Buttons::Ok,
-                     restored.stuck.isEmpty() ? Icon::Information : Icon::Exclamation,
+                     restored.stuck.isEmpty() && restored.refused.isEmpty() ? Icon::Information
+                                                                            : Icon::Exclamation,
                      QStringLiteral("前回の更新を確認"));
 }
 

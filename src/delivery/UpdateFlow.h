@@ -82,8 +82,9 @@ struct UpdateFlow {
 
 // At a start, once removeAbandonedStaging has put back the files of an
 // update that was killed halfway (its own and the other program's): one
-// box names them, and those that could not be put back (nothing when
-// there were none).
+// box names them, those that could not be put back, and the staging
+// folders left as they were because something in them may not be used
+// (nothing when there were none).
 void announceRestored(const Restored& restored);
 
 void updateFromWeb(const UpdateFlow& flow);

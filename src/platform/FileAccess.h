@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -63,6 +64,27 @@ List listOf(int fd, const QString& path, const struct stat& st);
 // The entry of `list` tagged `tag` (the owner's, the group's, the mask or
 // everyone else's); nullptr when it has none.
 acl_entry_t entryOf(const List& list, acl_tag_t tag);
+
+// Calls `visit(entry, tag)` for every entry of `list`, in its order.
+template <class Visit>
+void forEachEntry(const List& list, Visit visit) {
+    acl_entry_t entry;
+    for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(list.get(), which, &entry) == 1;
+         which = ACL_NEXT_ENTRY) {
+        acl_tag_t tag;
+        if (::acl_get_tag_type(entry, &tag) == 0) visit(entry, tag);
+    }
+}
+
+// The user or group a named entry is for; none where it cannot be read.
+template <class Id>
+std::optional<Id> qualifierOf(acl_entry_t entry) {
+    auto* id = static_cast<Id*>(::acl_get_qualifier(entry));
+    if (!id) return std::nullopt;
+    const Id value = *id;
+    ::acl_free(id);
+    return value;
+}
 
 // The read, write and execute bits of an entry, as in a mode's last digit.
 mode_t bitsOf(acl_entry_t entry);

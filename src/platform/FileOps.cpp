@@ -183,6 +183,60 @@ Wanted placedAccess(const QString& folder, const Place& place, gid_t made) {
     return {uid_t(-1), place.office ? place.group : made, placeList(folder, place)};
 }
 
+// What the list `list` of a file of status `st` gives the user `u`: her
+// own entry where she owns it, else as the system decides it.
+mode_t rightsOf(uid_t u, const struct stat& st, const List& list) {
+    if (u == st.st_uid || u == 0) return bitsOf(entryOf(list, ACL_USER_OBJ));
+    mode_t bits = 0;
+    for (const mode_t b : {mode_t(4), mode_t(2), mode_t(1)}) {
+        if (mayDo(u, st, list, b)) bits |= b;
+    }
+    return bits;
+}
+
+// What the list `list` of a file of status `st` gives a member of the
+// group `g` by that group: its entry, or everyone else's where it has none.
+mode_t groupRightsOf(gid_t g, const struct stat& st, const List& list) {
+    std::optional<mode_t> bits;
+    forEachEntry(list, [&](acl_entry_t entry, acl_tag_t tag) {
+        if (!bits && ((tag == ACL_GROUP_OBJ && st.st_gid == g) ||
+                      (tag == ACL_GROUP && qualifierOf<gid_t>(entry) == g)))
+            bits = bitsOf(entry) & maskOf(list);
+    });
+    return bits ? *bits : bitsOf(entryOf(list, ACL_OTHER));
+}
+
+// The access of a copy (open as `copy`, of status `kept`) put back over the
+// plain file `target` (of status `there`): the owner, group and list of the
+// file there, every entry giving no more than the copy gives the same user
+// or group, everyone else no more than the copy gives everyone else, and
+// the owner what the copy gives her (she may give herself any right to her
+// file). Every entry being one of the file there, no one but its owner
+// gets more than that file gives her: a copy of a file since made private,
+// or one that another could have made wider, never opens it again.
+Wanted withinAccess(const QString& target, const struct stat& there, int copy,
+                    const struct stat& kept) {
+    Wanted w = keptAccess(target, there);
+    const List from = listOf(copy, QString(), kept);
+    forEachEntry(w.list, [&](acl_entry_t entry, acl_tag_t tag) {
+        const mode_t bits = bitsOf(entry);
+        if (tag == ACL_USER_OBJ) {
+            setBits(entry, rightsOf(there.st_uid, kept, from));
+        } else if (tag == ACL_USER) {
+            if (const auto u = qualifierOf<uid_t>(entry))
+                setBits(entry, bits & rightsOf(*u, kept, from));
+        } else if (tag == ACL_GROUP_OBJ) {
+            setBits(entry, bits & groupRightsOf(there.st_gid, kept, from));
+        } else if (tag == ACL_GROUP) {
+            if (const auto g = qualifierOf<gid_t>(entry))
+                setBits(entry, bits & groupRightsOf(*g, kept, from));
+        } else if (tag == ACL_OTHER) {
+            setBits(entry, bits & bitsOf(entryOf(from, ACL_OTHER)));
+        }
+    });
+    return w;
+}
+
 // Gives the file `path` the access a file made new in `folder` takes.
 bool giveFolderAccess(const QString& path, const QString& folder) {
     const Descriptor file(
@@ -206,7 +260,7 @@ bool giveFolderAccess(const QString& path, const QString& folder) {
 // says why in either case); a file kept in place is checked again at its
 // rename.
 bool openTemporary(QFile& out, const QString& target, Access access, int source = -1,
-                   FileError* refusal = nullptr, mode_t privateMode = 0) {
+                   FileError* refusal = nullptr, mode_t privateMode = 0, bool putBack = false) {
     const bool ownerOnly = privateMode != 0;
     struct stat old;
     struct stat original;
@@ -228,8 +282,16 @@ bool openTemporary(QFile& out, const QString& target, Access access, int source 
     if (keptThere && !ownerOnly) {
         wanted = keptAccess(target, old);
     } else if (copying && !ownerOnly) {
-        wanted = carriedAccess(access == Access::Kept ? Access::Carried : access, source, original,
-                               replacing ? &old : nullptr, place);
+        // A copy put back replaces the plain file under the name, never one
+        // a link there leads to.
+        struct stat plain;
+        if (putBack && ::lstat(encoded(target).constData(), &plain) == 0 &&
+            S_ISREG(plain.st_mode)) {
+            wanted = withinAccess(target, plain, source, original);
+        } else {
+            wanted = carriedAccess(access == Access::Kept ? Access::Carried : access, source,
+                                   original, replacing && !putBack ? &old : nullptr, place);
+        }
     }
     // A private file, or a new one of its folder: settled once the file is
     // there, its group being the one the folder gave it.
@@ -307,14 +369,6 @@ QString groupName(unsigned gid) {
 bool mayUse(const QString& path, Use use) {
     const int how = use == Use::Read ? R_OK : use == Use::Write ? W_OK : R_OK | W_OK;
     return ::faccessat(AT_FDCWD, encoded(path).constData(), how, AT_EACCESS) == 0;
-}
-
-bool mayUseAs(unsigned uid, const QString& path, Use use) {
-    struct stat st;
-    if (::lstat(encoded(path).constData(), &st) != 0) return false;
-    mode_t want = use == Use::Read ? 4 : use == Use::Write ? 2 : 6;
-    if (S_ISDIR(st.st_mode) && (want & 2)) want |= 1;
-    return mayDo(uid_t(uid), st, listOf(-1, path, st), want);
 }
 
 bool mayWriteOver(const QString& path) {
@@ -575,9 +629,10 @@ bool writeAtomically(const QString& target, const QByteArray& bytes, mode_t priv
 // named (and can be read), else from `source`.
 QString copyBeside(const QString& source, const QString& target, Access access,
                    const QString& model, FileError* error);
-// The same for the file open as `fd` (named `source`), which it closes.
+// The same for the file open as `fd` (named `source`), which it closes;
+// with `putBack`, the access withinAccess gives a copy put back.
 QString copyOpenBeside(int fd, const QString& source, const QString& target, Access access,
-                       const QString& model, FileError* error);
+                       const QString& model, FileError* error, bool putBack = false);
 }  // namespace
 
 bool writeFileAtomically(const QString& target, const QByteArray& bytes, FileError* error,
@@ -620,6 +675,17 @@ bool copyOpenFileAtomically(int fd, const QString& source, const QString& target
     return !tmp.isEmpty() && renameOver(tmp, target, access, error);
 }
 
+bool putBackOpenFile(int fd, const QString& source, const QString& target, FileError* error) {
+    const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (own < 0) {
+        setError(error, errno, source, Step::Read);
+        return false;
+    }
+    const QString tmp =
+        copyOpenBeside(own, source, target, Access::Carried, QString(), error, true);
+    return !tmp.isEmpty() && renameOver(tmp, target, Access::Carried, error);
+}
+
 namespace {
 QString copyBeside(const QString& source, const QString& target, Access access,
                    const QString& model, FileError* error) {
@@ -635,7 +701,7 @@ QString copyBeside(const QString& source, const QString& target, Access access,
 }
 
 QString copyOpenBeside(int fd, const QString& source, const QString& target, Access access,
-                       const QString& model, FileError* error) {
+                       const QString& model, FileError* error, bool putBack) {
     // Only a plain file is copied: a pipe in its place would hold the copy
     // until someone wrote into it, a device be read without end.
     struct stat st;
@@ -665,7 +731,8 @@ QString copyOpenBeside(int fd, const QString& source, const QString& target, Acc
     const Descriptor like(
         model.isEmpty() ? -1
                         : ::open(encoded(model).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (!openTemporary(out, target, access, like.fd >= 0 ? like.fd : in.handle(), &refusal)) {
+    if (!openTemporary(out, target, access, like.fd >= 0 ? like.fd : in.handle(), &refusal, 0,
+                       putBack)) {
         if (refusal.number != 0) {
             if (error) *error = refusal;
         } else {

@@ -115,12 +115,6 @@ QString groupName(unsigned gid);
 enum class Use { Read, Write, ReadWrite };
 bool mayUse(const QString& path, Use use);
 
-// Whether the user `uid` may read, write or both `path` (a folder: write
-// into it) as the system would decide it for her, her groups as the user
-// database gives them: what a leftover of hers (a journal, a note) may be
-// let do in her name. False where nothing is there.
-bool mayUseAs(unsigned uid, const QString& path, Use use);
-
 // Whether this user may write over `path` with Access::Kept: an
 // administrator and the file's owner may; anyone else only a file the
 // system lets her read and write. Where nothing is there, anyone may.
@@ -205,6 +199,18 @@ bool writeFileAtomically(const QString& target, const QByteArray& bytes, FileErr
 // settle first.
 bool copyOpenFileAtomically(int fd, const QString& source, const QString& target, Access access,
                             FileError* error = nullptr);
+
+// A copy kept before an update, open as `fd` (named `source` in a box), put
+// back over `target`, a file of this user's or none, the same way: where a
+// plain file is there, with its owner, group and access list, no entry of
+// which gives more than the copy gives the same user or group (everyone
+// else no more than the copy gives everyone else), and the owner what the
+// copy gives her; where none is (nothing, a link), with the copy's own
+// access (Access::Carried). No one but its owner gets more than the file
+// it replaces gives her: a file made private since the copy was kept, or
+// put back from a copy that more could write, stays as closed as it is.
+bool putBackOpenFile(int fd, const QString& source, const QString& target,
+                     FileError* error = nullptr);
 
 // copyFileAtomically with Access::Carried, the copy carrying the access of
 // `model` in place of its source's: the copy a send makes of the working

@@ -30,35 +30,28 @@ constexpr mode_t kWriteIn = 3;  // a folder: make and remove its files
 
 // Everyone a file lets write it: its owner (who may give herself the
 // right at any time), the users and groups its list names with write, its
-// own group with write, and with write for everyone else, everyone.
+// own group with write, and with write for everyone else, everyone. A user
+// its list names writes it by her own entry alone, never by a group's:
+// `named` are those, with or without write.
 struct Writers {
     uid_t owner = 0;
     std::vector<uid_t> users;
     std::vector<gid_t> groups;
     bool everyone = false;
+    std::vector<uid_t> named;
 };
-
-template <class Id>
-std::optional<Id> qualifierOf(acl_entry_t entry) {
-    auto* id = static_cast<Id*>(::acl_get_qualifier(entry));
-    if (!id) return std::nullopt;
-    const Id value = *id;
-    ::acl_free(id);
-    return value;
-}
 
 Writers writersOf(const struct stat& st, const List& list) {
     Writers w;
     w.owner = st.st_uid;
     const mode_t mask = maskOf(list);
-    acl_entry_t entry;
-    for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(list.get(), which, &entry) == 1;
-         which = ACL_NEXT_ENTRY) {
-        acl_tag_t tag;
-        if (::acl_get_tag_type(entry, &tag) != 0) continue;
+    forEachEntry(list, [&](acl_entry_t entry, acl_tag_t tag) {
+        if (tag == ACL_USER) {
+            if (const auto u = qualifierOf<uid_t>(entry)) w.named.push_back(*u);
+        }
         const bool writes =
             tag == ACL_OTHER ? (bitsOf(entry) & kWrite) != 0 : (bitsOf(entry) & mask & kWrite) != 0;
-        if (!writes) continue;
+        if (!writes) return;
         if (tag == ACL_USER) {
             if (const auto u = qualifierOf<uid_t>(entry)) w.users.push_back(*u);
         } else if (tag == ACL_GROUP_OBJ) {
@@ -68,7 +61,7 @@ Writers writersOf(const struct stat& st, const List& list) {
         } else if (tag == ACL_OTHER) {
             w.everyone = true;
         }
-    }
+    });
     return w;
 }
 
@@ -97,28 +90,28 @@ class Target {
         return mayDo(u, st_, list_, want_, &groups);
     }
 
-    // Whether every member of the group `g` may write it: the list gives
-    // the group write, and names none of its members with less.
-    bool group(gid_t g) const {
+    // Whether every member of the group `g` but those judged apart
+    // (`apart`: the leftover's owner and the users its own list names) may
+    // write it: the list gives the group write, and names none of the
+    // others with less.
+    bool group(gid_t g, const std::vector<uid_t>& apart) const {
         if (user_) return false;
         const mode_t mask = maskOf(list_);
         bool granted = false;
         std::vector<uid_t> named;  // judged by their own entry, not the group's
-        acl_entry_t entry;
-        for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(list_.get(), which, &entry) == 1;
-             which = ACL_NEXT_ENTRY) {
-            acl_tag_t tag;
-            if (::acl_get_tag_type(entry, &tag) != 0) continue;
+        forEachEntry(list_, [&](acl_entry_t entry, acl_tag_t tag) {
             const bool grants = (bitsOf(entry) & mask & want_) == want_;
             if (tag == ACL_GROUP_OBJ) {
                 granted = granted || (grants && st_.st_gid == g);
             } else if (tag == ACL_GROUP) {
                 granted = granted || (grants && qualifierOf<gid_t>(entry) == g);
             } else if (tag == ACL_USER && !grants) {
-                if (const auto u = qualifierOf<uid_t>(entry); u && *u != st_.st_uid)
+                if (const auto u = qualifierOf<uid_t>(entry);
+                    u && *u != st_.st_uid &&
+                    std::find(apart.begin(), apart.end(), *u) == apart.end())
                     named.push_back(*u);
             }
-        }
+        });
         if (!granted) return everyone();
         for (const uid_t u : named) {
             // One the user database does not know may be a member.
@@ -134,16 +127,13 @@ class Target {
     bool everyone() const {
         if (user_) return false;
         const mode_t mask = maskOf(list_);
-        acl_entry_t entry;
-        for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(list_.get(), which, &entry) == 1;
-             which = ACL_NEXT_ENTRY) {
-            acl_tag_t tag;
-            if (::acl_get_tag_type(entry, &tag) != 0 || tag == ACL_USER_OBJ || tag == ACL_MASK)
-                continue;
+        bool all = true;
+        forEachEntry(list_, [&](acl_entry_t entry, acl_tag_t tag) {
+            if (tag == ACL_USER_OBJ || tag == ACL_MASK) return;
             const mode_t bits = tag == ACL_OTHER ? bitsOf(entry) : bitsOf(entry) & mask;
-            if ((bits & want_) != want_) return false;
-        }
-        return true;
+            all = all && (bits & want_) == want_;
+        });
+        return all;
     }
 
     // "「000001.dat」に書き込めない", as the refusal puts it before who.
@@ -186,8 +176,13 @@ QString refusal(const struct stat& st, const List& list, const QString& name,
     for (const uid_t u : w.users) {
         if (!target.user(u)) return also(personName(u));
     }
+    // A member of a group that writes it, but named in its list or its
+    // owner, is judged above by her own right.
+    std::vector<uid_t> apart = w.named;
+    apart.push_back(w.owner);
     for (const gid_t g : w.groups) {
-        if (!target.group(g)) return also(QStringLiteral("グループ「%1」の全員").arg(groupName(g)));
+        if (!target.group(g, apart))
+            return also(QStringLiteral("グループ「%1」の全員").arg(groupName(g)));
     }
     if (w.everyone && !target.everyone()) return also(QStringLiteral("すべての利用者"));
     return QString();

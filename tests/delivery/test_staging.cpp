@@ -54,29 +54,43 @@ class TestStaging : public QObject {
 
     // The noted group is ended when its leader is the process noted (or
     // gone); a leader id that now names another process (another start
-    // time) is left alone. Only the processes of whoever wrote the note are
-    // its run's: a note another member of the office put in a folder of
-    // that name, naming a run of someone else's, ends nothing, an
-    // administrator's start least of all.
+    // time) is left alone. A note is used only where no one but the owner
+    // of the processes it names could have written it: a note another
+    // member of the office wrote, or put in a folder of that name as a file
+    // of someone else's she may write (renamed or linked there), ends
+    // nothing, at the start of the processes' owner or of an
+    // administrator, and its folder stays, named.
     void packageLeftRunning_data() {
         QTest::addColumn<bool>("sameStart");
-        QTest::addColumn<uint>("runner");  // whose package it is
-        QTest::addColumn<uint>("noter");   // who wrote the note
+        QTest::addColumn<uint>("runner");   // whose package it is
+        QTest::addColumn<uint>("noter");    // who wrote the note, or whose file carries it
+        QTest::addColumn<int>("planted");   // by the third member: 0 no, 1 renamed, 2 linked
+        QTest::addColumn<uint>("starter");  // whose start finds it
         QTest::addColumn<bool>("ended");
         const uint root = 0;
         const uint colleague = member::kColleague;
-        QTest::newRow("the package noted") << true << root << root << true;
-        QTest::newRow("its id given to another process") << false << root << root << false;
+        const uint owner = member::kOwner;
+        QTest::newRow("the package noted") << true << root << root << 0 << root << true;
+        QTest::newRow("its id given to another process")
+            << false << root << root << 0 << root << false;
         QTest::newRow("a run of someone else's, noted by a member")
-            << true << root << colleague << false;
-        QTest::newRow("a member's run, noted by her") << true << colleague << colleague << true;
+            << true << root << colleague << 0 << root << false;
+        QTest::newRow("a member's run, noted by her")
+            << true << colleague << colleague << 0 << root << true;
+        QTest::newRow("a file of the owner's renamed in, naming her process, at her start")
+            << true << owner << owner << 1 << owner << false;
+        QTest::newRow("a file of root's linked in, naming its group, at an administrator's start")
+            << true << root << root << 2 << root << false;
     }
     void packageLeftRunning() {
         QFETCH(bool, sameStart);
         QFETCH(uint, runner);
         QFETCH(uint, noter);
+        QFETCH(int, planted);
+        QFETCH(uint, starter);
         QFETCH(bool, ended);
-        if ((runner | noter) != 0 && !member::possible()) QSKIP(member::whyNot());
+        if ((runner | noter | uint(planted) | starter) != 0 && !member::possible())
+            QSKIP(member::whyNot());
         QTemporaryDir dir;
         // A package in a group of its own that started a second process.
         QProcess package;
@@ -91,20 +105,45 @@ class TestStaging : public QObject {
         const QByteArray started = delivery::processStartTime(package.processId());
         QVERIFY(!started.isEmpty());
         QVERIFY(delivery::processStartTime(background) != QByteArray());
-        const QString folder = dir.filePath(QStringLiteral(".work-dead"));
-        QVERIFY(QDir().mkpath(folder));
-        const QString notePath =
-            folder + QLatin1Char('/') + QLatin1String(delivery::kPackageGroupName);
-        QFile note(notePath);
-        QVERIFY(note.open(QIODevice::WriteOnly));
-        note.write(QByteArray::number(package.processId()) + ' ' +
-                   (sameStart ? started : QByteArray("1")) + '\n');
-        note.close();
-        if (noter != 0)
-            QCOMPARE(::chown(QFile::encodeName(notePath).constData(), noter, member::kOffice), 0);
+        const QByteArray noted = QByteArray::number(package.processId()) + ' ' +
+                                 (sameStart ? started : QByteArray("1")) + '\n';
+        if (planted != 0) {
+            // The office's folder; a file of the noter's there that the
+            // group may write, which the third member rewrites and puts in
+            // a folder of her own under the note's name.
+            QVERIFY(member::shareWithTheOffice(dir.path(), false));
+            const QString carrier = dir.filePath(QStringLiteral("kidou.ini"));
+            QVERIFY(write(carrier, "999999 正常終了\r\n"));
+            QCOMPARE(::chown(QFile::encodeName(carrier).constData(), noter, member::kOffice), 0);
+            QCOMPARE(::chmod(QFile::encodeName(carrier).constData(), 0660), 0);
+            QCOMPARE(member::runAs(member::kThird, member::kOffice,
+                                   [&] {
+                                       return plant(dir.path(), {{carrier, noted}},
+                                                    {QLatin1String(delivery::kPackageGroupName)},
+                                                    planted == 2)
+                                                  ? 0
+                                                  : 1;
+                                   }),
+                     0);
+        } else {
+            const QString folder = dir.filePath(QStringLiteral(".work-dead"));
+            QVERIFY(QDir().mkpath(folder));
+            const QString notePath =
+                folder + QLatin1Char('/') + QLatin1String(delivery::kPackageGroupName);
+            QVERIFY(write(notePath, noted));
+            if (noter != 0)
+                QCOMPARE(::chown(QFile::encodeName(notePath).constData(), noter, member::kOffice),
+                         0);
+        }
 
-        delivery::removeAbandonedStaging(dir.path(), QStringLiteral(".work-"));
-        QCOMPARE(staging(dir.path()), QStringList());
+        const auto start = [&] {
+            const delivery::Restored restored =
+                delivery::removeAbandonedStaging(dir.path(), QStringLiteral(".work-"));
+            // A note not used is named, with its folder.
+            return restored.refused.isEmpty() == (ended || !sameStart) ? 0 : 1;
+        };
+        const int startResult =
+            starter == 0 ? start() : member::runAs(starter, member::kOffice, start);
         if (ended) {
             QVERIFY(package.waitForFinished(60000));
             QCOMPARE(package.exitStatus(), QProcess::CrashExit);
@@ -116,6 +155,8 @@ class TestStaging : public QObject {
             ::kill(-pid_t(package.processId()), SIGKILL);
             QVERIFY(package.waitForFinished(60000));
         }
+        QCOMPARE(startResult, 0);
+        QCOMPARE(staging(dir.path()).isEmpty(), ended || !sameStart);
     }
 
     // A member's update over the office owner's files (the grading
@@ -123,82 +164,109 @@ class TestStaging : public QObject {
     // her next start put them back, each holds its old bytes with its
     // owner, group, permissions and list; a file that was not there is
     // gone again.
-    // What an update's journal puts back is done in its writer's name: a
-    // journal and copies that a member who may only read the settings and
-    // the client list planted in a folder of that name change neither, at
-    // the start of their owner or of an administrator.
+    // An update's journal and copies are used only where everyone who could
+    // have written them may write the files they go into: a journal and a
+    // copy that a member who may only read the settings and the client
+    // list planted in a folder of that name, written by her or as files of
+    // someone else's that the group may write (renamed or linked there),
+    // change neither, at the start of their owner or of an administrator;
+    // the folder stays, named, with everything in it.
     void aPlantedUpdateJournalChangesNothing_data() {
+        QTest::addColumn<uint>("carrier");  // whose files she plants them as
+        QTest::addColumn<bool>("link");
         QTest::addColumn<uint>("starter");
-        QTest::newRow("the owner's start") << uint(member::kOwner);
-        QTest::newRow("an administrator's start") << 0u;
+        const uint third = member::kThird;
+        const uint owner = member::kOwner;
+        QTest::newRow("her own, the owner's start") << third << false << owner;
+        QTest::newRow("her own, an administrator's start") << third << false << 0u;
+        QTest::newRow("the owner's files renamed in, her start") << owner << false << owner;
+        QTest::newRow("the owner's files linked in, her start") << owner << true << owner;
+        QTest::newRow("root's files renamed in, an administrator's start") << 0u << false << 0u;
     }
     void aPlantedUpdateJournalChangesNothing() {
+        QFETCH(uint, carrier);
+        QFETCH(bool, link);
         QFETCH(uint, starter);
         if (!member::possible()) QSKIP(member::whyNot());
         if (!member::known()) QSKIP("the office's members are not in this test's user database");
         QTemporaryDir dir;
         const auto inDir = [&](const char* name) { return dir.filePath(QLatin1String(name)); };
-        const auto write = [](const QString& path, const QByteArray& bytes) {
-            QFile f(path);
-            return f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                   f.write(bytes) == bytes.size();
-        };
-        const auto read = [](const QString& path) {
-            QFile f(path);
-            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
-        };
         QVERIFY(write(inDir("dorvane.ini"), "[Mail]\nPassword=secret\n"));
         QVERIFY(write(inDir("Jgmas.dat"), "the client list"));
+        // Files of the office that its group may write.
+        QVERIFY(write(inDir("Cmt_N.bmp"), "BM"));
+        QVERIFY(write(inDir("kidou.ini"), "999999 正常終了\r\n"));
         QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7770)));
         QVERIFY(member::shareWithTheOffice(dir.path(), true));
         for (const char* name : {"dorvane.ini", "Jgmas.dat"})
             QCOMPARE(::chmod(QFile::encodeName(inDir(name)).constData(), 0640), 0);
-        const QString prefix = QStringLiteral(".work-");
-        QCOMPARE(
-            member::runAs(member::kThird, member::kOffice,
-                          [&] {
-                              // Her folder, which the office may enter and write.
-                              const QString planted = inDir(".work-planted");
-                              return QDir().mkdir(planted) &&
-                                             QFile::setPermissions(
-                                                 planted, QFileDevice::Permissions(0x7770)) &&
-                                             write(planted + QStringLiteral("/.journal"),
-                                                   "kept dorvane.ini\nabsent Jgmas.dat\n"
-                                                   "copies-complete\n") &&
-                                             write(planted + QStringLiteral("/.kept-dorvane.ini"),
-                                                   "[Mail]\nHost=127.0.0.1\n")
-                                         ? 0
-                                         : 1;
-                          }),
-            0);
+        const QStringList carriers = carrier == member::kThird
+                                         ? QStringList{inDir("her.journal"), inDir("her.ini")}
+                                         : QStringList{inDir("Cmt_N.bmp"), inDir("kidou.ini")};
+        if (carrier == 0) {
+            for (const QString& path : carriers)
+                QCOMPARE(::chown(QFile::encodeName(path).constData(), 0, member::kOffice), 0);
+        }
+        const QString accessBefore[] = {member::accessOf(inDir("dorvane.ini")),
+                                        member::accessOf(inDir("Jgmas.dat"))};
+        QCOMPARE(member::runAs(member::kThird, member::kOffice,
+                               [&] {
+                                   return plant(dir.path(),
+                                                {{carriers[0],
+                                                  "kept dorvane.ini\nabsent Jgmas.dat\n"
+                                                  "copies-complete\n"},
+                                                 {carriers[1], "[Mail]\nHost=127.0.0.1\n"}},
+                                                {QStringLiteral(".journal"),
+                                                 QStringLiteral(".kept-dorvane.ini")},
+                                                link)
+                                              ? 0
+                                              : 1;
+                               }),
+                 0);
         const auto start = [&] {
-            delivery::removeAbandonedStaging(dir.path(), prefix);
-            return 0;
+            const delivery::Restored restored =
+                delivery::removeAbandonedStaging(dir.path(), QStringLiteral(".work-"));
+            return restored.back.isEmpty() && restored.stuck.isEmpty() &&
+                           restored.refused.size() == 1 &&
+                           restored.refused[0].contains(QStringLiteral(".work-planted"))
+                       ? 0
+                       : 1;
         };
         QCOMPARE(starter == 0 ? start() : member::runAs(starter, member::kOffice, start), 0);
         QCOMPARE(read(inDir("dorvane.ini")), QByteArray("[Mail]\nPassword=secret\n"));
         QCOMPARE(read(inDir("Jgmas.dat")), QByteArray("the client list"));
+        QCOMPARE(member::accessOf(inDir("dorvane.ini")), accessBefore[0]);
+        QCOMPARE(member::accessOf(inDir("Jgmas.dat")), accessBefore[1]);
+        QCOMPARE(read(inDir(".work-planted/.kept-dorvane.ini")),
+                 QByteArray("[Mail]\nHost=127.0.0.1\n"));
     }
 
+    // A file put back never gives anyone but its owner more than the file
+    // it replaces: the owner's own update killed, and a member's read of the
+    // database taken away before her next start, it stays taken away.
     void keptFilesGoBackWithTheirAccess_data() {
+        QTest::addColumn<uint>("runner");
         QTest::addColumn<bool>("killed");
-        QTest::newRow("an update that failed") << false;
-        QTest::newRow("an update killed, put back at her next start") << true;
+        QTest::addColumn<uint>("starter");  // whose start puts them back after a kill
+        QTest::addColumn<bool>("narrowed");
+        const uint colleague = member::kColleague;
+        const uint owner = member::kOwner;
+        QTest::newRow("an update that failed") << colleague << false << 0u << false;
+        QTest::newRow("an update killed, put back at her next start")
+            << colleague << true << colleague << false;
+        QTest::newRow("an update killed, put back at an administrator's start")
+            << colleague << true << 0u << false;
+        QTest::newRow("the owner's update killed, a member's read taken away before her start")
+            << owner << true << owner << true;
     }
     void keptFilesGoBackWithTheirAccess() {
+        QFETCH(uint, runner);
         QFETCH(bool, killed);
+        QFETCH(uint, starter);
+        QFETCH(bool, narrowed);
         if (!member::possible()) QSKIP(member::whyNot());
         QTemporaryDir dir;
         const auto inDir = [&](const char* name) { return dir.filePath(QLatin1String(name)); };
-        const auto write = [](const QString& path, const QByteArray& bytes) {
-            QFile f(path);
-            return f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                   f.write(bytes) == bytes.size();
-        };
-        const auto read = [](const QString& path) {
-            QFile f(path);
-            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
-        };
         QVERIFY(write(inDir("kakuduke.dat"), "old database"));
         QVERIFY(write(inDir("rev_kaku.ini"), "2026.1\r\n"));
         // The office's folder, which its group reads and enters.
@@ -210,11 +278,11 @@ class TestStaging : public QObject {
                  0);
         const QStringList names{QStringLiteral("kakuduke.dat"), QStringLiteral("rev_kaku.ini"),
                                 QStringLiteral("rev_kaku.hp")};
-        const QString accessBefore[] = {member::accessOf(inDir("kakuduke.dat")),
-                                        member::accessOf(inDir("rev_kaku.ini"))};
+        QString accessBefore[] = {member::accessOf(inDir("kakuduke.dat")),
+                                  member::accessOf(inDir("rev_kaku.ini"))};
         const QString prefix = QStringLiteral(".work-");
 
-        const int ran = member::runAs(member::kColleague, member::kOffice, [&] {
+        const int ran = member::runAs(runner, member::kOffice, [&] {
             delivery::StagingFolder staging(dir.path(), prefix);
             if (!staging.isValid()) return 1;
             delivery::KeptFiles kept(dir.path(), staging.path());
@@ -230,17 +298,24 @@ class TestStaging : public QObject {
             return restored.stuck.isEmpty() && restored.back.size() == 3 ? 0 : 4;
         });
         QCOMPARE(ran, 0);
+        if (narrowed) {
+            QCOMPARE(QProcess::execute(
+                         QStringLiteral("setfacl"),
+                         {QStringLiteral("-x"), QStringLiteral("u:60012"), inDir("kakuduke.dat")}),
+                     0);
+            accessBefore[0] = member::accessOf(inDir("kakuduke.dat"));
+        }
         if (killed) {
             QCOMPARE(staging(dir.path()).size(), 1);
-            QCOMPARE(member::runAs(member::kColleague, member::kOffice,
-                                   [&] {
-                                       const delivery::Restored restored =
-                                           delivery::removeAbandonedStaging(dir.path(), prefix);
-                                       return restored.stuck.isEmpty() && restored.back.size() == 3
-                                                  ? 0
-                                                  : 4;
-                                   }),
-                     0);
+            const auto start = [&] {
+                const delivery::Restored restored =
+                    delivery::removeAbandonedStaging(dir.path(), prefix);
+                return restored.stuck.isEmpty() && restored.refused.isEmpty() &&
+                               restored.back.size() == 3
+                           ? 0
+                           : 4;
+            };
+            QCOMPARE(starter == 0 ? start() : member::runAs(starter, member::kOffice, start), 0);
         }
         QCOMPARE(read(inDir("kakuduke.dat")), QByteArray("old database"));
         QCOMPARE(read(inDir("rev_kaku.ini")), QByteArray("2026.1\r\n"));
@@ -251,6 +326,35 @@ class TestStaging : public QObject {
     }
 
   private:
+    static bool write(const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+    }
+    static QByteArray read(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
+    }
+
+    // As the third member, in the office's folder `folder`: each carrier (a
+    // file of someone else's the group may write) rewritten with its bytes
+    // and renamed, or linked, into a folder of her own under the name
+    // given, as a killed update would have left it.
+    static bool plant(const QString& folder, const QList<QPair<QString, QByteArray>>& carriers,
+                      const QStringList& names, bool link) {
+        const QString planted = folder + QStringLiteral("/.work-planted");
+        if (!QDir().mkdir(planted) || ::chmod(QFile::encodeName(planted).constData(), 0770) != 0)
+            return false;
+        for (qsizetype i = 0; i < carriers.size(); ++i) {
+            const QByteArray from = QFile::encodeName(carriers[i].first);
+            const QByteArray to = QFile::encodeName(planted + QLatin1Char('/') + names[i]);
+            if (!write(carriers[i].first, carriers[i].second) ||
+                (link ? ::link(from.constData(), to.constData())
+                      : ::rename(from.constData(), to.constData())) != 0)
+                return false;
+        }
+        return true;
+    }
+
     static bool isRunning(qint64 pid) {
         QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
         if (!stat.open(QIODevice::ReadOnly)) return false;

@@ -101,6 +101,8 @@ inline void installOld(const QString& folder, const QByteArray& stamp = "2025.0\
 //   selfwrite the new program, then junk over the package's own file
 //   oversupervisor the new program, and junk over the installed supervisor
 //   nosupervisor   the new program, and the installed supervisor removed
+//   readonly  the new program in place of the installed one, read-only
+//             (0555), then marks that it runs and sleeps long
 // and those of updatetest::kindScript; "junkwriter" here writes junk over
 // the installed supervisor too.
 inline bool makeUpdatePackage(const QString& out, const QString& kind) {
@@ -133,6 +135,11 @@ inline bool makeUpdatePackage(const QString& out, const QString& kind) {
             script;
     }
     if (kind == QLatin1String("noproduct")) script = "exit 0\n";
+    if (kind == QLatin1String("readonly")) {
+        script =
+            "rm -f \"$USER_PWD/../dorvane\"\ncp ./dorvane \"$USER_PWD/../dorvane\"\n"
+            "chmod 0555 \"$USER_PWD/../dorvane\"\ntouch \"$USER_PWD/running\"\nsleep 300\n";
+    }
     if (kind == QLatin1String("selfwrite"))
         script = "cp ./dorvane \"$USER_PWD/dorvane\"\necho tampered > \"$USER_PWD/" + kPackageName +
                  "\"\n";

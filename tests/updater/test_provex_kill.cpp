@@ -9,7 +9,8 @@
 // the kill left half done (saying so). A package killed while it ran, after
 // it wrote over the program and left a writer of its own detached, leaves
 // nothing running, and the next start puts the old program (and the
-// supervisor it wrote over) back.
+// supervisor it wrote over) back; so it does for a user who is not an
+// administrator, whose package put a read-only program in place of hers.
 #include <signal.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 #include <QTimer>
 
 #include "KillAtStep.h"
+#include "OtherMember.h"
 #include "TestSettings.h"
 #include "updater/UpdaterFixture.h"
 #include "updater/screens/Frm_Provex.h"
@@ -58,8 +60,17 @@ int childMain(int argc, char** argv) {
 
 // --- the driver -------------------------------------------------------------
 
-killtest::ChildResult runChild(const QString& folder, const QString& op, int killAt) {
-    return killtest::runChild({folder, op, QString::number(killAt)});
+// The child as `user` (0: as this test runs), at home in `folder`.
+killtest::ChildResult runChild(const QString& folder, const QString& op, int killAt,
+                               uid_t user = 0) {
+    return killtest::runChild({folder, op, QString::number(killAt)}, [&](QProcess& p) {
+        if (user == 0) return;
+        member::startAs(p, user, member::kOffice);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), folder);
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        p.setProcessEnvironment(env);
+    });
 }
 
 void copyFolder(const QString& from, const QString& to) {
@@ -83,8 +94,9 @@ class TestProvexKill : public QObject {
     QTemporaryDir root_;
     QString master_;
 
-    // The files after a kill (or a whole run), then after a normal start.
-    void check(const QString& folder, const QString& when) {
+    // The files after a kill (or a whole run), then after a normal start
+    // (of `user`'s).
+    void check(const QString& folder, const QString& when, uid_t user = 0) {
         const QByteArray program = readFile(folder + QStringLiteral("/dorvane"));
         const QByteArray stamp = readFile(folder + QStringLiteral("/rev_prog.ini"));
         QVERIFY2(program == kOldProgram || program == kNewProgram,
@@ -94,7 +106,7 @@ class TestProvexKill : public QObject {
         else
             QVERIFY2(stamp == kOldStamp || stamp == kNewStamp, qPrintable(when));
 
-        const killtest::ChildResult start = runChild(folder, QStringLiteral("start"), 0);
+        const killtest::ChildResult start = runChild(folder, QStringLiteral("start"), 0, user);
         QVERIFY(!start.killed);
         QVERIFY2(leftovers(folder).isEmpty(),
                  qPrintable(when + QLatin1Char(' ') + leftovers(folder).join(QLatin1Char(','))));
@@ -109,13 +121,20 @@ class TestProvexKill : public QObject {
     }
 
     // A fresh copy of the program folder in `folder`, updated from the
-    // server folder `remote`; the updater dies as soon as the package runs.
-    killtest::ChildResult killWhenThePackageRuns(const QString& folder, const QString& remote) {
+    // server folder `remote` by `user` (0: as this test runs), whose folder
+    // it is; the updater dies as soon as the package runs.
+    killtest::ChildResult killWhenThePackageRuns(const QString& folder, const QString& remote,
+                                                 uid_t user = 0) {
         copyFolder(master_, folder);
         testsettings::write(
             folder + QStringLiteral("/provex.ini"),
             {{QStringLiteral("Ftp/Folder"), QStringLiteral("/%1/dv_file/").arg(remote)}});
-        return runChild(folder, QStringLiteral("running"), 0);
+        if (user != 0) {
+            QProcess::execute(QStringLiteral("chown"),
+                              {QStringLiteral("-R"), QString::number(user), folder});
+            QFile::setPermissions(folder, QFileDevice::Permissions(0x7700));
+        }
+        return runChild(folder, QStringLiteral("running"), 0, user);
     }
 
   private slots:
@@ -141,6 +160,12 @@ class TestProvexKill : public QObject {
         writeFile(junk + QStringLiteral("/rev_prog.ini"), kNewStamp);
         QVERIFY(makeUpdatePackage(junk + QStringLiteral("/dorvane_update.run"),
                                   QStringLiteral("junkwriter")));
+        // A fourth whose package puts a read-only program in place of the
+        // installed one before the kill comes.
+        const QString readOnly = servers.freshFolder(QStringLiteral("provex_kill_readonly"));
+        writeFile(readOnly + QStringLiteral("/rev_prog.ini"), kNewStamp);
+        QVERIFY(makeUpdatePackage(readOnly + QStringLiteral("/dorvane_update.run"),
+                                  QStringLiteral("readonly")));
         writeSettings(master_, servers, QStringLiteral("provex_kill"));
         installOld(master_, kOldStamp);
     }
@@ -160,12 +185,33 @@ class TestProvexKill : public QObject {
             [&](const QString& when) { check(folder, when); });
     }
 
+    // Whoever updates, her next start puts back what the package left,
+    // whatever access the package gave it: a user who is not an
+    // administrator, whose package put a read-only program in her
+    // program's place, gets hers back.
+    void killWhileThePackageRuns_data() {
+        QTest::addColumn<QString>("remote");
+        QTest::addColumn<uint>("user");
+        QTest::addColumn<QByteArray>("left");  // the program when the kill came
+        QTest::newRow("an administrator's update")
+            << QStringLiteral("provex_kill_running") << 0u << kOldProgram;
+        QTest::newRow("a user's update, a read-only program put in place")
+            << QStringLiteral("provex_kill_readonly") << uint(member::kOwner) << kNewProgram;
+    }
     void killWhileThePackageRuns() {
-        const QString folder = root_.filePath(QStringLiteral("running"));
-        QVERIFY(killWhenThePackageRuns(folder, QStringLiteral("provex_kill_running")).killed);
+        QFETCH(QString, remote);
+        QFETCH(uint, user);
+        QFETCH(QByteArray, left);
+        if (user != 0 && !member::possible()) QSKIP(member::whyNot());
+        // Her folder is hers alone, in a place she may reach.
+        if (user != 0)
+            QVERIFY(QFile::setPermissions(root_.path(), QFileDevice::Permissions(0x7711)));
+        const QString folder = root_.filePath(remote);
+        QVERIFY(killWhenThePackageRuns(folder, remote, user).killed);
         QCOMPARE(stagingLeft(folder).size(), 1);
+        QCOMPARE(readFile(folder + QStringLiteral("/dorvane")), left);
+        check(folder, QStringLiteral("killed while the package ran"), user);
         QCOMPARE(readFile(folder + QStringLiteral("/dorvane")), kOldProgram);
-        check(folder, QStringLiteral("killed while the package ran"));
         // The package died with its caller, and what it started with the
         // next start.
         QTRY_VERIFY_WITH_TIMEOUT(updatetest::markedProcesses().isEmpty(), 120000);
