@@ -371,6 +371,14 @@ bool mayUse(const QString& path, Use use) {
     return ::faccessat(AT_FDCWD, encoded(path).constData(), how, AT_EACCESS) == 0;
 }
 
+bool mayUseAs(unsigned uid, const QString& path, Use use) {
+    struct stat st;
+    if (::lstat(encoded(path).constData(), &st) != 0) return false;
+    mode_t want = use == Use::Read ? 4 : use == Use::Write ? 2 : 6;
+    if (S_ISDIR(st.st_mode) && (want & 2)) want |= 1;
+    return mayDo(uid_t(uid), st, listOf(-1, path, st), want);
+}
+
 bool mayWriteOver(const QString& path) {
     struct stat st;
     return !writtenInPlace(path, &st) || mayUse(path, Use::ReadWrite);

@@ -115,6 +115,12 @@ QString groupName(unsigned gid);
 enum class Use { Read, Write, ReadWrite };
 bool mayUse(const QString& path, Use use);
 
+// Whether the user `uid` may read, write or both `path` (a folder: write
+// into it) as the system would decide it for her, her groups as the user
+// database gives them: who the boxes may name as able to go on. False where
+// nothing is there.
+bool mayUseAs(unsigned uid, const QString& path, Use use);
+
 // Whether this user may write over `path` with Access::Kept: an
 // administrator and the file's owner may; anyone else only a file the
 // system lets her read and write. Where nothing is there, anyone may.
