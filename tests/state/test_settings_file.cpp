@@ -229,15 +229,15 @@ class TestSettingsFile : public QObject {
         // the box asks whose they are, with the place of each answer.
         QTest::newRow("another section's keys under a heading made a note")
             << QByteArray("[S]\nK=1\n; [T]\nM=2\nK=3\nPassword=pr,og\n")
-            << QStringList{"4行目～5行目：M、K は、[T] の設定名です（M は [S] にはありません）",
+            << QStringList{"4行目：M は、[T] の設定名です（M は [S] にはありません）",
                            "4行目「M=2」の前に、[T] の見出しを書いて下さい（[T]）"};
         QTest::newRow("another section's key below a key of both")
             << QByteArray("[S]\nPassword=pr,og\nK=1\nM=2\n")
             << QStringList{"4行目：M は、[T] の設定名です",
                            "すぐ上の3行目の K は、[S] と [T] のどちらの設定か、この設定ファイル"
                            "からは分かりません",
-                           "・[S] の設定であれば：4行目「M=2」の前（[T]）",
-                           "・[T] の設定であれば：3行目「K=1」の前（[T]）"};
+                           "・[S] の設定であれば：4行目「M=2」の前に、[T] の見出しを書く（[T]）",
+                           "・[T] の設定であれば：3行目「K=1」の前に、[T] の見出しを書く（[T]）"};
     }
     void unusedLines() {
         QFETCH(QByteArray, file);
