@@ -850,6 +850,17 @@ QString SettingsFile::unusedLines(const QString& file, const SettingsLayout& lay
         }
     }
     if (named.isEmpty()) return QString();
+    // Named from the last line up: deleted in that order, each line named
+    // keeps its number until it is reached. Deleted from the top, every
+    // line below moves up by one, and the number of a line named by its
+    // number alone would then be another's (an account's, say).
+    std::reverse(named.begin(), named.end());
+    const QString order =
+        named.size() < 2
+            ? QString()
+            : QStringLiteral(
+                  "上の行は、下の行から順に挙げています。この順に直せば、行を削除しても、まだ"
+                  "直していない行の番号は変わりません。");
     if (sections) listed << sectionsOf(layout);
     // A heading put away alone would put the lines under it into the
     // section above: a mail password would become the FTP server's.
@@ -864,9 +875,9 @@ QString SettingsFile::unusedLines(const QString& file, const SettingsLayout& lay
     return QStringLiteral(
                "設定ファイル「%1」に、使われない行があるため、%2。\r\r%3\r\r%4\r\r"
                "項目名と設定名を確かめて直して下さい（大文字と小文字の違いは問いません）。"
-               "%5\r\r%6")
+               "%5%6\r\r%7")
         .arg(QDir::toNativeSeparators(file), cannotGoOn(when), named.join(QStringLiteral("\r")),
-             listed.join(QStringLiteral("\r")), away, mendAndRetry(when));
+             listed.join(QStringLiteral("\r")), away, order, mendAndRetry(when));
 }
 
 QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout& layout,

@@ -137,8 +137,8 @@ class SettingsFile {
     // The value, or "" when there is none.
     QString value(const QString& group, const QString& key) const;
     // Every line whose section or key `layout` does not hold, named with
-    // the keys of its section; "" when there is none. `file` names the file
-    // in the text.
+    // the keys of its section, from the last line up; "" when there is
+    // none. `file` names the file in the text.
     // A key that no section of `layout` knows, in a section that holds a
     // secret, is not named: it may be the half of a password wrapped onto
     // a line of its own.

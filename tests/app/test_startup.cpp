@@ -110,6 +110,20 @@ std::vector<Mend> mendsOf(const QString& text) {
     return mends;
 }
 
+// The lines an unused-lines box names without a mended line, which its
+// reader deletes, in the order it names them.
+std::vector<int> deletionsOf(const QString& text) {
+    std::vector<int> lines;
+    if (!text.contains(QStringLiteral("使われない行があるため"))) return lines;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("^(\\d+)行目：")).match(line);
+        if (m.hasMatch() && !line.contains(QStringLiteral("（[")))
+            lines.push_back(m.captured(1).toInt());
+    }
+    return lines;
+}
+
 // Whose server line `line` of the start table's settings is: a key one of
 // [GradingFtp] and [Mail] takes is that one's; an account's, the mail's
 // where its value says so. "" for any other line.
@@ -1380,6 +1394,22 @@ class TestStartup : public QObject {
             << QByteArrayList{"[Network]", "CheckHost=www.example.jp", "@", "User=ftp-user",
                               "Password=kaku2024x"} +
                    mail + QByteArrayList{"Host=ftp.example.jp", "Folder=/kaku/dv_file/"};
+        // Keys misspelt in a section that holds a password are named by
+        // their numbers alone; deleted in the order the box names them,
+        // they are the lines deleted, not the account below them.
+        QTest::newRow("two misspelt keys in [Mail], deleted in the order named")
+            << QByteArray() << 0 << 1
+            << QByteArrayList{"[GradingFtp]",
+                              "Host=ftp.example.jp",
+                              "User=ftp-user",
+                              "Password=ftp2024x",
+                              "@",
+                              "[Mail]",
+                              "Recieve=pop3://mail.example.jp",
+                              "Send=smtp://mail.example.jp:587",
+                              "Form=office@example.jp",
+                              "User=office-mail@example.jp",
+                              "Password=mail2024x"};
     }
     void theSettingsBoxAdviceFollowedStarts() {
         QFETCH(QByteArray, typed);
@@ -1477,6 +1507,16 @@ class TestStartup : public QObject {
             if (tail.isEmpty()) {
                 QVERIFY2(size_t(follow) < mends.size(), qPrintable(text));
                 ways = {{mends[size_t(follow)]}};
+            } else if (const std::vector<int> away = deletionsOf(text); !away.empty()) {
+                // Lines nothing reads, deleted one after another in the
+                // order the box names them.
+                QByteArrayList rest = file;
+                for (const int line : away) {
+                    QVERIFY2(line <= rest.size(), qPrintable(text));
+                    rest.removeAt(line - 1);
+                }
+                start(rest, round + 1);
+                return;
             } else {
                 std::vector<Mend> steps;
                 QByteArrayList now = file;  // as it stands when a step is reached
