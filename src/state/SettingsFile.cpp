@@ -190,12 +190,17 @@ struct MeantSection {
     const SettingsSection* section = nullptr;
     bool exact = false;
 };
-MeantSection meantSection(const SettingsLayout& layout, const QString& name) {
-    if (const SettingsSection* s = sectionOf(layout, name)) return {s, true};
+// A name without the blanks in it ("Ma il" is "Mail").
+QString withoutSpaces(const QString& name) {
     QString joined;
     for (const QChar c : name) {
         if (!c.isSpace()) joined += c;
     }
+    return joined;
+}
+MeantSection meantSection(const SettingsLayout& layout, const QString& name) {
+    if (const SettingsSection* s = sectionOf(layout, name)) return {s, true};
+    const QString joined = withoutSpaces(name);
     if (!plainName(joined)) return {};
     const SettingsSection* nearest = nullptr;
     int best = 3;
@@ -343,8 +348,8 @@ std::optional<ParsedLine> readHeading(const QString& text, const SettingsLayout*
     // in brackets (a section's with text after it, kept as a note), a word
     // before a colon that is no key's name, a section's name in quotes, a
     // section's name alone or one word that misspells it and is no key's
-    // name ("Mial", "Mail1"; any other word may be the half of a wrapped
-    // password).
+    // name ("Mial", "Mail1", "Ma il" as "[Ma il]" is read; any other word
+    // may be the half of a wrapped password).
     if (!QStringView(kOpeners).contains(text.front())) {
         if (h.opens > 0 || h.closes > 0) {
             if (!plainName(name) || (!noteAfter && !(h.closes > 0 && meant.section)))
@@ -356,7 +361,8 @@ std::optional<ParsedLine> readHeading(const QString& text, const SettingsLayout*
                 return std::nullopt;
         } else if (h.quotes) {
             if (!meant.section) return std::nullopt;
-        } else if (!meant.exact && (!meant.section || !oneWord(name) || keyName(*layout, name))) {
+        } else if (!meant.exact && (!meant.section || !oneWord(withoutSpaces(name)) ||
+                                    keyName(*layout, withoutSpaces(name)))) {
             return std::nullopt;
         }
     }

@@ -135,6 +135,12 @@ class TestSettingsFile : public QObject {
         QTest::newRow("a section's name alone")
             << QByteArray("[GradingFtp]\nHost=h\nMail\nUser=u\n")
             << QStringList{"3行目：Mail\r", "（[Mail]）"} << "; Mail";
+        // Read as it is read in brackets ("[Ma il]" is [Mail]), never as a
+        // setting or a note.
+        QTest::newRow("a section's name alone with a blank in it")
+            << QByteArray("[GradingFtp]\nHost=h\nMa il\nUser=u\n")
+            << QStringList{"3行目：Ma il\r", "[Mail] の見出しと思われます", "（[Mail]）"}
+            << "; Ma il";
         // In any brackets, or with one of them, its note kept.
         QTest::newRow("a heading in corner brackets")
             << QByteArray("[GradingFtp]\nHost=h\n『Mail』 ; 送受信\nUser=u\n")
