@@ -449,6 +449,10 @@ class TestFrmProvex : public QObject {
                                            << QStringList{U1} << true << false << false;
         QTest::newRow("closed port") << "down" << newer << "good" << older << yes << QStringList{U1}
                                      << true << false << false;
+        // As installed, with no server: the failure line names the
+        // updater's own settings file, where the server is set.
+        QTest::newRow("no server set") << "nohost" << newer << "good" << older << yes
+                                       << QStringList{U1} << true << false << false;
         QTest::newRow("silent port") << "silent" << newer << "good" << older << yes
                                      << QStringList{U1} << true << false << false;
         QTest::newRow("no stamp on the server") << "plain" << QByteArray() << "good" << older << yes
@@ -498,6 +502,10 @@ class TestFrmProvex : public QObject {
                       server == QLatin1String("silent")  ? 2
                       : server == QLatin1String("crawl") ? 10
                                                          : 60);
+        if (server == QLatin1String("nohost")) {
+            const QString settings = folder + QStringLiteral("/provex.ini");
+            writeFile(settings, readFile(settings).replace("Host=127.0.0.1", "Host="));
+        }
         installOld(folder, local);
         if (local.isEmpty()) QFile::remove(folder + QStringLiteral("/rev_prog.ini"));
         const Files before = files(folder);
@@ -535,6 +543,11 @@ class TestFrmProvex : public QObject {
         // one; the failure line with its own.
         for (const auto& b : rec.boxes()) QCOMPARE(b.beeped, b.title != U1 && b.title != U7);
         if (failureLine) QVERIFY(rec.beeps() >= 1);
+        if (server == QLatin1String("nohost")) {
+            QVERIFY2(labelText(w.get(), "ST1_Label_2")
+                         .contains(QStringLiteral("サーバーの設定（provex.ini の [Ftp]）")),
+                     qPrintable(labelText(w.get(), "ST1_Label_2")));
+        }
         if (server == QLatin1String("crawl")) {
             QVERIFY2(
                 labelText(w.get(), "ST1_Label_2").contains(QStringLiteral("ほとんど進まなかった")),
