@@ -865,8 +865,8 @@ QString SettingsFile::unusedLines(const QString& file, const SettingsLayout& lay
         named.size() < 2
             ? QString()
             : QStringLiteral(
-                  "上の行は、下の行から順に挙げています。この順に直せば、行を削除しても、まだ"
-                  "直していない行の番号は変わりません。");
+                  "上に挙げた行は、ファイルの下の行から順に並べています。この順に直せば、行を"
+                  "削除しても、まだ直していない行の番号は変わりません。");
     if (sections) listed << sectionsOf(layout);
     // A heading put away alone would put the lines under it into the
     // section above: a mail password would become the FTP server's.
@@ -1175,6 +1175,10 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
             more = j > p && !named && misplaced(j, section);
         }
     }
+    // And the lines below them up to the next heading that `owner` does
+    // not take: its heading would put them under it.
+    for (size_t j = last + 1; owner && j < lines_.size() && !lines_[j].heading && !more; ++j)
+        more = setting(j) && !owner->key(lines_[j].key) && !takers(lines_[j].key).empty();
     return QStringLiteral(
                "設定ファイル「%1」に、ほかの項目の設定が、その項目の見出しのないまま書かれて"
                "いるため、%2。\r\r%3\r\r"
