@@ -1095,14 +1095,20 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
         QStringList named;
         bool accounts = true;
         bool unknown = false;  // of a key the heading's section does not take
+        // An account's name and password are a line or two; a box that
+        // named thousands of lines could not be shown.
+        constexpr qsizetype kNamed = 10;
         for (const size_t j : *asked) {
-            named << QStringLiteral("%1行目の %2").arg(number(j), lines_[j].key);
+            if (named.size() < kNamed)
+                named << QStringLiteral("%1行目の %2").arg(number(j), lines_[j].key);
             for (const SettingsSection& s : layout) {
                 const SettingKey* key = s.key(lines_[j].key);
                 if (key) accounts = accounts && (key->account || key->kind == SettingKind::Secret);
             }
             unknown = unknown || !under->key(lines_[j].key);
         }
+        if (qsizetype(asked->size()) > kNamed)
+            named << QStringLiteral("ほか%1行").arg(qsizetype(asked->size()) - kNamed);
         const QString what = accounts ? QStringLiteral("アカウントのもの") : QStringLiteral("設定");
         // A password's key another section takes, under a heading whose
         // section holds passwords of its own, may be one of those mistyped
