@@ -1248,9 +1248,10 @@ class TestStartup : public QObject {
         // another section's lines (`tail`), each box is followed as its
         // reader would, round after round, until the program starts: the
         // places it names for several lines all, in the order it gives
-        // them; several mends of one line each on its own; and a question
-        // answered as the file's writer knows (the FTP server's lines of
-        // `tail` are those above "@", the mail's those below it).
+        // them; several mends of one line each on its own; lines it names
+        // without a mend deleted in the order it names them; and a
+        // question answered as the file's writer knows (serverOf()). It
+        // starts with every line of `tail` under its own server's heading.
         QTest::addColumn<int>("follow");
         QTest::addColumn<int>("mode");
         // Lines after [Install]; `typed` takes the place of the one "@"
