@@ -99,7 +99,12 @@ QString failureText(CURLcode code, const FtpEndpoint& endpoint, const QString& r
     const QString host = endpoint.host;
     switch (code) {
         case CURLE_URL_MALFORMAT:
-            return QStringLiteral("サーバーの設定（dorvane.ini）が正しくありません。");
+            // The updater's server is set in provex.ini, the grading
+            // data's in dorvane.ini: the box names the one to mend.
+            return endpoint.settingsFile.isEmpty()
+                       ? QStringLiteral("サーバーの設定が正しくありません。")
+                       : QStringLiteral("サーバーの設定（%1 の [%2]）が正しくありません。")
+                             .arg(QFileInfo(endpoint.settingsFile).fileName(), endpoint.group);
         case CURLE_COULDNT_RESOLVE_HOST:
             return QStringLiteral("サーバー「%1」が見つかりません。").arg(host);
         case CURLE_COULDNT_CONNECT:

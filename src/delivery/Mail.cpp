@@ -714,11 +714,15 @@ int watchCloseAndStall(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_
     return ex->checkStall() ? 1 : 0;
 }
 
-QString curlText(CURLcode code, const QString& server) {
+// `settingsFile`: where the servers are set ("" where it is not known).
+QString curlText(CURLcode code, const QString& server, const QString& settingsFile = {}) {
     switch (code) {
         case CURLE_UNSUPPORTED_PROTOCOL:
         case CURLE_URL_MALFORMAT:
-            return QStringLiteral("メールサーバーの設定（dorvane.ini）が正しくありません。");
+            return settingsFile.isEmpty()
+                       ? QStringLiteral("メールサーバーの設定が正しくありません。")
+                       : QStringLiteral("メールサーバーの設定（%1 の [Mail]）が正しくありません。")
+                             .arg(QFileInfo(settingsFile).fileName());
         case CURLE_COULDNT_RESOLVE_HOST:
             return QStringLiteral("メールサーバー「%1」が見つかりません。").arg(server);
         case CURLE_COULDNT_CONNECT:
@@ -858,7 +862,7 @@ class Connection {
                                                 "メールは送信されていません。")
                                : QStringLiteral("メールサーバーの応答が受け付けられる大きさを"
                                                 "超えて届いたため、受信を中止しました。"));
-        QString text = curlText(code, server_);
+        QString text = curlText(code, server_, settings_.settingsFile);
         if (!ex->lastReply.isEmpty() && code != CURLE_OPERATION_TIMEDOUT)
             text += QStringLiteral("（サーバーの応答：%1）").arg(QString::fromUtf8(ex->lastReply));
         return failure(code, text);
@@ -1761,6 +1765,7 @@ MailSettings readMailSettings(const QString& settingsFile) {
     };
     MailSettings s;
     s.problem = ini.problem;
+    s.settingsFile = settingsFile;
     s.send = value("Send").trimmed();
     s.receive = value("Receive").trimmed();
     s.user = value("User");

@@ -80,6 +80,9 @@ struct MailSettings {
     // not take: StartTls, a time limit), named for the user: no sign-on is
     // made with settings the user did not write.
     QString problem;
+    // The settings file they are read from (dorvane.ini, or the updater's
+    // provex.ini), which a box that refuses them names.
+    QString settingsFile;
 };
 // Read, as every use reads the settings, at each sign-on.
 MailSettings readMailSettings(const QString& settingsFile);

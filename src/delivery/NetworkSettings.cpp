@@ -36,6 +36,8 @@ FtpEndpoint ftpEndpoint(const app::CheckedSettings& settings, const QString& gro
     // who says so, with a 0 written out, gets it.
     e.tls = number("Tls", 1) != 0;
     e.caFile = settingsRelativePath(settings.path, value("CaFile"));
+    e.settingsFile = settings.path;
+    e.group = group;
     return e;
 }
 

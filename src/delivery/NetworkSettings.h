@@ -46,6 +46,11 @@ struct FtpEndpoint {
     // does not take), named for the user: nothing is sent to a server the
     // endpoint does not describe as the user wrote it.
     QString problem;
+    // Where the endpoint is set: the settings file (dorvane.ini, or the
+    // updater's provex.ini) and its section, which a box that refuses the
+    // endpoint names.
+    QString settingsFile;
+    QString group;
 };
 
 // Host, Port, User, Password, Folder, Tls and CaFile of `group` in

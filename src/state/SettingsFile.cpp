@@ -10,8 +10,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <limits>
-#include <set>
+#include <utility>
 
 namespace app {
 
@@ -189,12 +190,17 @@ struct MeantSection {
     const SettingsSection* section = nullptr;
     bool exact = false;
 };
-MeantSection meantSection(const SettingsLayout& layout, const QString& name) {
-    if (const SettingsSection* s = sectionOf(layout, name)) return {s, true};
+// A name without the blanks in it ("Ma il" is "Mail").
+QString withoutSpaces(const QString& name) {
     QString joined;
     for (const QChar c : name) {
         if (!c.isSpace()) joined += c;
     }
+    return joined;
+}
+MeantSection meantSection(const SettingsLayout& layout, const QString& name) {
+    if (const SettingsSection* s = sectionOf(layout, name)) return {s, true};
+    const QString joined = withoutSpaces(name);
     if (!plainName(joined)) return {};
     const SettingsSection* nearest = nullptr;
     int best = 3;
@@ -342,8 +348,8 @@ std::optional<ParsedLine> readHeading(const QString& text, const SettingsLayout*
     // in brackets (a section's with text after it, kept as a note), a word
     // before a colon that is no key's name, a section's name in quotes, a
     // section's name alone or one word that misspells it and is no key's
-    // name ("Mial", "Mail1"; any other word may be the half of a wrapped
-    // password).
+    // name ("Mial", "Mail1", "Ma il" as "[Ma il]" is read; any other word
+    // may be the half of a wrapped password).
     if (!QStringView(kOpeners).contains(text.front())) {
         if (h.opens > 0 || h.closes > 0) {
             if (!plainName(name) || (!noteAfter && !(h.closes > 0 && meant.section)))
@@ -355,7 +361,8 @@ std::optional<ParsedLine> readHeading(const QString& text, const SettingsLayout*
                 return std::nullopt;
         } else if (h.quotes) {
             if (!meant.section) return std::nullopt;
-        } else if (!meant.exact && (!meant.section || !oneWord(name) || keyName(*layout, name))) {
+        } else if (!meant.exact && (!meant.section || !oneWord(withoutSpaces(name)) ||
+                                    keyName(*layout, withoutSpaces(name)))) {
             return std::nullopt;
         }
     }
@@ -473,11 +480,6 @@ QString fillIn(const QString& format, const QStringList& parts) {
         out += format.at(i);
     }
     return out;
-}
-
-// The mark of step `k` (counted from 0) of a box: ①, ②, … ⑳, then (21).
-QString stepMark(size_t k) {
-    return k < 20 ? QString(QChar(char16_t(u'①' + k))) : QStringLiteral("(%1)").arg(k + 1);
 }
 
 qsizetype firstOf(const QString& text, QStringView marks, qsizetype from = 0) {
@@ -854,6 +856,17 @@ QString SettingsFile::unusedLines(const QString& file, const SettingsLayout& lay
         }
     }
     if (named.isEmpty()) return QString();
+    // Named from the last line up: deleted in that order, each line named
+    // keeps its number until it is reached. Deleted from the top, every
+    // line below moves up by one, and the number of a line named by its
+    // number alone would then be another's (an account's, say).
+    std::reverse(named.begin(), named.end());
+    const QString order =
+        named.size() < 2
+            ? QString()
+            : QStringLiteral(
+                  "上に挙げた行は、ファイルの下の行から順に並べています。この順に直せば、行を"
+                  "削除しても、まだ直していない行の番号は変わりません。");
     if (sections) listed << sectionsOf(layout);
     // A heading put away alone would put the lines under it into the
     // section above: a mail password would become the FTP server's.
@@ -868,9 +881,9 @@ QString SettingsFile::unusedLines(const QString& file, const SettingsLayout& lay
     return QStringLiteral(
                "設定ファイル「%1」に、使われない行があるため、%2。\r\r%3\r\r%4\r\r"
                "項目名と設定名を確かめて直して下さい（大文字と小文字の違いは問いません）。"
-               "%5\r\r%6")
+               "%5%6\r\r%7")
         .arg(QDir::toNativeSeparators(file), cannotGoOn(when), named.join(QStringLiteral("\r")),
-             listed.join(QStringLiteral("\r")), away, mendAndRetry(when));
+             listed.join(QStringLiteral("\r")), away, order, mendAndRetry(when));
 }
 
 QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout& layout,
@@ -879,239 +892,311 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
         const Line& l = lines_[j];
         return !l.heading && !l.broken && !l.key.isEmpty();
     };
-    auto takenBy = [](const std::vector<const SettingsSection*>& sections, const QString& key) {
-        std::vector<const SettingsSection*> kept;
-        for (const SettingsSection* s : sections) {
-            if (s->key(key)) kept.push_back(s);
-        }
-        return kept;
-    };
-    // A run of lines of one section under the heading of another.
-    struct Run {
-        size_t first = 0;  // counted from 0
-        size_t last = 0;
-        const SettingsSection* under = nullptr;      // the section of the heading
-        std::vector<const SettingsSection*> owners;  // the sections it may be of
-        // Lines right above it that may be of either section, as the file
-        // does not tell: from `asked` up to `upper`, where its heading goes
-        // if they are the section's above (`above`).
-        std::optional<size_t> asked;
-        size_t upper = 0;
-        const SettingsSection* above = nullptr;
-        bool split = false;  // they may be split between the two
-    };
-    std::vector<Run> runs;
-    size_t next = 0;  // the lines before it are in a run already
-    for (size_t i = 0; i < lines_.size(); ++i) {
-        const Line& l = lines_[i];
-        if (i < next || !setting(i)) continue;
-        const SettingsSection* section = sectionOf(layout, l.group);
-        if (!section || section->key(l.key)) continue;
-        // The sections whose key it is. A password's key alone tells
-        // nothing of where it belongs: "Password" under [Ftp] is as often
-        // "Password1" mistyped as a mail account's.
-        std::vector<const SettingsSection*> owners;
+    auto takers = [&](const QString& key) {
+        std::vector<const SettingsSection*> sections;
         for (const SettingsSection& s : layout) {
-            const SettingKey* k = s.key(l.key);
-            if (k && k->kind != SettingKind::Secret) owners.push_back(&s);
+            if (s.key(key)) sections.push_back(&s);
         }
-        if (owners.empty()) continue;
-        // The lines below that go with it: up to a heading, a key none of
-        // those sections takes, or a key written a second time.
-        QStringList keys{l.key};
-        size_t last = i;
-        for (size_t j = i + 1; j < lines_.size(); ++j) {
-            const Line& m = lines_[j];
-            if (m.heading || m.broken) break;
-            if (m.key.isEmpty()) continue;
-            const std::vector<const SettingsSection*> kept = takenBy(owners, m.key);
-            if (kept.empty() || keys.contains(m.key, Qt::CaseInsensitive)) break;
-            owners = kept;
-            keys << m.key;
-            last = j;
-        }
-        Run run;
-        run.first = i;
-        run.last = last;
-        run.under = section;
-        run.owners = std::move(owners);
-        runs.push_back(std::move(run));
-        next = last + 1;
-    }
-    if (runs.empty()) return QString();
-
-    // Lines right above a run whose keys both its section and the one above
-    // take (User, Password): the wrong side of the heading would give one
-    // server's account to the other. Where the file tells whose they are
-    // (a key the lines above or below hold already, a password the section
-    // above takes none of), the heading goes there; else the box asks. From the last run up: a run
-    // takes the lines at the end of the one above it before that one looks above.
-    for (size_t k = runs.size(); k-- > 0;) {
-        Run& run = runs[k];
-        if (run.owners.size() != 1) continue;
-        const SettingsSection* owner = run.owners.front();
-        Run* prev = k > 0 ? &runs[k - 1] : nullptr;
-        // Right below the run before it, with no line of the heading's
-        // section between (a password that run could not take, say), the
-        // lines above are that run's.
-        bool adjoins = prev != nullptr;
-        for (size_t j = prev ? prev->last + 1 : 0; adjoins && j < run.first; ++j) {
-            adjoins = !lines_[j].heading && !lines_[j].broken &&
-                      !(setting(j) && run.under->key(lines_[j].key));
-        }
-        if (adjoins && prev->owners.size() != 1) continue;
-        const SettingsSection* above = adjoins ? prev->owners.front() : run.under;
-        const size_t bound = adjoins ? prev->first + 1 : prev ? prev->last + 1 : 0;
-        QStringList below;  // the run's keys
-        for (size_t j = run.first; j <= run.last; ++j) {
-            if (setting(j)) below << lines_[j].key;
-        }
-        std::vector<size_t> either;  // top down
-        std::set<size_t> ours;       // of them, those the run's for certain
-        for (size_t j = run.first; j-- > bound;) {
-            const Line& m = lines_[j];
-            if (m.heading || m.broken) break;
-            if (m.key.isEmpty()) continue;
-            const bool repeated = below.contains(m.key, Qt::CaseInsensitive) ||
-                                  std::any_of(either.begin(), either.end(), [&](size_t e) {
-                                      return sameName(lines_[e].key, m.key);
-                                  });
-            // A password's key the section above does not take is the run's,
-            // unless that section holds passwords of its own: it may be one
-            // of them mistyped ("Password" for "Password1" under [Ftp]).
-            const SettingKey* key = owner->key(m.key);
-            if (!key || repeated || (!above->key(m.key) && key->kind != SettingKind::Secret)) break;
-            if (!above->key(m.key) && !holdsSecret(*above)) ours.insert(j);
-            either.insert(either.begin(), j);
-        }
-        const size_t n = either.size();
-        if (n == 0) continue;
-        // Keys the lines above them hold already: such a line, and every
-        // one below it, is the run's.
-        QStringList held;
-        for (size_t j = either.front(); j-- > 0;) {
-            if (lines_[j].heading) break;
-            const bool before =
-                std::any_of(runs.begin(), runs.begin() + std::ptrdiff_t(k),
-                            [&](const Run& r) { return j >= r.first && j <= r.last; });
-            if (setting(j) && (adjoins ? j >= prev->first : !before)) held << lines_[j].key;
-            if (adjoins && j == prev->first) break;
-        }
-        // The heading goes before either[c] (the run's first line for c ==
-        // n), above every line of a key the lines above hold already. A
-        // password next to an account's name tells nothing: it may as well
-        // be the other section's, whose account's name stands further off.
-        size_t high = n;
-        for (size_t j = 0; j < n && high == n; ++j) {
-            if (ours.count(either[j]) || held.contains(lines_[either[j]].key, Qt::CaseInsensitive))
-                high = j;
-        }
-        if (high < n) run.first = either[high];
-        if (high > 0) {
-            run.asked = either.front();
-            run.upper = run.first;
-            run.above = above;
-            run.split = high > 1;
-        }
-        // The run above ends where this one, or the lines asked about, begin.
-        if (adjoins) {
-            for (size_t j = run.asked.value_or(run.first); j-- > prev->first;) {
-                if (setting(j)) {
-                    prev->last = j;
-                    break;
-                }
+        return sections;
+    };
+    // A line under the heading of a section that does not take its key,
+    // where another section takes it: that section's heading is missing
+    // above it. Lines before every heading, or under a heading the layout
+    // does not hold, are unusedLines()'s.
+    auto misplaced = [&](size_t j, const SettingsSection* section) {
+        return section && setting(j) && !section->key(lines_[j].key) &&
+               !takers(lines_[j].key).empty();
+    };
+    // One box names one heading, the first from the top: once it is written
+    // the file is read again, so that no place depends on the order the
+    // places are written in, nor on a line's number before another heading.
+    const SettingsSection* under = nullptr;
+    size_t p = 0;
+    {
+        const SettingsSection* section = nullptr;
+        for (size_t j = 0; j < lines_.size() && !under; ++j) {
+            if (lines_[j].heading) {
+                section = sectionOf(layout, lines_[j].group);
+            } else if (misplaced(j, section)) {
+                p = j;
+                under = section;
             }
         }
     }
+    if (!under) return QString();
 
-    // Several places are said in the order they are to be written in: each
-    // by its number as the file stands once the headings before it are
-    // written, and by its line's text, which holds in any order.
-    QStringList steps;
-    for (size_t k = 0; k < runs.size(); ++k) {
-        const Run& run = runs[k];
-        auto number = [&](size_t j) { return QString::number(j + 1 + k); };
-        auto place = [&](size_t j, const SettingsSection* s) {
-            return QStringLiteral("%1行目「%2」")
-                .arg(number(j), shownLine(withoutBlanks(QString::fromUtf8(lines_[j].raw)), s->name,
-                                          layout, adviceMasks()));
-        };
-        QStringList keys;
-        QStringList foreign;
-        for (size_t j = run.first; j <= run.last; ++j) {
-            if (!setting(j)) continue;
+    // What a line's key tells of its section: one section's for certain,
+    // or an account's (a key two sections take, or a password's), whose
+    // section the lines around it do not tell. A line that is no setting,
+    // or whose key no section takes, tells nothing.
+    struct Kind {
+        const SettingsSection* certain = nullptr;
+        bool account = false;
+        bool stops = false;  // a heading (or a line that cannot be read)
+    };
+    auto kindOf = [&](size_t j) {
+        Kind k;
+        const Line& l = lines_[j];
+        k.stops = l.heading || l.broken;
+        if (!setting(j)) return k;
+        const std::vector<const SettingsSection*> t = takers(l.key);
+        const bool secret = std::any_of(t.begin(), t.end(), [&](const SettingsSection* s) {
+            return s->key(l.key)->kind == SettingKind::Secret;
+        });
+        if (t.size() > 1 || secret) {
+            k.account = true;
+        } else if (!t.empty()) {
+            k.certain = t.front();
+        }
+        return k;
+    };
+    // The account lines right above line `below` whose keys `fits` takes
+    // (and the heading's section does), up to a line of one section: the
+    // missing heading may stand above them or below. Right under their
+    // heading, with nothing between but such lines, the heading tells
+    // whose they are.
+    auto accountsAbove = [&](size_t below, const std::function<bool(const QString&)>& fits) {
+        std::vector<size_t> found;
+        for (size_t j = below; j-- > 0;) {
+            const Kind k = kindOf(j);
+            if (k.stops) return std::vector<size_t>{};
+            if (k.certain) break;
+            if (!k.account) continue;
+            if (!under->key(lines_[j].key) || !fits(lines_[j].key)) break;
+            found.push_back(j);
+        }
+        std::reverse(found.begin(), found.end());
+        return found;
+    };
+
+    // `c`: the first line certainly of the section (`owner`) whose heading
+    // is missing; `top`: the account lines where that heading may stand
+    // above it. A misplaced account line starts `top` itself: the section
+    // whose heading was lost may be either of those that take it.
+    const Kind first = kindOf(p);
+    const SettingsSection* owner = first.certain;
+    std::vector<size_t> top;
+    size_t c = p;
+    if (first.account) {
+        const std::vector<const SettingsSection*> others = takers(lines_[p].key);
+        top = accountsAbove(p, [&](const QString& key) {
+            return std::any_of(others.begin(), others.end(),
+                               [&](const SettingsSection* s) { return s != under && s->key(key); });
+        });
+        for (c = p; c < lines_.size(); ++c) {
+            const Kind k = kindOf(c);
+            if (k.stops || k.certain) break;
+            if (k.account) top.push_back(c);
+        }
+        // The section of the lines below them is one they may be of, when
+        // it takes one of their keys and is not the heading's.
+        const Kind next = c < lines_.size() ? kindOf(c) : Kind{};
+        if (next.certain && next.certain != under &&
+            std::any_of(top.begin(), top.end(),
+                        [&](size_t j) { return next.certain->key(lines_[j].key) != nullptr; }))
+            owner = next.certain;
+    } else {
+        top = accountsAbove(p, [&](const QString& key) { return owner->key(key) != nullptr; });
+    }
+
+    // The lines of `owner` from `c` down, and the account lines among
+    // them that its heading would put under it: those between its lines,
+    // and those after them where only a heading follows. Account lines
+    // after its last line that stand above another section's line are
+    // where that section's heading may be missing, asked with it.
+    std::vector<std::vector<size_t>> groups;
+    if (!top.empty()) groups.push_back(top);
+    size_t last = c;
+    if (owner) {
+        std::vector<size_t> pending;
+        bool closed = true;
+        for (size_t j = c + 1; j < lines_.size(); ++j) {
+            const Kind k = kindOf(j);
+            if (k.stops) break;
+            if ((k.certain && k.certain != owner) || (k.account && !owner->key(lines_[j].key))) {
+                closed = false;
+                break;
+            }
+            if (k.certain) {
+                if (!pending.empty()) groups.push_back(std::exchange(pending, {}));
+                last = j;
+            } else if (k.account) {
+                pending.push_back(j);
+            }
+        }
+        if (closed && !pending.empty()) {
+            last = pending.back();
+            groups.push_back(std::move(pending));
+        }
+    }
+
+    auto number = [](size_t j) { return QString::number(j + 1); };
+    // A line a heading goes before, named by its number and its text (a
+    // password as "…"), read as the heading's section would.
+    auto place = [&](size_t j, const SettingsSection* s) {
+        return QStringLiteral("%1行目「%2」")
+            .arg(number(j), shownLine(withoutBlanks(QString::fromUtf8(lines_[j].raw)), s->name,
+                                      layout, adviceMasks()));
+    };
+    auto headingBefore = [&](size_t j, const SettingsSection* s) {
+        return QStringLiteral("%1の前に、[%2] の見出しを書く（[%2]）").arg(place(j, s), s->name);
+    };
+    // The keys of lines `from` to `to`, each once, and those the heading's
+    // section does not take.
+    QStringList keys;
+    QStringList foreign;
+    auto keysOf = [&](size_t from, size_t to, const SettingsSection* s) {
+        for (size_t j = from; j <= to; ++j) {
+            if (!setting(j) || (s && !s->key(lines_[j].key)) ||
+                keys.contains(lines_[j].key, Qt::CaseInsensitive))
+                continue;
             keys << lines_[j].key;
-            if (!run.under->key(lines_[j].key)) foreign << lines_[j].key;
+            if (!under->key(lines_[j].key)) foreign << lines_[j].key;
         }
+    };
+    auto lines = [&](size_t from, size_t to) {
+        return from == to ? QStringLiteral("%1行目").arg(number(from))
+                          : QStringLiteral("%1行目～%2行目").arg(number(from), number(to));
+    };
+    const std::vector<size_t>* asked = groups.empty() ? nullptr : &groups.back();
+    auto takesAny = [&](const SettingsSection& s) {
+        return asked && std::any_of(asked->begin(), asked->end(),
+                                    [&](size_t j) { return s.key(lines_[j].key) != nullptr; });
+    };
+    QString said;
+    if (owner) {
+        keysOf(c, last, owner);
+        said = QStringLiteral(
+                   "%1：%2 は、[%3] の設定名です（%4 は [%5] にはありません）。[%3] の見出しが"
+                   "抜けているか、メモにされたため、[%5] の設定として読まれています。")
+                   .arg(lines(c, last), keys.join(QStringLiteral("、")), owner->name,
+                        foreign.join(QStringLiteral("、")), under->name);
+    } else {
+        keysOf(top.front(), top.back(), nullptr);
         QStringList headings;
-        for (const SettingsSection* s : run.owners) headings << QStringLiteral("[%1]").arg(s->name);
-        const QString owner = headings.join(QStringLiteral(" か "));
-        QString said =
-            (run.first == run.last
-                 ? QStringLiteral("%1行目").arg(number(run.first))
-                 : QStringLiteral("%1行目～%2行目").arg(number(run.first), number(run.last))) +
-            QStringLiteral("：%1 は、").arg(keys.join(QStringLiteral("、"))) +
-            QStringLiteral(
-                "%1 の設定名です（%2 は [%3] にはありません）。%1 の見出しが抜けているか、メモ"
-                "にされたため、[%3] の設定として読まれています。")
-                .arg(owner, foreign.join(QStringLiteral("、")), run.under->name);
-        if (run.owners.size() > 1) {
-            said += QStringLiteral(
-                "どの項目の設定か、この設定ファイルからは分かりません。確かめて、次のどれかに"
-                "して下さい。");
-            for (const SettingsSection* s : run.owners) {
-                said +=
-                    QStringLiteral("\r・[%1] の設定であれば：%2の前に、[%1] の見出しを書く（[%1]）")
-                        .arg(s->name, place(run.first, s));
-            }
-        } else if (run.asked) {
-            QStringList asked;
-            bool accounts = true;
-            for (size_t j = *run.asked; j < run.upper; ++j) {
-                if (!setting(j)) continue;
-                asked << QStringLiteral("%1行目の %2").arg(number(j), lines_[j].key);
-                const SettingKey* key = run.above->key(lines_[j].key);
-                if (!key) key = run.owners.front()->key(lines_[j].key);
-                accounts = accounts && key && (key->account || key->kind == SettingKind::Secret);
-            }
-            const QString what =
-                accounts ? QStringLiteral("アカウントのもの") : QStringLiteral("設定");
-            said += QStringLiteral(
-                        "すぐ上の%1 は、[%2] と %3 のどちらの%4か、この設定ファイルからは"
-                        "分かりません。確かめて、%3 の見出しを、次のどちらかの場所に書いて"
-                        "下さい。\r・[%2] の%4であれば：%5の前（%3）\r・%3 の%4であれば："
-                        "%6の前（%3）")
-                        .arg(asked.join(QStringLiteral("、")), run.above->name, owner, what,
-                             place(run.upper, run.owners.front()),
-                             place(*run.asked, run.owners.front()));
-            if (run.split) {
-                said += QStringLiteral(
-                            "\r（行ごとに違うときは、%1 の設定の最初の行の前に書いて下さい。）")
-                            .arg(owner);
-            }
-        } else {
-            said += QStringLiteral("%1の前に、%2 の見出しを書いて下さい（%2）。")
-                        .arg(place(run.first, run.owners.front()), owner);
+        for (const SettingsSection& s : layout) {
+            if (&s != under && takesAny(s)) headings << QStringLiteral("[%1]").arg(s.name);
         }
-        if (runs.size() > 1) said.prepend(stepMark(k) + QLatin1Char(' '));
-        steps << said;
+        said = QStringLiteral(
+                   "%1：%2 は、%3 の設定名です（%4 は [%5] にはありません）。%3 の見出しが抜けて"
+                   "いるか、メモにされたため、[%5] の設定として読まれています。")
+                   .arg(lines(top.front(), top.back()), keys.join(QStringLiteral("、")),
+                        headings.join(QStringLiteral(" か ")), foreign.join(QStringLiteral("、")),
+                        under->name);
     }
-    const QString order =
-        runs.size() < 2
-            ? QString()
-            : QStringLiteral(
-                  "次の①～%1の順に、上から一つずつ見出しを書き入れて下さい。行の番号は、それより前"
-                  "の見出しを書き入れた後の番号です（見出しを1行書き入れると、その下の行は1行ずつ"
-                  "下にずれます）。\r\r")
-                  .arg(stepMark(runs.size() - 1));
+    if (!asked) {
+        said += QStringLiteral("%1の前に、[%2] の見出しを書いて下さい（[%2]）。")
+                    .arg(place(c, owner), owner->name);
+    } else {
+        // Whose the lines are, the box asks: each answer with the one place
+        // of its heading, none first.
+        const bool above = asked == &groups.front() && !top.empty();
+        const bool natural = groups.size() == 1;
+        QStringList named;
+        bool accounts = true;
+        bool unknown = false;  // of a key the heading's section does not take
+        // An account's name and password are a line or two; a box that
+        // named thousands of lines could not be shown.
+        constexpr qsizetype kNamed = 10;
+        for (const size_t j : *asked) {
+            if (named.size() < kNamed)
+                named << QStringLiteral("%1行目の %2").arg(number(j), lines_[j].key);
+            for (const SettingsSection& s : layout) {
+                const SettingKey* key = s.key(lines_[j].key);
+                if (key) accounts = accounts && (key->account || key->kind == SettingKind::Secret);
+            }
+            unknown = unknown || !under->key(lines_[j].key);
+        }
+        if (qsizetype(asked->size()) > kNamed)
+            named << QStringLiteral("ほか%1行").arg(qsizetype(asked->size()) - kNamed);
+        const QString what = accounts ? QStringLiteral("アカウントのもの") : QStringLiteral("設定");
+        // A password's key another section takes, under a heading whose
+        // section holds passwords of its own, may be one of those mistyped
+        // ("Password" for "Password1" under [Ftp]): its answer is the key.
+        const bool mistyped =
+            first.account && holdsSecret(*under) &&
+            std::find(asked->begin(), asked->end(), p) != asked->end() &&
+            std::any_of(layout.begin(), layout.end(), [&](const SettingsSection& s) {
+                const SettingKey* key = s.key(lines_[p].key);
+                return key && key->kind == SettingKind::Secret;
+            });
+        QStringList choices;
+        QString answers;
+        for (const SettingsSection& s : layout) {
+            QString answer;
+            if (&s == under && above) {
+                if (owner && !unknown) {
+                    // The lines stay where they are: the heading goes below them.
+                    answer = headingBefore(c, owner);
+                } else if (mistyped) {
+                    const QString line = QString::fromUtf8(lines_[p].raw);
+                    const QString value = line.mid(line.indexOf(QLatin1Char('=')));
+                    QStringList mended;
+                    for (const SettingKey& k : s.keys) {
+                        if (k.kind == SettingKind::Secret)
+                            mended << QStringLiteral("（%1）").arg(
+                                shownLine(k.name + value, s.name, layout, adviceMasks()));
+                    }
+                    answer = QStringLiteral("%1行目の設定名を直す%2")
+                                 .arg(number(p), mended.join(QStringLiteral("か")));
+                }
+            } else if (takesAny(s)) {
+                answer = &s == owner && natural && !above ? headingBefore(c, owner)
+                                                          : headingBefore(asked->front(), &s);
+            }
+            if (answer.isEmpty()) continue;
+            choices << QStringLiteral("[%1]").arg(s.name);
+            answers += QStringLiteral("\r・[%1] の%2であれば：%3").arg(s.name, what, answer);
+        }
+        const QString among =
+            choices.size() == 1 ? QStringLiteral("%1 の").arg(choices.front())
+            : choices.size() == 2
+                ? QStringLiteral("%1 と %2 のどちらの").arg(choices.front(), choices.back())
+                : QStringLiteral("%1 のどの項目の").arg(choices.join(QStringLiteral("、")));
+        const QString subject = (above && owner ? QStringLiteral("すぐ上の")
+                                 : above        ? QString()
+                                                : QStringLiteral("このうち")) +
+                                named.join(QStringLiteral("、"));
+        said += subject +
+                (above && owner && unknown
+                     ? QStringLiteral(" も [%1] にはない設定名で、").arg(under->name)
+                     : QStringLiteral(" は、")) +
+                QStringLiteral("%1%2か、この設定ファイルからは分かりません。確かめて、%3%4")
+                    .arg(among, what,
+                         choices.size() == 1 ? QStringLiteral("次のようにして下さい。")
+                         : choices.size() == 2 ? QStringLiteral("次のどちらかにして下さい。")
+                                               : QStringLiteral("次のどれかにして下さい。"),
+                         answers);
+    }
+
+    // Other lines a heading is missing above: named once this one is
+    // written, as the file then stands.
+    bool more = groups.size() > 1;
+    {
+        const SettingsSection* section = nullptr;
+        for (size_t j = 0; j < lines_.size() && !more; ++j) {
+            if (lines_[j].heading) section = sectionOf(layout, lines_[j].group);
+            const bool named = (owner && j >= c && j <= last) ||
+                               (!top.empty() && j >= top.front() && j <= top.back());
+            more = j > p && !named && misplaced(j, section);
+        }
+    }
+    // And the lines below them up to the next heading that `owner` does
+    // not take: its heading would put them under it.
+    for (size_t j = last + 1; owner && j < lines_.size() && !lines_[j].heading && !more; ++j)
+        more = setting(j) && !owner->key(lines_[j].key) && !takers(lines_[j].key).empty();
     return QStringLiteral(
                "設定ファイル「%1」に、ほかの項目の設定が、その項目の見出しのないまま書かれて"
-               "いるため、%2。\r\r%3%4\r\r"
+               "いるため、%2。\r\r%3\r\r"
                "見出しのない行は、その上の項目の設定として読まれます。パスワードやアカウントが"
                "ほかのサーバーに送られないよう、見出しを書くまで、この設定ファイルは使いません。"
-               "\r\r%5")
-        .arg(QDir::toNativeSeparators(file), cannotGoOn(when), order,
-             steps.join(QStringLiteral("\r\r")), mendAndRetry(when));
+               "%4\r\r%5")
+        .arg(QDir::toNativeSeparators(file), cannotGoOn(when), said,
+             more ? QStringLiteral(
+                        "ほかにも見出しの抜けた所があります。一つ直すごとに、次の所をお知らせし"
+                        "ます。")
+                  : QString(),
+             mendAndRetry(when));
 }
 
 QString SettingsFile::repeatedKeys(const QString& file, const SettingsLayout& layout,

@@ -137,23 +137,29 @@ class SettingsFile {
     // The value, or "" when there is none.
     QString value(const QString& group, const QString& key) const;
     // Every line whose section or key `layout` does not hold, named with
-    // the keys of its section; "" when there is none. `file` names the file
-    // in the text.
+    // the keys of its section, from the last line up; "" when there is
+    // none. `file` names the file in the text.
     // A key that no section of `layout` knows, in a section that holds a
     // secret, is not named: it may be the half of a password wrapped onto
     // a line of its own.
     QString unusedLines(const QString& file, const SettingsLayout& layout,
                         SettingsCheck when = SettingsCheck::AtStart) const;
-    // Every run of lines under a heading whose keys are another section's
-    // ("Send", "Receive" under [GradingFtp]): that section's heading is
-    // missing above them (lost, or made a note), and the box names it and
-    // where it goes; "" when there is none. A password's key alone names
-    // no section. Several places are named in the order they are written
-    // in, each by its number as the file stands once the headings before
-    // it are written, and by the text of its line. Lines right above such
-    // a run whose keys both sections take ("User", "Password"), where the
-    // file does not tell whose they are, are named by their keys, and the
-    // box asks whose they are, with the place for each answer.
+    // The first line from the top under a heading whose section does not
+    // take its key, where another section does ("Send" under
+    // [GradingFtp]): that section's heading is missing above it (lost, or
+    // made a note), and the box names its lines and the one place the
+    // heading goes, by the line's number and text; "" when there is none.
+    // Once it is written the file is read again, and the next box names
+    // the next place. An account's line (a key two sections take, "User",
+    // or a password's) is never placed by the box alone: where the
+    // heading's place would decide whose it is (right above the lines of
+    // the section whose heading is missing, among them, after them with
+    // only a heading below, or under a section that does not take it) and
+    // no heading of its section stands right above it, the box names it
+    // by its key and asks whose account it is, with the one place for
+    // each answer. Where one place would decide several such groups of
+    // lines, the box asks about the lowest, each answer's heading right
+    // above it.
     QString missingHeadings(const QString& file, const SettingsLayout& layout,
                             SettingsCheck when = SettingsCheck::AtStart) const;
     // Every key of `layout` written more than once in its section, each

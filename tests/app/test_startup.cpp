@@ -69,14 +69,14 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 // A line a settings box offers as mended, as a user follows it: in place
 // of line `line`, or before it (a heading missing above it). `answer`: the
 // section of the answer to the box's question it is offered for ("[Mail]
-// のアカウントのものであれば…"), asked in paragraph `part`; empty: whatever
-// the answer.
+// のアカウントのものであれば…"), whose lines the box names in `asked` ("5行目の
+// User"); empty: whatever the answer.
 struct Mend {
     int line = 0;
     bool before = false;
     QByteArray text;
     QString answer;
-    int part = 0;
+    std::vector<int> asked;
 };
 // The mended lines of box `text` that read as a line of the file (a
 // heading, a setting, a note), each in parentheses after the line it is
@@ -85,26 +85,62 @@ std::vector<Mend> mendsOf(const QString& text) {
     std::vector<Mend> mends;
     Mend at;
     QRegularExpressionMatchIterator it =
-        QRegularExpression(QStringLiteral("(\\d+)行目(?:「.*?」(?=の前))?(の前)?|（([^（）]*)）|"
-                                          "\\[(\\w+)\\] の(?:アカウントのもの|設定)であれば|\r\r"))
+        QRegularExpression(QStringLiteral("(\\d+)行目の \\w|(\\d+)行目(?:「.*?」(?=の前))?(の前)?|"
+                                          "（([^（）]*)）|\\[(\\w+)\\] の(?:アカウントのもの|設定)"
+                                          "であれば|\n\n"))
             .globalMatch(text);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
         if (m.capturedStart(1) >= 0) {
-            at.line = m.captured(1).toInt();
-            at.before = m.capturedStart(2) >= 0;
+            at.asked.push_back(m.captured(1).toInt());
+        } else if (m.capturedStart(2) >= 0) {
+            at.line = m.captured(2).toInt();
+            at.before = m.capturedStart(3) >= 0;
+        } else if (m.capturedStart(5) >= 0) {
+            at.answer = m.captured(5);
         } else if (m.capturedStart(4) >= 0) {
-            at.answer = m.captured(4);
-        } else if (m.capturedStart(3) >= 0) {
-            at.text = m.captured(3).toUtf8();
+            at.text = m.captured(4).toUtf8();
             if (!at.text.trimmed().isEmpty() && !app::SettingsFile::parse(at.text).fault())
                 mends.push_back(at);
         } else {
             at.answer.clear();
-            ++at.part;
+            at.asked.clear();
         }
     }
     return mends;
+}
+
+// The lines an unused-lines box names without a mended line, which its
+// reader deletes, in the order it names them.
+std::vector<int> deletionsOf(const QString& text) {
+    std::vector<int> lines;
+    if (!text.contains(QStringLiteral("使われない行があるため"))) return lines;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("^(\\d+)行目：")).match(line);
+        if (m.hasMatch() && !line.contains(QStringLiteral("（[")))
+            lines.push_back(m.captured(1).toInt());
+    }
+    return lines;
+}
+
+// Whose server line `line` of the start table's settings is: a key one of
+// [GradingFtp] and [Mail] takes is that one's; an account's, the mail's
+// where its value says so. "" for any other line.
+QString serverOf(const QByteArray& line) {
+    const qsizetype eq = line.indexOf('=');
+    if (eq <= 0 || line.startsWith('[') || line.startsWith(';')) return QString();
+    const QString key = QString::fromUtf8(line.left(eq));
+    QStringList takers;
+    for (const app::SettingsSection& s : app::installSettingsLayout()) {
+        if ((s.name == QLatin1String("GradingFtp") || s.name == QLatin1String("Mail")) &&
+            s.key(key))
+            takers << s.name;
+    }
+    if (takers.size() == 2)
+        return line.mid(eq + 1).contains("mail") ? QStringLiteral("Mail")
+                                                 : QStringLiteral("GradingFtp");
+    return takers.value(0);
 }
 
 // A work screen whose save step leaves a mark in the working file.
@@ -1218,9 +1254,10 @@ class TestStartup : public QObject {
         // another section's lines (`tail`), each box is followed as its
         // reader would, round after round, until the program starts: the
         // places it names for several lines all, in the order it gives
-        // them; several mends of one line each on its own; and a question
-        // answered as the file's writer knows (the FTP server's lines of
-        // `tail` are those above "@", the mail's those below it).
+        // them; several mends of one line each on its own; lines it names
+        // without a mend deleted in the order it names them; and a
+        // question answered as the file's writer knows (serverOf()). It
+        // starts with every line of `tail` under its own server's heading.
         QTest::addColumn<int>("follow");
         QTest::addColumn<int>("mode");
         // Lines after [Install]; `typed` takes the place of the one "@"
@@ -1346,6 +1383,40 @@ class TestStartup : public QObject {
             << QByteArrayList{"[GradingFtp]", "Host=ftp.example.jp", "User=ftp-user",
                               "Password=ftp2024x", "@"} +
                    mail;
+        // An account written as a block of its own right above the other
+        // server's lines, both headings lost: the lines around it do not
+        // tell whose it is, and the box asks before it places it.
+        QTest::newRow("the mail account as a block above the FTP lines, both headings lost")
+            << QByteArray() << 0 << 1
+            << QByteArrayList{"[Network]",
+                              "CheckHost=www.example.jp",
+                              "@",
+                              "User=office-mail@example.jp",
+                              "Password=mail2024x",
+                              "Host=ftp.example.jp",
+                              "Folder=/kaku/dv_file/"} +
+                   mail;
+        QTest::newRow("the FTP account as a block above the mail lines, both headings lost")
+            << QByteArray() << 0 << 11
+            << QByteArrayList{"[Network]", "CheckHost=www.example.jp", "@", "User=ftp-user",
+                              "Password=kaku2024x"} +
+                   mail + QByteArrayList{"Host=ftp.example.jp", "Folder=/kaku/dv_file/"};
+        // Keys misspelt in a section that holds a password are named by
+        // their numbers alone; deleted in the order the box names them,
+        // they are the lines deleted, not the account below them.
+        QTest::newRow("two misspelt keys in [Mail], deleted in the order named")
+            << QByteArray() << 0 << 1
+            << QByteArrayList{"[GradingFtp]",
+                              "Host=ftp.example.jp",
+                              "User=ftp-user",
+                              "Password=ftp2024x",
+                              "@",
+                              "[Mail]",
+                              "Recieve=pop3://mail.example.jp",
+                              "Send=smtp://mail.example.jp:587",
+                              "Form=office@example.jp",
+                              "User=office-mail@example.jp",
+                              "Password=mail2024x"};
     }
     void theSettingsBoxAdviceFollowedStarts() {
         QFETCH(QByteArray, typed);
@@ -1391,15 +1462,16 @@ class TestStartup : public QObject {
                          QStringLiteral("北海道 版"));
                 platform::screens::unloadAll();
                 if (tail.isEmpty()) return;
-                // Each account stays with the server it was written for.
+                // Each line stays with the server it was written for, every
+                // account's too, and no server has an account it was not
+                // written with.
                 const app::CheckedSettings ini = app::readSettings(settings);
-                const qsizetype mail = tail.indexOf("@");
-                for (const char* key : {"User", "Password"}) {
-                    for (const auto& [group, own] : {std::pair{"GradingFtp", tail.mid(1, mail - 1)},
-                                                     std::pair{"Mail", tail.mid(mail + 1)}}) {
+                for (const char* group : {"GradingFtp", "Mail"}) {
+                    for (const char* key : {"User", "Password"}) {
                         QString written = QStringLiteral("<none>");
-                        for (const QByteArray& l : own) {
-                            if (l.startsWith(QByteArray(key) + '='))
+                        for (const QByteArray& l : tail) {
+                            if (l.startsWith(QByteArray(key) + '=') &&
+                                serverOf(l) == QLatin1String(group))
                                 written = QString::fromUtf8(l.mid(l.indexOf('=') + 1));
                         }
                         QCOMPARE(ini.find(QLatin1String(group), QLatin1String(key))
@@ -1407,9 +1479,9 @@ class TestStartup : public QObject {
                                  written);
                     }
                 }
-                for (const QByteArray& l : tail.mid(mail + 1)) {
-                    QCOMPARE(ini.value(QStringLiteral("Mail"),
-                                       QString::fromUtf8(l.left(l.indexOf('=')))),
+                for (const QByteArray& l : tail) {
+                    if (serverOf(l).isEmpty()) continue;
+                    QCOMPARE(ini.value(serverOf(l), QString::fromUtf8(l.left(l.indexOf('=')))),
                              QString::fromUtf8(l.mid(l.indexOf('=') + 1)));
                 }
                 return;
@@ -1428,7 +1500,7 @@ class TestStartup : public QObject {
                     qPrintable(text));
             }
             QVERIFY2(!text.contains(QStringLiteral("2024x")), qPrintable(text));
-            QVERIFY2(round < 4, qPrintable(text));
+            QVERIFY2(round < 6, qPrintable(text));
             const std::vector<Mend> mends = mendsOf(text);
             auto apply = [](QByteArrayList& lines, const Mend& m) {
                 if (m.before) {
@@ -1442,27 +1514,34 @@ class TestStartup : public QObject {
             if (tail.isEmpty()) {
                 QVERIFY2(size_t(follow) < mends.size(), qPrintable(text));
                 ways = {{mends[size_t(follow)]}};
+            } else if (const std::vector<int> away = deletionsOf(text); !away.empty()) {
+                // Lines nothing reads, deleted one after another in the
+                // order the box names them.
+                QByteArrayList rest = file;
+                for (const int line : away) {
+                    QVERIFY2(line <= rest.size(), qPrintable(text));
+                    rest.removeAt(line - 1);
+                }
+                start(rest, round + 1);
+                return;
             } else {
-                const qsizetype mail = tail.indexOf("@");
                 std::vector<Mend> steps;
                 QByteArrayList now = file;  // as it stands when a step is reached
                 for (size_t i = 0; i < mends.size();) {
                     size_t end = i + 1;
                     if (!mends[i].answer.isEmpty()) {
-                        // A question: the lines between its answers' places
-                        // are those it asks about.
+                        // A question, answered as the file's writer knows:
+                        // the server of the lines it asks about.
                         while (end < mends.size() && !mends[end].answer.isEmpty() &&
-                               mends[end].part == mends[i].part)
+                               mends[end].asked == mends[i].asked)
                             ++end;
+                        QVERIFY2(!mends[i].asked.empty(), qPrintable(text));
                         QString owner;
-                        const auto [low, high] = std::minmax_element(
-                            mends.begin() + qsizetype(i), mends.begin() + qsizetype(end),
-                            [](const Mend& a, const Mend& b) { return a.line < b.line; });
-                        for (int l = low->line; l < high->line; ++l) {
-                            const qsizetype t = tail.indexOf(now[l - 1]);
-                            if (t > 0)
-                                owner = t < mail ? QStringLiteral("GradingFtp")
-                                                 : QStringLiteral("Mail");
+                        for (const int l : mends[i].asked) {
+                            QVERIFY2(l <= now.size(), qPrintable(text));
+                            const QString server = serverOf(now[l - 1]);
+                            QVERIFY2(owner.isEmpty() || server == owner, qPrintable(text));
+                            owner = server;
                         }
                         const auto answer = std::find_if(
                             mends.begin() + qsizetype(i), mends.begin() + qsizetype(end),

@@ -135,6 +135,12 @@ class TestSettingsFile : public QObject {
         QTest::newRow("a section's name alone")
             << QByteArray("[GradingFtp]\nHost=h\nMail\nUser=u\n")
             << QStringList{"3行目：Mail\r", "（[Mail]）"} << "; Mail";
+        // Read as it is read in brackets ("[Ma il]" is [Mail]), never as a
+        // setting or a note.
+        QTest::newRow("a section's name alone with a blank in it")
+            << QByteArray("[GradingFtp]\nHost=h\nMa il\nUser=u\n")
+            << QStringList{"3行目：Ma il\r", "[Mail] の見出しと思われます", "（[Mail]）"}
+            << "; Ma il";
         // In any brackets, or with one of them, its note kept.
         QTest::newRow("a heading in corner brackets")
             << QByteArray("[GradingFtp]\nHost=h\n『Mail』 ; 送受信\nUser=u\n")
@@ -229,15 +235,15 @@ class TestSettingsFile : public QObject {
         // the box asks whose they are, with the place of each answer.
         QTest::newRow("another section's keys under a heading made a note")
             << QByteArray("[S]\nK=1\n; [T]\nM=2\nK=3\nPassword=pr,og\n")
-            << QStringList{"4行目～5行目：M、K は、[T] の設定名です（M は [S] にはありません）",
+            << QStringList{"4行目：M は、[T] の設定名です（M は [S] にはありません）",
                            "4行目「M=2」の前に、[T] の見出しを書いて下さい（[T]）"};
         QTest::newRow("another section's key below a key of both")
             << QByteArray("[S]\nPassword=pr,og\nK=1\nM=2\n")
             << QStringList{"4行目：M は、[T] の設定名です",
                            "すぐ上の3行目の K は、[S] と [T] のどちらの設定か、この設定ファイル"
                            "からは分かりません",
-                           "・[S] の設定であれば：4行目「M=2」の前（[T]）",
-                           "・[T] の設定であれば：3行目「K=1」の前（[T]）"};
+                           "・[S] の設定であれば：4行目「M=2」の前に、[T] の見出しを書く（[T]）",
+                           "・[T] の設定であれば：3行目「K=1」の前に、[T] の見出しを書く（[T]）"};
     }
     void unusedLines() {
         QFETCH(QByteArray, file);

@@ -167,13 +167,28 @@ class TestFrmProvex : public QObject {
             << "rev_prog"
             << QByteArray("[Ftp]\rHost=ftp.example.jp\rPassword1=pr,og;2024\rUser=\"dv\r")
             << QStringList{"provex.ini」の4行目", "4行目：User=\"dv"};
-        // A line that nothing reads leaves its setting to a default: named,
-        // by its section and key only, with the keys the section takes.
-        QTest::newRow("settings with a key the section does not take")
+        // A password of another section, its heading lost or the key
+        // mistyped: the box cannot tell whose it is, and asks.
+        QTest::newRow("settings with the mail's password under [Ftp]")
             << info << "dorvane_update.run"
             << "rev_prog" << QByteArray("[Ftp]\nHost=ftp.example.jp\nPassword=pr,og;2024\n")
-            << QStringList{"provex.ini", "3行目：[Ftp] Password という設定はありません",
-                           "Password1、Password2"};
+            << QStringList{"provex.ini", "3行目：Password は、[Mail] の設定名です",
+                           "・[Ftp] のアカウントのものであれば：3行目の設定名を直す（Password1=…）"
+                           "か（Password2=…）",
+                           "・[Mail] のアカウントのものであれば：3行目「Password=…」の前に、[Mail] "
+                           "の見出しを書く（[Mail]）"};
+        QTest::newRow("settings with the FTP server's password under [Mail]")
+            << info << "dorvane_update.run"
+            << "rev_prog"
+            << QByteArray(
+                   "[Ftp]\nHost=ftp.example.jp\n\n[Mail]\nSend=smtp://mail.example.jp\n"
+                   "Password1=pr,og;2024\n")
+            << QStringList{
+                   "6行目：Password1 は、[Ftp] の設定名です（Password1 は [Mail] にはありま"
+                   "せん）",
+                   "・[Ftp] のアカウントのものであれば：6行目「Password1=…」の前に、[Ftp] "
+                   "の見出しを書く（[Ftp]）",
+                   "・[Mail] のアカウントのものであれば：6行目の設定名を直す（Password=…）"};
         QTest::newRow("settings a pipe")
             << info << "dorvane_update.run"
             << "rev_prog" << QByteArray("<pipe>")
@@ -434,6 +449,10 @@ class TestFrmProvex : public QObject {
                                            << QStringList{U1} << true << false << false;
         QTest::newRow("closed port") << "down" << newer << "good" << older << yes << QStringList{U1}
                                      << true << false << false;
+        // As installed, with no server: the failure line names the
+        // updater's own settings file, where the server is set.
+        QTest::newRow("no server set") << "nohost" << newer << "good" << older << yes
+                                       << QStringList{U1} << true << false << false;
         QTest::newRow("silent port") << "silent" << newer << "good" << older << yes
                                      << QStringList{U1} << true << false << false;
         QTest::newRow("no stamp on the server") << "plain" << QByteArray() << "good" << older << yes
@@ -483,6 +502,10 @@ class TestFrmProvex : public QObject {
                       server == QLatin1String("silent")  ? 2
                       : server == QLatin1String("crawl") ? 10
                                                          : 60);
+        if (server == QLatin1String("nohost")) {
+            const QString settings = folder + QStringLiteral("/provex.ini");
+            writeFile(settings, readFile(settings).replace("Host=127.0.0.1", "Host="));
+        }
         installOld(folder, local);
         if (local.isEmpty()) QFile::remove(folder + QStringLiteral("/rev_prog.ini"));
         const Files before = files(folder);
@@ -520,6 +543,11 @@ class TestFrmProvex : public QObject {
         // one; the failure line with its own.
         for (const auto& b : rec.boxes()) QCOMPARE(b.beeped, b.title != U1 && b.title != U7);
         if (failureLine) QVERIFY(rec.beeps() >= 1);
+        if (server == QLatin1String("nohost")) {
+            QVERIFY2(labelText(w.get(), "ST1_Label_2")
+                         .contains(QStringLiteral("サーバーの設定（provex.ini の [Ftp]）")),
+                     qPrintable(labelText(w.get(), "ST1_Label_2")));
+        }
         if (server == QLatin1String("crawl")) {
             QVERIFY2(
                 labelText(w.get(), "ST1_Label_2").contains(QStringLiteral("ほとんど進まなかった")),
