@@ -214,14 +214,11 @@ qint64 lockHolder(const QString& path) {
 // Whose run holds the lock `lock` (of the file `path`) and who may end it,
 // for the box that refuses a second start: "" where it cannot be told.
 QString lockHolderText(const QLockFile& lock, const QString& path) {
-    QString who;
     QString where;
     qint64 pid = lockHolder(path);
     struct stat st;
-    if (pid > 0 &&
-        ::stat(QFile::encodeName(QStringLiteral("/proc/%1").arg(pid)).constData(), &st) == 0) {
-        who = st.st_uid == 0 ? QStringLiteral("管理者") : db::personName(st.st_uid);
-    } else {
+    if (pid <= 0 ||
+        ::stat(QFile::encodeName(QStringLiteral("/proc/%1").arg(pid)).constData(), &st) != 0) {
         // Held from another computer: its maker made the lock file there.
         QString host;
         QString appName;
@@ -229,10 +226,13 @@ QString lockHolderText(const QLockFile& lock, const QString& path) {
         if (!lock.getLockInfo(&pid, &host, &appName) ||
             ::stat(QFile::encodeName(path).constData(), &st) != 0)
             return QString();
-        who = st.st_uid == 0 ? QStringLiteral("管理者") : db::personName(st.st_uid);
         if (!host.isEmpty()) where = QStringLiteral("コンピュータ「%1」の").arg(host);
     }
-    const QString enders = who == QStringLiteral("管理者") ? who : who + QStringLiteral("か管理者");
+    // The process's owner, or else the lock file's: she or an
+    // administrator may end it.
+    const bool administrator = st.st_uid == 0;
+    const QString who = administrator ? QStringLiteral("管理者") : db::personName(st.st_uid);
+    const QString enders = administrator ? who : who + QStringLiteral("か管理者");
     return QStringLiteral(
                "\r\r起動しているのは、%1%2の「ドルヴァン」（プロセス番号 %3）です。"
                "応答がないときは、%4がそのプログラムを終了して下さい。")

@@ -1,8 +1,5 @@
 #include "company/ClientFiles.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QDir>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -97,20 +94,6 @@ QString workingPath(const QString& appPath) {
     return appPath + QLatin1Char('/') + QLatin1String(db::kMainFile);
 }
 
-// The working file, open for reading as it is found (a link in its place is
-// not followed, a pipe not waited on), closed with its holder.
-struct OpenWorkingFile {
-    int fd = -1;
-    explicit OpenWorkingFile(const QString& path)
-        : fd(::open(QFile::encodeName(path).constData(),
-                    O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)) {}
-    OpenWorkingFile(const OpenWorkingFile&) = delete;
-    OpenWorkingFile& operator=(const OpenWorkingFile&) = delete;
-    ~OpenWorkingFile() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
 // workingFileRefusal for the working file open as `fd` (-1: one this user
 // may not read, judged by its name all the same).
 QString refusalOf(int fd, const QString& appPath, int code) {
@@ -126,7 +109,7 @@ QString refusalOf(int fd, const QString& appPath, int code) {
 
 QString workingFileRefusal(const QString& appPath, int code) {
     db::settleInterruptedWrite(workingPath(appPath));
-    const OpenWorkingFile working(workingPath(appPath));
+    const db::OpenLeftover working(workingPath(appPath));
     return refusalOf(working.fd, appPath, code);
 }
 
@@ -154,7 +137,7 @@ bool copyWorkingFileToClient(const QString& appPath, int code, QString* error) {
     // meanwhile.
     db::FileError pending;
     if (!db::settleInterruptedWrite(working, &pending)) return refuse(pending.text);
-    const OpenWorkingFile opened(working);
+    const db::OpenLeftover opened(working);
     if (opened.fd < 0) {
         return refuse(QStringLiteral("作業中のデータファイル「%1」を読み込めないため、"
                                      "事業所のデータファイル「%2」は上書きしません。")

@@ -1,6 +1,5 @@
 #include "delivery/Staging.h"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -93,13 +92,6 @@ uid_t ownerOfProcess(qint64 pid) {
                : uid_t(-1);
 }
 
-// A leftover of a staging folder opened as it is found: a link there is
-// not followed, a pipe not waited on.
-int openLeftover(const QString& path) {
-    return ::open(QFile::encodeName(path).constData(),
-                  O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-}
-
 // The bytes of the leftover open as `fd` (a note, a journal), from its
 // start, within the bound; none where it is not a plain file or cannot be
 // read.
@@ -143,7 +135,7 @@ QString unopened(int err, const QString& path, const QString& target) {
 // named no process of the run).
 QString endAbandonedPackage(const QString& stagingPath) {
     const QString notePath = stagingPath + QLatin1Char('/') + QLatin1String(kPackageGroupName);
-    const OpenFile note(openLeftover(notePath));
+    const db::OpenLeftover note(notePath);
     if (note.fd < 0) return unopened(errno, notePath, stagingPath);
     const std::optional<QByteArray> text = readLeftover(note.fd);
     if (!text) {
@@ -214,7 +206,7 @@ bool exists(const QString& path) {
 // Whether `path` still is, byte for byte, a regular file like the copy
 // open as `copy`.
 bool sameFile(const QString& path, int copy) {
-    const OpenFile file(openLeftover(path));
+    const db::OpenLeftover file(path);
     struct stat a {};
     struct stat b {};
     if (file.fd < 0 || ::fstat(file.fd, &a) != 0 || ::fstat(copy, &b) != 0 || !S_ISREG(a.st_mode) ||
@@ -259,10 +251,6 @@ void Restored::add(const Restored& other) {
     refused << other.refused;
 }
 
-OpenFile::~OpenFile() {
-    if (fd >= 0) ::close(fd);
-}
-
 KeptFiles::KeptFiles(QString folder, QString staging)
     : folder_(std::move(folder)), staging_(std::move(staging)) {}
 
@@ -280,7 +268,7 @@ Outcome KeptFiles::keep(const QStringList& names) {
         // not write the file: a later start uses it.
         if (!db::copyFileAtomically(live, copy, db::Access::Carried, &error))
             return {error.number, error.text};
-        OpenFile opened(openLeftover(copy));
+        db::OpenLeftover opened(copy);
         if (opened.fd < 0) {
             return {db::kErrFileAccess,
                     QStringLiteral("作業用フォルダのファイル「%1」を読み込めません。")
@@ -313,7 +301,7 @@ bool KeptFiles::writeJournal(bool installed) {
 std::optional<KeptFiles> KeptFiles::fromJournal(const QString& folder, const QString& staging) {
     const QString journalPath = inFolder(staging, kJournalName);
     KeptFiles files(folder, staging);
-    const OpenFile journal(openLeftover(journalPath));
+    const db::OpenLeftover journal(journalPath);
     if (journal.fd < 0) {
         // Nothing kept yet; anything else (a link, a file this user may not
         // read) is no journal to go by, and stays.
@@ -354,7 +342,7 @@ std::optional<KeptFiles> KeptFiles::fromJournal(const QString& folder, const QSt
             continue;
         }
         const QString copyPath = inFolder(staging, kKeptPrefix + name);
-        OpenFile copy(openLeftover(copyPath));
+        db::OpenLeftover copy(copyPath);
         // A copy that is gone was renamed back by an earlier edition.
         if (copy.fd < 0) {
             if (const QString refused = unopened(errno, copyPath, live); !refused.isEmpty())

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "delivery/FtpDownload.h"
+#include "platform/Leftovers.h"
 
 class QLockFile;
 class QTemporaryDir;
@@ -61,15 +62,6 @@ struct Restored {
     void add(const Restored& other);
 };
 
-// A file open for reading, closed with its holder.
-struct OpenFile {
-    int fd = -1;
-    explicit OpenFile(int d) : fd(d) {}
-    OpenFile(OpenFile&& o) noexcept : fd(std::exchange(o.fd, -1)) {}
-    OpenFile& operator=(OpenFile&&) = delete;
-    ~OpenFile();
-};
-
 // The files of a target folder that an update may replace, as they were
 // before the package ran: a copy of each in the staging folder (a copy in
 // a new place, db::Access::Carried), or the note that it was not there.
@@ -115,7 +107,7 @@ class KeptFiles {
     QStringList kept_, absent_;
     // Each kept copy open as it was made or judged: what is compared and
     // put back is that very file, whatever is put under its name since.
-    std::map<QString, OpenFile> copies_;
+    std::map<QString, db::OpenLeftover> copies_;
     QStringList refused_;
 };
 

@@ -369,8 +369,7 @@ bool settleJournal(const QString& path, int fd, bool writable, FileError* error)
         return false;
     };
     // Read as found, without following a link put in its place meanwhile.
-    Descriptor j(
-        ::open(encoded(journal).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const OpenLeftover j(journal);
     struct stat opened;
     const bool readable = j.fd >= 0 && ::fstat(j.fd, &opened) == 0;
     if (readable && (opened.st_dev != js.st_dev || opened.st_ino != js.st_ino)) return stuck();
@@ -424,6 +423,13 @@ bool settleJournal(const QString& path, int fd, bool writable, FileError* error)
 
 }  // namespace
 
+OpenLeftover::OpenLeftover(const QString& path)
+    : fd(::open(encoded(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)) {}
+
+OpenLeftover::~OpenLeftover() {
+    if (fd >= 0) ::close(fd);
+}
+
 QString leftoverRefusal(int fd, const QString& leftover, const QString& target) {
     const std::optional<Target> into = targetAt(target);
     if (!into) {
@@ -434,8 +440,7 @@ QString leftoverRefusal(int fd, const QString& leftover, const QString& target) 
 }
 
 QString leftoverRefusal(const QString& leftover, const QString& target) {
-    const Descriptor fd(
-        ::open(encoded(leftover).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const OpenLeftover fd(leftover);
     struct stat st;
     if (fd.fd < 0) {
         // Judged all the same where this user may not read it; a link is

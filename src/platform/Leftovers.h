@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <utility>
 
 #include "platform/FileOps.h"
 
@@ -25,6 +26,20 @@ namespace db {
 // The program writes each of its leftovers so: writable by no one who may
 // not write the file it is for.
 //
+// A leftover opened as it is found, to be judged and read (or copied) on
+// this one descriptor: a link in its place is not followed, a pipe not
+// waited on. `fd` is -1 where it cannot be opened (errno says why, right
+// after); it is closed with its holder.
+struct OpenLeftover {
+    int fd = -1;
+    explicit OpenLeftover(const QString& path);
+    OpenLeftover(OpenLeftover&& o) noexcept : fd(std::exchange(o.fd, -1)) {}
+    OpenLeftover(const OpenLeftover&) = delete;
+    OpenLeftover& operator=(const OpenLeftover&) = delete;
+    OpenLeftover& operator=(OpenLeftover&&) = delete;
+    ~OpenLeftover();
+};
+
 // Each returns why the leftover may not be used, as the start of a
 // sentence ("…も書き込めるため"), or "" where it may.
 QString leftoverRefusal(const QString& leftover, const QString& target);
