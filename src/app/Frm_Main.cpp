@@ -5,6 +5,8 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
@@ -18,6 +20,7 @@
 #include "app/Startup.h"
 #include "app/StartupFiles.h"
 #include "company/CompanyDataSet.h"
+#include "company/HeldLeftovers.h"
 #include "company/Office.h"
 #include "database/DataVersion.h"
 #include "database/Openers.h"
@@ -200,26 +203,97 @@ QString workingFileHeldByAnother(const KidouEntry& kidou) {
              who.join(QStringLiteral("か、")));
 }
 
-// A working file that someone who may not write client `kidou`'s file could
-// have written is no input of that client's: the start says so and goes on
-// with no client chosen, "kidou.ini" given the normal-end mark (the client's
-// own file holds what was last saved). False when the mark cannot be
-// written (the box has said why).
-bool refuseWorkingFile(const KidouEntry& kidou, const QString& why) {
-    platform::beep();
-    platform::msgBox(
-        QStringLiteral("前回の処理時に異常終了したようです。\r\r"
-                       "%1この作業中のデータファイルを、事業所「%2」（事業所番号 "
-                       "%3）の入力内容として使うことはできません。事業所のデータ"
-                       "ファイル「%4」には、最後に保存したデータが残っています。"
-                       "\r\r事業所を指定せずに起動します。")
-            .arg(why, kidou.name, QString::number(kidou.code), db::clientFileLabel(kidou.code)),
-        platform::Buttons::Ok, platform::Icon::Exclamation, QStringLiteral("前回の異常終了を確認"));
-    QString error;
-    if (writeKidou(GLB.GLB_AppPath, kNormalEndCode, QString::fromUtf8(kNormalEndText), &error))
-        return true;
-    refuseStart(error, QStringLiteral("起動エラー"));
-    return false;
+// What a start does with a working file that is not taken as client
+// "kidou.ini" names as its unsaved input by itself (`left`: another could have written it
+// who may not write the client's file, or it holds another client than
+// "kidou.ini" names). Nothing of it is lost on that judgement: one who may
+// write the client's file is shown whose run it was, what client it holds
+// and why, and says whether it is saved into the client or kept aside
+// (then the start goes on with no client chosen); its writer goes on with
+// it as her own input, which is saved only where she may; anyone else's
+// start stops, saying whose word it waits for.
+enum class LeftInputFate { Settled, TakenOver, Stopped };
+
+LeftInputFate decideLeftInput(const company::LeftInput& left, QString* note) {
+    const db::HeldLeftover& held = left.held;
+    const QString& appPath = GLB.GLB_AppPath;
+    const QString client = company::fileLabel(appPath, company::clientFilePath(appPath, left.code));
+    const QString state = company::clientStateText(appPath, left.code);
+    const QString working = QStringLiteral("作業中のデータファイル「%1」（%2、%3 に更新）")
+                                .arg(QLatin1String(db::kMainFile), db::personName(held.writer),
+                                     QDateTime::fromSecsSinceEpoch(held.written)
+                                         .toString(QStringLiteral("yyyy/MM/dd HH:mm")));
+    const QString notTaken =
+        QStringLiteral(
+            "この入力内容は、そのまま事業所の入力内容として引き継ぐことはできま"
+            "せん。%1です。")
+            .arg(held.why);
+    if (held.decides) {
+        platform::beep();
+        const platform::Answer a = platform::msgBox(
+            QStringLiteral("前回の処理時に異常終了したようです。\r\r"
+                           "%1には、%2に保存されていない入力内容が残っています。%3\r\r%4\r\r"
+                           "この入力内容を、%2に保存しますか？\r\r"
+                           "［はい］保存してから、事業所を指定せずに起動します。\r"
+                           "［いいえ］保存せずに、入力内容を「data」フォルダに「%5」の名前で"
+                           "残し、事業所を指定せずに起動します。")
+                .arg(working, client, state, notTaken,
+                     QFileInfo(company::clientFilePath(appPath, left.code)).fileName() +
+                         QLatin1Char('.') + QLatin1String(db::kKeptUnsavedInput) +
+                         QStringLiteral("-…")),
+            platform::Buttons::YesNo, platform::Icon::Exclamation,
+            QStringLiteral("前回の異常終了を確認"), 2);
+        QString error;
+        bool done = false;
+        QString said;
+        if (a == platform::Answer::Yes) {
+            done = company::saveLeftInput(appPath, held, left.code, &error);
+            said = QStringLiteral("入力内容を、%1に保存しました。").arg(client);
+        } else {
+            db::FileError failure;
+            QString kept;
+            done = db::keepAside(held, QLatin1String(db::kKeptUnsavedInput), &kept, &failure);
+            error = failure.text;
+            said = QStringLiteral("入力内容を「%1」として残しました。")
+                       .arg(QDir::toNativeSeparators(QDir(appPath).relativeFilePath(kept)));
+        }
+        if (!done) {
+            refuseStart(
+                QStringLiteral("%1\r\r作業中のデータファイル「%2」と「%3」は、"
+                               "そのままにして終了します。")
+                    .arg(error, QLatin1String(db::kMainFile), QLatin1String(kKidouFileName)),
+                QStringLiteral("起動エラー"));
+            return LeftInputFate::Stopped;
+        }
+        // The working file holds nothing unsaved any more.
+        if (!writeKidou(appPath, kNormalEndCode, QString::fromUtf8(kNormalEndText), &error)) {
+            refuseStart(error, QStringLiteral("起動エラー"));
+            return LeftInputFate::Stopped;
+        }
+        platform::msgBox(said + QStringLiteral("\r\r事業所を指定せずに起動します。"),
+                         platform::Buttons::Ok, platform::Icon::Information,
+                         QStringLiteral("前回の異常終了を確認"));
+        return LeftInputFate::Settled;
+    }
+    const QString path = db::appFile(QLatin1String(db::kMainFile));
+    if (held.writer == ::geteuid() && db::mayUse(path, db::Use::ReadWrite)) {
+        *note = QStringLiteral(
+                    "\r\rただし、%1%2に保存するかどうかは、%3が「ドルヴァン」を"
+                    "起動したときに確認します。")
+                    .arg(notTaken, client, held.deciders);
+        return LeftInputFate::TakenOver;
+    }
+    const bool writerMay = held.writer != 0 && db::mayUseAs(held.writer, path, db::Use::ReadWrite);
+    refuseStart(
+        QStringLiteral("前回、%1が%2を処理している途中で「ドルヴァン」が終了したため、"
+                       "その入力内容が%3に残っています。%4\r\r%5\r\r"
+                       "この入力内容を失わないよう、%6%7が「ドルヴァン」を起動するまで、"
+                       "起動できません。")
+            .arg(db::personName(held.writer), client, working, state, notTaken,
+                 writerMay ? db::personName(held.writer) + QStringLiteral("か、") : QString(),
+                 held.deciders),
+        QStringLiteral("起動エラー"));
+    return LeftInputFate::Stopped;
 }
 
 // The templates a new company data set is made from.
@@ -287,20 +361,37 @@ bool Frm_Main::Form_Load() {
     // A whole-file swap killed halfway leaves its temporary file beside the
     // target; the target itself is whole (old or new).
     company::removeLeftoverTemporaries(GLB.GLB_AppPath);
+    // What of a save cut short could not be put back by itself waits for
+    // the word of one who may write its file.
+    company::askAboutHeldLeftovers(GLB.GLB_AppPath);
 
     // In office mode the working file holds unsaved work only while
     // "kidou.ini" names a client; otherwise it is scratch, which another
     // member's private client left in it must not keep anyone from starting.
     const KidouEntry kidou = office ? readKidou(GLB.GLB_AppPath) : KidouEntry{};
     bool scratch = office && !namesClient(kidou);
+    // The client whose input the working file holds, and what its taker is
+    // told besides.
+    int taken = kidou.code;
+    QString takenNote;
     if (office && !scratch) {
-        if (const QString why = company::workingFileRefusal(GLB.GLB_AppPath, kidou.code);
-            !why.isEmpty()) {
-            if (!refuseWorkingFile(kidou, why)) return false;
-            scratch = true;
-        } else if (const QString held = workingFileHeldByAnother(kidou); !held.isEmpty()) {
-            refuseStart(held, QStringLiteral("起動エラー"));
-            return false;
+        const company::LeftInput left = company::judgeLeftInput(GLB.GLB_AppPath, kidou.code);
+        if (!left.readable || left.held.why.isEmpty()) {
+            if (const QString held = workingFileHeldByAnother(kidou); !held.isEmpty()) {
+                refuseStart(held, QStringLiteral("起動エラー"));
+                return false;
+            }
+        } else {
+            switch (decideLeftInput(left, &takenNote)) {
+                case LeftInputFate::Stopped:
+                    return false;
+                case LeftInputFate::Settled:
+                    scratch = true;
+                    break;
+                case LeftInputFate::TakenOver:
+                    taken = left.code;
+                    break;
+            }
         }
     }
     if (const QString problem = workingFileProblem(scratch); !problem.isEmpty()) {
@@ -396,12 +487,23 @@ bool Frm_Main::Form_Load() {
         }
         platform::beep();
         platform::msgBox(QStringLiteral("前回の処理時に異常終了したようです。\r\r"
-                                        "前回処理中の事業所を指定した状態で起動します。"),
+                                        "前回処理中の事業所を指定した状態で起動します。") +
+                             takenNote,
                          platform::Buttons::Ok, platform::Icon::Information,
                          QStringLiteral("前回の異常終了を確認"));
         // The working file still holds that company's latest state.
-        GLB.GLB_KanriNo = kidou.code;
+        GLB.GLB_KanriNo = taken;
         GLB.GLB_JigyoMei = workingCompanyName(kidou.name);
+        // "kidou.ini" names the client the working file holds, whatever
+        // another member wrote into it.
+        if (taken != kidou.code) {
+            QString error;
+            if (!writeKidou(GLB.GLB_AppPath, taken, GLB.GLB_JigyoMei, &error)) {
+                refuseStart(error, QStringLiteral("起動エラー"));
+                platform::screens::unloadAll();
+                return false;
+            }
+        }
         RefreshCompanyState();
     } else {
         setWindowTitle(QStringLiteral("ドルヴァン"));

@@ -1,10 +1,13 @@
 #include "company/ClientFiles.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include "database/DataMaintenance.h"
 #include "database/Database.h"
 #include "database/Openers.h"
 #include "platform/FileOps.h"
@@ -94,23 +97,180 @@ QString workingPath(const QString& appPath) {
     return appPath + QLatin1Char('/') + QLatin1String(db::kMainFile);
 }
 
-// workingFileRefusal for the working file open as `fd` (-1: one this user
-// may not read, judged by its name all the same).
+// Why the working file open as `fd` may not go into client `code`'s file
+// (where it has none yet, the client folder) by itself ("…ため"); "" where
+// it may.
 QString refusalOf(int fd, const QString& appPath, int code) {
-    const QString client = clientFilePath(appPath, code);
-    const QString into = QFileInfo::exists(client)
-                             ? client
-                             : appPath + QLatin1Char('/') + QLatin1String(db::kClientFolder);
-    const QString why = fd >= 0 ? db::leftoverRefusal(fd, workingPath(appPath), into)
-                                : db::leftoverRefusal(workingPath(appPath), into);
-    return why.isEmpty() ? why : why + QStringLiteral("、");
+    return db::leftoverRefusal(fd, workingPath(appPath), clientFilePath(appPath, code));
+}
+
+// The client whose data the data file `path` holds (jigyo_mas.管理No), and
+// whether it is whole; a text says what keeps it from being saved.
+struct Held {
+    std::optional<qint64> code;
+    QString problem;
+};
+
+Held heldIn(const QString& path, const QString& label) {
+    Held h;
+    try {
+        db::Connection c = db::Connection::open(path, db::Connection::Mode::ReadOnly);
+        const QString check = c.scalar(QStringLiteral("PRAGMA quick_check;")).toString();
+        if (check != QLatin1String("ok")) {
+            h.problem =
+                QStringLiteral("%1が破損しています。事業所のデータファイルは上書きしません。")
+                    .arg(label);
+            return h;
+        }
+        const db::Value held = c.scalar(QStringLiteral("SELECT 管理No FROM jigyo_mas;"));
+        if (!held.isNull()) h.code = held.toLongLong();
+    } catch (const db::Error& e) {
+        h.problem = QStringLiteral("%1を確認できません。%2").arg(label, e.message());
+    }
+    return h;
+}
+
+// Saves the data file open as `fd` (named `path`, shown as `label`) into
+// client `code`'s file: only a whole file that holds that very client.
+bool saveIntoClient(int fd, const QString& path, const QString& label, const QString& appPath,
+                    int code, QString* error) {
+    const auto refuse = [error](const QString& text) {
+        if (error) *error = text;
+        return false;
+    };
+    const Held held = heldIn(path, label);
+    if (!held.problem.isEmpty()) return refuse(held.problem);
+    if (held.code != code) {
+        return refuse(
+            QStringLiteral("処理中の事業所番号（%1）と作業中のデータファイルの事業所番号（%2）が"
+                           "一致しません。事業所のデータファイルは上書きしません。")
+                .arg(code)
+                .arg(held.code ? QString::number(*held.code) : QStringLiteral("なし")));
+    }
+    // The folder belongs to the installation, but a client's data must not
+    // be lost because someone removed it.
+    if (!ensureClientFolder(appPath, error)) return false;
+    // The client's file keeps its own access; a new one carries the
+    // working file's.
+    db::FileError failure;
+    if (db::copyOpenFileAtomically(fd, path, clientFilePath(appPath, code), db::Access::Kept,
+                                   &failure))
+        return true;
+    return refuse(failure.text);
+}
+
+QString workingLabel() {
+    return QStringLiteral("作業中のデータファイル「%1」").arg(QLatin1String(db::kMainFile));
 }
 }  // namespace
 
-QString workingFileRefusal(const QString& appPath, int code) {
-    db::settleInterruptedWrite(workingPath(appPath));
-    const db::OpenLeftover working(workingPath(appPath));
-    return refusalOf(working.fd, appPath, code);
+LeftInput judgeLeftInput(const QString& appPath, int named) {
+    LeftInput left;
+    left.code = named;
+    const QString working = workingPath(appPath);
+    // A write in place of it cut short goes back first.
+    db::settleInterruptedWrite(working);
+    const db::OpenLeftover opened(working);
+    if (opened.fd < 0) return left;
+    left.readable = true;
+    // The client it holds is the one its own record names: "kidou.ini",
+    // which every member may write, only says which was being processed.
+    const Held held = heldIn(working, workingLabel());
+    if (held.code && isClientCode(*held.code)) left.code = int(*held.code);
+    QString why = refusalOf(opened.fd, appPath, left.code);
+    if (why.isEmpty() && held.code && *held.code != named) {
+        why = QStringLiteral(
+                  "「%1」は事業所番号 %2 の事業所のデータですが、「%3」は事業所番号 %4 を"
+                  "処理中としているため")
+                  .arg(QLatin1String(db::kMainFile), QString::number(*held.code),
+                       QLatin1String(kKidouFileName), QString::number(named));
+    }
+    left.held = db::holdLeftover(opened.fd, working, clientFilePath(appPath, left.code), why);
+    return left;
+}
+
+bool saveLeftInput(const QString& appPath, const db::HeldLeftover& held, int code, QString* error) {
+    if (!isClientCode(code)) {
+        if (error) *error = QStringLiteral("事業所番号（%1）が正しくありません。").arg(code);
+        return false;
+    }
+    const db::OpenLeftover opened(held.path);
+    struct stat st;
+    if (opened.fd < 0 || ::fstat(opened.fd, &st) != 0 || quint64(st.st_dev) != held.device ||
+        quint64(st.st_ino) != held.number) {
+        if (error) {
+            *error = QStringLiteral(
+                         "%1が確認した後に変わったため、何もしていません。"
+                         "もう一度「ドルヴァン」を起動して下さい。")
+                         .arg(workingLabel());
+        }
+        return false;
+    }
+    return saveIntoClient(opened.fd, held.path, workingLabel(), appPath, code, error);
+}
+
+QString clientStateText(const QString& appPath, int code) {
+    const QString client = clientFilePath(appPath, code);
+    const QString label = db::clientFileLabel(code);
+    const QFileInfo info(client);
+    const QDir folder = info.dir();
+    const QStringList journals =
+        folder.entryList({QStringLiteral(".%1.undo").arg(info.fileName()),
+                          QStringLiteral(".%1.undo.*.aside").arg(info.fileName())},
+                         QDir::Files | QDir::Hidden | QDir::System);
+    if (!journals.isEmpty()) {
+        return QStringLiteral(
+                   "事業所のデータファイル「%1」は、保存が途中で終わったままで、保存する前の"
+                   "内容の控え「%2」がそばに残っています。")
+            .arg(label, journals.first());
+    }
+    if (!info.exists()) {
+        return QStringLiteral("事業所のデータファイル「%1」は、まだありません。").arg(label);
+    }
+    // The content from before a cut save, kept aside on the word of one who
+    // may write the file: the file has not been saved whole since.
+    for (const QFileInfo& kept :
+         folder.entryInfoList({info.fileName() + QLatin1Char('.') +
+                               QLatin1String(db::kKeptBeforeCutSave) + QStringLiteral("-*")},
+                              QDir::Files, QDir::Time)) {
+        if (kept.lastModified() >= info.lastModified()) {
+            return QStringLiteral(
+                       "事業所のデータファイル「%1」は、保存が途中で終わったままで、保存する"
+                       "前の内容は「%2」として残してあります。")
+                .arg(label, kept.fileName());
+        }
+    }
+    if (!db::mayUse(client, db::Use::Read)) {
+        return QStringLiteral("事業所のデータファイル「%1」の状態は、確認できません。").arg(label);
+    }
+    return QStringLiteral("事業所のデータファイル「%1」には、最後に保存したデータが残っています。")
+        .arg(label);
+}
+
+QString fileLabel(const QString& appPath, const QString& path) {
+    const QFileInfo info(path);
+    const QString folder = appPath + QLatin1Char('/') + QLatin1String(db::kClientFolder);
+    bool isCode = false;
+    const int code = info.completeBaseName().toInt(&isCode);
+    if (QDir::cleanPath(info.absolutePath()) == QDir::cleanPath(folder) && isCode &&
+        isClientCode(code) &&
+        info.fileName() == QFileInfo(clientFilePath(appPath, code)).fileName()) {
+        QString name;
+        try {
+            for (const db::ClientRow& row :
+                 db::readClientList(appPath + QLatin1Char('/') + QLatin1String(db::kJgmasFile))) {
+                if (row.code == code) name = row.name;
+            }
+        } catch (const db::Error&) {
+            // The list itself may wait for its own journal: the file by its number.
+        }
+        return name.isEmpty()
+                   ? QStringLiteral("事業所番号 %1 のデータファイル「%2」")
+                         .arg(QString::number(code), db::clientFileLabel(code))
+                   : QStringLiteral("事業所「%1」（事業所番号 %2）のデータファイル「%3」")
+                         .arg(name, QString::number(code), db::clientFileLabel(code));
+    }
+    return QStringLiteral("ファイル「%1」").arg(info.fileName());
 }
 
 void setReadOnlyClient(int code) { g_readOnlyClient = code; }
@@ -144,39 +304,10 @@ bool copyWorkingFileToClient(const QString& appPath, int code, QString* error) {
                           .arg(QLatin1String(db::kMainFile), db::clientFileLabel(code)));
     }
     if (const QString why = refusalOf(opened.fd, appPath, code); !why.isEmpty()) {
-        return refuse(why + QStringLiteral("事業所のデータファイル「%1」は上書きしません。")
+        return refuse(why + QStringLiteral("、事業所のデータファイル「%1」は上書きしません。")
                                 .arg(db::clientFileLabel(code)));
     }
-    try {
-        db::Connection c = db::Connection::open(working, db::Connection::Mode::ReadOnly);
-        const QString check = c.scalar(QStringLiteral("PRAGMA quick_check;")).toString();
-        if (check != QLatin1String("ok")) {
-            return refuse(QStringLiteral("作業中のデータファイル「%1」が破損しています。"
-                                         "事業所のデータファイルは上書きしません。")
-                              .arg(QLatin1String(db::kMainFile)));
-        }
-        const db::Value held = c.scalar(QStringLiteral("SELECT 管理No FROM jigyo_mas;"));
-        if (held.isNull() || held.toLongLong() != code) {
-            return refuse(
-                QStringLiteral("処理中の事業所番号（%1）と作業中のデータファイルの事業所番号"
-                               "（%2）が一致しません。事業所のデータファイルは上書きしません。")
-                    .arg(code)
-                    .arg(held.isNull() ? QStringLiteral("なし") : held.toString()));
-        }
-    } catch (const db::Error& e) {
-        return refuse(QStringLiteral("作業中のデータファイル「%1」を確認できません。%2")
-                          .arg(QLatin1String(db::kMainFile), e.message()));
-    }
-    // The folder belongs to the installation, but a client's data must not
-    // be lost because someone removed it.
-    if (!ensureClientFolder(appPath, error)) return false;
-    // The client's file keeps its own access; a new one carries the
-    // working file's.
-    db::FileError failure;
-    if (db::copyOpenFileAtomically(opened.fd, working, clientFilePath(appPath, code),
-                                   db::Access::Kept, &failure))
-        return true;
-    return refuse(failure.text);
+    return saveIntoClient(opened.fd, working, workingLabel(), appPath, code, error);
 }
 
 }  // namespace company

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "database/Openers.h"
+#include "platform/Leftovers.h"
 
 namespace company {
 
@@ -60,17 +61,40 @@ bool ensureClientFolder(const QString& appPath, QString* error = nullptr);
 // that the code can name a client file, that the working file holds that
 // very company (jigyo_mas.管理No) and that it passes an integrity check,
 // and that it is no file someone who may not write the client's file could
-// have written (workingFileRefusal). A refusal copies nothing and says why
+// have written (judgeLeftInput). A refusal copies nothing and says why
 // in `error`. A client chosen to be read only (setReadOnlyClient) is not
 // saved: true, nothing copied.
 bool copyWorkingFileToClient(const QString& appPath, int code, QString* error);
 
-// Why the working file may not go into the file of client `code` (or, where
-// it has none yet, the client folder), as a leftover of a run that found
-// it so: anyone who could have written it (a member may put her own file
-// under its name) may not write the client's file. A sentence ending in
-// 「…ため、」; "" where it may.
-QString workingFileRefusal(const QString& appPath, int code);
+// The working file of a run that ended otherwise ("kidou.ini" naming client
+// `named`), as a start finds it. Taken as that client's unsaved input by
+// itself only where it holds that very client (jigyo_mas.管理No) and no one
+// could have written it who may not write the client's file (a member may
+// put her own file under its name); otherwise it is held (see
+// db::HeldLeftover): kept as it is until one who may write the client's
+// file has said whether it is saved into it.
+struct LeftInput {
+    int code = 0;           // the client it holds: its own number, else `named`
+    db::HeldLeftover held;  // `held.why` empty: taken as that client's input
+    bool readable = false;  // this user could open it (else nothing is judged)
+};
+LeftInput judgeLeftInput(const QString& appPath, int named);
+
+// Saves the held working file `held` (of client `code`) into the client's
+// file on the word of one who may write it: checked as
+// copyWorkingFileToClient checks it, but for the rule she has answered.
+bool saveLeftInput(const QString& appPath, const db::HeldLeftover& held, int code, QString* error);
+
+// What the file of client `code` holds now, said in one sentence for a box
+// about input not saved into it: its last save, or a save of it cut short
+// whose journal waits beside it, or that it cannot be told.
+QString clientStateText(const QString& appPath, int code);
+
+// A box's words for the file `path` that a leftover goes into: a client's
+// file by its number and name where the list can be read
+// (「事業所「青葉建設」（事業所番号 1）のデータファイル「data/000001.dat」」),
+// any other file by its name.
+QString fileLabel(const QString& appPath, const QString& path);
 
 // The client chosen by a user whose office lets her only read its file
 // (0: none). Its data are shown and printed in the working file, and

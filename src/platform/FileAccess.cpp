@@ -84,6 +84,31 @@ bool knownUser(uid_t uid) {
     return ::getpwuid_r(uid, &pw, buffer.data(), buffer.size(), &found) == 0 && found;
 }
 
+std::vector<uid_t> membersOf(gid_t gid) {
+    std::vector<uid_t> members;
+    const auto add = [&](uid_t u) {
+        if (std::find(members.begin(), members.end(), u) == members.end()) members.push_back(u);
+    };
+    std::vector<char> buffer(16384);
+    struct group gr;
+    struct group* found = nullptr;
+    if (::getgrgid_r(gid, &gr, buffer.data(), buffer.size(), &found) == 0 && found) {
+        for (char** name = gr.gr_mem; name && *name; ++name) {
+            struct passwd pw;
+            struct passwd* user = nullptr;
+            std::vector<char> own(16384);
+            if (::getpwnam_r(*name, &pw, own.data(), own.size(), &user) == 0 && user)
+                add(user->pw_uid);
+        }
+    }
+    ::setpwent();
+    while (const struct passwd* pw = ::getpwent()) {
+        if (pw->pw_gid == gid) add(pw->pw_uid);
+    }
+    ::endpwent();
+    return members;
+}
+
 bool mayDo(uid_t uid, const struct stat& st, const List& list, mode_t want,
            const std::vector<gid_t>* groupsGiven) {
     if (uid == 0) return true;

@@ -118,6 +118,10 @@ bool mayDo(uid_t uid, const struct stat& st, const List& list, mode_t want,
 // process's own user it always does: its groups are the process's).
 bool knownUser(uid_t uid);
 
+// The members of the group `gid` as the user database gives them: those it
+// names, and those whose own group it is.
+std::vector<uid_t> membersOf(gid_t gid);
+
 // The access a folder gives what is made new in it: an office's folder
 // (its group may write it, everyone else may not) its group's, any other
 // its maker's alone. A default access list of the folder is left to the

@@ -683,6 +683,89 @@ bool copyOpenFileAtomically(int fd, const QString& source, const QString& target
     return !tmp.isEmpty() && renameOver(tmp, target, access, error);
 }
 
+bool keepOpenFileAs(int fd, qint64 from, qint64 length, const QString& source,
+                    const QString& target, const QString& model, FileError* error) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        setError(error, errno ? errno : EIO, source, Step::Read);
+        return false;
+    }
+    const auto taken = [&](const QString& path) {
+        struct stat there;
+        return ::lstat(encoded(path).constData(), &there) == 0;
+    };
+    if (taken(target)) {
+        setError(error, EEXIST, target, Step::Write);
+        return false;
+    }
+    if (length < 0) length = std::max<qint64>(qint64(st.st_size) - from, 0);
+    const Descriptor like(model.isEmpty() ? -1
+                                          : ::open(encoded(model).constData(),
+                                                   O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat modelSt;
+    const bool modelled =
+        like.fd >= 0 && ::fstat(like.fd, &modelSt) == 0 && S_ISREG(modelSt.st_mode);
+    const QString tmp = temporaryPathBeside(target);
+    QFile out(tmp);
+    errno = 0;
+    FileError refusal;
+    if (!openTemporary(out, target, model.isEmpty() ? Access::Placed : Access::Carried,
+                       modelled ? like.fd : -1, &refusal,
+                       !model.isEmpty() && !modelled ? mode_t(0600) : mode_t(0))) {
+        if (refusal.number != 0) {
+            if (error) *error = refusal;
+        } else {
+            setError(error, errno, target, Step::Write);
+        }
+        return false;
+    }
+    fileStep();
+    std::vector<char> buffer(1 << 16);
+    bool ok = true;
+    bool readFailed = false;
+    for (qint64 done = 0; ok && done < length;) {
+        const size_t want = size_t(std::min<qint64>(qint64(buffer.size()), length - done));
+        const ssize_t n = ::pread(fd, buffer.data(), want, off_t(from + done));
+        if (n <= 0) {
+            if (n == 0) errno = EIO;  // the file ended early
+            ok = false;
+            readFailed = true;
+            break;
+        }
+        ok = out.write(buffer.data(), n) == n;
+        done += n;
+        fileStep();
+    }
+    ok = ok && out.flush() && ::fsync(out.handle()) == 0;
+    int err = errno;
+    out.close();
+    if (!ok) {
+        QFile::remove(tmp);
+        setError(error, err, readFailed ? source : target, readFailed ? Step::Read : Step::Write);
+        return false;
+    }
+    fileStep();
+    // Never over a file there: one made meanwhile is someone's.
+    const QByteArray from8 = encoded(tmp);
+    const QByteArray to8 = encoded(target);
+    int moved =
+        ::renameat2(AT_FDCWD, from8.constData(), AT_FDCWD, to8.constData(), RENAME_NOREPLACE);
+    if (moved != 0 && (errno == EINVAL || errno == ENOSYS)) {
+        // A file system that cannot refuse to replace (some shares): looked
+        // at just before.
+        moved = taken(target) ? (errno = EEXIST, -1) : ::rename(from8.constData(), to8.constData());
+    }
+    if (moved != 0) {
+        err = errno;
+        QFile::remove(tmp);
+        setError(error, err, target, Step::Replace);
+        return false;
+    }
+    syncToDisk(QFileInfo(target).absolutePath());
+    fileStep();
+    return true;
+}
+
 bool putBackOpenFile(int fd, const QString& source, const QString& target, FileError* error) {
     const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (own < 0) {

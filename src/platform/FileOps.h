@@ -218,6 +218,15 @@ bool copyOpenFileAtomically(int fd, const QString& source, const QString& target
 bool putBackOpenFile(int fd, const QString& source, const QString& target,
                      FileError* error = nullptr);
 
+// Keeps `length` bytes (-1: all there are) of the file open as `fd` (named
+// `source` in a box) from `from` on as the new file `target`, flushed to
+// disk, and never over a file there (false, with `error` saying so): with
+// the access of the file `model` as a copy of it (Access::Carried) where
+// one is named and this user may read it, her own alone where she may not,
+// and the access of a file made new in its folder where none is named.
+bool keepOpenFileAs(int fd, qint64 from, qint64 length, const QString& source,
+                    const QString& target, const QString& model, FileError* error = nullptr);
+
 // copyFileAtomically with Access::Carried, the copy carrying the access of
 // `model` in place of its source's: the copy a send makes of the working
 // file is never open to more than the client's own file is now.

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -112,7 +113,7 @@ class Target {
                     named.push_back(*u);
             }
         });
-        if (!granted) return everyone();
+        if (!granted) return everyone() || allMembersMay(g);
         for (const uid_t u : named) {
             // One the user database does not know may be a member.
             if (!knownUser(u)) return false;
@@ -139,7 +140,23 @@ class Target {
     // "「000001.dat」に書き込めない", as the refusal puts it before who.
     const QString& label() const { return label_; }
 
+    // Who owns it: the owner of the file (or folder), or the user whose
+    // processes it is.
+    uid_t owner() const { return user_ ? *user_ : st_.st_uid; }
+
   private:
+    // Whether the group `g` is no stranger to the target: every member the
+    // user database gives it may write it (a user's own group, whose one
+    // member is she). Not so for the group of the office's folder, which
+    // takes in members the user database does not know.
+    bool allMembersMay(gid_t g) const {
+        const Place place = placeOf(S_ISDIR(st_.st_mode) ? path_ : QFileInfo(path_).absolutePath());
+        if (place.office && place.group == g) return false;
+        const std::vector<uid_t> members = membersOf(g);
+        return !members.empty() &&
+               std::all_of(members.begin(), members.end(), [&](uid_t u) { return user(u); });
+    }
+
     // The groups of `u`: as the user database gives them, or for one it
     // does not know (an office whose members' accounts live on their own
     // computers), the group of the office's folder the target lies in:
@@ -197,13 +214,16 @@ QString refusal(int fd, const QString& name, const Target& target) {
 
 // The target `path` as a leftover goes into it: the plain file there, or
 // where none is (nothing, a link, which a write replaces), the folder
-// where it would be made; `path` itself where it is a folder.
+// where it would be made (or, where that folder is not there either, the
+// one it would be made in); `path` itself where it is a folder.
 std::optional<Target> targetAt(const QString& path) {
     struct stat st;
     QString at = path;
     if (::lstat(encoded(at).constData(), &st) != 0 ||
         !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {
         at = QFileInfo(path).absolutePath();
+        if (::stat(encoded(at).constData(), &st) != 0 && errno == ENOENT)
+            at = QFileInfo(at).absolutePath();
         if (::stat(encoded(at).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
     }
     return Target(at, st, listOf(-1, at, st));
@@ -313,12 +333,63 @@ bool copyRange(int from, off_t fromAt, int to, off_t toAt, off_t length, bool st
     return true;
 }
 
-// Removes what is no journal to apply (kept, it would keep the file's
-// bytes, as they were, open to whoever the file let read them then); where
-// it cannot be removed (a folder by that name, a folder that lets no one
-// remove it) it stays, and is refused again at every settle.
+// What a journal holds, as read from the journal open as `fd` (of status
+// `st`): this edition's format names the file it was taken from; the
+// earlier edition's ("DVUNDO01": the opening and the length, then the
+// file's bytes and the closing eight) names none.
+constexpr char kEarlierOpening[] = "DVUNDO01";
+constexpr off_t kEarlierHead = 16;
+
+struct JournalContents {
+    int format = 0;      // 2 this edition's, 1 the earlier one's, 0 none of ours
+    bool whole = false;  // its closing bytes are there: the file's bytes are all in it
+    off_t from = 0;      // where the file's bytes begin in it
+    off_t length = 0;
+    FileIdentity taken;  // format 2: the file it was taken from
+};
+
+JournalContents readJournal(int fd, const struct stat& st) {
+    JournalContents c;
+    char head[kJournalHead];
+    const ssize_t n = ::pread(fd, head, sizeof head, 0);
+    if (n >= kEarlierHead && std::memcmp(head, kEarlierOpening, 8) == 0) {
+        c.format = 1;
+        c.from = kEarlierHead;
+    } else if (n == kJournalHead && std::memcmp(head, kJournalOpening, 8) == 0) {
+        c.format = 2;
+        c.from = kJournalHead;
+        c.taken = {numberAt(head + 16), numberAt(head + 24), numberAt(head + 32),
+                   numberAt(head + 40)};
+    } else {
+        return c;
+    }
+    const quint64 length = numberAt(head + 8);
+    char tail[kJournalTail];
+    c.length = off_t(length);
+    c.whole = length <= quint64(st.st_size) &&
+              st.st_size == c.from + off_t(length) + kJournalTail &&
+              ::pread(fd, tail, sizeof tail, c.from + off_t(length)) == ssize_t(sizeof tail) &&
+              std::memcmp(tail, kJournalClosing, kJournalTail) == 0;
+    return c;
+}
+
+// Removes what holds no bytes of a file to keep: a link or a folder under a
+// journal's name, a journal cut before the file was touched. Where it
+// cannot be removed it stays, and is looked at again at every settle.
 void discard(const QString& journal) {
     if (::unlink(encoded(journal).constData()) == 0) syncToDisk(QFileInfo(journal).absolutePath());
+}
+
+// Who may say what becomes of a leftover that goes into `target`: its
+// owner, the leftover's writer `writer` where she may write the target, and
+// an administrator. "yamada さんか、suzuki さんか、管理者".
+QString whoDecides(const Target& target, uid_t writer) {
+    QStringList who;
+    for (const uid_t u : {target.owner(), writer}) {
+        if (u != 0 && target.user(u) && !who.contains(personName(u))) who << personName(u);
+    }
+    who << QStringLiteral("管理者");
+    return who.join(QStringLiteral("か、"));
 }
 
 // Who may put a cut write of `path` (status `fs`, list `list`) back: its
@@ -333,17 +404,87 @@ QString whoMaySettle(uid_t writer, const struct stat& fs, const List& list) {
     return who.join(QStringLiteral("か、"));
 }
 
+// When a file of status `st` was last written, and when its name or
+// access last changed, in nanoseconds.
+qint64 modifiedAt(const struct stat& st) {
+    return qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+qint64 changedAt(const struct stat& st) {
+    return qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+}
+
+// Why the whole journal `journal` (its contents `c`, status `js`) is not
+// written back by itself onto `path` (`now`: the file there, of status `fs`;
+// none where it is gone), as the start of a sentence; "" where it is.
+// `refused`: what the rule says of it. Each is a judgement made long after
+// the journal's run: it keeps the journal from being applied, never lets
+// it be destroyed. One an earlier edition set aside goes back only onto a
+// file not written since it was set aside (its renaming, the last change
+// of its status): the file may have been saved again, which it would undo.
+QString heldBecause(const QString& journal, const QString& path, const JournalContents& c,
+                    const struct stat& js, const std::optional<FileIdentity>& now,
+                    const struct stat& fs, const QString& refused) {
+    const QString name = QFileInfo(journal).fileName();
+    const QString file = QFileInfo(path).fileName();
+    if (!refused.isEmpty()) return refused;
+    if (!now) return QStringLiteral("「%1」が見つからないため").arg(file);
+    if (c.format != 2) {
+        return QStringLiteral(
+                   "「%1」は以前の版の「ドルヴァン」が作ったもので、どのファイルから作られた"
+                   "かの記録がないため")
+            .arg(name);
+    }
+    if (!sameFile(c.taken, *now)) {
+        return QStringLiteral("「%1」が、今の「%2」から作られたものか確かめられないため")
+            .arg(name, file);
+    }
+    if (journal != undoJournalPath(path) && modifiedAt(fs) > changedAt(js)) {
+        return QStringLiteral(
+                   "「%1」は以前の版の「ドルヴァン」が取り分けたもので、その後に「%2」が"
+                   "保存されているため")
+            .arg(name, file);
+    }
+    return QString();
+}
+
+// The refusal of a use of `path` while a journal of it waits for the word of
+// one who may write it.
+FileError heldError(const QString& path, const QString& journal, uid_t writer, const QString& why,
+                    const QString& who) {
+    return {kErrPermissionDenied,
+            QStringLiteral("ファイル「%1」は、%2による保存が途中で終わったまま、元に戻されて"
+                           "いません（保存する前の内容の控え「%3」は、自動では元に戻しません。"
+                           "%4です）。%5が「ドルヴァン」を起動すると、元に戻すかどうかを確認"
+                           "します。")
+                .arg(QFileInfo(path).fileName(), personName(writer), QFileInfo(journal).fileName(),
+                     why, who)};
+}
+
+// The identity of the file `path` as it stands, looked at by its name
+// (a link there is no file a write in place was made of); none where no
+// plain file is there.
+std::optional<FileIdentity> identityAt(const QString& path, struct stat* st = nullptr) {
+    const OpenLeftover file(path);
+    struct stat fs;
+    if (file.fd < 0 || ::fstat(file.fd, &fs) != 0 || !S_ISREG(fs.st_mode)) return std::nullopt;
+    if (st) *st = fs;
+    return identityOf(file.fd, fs);
+}
+
 // The journal of `path` as a user finds it who holds the file's lock (the
 // file open as `fd`, for writing where `writable`), or who could not open
 // the file at all (`fd` -1: a file she may not read, or one not there):
 // written back where it is whole, of this very file, and no one could have
-// written it who may not write the file; removed where it is not. False
-// while it waits for someone else (`error` says whom).
+// written it who may not write the file; removed where it holds nothing of
+// the file (cut before the file was touched). Any other is held: left as it
+// is, the file not to be used until one who may write it says whether it
+// goes back (see HeldLeftover). False while it waits for someone (`error`
+// says whom and why).
 bool settleJournal(const QString& path, int fd, bool writable, FileError* error) {
     const QString journal = undoJournalPath(path);
     struct stat js;
     if (::lstat(encoded(journal).constData(), &js) != 0) return true;
-    // A link, a folder or a pipe is no journal of ours.
+    // A link, a folder or a pipe holds no bytes of the file.
     if (!S_ISREG(js.st_mode)) {
         discard(journal);
         return true;
@@ -351,22 +492,26 @@ bool settleJournal(const QString& path, int fd, bool writable, FileError* error)
     // Without the file open, its name as it stands: a link there is no file
     // a write in place was made of.
     struct stat fs {};
-    const bool there =
-        fd >= 0 ? ::fstat(fd, &fs) == 0 : ::lstat(encoded(path).constData(), &fs) == 0;
-    if (!there || !S_ISREG(fs.st_mode)) {
-        discard(journal);
-        return true;
-    }
-    List list = fd >= 0 ? listOf(fd, QString(), fs) : listOf(-1, path, fs);
-    const auto stuck = [&, who = whoMaySettle(js.st_uid, fs, list)] {
-        if (error) {
-            *error = {kErrPermissionDenied,
-                      QStringLiteral("ファイル「%1」は、%2による書き込みの途中で「ドルヴァン」が"
-                                     "終了したため、書き込む前の状態に戻す必要があります。"
-                                     "%3が「ドルヴァン」を起動すると元に戻ります。")
-                          .arg(QFileInfo(path).fileName(), personName(js.st_uid), who)};
-        }
+    const bool there = fd >= 0
+                           ? ::fstat(fd, &fs) == 0 && S_ISREG(fs.st_mode)
+                           : ::lstat(encoded(path).constData(), &fs) == 0 && S_ISREG(fs.st_mode);
+    const std::optional<Target> into =
+        there ? std::optional<Target>(
+                    Target(path, fs, fd >= 0 ? listOf(fd, QString(), fs) : listOf(-1, path, fs)))
+              : targetAt(path);
+    const auto fail = [&](FileError e) {
+        if (error) *error = std::move(e);
         return false;
+    };
+    const auto stuck = [&] {
+        List list = fd >= 0 ? listOf(fd, QString(), fs) : listOf(-1, path, fs);
+        return fail(
+            {kErrPermissionDenied,
+             QStringLiteral("ファイル「%1」は、%2による書き込みの途中で「ドルヴァン」が"
+                            "終了したため、書き込む前の状態に戻す必要があります。"
+                            "%3が「ドルヴァン」を起動すると元に戻ります。")
+                 .arg(QFileInfo(path).fileName(), personName(js.st_uid),
+                      there ? whoMaySettle(js.st_uid, fs, list) : QStringLiteral("管理者"))});
     };
     // Read as found, without following a link put in its place meanwhile.
     const OpenLeftover j(journal);
@@ -375,50 +520,65 @@ bool settleJournal(const QString& path, int fd, bool writable, FileError* error)
     if (readable && (opened.st_dev != js.st_dev || opened.st_ino != js.st_ino)) return stuck();
     // One this user may not read is judged all the same: who could have
     // written it does not depend on who reads it.
-    const QString refused =
-        readable ? refusal(j.fd, journal, Target(path, fs, std::move(list)))
-                 : refusal(js, listOf(-1, journal, js), journal, Target(path, fs, std::move(list)));
-    if (!refused.isEmpty()) {
+    const QString name = QFileInfo(journal).fileName();
+    const QString refused = !into      ? QString()
+                            : readable ? refusal(j.fd, name, *into)
+                                       : refusal(js, listOf(-1, journal, js), name, *into);
+    const auto held = [&](const QString& why) {
+        return fail(heldError(path, journal, js.st_uid, why,
+                              into ? whoDecides(*into, js.st_uid) : QStringLiteral("管理者")));
+    };
+    if (!readable) return refused.isEmpty() ? stuck() : held(refused);
+    const JournalContents c = readJournal(j.fd, opened);
+    if (!c.whole) {
+        // Cut before the file was touched: it holds nothing the file lacks.
+        // Without the file's lock it may be one being written this moment.
+        if (fd < 0) return refused.isEmpty() ? stuck() : held(refused);
         discard(journal);
         return true;
     }
-    // Without the file's lock nothing more is touched: the journal may be
-    // one being written this moment.
-    if (!readable || fd < 0) return stuck();
-    char head[kJournalHead];
-    char tail[kJournalTail];
-    const bool headed = ::pread(j.fd, head, sizeof head, 0) == ssize_t(sizeof head);
-    // Too short for a head: cut before the file was touched. Anything else
-    // without it names no file it could be written back onto.
-    if (!headed || std::memcmp(head, kJournalOpening, 8) != 0) {
-        discard(journal);
-        return true;
-    }
-    const quint64 length = numberAt(head + 8);
-    const FileIdentity taken{numberAt(head + 16), numberAt(head + 24), numberAt(head + 32),
-                             numberAt(head + 40)};
-    const bool whole =
-        length <= quint64(opened.st_size) &&
-        opened.st_size == kJournalHead + off_t(length) + kJournalTail &&
-        ::pread(j.fd, tail, sizeof tail, kJournalHead + off_t(length)) == ssize_t(sizeof tail) &&
-        std::memcmp(tail, kJournalClosing, kJournalTail) == 0;
-    if (!sameFile(taken, identityOf(fd, fs))) {
-        // The file it was taken from is gone: whatever is under its name now
-        // is another file, which it must never change.
-        discard(journal);
-        return true;
-    }
-    // A journal without its closing bytes was cut before the file was
-    // touched.
-    if (whole) {
-        if (!writable) return stuck();
-        if (!(copyRange(j.fd, kJournalHead, fd, 0, off_t(length), false) &&
-              ::ftruncate(fd, off_t(length)) == 0 && ::fsync(fd) == 0))
-            return stuck();
-    }
+    const std::optional<FileIdentity> now =
+        there ? (fd >= 0 ? std::optional<FileIdentity>(identityOf(fd, fs)) : identityAt(path))
+              : std::nullopt;
+    if (const QString why = heldBecause(journal, path, c, opened, now, fs, refused); !why.isEmpty())
+        return held(why);
+    if (fd < 0 || !writable) return stuck();
+    if (!(copyRange(j.fd, c.from, fd, 0, c.length, false) && ::ftruncate(fd, c.length) == 0 &&
+          ::fsync(fd) == 0))
+        return stuck();
     if (::unlink(encoded(journal).constData()) != 0) return stuck();
     syncToDisk(QFileInfo(path).absolutePath());
     return true;
+}
+
+// A journal an earlier edition set aside (`aside`) of the file `path`:
+// written back where it would be as the file's own journal and the file was
+// not written since it was set aside; removed where it holds nothing of the
+// file (cut before the file was touched); otherwise left as it is, for
+// heldJournals to name.
+void settleAside(const QString& aside, const QString& path) {
+    const Descriptor file(
+        ::open(encoded(path).constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat fs;
+    if (file.fd < 0 || ::fstat(file.fd, &fs) != 0 || !S_ISREG(fs.st_mode) || !lockFile(file.fd))
+        return;
+    // A journal of this edition's of the file is newer: it goes first.
+    if (!settleJournal(path, file.fd, true, nullptr)) return;
+    const OpenLeftover j(aside);
+    struct stat js;
+    if (j.fd < 0 || ::fstat(j.fd, &js) != 0 || !S_ISREG(js.st_mode)) return;
+    const JournalContents c = readJournal(j.fd, js);
+    if (!c.whole) {
+        discard(aside);
+        return;
+    }
+    const QString refused = refusal(j.fd, QFileInfo(aside).fileName(),
+                                    Target(path, fs, listOf(file.fd, QString(), fs)));
+    if (!heldBecause(aside, path, c, js, identityOf(file.fd, fs), fs, refused).isEmpty()) return;
+    if (copyRange(j.fd, c.from, file.fd, 0, c.length, false) &&
+        ::ftruncate(file.fd, c.length) == 0 && ::fsync(file.fd) == 0 &&
+        ::unlink(encoded(aside).constData()) == 0)
+        syncToDisk(QFileInfo(path).absolutePath());
 }
 
 }  // namespace
@@ -459,6 +619,173 @@ QString leftoverRefusal(const QString& leftover, const QString& target) {
 
 QString leftoverRefusalFor(int fd, const QString& leftover, unsigned user) {
     return refusal(fd, QFileInfo(leftover).fileName(), Target(uid_t(user)));
+}
+
+HeldLeftover holdLeftover(int fd, const QString& path, const QString& target, const QString& why) {
+    HeldLeftover h;
+    h.path = path;
+    h.target = target;
+    h.why = why;
+    struct stat st;
+    const bool known =
+        fd >= 0 ? ::fstat(fd, &st) == 0 : ::lstat(encoded(path).constData(), &st) == 0;
+    if (known) {
+        h.writer = st.st_uid;
+        h.written = qint64(st.st_mtim.tv_sec);
+        h.device = quint64(st.st_dev);
+        h.number = quint64(st.st_ino);
+    }
+    const std::optional<Target> into = targetAt(target);
+    h.deciders = into ? whoDecides(*into, uid_t(h.writer)) : QStringLiteral("管理者");
+    struct stat there;
+    const bool fileThere =
+        ::lstat(encoded(target).constData(), &there) == 0 && S_ISREG(there.st_mode);
+    h.decides = fd >= 0 && known && into && into->user(::geteuid()) &&
+                (!fileThere || mayUse(target, Use::ReadWrite));
+    return h;
+}
+
+std::vector<HeldLeftover> heldJournals(const QString& folder) {
+    std::vector<HeldLeftover> held;
+    const QDir dir(folder);
+    const QStringList names =
+        dir.entryList({QStringLiteral(".*.undo"), QStringLiteral(".*.undo.*.aside")},
+                      QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& name : names) {
+        // ".<file>.undo", or set aside: ".<file>.undo.<hex>.aside"
+        const bool aside = name.endsWith(QLatin1String(".aside"));
+        const int end =
+            aside ? name.lastIndexOf(QLatin1String(".undo."), name.size() - 7) : name.size() - 5;
+        if (end <= 1) continue;
+        const QString path = dir.filePath(name.mid(1, end - 1));
+        const QString journal = dir.filePath(name);
+        const OpenLeftover j(journal);
+        struct stat js;
+        if (j.fd < 0 || ::fstat(j.fd, &js) != 0 || !S_ISREG(js.st_mode)) {
+            // One this user may not read is named where the rule refuses it
+            // (no one could put it back without her word anyway).
+            if (::lstat(encoded(journal).constData(), &js) != 0 || !S_ISREG(js.st_mode)) continue;
+            const std::optional<Target> into = targetAt(path);
+            const QString refused =
+                into ? refusal(js, listOf(-1, journal, js), name, *into) : QString();
+            if (!refused.isEmpty()) held.push_back(holdLeftover(-1, journal, path, refused));
+            continue;
+        }
+        const JournalContents c = readJournal(j.fd, js);
+        // Cut before its file was touched, it holds nothing the file lacks
+        // (the next settle by one who holds the file removes it).
+        if (!c.whole) continue;
+        struct stat fs {};
+        const std::optional<FileIdentity> now = identityAt(path, &fs);
+        const std::optional<Target> into = targetAt(path);
+        const QString refused = into ? refusal(j.fd, name, *into) : QString();
+        const QString why = heldBecause(journal, path, c, js, now, fs, refused);
+        if (why.isEmpty()) continue;
+        HeldLeftover h = holdLeftover(j.fd, journal, path, why);
+        // One of a file this user may not open may be being written this
+        // moment: left to those who may decide.
+        if (!h.decides && now && !mayUse(path, Use::Read)) continue;
+        held.push_back(std::move(h));
+    }
+    return held;
+}
+
+namespace {
+
+// The held leftover `held` opened again as it was judged: -1 (with
+// `error` said) where another file is under its name now.
+bool reopenedAsJudged(const OpenLeftover& j, const HeldLeftover& held, struct stat* st,
+                      FileError* error) {
+    if (j.fd >= 0 && ::fstat(j.fd, st) == 0 && quint64(st->st_dev) == held.device &&
+        quint64(st->st_ino) == held.number)
+        return true;
+    if (error) {
+        *error = {kErrFileAccess,
+                  QStringLiteral("「%1」が確認した後に変わったため、何もしていません。"
+                                 "もう一度「ドルヴァン」を起動して下さい。")
+                      .arg(QFileInfo(held.path).fileName())};
+    }
+    return false;
+}
+
+// Removes the held leftover `held` (of status `st`) where it is still
+// under its name.
+void removeHeld(const HeldLeftover& held, const struct stat& st) {
+    struct stat now;
+    if (::lstat(encoded(held.path).constData(), &now) == 0 && now.st_dev == st.st_dev &&
+        now.st_ino == st.st_ino && ::unlink(encoded(held.path).constData()) == 0)
+        syncToDisk(QFileInfo(held.path).absolutePath());
+}
+
+}  // namespace
+
+bool putBackJournal(const HeldLeftover& held, FileError* error) {
+    const OpenLeftover j(held.path);
+    struct stat js;
+    if (!reopenedAsJudged(j, held, &js, error)) return false;
+    const JournalContents c = readJournal(j.fd, js);
+    if (!c.whole) {
+        if (error) {
+            *error = {kErrFileAccess,
+                      QStringLiteral("「%1」は途中で切れているため、元に戻せません。")
+                          .arg(QFileInfo(held.path).fileName())};
+        }
+        return false;
+    }
+    const int fd =
+        ::open(encoded(held.target).constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        // Its file is gone: it is made anew, as a file of its folder.
+        if (!keepOpenFileAs(j.fd, c.from, c.length, held.path, held.target, QString(), error))
+            return false;
+    } else {
+        const Descriptor file(fd);
+        struct stat fs;
+        if (file.fd < 0 || ::fstat(file.fd, &fs) != 0 || !S_ISREG(fs.st_mode)) {
+            setError(error, file.fd < 0 ? errno : EISDIR, held.target, Step::Write);
+            return false;
+        }
+        if (!lockFile(file.fd)) {
+            if (error) *error = beingWritten(held.target);
+            return false;
+        }
+        // A journal of a write in place of this edition's beside it goes
+        // first (one set aside by the earlier edition is older).
+        if (held.path != undoJournalPath(held.target) &&
+            !settleJournal(held.target, file.fd, true, error))
+            return false;
+        if (!(copyRange(j.fd, c.from, file.fd, 0, c.length, false) &&
+              ::ftruncate(file.fd, c.length) == 0 && ::fsync(file.fd) == 0)) {
+            setError(error, errno, held.target, Step::Write);
+            return false;
+        }
+    }
+    removeHeld(held, js);
+    return true;
+}
+
+bool keepAside(const HeldLeftover& held, const QString& what, QString* kept, FileError* error) {
+    const OpenLeftover j(held.path);
+    struct stat js;
+    if (!reopenedAsJudged(j, held, &js, error)) return false;
+    const JournalContents c = readJournal(j.fd, js);
+    // Of a journal, the file as it was; of anything else, all of it.
+    const qint64 from = c.whole ? qint64(c.from) : 0;
+    const qint64 length = c.whole ? qint64(c.length) : -1;
+    struct stat ts;
+    const QString model = ::lstat(encoded(held.target).constData(), &ts) == 0 && S_ISREG(ts.st_mode)
+                              ? held.target
+                              : QString();
+    const QString base =
+        held.target + QLatin1Char('.') + what + QLatin1Char('-') +
+        QDateTime::fromSecsSinceEpoch(held.written).toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString name = base;
+    for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
+        name = base + QLatin1Char('-') + QString::number(n);
+    if (!keepOpenFileAs(j.fd, from, length, held.path, name, model, error)) return false;
+    removeHeld(held, js);
+    if (kept) *kept = name;
+    return true;
 }
 
 bool rights::lockFile(int fd) {
@@ -599,17 +926,20 @@ bool settleInterruptedWrite(const QString& path, FileError* error) {
 
 void settleInterruptedWrites(const QString& folder) {
     QDir dir(folder);
-    // Set aside by an earlier edition, never to be applied: they kept the
-    // files' bytes as they were, open to whoever could read them then.
-    for (const QString& name : dir.entryList({QStringLiteral(".*.undo.*.aside")},
-                                             QDir::Files | QDir::Hidden | QDir::System)) {
-        if (dir.remove(name)) syncToDisk(folder);
-    }
     const QStringList journals =
         dir.entryList({QStringLiteral(".*.undo")}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : journals) {
         // ".<file>.undo"
         settleInterruptedWrite(dir.filePath(name.mid(1, name.size() - 6)), nullptr);
+    }
+    // An earlier edition set journals aside rather than write them back
+    // (".<file>.undo.<hex>.aside"): each is the only whole copy of its file
+    // where that was left cut short.
+    const QStringList asides = dir.entryList({QStringLiteral(".*.undo.*.aside")},
+                                             QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : asides) {
+        const int end = name.lastIndexOf(QLatin1String(".undo."), name.size() - 7);
+        if (end > 1) settleAside(dir.filePath(name), dir.filePath(name.mid(1, end - 1)));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <utility>
+#include <vector>
 
 #include "platform/FileOps.h"
 
@@ -51,28 +52,88 @@ QString leftoverRefusal(int fd, const QString& leftover, const QString& target);
 // administrator, may have written it.
 QString leftoverRefusalFor(int fd, const QString& leftover, unsigned user);
 
+// --- what becomes of a leftover that is not used by itself --------------
+//
+// A leftover is judged long after its run, against its file as it is then:
+// the file's access may have changed since (a client made private, a
+// member's right to write it taken away, a member out of the group), the
+// disk may number its files anew at each mount, an earlier edition may
+// have left it. A genuine one may then look like one anyone could have
+// written, and it is still the only whole copy of what its run was cut
+// short in. So a leftover the rule refuses, or one whose file cannot be
+// proved, is never destroyed on that judgement: it stays as it is, its
+// file is not used as whole meanwhile, every start names it, and one who
+// may write its file is shown what it is and decides: put it back (or save
+// it into its file), or keep it aside as a copy of her own no wider than
+// the file (keepAside). Nothing such a leftover holds is applied without
+// that word.
+struct HeldLeftover {
+    QString path;          // where it lies
+    QString target;        // the file it goes into
+    QString why;           // why it is not used by itself: "…ため"
+    unsigned writer = 0;   // its owner, who last wrote it as far as can be told
+    qint64 written = 0;    // when it was last written (seconds since the epoch)
+    QString deciders;      // who may decide: "yamada さんか、管理者"
+    bool decides = false;  // this user may: she may write the target and read it
+    // The very file that was judged, so that what is put back or kept is
+    // what the box described, whatever is put under its name meanwhile.
+    quint64 device = 0;
+    quint64 number = 0;
+};
+
+// The leftover open as `fd` (named `path`) that goes into `target`, held
+// for `why`.
+HeldLeftover holdLeftover(int fd, const QString& path, const QString& target, const QString& why);
+
+// The journals in `folder` that wait for the word of one who may write
+// their files (after settleInterruptedWrites), and those an earlier
+// edition set aside (".<name>.undo.<hex>.aside"), which it never wrote
+// back: the file may have been saved again since. A journal whose file
+// this user may not open is left out (it may be one being written this
+// moment), unless she may decide.
+std::vector<HeldLeftover> heldJournals(const QString& folder);
+
+// Writes the held journal `held` back onto its file (a new file of its
+// folder where none is there any more) and removes it, on the word of one
+// who may write the file. False with `error` where it cannot (the journal
+// is not the one described any more, the file is being written).
+bool putBackJournal(const HeldLeftover& held, FileError* error);
+
+// Keeps what `held` holds (of a journal, the file's bytes as they were
+// before its write) as a new file beside its target, this user's with the
+// target's access (no wider than the target is now; her own alone where
+// she may not read the target), named after the target, `what` and when it
+// was written ("000002.dat.before-cut-save-20261215-140312"), and removes
+// `held`. `kept` is the new file's path.
+bool keepAside(const HeldLeftover& held, const QString& what, QString* kept, FileError* error);
+
+// What keepAside names its files: "before-cut-save" for the bytes of a
+// journal, "unsaved-input" for a working file's.
+inline constexpr char kKeptBeforeCutSave[] = "before-cut-save";
+inline constexpr char kKeptUnsavedInput[] = "unsaved-input";
+
 // The journal of a write in place over `target` (".<name>.undo" beside
 // it): the file as it was, until the new bytes are on disk.
 QString undoJournalPath(const QString& target);
 
 // Puts a file whose write in place was cut short (a kill, a power cut) back
 // as it was before it, from its whole journal, and removes the journal; a
-// journal cut short itself is removed, the file never having been touched.
-// A journal is written back only onto the very file it was taken from (its
-// number and birth, in the folder it lies in: the disk may be mounted
-// anew since) and only where leftoverRefusal lets it; any other journal
-// (one of a file deleted and made anew since, one that someone who may not
-// write the file could have written, one of an earlier format, a link) is
-// removed, never to be applied: it would keep the file's bytes wider than
-// the file does. While a write in place of the file is going on (its
-// writer holds the file's lock), nothing is touched.
+// journal cut short itself is removed, the file never having been touched,
+// and so is a link or a folder under a journal's name. A journal is written
+// back by itself only onto the very file it was taken from (its number and
+// birth, in the folder it lies in: the disk may be mounted anew since) and
+// only where leftoverRefusal lets it; any other whole journal (one that
+// someone who may not write the file could have written as the file is
+// now, one whose file cannot be proved, one of an earlier format, one whose
+// file is gone) is held (see HeldLeftover). While a write in place of the
+// file is going on (its writer holds the file's lock), nothing is touched.
 // True when nothing is pending (also when there is no journal). False when
-// this user cannot do it, or the file is being written (`error` names who
-// wrote it and who may mend it): the file must not be used meanwhile.
+// this user cannot do it, a journal is held, or the file is being written
+// (`error` names who wrote it, why, and who may mend it): the file must not
+// be used meanwhile.
 bool settleInterruptedWrite(const QString& path, FileError* error = nullptr);
 // The same for every journal in `folder`, as far as this user can; what is
-// left is refused when its file is used. Journals an earlier edition set
-// aside beside their files go too.
+// left is refused when its file is used (and named by heldJournals).
 void settleInterruptedWrites(const QString& folder);
 
 }  // namespace db

@@ -32,6 +32,7 @@
 #include "app/ShellScreens.h"
 #include "app/Startup.h"
 #include "app/StartupFiles.h"
+#include "company/ClientFiles.h"
 #include "company/screens/Frm_Jgmas.h"
 #include "database/DataMaintenance.h"
 #include "database/Openers.h"
@@ -40,6 +41,7 @@
 #include "delivery/screens/MailWindows.h"
 #include "platform/Controls.h"
 #include "platform/FileOps.h"
+#include "platform/Leftovers.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
 #include "platform/WorkScreen.h"
@@ -162,45 +164,81 @@ struct MemberStart {
     bool started = false;
     QStringList titles;
     QString lastText;
+    QStringList texts;  // of every box
 };
 
 // Starts this test program as `uid` of the office's group on the office
 // folder `folder`, to start the program as a member would and then do `ops`
-// (memberChild); `home` is a folder the member may write.
+// (memberChild); `home` is a folder the member may write. `env` is added to
+// its environment; `whilePaused` is done while it waits at "pause".
 MemberStart startAsMember(uid_t uid, const QString& folder, const QString& home,
-                          const QStringList& ops = {}) {
+                          const QStringList& ops = {}, const QProcessEnvironment& more = {},
+                          const std::function<void()>& whilePaused = {}) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DORVANE_HOME"), folder);
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    env.insert(more);
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     member::startAs(p, uid, member::kOffice);
     p.start(QCoreApplication::applicationFilePath(),
             QStringList{QStringLiteral("--as-member")} + ops);
     MemberStart r;
-    // A ceiling for a machine as busy as it gets, not a measure of speed.
+    QByteArray out;
+    if (ops.contains(QStringLiteral("pause"))) {
+        // A ceiling for a machine as busy as it gets, not a measure of speed.
+        while (!out.contains("paused\n") && p.waitForReadyRead(600000))
+            out += p.readAllStandardOutput();
+        if (whilePaused) whilePaused();
+        p.write("\n");
+    }
     if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit) return r;
-    for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+    out += p.readAllStandardOutput();
+    for (const QByteArray& line : out.split('\n')) {
         if (line.startsWith("box ")) {
             const QList<QByteArray> parts = line.mid(4).split('\t');
             r.titles << QString::fromUtf8(parts.value(0));
             r.lastText = QString::fromUtf8(parts.value(1));
+            r.texts << r.lastText;
         }
         if (line == "started") r.started = true;
     }
     return r;
 }
 
+// The office's user database with the colleague (member::kColleague) out
+// of the office's group, in `folder`: for a start that looks her up so.
+QProcessEnvironment colleagueOutOfTheGroup(const QString& folder) {
+    QProcessEnvironment env;
+    for (const char* which : {"NSS_WRAPPER_PASSWD", "NSS_WRAPPER_GROUP"}) {
+        QFile in(QString::fromLocal8Bit(qgetenv(which)));
+        if (!in.open(QIODevice::ReadOnly)) return env;
+        QByteArray text = in.readAll();
+        text.replace("sato:x:60011:60020:", "sato:x:60011:60021:");
+        const QString copy = folder + QLatin1Char('/') + QLatin1String(which);
+        QFile out(copy);
+        if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size()) return {};
+        out.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                           QFileDevice::ReadOther);
+        env.insert(QString::fromLatin1(which), copy);
+    }
+    return env;
+}
+
 // The program started in this process as the member it was started as;
-// every box answered the way that goes on, its title and text on stdout.
-// Then each of `ops`: "choose N" client N in the client list, "delete N"
-// its deletion there, "change" an input of the working file, "register N"
-// a new client N, "backup" a backup of the office into its folder
-// "backup", "send copy" the data send up to its question (answered no:
-// the copy for sending is made, nothing is sent), "end" the end button.
+// every box answered the way that goes on (a question yes), its title and
+// text on stdout; with "answer no" first, the questions of the start
+// answered no. Then each of `ops`: "choose N" client N in the client list,
+// "delete N" its deletion there, "change" an input of the working file,
+// "register N" a new client N, "backup" a backup of the office into its
+// folder "backup", "send copy" the data send up to its question (answered
+// no: the copy for sending is made, nothing is sent), "pause" a wait for a
+// line on stdin, "end" the end button, "end, cut" the end button with the
+// run killed as the save into the client's file has written its first
+// piece of the new bytes.
 bool g_answerNo = false;
 int memberChild(int argc, char** argv) {
     QApplication qapp(argc, argv);
@@ -212,11 +250,17 @@ int memberChild(int argc, char** argv) {
         if (r.buttons != platform::Buttons::YesNo) return platform::Answer::Ok;
         return g_answerNo ? platform::Answer::No : platform::Answer::Yes;
     });
+    int first = 2;
+    if (argc > first && qstrcmp(argv[first], "answer no") == 0) {
+        g_answerNo = true;
+        ++first;
+    }
     const std::unique_ptr<app::RunningProgram> program = app::startProgram();
     if (!program) ::_exit(0);
+    g_answerNo = false;
     std::printf("started\n");
     std::fflush(stdout);
-    for (int i = 2; i < argc; ++i) {
+    for (int i = first; i < argc; ++i) {
         const QString op = QString::fromLocal8Bit(argv[i]);
         if (op.startsWith(QLatin1String("choose ")) || op.startsWith(QLatin1String("delete "))) {
             platform::screens::show(QStringLiteral("Frm_JGSitei"), 1500, 2441,
@@ -267,7 +311,20 @@ int memberChild(int argc, char** argv) {
             delivery::MailSendWindow w(*delivery::mailSendRow(QStringLiteral("Frm_DtSend")));
             w.findChild<QPushButton*>(QStringLiteral("Cmd_Sousin"))->click();
             g_answerNo = false;
+        } else if (op == QLatin1String("pause")) {
+            std::printf("paused\n");
+            std::fflush(stdout);
+            char line[8];
+            if (!std::fgets(line, sizeof line, stdin)) ::_exit(7);
         } else if (op == QLatin1String("end")) {
+            app::Frm_Command::instance()->Cmd_End->click();
+        } else if (op == QLatin1String("end, cut")) {
+            const QString client = company::clientFilePath(GLB.GLB_AppPath, GLB.GLB_KanriNo);
+            const QString journal = db::undoJournalPath(client);
+            const QByteArray before = testfiles::bytesOf(client);
+            db::setFileStepHook([&] {
+                if (QFileInfo::exists(journal) && testfiles::bytesOf(client) != before) ::_exit(9);
+            });
             app::Frm_Command::instance()->Cmd_End->click();
         }
     }
@@ -570,35 +627,60 @@ class TestStartup : public QObject {
         QVERIFY(!QFile::exists(app.file(QStringLiteral("data/000042.dat"))));
     }
 
-    // "kidou.ini" names client 7 with a stray name while the working file
-    // holds client 42: the panel names the company whose figures it shows,
-    // as its own record has it, at the start and after a refused close.
-    // The code stays the one of "kidou.ini", so the end button's check
-    // still refuses to save 42's data into client 7's file.
-    void officeModeAfterAnInterruptedRunNamesTheWorkingFilesCompany() {
+    // "kidou.ini" (which every member of an office may write) names another
+    // client than the working file holds: the start neither takes the input
+    // for the client "kidou.ini" names nor traps the user in a run whose end
+    // is refused. She is asked whether the input goes into the client the
+    // working file holds (its own record's number), or is kept aside, and
+    // the start goes on with no client chosen; the end works.
+    void officeModeAsksAboutAWorkingFileOfAnotherClient_data() {
+        QTest::addColumn<QByteArray>("kidou");
+        QTest::addColumn<bool>("save");
+        QTest::newRow("a stray name, kept aside") << QByteArray(" 7 x\r\n") << false;
+        QTest::newRow("a stray name, saved into the working file's client")
+            << QByteArray(" 7 x\r\n") << true;
+        QTest::newRow("a negative code, kept aside") << QByteArray(" -5\r\n") << false;
+    }
+    void officeModeAsksAboutAWorkingFileOfAnotherClient() {
+        QFETCH(QByteArray, kidou);
+        QFETCH(bool, save);
         TestAppFolder app;
         app.createCompany(1, 3);
         addCompanyRecord(42, QStringLiteral("ＡＢＣ建設"), 1, 3);
+        QVERIFY(QDir(app.path()).mkdir(QStringLiteral("data")));
         writeSettings(app.path(), {{QStringLiteral("Install/Mode"), 11}});
-        writeFile(app.file(QStringLiteral("kidou.ini")), " 7 x\r\n");
+        writeFile(app.file(QStringLiteral("kidou.ini")), kidou);
+        const QByteArray input = readBytes(app.file(QStringLiteral("Dorvane.dat")));
         platform::MessageRecorder boxes;
+        if (save) boxes.answer(platform::Answer::Yes);
         app::Frm_Main main;
         QVERIFY(main.Form_Load());
-        QCOMPARE(boxes.boxes().size(), size_t(1));
-        QCOMPARE(boxes.boxes()[0].title, QStringLiteral("前回の異常終了を確認"));
-        app::Frm_Command* panel = app::Frm_Command::instance();
-        QCOMPARE(panel->Syamei->text(), QStringLiteral("ＡＢＣ建設"));
-        QCOMPARE(GLB.GLB_JigyoMei, QStringLiteral("ＡＢＣ建設"));
-        QCOMPARE(panel->KsKi_Dsp->text(), QStringLiteral("第3期"));
-        QCOMPARE(GLB.GLB_KanriNo, 7);
-
+        QCOMPARE(boxes.boxes().size(), size_t(2));
+        const platform::MessageRecord& asked = boxes.boxes()[0];
+        QCOMPARE(asked.title, QStringLiteral("前回の異常終了を確認"));
+        QCOMPARE(asked.buttons, platform::Buttons::YesNo);
+        QCOMPARE(asked.defaultButton, 2);
+        for (const QString& part :
+             {QStringLiteral("事業所番号 42"), QStringLiteral("「data/000042.dat」"),
+              QStringLiteral("kidou.ini")})
+            QVERIFY2(asked.text.contains(part), qPrintable(asked.text));
+        QCOMPARE(GLB.GLB_KanriNo, 0);
+        QCOMPARE(app::readKidou(app.path()).code, app::kNormalEndCode);
+        const QStringList kept =
+            QDir(app.file(QStringLiteral("data")))
+                .entryList({QStringLiteral("000042.dat.unsaved-input-*")}, QDir::Files);
+        if (save) {
+            QCOMPARE(readBytes(app.file(QStringLiteral("data/000042.dat"))), input);
+            QVERIFY(kept.isEmpty());
+        } else {
+            QVERIFY(!QFileInfo::exists(app.file(QStringLiteral("data/000042.dat"))));
+            QCOMPARE(kept.size(), 1);
+            QCOMPARE(readBytes(app.file(QStringLiteral("data/") + kept.first())), input);
+        }
         main.show();
         boxes.clear();
-        QVERIFY(!main.close());
-        QCOMPARE(boxes.boxes().size(), size_t(1));
-        QCOMPARE(boxes.boxes()[0].title, QStringLiteral("終了エラー"));
-        QCOMPARE(app::Frm_Command::instance()->Syamei->text(), QStringLiteral("ＡＢＣ建設"));
-        QCOMPARE(readBytes(app.file(QStringLiteral("kidou.ini"))), QByteArray(" 7 x\r\n"));
+        QVERIFY(main.close());
+        QVERIFY(boxes.boxes().empty());
     }
 
     void closingWhileAScreenIsEditedIsRefused() {
@@ -730,20 +812,19 @@ class TestStartup : public QObject {
     // hold that very client and be intact; otherwise nothing is copied.
     void endButtonRefusesToOverwriteAClientWithoutCause_data() {
         QTest::addColumn<QByteArray>("kidou");
-        QTest::addColumn<bool>("damage");
+        QTest::addColumn<QString>("since");  // what became of the working file after the start
         QTest::addColumn<QString>("reason");
         QTest::newRow("another company")
-            << QByteArray(" 7 x\r\n") << false
-            << QStringLiteral("（7）と作業中のデータファイルの事業所番号（1）");
-        QTest::newRow("negative code") << QByteArray(" -5\r\n") << false
-                                       << QStringLiteral("事業所番号（-5）が正しくありません");
+            << QByteArray(" 1 \xE3\x83\x86\r\n") << "another company"
+            << QStringLiteral("（1）と作業中のデータファイルの事業所番号（7）");
         QTest::newRow("damaged working file")
-            << QByteArray("\xEF\xBB\xBF 1 \xE3\x83\x86\r\n") << true << QStringLiteral("破損");
+            << QByteArray("\xEF\xBB\xBF 1 \xE3\x83\x86\r\n") << "damaged" << QStringLiteral("破損");
     }
     void endButtonRefusesToOverwriteAClientWithoutCause() {
         QFETCH(QByteArray, kidou);
-        QFETCH(bool, damage);
+        QFETCH(QString, since);
         QFETCH(QString, reason);
+        const bool damage = since == QLatin1String("damaged");
         TestAppFolder app;
         app.createCompany(1, 1);
         addCompanyRecord(1, QStringLiteral("テスト建設"), 1, 1);
@@ -756,6 +837,11 @@ class TestStartup : public QObject {
         app::Frm_Main main;
         QVERIFY(main.Form_Load());
         main.show();
+        if (since == QLatin1String("another company")) {
+            // Another client's data put in its place behind the program's back.
+            db::Connection c = db::Connection::open(app.file(QStringLiteral("Dorvane.dat")));
+            c.run(QStringLiteral("UPDATE jigyo_mas SET 管理No=7;"));
+        }
         if (damage) {
             // Pages of the working file overwritten behind the program's back.
             QFile f(app.file(QStringLiteral("Dorvane.dat")));
@@ -1970,15 +2056,66 @@ class TestStartup : public QObject {
         // A member who may only read the owner's client puts a working file
         // of her own (a copy of it, changed) under the working file's name,
         // with "kidou.ini" naming the client: no start saves it into the
-        // client, the owner's or an administrator's.
-        const QStringList planted{"suzuki さん", "使うことはできません",
-                                  "事業所を指定せずに起動します"};
+        // client without the word of the owner or an administrator, who is
+        // shown whose it is and why it is not taken as the client's input,
+        // and who here keeps it aside.
+        const QStringList twice{"前回の異常終了を確認", "前回の異常終了を確認"};
+        const QStringList planted{"残しました", "事業所を指定せずに起動します"};
         QTest::newRow("a working file planted by a member who may only read the client")
-            << "planted working file" << false << uint(member::kOwner) << QStringList{"end"}
-            << QStringList{"前回の異常終了を確認"} << planted << "1=";
+            << "planted working file" << false << uint(member::kOwner)
+            << QStringList{"answer no", "end"} << twice << planted << "1=";
         QTest::newRow("a working file planted by a member who may only read the client, root")
-            << "planted working file" << false << 0u << QStringList{"end"}
-            << QStringList{"前回の異常終了を確認"} << planted << "1=";
+            << "planted working file" << false << 0u << QStringList{"answer no", "end"} << twice
+            << planted << "1=";
+        // A colleague's save into the owner's client cut short, then the
+        // client's access changed as an office changes it (made the group's
+        // to read only, a third member named to read only, the colleague out
+        // of the group): her journal is the only whole copy of the client,
+        // her working file her unsaved input. The owner's start puts the
+        // client back and saves the input into it on her word.
+        const QStringList cutAndInput{"保存の中断を確認", "前回の異常終了を確認",
+                                      "前回の異常終了を確認"};
+        const QStringList saved{"保存しました", "事業所を指定せずに起動します"};
+        QTest::newRow("a colleague's save cut, then the client made the group's to read only")
+            << "colleague's save cut, then 0640" << false << uint(member::kOwner)
+            << QStringList{"end"} << cutAndInput << saved << "2=同僚の入力";
+        QTest::newRow("a colleague's save cut, then a third member named to read it only")
+            << "colleague's save cut, then u:60012:r" << false << uint(member::kOwner)
+            << QStringList{"end"} << cutAndInput << saved << "2=同僚の入力";
+        QTest::newRow("a colleague's save cut, then the colleague out of the office's group")
+            << "colleague's save cut, then out of the group" << false << uint(member::kOwner)
+            << QStringList{"end"} << cutAndInput << saved << "2=同僚の入力";
+        // Both kept aside on her word: the client as the cut save left it,
+        // its content before that and the colleague's input each in a file
+        // of the owner's beside it, no wider than the client.
+        QTest::newRow("a colleague's save cut, then read only, both kept aside")
+            << "colleague's save cut, then 0640" << false << uint(member::kOwner)
+            << QStringList{"answer no", "end"}
+            << QStringList{"保存の中断を確認", "保存の中断を確認", "前回の異常終了を確認",
+                           "前回の異常終了を確認"}
+            << QStringList{"残しました", "事業所を指定せずに起動します"} << "";
+        // Her run killed, or ended without saving once the client was made
+        // the group's to read only while she worked: the input stays hers
+        // to go on with, and the owner's start saves it on her word.
+        QTest::newRow("a colleague's input, her run killed, then the client read only")
+            << "colleague's input, client 2 shared, then 0640" << false << uint(member::kOwner)
+            << QStringList{"end"} << twice << saved << "2=同僚の入力";
+        QTest::newRow("a colleague's input, the client read only, her own start goes on with it")
+            << "colleague's input, client 2 shared, then 0640" << false << colleague
+            << QStringList{"end"} << QStringList{"前回の異常終了を確認", "終了エラー"}
+            << QStringList{"保存せずに終了しますか"} << "2=";
+        QTest::newRow("a colleague's input, the client read only while she worked, not saved")
+            << "colleague's input, client 2 shared, read only before her end" << false
+            << uint(member::kOwner) << QStringList{"end"} << twice << saved << "2=同僚の入力";
+        QTest::newRow("a colleague's input, the client read only, her start then the owner's")
+            << "colleague's input, client 2 shared, then 0640, then her start" << false
+            << uint(member::kOwner) << QStringList{"end"} << twice << saved << "2=同僚の入力";
+        // "kidou.ini", which the group may write, names another client than
+        // the owner's own working file holds: the start asks her, and goes
+        // on; the end works.
+        QTest::newRow("kidou.ini names another client than the working file")
+            << "kidou.ini names client 2" << false << uint(member::kOwner) << QStringList{"end"}
+            << twice << saved << "1=";
         // Not hers to delete: refused before the question, the list row
         // and the file whole.
         const QStringList deletionRefused{"事業所「川瀬工務店」", "「data/000002.dat」",
@@ -2133,22 +2270,69 @@ class TestStartup : public QObject {
                                         : 1;
                          }),
                      0);
+        } else if (state == QLatin1String("kidou.ini names client 2")) {
+            setAccess(working, QStringLiteral("0640"));
+            QVERIFY(app::writeKidou(home, 2, QStringLiteral("川瀬工務店")));
         }
+        QProcessEnvironment lookup;  // of the start that follows
+        const QString then = state.section(QStringLiteral(", then "), 1);
+        const auto change = [&](const QString& step) {
+            if (step == QLatin1String("out of the group"))
+                lookup = colleagueOutOfTheGroup(memberHome);
+            else if (step.startsWith(QLatin1String("u:")))
+                setAccess(client(2), QStringLiteral("0660"), step);
+            else if (step.at(0).isDigit())
+                setAccess(client(2), step);
+        };
         if (state.startsWith(QLatin1String("colleague's input"))) {
-            // Her run ends with the client chosen and her input unsaved.
+            // Her run ends with the client chosen and her input unsaved:
+            // killed, or ended without saving once the client was made
+            // read only for her.
+            const bool atEnd = state.endsWith(QLatin1String("read only before her end"));
+            QStringList run{QStringLiteral("choose 2"), QStringLiteral("change")};
+            if (atEnd) run << QStringLiteral("pause") << QStringLiteral("end");
+            const MemberStart hers =
+                startAsMember(member::kColleague, home, memberHome, run, {},
+                              [&] { setAccess(client(2), QStringLiteral("0640")); });
+            QVERIFY(hers.started);
+            if (atEnd)
+                QVERIFY2(hers.titles.contains(QStringLiteral("終了エラー")),
+                         qPrintable(hers.titles.join(QLatin1Char(' '))));
+            QCOMPARE(app::readKidou(home).code, 2);
+        }
+        if (state.startsWith(QLatin1String("colleague's save cut"))) {
             QVERIFY(startAsMember(member::kColleague, home, memberHome,
-                                  {QStringLiteral("choose 2"), QStringLiteral("change")})
+                                  {QStringLiteral("choose 2"), QStringLiteral("change"),
+                                   QStringLiteral("end, cut")})
                         .started);
+            QCOMPARE(app::readKidou(home).code, 2);
+            QVERIFY(QFileInfo::exists(db::undoJournalPath(client(2))));
+        }
+        if (!then.isEmpty()) change(then.section(QStringLiteral(", then "), 0, 0));
+        if (then.endsWith(QLatin1String("then her start"))) {
+            // She goes on with her input, may not save it, and ends keeping it.
+            const MemberStart hers =
+                startAsMember(member::kColleague, home, memberHome, {QStringLiteral("end")});
+            QCOMPARE(hers.titles, (QStringList{QStringLiteral("前回の異常終了を確認"),
+                                               QStringLiteral("終了エラー")}));
             QCOMPARE(app::readKidou(home).code, 2);
         }
         const QString accessBefore[] = {member::accessOf(client(1)), member::accessOf(client(2))};
         const QByteArray workingBefore = readBytes(working);
 
         if (ownerFirst) QVERIFY(startAsMember(member::kOwner, home, memberHome).started);
-        const MemberStart start = startAsMember(who, home, memberHome, ops);
+        const MemberStart start = startAsMember(who, home, memberHome, ops, lookup);
         QCOMPARE(start.titles, titles);
         for (const QString& part : said)
             QVERIFY2(start.lastText.contains(part), qPrintable(start.lastText));
+        // No box says a client holds its last save while a save of it was
+        // cut short and not put back.
+        if (state.startsWith(QLatin1String("colleague's save cut")) &&
+            ops.startsWith(QStringLiteral("answer no"))) {
+            for (const QString& text : start.texts)
+                QVERIFY2(!text.contains(QStringLiteral("最後に保存したデータが残っています")),
+                         qPrintable(text));
+        }
         const bool refused = titles.contains(QStringLiteral("起動エラー")) ||
                              titles.contains(QStringLiteral("設定エラー")) ||
                              titles.contains(QStringLiteral("複数起動エラー"));
@@ -2163,10 +2347,33 @@ class TestStartup : public QObject {
             const int code = holds.section(QLatin1Char('='), 0, 0).toInt();
             QCOMPARE(representativeOf(client(code)), holds.section(QLatin1Char('='), 1));
         }
-        // Nothing of a write in place is left over.
+        // Nothing of a write in place is left over; what was kept aside
+        // lies beside its client, no wider than the client.
         QCOMPARE(QDir(home + QStringLiteral("/data"))
                      .entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden),
                  QStringList());
+        for (const QString& kept :
+             QDir(home + QStringLiteral("/data")).entryList({QStringLiteral("*-*")}, QDir::Files)) {
+            // (An administrator's copy is hers, the owner named with her
+            // rights.)
+            const int code = kept.left(6).toInt();
+            const auto shared = [](const QString& access) {
+                return access.split(QLatin1Char('\n'))
+                    .filter(QRegularExpression(QStringLiteral("^(group|other)::")));
+            };
+            QCOMPARE(shared(member::accessOf(home + QStringLiteral("/data/") + kept)),
+                     shared(member::accessOf(client(code))));
+            if (who != 0)
+                QCOMPARE(member::accessOf(home + QStringLiteral("/data/") + kept),
+                         member::accessOf(client(code)));
+        }
+        if (ops.startsWith(QStringLiteral("answer no")) &&
+            state.startsWith(QLatin1String("colleague's save cut"))) {
+            QCOMPARE(QDir(home + QStringLiteral("/data"))
+                         .entryList({QStringLiteral("000002.dat.*")}, QDir::Files)
+                         .size(),
+                     2);
+        }
     }
 
     void kidouIsCp932WithCrLf() {

@@ -482,76 +482,131 @@ class TestPlatform : public QObject {
         }
     }
 
-    // A journal is written back only onto the very file it was taken from,
-    // and only where no one could have written it who may not write that
-    // file. A colleague's write in
-    // place over a file of the office's owner, cut short once the new bytes
-    // are in it, is put back by the owner's next start without waiting for
-    // the colleague, also where the file gives the owner alone nothing but
-    // the owner's entry. A journal that a member who may not write the file
-    // put beside it (her own journal of another client renamed, or one made
-    // by hand naming the file as it stands, or one she wrote into a file of
-    // the owner's or an administrator's that the group may write and gave
-    // the journal's name), and the journal of a file deleted and made anew
-    // since, change nothing, for the owner or an administrator, and are
-    // removed. A member the computer's user database does not know is
-    // taken as one of the office's.
+    // A journal is written back by itself only onto the very file it was
+    // taken from, and only where no one could have written it who may not
+    // write that file. A colleague's write in place over a file of the
+    // office's owner, cut short once the new bytes are in it, is put back by
+    // the owner's next start without waiting for the colleague, also where
+    // the file gives the owner alone nothing but the owner's entry. Any
+    // other whole journal is held: never applied, never removed, the file
+    // as it was found, until one who may write the file says what becomes
+    // of it (put back, or kept aside as a copy of her own no wider than the
+    // file). So are a journal that a member who may not write the file put
+    // beside it (her own journal of another client renamed, or one made by
+    // hand naming the file as it stands, or one she wrote into a file of the
+    // owner's or an administrator's that the group may write and gave the
+    // journal's name), the journal of a file deleted and made anew since,
+    // and a colleague's genuine journal judged after the file's access
+    // changed, after a second name was made for it, after its file's number
+    // changed, or set aside by an earlier edition. A member the computer's
+    // user database does not know is taken as one of the office's.
     void aJournalIsWrittenBackOnlyOntoItsOwnFile_data() {
         QTest::addColumn<QString>("place");     // the file's access
         QTest::addColumn<QString>("journal");   // how its journal came about
         QTest::addColumn<uint>("writer");       // whose journal it is
+        QTest::addColumn<QString>("since");     // what changed after the run
         QTest::addColumn<uint>("settler");      // whose start settles it
+        QTest::addColumn<QString>("word");      // "" put back by itself; else held, then
+                                                // the settler's word: "back" or "aside"
         QTest::addColumn<QString>("expected");  // the file's bytes then
         const uint colleague = member::kColleague;
         const uint third = member::kThird;
         const uint owner = member::kOwner;
         const uint unknown = member::kUnknown;
         const QString named = QStringLiteral("0600 60010:60020 u:60011:rw");
+        const QString group = QStringLiteral("0660 60010:60020");
         QTest::newRow("a private client whose list names the colleague")
-            << named << "cut" << colleague << owner << "old";
-        QTest::newRow("a client of the office's group") << "0660 60010:60020"
-                                                        << "cut" << colleague << owner << "old";
+            << named << "cut" << colleague << "" << owner << ""
+            << "old";
+        QTest::newRow("a client of the office's group")
+            << group << "cut" << colleague << "" << owner << ""
+            << "old";
         QTest::newRow("another client's journal, by one who may only read it")
             << "0640 60010:60020"
-            << "lent" << third << owner << "old";
+            << "lent" << third << "" << owner << "aside"
+            << "old";
         QTest::newRow("another client's journal, by one who may only read it, root")
             << "0640 60010:60020"
-            << "lent" << third << 0u << "old";
+            << "lent" << third << "" << 0u << "aside"
+            << "old";
         QTest::newRow("another client's journal, by one who may not read it")
             << "0600 60010:60020"
-            << "lent" << third << owner << "old";
+            << "lent" << third << "" << owner << "aside"
+            << "old";
         QTest::newRow("a journal made by hand, by one who may only read it")
             << "0640 60010:60020"
-            << "forged" << third << owner << "old";
+            << "forged" << third << "" << owner << "aside"
+            << "old";
         QTest::newRow("a journal made by hand, by one who may not read it, root")
             << "0600 60010:60020"
-            << "forged" << third << 0u << "old";
+            << "forged" << third << "" << 0u << "aside"
+            << "old";
         QTest::newRow("a cut write of a file deleted and made anew since")
-            << named << "cut, made anew" << colleague << owner << "anew";
+            << named << "cut" << colleague << "made anew" << owner << "aside"
+            << "anew";
         QTest::newRow("a cut write of a file deleted and made anew since, root")
-            << named << "cut, made anew" << colleague << 0u << "anew";
+            << named << "cut" << colleague << "made anew" << 0u << "aside"
+            << "anew";
         // A member who may only read the file writes a journal of it into a
         // file of the owner's that the group may write, and gives it the
         // journal's name, or a second name, or uses an administrator's.
         QTest::newRow("a journal in the owner's file, renamed into place")
             << "0640 60010:60020"
-            << "carried in 60010" << third << owner << "old";
+            << "carried in 60010" << third << "" << owner << "aside"
+            << "old";
         QTest::newRow("a journal in the owner's file, linked into place")
             << "0640 60010:60020"
-            << "linked from 60010" << third << owner << "old";
+            << "linked from 60010" << third << "" << owner << "aside"
+            << "old";
         QTest::newRow("a journal in an administrator's file, renamed into place, root")
             << "0600 60010:60020"
-            << "carried in 0" << third << 0u << "old";
+            << "carried in 0" << third << "" << 0u << "aside"
+            << "old";
         // An office whose members' accounts live on their own computers.
         QTest::newRow("a cut write by a member this computer does not know")
-            << "0660 60010:60020"
-            << "cut" << unknown << owner << "old";
+            << group << "cut" << unknown << "" << owner << ""
+            << "old";
+        // The colleague's genuine journal, and the file changed after her
+        // run in ways an office changes its files every day: it is the only
+        // whole copy of the file, and the owner's word puts it back.
+        QTest::newRow("a cut write, the client then made the group's to read only")
+            << group << "cut" << colleague << "0640" << owner << "back"
+            << "old";
+        QTest::newRow("a cut write, then a third member named to read it only")
+            << group << "cut" << colleague << "u:60012:r" << owner << "back"
+            << "old";
+        QTest::newRow("a cut write, then the writer's entry taken off the list")
+            << named << "cut" << colleague << "x u:60011" << owner << "back"
+            << "old";
+        QTest::newRow("a cut write, then the folder kept as a snapshot of links")
+            << group << "cut" << colleague << "snapshot" << owner << "back"
+            << "old";
+        QTest::newRow("a cut write, then its file numbered anew by the disk, root")
+            << group << "cut" << colleague << "renumbered" << 0u << "back"
+            << "old";
+        QTest::newRow("a cut write, then the client made private and the journal kept aside")
+            << group << "cut" << colleague << "0600" << owner << "aside"
+            << "new";
+        // An earlier edition set such journals aside and left the file cut
+        // short: one its writer may write goes back by itself, where the file
+        // was not written since; otherwise it is held.
+        QTest::newRow("set aside by an earlier edition")
+            << group << "cut" << colleague << "set aside" << owner << ""
+            << "old";
+        QTest::newRow("set aside by an earlier edition, the client made private since")
+            << group << "cut" << colleague << "set aside, 0600" << owner << "back"
+            << "old";
+        QTest::newRow("set aside by an earlier edition, the file saved again since")
+            << group << "cut" << colleague << "set aside, saved" << owner << "aside"
+            << "saved";
     }
     void aJournalIsWrittenBackOnlyOntoItsOwnFile() {
         QFETCH(QString, place);
         QFETCH(QString, journal);
         QFETCH(uint, writer);
+        QFETCH(QString, since);
         QFETCH(uint, settler);
+        QFETCH(QString, word);
         QFETCH(QString, expected);
         if (!member::possible()) QSKIP(member::whyNot());
         if (!member::known()) QSKIP("the office's members are not in this test's user database");
@@ -567,7 +622,7 @@ class TestPlatform : public QObject {
         writeTo(from, "new");
         setAccess(from, QStringLiteral("0660 60010:60020"));
         const QString undo = db::undoJournalPath(target);
-        if (journal.startsWith(QLatin1String("cut"))) {
+        if (journal == QLatin1String("cut")) {
             // The writer's run ends at the first step that finds the new
             // bytes in the file beside its journal.
             QCOMPARE(member::runAs(writer, member::kOffice,
@@ -631,25 +686,110 @@ class TestPlatform : public QObject {
                      0);
         }
         QVERIFY(QFileInfo::exists(undo));
-        if (journal.endsWith(QLatin1String("made anew"))) {
-            QVERIFY(QFile::remove(target));
-            writeTo(target, "anew");
-            setAccess(target, QStringLiteral("0664 60010:60020"));
+        // What the journal holds of the file, as the file was.
+        const QByteArray kept = readFrom(undo).mid(48).chopped(8);
+        QString found = undo;  // the journal as the settler finds it
+        for (const QString& step : since.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
+            if (step == QLatin1String("made anew")) {
+                QVERIFY(QFile::remove(target));
+                writeTo(target, "anew");
+                setAccess(target, QStringLiteral("0664 60010:60020"));
+            } else if (step.at(0).isDigit()) {
+                setAccess(target, step);
+            } else if (step.startsWith(QLatin1String("u:"))) {
+                setAccess(target, step);
+            } else if (step.startsWith(QLatin1String("x "))) {
+                QCOMPARE(QProcess::execute(QStringLiteral("setfacl"),
+                                           {QStringLiteral("-x"), step.mid(2), target}),
+                         0);
+            } else if (step == QLatin1String("snapshot")) {
+                // "cp -al": a second name for every file of the folder.
+                const QString snapshot = dir.filePath(QStringLiteral("snapshot"));
+                QVERIFY(QDir().mkdir(snapshot));
+                QCOMPARE(::link(QFile::encodeName(undo).constData(),
+                                QFile::encodeName(snapshot + QStringLiteral("/.000001.dat.undo"))
+                                    .constData()),
+                         0);
+            } else if (step == QLatin1String("renumbered")) {
+                // The number it records is no longer the file's (a disk that
+                // numbers its files anew at each mount), as its writer left it.
+                QFile f(undo);
+                QVERIFY(f.open(QIODevice::ReadWrite));
+                QByteArray head = f.read(48);
+                head[24] = char(head[24] ^ 0x5a);
+                QVERIFY(f.seek(0) && f.write(head) == 48);
+            } else if (step == QLatin1String("set aside")) {
+                found = undo + QStringLiteral(".0123456789ab.aside");
+                QVERIFY(QFile::rename(undo, found));
+            } else if (step == QLatin1String("saved")) {
+                // Saved again in place since (through the torn file).
+                QTest::qWait(20);  // a later modification time than the set-aside
+                QFile f(target);
+                QVERIFY(f.open(QIODevice::ReadWrite | QIODevice::Truncate) &&
+                        f.write("saved") == 5);
+            }
         }
+        const QByteArray before = readFrom(target);
         const QString was = accessOf(target);
-        const auto settle = [&] { return db::settleInterruptedWrite(target) ? 0 : 1; };
-        QCOMPARE(settler == 0 ? settle() : member::runAs(settler, member::kOffice, settle), 0);
+        const auto settle = [&] {
+            db::settleInterruptedWrites(dir.path());
+            return QFileInfo::exists(found) ? 1 : 0;
+        };
+        const bool held = !word.isEmpty();
+        QCOMPARE(settler == 0 ? settle() : member::runAs(settler, member::kOffice, settle),
+                 held ? 1 : 0);
+        if (held) {
+            // Held: the file as it was found, the journal as it was, and the
+            // settler, who may write the file, told of it to decide.
+            QCOMPARE(readFrom(target), before);
+            QCOMPARE(readFrom(found).mid(48).chopped(8), kept);
+            const auto decide = [&] {
+                const std::vector<db::HeldLeftover> listed = db::heldJournals(dir.path());
+                if (listed.size() != 1 || listed[0].path != found || !listed[0].decides ||
+                    listed[0].why.isEmpty() || listed[0].target != target)
+                    return 3;
+                db::FileError error;
+                QString keptAs;
+                const bool done =
+                    word == QLatin1String("back")
+                        ? db::putBackJournal(listed[0], &error)
+                        : db::keepAside(listed[0], QLatin1String(db::kKeptBeforeCutSave), &keptAs,
+                                        &error);
+                if (!done) return 4;
+                if (word == QLatin1String("aside") &&
+                    (readFrom(keptAs) != kept ||
+                     !QFileInfo(keptAs).fileName().startsWith(
+                         QStringLiteral("000001.dat.before-cut-save-"))))
+                    return 5;
+                return 0;
+            };
+            QCOMPARE(settler == 0 ? decide() : member::runAs(settler, member::kOffice, decide), 0);
+            if (word == QLatin1String("aside")) {
+                // Kept as the settler's own copy, open to no one the file is
+                // not open to.
+                const QStringList keptFiles =
+                    QDir(dir.path())
+                        .entryList({QStringLiteral("000001.dat.before-cut-save-*")}, QDir::Files);
+                QCOMPARE(keptFiles.size(), 1);
+                const QString keptPath = dir.filePath(keptFiles.first());
+                // (Everyone else gets nothing in an office's folder.)
+                static const QRegularExpression others(QStringLiteral("other::...$"));
+                if (settler == member::kOwner)
+                    QCOMPARE(accessOf(keptPath),
+                             accessOf(target).replace(others, QStringLiteral("other::---")));
+                const struct stat ks = statOf(keptPath);
+                QVERIFY(!(ks.st_mode & S_IRWXO));
+            }
+        }
         QCOMPARE(readFrom(target), expected.toUtf8());
-        QVERIFY(!QFileInfo::exists(undo));
-        // Nothing of it is kept: kept, it would hold the file's bytes open
-        // to whoever the file let read them then.
+        QVERIFY(!QFileInfo::exists(found));
         QCOMPARE(
             QDir(dir.path()).entryList({QStringLiteral(".*.undo*")}, QDir::Files | QDir::Hidden),
             QStringList());
         QCOMPARE(accessOf(target), was);
         // Gone, it is never taken up again: the writer's own start leaves
         // the file as it is.
-        QCOMPARE(member::runAs(writer, member::kOffice, settle), 0);
+        QCOMPARE(member::runAs(writer, member::kOffice, [&] { return settle(); }), 0);
         QCOMPARE(readFrom(target), expected.toUtf8());
     }
 

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// What a start does with the journals of saves cut short that were not put
+// back by themselves (see db::HeldLeftover): one who may write a file is
+// shown each journal of it, whose run it was and when, and why it was not
+// put back, and says whether the file goes back to it or the journal is
+// kept aside; anyone else is told which files wait for whose word.
+namespace company {
+
+// For the application folder and the client folder of `appPath`, after
+// their journals were settled (removeLeftoverTemporaries).
+void askAboutHeldLeftovers(const QString& appPath);
+
+}  // namespace company
