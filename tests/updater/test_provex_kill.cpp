@@ -12,6 +12,7 @@
 // supervisor it wrote over) back; so it does for a user who is not an
 // administrator, whose package put a read-only program in place of hers.
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -60,12 +61,21 @@ int childMain(int argc, char** argv) {
 
 // --- the driver -------------------------------------------------------------
 
-// The child as `user` (0: as this test runs), at home in `folder`.
-killtest::ChildResult runChild(const QString& folder, const QString& op, int killAt,
-                               uid_t user = 0) {
+// The child as `user` (0: as this test runs) of the group `group`, at home
+// in `folder`; a user of a group of her own makes her files the group's
+// too (umask 002).
+killtest::ChildResult runChild(const QString& folder, const QString& op, int killAt, uid_t user = 0,
+                               gid_t group = member::kOffice) {
     return killtest::runChild({folder, op, QString::number(killAt)}, [&](QProcess& p) {
         if (user == 0) return;
-        member::startAs(p, user, member::kOffice);
+        if (group == member::kOffice) {
+            member::startAs(p, user, group);
+        } else {
+            p.setChildProcessModifier([user, group] {
+                ::umask(002);
+                member::become(user, group);
+            });
+        }
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), folder);
         env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
@@ -96,7 +106,8 @@ class TestProvexKill : public QObject {
 
     // The files after a kill (or a whole run), then after a normal start
     // (of `user`'s).
-    void check(const QString& folder, const QString& when, uid_t user = 0) {
+    void check(const QString& folder, const QString& when, uid_t user = 0,
+               gid_t group = member::kOffice) {
         const QByteArray program = readFile(folder + QStringLiteral("/dorvane"));
         const QByteArray stamp = readFile(folder + QStringLiteral("/rev_prog.ini"));
         QVERIFY2(program == kOldProgram || program == kNewProgram,
@@ -106,7 +117,8 @@ class TestProvexKill : public QObject {
         else
             QVERIFY2(stamp == kOldStamp || stamp == kNewStamp, qPrintable(when));
 
-        const killtest::ChildResult start = runChild(folder, QStringLiteral("start"), 0, user);
+        const killtest::ChildResult start =
+            runChild(folder, QStringLiteral("start"), 0, user, group);
         QVERIFY(!start.killed);
         QVERIFY2(leftovers(folder).isEmpty(),
                  qPrintable(when + QLatin1Char(' ') + leftovers(folder).join(QLatin1Char(','))));
@@ -124,7 +136,7 @@ class TestProvexKill : public QObject {
     // server folder `remote` by `user` (0: as this test runs), whose folder
     // it is; the updater dies as soon as the package runs.
     killtest::ChildResult killWhenThePackageRuns(const QString& folder, const QString& remote,
-                                                 uid_t user = 0) {
+                                                 uid_t user = 0, gid_t group = member::kOffice) {
         copyFolder(master_, folder);
         testsettings::write(
             folder + QStringLiteral("/provex.ini"),
@@ -134,7 +146,14 @@ class TestProvexKill : public QObject {
                               {QStringLiteral("-R"), QString::number(user), folder});
             QFile::setPermissions(folder, QFileDevice::Permissions(0x7700));
         }
-        return runChild(folder, QStringLiteral("running"), 0, user);
+        if (group != member::kOffice) {
+            // Installed under her umask 002: the program hers and her group's.
+            QProcess::execute(QStringLiteral("chgrp"),
+                              {QStringLiteral("-R"), QString::number(group), folder});
+            QProcess::execute(QStringLiteral("chmod"),
+                              {QStringLiteral("0775"), folder + QStringLiteral("/dorvane")});
+        }
+        return runChild(folder, QStringLiteral("running"), 0, user, group);
     }
 
   private slots:
@@ -192,25 +211,33 @@ class TestProvexKill : public QObject {
     void killWhileThePackageRuns_data() {
         QTest::addColumn<QString>("remote");
         QTest::addColumn<uint>("user");
+        QTest::addColumn<uint>("group");       // hers
         QTest::addColumn<QByteArray>("left");  // the program when the kill came
         QTest::newRow("an administrator's update")
-            << QStringLiteral("provex_kill_running") << 0u << kOldProgram;
+            << QStringLiteral("provex_kill_running") << 0u << uint(member::kOffice) << kOldProgram;
         QTest::newRow("a user's update, a read-only program put in place")
-            << QStringLiteral("provex_kill_readonly") << uint(member::kOwner) << kNewProgram;
+            << QStringLiteral("provex_kill_readonly") << uint(member::kOwner)
+            << uint(member::kOffice) << kNewProgram;
+        // A group whose one member is she (many systems give every user
+        // one) is no stranger to her program.
+        QTest::newRow("a user's update, her own group, a read-only program put in place")
+            << QStringLiteral("provex_kill_readonly") << uint(member::kOutsider)
+            << uint(member::kOutside) << kNewProgram;
     }
     void killWhileThePackageRuns() {
         QFETCH(QString, remote);
         QFETCH(uint, user);
+        QFETCH(uint, group);
         QFETCH(QByteArray, left);
         if (user != 0 && !member::possible()) QSKIP(member::whyNot());
         // Her folder is hers alone, in a place she may reach.
         if (user != 0)
             QVERIFY(QFile::setPermissions(root_.path(), QFileDevice::Permissions(0x7711)));
-        const QString folder = root_.filePath(remote);
-        QVERIFY(killWhenThePackageRuns(folder, remote, user).killed);
+        const QString folder = root_.filePath(remote + QString::number(group));
+        QVERIFY(killWhenThePackageRuns(folder, remote, user, group).killed);
         QCOMPARE(stagingLeft(folder).size(), 1);
         QCOMPARE(readFile(folder + QStringLiteral("/dorvane")), left);
-        check(folder, QStringLiteral("killed while the package ran"), user);
+        check(folder, QStringLiteral("killed while the package ran"), user, group);
         QCOMPARE(readFile(folder + QStringLiteral("/dorvane")), kOldProgram);
         // The package died with its caller, and what it started with the
         // next start.
