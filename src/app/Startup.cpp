@@ -19,6 +19,7 @@
 #include <QTranslator>
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
 #include "app/Frm_Command.h"
 #include "app/Frm_Main.h"
@@ -152,50 +153,16 @@ QString lockFileProblem(const QLockFile& lock) {
     return QString();
 }
 
-// Whether a running program holds the lock file `path`. Every copy holds
-// the system's lock on the file while it runs, and the system lets it go
-// the moment the copy ends, however it ends: killed, its process left as a
-// zombie, its number taken by another program, run by another member of
-// the office (whose process and lock file this user may not touch). True
-// when it cannot be told.
-bool lockHeld(const QString& path) {
-    // Without waiting, should a pipe have taken its place since it was
-    // looked at.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return true;
-    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-    ::close(fd);
-    return held;
-}
-
-// Takes over the lock file `path` of a run on this computer that has died:
-// nobody holds it any more. False where that cannot be told (a lock file
-// that cannot be read, one of another computer) or a running copy holds it.
-bool takeOverDeadLock(QLockFile& lock, const QString& path) {
-    qint64 pid = 0;
-    QString host;
-    QString appName;
-    if (!lock.getLockInfo(&pid, &host, &appName)) return false;
-    if (!host.isEmpty() && host != QSysInfo::machineHostName()) return false;
-    // One start at a time removes it: the one whose copy of Qt's own guard
-    // it gets (a copy started at the same moment takes the lock after it).
-    QLockFile removing(path + QStringLiteral(".rmlock"));
-    if (!removing.tryLock(0) || lockHeld(path)) return false;
-    // Only the folder's write permission is needed: the file may be
-    // another member's.
-    QFile::remove(path);
-    return lock.tryLock(0);
-}
-
 // The process on this computer that holds the system's lock on the file
-// `path`, as the system lists it (0 when none does, or the holder runs on
-// another computer): what the lock file says of its maker any member of
-// the office may have written.
-qint64 lockHolder(const QString& path) {
+// `path`, as the system lists it: its number, 0 where the list hides it
+// (another's namespace), none where none of its holders runs here (or
+// the list cannot be read). What the lock file says of its maker any
+// member of the office may have written.
+std::optional<qint64> lockHolder(const QString& path) {
     struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return 0;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
     QFile locks(QStringLiteral("/proc/locks"));
-    if (!locks.open(QIODevice::ReadOnly)) return 0;
+    if (!locks.open(QIODevice::ReadOnly)) return std::nullopt;
     // "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF"; a waiter's line has
     // "->" after the number.
     const QByteArray file = QStringLiteral("%1:%2:%3")
@@ -208,14 +175,63 @@ qint64 lockHolder(const QString& path) {
         if (fields.size() > 5 && fields[1] == "FLOCK" && fields[5] == file)
             return fields[4].toLongLong();
     }
-    return 0;
+    return std::nullopt;
+}
+
+// Whether a running program holds the lock file `path`. Every copy holds
+// the system's lock on the file while it runs, and the system lets it go
+// the moment the copy ends, however it ends: killed, its process left as a
+// zombie, its number taken by another program, run by another member of
+// the office (whose process and lock file this user may not touch). The
+// system's list names this computer's holders, the file itself, where this
+// user may open it, any computer's. `unknown` where it cannot be told (a
+// file this user may not read, a disk that keeps no such locks).
+bool lockHeld(const QString& path, bool unknown) {
+    if (lockHolder(path)) return true;
+    // Without waiting, should a pipe have taken its place since it was
+    // looked at.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return unknown;
+    int r;
+    do {
+        r = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (r != 0 && errno == EINTR);
+    const bool taken = r != 0 && errno == EWOULDBLOCK;
+    const bool told = r == 0 || taken;
+    ::close(fd);
+    return told ? taken : unknown;
+}
+
+// Removes the lock file `path` that no running program holds and takes the
+// lock `lock` in its place; `unknown` says whether a lock file is held
+// where that cannot be told. One start at a time removes it: the one whose
+// copy of Qt's own guard it gets (a copy started at the same moment takes
+// the lock after it, and is not removed by it). Only the folder's write
+// permission is needed: the file may be another member's.
+bool replaceUnheldLock(QLockFile& lock, const QString& path, bool unknown) {
+    QLockFile removing(path + QStringLiteral(".rmlock"));
+    if (!removing.tryLock(0) || lockHeld(path, unknown)) return false;
+    QFile::remove(path);
+    return lock.tryLock(0);
+}
+
+// Takes over the lock file `path` of a run on this computer that has died:
+// nobody holds it any more. False where that cannot be told (a lock file
+// that cannot be read, one of another computer) or a running copy holds it.
+bool takeOverDeadLock(QLockFile& lock, const QString& path) {
+    qint64 pid = 0;
+    QString host;
+    QString appName;
+    if (!lock.getLockInfo(&pid, &host, &appName)) return false;
+    if (!host.isEmpty() && host != QSysInfo::machineHostName()) return false;
+    return replaceUnheldLock(lock, path, true);
 }
 
 // Whose run holds the lock `lock` (of the file `path`) and who may end it,
 // for the box that refuses a second start: "" where it cannot be told.
 QString lockHolderText(const QLockFile& lock, const QString& path) {
     QString where;
-    qint64 pid = lockHolder(path);
+    qint64 pid = lockHolder(path).value_or(0);
     struct stat st;
     if (pid <= 0 ||
         ::stat(QFile::encodeName(QStringLiteral("/proc/%1").arg(pid)).constData(), &st) != 0) {
@@ -296,14 +312,20 @@ std::unique_ptr<QLockFile> acquireInstanceLock(const QString& appPath) {
                     QStringLiteral("起動エラー"));
         return nullptr;
     }
-    const QString problem = lockFileProblem(*lock);
-    if (problem.isEmpty()) {
+    const auto running = [&] {
         refuseStart(QStringLiteral(
                         "すでに「ドルヴァン」が起動されています。複数起動することはできません。") +
                         lockHolderText(*lock, path),
                     QStringLiteral("複数起動エラー"));
         return nullptr;
-    }
+    };
+    // The system's lock decides: what the file says (another computer, a
+    // process that has ended, another program) any member of the office
+    // may have written into it while a run holds it, and matters only
+    // where no process does.
+    if (lockHeld(path, false)) return running();
+    const QString problem = lockFileProblem(*lock);
+    if (problem.isEmpty()) return running();
     platform::beep();
     const platform::Answer a = platform::msgBox(
         problem + QStringLiteral("\r\r「ドルヴァン」が起動中でなければ、このロックファイル"
@@ -311,9 +333,10 @@ std::unique_ptr<QLockFile> acquireInstanceLock(const QString& appPath) {
                                  "ロックファイルを削除して起動しますか？"),
         platform::Buttons::YesNo, platform::Icon::Exclamation, QStringLiteral("起動確認"), 2);
     if (a != platform::Answer::Yes) return nullptr;
-    // The forced removal still fails while a live program holds the file.
-    if (!lock->removeStaleLockFile()) QFile::remove(path);
-    if (lock->tryLock(0)) return held();
+    // The user's word removes a lock file no process holds, never one that
+    // a run has taken since the box came up.
+    if (replaceUnheldLock(*lock, path, false)) return held();
+    if (lockHeld(path, false)) return running();
     refuseStart(QStringLiteral("ロックファイル「%1」を削除できないため、起動できません。")
                     .arg(QLatin1String(kLockFileName)),
                 QStringLiteral("起動エラー"));

@@ -179,12 +179,13 @@ Outcome blamingSupervisor(const Outcome& failed, const QString& name) {
 // can end it when this process was killed while it ran. The note is its
 // maker's alone to write from the moment it is made, whatever the umask:
 // a later start ends the processes it names only where no one else could
-// have written it.
+// have written it, and only in the boot it names (after a restart the same
+// numbers are anyone's).
 void noteGroup(const QString& workDir, qint64 pid) {
     if (pid <= 0) return;
-    db::writePrivateFileAtomically(workDir + QLatin1Char('/') + QLatin1String(kPackageGroupName),
-                                   QByteArray::number(pid) + ' ' + processStartTime(pid) + '\n',
-                                   nullptr);
+    db::writePrivateFileAtomically(
+        workDir + QLatin1Char('/') + QLatin1String(kPackageGroupName),
+        QByteArray::number(pid) + ' ' + processStartTime(pid) + ' ' + bootId() + '\n', nullptr);
 }
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include <QThread>
 #include <cerrno>
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include "platform/FileOps.h"
@@ -68,6 +69,11 @@ QList<QByteArray> statFields(qint64 pid) {
 QByteArray processStartTime(qint64 pid) {
     const QList<QByteArray> fields = statFields(pid);
     return fields.size() > 19 ? fields[19] : QByteArray();
+}
+
+QByteArray bootId() {
+    QFile id(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+    return id.open(QIODevice::ReadOnly) ? id.read(64).trimmed() : QByteArray();
 }
 
 namespace {
@@ -126,13 +132,21 @@ QString unopened(int err, const QString& path, const QString& target) {
 // its caller's death signal and is ending everything beneath it; it is
 // told so again and waited for, so that nothing of the package writes
 // once the kept files are put back. What stayed in its group goes after it
-// (what was left when the supervisor itself was killed outright). A
-// process is ended only where no one but its owner (or an administrator)
-// could have written the note: the note of a member's run is hers alone,
-// and one put in a folder of that name that anyone else could have
-// written (a colleague's file renamed or linked there) ends nothing, at
-// anyone's start. Returns why the note was not used ("" when it was, or
-// named no process of the run).
+// (what was left when the supervisor itself was killed outright).
+// A note names processes of the boot it was written in only: the system
+// counts process ids and start times anew at each boot, and after a
+// restart the noted group's number may be anyone's (an administrator's
+// update cut by a power cut, and at the next start a member's process sat
+// in a group of that number). A note that does not say its boot (an
+// earlier edition's) cannot tell, and ends nothing: kept files are put
+// back all the same. Of this boot's processes, only those of the note's
+// writer that began with the run or after it are ended: the note is its
+// maker's alone from the moment it is made, and her run's processes are
+// hers. And a note is used only where no one but its writer (or an
+// administrator) could have written it: one put in a folder of that name
+// that anyone else could have written (a colleague's file renamed or
+// linked there) ends nothing, at anyone's start. Returns why the note was
+// not used ("" when it was, or named no process of the run).
 QString endAbandonedPackage(const QString& stagingPath) {
     const QString notePath = stagingPath + QLatin1Char('/') + QLatin1String(kPackageGroupName);
     const db::OpenLeftover note(notePath);
@@ -148,43 +162,51 @@ QString endAbandonedPackage(const QString& stagingPath) {
     bool ok = false;
     const qint64 pid = parts.value(0).toLongLong(&ok);
     if (!ok || pid <= 1) return {};
+    const QByteArray noted = parts.value(1);
+    const qulonglong runStarted = noted.toULongLong(&ok);
+    const QByteArray boot = bootId();
+    if (!ok || boot.isEmpty() || parts.value(2) != boot) return {};
     const QByteArray started = processStartTime(pid);
-    if (!started.isEmpty() && started != parts.value(1)) return {};
+    if (!started.isEmpty() && started != noted) return {};
+    struct stat noteStat {};
+    const uid_t writer = ::fstat(note.fd, &noteStat) == 0 ? noteStat.st_uid : uid_t(-1);
     const uid_t leader = started.isEmpty() ? uid_t(-1) : ownerOfProcess(pid);
     if (leader != uid_t(-1)) {
         const QString refused = db::leftoverRefusalFor(note.fd, notePath, leader);
         if (!refused.isEmpty()) return refused;
-        ::kill(pid_t(pid), SIGHUP);
-        // A ceiling for a machine as busy as it gets; the supervisor ends
-        // its run at once.
-        const QDeadlineTimer ceiling(60000);
-        while (stillRuns(pid, started) && !ceiling.hasExpired()) QThread::msleep(10);
+        if (leader == writer) {
+            ::kill(pid_t(pid), SIGHUP);
+            // A ceiling for a machine as busy as it gets; the supervisor
+            // ends its run at once.
+            const QDeadlineTimer ceiling(60000);
+            while (stillRuns(pid, started) && !ceiling.hasExpired()) QThread::msleep(10);
+        }
     }
-    // The group at once where the note is this user's own (an id in use as
-    // a group is not given to a new process, and a user who is not an
-    // administrator signals only her own); otherwise process by process,
-    // each only where the note is its owner's.
-    if (db::leftoverRefusalFor(note.fd, notePath, ::geteuid()).isEmpty()) {
-        ::kill(-pid_t(pid), SIGKILL);
-        return {};
+    // Process by process, never the group at once: whoever's processes
+    // share its number now, only the writer's of the run are ended. Again
+    // until none is left, for what one of them started while the list was
+    // read (one that is ended starts nothing more).
+    std::optional<QString> refused;
+    std::set<qint64> ended;
+    for (int pass = 0; pass < 100; ++pass) {
+        const std::size_t before = ended.size();
+        const QStringList processes =
+            QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString& name : processes) {
+            const qint64 member = name.toLongLong(&ok);
+            if (!ok || member <= 1) continue;
+            const QList<QByteArray> fields = statFields(member);
+            // The group is the third field after the name (field 5).
+            if (fields.size() <= 19 || fields[0] == "Z" || fields[2].toLongLong() != pid ||
+                fields[19].toULongLong() < runStarted || ownerOfProcess(member) != writer)
+                continue;
+            if (!refused) refused = db::leftoverRefusalFor(note.fd, notePath, writer);
+            if (!refused->isEmpty()) return *refused;
+            if (::kill(pid_t(member), SIGKILL) == 0) ended.insert(member);
+        }
+        if (ended.size() == before) break;
     }
-    QString refusedOnce;
-    const QStringList processes =
-        QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& name : processes) {
-        const qint64 member = name.toLongLong(&ok);
-        if (!ok || member <= 1) continue;
-        const QList<QByteArray> fields = statFields(member);
-        // The group is the third field after the name (field 5).
-        const uid_t owner = ownerOfProcess(member);
-        if (fields.size() <= 2 || fields[2].toLongLong() != pid || owner == uid_t(-1)) continue;
-        const QString refused = db::leftoverRefusalFor(note.fd, notePath, owner);
-        if (refused.isEmpty())
-            ::kill(pid_t(member), SIGKILL);
-        else
-            refusedOnce = refused;
-    }
-    return refusedOnce;
+    return {};
 }
 
 // The copies of the installed files lie in the staging folder under these

@@ -115,7 +115,8 @@ class KeptFiles {
 inline constexpr char kStagingLockName[] = ".lock";
 
 // The file in a staging folder that names the process group of the package
-// running there: its leader's process id and start time.
+// running there: its leader's process id and start time, and the boot they
+// are of (bootId).
 inline constexpr char kPackageGroupName[] = ".package-group";
 
 // The start time of process `pid` as the system counts it (field 22 of
@@ -124,9 +125,15 @@ inline constexpr char kPackageGroupName[] = ".package-group";
 // same start time.
 QByteArray processStartTime(qint64 pid);
 
+// The id the system gave the boot it runs in ("" when it cannot be read):
+// process ids and start times are counted anew at every boot, so they name
+// a process only beside it.
+QByteArray bootId();
+
 // Removes the staging folders `prefix`* in `folder` that no running process
 // holds (left behind by a process that was killed or lost its power). A
-// package still running in one is ended first, with everything it started.
+// package still running in one is ended first, with everything it started
+// (its runner's processes of this boot, never another's).
 // An update killed after its copies were kept and before its install was
 // complete is undone: each kept file is put back where it differs. A
 // folder with a copy that could not be put back stays for the next start;

@@ -1758,17 +1758,22 @@ class TestStartup : public QObject {
     }
 
     // A lock file that no running copy can hold is explained; the user may
-    // remove it (default: no).
+    // remove it (default: no). A run that takes the lock while the box is
+    // up keeps it: the answer removes no lock a process holds.
     void aLockNoRunningCopyCanHoldIsOfferedForRemoval_data() {
         QTest::addColumn<QByteArray>("contents");
         QTest::addColumn<QString>("named");
-        QTest::newRow("empty") << QByteArray() << QStringLiteral("読み取れません");
+        QTest::addColumn<bool>("takenWhileUp");
+        QTest::newRow("empty") << QByteArray() << QStringLiteral("読み取れません") << false;
         QTest::newRow("another computer")
-            << QByteArray("4242\ndorvane\nother-pc\n") << QStringLiteral("「other-pc」");
+            << QByteArray("4242\ndorvane\nother-pc\n") << QStringLiteral("「other-pc」") << false;
+        QTest::newRow("another computer, a run of this one started while the box is up")
+            << QByteArray("4242\ndorvane\nother-pc\n") << QStringLiteral("「other-pc」") << true;
     }
     void aLockNoRunningCopyCanHoldIsOfferedForRemoval() {
         QFETCH(QByteArray, contents);
         QFETCH(QString, named);
+        QFETCH(bool, takenWhileUp);
         TestAppFolder app(false);
         const QString lockPath = app.file(QStringLiteral("Dorvane.lock"));
         writeFile(lockPath, contents);
@@ -1780,10 +1785,25 @@ class TestStartup : public QObject {
         QCOMPARE(boxes.boxes()[0].defaultButton, 2);
         QVERIFY(QFile::exists(lockPath));
 
+        // The other run removes the file (as its start takes over a lock it
+        // finds dead) and makes its own.
+        QLockFile other(lockPath);
+        if (takenWhileUp) {
+            boxes.whileUp([&](const platform::MessageRecord&) {
+                if (!other.isLocked() && QFile::remove(lockPath)) other.tryLock(0);
+            });
+        }
         boxes.answer(platform::Answer::Yes);
         auto lock = app::acquireInstanceLock(app.path());
-        QVERIFY(lock);
-        QVERIFY(lock->isLocked());
+        if (!takenWhileUp) {
+            QVERIFY(lock);
+            QVERIFY(lock->isLocked());
+            return;
+        }
+        QVERIFY(other.isLocked());
+        QVERIFY(!lock);
+        QCOMPARE(boxes.boxes().back().title, QStringLiteral("複数起動エラー"));
+        QVERIFY(QFile::exists(lockPath));
     }
 
     void aFolderThatCannotBeWrittenSaysSo_data() {
@@ -2015,6 +2035,14 @@ class TestStartup : public QObject {
         QTest::newRow("the owner's run hangs")
             << "hung run" << false << colleague << none << QStringList{"複数起動エラー"}
             << QStringList{"yamada さんの「ドルヴァン」", "yamada さんか管理者"} << "";
+        // What a member writes into the lock file (the group may write it)
+        // does not outweigh the system's lock the run holds.
+        QTest::newRow(
+            "a lock file written by a member while another run holds the lock: no "
+            "second run")
+            << "hung run, its lock rewritten by a member" << false << colleague << none
+            << QStringList{"複数起動エラー"}
+            << QStringList{"yamada さんの「ドルヴァン」", "yamada さんか管理者"} << "";
         QTest::newRow("a lock whose run's number another program now has")
             << "reused lock" << false << colleague << none << none << none << "";
         QTest::newRow("the owner's unsaved input in her private client")
@@ -2209,7 +2237,7 @@ class TestStartup : public QObject {
                                    }),
                      0);
             QVERIFY(QFile::exists(lock));
-        } else if (state == QLatin1String("hung run")) {
+        } else if (state.startsWith(QLatin1String("hung run"))) {
             int ready[2];
             QVERIFY(::pipe(ready) == 0);
             hung = ::fork();
@@ -2224,6 +2252,19 @@ class TestStartup : public QObject {
             ::close(ready[0]);
             ::close(ready[1]);
             QCOMPARE(::kill(hung, SIGSTOP), 0);
+            if (state.endsWith(QLatin1String("rewritten by a member"))) {
+                // As if made on another computer.
+                QCOMPARE(member::runAs(member::kThird, member::kOffice,
+                                       [&] {
+                                           QFile file(lock);
+                                           return file.open(QIODevice::WriteOnly |
+                                                            QIODevice::Truncate) &&
+                                                          file.write("1\ndorvane\notherhost\n") > 0
+                                                      ? 0
+                                                      : 1;
+                                       }),
+                         0);
+            }
         } else if (state == QLatin1String("reused lock")) {
             writeFile(lock, QByteArray::number(QCoreApplication::applicationPid()) + "\ndorvane\n" +
                                 QSysInfo::machineHostName().toUtf8() + "\n");

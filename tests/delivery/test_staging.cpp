@@ -59,7 +59,9 @@ class TestStaging : public QObject {
     // member of the office wrote, or put in a folder of that name as a file
     // of someone else's she may write (renamed or linked there), ends
     // nothing, at the start of the processes' owner or of an
-    // administrator, and its folder stays, named.
+    // administrator, and its folder stays, named. A note names processes
+    // of its own boot only, and of them only its writer's: after a restart
+    // the group's number may be anyone's.
     void packageLeftRunning_data() {
         QTest::addColumn<bool>("sameStart");
         QTest::addColumn<uint>("runner");   // whose package it is
@@ -67,20 +69,40 @@ class TestStaging : public QObject {
         QTest::addColumn<int>("planted");   // by the third member: 0 no, 1 renamed, 2 linked
         QTest::addColumn<uint>("starter");  // whose start finds it
         QTest::addColumn<bool>("ended");
+        // The boot the note names: this one, another, none (an earlier
+        // edition's note).
+        QTest::addColumn<QByteArray>("boot");
+        // The package's first process, its group's leader, has ended (its
+        // second is left in the group).
+        QTest::addColumn<bool>("leaderGone");
+        // Whose process sits in the group besides the package's (-1: no
+        // one's); it is never ended.
+        QTest::addColumn<int>("stranger");
         const uint root = 0;
         const uint colleague = member::kColleague;
         const uint owner = member::kOwner;
-        QTest::newRow("the package noted") << true << root << root << 0 << root << true;
+        const QByteArray thisBoot = bootOfNow();
+        const QByteArray another("4f3c0b8e-5d1a-4c2e-9b7f-0a1b2c3d4e5f");
+        QTest::newRow("the package noted")
+            << true << root << root << 0 << root << true << thisBoot << false << -1;
         QTest::newRow("its id given to another process")
-            << false << root << root << 0 << root << false;
+            << false << root << root << 0 << root << false << thisBoot << false << -1;
         QTest::newRow("a run of someone else's, noted by a member")
-            << true << root << colleague << 0 << root << false;
+            << true << root << colleague << 0 << root << false << thisBoot << false << -1;
         QTest::newRow("a member's run, noted by her")
-            << true << colleague << colleague << 0 << root << true;
+            << true << colleague << colleague << 0 << root << true << thisBoot << false << -1;
         QTest::newRow("a file of the owner's renamed in, naming her process, at her start")
-            << true << owner << owner << 1 << owner << false;
+            << true << owner << owner << 1 << owner << false << thisBoot << false << -1;
         QTest::newRow("a file of root's linked in, naming its group, at an administrator's start")
-            << true << root << root << 2 << root << false;
+            << true << root << root << 2 << root << false << thisBoot << false << -1;
+        // Root's update cut by a power cut: after the restart the number
+        // names a group of other processes whose leader has ended.
+        QTest::newRow("a note of a run from an earlier boot: no process ended")
+            << true << root << root << 0 << root << false << another << true << -1;
+        QTest::newRow("a note of the earlier edition, without its boot: no process ended")
+            << true << root << root << 0 << root << false << QByteArray() << true << -1;
+        QTest::newRow("root's note, its leader gone, a member's process in its group")
+            << true << root << root << 0 << root << true << thisBoot << true << int(colleague);
     }
     void packageLeftRunning() {
         QFETCH(bool, sameStart);
@@ -89,24 +111,48 @@ class TestStaging : public QObject {
         QFETCH(int, planted);
         QFETCH(uint, starter);
         QFETCH(bool, ended);
+        QFETCH(QByteArray, boot);
+        QFETCH(bool, leaderGone);
+        QFETCH(int, stranger);
         if ((runner | noter | uint(planted) | starter) != 0 && !member::possible())
             QSKIP(member::whyNot());
+        if (stranger > 0 && !member::possible()) QSKIP(member::whyNot());
         QTemporaryDir dir;
-        // A package in a group of its own that started a second process.
+        // A package in a group of its own that started a second process;
+        // its first ends when told to.
         QProcess package;
         package.setChildProcessModifier([runner] {
             ::setpgid(0, 0);
             if (runner != 0) member::become(runner, member::kOffice);
         });
         package.start(QStringLiteral("/bin/sh"),
-                      {QStringLiteral("-c"), QStringLiteral("sleep 300 & echo $!; wait")});
+                      {QStringLiteral("-c"),
+                       QStringLiteral("sleep 300 >/dev/null 2>&1 & echo $!; read gone")});
         QVERIFY(package.waitForReadyRead(60000));
         const qint64 background = package.readLine().trimmed().toLongLong();
-        const QByteArray started = delivery::processStartTime(package.processId());
+        const qint64 group = package.processId();
+        const QByteArray started = delivery::processStartTime(group);
         QVERIFY(!started.isEmpty());
         QVERIFY(delivery::processStartTime(background) != QByteArray());
-        const QByteArray noted = QByteArray::number(package.processId()) + ' ' +
-                                 (sameStart ? started : QByteArray("1")) + '\n';
+        QProcess other;
+        if (stranger >= 0) {
+            other.setChildProcessModifier([group, stranger] {
+                if (::setpgid(0, pid_t(group)) != 0) ::_exit(126);
+                if (stranger != 0) member::become(uid_t(stranger), member::kOffice);
+            });
+            other.start(QStringLiteral("sleep"), {QStringLiteral("300")});
+            QVERIFY(other.waitForStarted(60000));
+            QCOMPARE(groupOf(other.processId()), group);
+        }
+        if (leaderGone) {
+            package.closeWriteChannel();
+            QVERIFY(package.waitForFinished(60000));
+            QVERIFY(isRunning(background));
+        }
+        const bool named = !ended && sameStart && boot == bootOfNow();
+        const QByteArray noted = QByteArray::number(group) + ' ' +
+                                 (sameStart ? started : QByteArray("1")) +
+                                 (boot.isEmpty() ? QByteArray() : ' ' + boot) + '\n';
         if (planted != 0) {
             // The office's folder; a file of the noter's there that the
             // group may write, which the third member rewrites and puts in
@@ -139,24 +185,28 @@ class TestStaging : public QObject {
         const auto start = [&] {
             const delivery::Restored restored =
                 delivery::removeAbandonedStaging(dir.path(), QStringLiteral(".work-"));
-            // A note not used is named, with its folder.
-            return restored.refused.isEmpty() == (ended || !sameStart) ? 0 : 1;
+            // A note not used is named, with its folder; one of another
+            // boot names no process of this one.
+            return restored.refused.isEmpty() == !named ? 0 : 1;
         };
         const int startResult =
             starter == 0 ? start() : member::runAs(starter, member::kOffice, start);
+        if (stranger >= 0) QVERIFY(unharmed(other.processId()));
         if (ended) {
-            QVERIFY(package.waitForFinished(60000));
-            QCOMPARE(package.exitStatus(), QProcess::CrashExit);
+            if (!leaderGone) {
+                QVERIFY(package.waitForFinished(60000));
+                QCOMPARE(package.exitStatus(), QProcess::CrashExit);
+            }
             // The second one too (gone, or waiting to be reaped).
             QTRY_VERIFY_WITH_TIMEOUT(!isRunning(background), 60000);
         } else {
-            QCOMPARE(package.state(), QProcess::Running);
-            QVERIFY(isRunning(background));
-            ::kill(-pid_t(package.processId()), SIGKILL);
-            QVERIFY(package.waitForFinished(60000));
+            if (!leaderGone) QVERIFY(unharmed(group));
+            QVERIFY(unharmed(background));
         }
+        ::kill(-pid_t(group), SIGKILL);
+        if (package.state() != QProcess::NotRunning) QVERIFY(package.waitForFinished(60000));
         QCOMPARE(startResult, 0);
-        QCOMPARE(staging(dir.path()).isEmpty(), ended || !sameStart);
+        QCOMPARE(staging(dir.path()).isEmpty(), !named);
     }
 
     // A member's update over the office owner's files (the grading
@@ -350,6 +400,33 @@ class TestStaging : public QObject {
             if (!write(carriers[i].first, carriers[i].second) ||
                 (link ? ::link(from.constData(), to.constData())
                       : ::rename(from.constData(), to.constData())) != 0)
+                return false;
+        }
+        return true;
+    }
+
+    // The system's id of the boot it runs in.
+    static QByteArray bootOfNow() {
+        return read(QStringLiteral("/proc/sys/kernel/random/boot_id")).trimmed();
+    }
+
+    // The process group of the process `pid` (-1 when there is none).
+    static qint64 groupOf(qint64 pid) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly)) return -1;
+        const QByteArray line = stat.readAll();
+        return line.mid(line.lastIndexOf(')') + 2).split(' ').value(2).toLongLong();
+    }
+
+    // Whether the process `pid` runs and no one has sent it the signal
+    // that ends it (which it may not have acted on yet).
+    static bool unharmed(qint64 pid) {
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!isRunning(pid) || !status.open(QIODevice::ReadOnly)) return false;
+        constexpr quint64 kKill = quint64(1) << (SIGKILL - 1);
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if ((line.startsWith("SigPnd:") || line.startsWith("ShdPnd:")) &&
+                (line.mid(7).trimmed().toULongLong(nullptr, 16) & kKill) != 0)
                 return false;
         }
         return true;
