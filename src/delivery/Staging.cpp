@@ -431,13 +431,11 @@ namespace {
 // because of `refused` (each "…ため"): nothing of it was used, and who may
 // remove it.
 QString leftAsItIs(const QString& path, const QStringList& refused) {
-    struct stat st {};
-    const bool owned = ::lstat(QFile::encodeName(path).constData(), &st) == 0 && st.st_uid != 0;
     return QStringLiteral(
                "作業用フォルダ「%1」は、%2、中のファイルを使わずにそのまま残して"
-               "あります。このフォルダは、%3管理者が削除できます。")
+               "あります。このフォルダは、%3が削除できます。")
         .arg(QDir::toNativeSeparators(path), refused.join(QStringLiteral("、")),
-             owned ? QStringLiteral("所有者の%1か").arg(db::personName(st.st_uid)) : QString());
+             db::whoMayDecide(path));
 }
 
 }  // namespace

@@ -645,6 +645,11 @@ HeldLeftover holdLeftover(int fd, const QString& path, const QString& target, co
     return h;
 }
 
+QString whoMayDecide(const QString& target) {
+    const std::optional<Target> into = targetAt(target);
+    return into ? whoDecides(*into, 0) : QStringLiteral("管理者");
+}
+
 std::vector<HeldLeftover> heldJournals(const QString& folder) {
     std::vector<HeldLeftover> held;
     const QDir dir(folder);

@@ -85,6 +85,11 @@ struct HeldLeftover {
 // for `why`.
 HeldLeftover holdLeftover(int fd, const QString& path, const QString& target, const QString& why);
 
+// Who may decide what becomes of a leftover kept for `target` (the file it
+// goes into, or a folder left as it is): its owner and an administrator,
+// "yamada さんか、管理者" ("管理者" where an administrator owns it).
+QString whoMayDecide(const QString& target);
+
 // The journals in `folder` that wait for the word of one who may write
 // their files (after settleInterruptedWrites), and those an earlier
 // edition set aside (".<name>.undo.<hex>.aside"), which it never wrote
