@@ -360,10 +360,10 @@ bool Frm_Main::Form_Load() {
     swapUpdater(QCoreApplication::applicationDirPath());
     // A whole-file swap killed halfway leaves its temporary file beside the
     // target; the target itself is whole (old or new).
-    company::removeLeftoverTemporaries(GLB.GLB_AppPath);
     // What of a save cut short could not be put back by itself waits for
     // the word of one who may write its file.
-    company::askAboutHeldLeftovers(GLB.GLB_AppPath);
+    company::askAboutHeldLeftovers(GLB.GLB_AppPath,
+                                   company::removeLeftoverTemporaries(GLB.GLB_AppPath));
 
     // In office mode the working file holds unsaved work only while
     // "kidou.ini" names a client; otherwise it is scratch, which another

@@ -71,16 +71,13 @@ void ask(const QString& appPath, const db::HeldLeftover& held) {
 
 }  // namespace
 
-void askAboutHeldLeftovers(const QString& appPath) {
+void askAboutHeldLeftovers(const QString& appPath, const std::vector<db::HeldLeftover>& held) {
     std::vector<db::HeldLeftover> others;
-    for (const QString& folder :
-         {appPath, appPath + QLatin1Char('/') + QLatin1String(db::kClientFolder)}) {
-        for (const db::HeldLeftover& held : db::heldJournals(folder)) {
-            if (held.decides)
-                ask(appPath, held);
-            else
-                others.push_back(held);
-        }
+    for (const db::HeldLeftover& one : held) {
+        if (one.decides)
+            ask(appPath, one);
+        else
+            others.push_back(one);
     }
     if (others.empty()) return;
     QStringList named;

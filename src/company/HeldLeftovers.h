@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <vector>
+
+#include "platform/Leftovers.h"
 
 // What a start does with the journals of saves cut short that were not put
 // back by themselves (see db::HeldLeftover): one who may write a file is
@@ -9,8 +12,8 @@
 // kept aside; anyone else is told which files wait for whose word.
 namespace company {
 
-// For the application folder and the client folder of `appPath`, after
-// their journals were settled (removeLeftoverTemporaries).
-void askAboutHeldLeftovers(const QString& appPath);
+// The journals `held` of the application folder `appPath` and its client
+// folder, as their settle left them (removeLeftoverTemporaries).
+void askAboutHeldLeftovers(const QString& appPath, const std::vector<db::HeldLeftover>& held);
 
 }  // namespace company

@@ -42,18 +42,21 @@ QString otherCompanyText(int code, const QString& fileLabel, const std::optional
                   : QStringLiteral("事業所番号のない事業所"));
 }
 
-void removeLeftoverTemporaries(const QString& appPath) {
+std::vector<db::HeldLeftover> removeLeftoverTemporaries(const QString& appPath) {
+    std::vector<db::HeldLeftover> held;
     // db::temporaryPathBeside names them ".<target>.<12 hex>.tmp".
     for (const QString& folder :
          {appPath, appPath + QLatin1Char('/') + QLatin1String(db::kClientFolder)}) {
         // A write in place that was cut short goes back first: its new bytes
         // may still lie in a temporary file, which is no longer needed.
-        db::settleInterruptedWrites(folder);
+        for (db::HeldLeftover& h : db::settleInterruptedWrites(folder))
+            held.push_back(std::move(h));
         QDir dir(folder);
         const QStringList names =
             dir.entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden | QDir::System);
         for (const QString& name : names) dir.remove(name);
     }
+    return held;
 }
 
 bool unloadWorkScreens(const QStringList& alsoKeep) {

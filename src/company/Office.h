@@ -3,8 +3,10 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 #include "company/ClientFiles.h"
+#include "platform/Leftovers.h"
 
 // Office mode keeps each client company in a file of its own under "data"
 // and the company being processed in the working file "Dorvane.dat". The
@@ -28,7 +30,9 @@ inline constexpr char kNoClientText[] = "事業所が指定されていません
 // was cut short (db::settleInterruptedWrites). (The
 // staging folders of an update are the update's own to clear: one still
 // in use by another running copy of the program must stay.)
-void removeLeftoverTemporaries(const QString& appPath);
+// Returns the journals that wait for the word of one who may write their
+// files (see askAboutHeldLeftovers).
+std::vector<db::HeldLeftover> removeLeftoverTemporaries(const QString& appPath);
 
 // Unloads every open window but the panel and the office windows, so that
 // each work screen saves into the working file before it is copied. False

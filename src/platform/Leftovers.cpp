@@ -650,19 +650,24 @@ QString whoMayDecide(const QString& target) {
     return into ? whoDecides(*into, 0) : QStringLiteral("管理者");
 }
 
-std::vector<HeldLeftover> heldJournals(const QString& folder) {
+namespace {
+
+// The file a journal named `name` is of (".<file>.undo", or set aside by an
+// earlier edition: ".<file>.undo.<hex>.aside"); "" for any other name.
+QString journalTarget(const QString& name) {
+    const bool aside = name.endsWith(QLatin1String(".aside"));
+    const int end =
+        aside ? name.lastIndexOf(QLatin1String(".undo."), name.size() - 7) : name.size() - 5;
+    return end > 1 ? name.mid(1, end - 1) : QString();
+}
+
+// The journals named `names` in `dir` that wait for someone's word.
+std::vector<HeldLeftover> heldAmong(const QDir& dir, const QStringList& names) {
     std::vector<HeldLeftover> held;
-    const QDir dir(folder);
-    const QStringList names =
-        dir.entryList({QStringLiteral(".*.undo"), QStringLiteral(".*.undo.*.aside")},
-                      QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString& name : names) {
-        // ".<file>.undo", or set aside: ".<file>.undo.<hex>.aside"
-        const bool aside = name.endsWith(QLatin1String(".aside"));
-        const int end =
-            aside ? name.lastIndexOf(QLatin1String(".undo."), name.size() - 7) : name.size() - 5;
-        if (end <= 1) continue;
-        const QString path = dir.filePath(name.mid(1, end - 1));
+        const QString file = journalTarget(name);
+        if (file.isEmpty()) continue;
+        const QString path = dir.filePath(file);
         const QString journal = dir.filePath(name);
         const OpenLeftover j(journal);
         struct stat js;
@@ -694,6 +699,8 @@ std::vector<HeldLeftover> heldJournals(const QString& folder) {
     }
     return held;
 }
+
+}  // namespace
 
 namespace {
 
@@ -929,23 +936,22 @@ bool settleInterruptedWrite(const QString& path, FileError* error) {
     return settleJournal(path, file.fd, writable, error);
 }
 
-void settleInterruptedWrites(const QString& folder) {
-    QDir dir(folder);
-    const QStringList journals =
-        dir.entryList({QStringLiteral(".*.undo")}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : journals) {
-        // ".<file>.undo"
-        settleInterruptedWrite(dir.filePath(name.mid(1, name.size() - 6)), nullptr);
+std::vector<HeldLeftover> settleInterruptedWrites(const QString& folder) {
+    const QDir dir(folder);
+    const QStringList names =
+        dir.entryList({QStringLiteral(".*.undo"), QStringLiteral(".*.undo.*.aside")},
+                      QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& name : names) {
+        if (name.endsWith(QLatin1String(".undo")))
+            settleInterruptedWrite(dir.filePath(journalTarget(name)), nullptr);
     }
-    // An earlier edition set journals aside rather than write them back
-    // (".<file>.undo.<hex>.aside"): each is the only whole copy of its file
-    // where that was left cut short.
-    const QStringList asides = dir.entryList({QStringLiteral(".*.undo.*.aside")},
-                                             QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : asides) {
-        const int end = name.lastIndexOf(QLatin1String(".undo."), name.size() - 7);
-        if (end > 1) settleAside(dir.filePath(name), dir.filePath(name.mid(1, end - 1)));
+    // An earlier edition set journals aside rather than write them back:
+    // each is the only whole copy of its file where that was left cut short.
+    for (const QString& name : names) {
+        if (name.endsWith(QLatin1String(".aside")) && !journalTarget(name).isEmpty())
+            settleAside(dir.filePath(name), dir.filePath(journalTarget(name)));
     }
+    return heldAmong(dir, names);
 }
 
 }  // namespace db

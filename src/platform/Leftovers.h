@@ -90,14 +90,6 @@ HeldLeftover holdLeftover(int fd, const QString& path, const QString& target, co
 // "yamada さんか、管理者" ("管理者" where an administrator owns it).
 QString whoMayDecide(const QString& target);
 
-// The journals in `folder` that wait for the word of one who may write
-// their files (after settleInterruptedWrites), and those an earlier
-// edition set aside (".<name>.undo.<hex>.aside"), which it never wrote
-// back: the file may have been saved again since. A journal whose file
-// this user may not open is left out (it may be one being written this
-// moment), unless she may decide.
-std::vector<HeldLeftover> heldJournals(const QString& folder);
-
 // Writes the held journal `held` back onto its file (a new file of its
 // folder where none is there any more) and removes it, on the word of one
 // who may write the file. False with `error` where it cannot (the journal
@@ -138,7 +130,12 @@ QString undoJournalPath(const QString& target);
 // be used meanwhile.
 bool settleInterruptedWrite(const QString& path, FileError* error = nullptr);
 // The same for every journal in `folder`, as far as this user can; what is
-// left is refused when its file is used (and named by heldJournals).
-void settleInterruptedWrites(const QString& folder);
+// left is refused when its file is used. Returns the journals that wait for
+// the word of one who may write their files, with those an earlier edition
+// set aside (".<name>.undo.<hex>.aside", which it never wrote back) and that
+// could not go back by themselves (see HeldLeftover). A journal whose file
+// this user may not open is left out (it may be one being written this
+// moment), unless she may decide.
+std::vector<HeldLeftover> settleInterruptedWrites(const QString& folder);
 
 }  // namespace db

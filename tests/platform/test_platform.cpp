@@ -731,8 +731,9 @@ class TestPlatform : public QObject {
         }
         const QByteArray before = readFrom(target);
         const QString was = accessOf(target);
+        std::vector<db::HeldLeftover> listed;  // as the settler's settle left them
         const auto settle = [&] {
-            db::settleInterruptedWrites(dir.path());
+            listed = db::settleInterruptedWrites(dir.path());
             return QFileInfo::exists(found) ? 1 : 0;
         };
         const bool held = !word.isEmpty();
@@ -744,7 +745,7 @@ class TestPlatform : public QObject {
             QCOMPARE(readFrom(target), before);
             QCOMPARE(readFrom(found).mid(48).chopped(8), kept);
             const auto decide = [&] {
-                const std::vector<db::HeldLeftover> listed = db::heldJournals(dir.path());
+                settle();
                 if (listed.size() != 1 || listed[0].path != found || !listed[0].decides ||
                     listed[0].why.isEmpty() || listed[0].target != target)
                     return 3;
