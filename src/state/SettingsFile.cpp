@@ -983,11 +983,40 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
         }
         return k;
     };
+    // Whether account lines `run` can be one account: no key twice, and a
+    // section that takes every key. A question about whose they are names
+    // no others, so that one of its answers is true: the mail account
+    // written right above the FTP account, the heading between them lost,
+    // is two accounts, and either answer for all four lines was false.
+    auto oneAccount = [&](const std::vector<size_t>& run) {
+        for (size_t a = 0; a < run.size(); ++a) {
+            for (size_t b = a + 1; b < run.size(); ++b) {
+                if (sameName(lines_[run[a]].key, lines_[run[b]].key)) return false;
+            }
+        }
+        return std::any_of(layout.begin(), layout.end(), [&](const SettingsSection& s) {
+            return std::all_of(run.begin(), run.end(),
+                               [&](size_t j) { return s.key(lines_[j].key) != nullptr; });
+        });
+    };
+    // The lines of `lines` around its `at`th that can be one account.
+    auto accountAround = [&](const std::vector<size_t>& lines, size_t at) {
+        auto fits = [&](size_t from, size_t to) {
+            return oneAccount(
+                {lines.begin() + std::ptrdiff_t(from), lines.begin() + std::ptrdiff_t(to)});
+        };
+        size_t from = at;
+        size_t to = at + 1;
+        while (from > 0 && fits(from - 1, to)) --from;
+        while (to < lines.size() && fits(from, to + 1)) ++to;
+        return std::vector<size_t>(lines.begin() + std::ptrdiff_t(from),
+                                   lines.begin() + std::ptrdiff_t(to));
+    };
     // The account lines right above line `below` whose keys `fits` takes
-    // (and the heading's section does), up to a line of one section: the
-    // missing heading may stand above them or below. Right under their
-    // heading, with nothing between but such lines, the heading tells
-    // whose they are.
+    // (and the heading's section does), up to a line of one section, or
+    // to where they could be no longer one account: the missing heading
+    // may stand above them or below. Right under their heading, with
+    // nothing between but such lines, the heading tells whose they are.
     auto accountsAbove = [&](size_t below, const std::function<bool(const QString&)>& fits) {
         std::vector<size_t> found;
         for (size_t j = below; j-- > 0;) {
@@ -997,6 +1026,10 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
             if (!k.account) continue;
             if (!under->key(lines_[j].key) || !fits(lines_[j].key)) break;
             found.push_back(j);
+            if (!oneAccount(found)) {
+                found.pop_back();
+                break;
+            }
         }
         std::reverse(found.begin(), found.end());
         return found;
@@ -1031,14 +1064,34 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
     } else {
         top = accountsAbove(p, [&](const QString& key) { return owner->key(key) != nullptr; });
     }
+    // Of them, one account: right above the lines of `owner`, where its
+    // heading goes when they are not its; else the one of line `p`. The
+    // lines above it are named by a box of their own, once this one is
+    // answered, where they are still under a heading that does not take
+    // them.
+    if (!top.empty()) {
+        top =
+            accountAround(top, owner ? top.size() - 1
+                                     : size_t(std::find(top.begin(), top.end(), p) - top.begin()));
+    }
 
     // The lines of `owner` from `c` down, and the account lines among
     // them that its heading would put under it: those between its lines,
-    // and those after them where only a heading follows. Account lines
-    // after its last line that stand above another section's line are
-    // where that section's heading may be missing, asked with it.
+    // and those after them where only a heading follows, each account on
+    // its own. Account lines after its last line that stand above another
+    // section's line are where that section's heading may be missing,
+    // asked with it.
     std::vector<std::vector<size_t>> groups;
     if (!top.empty()) groups.push_back(top);
+    auto addAccounts = [&](std::vector<size_t> lines) {
+        std::vector<std::vector<size_t>> accounts;
+        while (!lines.empty()) {
+            accounts.push_back(accountAround(lines, lines.size() - 1));
+            lines.resize(lines.size() - accounts.back().size());
+        }
+        groups.insert(groups.end(), std::make_move_iterator(accounts.rbegin()),
+                      std::make_move_iterator(accounts.rend()));
+    };
     size_t last = c;
     if (owner) {
         std::vector<size_t> pending;
@@ -1051,7 +1104,7 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
                 break;
             }
             if (k.certain) {
-                if (!pending.empty()) groups.push_back(std::exchange(pending, {}));
+                if (!pending.empty()) addAccounts(std::exchange(pending, {}));
                 last = j;
             } else if (k.account) {
                 pending.push_back(j);
@@ -1059,7 +1112,7 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
         }
         if (closed && !pending.empty()) {
             last = pending.back();
-            groups.push_back(std::move(pending));
+            addAccounts(std::move(pending));
         }
     }
 
@@ -1127,7 +1180,8 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
         const bool natural = groups.size() == 1;
         QStringList named;
         bool accounts = true;
-        bool unknown = false;  // of a key the heading's section does not take
+        // The keys the heading's section does not take.
+        QStringList unknownKeys;
         for (const size_t j : *asked) {
             if (named.size() < kNamedLines)
                 named << QStringLiteral("%1行目の %2").arg(number(j), lines_[j].key);
@@ -1135,8 +1189,11 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
                 const SettingKey* key = s.key(lines_[j].key);
                 if (key) accounts = accounts && (key->account || key->kind == SettingKind::Secret);
             }
-            unknown = unknown || !under->key(lines_[j].key);
+            if (!under->key(lines_[j].key) &&
+                !unknownKeys.contains(lines_[j].key, Qt::CaseInsensitive))
+                unknownKeys << lines_[j].key;
         }
+        const bool unknown = !unknownKeys.isEmpty();
         if (qsizetype(asked->size()) > kNamedLines)
             named << QStringLiteral("ほか%1行").arg(qsizetype(asked->size()) - kNamedLines);
         const QString what = accounts ? QStringLiteral("アカウントのもの") : QStringLiteral("設定");
@@ -1187,9 +1244,17 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
                                  : above        ? QString()
                                                 : QStringLiteral("このうち")) +
                                 named.join(QStringLiteral("、"));
+        // Said of the keys it holds: the User of an account whose password
+        // is Password1 is a key of [Mail] all the same.
+        const bool allUnknown = std::none_of(asked->begin(), asked->end(), [&](size_t j) {
+            return under->key(lines_[j].key) != nullptr;
+        });
         said += subject +
-                (above && owner && unknown
+                (above && owner && allUnknown
                      ? QStringLiteral(" も [%1] にはない設定名で、").arg(under->name)
+                 : above && owner && unknown
+                     ? QStringLiteral("（このうち %1 も [%2] にはない設定名です）は、")
+                           .arg(unknownKeys.join(QStringLiteral("、")), under->name)
                      : QStringLiteral(" は、")) +
                 QStringLiteral("%1%2か、この設定ファイルからは分かりません。確かめて、%3%4")
                     .arg(among, what,
@@ -1208,7 +1273,8 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
             if (lines_[j].heading) section = sectionOf(layout, lines_[j].group);
             const bool named = (owner && j >= c && j <= last) ||
                                (!top.empty() && j >= top.front() && j <= top.back());
-            more = j > p && !named && misplaced(j, section);
+            // (Line `p` too, where the account asked about is below it.)
+            more = j >= p && !named && misplaced(j, section);
         }
     }
     // And the lines below them up to the next heading that `owner` does

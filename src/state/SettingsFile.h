@@ -157,8 +157,11 @@ class SettingsFile {
     // only a heading below, or under a section that does not take it) and
     // no heading of its section stands right above it, the box names it
     // by its key and asks whose account it is, with the one place for
-    // each answer. Where one place would decide several such groups of
-    // lines, the box asks about the lowest, each answer's heading right
+    // each answer. A question names only lines that can be one account
+    // (no key twice, a section that takes every key): of the mail account
+    // written right above the FTP account, the one next to the lines
+    // whose heading is missing. Where one place would decide several such
+    // accounts, the box asks about the lowest, each answer's heading right
     // above it.
     QString missingHeadings(const QString& file, const SettingsLayout& layout,
                             SettingsCheck when = SettingsCheck::AtStart) const;

@@ -1494,6 +1494,32 @@ class TestStartup : public QObject {
                               "StartTls=1",
                               "StartTls=1",
                               "Password=mail2024x"};
+        // Two accounts one under the other, a heading lost: the box asks
+        // about one account at a time, so that the truth is among its
+        // answers, above the other server's lines or among them.
+        QTest::newRow("the mail account above the FTP account, the FTP heading lost")
+            << QByteArray() << 0 << 1
+            << QByteArrayList{"[Mail]",
+                              "Send=smtp://mail.example.jp:587",
+                              "Receive=pop3://mail.example.jp",
+                              "User=mail-user",
+                              "Password=mail2024x",
+                              "@",
+                              "User=ftp-user",
+                              "Password=kaku2024x",
+                              "Host=ftp.example.jp",
+                              "Folder=/kaku/dv_file/"};
+        QTest::newRow("the FTP account above the mail account among the FTP lines")
+            << QByteArray() << 0 << 11
+            << QByteArrayList{"[Mail]",
+                              "Send=smtp://mail.example.jp:587",
+                              "@",
+                              "Host=ftp.example.jp",
+                              "User=ftp-user",
+                              "Password=kaku2024x",
+                              "User=mail-user",
+                              "Password=mail2024x",
+                              "Folder=/kaku/dv_file/"};
     }
     void theSettingsBoxAdviceFollowedStarts() {
         QFETCH(QByteArray, typed);
