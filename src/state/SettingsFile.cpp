@@ -380,6 +380,43 @@ QString mendAndRetry(SettingsCheck when) {
                                             : QStringLiteral("もう一度実行して"));
 }
 
+// A box names at most this many lines of a file, and says how many more:
+// Qt lays out the whole text of a box before it shows it, and a box that
+// named every line of a damaged file of thousands was not drawn for
+// minutes, its OK button then below the screen. An account's name and
+// password are a line or two.
+constexpr qsizetype kNamedLines = 10;
+
+// What a box that names the first kNamedLines of `count` such `lines`
+// says of the others: once those are mended, the file is read again and
+// the next box names the next ones.
+QString namedLater(qsizetype count, const QString& lines, SettingsCheck when) {
+    if (count <= kNamedLines) return QString();
+    return QStringLiteral(
+               "このほかにも、%1が%2行あります。上に挙げた行を直してから%3と、続きをお知らせ"
+               "します。")
+        .arg(lines)
+        .arg(count - kNamedLines)
+        .arg(when == SettingsCheck::AtStart ? QStringLiteral("もう一度起動する")
+                                            : QStringLiteral("もう一度実行する"));
+}
+
+// The lines a box names to be changed (each text starting with its
+// number), put from the last line up, and the sentence that says so.
+// Changed in that order, as a reader goes down a box, a line deleted, or
+// one a box advises written before it (a heading), moves only the lines
+// below it, already done: each line named keeps its number until it is
+// reached. Changed from the top, every line below moved, and a number
+// named alone was then another line's (an account's, say).
+QString lastLineFirst(QStringList& named, bool inserts) {
+    std::reverse(named.begin(), named.end());
+    if (named.size() < 2) return QString();
+    return QStringLiteral(
+               "上に挙げた行は、ファイルの下の行から順に並べています。この順に直せば、行を"
+               "%1しても、まだ直していない行の番号は変わりません。")
+        .arg(inserts ? QStringLiteral("削除したり見出しを書き足したり") : QStringLiteral("削除"));
+}
+
 // What stands in a box for what is not shown: in the box's copy of the
 // line, and in the lines of its advice.
 struct Masks {
@@ -812,13 +849,19 @@ QString SettingsFile::unusedLines(const QString& file, const SettingsLayout& lay
     QStringList named;
     QStringList listed;
     bool sections = false;
+    // Every such line is counted; the first from the top are named.
+    qsizetype count = 0;
     for (size_t i = 0; i < lines_.size(); ++i) {
         const Line& l = lines_[i];
-        const QString number = QString::number(i + 1);
         if (l.broken || (!l.heading && l.key.isEmpty())) continue;
         const SettingsSection* section = sectionOf(layout, l.group);
+        // (The keys under a heading that is no section's are named with
+        // their heading.)
+        const bool unused =
+            l.heading ? !section : l.group.isEmpty() || (section && !section->key(l.key));
+        if (!unused || ++count > kNamedLines) continue;
+        const QString number = QString::number(i + 1);
         if (l.heading) {
-            if (section) continue;
             // Named as written ("[Ｍｉａｌ]"); one that misspells a section's
             // name is mended into it, its note kept.
             const HeadingShape h = headingShape(QString::fromUtf8(l.raw).trimmed());
@@ -840,12 +883,11 @@ QString SettingsFile::unusedLines(const QString& file, const SettingsLayout& lay
                                            "行があります（設定名は表示しません）。")
                                 .arg(number, layout.front().name));
             sections = true;
-        } else if (section && !section->key(l.key)) {
-            // (The keys under a heading that is no section's are named
-            // with their heading.) Where the section holds a password, a
-            // key no section knows may be the second half of one wrapped
-            // after its "=" ("MjR4eA=="); one that another section holds
-            // ("Password" under [Ftp]) is a key put in the wrong place.
+        } else {
+            // Where the section holds a password, a key no section knows
+            // may be the second half of one wrapped after its "="
+            // ("MjR4eA=="); one that another section holds ("Password"
+            // under [Ftp]) is a key put in the wrong place.
             named << (holdsSecret(*section) && !keyName(layout, l.key)
                           ? QStringLiteral("%1行目：[%2] にない設定名の行があります（パスワードの"
                                            "一部かもしれないため、設定名は表示しません）。")
@@ -856,17 +898,7 @@ QString SettingsFile::unusedLines(const QString& file, const SettingsLayout& lay
         }
     }
     if (named.isEmpty()) return QString();
-    // Named from the last line up: deleted in that order, each line named
-    // keeps its number until it is reached. Deleted from the top, every
-    // line below moves up by one, and the number of a line named by its
-    // number alone would then be another's (an account's, say).
-    std::reverse(named.begin(), named.end());
-    const QString order =
-        named.size() < 2
-            ? QString()
-            : QStringLiteral(
-                  "上に挙げた行は、ファイルの下の行から順に並べています。この順に直せば、行を"
-                  "削除しても、まだ直していない行の番号は変わりません。");
+    const QString order = lastLineFirst(named, false);
     if (sections) listed << sectionsOf(layout);
     // A heading put away alone would put the lines under it into the
     // section above: a mail password would become the FTP server's.
@@ -881,9 +913,10 @@ QString SettingsFile::unusedLines(const QString& file, const SettingsLayout& lay
     return QStringLiteral(
                "設定ファイル「%1」に、使われない行があるため、%2。\r\r%3\r\r%4\r\r"
                "項目名と設定名を確かめて直して下さい（大文字と小文字の違いは問いません）。"
-               "%5%6\r\r%7")
+               "%5%6%7\r\r%8")
         .arg(QDir::toNativeSeparators(file), cannotGoOn(when), named.join(QStringLiteral("\r")),
-             listed.join(QStringLiteral("\r")), away, order, mendAndRetry(when));
+             listed.join(QStringLiteral("\r")), away, order,
+             namedLater(count, QStringLiteral("使われない行"), when), mendAndRetry(when));
 }
 
 QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout& layout,
@@ -950,11 +983,40 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
         }
         return k;
     };
+    // Whether account lines `run` can be one account: no key twice, and a
+    // section that takes every key. A question about whose they are names
+    // no others, so that one of its answers is true: the mail account
+    // written right above the FTP account, the heading between them lost,
+    // is two accounts, and either answer for all four lines was false.
+    auto oneAccount = [&](const std::vector<size_t>& run) {
+        for (size_t a = 0; a < run.size(); ++a) {
+            for (size_t b = a + 1; b < run.size(); ++b) {
+                if (sameName(lines_[run[a]].key, lines_[run[b]].key)) return false;
+            }
+        }
+        return std::any_of(layout.begin(), layout.end(), [&](const SettingsSection& s) {
+            return std::all_of(run.begin(), run.end(),
+                               [&](size_t j) { return s.key(lines_[j].key) != nullptr; });
+        });
+    };
+    // The lines of `lines` around its `at`th that can be one account.
+    auto accountAround = [&](const std::vector<size_t>& lines, size_t at) {
+        auto fits = [&](size_t from, size_t to) {
+            return oneAccount(
+                {lines.begin() + std::ptrdiff_t(from), lines.begin() + std::ptrdiff_t(to)});
+        };
+        size_t from = at;
+        size_t to = at + 1;
+        while (from > 0 && fits(from - 1, to)) --from;
+        while (to < lines.size() && fits(from, to + 1)) ++to;
+        return std::vector<size_t>(lines.begin() + std::ptrdiff_t(from),
+                                   lines.begin() + std::ptrdiff_t(to));
+    };
     // The account lines right above line `below` whose keys `fits` takes
-    // (and the heading's section does), up to a line of one section: the
-    // missing heading may stand above them or below. Right under their
-    // heading, with nothing between but such lines, the heading tells
-    // whose they are.
+    // (and the heading's section does), up to a line of one section, or
+    // to where they could be no longer one account: the missing heading
+    // may stand above them or below. Right under their heading, with
+    // nothing between but such lines, the heading tells whose they are.
     auto accountsAbove = [&](size_t below, const std::function<bool(const QString&)>& fits) {
         std::vector<size_t> found;
         for (size_t j = below; j-- > 0;) {
@@ -964,6 +1026,10 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
             if (!k.account) continue;
             if (!under->key(lines_[j].key) || !fits(lines_[j].key)) break;
             found.push_back(j);
+            if (!oneAccount(found)) {
+                found.pop_back();
+                break;
+            }
         }
         std::reverse(found.begin(), found.end());
         return found;
@@ -998,14 +1064,34 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
     } else {
         top = accountsAbove(p, [&](const QString& key) { return owner->key(key) != nullptr; });
     }
+    // Of them, one account: right above the lines of `owner`, where its
+    // heading goes when they are not its; else the one of line `p`. The
+    // lines above it are named by a box of their own, once this one is
+    // answered, where they are still under a heading that does not take
+    // them.
+    if (!top.empty()) {
+        top =
+            accountAround(top, owner ? top.size() - 1
+                                     : size_t(std::find(top.begin(), top.end(), p) - top.begin()));
+    }
 
     // The lines of `owner` from `c` down, and the account lines among
     // them that its heading would put under it: those between its lines,
-    // and those after them where only a heading follows. Account lines
-    // after its last line that stand above another section's line are
-    // where that section's heading may be missing, asked with it.
+    // and those after them where only a heading follows, each account on
+    // its own. Account lines after its last line that stand above another
+    // section's line are where that section's heading may be missing,
+    // asked with it.
     std::vector<std::vector<size_t>> groups;
     if (!top.empty()) groups.push_back(top);
+    auto addAccounts = [&](std::vector<size_t> lines) {
+        std::vector<std::vector<size_t>> accounts;
+        while (!lines.empty()) {
+            accounts.push_back(accountAround(lines, lines.size() - 1));
+            lines.resize(lines.size() - accounts.back().size());
+        }
+        groups.insert(groups.end(), std::make_move_iterator(accounts.rbegin()),
+                      std::make_move_iterator(accounts.rend()));
+    };
     size_t last = c;
     if (owner) {
         std::vector<size_t> pending;
@@ -1018,7 +1104,7 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
                 break;
             }
             if (k.certain) {
-                if (!pending.empty()) groups.push_back(std::exchange(pending, {}));
+                if (!pending.empty()) addAccounts(std::exchange(pending, {}));
                 last = j;
             } else if (k.account) {
                 pending.push_back(j);
@@ -1026,7 +1112,7 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
         }
         if (closed && !pending.empty()) {
             last = pending.back();
-            groups.push_back(std::move(pending));
+            addAccounts(std::move(pending));
         }
     }
 
@@ -1094,21 +1180,22 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
         const bool natural = groups.size() == 1;
         QStringList named;
         bool accounts = true;
-        bool unknown = false;  // of a key the heading's section does not take
-        // An account's name and password are a line or two; a box that
-        // named thousands of lines could not be shown.
-        constexpr qsizetype kNamed = 10;
+        // The keys the heading's section does not take.
+        QStringList unknownKeys;
         for (const size_t j : *asked) {
-            if (named.size() < kNamed)
+            if (named.size() < kNamedLines)
                 named << QStringLiteral("%1行目の %2").arg(number(j), lines_[j].key);
             for (const SettingsSection& s : layout) {
                 const SettingKey* key = s.key(lines_[j].key);
                 if (key) accounts = accounts && (key->account || key->kind == SettingKind::Secret);
             }
-            unknown = unknown || !under->key(lines_[j].key);
+            if (!under->key(lines_[j].key) &&
+                !unknownKeys.contains(lines_[j].key, Qt::CaseInsensitive))
+                unknownKeys << lines_[j].key;
         }
-        if (qsizetype(asked->size()) > kNamed)
-            named << QStringLiteral("ほか%1行").arg(qsizetype(asked->size()) - kNamed);
+        const bool unknown = !unknownKeys.isEmpty();
+        if (qsizetype(asked->size()) > kNamedLines)
+            named << QStringLiteral("ほか%1行").arg(qsizetype(asked->size()) - kNamedLines);
         const QString what = accounts ? QStringLiteral("アカウントのもの") : QStringLiteral("設定");
         // A password's key another section takes, under a heading whose
         // section holds passwords of its own, may be one of those mistyped
@@ -1157,9 +1244,17 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
                                  : above        ? QString()
                                                 : QStringLiteral("このうち")) +
                                 named.join(QStringLiteral("、"));
+        // Said of the keys it holds: the User of an account whose password
+        // is Password1 is a key of [Mail] all the same.
+        const bool allUnknown = std::none_of(asked->begin(), asked->end(), [&](size_t j) {
+            return under->key(lines_[j].key) != nullptr;
+        });
         said += subject +
-                (above && owner && unknown
+                (above && owner && allUnknown
                      ? QStringLiteral(" も [%1] にはない設定名で、").arg(under->name)
+                 : above && owner && unknown
+                     ? QStringLiteral("（このうち %1 も [%2] にはない設定名です）は、")
+                           .arg(unknownKeys.join(QStringLiteral("、")), under->name)
                      : QStringLiteral(" は、")) +
                 QStringLiteral("%1%2か、この設定ファイルからは分かりません。確かめて、%3%4")
                     .arg(among, what,
@@ -1178,7 +1273,8 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
             if (lines_[j].heading) section = sectionOf(layout, lines_[j].group);
             const bool named = (owner && j >= c && j <= last) ||
                                (!top.empty() && j >= top.front() && j <= top.back());
-            more = j > p && !named && misplaced(j, section);
+            // (Line `p` too, where the account asked about is below it.)
+            more = j >= p && !named && misplaced(j, section);
         }
     }
     // And the lines below them up to the next heading that `owner` does
@@ -1223,29 +1319,43 @@ QString SettingsFile::repeatedKeys(const QString& file, const SettingsLayout& la
             it->lines.push_back(i);
         }
     }
-    QStringList named;
+    // Every line of a key written twice, by its line, with the key and
+    // which of its lines it is; each key with how many lines hold it.
+    struct Named {
+        size_t line;
+        const Repeated* of;
+        size_t nth;
+    };
+    std::vector<Named> all;
+    QStringList written;
     QStringList others;  // the other sections that take such a key
     for (const Repeated& r : keys) {
         if (r.lines.size() < 2) continue;
-        QStringList numbers;
-        QStringList shown;
-        for (const size_t i : r.lines) {
-            const QString number = QStringLiteral("%1行目").arg(i + 1);
-            numbers << number;
-            shown << number + QStringLiteral("：") +
-                         shownLine(QString::fromUtf8(lines_[i].raw), r.section->name, layout,
-                                   lineMasks());
-        }
-        named << QStringLiteral("[%1] %2 が、%3に書かれています。\r%4")
-                     .arg(r.section->name, r.key->name, numbers.join(QStringLiteral("と")),
-                          shown.join(QStringLiteral("\r")));
+        for (size_t n = 0; n < r.lines.size(); ++n) all.push_back({r.lines[n], &r, n + 1});
+        written << QStringLiteral("[%1] %2（%3行）")
+                       .arg(r.section->name, r.key->name)
+                       .arg(r.lines.size());
         for (const SettingsSection& s : layout) {
             const QString heading = QStringLiteral("[%1]").arg(s.name);
             if (&s != r.section && s.key(r.key->name) && !others.contains(heading))
                 others << heading;
         }
     }
-    if (named.isEmpty()) return QString();
+    if (all.empty()) return QString();
+    // The first from the top are named, each by its number, its key and
+    // its line, from the last up.
+    const auto first = all.begin() + std::min<std::ptrdiff_t>(kNamedLines, std::ssize(all));
+    std::partial_sort(all.begin(), first, all.end(),
+                      [](const Named& a, const Named& b) { return a.line < b.line; });
+    QStringList named;
+    for (auto it = all.begin(); it != first; ++it) {
+        named << QStringLiteral("%1行目（[%2] %3 の%4つ目）：%5")
+                     .arg(QString::number(it->line + 1), it->of->section->name, it->of->key->name,
+                          QString::number(it->nth),
+                          shownLine(QString::fromUtf8(lines_[it->line].raw), it->of->section->name,
+                                    layout, lineMasks()));
+    }
+    const QString order = lastLineFirst(named, true);
     // The later line would hold in silence; most often it belongs to a
     // section whose heading above it was lost or made a note.
     const QString heading =
@@ -1256,17 +1366,20 @@ QString SettingsFile::repeatedKeys(const QString& file, const SettingsLayout& la
                                .arg(others.join(QStringLiteral(" や ")));
     return QStringLiteral(
                "設定ファイル「%1」に、一つの項目の中で二度以上書かれた設定があるため、%2。"
-               "\r\r%3\r\r"
-               "後の行は、ほかの項目の見出しが抜けたか、メモにされたため、この項目に入って"
-               "しまった行かもしれません。%4要らない行であれば、削除するか、行の先頭に「;」を"
-               "付けてメモにして下さい。\r\r%5")
-        .arg(QDir::toNativeSeparators(file), cannotGoOn(when), named.join(QStringLiteral("\r\r")),
-             heading, mendAndRetry(when));
+               "\r\r二度以上書かれた設定：%3\r\r%4\r\r%5%6\r\r"
+               "2つ目からの行は、ほかの項目の見出しが抜けたか、メモにされたため、この項目に"
+               "入ってしまった行かもしれません。%7要らない行であれば、削除するか、行の先頭に"
+               "「;」を付けてメモにして下さい。\r\r%8")
+        .arg(QDir::toNativeSeparators(file), cannotGoOn(when), written.join(QStringLiteral("、")),
+             named.join(QStringLiteral("\r")), order,
+             namedLater(std::ssize(all), QStringLiteral("二度以上書かれた設定の行"), when), heading,
+             mendAndRetry(when));
 }
 
 QString SettingsFile::unusableValues(const QString& file, const SettingsLayout& layout,
                                      SettingsCheck when) const {
     QStringList named;
+    qsizetype count = 0;
     for (size_t i = 0; i < lines_.size(); ++i) {
         const Line& l = lines_[i];
         if (l.broken || l.key.isEmpty()) continue;
@@ -1275,15 +1388,19 @@ QString SettingsFile::unusableValues(const QString& file, const SettingsLayout& 
         // The line that holds is the one used; an earlier one of its key
         // is not read.
         if (!key || takes(*key, l.value) || lineOf(l.group, l.key) != int(i) + 1) continue;
+        if (++count > kNamedLines) continue;
         named << unusableValueText(int(i) + 1, QString::fromUtf8(l.raw), section->name, *key,
                                    l.value, layout);
     }
     if (named.isEmpty()) return QString();
+    // A value is mended in its line: no line moves, and the lines are
+    // named from the top.
+    const QString later = namedLater(count, QStringLiteral("使えない値の行"), when);
     return QStringLiteral(
                "設定ファイル「%1」に、設定名が受け付けない値があるため、%2。\r\r"
-               "%3\r\r%4")
+               "%3\r\r%4%5")
         .arg(QDir::toNativeSeparators(file), cannotGoOn(when), named.join(QStringLiteral("\r\r")),
-             mendAndRetry(when));
+             later.isEmpty() ? QString() : later + QStringLiteral("\r\r"), mendAndRetry(when));
 }
 
 QString SettingsFile::lineText(int line) const {

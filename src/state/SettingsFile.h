@@ -157,20 +157,28 @@ class SettingsFile {
     // only a heading below, or under a section that does not take it) and
     // no heading of its section stands right above it, the box names it
     // by its key and asks whose account it is, with the one place for
-    // each answer. Where one place would decide several such groups of
-    // lines, the box asks about the lowest, each answer's heading right
+    // each answer. A question names only lines that can be one account
+    // (no key twice, a section that takes every key): of the mail account
+    // written right above the FTP account, the one next to the lines
+    // whose heading is missing. Where one place would decide several such
+    // accounts, the box asks about the lowest, each answer's heading right
     // above it.
     QString missingHeadings(const QString& file, const SettingsLayout& layout,
                             SettingsCheck when = SettingsCheck::AtStart) const;
-    // Every key of `layout` written more than once in its section, each
-    // with all of its lines; "" when there is none. The later line would
-    // hold in silence, and it may be one that belongs to another section
-    // whose heading went missing (a mail password under [GradingFtp]).
+    // Every key of `layout` written more than once in its section, with
+    // how many lines hold it, and the lines of them: the first ten from the
+    // top, put from the last line up (deleted, or given a heading, in that
+    // order, each keeps its number until it is reached), each with its key
+    // and which of its lines it is, and how many more; "" when there is
+    // none. The later line would hold in silence, and it may be one that
+    // belongs to another section whose heading went missing (a mail
+    // password under [GradingFtp]).
     QString repeatedKeys(const QString& file, const SettingsLayout& layout,
                          SettingsCheck when = SettingsCheck::AtStart) const;
-    // Every line whose value its key cannot take, by the kinds of `layout`
-    // (of the line that holds, for a key written twice), named with what
-    // the key takes; "" when there is none.
+    // The lines whose value their key cannot take, by the kinds of
+    // `layout` (of the line that holds, for a key written twice), named
+    // with what the key takes: the first ten from the top, and how many
+    // more; "" when there is none.
     QString unusableValues(const QString& file, const SettingsLayout& layout,
                            SettingsCheck when = SettingsCheck::AtStart) const;
     // The number of the line that holds `key` of `group` (counted from 1);
@@ -229,11 +237,12 @@ QString settingsFaultMessage(const QString& file, const SettingsFault& fault,
                              SettingsCheck when = SettingsCheck::AtStart);
 
 // What keeps a program from starting on its settings file `file`, or a use
-// from going on: the first line that cannot be read, else every run of
-// lines under the heading of a section they are not of (missingHeadings()),
-// else every key written twice in its section, else every line that
-// `layout` does not hold, else every value its key cannot take. "" when
-// each line is read and used.
+// from going on: the first line that cannot be read, else the first place
+// where lines stand under the heading of a section they are not of
+// (missingHeadings()), else the keys written twice in their section, else
+// the lines that `layout` does not hold, else the values their key cannot
+// take. A box names at most ten lines, and says how many more, so that it
+// is on the screen at once. "" when each line is read and used.
 QString settingsFileProblem(const QString& file, const SettingsFile& ini,
                             const SettingsLayout& layout,
                             SettingsCheck when = SettingsCheck::AtStart);

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <utility>
@@ -112,20 +113,6 @@ std::vector<Mend> mendsOf(const QString& text) {
     return mends;
 }
 
-// The lines an unused-lines box names without a mended line, which its
-// reader deletes, in the order it names them.
-std::vector<int> deletionsOf(const QString& text) {
-    std::vector<int> lines;
-    if (!text.contains(QStringLiteral("使われない行があるため"))) return lines;
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
-        const QRegularExpressionMatch m =
-            QRegularExpression(QStringLiteral("^(\\d+)行目：")).match(line);
-        if (m.hasMatch() && !line.contains(QStringLiteral("（[")))
-            lines.push_back(m.captured(1).toInt());
-    }
-    return lines;
-}
-
 // Whose server line `line` of the start table's settings is: a key one of
 // [GradingFtp] and [Mail] takes is that one's; an account's, the mail's
 // where its value says so. "" for any other line.
@@ -143,6 +130,55 @@ QString serverOf(const QByteArray& line) {
         return line.mid(eq + 1).contains("mail") ? QStringLiteral("Mail")
                                                  : QStringLiteral("GradingFtp");
     return takers.value(0);
+}
+
+// The lines a box names without a mended line, which its reader deletes,
+// in the order it names them, each by its number: every line an unused-
+// lines box names; of the lines a box of keys written twice names, all but
+// one of each key of a section, which she tells by the line in `file` (the
+// file as the box found it): the one of the section's own server where an
+// account's line says whose it is (the other server's password pasted
+// above its own), else the first.
+std::vector<int> deletionsOf(const QString& text, const QByteArrayList& file) {
+    std::vector<int> lines;
+    const bool unused = text.contains(QStringLiteral("使われない行があるため"));
+    if (!unused && !text.contains(QStringLiteral("二度以上書かれた設定があるため"))) return lines;
+    // "5行目：…", or "5行目（…）：…".
+    const QRegularExpression numbered(QStringLiteral("^(\\d+)行目(?:（[^）]*）)?："));
+    std::vector<int> named;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = numbered.match(line);
+        if (m.hasMatch() && !(unused && line.contains(QStringLiteral("（["))))
+            named.push_back(m.captured(1).toInt());
+    }
+    if (unused) return named;
+    // Each line's section and key, as the file stood.
+    auto keyOf = [&](int n) {
+        QByteArray section;
+        for (int i = n - 1; i-- > 0;) {
+            if (file.value(i).startsWith('[')) {
+                section = file[i].mid(1, file[i].indexOf(']') - 1);
+                break;
+            }
+        }
+        const QByteArray line = file.value(n - 1);
+        return std::make_pair(QString::fromUtf8(section),
+                              QString::fromUtf8(line.left(line.indexOf('='))));
+    };
+    auto own = [&](int n) { return serverOf(file.value(n - 1)) == keyOf(n).first; };
+    std::map<std::pair<QString, QString>, int> kept;
+    for (const int n : named) {
+        const auto it = kept.find(keyOf(n));
+        if (it == kept.end()) {
+            kept[keyOf(n)] = n;
+        } else if (own(n) != own(it->second) ? own(n) : n < it->second) {
+            it->second = n;
+        }
+    }
+    for (const int n : named) {
+        if (kept[keyOf(n)] != n) lines.push_back(n);
+    }
+    return lines;
 }
 
 // A work screen whose save step leaves a mark in the working file.
@@ -1091,9 +1127,12 @@ class TestStartup : public QObject {
             << QVariant(QByteArray(
                    "ftp-user\nPassword=ftp2024x\n; [Mail]\nUser=mail-user\nPassword=mail2024x"))
             << "hokkaido"
-            << QStringList{"[GradingFtp] User が、6行目と9行目に書かれています。",
-                           "6行目：User=ftp-user\n9行目：User=mail-user",
-                           "[GradingFtp] Password が、7行目と10行目に書かれています。",
+            << QStringList{"二度以上書かれた設定：[GradingFtp] User（2行）、"
+                           "[GradingFtp] Password（2行）",
+                           "9行目（[GradingFtp] User の2つ目）：User=mail-user\n"
+                           "7行目（[GradingFtp] Password の1つ目）：Password=（パスワードの"
+                           "ため表示しません）\n"
+                           "6行目（[GradingFtp] User の1つ目）：User=ftp-user",
                            "[Mail] の設定であれば"}
             << QVariant();
         // Data of one region under the other's RegionCode would be totalled
@@ -1341,7 +1380,8 @@ class TestStartup : public QObject {
         // reader would, round after round, until the program starts: the
         // places it names for several lines all, in the order it gives
         // them; several mends of one line each on its own; lines it names
-        // without a mend deleted in the order it names them; and a
+        // without a mend deleted by their numbers in the order it names
+        // them (of a key written twice, all but one: deletionsOf()); and a
         // question answered as the file's writer knows (serverOf()). It
         // starts with every line of `tail` under its own server's heading.
         QTest::addColumn<int>("follow");
@@ -1503,6 +1543,69 @@ class TestStartup : public QObject {
                               "Form=office@example.jp",
                               "User=office-mail@example.jp",
                               "Password=mail2024x"};
+        // Keys written twice, deleted by their numbers in the order the box
+        // names them: the later of each pair, and of a password with the
+        // other server's pasted above it, the other's. Only those lines
+        // go: the password right after the second pair stays, and each
+        // server keeps its own account.
+        QTest::newRow("keys twice in [GradingFtp], the FTP password pasted above the mail's")
+            << QByteArray() << 0 << 1
+            << QByteArrayList{"[GradingFtp]",
+                              "Host=ftp.example.jp",
+                              "Host=ftp.example.jp",
+                              "User=ftp-user",
+                              "Tls=1",
+                              "Tls=1",
+                              "Password=kaku2024x",
+                              "@",
+                              "[Mail]",
+                              "Send=smtp://mail.example.jp:587",
+                              "User=mail-user",
+                              "Password=kaku2024x",
+                              "Password=mail2024x",
+                              "From=office@example.jp"};
+        QTest::newRow("the mail password pasted above the FTP one, keys twice in [Mail]")
+            << QByteArray() << 0 << 11
+            << QByteArrayList{"[GradingFtp]",
+                              "Password=mail2024x",
+                              "Host=ftp.example.jp",
+                              "Host=ftp.example.jp",
+                              "User=ftp-user",
+                              "Password=kaku2024x",
+                              "@",
+                              "[Mail]",
+                              "Send=smtp://mail.example.jp:587",
+                              "Send=smtp://mail.example.jp:587",
+                              "User=mail-user",
+                              "StartTls=1",
+                              "StartTls=1",
+                              "Password=mail2024x"};
+        // Two accounts one under the other, a heading lost: the box asks
+        // about one account at a time, so that the truth is among its
+        // answers, above the other server's lines or among them.
+        QTest::newRow("the mail account above the FTP account, the FTP heading lost")
+            << QByteArray() << 0 << 1
+            << QByteArrayList{"[Mail]",
+                              "Send=smtp://mail.example.jp:587",
+                              "Receive=pop3://mail.example.jp",
+                              "User=mail-user",
+                              "Password=mail2024x",
+                              "@",
+                              "User=ftp-user",
+                              "Password=kaku2024x",
+                              "Host=ftp.example.jp",
+                              "Folder=/kaku/dv_file/"};
+        QTest::newRow("the FTP account above the mail account among the FTP lines")
+            << QByteArray() << 0 << 11
+            << QByteArrayList{"[Mail]",
+                              "Send=smtp://mail.example.jp:587",
+                              "@",
+                              "Host=ftp.example.jp",
+                              "User=ftp-user",
+                              "Password=kaku2024x",
+                              "User=mail-user",
+                              "Password=mail2024x",
+                              "Folder=/kaku/dv_file/"};
     }
     void theSettingsBoxAdviceFollowedStarts() {
         QFETCH(QByteArray, typed);
@@ -1600,9 +1703,10 @@ class TestStartup : public QObject {
             if (tail.isEmpty()) {
                 QVERIFY2(size_t(follow) < mends.size(), qPrintable(text));
                 ways = {{mends[size_t(follow)]}};
-            } else if (const std::vector<int> away = deletionsOf(text); !away.empty()) {
-                // Lines nothing reads, deleted one after another in the
-                // order the box names them.
+            } else if (const std::vector<int> away = deletionsOf(text, file); !away.empty()) {
+                // Lines nothing reads, or written twice, deleted one
+                // after another by their numbers in the order the box
+                // names them.
                 QByteArrayList rest = file;
                 for (const int line : away) {
                     QVERIFY2(line <= rest.size(), qPrintable(text));

@@ -216,19 +216,42 @@ class TestSettingsFile : public QObject {
                    "2行目：N=1 ; 必須\r[S] N の値「1 ; 必須」は使えません。N には1～9の整数",
                    "（N=1）"};
         QTest::newRow("a number out of range, the later line")
-            << QByteArray("[S]\nN=1\nN=0\n") << QStringList{"3行目：N=0"};
-        // A key written twice: both lines, whichever would hold, and the
+            << QByteArray("[S]\nN=1\nN=0\n") << QStringList{"3行目（[S] N の2つ目）：N=0"};
+        // A key written twice: every line of it, whichever would hold,
+        // from the last line up (deleted, or given a heading, in that
+        // order, each keeps its number until it is reached), and the
         // section the later one may have come from; a password unseen.
         QTest::newRow("a number in full-width digits, an earlier line out of range")
             << QByteArray("[S]\nN=0\nN=　９ \n")
-            << QStringList{"[S] N が、2行目と3行目に書かれています", "2行目：N=0\r3行目：N=　９ "};
+            << QStringList{"二度以上書かれた設定：[S] N（2行）",
+                           "3行目（[S] N の2つ目）：N=　９ \r2行目（[S] N の1つ目）：N=0"};
         QTest::newRow("a heading made a note: keys written twice")
             << QByteArray("[S]\nK=1\nPassword=pr,og1\n; [T]\nk=2\nPassword=pr,og2\n")
-            << QStringList{"[S] K が、2行目と5行目に書かれています", "2行目：K=1\r5行目：k=2",
-                           "[S] Password が、3行目と6行目に",
-                           "6行目：Password=（パスワードのため表示しません）",
-                           "[T] の設定であれば"};
+            << QStringList{
+                   "二度以上書かれた設定：[S] K（2行）、[S] Password（2行）",
+                   "6行目（[S] Password の2つ目）：Password=（パスワードのため表示しません）\r"
+                   "5行目（[S] K の2つ目）：k=2\r"
+                   "3行目（[S] Password の1つ目）：Password=（パスワードのため表示しません）\r"
+                   "2行目（[S] K の1つ目）：K=1",
+                   "ファイルの下の行から順に", "[T] の設定であれば"};
         QTest::newRow("an empty number") << QByteArray("[S]\nN=\n") << QStringList{"2行目：N="};
+        // A damaged file of up to the bound: the box names its first lines
+        // from the top and how many more, and is on the screen at once.
+        auto megabyte = [](QByteArray file, const QByteArray& group) {
+            while (file.size() + group.size() <= app::kSettingsFileMaxBytes) file += group;
+            return file;
+        };
+        QTest::newRow("1 MB of keys written twice")
+            << megabyte("[S]\n", "K=1\nPassword=pr,og\n")
+            << QStringList{"11行目（[S] Password の5つ目）：",
+                           "このほかにも、二度以上書かれた設定の行が110366行あります"};
+        QTest::newRow("1 MB of unused lines")
+            << megabyte("[T]\n", "X=1\n")
+            << QStringList{"11行目：[T] X という設定はありません。\r10行目：",
+                           "このほかにも、使われない行が262133行あります"};
+        QTest::newRow("1 MB of misspelt headings")
+            << megabyte({}, "[Mial]\nM=2\n")
+            << QStringList{"19行目：[Mial] という項目はありません", "このほかにも"};
         // Another section's keys under a heading: the heading missing
         // above them is named, with where it goes, by its number and its
         // line; where the lines right above may belong to either section,
@@ -259,8 +282,16 @@ class TestSettingsFile : public QObject {
         const QString text = app::settingsFileProblem(QStringLiteral("/tmp/dorvane.ini"),
                                                       SettingsFile::parse(file), layout);
         QCOMPARE(text.isEmpty(), named.isEmpty());
-        for (const QString& part : named) QVERIFY2(text.contains(part), qPrintable(text));
-        QVERIFY2(!text.contains(QStringLiteral("pr,og")), qPrintable(text));
+        for (const QString& part : named)
+            QVERIFY2(text.contains(part), qPrintable(text.left(4000)));
+        QVERIFY2(!text.contains(QStringLiteral("pr,og")), qPrintable(text.left(4000)));
+        // On the screen at once: Qt lays out the whole text of a box
+        // before it draws it, and a box of megabytes was not drawn for
+        // minutes.
+        QVERIFY2(text.size() < 2000 && text.count(QLatin1Char('\r')) < 30,
+                 qPrintable(QStringLiteral("%1 characters, %2 lines")
+                                .arg(text.size())
+                                .arg(text.count(QLatin1Char('\r')) + 1)));
     }
 
     // A file that is there but cannot be read is a fault, never a file

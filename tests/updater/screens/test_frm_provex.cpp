@@ -189,6 +189,24 @@ class TestFrmProvex : public QObject {
                    "・[Ftp] のアカウントのものであれば：6行目「Password1=…」の前に、[Ftp] "
                    "の見出しを書く（[Ftp]）",
                    "・[Mail] のアカウントのものであれば：6行目の設定名を直す（Password=…）"};
+        // The mail account, a stray Password2 among it, right above the FTP
+        // account, whose heading was lost: the box asks about one account,
+        // the one right above the FTP lines, and says that another box
+        // follows.
+        QTest::newRow("settings with the mail account and a stray Password2 above the FTP account")
+            << info << "dorvane_update.run"
+            << "rev_prog"
+            << QByteArray(
+                   "[Mail]\nSend=smtp://mail.example.jp\nUser=mail-user\nPassword2=pr,og;2024\n"
+                   "Password=pr,og;2024\nUser=ftp-user\nPassword1=pr,og;2024\n"
+                   "Host=ftp.example.jp\n")
+            << QStringList{
+                   "8行目：Host は、[Ftp] の設定名です",
+                   "すぐ上の6行目の User、7行目の Password1（このうち Password1 も [Mail] "
+                   "にはない設定名です）は、[Ftp] のアカウントのものか",
+                   "・[Ftp] のアカウントのものであれば：6行目「User=ftp-user」の前に、[Ftp] "
+                   "の見出しを書く（[Ftp]）",
+                   "ほかにも見出しの抜けた所があります"};
         QTest::newRow("settings a pipe")
             << info << "dorvane_update.run"
             << "rev_prog" << QByteArray("<pipe>")
