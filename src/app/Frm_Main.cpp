@@ -5,7 +5,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -221,8 +220,7 @@ LeftInputFate decideLeftInput(const company::LeftInput& left, QString* note) {
     const QString state = company::clientStateText(appPath, left.code);
     const QString working = QStringLiteral("作業中のデータファイル「%1」（%2、%3 に更新）")
                                 .arg(QLatin1String(db::kMainFile), db::personName(held.writer),
-                                     QDateTime::fromSecsSinceEpoch(held.written)
-                                         .toString(QStringLiteral("yyyy/MM/dd HH:mm")));
+                                     company::writtenAt(held));
     const QString notTaken =
         QStringLiteral(
             "この入力内容は、そのまま事業所の入力内容として引き継ぐことはできま"
@@ -238,9 +236,10 @@ LeftInputFate decideLeftInput(const company::LeftInput& left, QString* note) {
                            "［いいえ］保存せずに、入力内容を「data」フォルダに「%5」の名前で"
                            "残し、事業所を指定せずに起動します。")
                 .arg(working, client, state, notTaken,
-                     QFileInfo(company::clientFilePath(appPath, left.code)).fileName() +
-                         QLatin1Char('.') + QLatin1String(db::kKeptUnsavedInput) +
-                         QStringLiteral("-…")),
+                     QFileInfo(db::keptPrefix(company::clientFilePath(appPath, left.code),
+                                              QLatin1String(db::kKeptUnsavedInput)))
+                             .fileName() +
+                         QStringLiteral("…")),
             platform::Buttons::YesNo, platform::Icon::Exclamation,
             QStringLiteral("前回の異常終了を確認"), 2);
         QString error;

@@ -104,14 +104,19 @@ QString refusalOf(int fd, const QString& appPath, int code) {
     return db::leftoverRefusal(fd, workingPath(appPath), clientFilePath(appPath, code));
 }
 
-// The client whose data the data file `path` holds (jigyo_mas.管理No), and
-// whether it is whole; a text says what keeps it from being saved.
+QString workingLabel() {
+    return QStringLiteral("作業中のデータファイル「%1」").arg(QLatin1String(db::kMainFile));
+}
+
+// The client whose data the working file `path` holds (jigyo_mas.管理No),
+// and whether it is whole; a text says what keeps it from being saved.
 struct Held {
     std::optional<qint64> code;
     QString problem;
 };
 
-Held heldIn(const QString& path, const QString& label) {
+Held heldIn(const QString& path) {
+    const QString label = workingLabel();
     Held h;
     try {
         db::Connection c = db::Connection::open(path, db::Connection::Mode::ReadOnly);
@@ -130,15 +135,14 @@ Held heldIn(const QString& path, const QString& label) {
     return h;
 }
 
-// Saves the data file open as `fd` (named `path`, shown as `label`) into
-// client `code`'s file: only a whole file that holds that very client.
-bool saveIntoClient(int fd, const QString& path, const QString& label, const QString& appPath,
-                    int code, QString* error) {
+// Saves the working file open as `fd` (named `path`) into client `code`'s
+// file: only a whole file that holds that very client.
+bool saveIntoClient(int fd, const QString& path, const QString& appPath, int code, QString* error) {
     const auto refuse = [error](const QString& text) {
         if (error) *error = text;
         return false;
     };
-    const Held held = heldIn(path, label);
+    const Held held = heldIn(path);
     if (!held.problem.isEmpty()) return refuse(held.problem);
     if (held.code != code) {
         return refuse(
@@ -158,10 +162,6 @@ bool saveIntoClient(int fd, const QString& path, const QString& label, const QSt
         return true;
     return refuse(failure.text);
 }
-
-QString workingLabel() {
-    return QStringLiteral("作業中のデータファイル「%1」").arg(QLatin1String(db::kMainFile));
-}
 }  // namespace
 
 LeftInput judgeLeftInput(const QString& appPath, int named) {
@@ -175,7 +175,7 @@ LeftInput judgeLeftInput(const QString& appPath, int named) {
     left.readable = true;
     // The client it holds is the one its own record names: "kidou.ini",
     // which every member may write, only says which was being processed.
-    const Held held = heldIn(working, workingLabel());
+    const Held held = heldIn(working);
     if (held.code && isClientCode(*held.code)) left.code = int(*held.code);
     QString why = refusalOf(opened.fd, appPath, left.code);
     if (why.isEmpty() && held.code && *held.code != named) {
@@ -206,7 +206,7 @@ bool saveLeftInput(const QString& appPath, const db::HeldLeftover& held, int cod
         }
         return false;
     }
-    return saveIntoClient(opened.fd, held.path, workingLabel(), appPath, code, error);
+    return saveIntoClient(opened.fd, held.path, appPath, code, error);
 }
 
 QString clientStateText(const QString& appPath, int code) {
@@ -229,10 +229,11 @@ QString clientStateText(const QString& appPath, int code) {
     }
     // The content from before a cut save, kept aside on the word of one who
     // may write the file: the file has not been saved whole since.
-    for (const QFileInfo& kept :
-         folder.entryInfoList({info.fileName() + QLatin1Char('.') +
-                               QLatin1String(db::kKeptBeforeCutSave) + QStringLiteral("-*")},
-                              QDir::Files, QDir::Time)) {
+    for (const QFileInfo& kept : folder.entryInfoList(
+             {QFileInfo(db::keptPrefix(info.fileName(), QLatin1String(db::kKeptBeforeCutSave)))
+                  .fileName() +
+              QLatin1Char('*')},
+             QDir::Files, QDir::Time)) {
         if (kept.lastModified() >= info.lastModified()) {
             return QStringLiteral(
                        "事業所のデータファイル「%1」は、保存が途中で終わったままで、保存する"
@@ -307,7 +308,7 @@ bool copyWorkingFileToClient(const QString& appPath, int code, QString* error) {
         return refuse(why + QStringLiteral("、事業所のデータファイル「%1」は上書きしません。")
                                 .arg(db::clientFileLabel(code)));
     }
-    return saveIntoClient(opened.fd, working, workingLabel(), appPath, code, error);
+    return saveIntoClient(opened.fd, working, appPath, code, error);
 }
 
 }  // namespace company

@@ -18,14 +18,10 @@ namespace {
 
 constexpr int kNamedAtMost = 10;
 
-QString when(qint64 written) {
-    return QDateTime::fromSecsSinceEpoch(written).toString(QStringLiteral("yyyy/MM/dd HH:mm"));
-}
-
 // "控え「.000002.dat.undo」（sato さん、2026/12/15 14:03）"
 QString journalText(const db::HeldLeftover& held) {
     return QStringLiteral("保存する前の内容の控え「%1」（%2、%3）")
-        .arg(QFileInfo(held.path).fileName(), db::personName(held.writer), when(held.written));
+        .arg(QFileInfo(held.path).fileName(), db::personName(held.writer), writtenAt(held));
 }
 
 // The one who may decide is asked: back to the journal, or the journal kept
@@ -33,8 +29,9 @@ QString journalText(const db::HeldLeftover& held) {
 // keeps everything.
 void ask(const QString& appPath, const db::HeldLeftover& held) {
     const QString file = fileLabel(appPath, held.target);
-    const QString kept = QFileInfo(held.target).fileName() + QLatin1Char('.') +
-                         QLatin1String(db::kKeptBeforeCutSave) + QStringLiteral("-…");
+    const QString kept =
+        QFileInfo(db::keptPrefix(held.target, QLatin1String(db::kKeptBeforeCutSave))).fileName() +
+        QStringLiteral("…");
     platform::beep();
     const platform::Answer answer = platform::msgBox(
         QStringLiteral("%1への保存が、途中で終わっています。\r\r"
@@ -70,6 +67,10 @@ void ask(const QString& appPath, const db::HeldLeftover& held) {
 }
 
 }  // namespace
+
+QString writtenAt(const db::HeldLeftover& held) {
+    return QDateTime::fromSecsSinceEpoch(held.written).toString(QStringLiteral("yyyy/MM/dd HH:mm"));
+}
 
 void askAboutHeldLeftovers(const QString& appPath, const std::vector<db::HeldLeftover>& held) {
     std::vector<db::HeldLeftover> others;

@@ -16,4 +16,8 @@ namespace company {
 // folder, as their settle left them (removeLeftoverTemporaries).
 void askAboutHeldLeftovers(const QString& appPath, const std::vector<db::HeldLeftover>& held);
 
+// When the leftover `held` was last written, as a box says it
+// ("2026/12/15 14:03").
+QString writtenAt(const db::HeldLeftover& held);
+
 }  // namespace company

@@ -637,10 +637,19 @@ bool writeAtomically(const QString& target, const QByteArray& bytes, mode_t priv
 // named (and can be read), else from `source`.
 QString copyBeside(const QString& source, const QString& target, Access access,
                    const QString& model, FileError* error);
+// The part of a file a copy takes: `length` bytes from `from` on (-1: to
+// its end).
+struct Span {
+    qint64 from = 0;
+    qint64 length = -1;
+};
 // The same for the file open as `fd` (named `source`), which it closes;
-// with `putBack`, the access withinAccess gives a copy put back.
+// with `putBack`, the access withinAccess gives a copy put back; of its
+// `span` alone. With `ownWithoutModel`, a `model` named that cannot be read
+// leaves the copy this user's alone, never as open as its source.
 QString copyOpenBeside(int fd, const QString& source, const QString& target, Access access,
-                       const QString& model, FileError* error, bool putBack = false);
+                       const QString& model, FileError* error, bool putBack = false, Span span = {},
+                       bool ownWithoutModel = false);
 }  // namespace
 
 bool writeFileAtomically(const QString& target, const QByteArray& bytes, FileError* error,
@@ -685,11 +694,6 @@ bool copyOpenFileAtomically(int fd, const QString& source, const QString& target
 
 bool keepOpenFileAs(int fd, qint64 from, qint64 length, const QString& source,
                     const QString& target, const QString& model, FileError* error) {
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        setError(error, errno ? errno : EIO, source, Step::Read);
-        return false;
-    }
     const auto taken = [&](const QString& path) {
         struct stat there;
         return ::lstat(encoded(path).constData(), &there) == 0;
@@ -698,53 +702,15 @@ bool keepOpenFileAs(int fd, qint64 from, qint64 length, const QString& source,
         setError(error, EEXIST, target, Step::Write);
         return false;
     }
-    if (length < 0) length = std::max<qint64>(qint64(st.st_size) - from, 0);
-    const Descriptor like(model.isEmpty() ? -1
-                                          : ::open(encoded(model).constData(),
-                                                   O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat modelSt;
-    const bool modelled =
-        like.fd >= 0 && ::fstat(like.fd, &modelSt) == 0 && S_ISREG(modelSt.st_mode);
-    const QString tmp = temporaryPathBeside(target);
-    QFile out(tmp);
-    errno = 0;
-    FileError refusal;
-    if (!openTemporary(out, target, model.isEmpty() ? Access::Placed : Access::Carried,
-                       modelled ? like.fd : -1, &refusal,
-                       !model.isEmpty() && !modelled ? mode_t(0600) : mode_t(0))) {
-        if (refusal.number != 0) {
-            if (error) *error = refusal;
-        } else {
-            setError(error, errno, target, Step::Write);
-        }
+    const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (own < 0) {
+        setError(error, errno, source, Step::Read);
         return false;
     }
-    fileStep();
-    std::vector<char> buffer(1 << 16);
-    bool ok = true;
-    bool readFailed = false;
-    for (qint64 done = 0; ok && done < length;) {
-        const size_t want = size_t(std::min<qint64>(qint64(buffer.size()), length - done));
-        const ssize_t n = ::pread(fd, buffer.data(), want, off_t(from + done));
-        if (n <= 0) {
-            if (n == 0) errno = EIO;  // the file ended early
-            ok = false;
-            readFailed = true;
-            break;
-        }
-        ok = out.write(buffer.data(), n) == n;
-        done += n;
-        fileStep();
-    }
-    ok = ok && out.flush() && ::fsync(out.handle()) == 0;
-    int err = errno;
-    out.close();
-    if (!ok) {
-        QFile::remove(tmp);
-        setError(error, err, readFailed ? source : target, readFailed ? Step::Read : Step::Write);
-        return false;
-    }
-    fileStep();
+    const QString tmp =
+        copyOpenBeside(own, source, target, model.isEmpty() ? Access::Placed : Access::Carried,
+                       model, error, false, {from, length}, true);
+    if (tmp.isEmpty()) return false;
     // Never over a file there: one made meanwhile is someone's.
     const QByteArray from8 = encoded(tmp);
     const QByteArray to8 = encoded(target);
@@ -756,7 +722,7 @@ bool keepOpenFileAs(int fd, qint64 from, qint64 length, const QString& source,
         moved = taken(target) ? (errno = EEXIST, -1) : ::rename(from8.constData(), to8.constData());
     }
     if (moved != 0) {
-        err = errno;
+        const int err = errno;
         QFile::remove(tmp);
         setError(error, err, target, Step::Replace);
         return false;
@@ -792,11 +758,13 @@ QString copyBeside(const QString& source, const QString& target, Access access,
 }
 
 QString copyOpenBeside(int fd, const QString& source, const QString& target, Access access,
-                       const QString& model, FileError* error, bool putBack) {
+                       const QString& model, FileError* error, bool putBack, Span span,
+                       bool ownWithoutModel) {
     // Only a plain file is copied: a pipe in its place would hold the copy
     // until someone wrote into it, a device be read without end.
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::lseek(fd, 0, SEEK_SET) != 0) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        ::lseek(fd, off_t(span.from), SEEK_SET) != off_t(span.from)) {
         const int err = errno;
         const bool plain = S_ISREG(st.st_mode);
         ::close(fd);
@@ -819,11 +787,18 @@ QString copyOpenBeside(int fd, const QString& source, const QString& target, Acc
     QFile out(tmp);
     errno = 0;
     FileError refusal;
-    const Descriptor like(
-        model.isEmpty() ? -1
-                        : ::open(encoded(model).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (!openTemporary(out, target, access, like.fd >= 0 ? like.fd : in.handle(), &refusal, 0,
-                       putBack)) {
+    const Descriptor like(model.isEmpty() ? -1
+                                          : ::open(encoded(model).constData(),
+                                                   O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat modelled;
+    const bool likeModel =
+        like.fd >= 0 && ::fstat(like.fd, &modelled) == 0 && S_ISREG(modelled.st_mode);
+    const bool own = ownWithoutModel && !model.isEmpty() && !likeModel;
+    if (!openTemporary(out, target, access,
+                       likeModel ? like.fd
+                       : own     ? -1
+                                 : in.handle(),
+                       &refusal, own ? mode_t(0600) : mode_t(0), putBack)) {
         if (refusal.number != 0) {
             if (error) *error = refusal;
         } else {
@@ -835,12 +810,15 @@ QString copyOpenBeside(int fd, const QString& source, const QString& target, Acc
     bool ok = true;
     bool readFailed = false;
     errno = 0;
-    while (ok && !in.atEnd()) {
+    for (qint64 left = span.length; ok && left != 0 && !(left < 0 && in.atEnd());) {
         // Pieces small enough that a test can stop the process mid-copy.
-        const QByteArray chunk = in.read(1 << 16);
-        ok = !chunk.isEmpty() || in.atEnd();
+        const QByteArray chunk = in.read(left < 0 ? 1 << 16 : std::min<qint64>(1 << 16, left));
+        // (A span the file does not hold whole: it ended early.)
+        ok = !chunk.isEmpty() || (left < 0 && in.atEnd());
         readFailed = !ok;
+        if (readFailed && in.error() == QFileDevice::NoError) errno = EIO;
         if (ok && out.write(chunk) != chunk.size()) ok = false;
+        if (left > 0) left -= chunk.size();
         fileStep();
     }
     readFailed = readFailed || in.error() != QFileDevice::NoError;

@@ -380,28 +380,37 @@ void discard(const QString& journal) {
     if (::unlink(encoded(journal).constData()) == 0) syncToDisk(QFileInfo(journal).absolutePath());
 }
 
-// Who may say what becomes of a leftover that goes into `target`: its
-// owner, the leftover's writer `writer` where she may write the target, and
-// an administrator. "yamada さんか、suzuki さんか、管理者".
-QString whoDecides(const Target& target, uid_t writer) {
+// Of `first` and `second`, those `may` lets act (an administrator aside),
+// then an administrator: "yamada さんか、suzuki さんか、管理者".
+template <class May>
+QString whoMay(uid_t first, uid_t second, May may) {
     QStringList who;
-    for (const uid_t u : {target.owner(), writer}) {
-        if (u != 0 && target.user(u) && !who.contains(personName(u))) who << personName(u);
+    for (const uid_t u : {first, second}) {
+        if (u != 0 && may(u) && !who.contains(personName(u))) who << personName(u);
     }
     who << QStringLiteral("管理者");
     return who.join(QStringLiteral("か、"));
 }
 
+// Who may say what becomes of a leftover that goes into `target`: its
+// owner, the leftover's writer `writer` where she may write the target, and
+// an administrator.
+QString whoDecides(const Target& target, uid_t writer) {
+    return whoMay(target.owner(), writer, [&](uid_t u) { return target.user(u); });
+}
+
 // Who may put a cut write of `path` (status `fs`, list `list`) back: its
 // writer (`writer`) and its owner, each where the file lets her read and
-// write it, or an administrator. "yamada さん、suzuki さんか管理者".
+// write it, or an administrator.
 QString whoMaySettle(uid_t writer, const struct stat& fs, const List& list) {
-    QStringList who;
-    for (const uid_t u : {writer, fs.st_uid}) {
-        if (u != 0 && mayDo(u, fs, list, 6) && !who.contains(personName(u))) who << personName(u);
-    }
-    who << QStringLiteral("管理者");
-    return who.join(QStringLiteral("か、"));
+    return whoMay(writer, fs.st_uid, [&](uid_t u) { return mayDo(u, fs, list, 6); });
+}
+
+// Writes the file's bytes of the whole journal open as `journal` (its
+// contents `c`) back over the file open as `fd`, to disk.
+bool writeBack(int journal, const JournalContents& c, int fd) {
+    return copyRange(journal, c.from, fd, 0, c.length, false) && ::ftruncate(fd, c.length) == 0 &&
+           ::fsync(fd) == 0;
 }
 
 // When a file of status `st` was last written, and when its name or
@@ -542,10 +551,7 @@ bool settleJournal(const QString& path, int fd, bool writable, FileError* error)
               : std::nullopt;
     if (const QString why = heldBecause(journal, path, c, opened, now, fs, refused); !why.isEmpty())
         return held(why);
-    if (fd < 0 || !writable) return stuck();
-    if (!(copyRange(j.fd, c.from, fd, 0, c.length, false) && ::ftruncate(fd, c.length) == 0 &&
-          ::fsync(fd) == 0))
-        return stuck();
+    if (fd < 0 || !writable || !writeBack(j.fd, c, fd)) return stuck();
     if (::unlink(encoded(journal).constData()) != 0) return stuck();
     syncToDisk(QFileInfo(path).absolutePath());
     return true;
@@ -554,8 +560,8 @@ bool settleJournal(const QString& path, int fd, bool writable, FileError* error)
 // A journal an earlier edition set aside (`aside`) of the file `path`:
 // written back where it would be as the file's own journal and the file was
 // not written since it was set aside; removed where it holds nothing of the
-// file (cut before the file was touched); otherwise left as it is, for
-// heldJournals to name.
+// file (cut before the file was touched); otherwise left as it is, to be
+// named among the held journals.
 void settleAside(const QString& aside, const QString& path) {
     const Descriptor file(
         ::open(encoded(path).constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
@@ -575,9 +581,7 @@ void settleAside(const QString& aside, const QString& path) {
     const QString refused = refusal(j.fd, QFileInfo(aside).fileName(),
                                     Target(path, fs, listOf(file.fd, QString(), fs)));
     if (!heldBecause(aside, path, c, js, identityOf(file.fd, fs), fs, refused).isEmpty()) return;
-    if (copyRange(j.fd, c.from, file.fd, 0, c.length, false) &&
-        ::ftruncate(file.fd, c.length) == 0 && ::fsync(file.fd) == 0 &&
-        ::unlink(encoded(aside).constData()) == 0)
+    if (writeBack(j.fd, c, file.fd) && ::unlink(encoded(aside).constData()) == 0)
         syncToDisk(QFileInfo(path).absolutePath());
 }
 
@@ -645,6 +649,10 @@ HeldLeftover holdLeftover(int fd, const QString& path, const QString& target, co
     return h;
 }
 
+QString keptPrefix(const QString& target, const QString& what) {
+    return target + QLatin1Char('.') + what + QLatin1Char('-');
+}
+
 QString whoMayDecide(const QString& target) {
     const std::optional<Target> into = targetAt(target);
     return into ? whoDecides(*into, 0) : QStringLiteral("管理者");
@@ -700,12 +708,9 @@ std::vector<HeldLeftover> heldAmong(const QDir& dir, const QStringList& names) {
     return held;
 }
 
-}  // namespace
-
-namespace {
-
-// The held leftover `held` opened again as it was judged: -1 (with
-// `error` said) where another file is under its name now.
+// The held leftover `held` opened again (as `j`, of status `st`) as it was
+// judged: false (with `error` said) where another file is under its name
+// now.
 bool reopenedAsJudged(const OpenLeftover& j, const HeldLeftover& held, struct stat* st,
                       FileError* error) {
     if (j.fd >= 0 && ::fstat(j.fd, st) == 0 && quint64(st->st_dev) == held.device &&
@@ -766,8 +771,7 @@ bool putBackJournal(const HeldLeftover& held, FileError* error) {
         if (held.path != undoJournalPath(held.target) &&
             !settleJournal(held.target, file.fd, true, error))
             return false;
-        if (!(copyRange(j.fd, c.from, file.fd, 0, c.length, false) &&
-              ::ftruncate(file.fd, c.length) == 0 && ::fsync(file.fd) == 0)) {
+        if (!writeBack(j.fd, c, file.fd)) {
             setError(error, errno, held.target, Step::Write);
             return false;
         }
@@ -789,7 +793,7 @@ bool keepAside(const HeldLeftover& held, const QString& what, QString* kept, Fil
                               ? held.target
                               : QString();
     const QString base =
-        held.target + QLatin1Char('.') + what + QLatin1Char('-') +
+        keptPrefix(held.target, what) +
         QDateTime::fromSecsSinceEpoch(held.written).toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString name = base;
     for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)

@@ -108,6 +108,9 @@ bool keepAside(const HeldLeftover& held, const QString& what, QString* kept, Fil
 // journal, "unsaved-input" for a working file's.
 inline constexpr char kKeptBeforeCutSave[] = "before-cut-save";
 inline constexpr char kKeptUnsavedInput[] = "unsaved-input";
+// How each name keepAside gives a file kept for `target` as `what` begins
+// (the time it was written follows): "…/000002.dat.before-cut-save-".
+QString keptPrefix(const QString& target, const QString& what);
 
 // The journal of a write in place over `target` (".<name>.undo" beside
 // it): the file as it was, until the new bytes are on disk.
