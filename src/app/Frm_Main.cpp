@@ -154,6 +154,12 @@ QString workingFileProblem(bool scratch) {
                    "バックアップから復元するか、ユーザーサポートまでご連絡下さい。")
             .arg(name);
     }
+    // Left as a save cut short left it, on the word of one who kept its
+    // content from before aside: never taken for whole.
+    if (!scratch) {
+        if (const QString cut = db::cutShortText(info.filePath()); !cut.isEmpty())
+            return cut + QStringLiteral("\r\r起動できません。");
+    }
     // Found out now rather than at the first save, when the user's input
     // would be lost.
     if (!scratch && !db::isWritable(info.filePath())) {
@@ -218,9 +224,12 @@ LeftInputFate decideLeftInput(const company::LeftInput& left, QString* note) {
     const QString& appPath = GLB.GLB_AppPath;
     const QString client = company::fileLabel(appPath, company::clientFilePath(appPath, left.code));
     const QString state = company::clientStateText(appPath, left.code);
-    const QString working = QStringLiteral("作業中のデータファイル「%1」（%2、%3 に更新）")
-                                .arg(QLatin1String(db::kMainFile), db::personName(held.writer),
-                                     company::writtenAt(held));
+    const QString working =
+        QStringLiteral(
+            "作業中のデータファイル「%1」（%2のファイル、%3 に更新。このファイルに書き込める"
+            "のは%4で、所有者が書いたとは限りません）")
+            .arg(QLatin1String(db::kMainFile), db::personName(held.writer),
+                 company::writtenAt(held), held.writers);
     const QString notTaken =
         QStringLiteral(
             "この入力内容は、そのまま事業所の入力内容として引き継ぐことはできま"
@@ -232,29 +241,53 @@ LeftInputFate decideLeftInput(const company::LeftInput& left, QString* note) {
             QStringLiteral("前回の処理時に異常終了したようです。\r\r"
                            "%1には、%2に保存されていない入力内容が残っています。%3\r\r%4\r\r"
                            "この入力内容を、%2に保存しますか？\r\r"
-                           "［はい］保存してから、事業所を指定せずに起動します。\r"
+                           "［はい］保存してから、事業所を指定せずに起動します。%6\r"
                            "［いいえ］保存せずに、入力内容を「data」フォルダに「%5」の名前で"
                            "残し、事業所を指定せずに起動します。")
                 .arg(working, client, state, notTaken,
                      QFileInfo(db::keptPrefix(company::clientFilePath(appPath, left.code),
                                               QLatin1String(db::kKeptUnsavedInput)))
                              .fileName() +
-                         QStringLiteral("…")),
+                         QStringLiteral("…"),
+                     held.into.there
+                         ? QStringLiteral("保存する前の事業所のデータは、「data」フォルダに"
+                                          "「%1」の名前で残します。")
+                               .arg(QFileInfo(
+                                        db::keptPrefix(company::clientFilePath(appPath, left.code),
+                                                       QLatin1String(db::kKeptOverwritten)))
+                                        .fileName() +
+                                    QStringLiteral("…"))
+                         : QString()),
             platform::Buttons::YesNo, platform::Icon::Exclamation,
             QStringLiteral("前回の異常終了を確認"), 2);
         QString error;
         bool done = false;
         QString said;
+        const auto relative = [&](const QString& path) {
+            return db::shownName(QDir::toNativeSeparators(QDir(appPath).relativeFilePath(path)));
+        };
         if (a == platform::Answer::Yes) {
-            done = company::saveLeftInput(appPath, held, left.code, &error);
+            QString overwritten;
+            done = company::saveLeftInput(appPath, held, left.code, &overwritten, &error);
             said = QStringLiteral("入力内容を、%1に保存しました。").arg(client);
+            if (!overwritten.isEmpty()) {
+                said += QStringLiteral(
+                            "保存する前の事業所のデータは「%1」として残してあります"
+                            "（不要であれば削除して下さい）。")
+                            .arg(relative(overwritten));
+            }
         } else {
             db::FileError failure;
             QString kept;
-            done = db::keepAside(held, QLatin1String(db::kKeptUnsavedInput), &kept, &failure);
+            bool moved = false;
+            done =
+                db::keepAside(held, QLatin1String(db::kKeptUnsavedInput), &kept, &moved, &failure);
             error = failure.text;
-            said = QStringLiteral("入力内容を「%1」として残しました。")
-                       .arg(QDir::toNativeSeparators(QDir(appPath).relativeFilePath(kept)));
+            said = QStringLiteral("入力内容を「%1」として残しました。").arg(relative(kept));
+            if (moved) {
+                said += QStringLiteral(
+                    "（写す空き容量がないため、作業中のデータファイルそのものを移しました）");
+            }
         }
         if (!done) {
             refuseStart(
@@ -276,6 +309,9 @@ LeftInputFate decideLeftInput(const company::LeftInput& left, QString* note) {
     }
     const QString path = db::appFile(QLatin1String(db::kMainFile));
     if (held.writer == ::geteuid() && db::mayUse(path, db::Use::ReadWrite)) {
+        // Saved, where she may, only onto the client's file the box was
+        // about.
+        company::rememberClientFile(GLB.GLB_AppPath, left.code, held.into);
         *note = QStringLiteral(
                     "\r\rただし、%1%2に保存するかどうかは、%3が「ドルヴァン」を"
                     "起動したときに確認します。")
@@ -380,6 +416,9 @@ bool Frm_Main::Form_Load() {
                 refuseStart(held, QStringLiteral("起動エラー"));
                 return false;
             }
+            // Saved only onto the client's file it was judged against.
+            if (left.readable)
+                company::rememberClientFile(GLB.GLB_AppPath, left.code, left.held.into);
         } else {
             switch (decideLeftInput(left, &takenNote)) {
                 case LeftInputFate::Stopped:

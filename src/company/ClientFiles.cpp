@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -92,6 +93,18 @@ bool ensureClientFolder(const QString& appPath, QString* error) {
 
 namespace {
 int g_readOnlyClient = 0;
+// The client file whose data the working file holds, as it was then.
+struct ChosenFile {
+    QString path;
+    db::SeenFile file;
+};
+ChosenFile g_chosen;
+
+// The client file `path` as it was when the working file took its data;
+// nullptr where none was noted (nothing to hold it to).
+const db::SeenFile* chosenFile(const QString& path) {
+    return !g_chosen.path.isEmpty() && g_chosen.path == path ? &g_chosen.file : nullptr;
+}
 
 QString workingPath(const QString& appPath) {
     return appPath + QLatin1Char('/') + QLatin1String(db::kMainFile);
@@ -136,8 +149,10 @@ Held heldIn(const QString& path) {
 }
 
 // Saves the working file open as `fd` (named `path`) into client `code`'s
-// file: only a whole file that holds that very client.
-bool saveIntoClient(int fd, const QString& path, const QString& appPath, int code, QString* error) {
+// file: only a whole file that holds that very client; with `onto`, only
+// onto that very client file.
+bool saveIntoClient(int fd, const QString& path, const QString& appPath, int code, QString* error,
+                    const db::SeenFile* onto) {
     const auto refuse = [error](const QString& text) {
         if (error) *error = text;
         return false;
@@ -157,10 +172,12 @@ bool saveIntoClient(int fd, const QString& path, const QString& appPath, int cod
     // The client's file keeps its own access; a new one carries the
     // working file's.
     db::FileError failure;
-    if (db::copyOpenFileAtomically(fd, path, clientFilePath(appPath, code), db::Access::Kept,
-                                   &failure))
-        return true;
-    return refuse(failure.text);
+    const QString client = clientFilePath(appPath, code);
+    if (!db::copyOpenFileAtomically(fd, path, client, db::Access::Kept, &failure, onto))
+        return refuse(failure.text);
+    // The working file holds this client now, as its file is after the save.
+    g_chosen = {client, db::seenAt(client)};
+    return true;
 }
 }  // namespace
 
@@ -178,6 +195,10 @@ LeftInput judgeLeftInput(const QString& appPath, int named) {
     const Held held = heldIn(working);
     if (held.code && isClientCode(*held.code)) left.code = int(*held.code);
     QString why = refusalOf(opened.fd, appPath, left.code);
+    // Nor is it saved by itself into a file that would show it to someone
+    // it was not open to (a member's own file put under the client's name).
+    if (why.isEmpty())
+        why = db::readersRefusal(opened.fd, working, clientFilePath(appPath, left.code));
     if (why.isEmpty() && held.code && *held.code != named) {
         why = QStringLiteral(
                   "「%1」は事業所番号 %2 の事業所のデータですが、「%3」は事業所番号 %4 を"
@@ -189,24 +210,45 @@ LeftInput judgeLeftInput(const QString& appPath, int named) {
     return left;
 }
 
-bool saveLeftInput(const QString& appPath, const db::HeldLeftover& held, int code, QString* error) {
-    if (!isClientCode(code)) {
-        if (error) *error = QStringLiteral("事業所番号（%1）が正しくありません。").arg(code);
+bool saveLeftInput(const QString& appPath, const db::HeldLeftover& held, int code,
+                   QString* overwritten, QString* error) {
+    if (overwritten) overwritten->clear();
+    const auto refuse = [error](const QString& text) {
+        if (error) *error = text;
         return false;
-    }
+    };
+    if (!isClientCode(code) || held.target != clientFilePath(appPath, code))
+        return refuse(QStringLiteral("事業所番号（%1）が正しくありません。").arg(code));
     const db::OpenLeftover opened(held.path);
-    struct stat st;
-    if (opened.fd < 0 || ::fstat(opened.fd, &st) != 0 || quint64(st.st_dev) != held.device ||
-        quint64(st.st_ino) != held.number) {
-        if (error) {
-            *error = QStringLiteral(
-                         "%1が確認した後に変わったため、何もしていません。"
-                         "もう一度「ドルヴァン」を起動して下さい。")
-                         .arg(workingLabel());
-        }
+    db::FileError failure;
+    if (!db::heldAsJudged(held, opened.fd, &failure)) return refuse(failure.text);
+    // What the client's file holds until then may be all its owner has,
+    // should the input not be what it seemed: kept first, no wider than
+    // the file, and only of the very file the box described.
+    QString copy;
+    db::SeenFile copied;
+    if (held.into.there) {
+        const db::OpenLeftover client(held.target);
+        copied = db::seenOpen(client.fd);
+        if (!db::stillTheFile(held.into, copied))
+            return refuse(db::notTheFileSeen(held.target).text);
+        copy = db::keptName(held.target, QLatin1String(db::kKeptOverwritten),
+                            QDateTime::currentSecsSinceEpoch());
+        if (!db::keepOpenFileAs(client.fd, 0, -1, held.target, copy, client.fd, &failure))
+            return refuse(failure.text);
+    }
+    if (!saveIntoClient(opened.fd, held.path, appPath, code, error, &held.into)) {
+        // Nothing was written over: the copy is the file as it still is.
+        if (!copy.isEmpty() && db::untouchedFile(copied, db::seenAt(held.target)))
+            db::removeFile(copy);
         return false;
     }
-    return saveIntoClient(opened.fd, held.path, appPath, code, error);
+    if (overwritten) *overwritten = copy;
+    return true;
+}
+
+void rememberClientFile(const QString& appPath, int code, const db::SeenFile& file) {
+    g_chosen = {isClientCode(code) ? clientFilePath(appPath, code) : QString(), file};
 }
 
 QString clientStateText(const QString& appPath, int code) {
@@ -222,24 +264,18 @@ QString clientStateText(const QString& appPath, int code) {
         return QStringLiteral(
                    "事業所のデータファイル「%1」は、保存が途中で終わったままで、保存する前の"
                    "内容の控え「%2」がそばに残っています。")
-            .arg(label, journals.first());
+            .arg(label, db::shownName(journals.first()));
     }
     if (!info.exists()) {
         return QStringLiteral("事業所のデータファイル「%1」は、まだありません。").arg(label);
     }
     // The content from before a cut save, kept aside on the word of one who
-    // may write the file: the file has not been saved whole since.
-    for (const QFileInfo& kept : folder.entryInfoList(
-             {QFileInfo(db::keptPrefix(info.fileName(), QLatin1String(db::kKeptBeforeCutSave)))
-                  .fileName() +
-              QLatin1Char('*')},
-             QDir::Files, QDir::Time)) {
-        if (kept.lastModified() >= info.lastModified()) {
-            return QStringLiteral(
-                       "事業所のデータファイル「%1」は、保存が途中で終わったままで、保存する"
-                       "前の内容は「%2」として残してあります。")
-                .arg(label, kept.fileName());
-        }
+    // may write the file: the file has not been put back or saved since.
+    if (!db::cutShortText(client).isEmpty()) {
+        return QStringLiteral(
+                   "事業所のデータファイル「%1」は、保存が途中で終わったままで、保存する"
+                   "前の内容は別の名前で残してあります。")
+            .arg(label);
     }
     if (!db::mayUse(client, db::Use::Read)) {
         return QStringLiteral("事業所のデータファイル「%1」の状態は、確認できません。").arg(label);
@@ -248,7 +284,8 @@ QString clientStateText(const QString& appPath, int code) {
         .arg(label);
 }
 
-QString fileLabel(const QString& appPath, const QString& path) {
+QString fileLabel(const QString& appPath, const QString& path,
+                  const std::vector<db::ClientRow>* list) {
     const QFileInfo info(path);
     const QString folder = appPath + QLatin1Char('/') + QLatin1String(db::kClientFolder);
     bool isCode = false;
@@ -258,9 +295,12 @@ QString fileLabel(const QString& appPath, const QString& path) {
         info.fileName() == QFileInfo(clientFilePath(appPath, code)).fileName()) {
         QString name;
         try {
-            for (const db::ClientRow& row :
-                 db::readClientList(appPath + QLatin1Char('/') + QLatin1String(db::kJgmasFile))) {
-                if (row.code == code) name = row.name;
+            const std::vector<db::ClientRow> read =
+                list ? std::vector<db::ClientRow>()
+                     : db::readClientList(appPath + QLatin1Char('/') +
+                                          QLatin1String(db::kJgmasFile));
+            for (const db::ClientRow& row : list ? *list : read) {
+                if (row.code == code) name = db::shownName(row.name);
             }
         } catch (const db::Error&) {
             // The list itself may wait for its own journal: the file by its number.
@@ -271,7 +311,7 @@ QString fileLabel(const QString& appPath, const QString& path) {
                    : QStringLiteral("事業所「%1」（事業所番号 %2）のデータファイル「%3」")
                          .arg(name, QString::number(code), db::clientFileLabel(code));
     }
-    return QStringLiteral("ファイル「%1」").arg(info.fileName());
+    return QStringLiteral("ファイル「%1」").arg(db::shownName(info.fileName()));
 }
 
 void setReadOnlyClient(int code) { g_readOnlyClient = code; }
@@ -308,7 +348,8 @@ bool copyWorkingFileToClient(const QString& appPath, int code, QString* error) {
         return refuse(why + QStringLiteral("、事業所のデータファイル「%1」は上書きしません。")
                                 .arg(db::clientFileLabel(code)));
     }
-    return saveIntoClient(opened.fd, working, appPath, code, error);
+    return saveIntoClient(opened.fd, working, appPath, code, error,
+                          chosenFile(clientFilePath(appPath, code)));
 }
 
 }  // namespace company

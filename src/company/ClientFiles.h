@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
+#include "database/DataMaintenance.h"
 #include "database/Openers.h"
 #include "platform/Leftovers.h"
 
@@ -82,8 +84,17 @@ LeftInput judgeLeftInput(const QString& appPath, int named);
 
 // Saves the held working file `held` (of client `code`) into the client's
 // file on the word of one who may write it: checked as
-// copyWorkingFileToClient checks it, but for the rule she has answered.
-bool saveLeftInput(const QString& appPath, const db::HeldLeftover& held, int code, QString* error);
+// copyWorkingFileToClient checks it, but for the rule she has answered;
+// only the working file and the client's file the box described, each as
+// it was then. What the client's file held until then is kept first as a
+// new file beside it, hers with the file's access (`overwritten`).
+bool saveLeftInput(const QString& appPath, const db::HeldLeftover& held, int code,
+                   QString* overwritten, QString* error);
+
+// The client file of `code` as it was when its data were brought into the
+// working file (chosen, or taken over at a start): the working file is
+// saved only onto that very file, or where none was, where none is.
+void rememberClientFile(const QString& appPath, int code, const db::SeenFile& file);
 
 // What the file of client `code` holds now, said in one sentence for a box
 // about input not saved into it: its last save, or a save of it cut short
@@ -94,7 +105,9 @@ QString clientStateText(const QString& appPath, int code);
 // file by its number and name where the list can be read
 // (「事業所「青葉建設」（事業所番号 1）のデータファイル「data/000001.dat」」),
 // any other file by its name.
-QString fileLabel(const QString& appPath, const QString& path);
+// With `list`, the client list as read already.
+QString fileLabel(const QString& appPath, const QString& path,
+                  const std::vector<db::ClientRow>* list = nullptr);
 
 // The client chosen by a user whose office lets her only read its file
 // (0: none). Its data are shown and printed in the working file, and

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "company/ClientFiles.h"
+#include "database/DataMaintenance.h"
 #include "database/Openers.h"
 #include "platform/FileOps.h"
 #include "platform/Leftovers.h"
@@ -17,53 +18,218 @@ namespace company {
 namespace {
 
 constexpr int kNamedAtMost = 10;
+const QString kTitle = QStringLiteral("保存の中断を確認");
 
-// "控え「.000002.dat.undo」（sato さん、2026/12/15 14:03）"
+// The file a journal goes into, as a box names it: the client by its name
+// where the list (read once for every box) names it; a file not there is
+// said to be so.
+class Labels {
+  public:
+    explicit Labels(const QString& appPath) : appPath_(appPath) {
+        try {
+            rows_ = db::readClientList(appPath + QLatin1Char('/') + QLatin1String(db::kJgmasFile));
+        } catch (const db::Error&) {
+            // The list itself may wait for its own journal: files by their numbers.
+        }
+    }
+    QString of(const db::HeldLeftover& held) const {
+        const QString label = fileLabel(appPath_, held.target, &rows_);
+        return held.into.there ? label : label + QStringLiteral("（このファイルはありません）");
+    }
+
+  private:
+    QString appPath_;
+    std::vector<db::ClientRow> rows_;
+};
+
+QString relative(const QString& appPath, const QString& path) {
+    return db::shownName(QDir::toNativeSeparators(QDir(appPath).relativeFilePath(path)));
+}
+
+// "保存する前の内容の控え「.000002.dat.undo」（sato さんのファイル、…）":
+// whose file it is, which need not be who wrote its bytes, and everyone who
+// could have.
 QString journalText(const db::HeldLeftover& held) {
-    return QStringLiteral("保存する前の内容の控え「%1」（%2、%3）")
-        .arg(QFileInfo(held.path).fileName(), db::personName(held.writer), writtenAt(held));
+    return QStringLiteral(
+               "保存する前の内容の控え「%1」（%2のファイル、%3 に書き込み。このファイルに"
+               "書き込めるのは%4で、所有者が書いたとは限りません）")
+        .arg(db::shownName(QFileInfo(held.path).fileName()), db::personName(held.writer),
+             writtenAt(held), held.writers);
+}
+
+// What keeping `held` aside leaves of its file, as a box says it.
+QString leftAsIs(const db::HeldLeftover& held) {
+    return held.cut ? QStringLiteral(
+                          "ファイルは途中まで保存された今の内容のままで、元に戻すまで使えません。")
+                    : QStringLiteral("ファイルは今の内容のままです。");
+}
+
+// Keeps `held` aside; what a box then says of it, or of why not.
+struct Kept {
+    bool done = false;
+    QString text;
+};
+Kept keepHeldAside(const QString& appPath, const db::HeldLeftover& held, const QString& label) {
+    QString kept;
+    bool moved = false;
+    db::FileError error;
+    if (!db::keepAside(held, QLatin1String(db::kKeptBeforeCutSave), &kept, &moved, &error)) {
+        return {false,
+                QStringLiteral("%1の控えを残せませんでした。%2控えは、そのままにしてあります。")
+                    .arg(label, error.text)};
+    }
+    QString text =
+        QStringLiteral("%1の控えを「%2」として残しました。").arg(label, relative(appPath, kept));
+    if (moved) {
+        text += QStringLiteral(
+            "（控えを写す空き容量がないか、控えを読み取れないため、控えそのものを移しました）");
+    }
+    return {true, text + leftAsIs(held)};
 }
 
 // The one who may decide is asked: back to the journal, or the journal kept
 // aside. Nothing is done without her answer's button; the box's default
 // keeps everything.
-void ask(const QString& appPath, const db::HeldLeftover& held) {
-    const QString file = fileLabel(appPath, held.target);
+void ask(const QString& appPath, const db::HeldLeftover& held, const Labels& labels) {
+    const QString file = labels.of(held);
     const QString kept =
         QFileInfo(db::keptPrefix(held.target, QLatin1String(db::kKeptBeforeCutSave))).fileName() +
         QStringLiteral("…");
     platform::beep();
+    if (!held.readable) {
+        // Moving it aside needs no right to read it.
+        const platform::Answer answer = platform::msgBox(
+            QStringLiteral("%1への保存が、途中で終わっています。\r\r"
+                           "%2は、自動では元に戻していません。%3です。\r\r"
+                           "この控えは読み取れないため、控えの内容に戻すことはできません。"
+                           "控えを同じフォルダに移しますか？\r\r"
+                           "［はい］控えを「%4」の名前で移します。%5\r"
+                           "［いいえ］そのままにします。控えが片付くまで、ファイルは使えません。")
+                .arg(file, journalText(held), held.why,
+                     db::shownName(QFileInfo(db::keptPrefix(held.target,
+                                                            QLatin1String(db::kKeptCutSaveJournal)))
+                                       .fileName()) +
+                         QStringLiteral("…"),
+                     leftAsIs(held)),
+            platform::Buttons::YesNo, platform::Icon::Exclamation, kTitle, 2);
+        if (answer != platform::Answer::Yes) return;
+        const Kept done = keepHeldAside(appPath, held, file);
+        if (done.done)
+            platform::msgBox(done.text, platform::Buttons::Ok, platform::Icon::Information, kTitle);
+        else
+            platform::showErrorBox(done.text, std::nullopt, kTitle);
+        return;
+    }
+    const QString before =
+        held.into.there
+            ? QStringLiteral("今の内容は、同じフォルダに「%1」の名前で残します。")
+                  .arg(db::shownName(QFileInfo(db::keptPrefix(held.target,
+                                                              QLatin1String(db::kKeptOverwritten)))
+                                         .fileName()) +
+                       QStringLiteral("…"))
+            : QString();
     const platform::Answer answer = platform::msgBox(
         QStringLiteral("%1への保存が、途中で終わっています。\r\r"
                        "%2は、自動では元に戻していません。%3です。\r\r"
                        "この控えの内容に戻しますか？\r\r"
-                       "［はい］控えの内容に戻します。\r"
-                       "［いいえ］戻さずに、控えを同じフォルダに「%4」の名前で残します。"
-                       "ファイルは、途中まで保存された今の内容のままです。")
-            .arg(file, journalText(held), held.why, kept),
-        platform::Buttons::YesNo, platform::Icon::Exclamation, QStringLiteral("保存の中断を確認"),
-        2);
-    db::FileError error;
-    QString keptAs;
-    const bool back = answer == platform::Answer::Yes;
-    if (back ? db::putBackJournal(held, &error)
-             : db::keepAside(held, QLatin1String(db::kKeptBeforeCutSave), &keptAs, &error)) {
-        if (!back) {
-            platform::msgBox(
-                QStringLiteral("控えを「%1」として残しました。")
-                    .arg(QDir::toNativeSeparators(QDir(appPath).relativeFilePath(keptAs))),
-                platform::Buttons::Ok, platform::Icon::Information,
-                QStringLiteral("保存の中断を確認"));
-        }
+                       "［はい］控えの内容に戻します。%4\r"
+                       "［いいえ］戻さずに、控えを同じフォルダに「%5」の名前で残します。%6")
+            .arg(file, journalText(held), held.why, before, db::shownName(kept), leftAsIs(held)),
+        platform::Buttons::YesNo, platform::Icon::Exclamation, kTitle, 2);
+    if (answer != platform::Answer::Yes) {
+        const Kept done = keepHeldAside(appPath, held, file);
+        if (done.done)
+            platform::msgBox(done.text, platform::Buttons::Ok, platform::Icon::Information, kTitle);
+        else
+            platform::showErrorBox(done.text, std::nullopt, kTitle);
         return;
     }
-    platform::showErrorBox(
-        QStringLiteral("%1を%2できませんでした。%3控えは、そのまま残してあります。")
-            .arg(file,
-                 back ? QStringLiteral("控えの内容に戻すことが")
-                      : QStringLiteral("そのままにして控えを残すことが"),
-                 error.text),
-        std::nullopt, QStringLiteral("保存の中断を確認"));
+    db::FileError error;
+    QString overwritten;
+    if (!db::putBackJournal(held, &overwritten, &error)) {
+        platform::showErrorBox(
+            QStringLiteral("%1を控えの内容に戻すことができませんでした。%2控えとファイルは、"
+                           "そのままにしてあります。")
+                .arg(file, error.text),
+            std::nullopt, kTitle);
+        return;
+    }
+    platform::msgBox(
+        overwritten.isEmpty()
+            ? QStringLiteral("%1を控えの内容に戻しました。").arg(file)
+            : QStringLiteral("%1を控えの内容に戻しました。戻す前の内容は「%2」として残して"
+                             "あります（不要であれば削除して下さい）。")
+                  .arg(file, relative(appPath, overwritten)),
+        platform::Buttons::Ok, platform::Icon::Information, kTitle);
+}
+
+// "・事業所…：保存する前の内容の控え「…」（…）は、自動では元に戻していません
+// （…ため）。" for the first ten of `held`, and how many more.
+QString listed(const std::vector<const db::HeldLeftover*>& held, const Labels& labels,
+               bool withDeciders) {
+    QStringList named;
+    for (size_t i = 0; i < held.size() && i < size_t(kNamedAtMost); ++i) {
+        const db::HeldLeftover& one = *held[i];
+        QString line = QStringLiteral("・%1：%2は、自動では元に戻していません（%3です）。")
+                           .arg(labels.of(one), journalText(one), one.why);
+        if (withDeciders)
+            line += QStringLiteral("戻すかどうかを決められるのは、%1です。").arg(one.deciders);
+        named << line;
+    }
+    if (held.size() > size_t(kNamedAtMost))
+        named << QStringLiteral("ほかに %1 件あります。").arg(held.size() - kNamedAtMost);
+    return named.join(QStringLiteral("\r"));
+}
+
+// Many for one who may decide: one box names the first ten, and she keeps
+// them all aside at once or goes through them one by one.
+void askAboutMany(const QString& appPath, const std::vector<const db::HeldLeftover*>& mine,
+                  const Labels& labels) {
+    platform::beep();
+    const platform::Answer answer = platform::msgBox(
+        QStringLiteral("次の %1 件のファイルへの保存が、途中で終わったままです。\r\r%2\r\r"
+                       "［はい］すべての控えを、元に戻さずに、それぞれのファイルと同じフォルダ"
+                       "に残します。\r［いいえ］1件ずつ確認します。")
+            .arg(mine.size())
+            .arg(listed(mine, labels, false)),
+        platform::Buttons::YesNo, platform::Icon::Exclamation, kTitle, 2);
+    if (answer != platform::Answer::Yes) {
+        for (const db::HeldLeftover* held : mine) ask(appPath, *held, labels);
+        return;
+    }
+    int kept = 0;
+    int cut = 0;
+    int notKept = 0;
+    QStringList failed;
+    for (const db::HeldLeftover* held : mine) {
+        const Kept done = keepHeldAside(appPath, *held, labels.of(*held));
+        if (done.done) {
+            ++kept;
+            if (held->cut) ++cut;
+        } else if (++notKept <= kNamedAtMost) {
+            failed << QStringLiteral("・") + done.text;
+        }
+    }
+    if (notKept > kNamedAtMost)
+        failed << QStringLiteral("ほかに %1 件あります。").arg(notKept - kNamedAtMost);
+    QString text = QStringLiteral(
+                       "%1 件の控えを、元に戻さずに、それぞれのファイルと同じフォルダに"
+                       "「…%2-…」などの名前で残しました。")
+                       .arg(kept)
+                       .arg(QLatin1String(db::kKeptBeforeCutSave));
+    if (cut > 0) {
+        text += QStringLiteral(
+                    "途中まで保存された内容のままのファイル（%1 件）は、元に戻すまで"
+                    "使えません。")
+                    .arg(cut);
+    }
+    if (!failed.isEmpty()) {
+        text += QStringLiteral("\r\r次の控えは残せなかったため、そのままにしてあります。\r") +
+                failed.join(QStringLiteral("\r"));
+    }
+    platform::msgBox(text, platform::Buttons::Ok,
+                     failed.isEmpty() ? platform::Icon::Information : platform::Icon::Exclamation,
+                     kTitle);
 }
 
 }  // namespace
@@ -73,33 +239,21 @@ QString writtenAt(const db::HeldLeftover& held) {
 }
 
 void askAboutHeldLeftovers(const QString& appPath, const std::vector<db::HeldLeftover>& held) {
-    std::vector<db::HeldLeftover> others;
-    for (const db::HeldLeftover& one : held) {
-        if (one.decides)
-            ask(appPath, one);
-        else
-            others.push_back(one);
-    }
+    if (held.empty()) return;
+    const Labels labels(appPath);
+    std::vector<const db::HeldLeftover*> mine;
+    std::vector<const db::HeldLeftover*> others;
+    for (const db::HeldLeftover& one : held) (one.decides ? mine : others).push_back(&one);
+    if (mine.size() == 1) ask(appPath, *mine.front(), labels);
+    if (mine.size() > 1) askAboutMany(appPath, mine, labels);
     if (others.empty()) return;
-    QStringList named;
-    for (size_t i = 0; i < others.size() && i < size_t(kNamedAtMost); ++i) {
-        const db::HeldLeftover& held = others[i];
-        named << QStringLiteral(
-                     "・%1：%2は、自動では元に戻していません（%3です）。"
-                     "戻すかどうかを決められるのは、%4です。")
-                     .arg(fileLabel(appPath, held.target), journalText(held), held.why,
-                          held.deciders);
-    }
-    if (others.size() > size_t(kNamedAtMost))
-        named << QStringLiteral("ほかに %1 件あります。").arg(others.size() - kNamedAtMost);
     platform::beep();
     platform::msgBox(QStringLiteral("次のファイルへの保存が途中で終わったまま、元に戻されて"
                                     "いません。戻すかどうかが決まるまで、これらのファイルは"
                                     "使えません。\r\r%1\r\r決められる人が「ドルヴァン」を起動"
                                     "すると、戻すかどうかを確認します。")
-                         .arg(named.join(QStringLiteral("\r"))),
-                     platform::Buttons::Ok, platform::Icon::Exclamation,
-                     QStringLiteral("保存の中断を確認"));
+                         .arg(listed(others, labels, true)),
+                     platform::Buttons::Ok, platform::Icon::Exclamation, kTitle);
 }
 
 }  // namespace company

@@ -85,6 +85,7 @@ bool SaveAndDeselectClient() {
     GLB.GLB_KanriNo = 0;
     GLB.GLB_JigyoMei.clear();
     setReadOnlyClient(0);
+    rememberClientFile(GLB.GLB_AppPath, 0, {});
     return true;
 }
 
@@ -184,8 +185,14 @@ bool SelectCompany(int code, const QString& name) {
             return fail(error, QStringLiteral("事業所指定エラー"));
         }
     }
-    // The working file takes the access of the client chosen into it.
-    if (!db::copyFileAtomically(chosen, workingFile(), db::Access::Taken, &error)) {
+    // The working file takes the access of the client chosen into it; it is
+    // saved back only onto the very file it was copied from.
+    const db::OpenLeftover from(chosen);
+    const db::SeenFile seen = db::seenOpen(from.fd);
+    db::FileError copyError;
+    if (!seen.there || !db::copyOpenFileAtomically(from.fd, chosen, workingFile(),
+                                                   db::Access::Taken, &copyError)) {
+        error = seen.there ? copyError.text : db::notTheFileSeen(chosen).text;
         // The working file still holds the previous company, which is also
         // in its own file: "kidou.ini" names it again, so that it stays the
         // one being processed (a client she may only read keeps the mark).
@@ -209,6 +216,7 @@ bool SelectCompany(int code, const QString& name) {
     GLB.GLB_KanriNo = code;
     GLB.GLB_JigyoMei = name;
     setReadOnlyClient(readOnly ? code : 0);
+    rememberClientFile(GLB.GLB_AppPath, readOnly ? 0 : code, seen);
     return true;
 }
 

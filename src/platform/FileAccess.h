@@ -188,12 +188,19 @@ FileError notPermitted(const QString& target, const struct stat& st);
 // it; a file system that keeps no locks lets everyone on.
 bool lockFile(int fd);
 
+// Renames `from` to `to` where nothing is under that name, as rename(2)
+// returns: a file system that cannot refuse to replace (some shares) is
+// looked at just before.
+int renameNew(const QByteArray& from, const QByteArray& to);
+
 // A write of `target` refused because another is going on.
 FileError beingWritten(const QString& target);
 
 // Writes the new file `temporary` into the file `target` of another owner,
 // keeping its inode and with it its owner, group, permissions and list,
-// all or nothing through the file's journal (see Leftovers.h).
-bool writeInPlace(const QString& temporary, const QString& target, FileError* error);
+// all or nothing through the file's journal (see Leftovers.h); with
+// `onto`, only where it is still that very file.
+bool writeInPlace(const QString& temporary, const QString& target, FileError* error,
+                  const SeenFile* onto = nullptr);
 
 }  // namespace db::rights

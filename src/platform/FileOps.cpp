@@ -135,6 +135,16 @@ bool writtenInPlace(const QString& target, struct stat* st) {
 
 }  // namespace
 
+int rights::renameNew(const QByteArray& from, const QByteArray& to) {
+    int moved = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+    if (moved != 0 && (errno == EINVAL || errno == ENOSYS)) {
+        struct stat there;
+        moved = ::lstat(to.constData(), &there) == 0 ? (errno = EEXIST, -1)
+                                                     : ::rename(from.constData(), to.constData());
+    }
+    return moved;
+}
+
 FileError rights::notPermitted(const QString& target, const struct stat& st) {
     return {kErrPermissionDenied,
             QStringLiteral("ファイル「%1」の読み書きが許可されていないため、書き込めません。"
@@ -440,8 +450,86 @@ bool removeFile(const QString& path, QString* error) {
     return true;
 }
 
-bool renameOver(const QString& temporary, const QString& target, Access access, FileError* error) {
+SeenFile seenOpen(int fd) {
+    SeenFile seen;
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return seen;
+    seen.there = true;
+    seen.device = quint64(st.st_dev);
+    seen.number = quint64(st.st_ino);
+    seen.owner = st.st_uid;
+    seen.group = st.st_gid;
+    seen.mode = st.st_mode & 07777;
+    seen.size = qint64(st.st_size);
+    seen.changed = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return seen;
+}
+
+SeenFile seenAt(const QString& path) {
+    struct stat st;
+    if (::lstat(encoded(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    const Descriptor file(
+        ::open(encoded(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (file.fd >= 0) return seenOpen(file.fd);
+    // One this user may not open is still seen by its name.
+    SeenFile seen;
+    seen.there = true;
+    seen.device = quint64(st.st_dev);
+    seen.number = quint64(st.st_ino);
+    seen.owner = st.st_uid;
+    seen.group = st.st_gid;
+    seen.mode = st.st_mode & 07777;
+    seen.size = qint64(st.st_size);
+    seen.changed = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return seen;
+}
+
+bool stillTheFile(const SeenFile& seen, const SeenFile& now) {
+    if (!seen.there || !now.there) return seen.there == now.there;
+    return seen.device == now.device && seen.number == now.number && seen.owner == now.owner &&
+           seen.group == now.group && seen.mode == now.mode;
+}
+
+bool untouchedFile(const SeenFile& seen, const SeenFile& now) {
+    return stillTheFile(seen, now) && seen.size == now.size && seen.changed == now.changed;
+}
+
+FileError notTheFileSeen(const QString& path) {
+    return {kErrFileAccess,
+            QStringLiteral("ファイル「%1」が、確認した後に別のファイルに置き換えられたか、"
+                           "削除されたか、アクセス権が変えられたため、何もしていません。")
+                .arg(shownName(QFileInfo(path).fileName()))};
+}
+
+QString shownName(const QString& name) {
+    QString shown = name;
+    for (QChar& c : shown) {
+        switch (c.category()) {
+            case QChar::Other_Control:
+            case QChar::Other_Format:
+            case QChar::Separator_Line:
+            case QChar::Separator_Paragraph:
+            case QChar::Other_Surrogate:
+            case QChar::Other_NotAssigned:
+                c = QLatin1Char('?');
+                break;
+            default:
+                break;
+        }
+    }
+    return shown;
+}
+
+bool renameOver(const QString& temporary, const QString& target, Access access, FileError* error,
+                const SeenFile* onto) {
     fileStep();
+    // Only onto the file a box or a choice described: looked at again as it
+    // is locked below, and right before the rename.
+    if (onto && !stillTheFile(*onto, seenAt(target))) {
+        QFile::remove(temporary);
+        if (error) *error = notTheFileSeen(target);
+        return false;
+    }
     // A file brought from elsewhere (a staging folder, whose files are its
     // maker's alone) where nothing is to be kept is a new file of its
     // place: its own access never passes to the place. A temporary file
@@ -470,7 +558,7 @@ bool renameOver(const QString& temporary, const QString& target, Access access, 
     // staged and checked (given the mode it runs with), keep their own.
     struct stat there;
     if (access == Access::Kept && writtenInPlace(target, &there))
-        return writeInPlace(temporary, target, error);
+        return writeInPlace(temporary, target, error, onto);
     // A file being written in place by another is not replaced under her:
     // her write would go on into a file no longer there, and she would be
     // told it was saved. The lock is held until the new file is in place.
@@ -484,6 +572,12 @@ bool renameOver(const QString& temporary, const QString& target, Access access, 
         if (error) *error = beingWritten(target);
         return false;
     }
+    if (onto && (onto->there ? !stillTheFile(*onto, seenOpen(old.fd))
+                             : ::lstat(encoded(target).constData(), &replaced) == 0)) {
+        QFile::remove(temporary);
+        if (error) *error = notTheFileSeen(target);
+        return false;
+    }
     if (access == Access::Kept && !keepAccess(temporary, target)) {
         QFile::remove(temporary);
         if (error) {
@@ -494,8 +588,10 @@ bool renameOver(const QString& temporary, const QString& target, Access access, 
         }
         return false;
     }
-    if (std::rename(QFile::encodeName(temporary).constData(),
-                    QFile::encodeName(target).constData()) != 0) {
+    // Where nothing was seen, nothing made meanwhile is replaced.
+    if ((onto && !onto->there
+             ? renameNew(encoded(temporary), encoded(target))
+             : std::rename(encoded(temporary).constData(), encoded(target).constData())) != 0) {
         const int err = errno;
         QFile::remove(temporary);
         setError(error, err, target, Step::Replace);
@@ -643,12 +739,15 @@ struct Span {
     qint64 from = 0;
     qint64 length = -1;
 };
+// The file whose access a copy takes in place of its source's: none,
+// or open as `fd`; -1 where one was named and cannot be read.
+using Model = std::optional<int>;
 // The same for the file open as `fd` (named `source`), which it closes;
 // with `putBack`, the access withinAccess gives a copy put back; of its
 // `span` alone. With `ownWithoutModel`, a `model` named that cannot be read
 // leaves the copy this user's alone, never as open as its source.
 QString copyOpenBeside(int fd, const QString& source, const QString& target, Access access,
-                       const QString& model, FileError* error, bool putBack = false, Span span = {},
+                       Model model, FileError* error, bool putBack = false, Span span = {},
                        bool ownWithoutModel = false);
 }  // namespace
 
@@ -682,46 +781,27 @@ QString copyToTemporaryBeside(const QString& source, const QString& target, Acce
 }
 
 bool copyOpenFileAtomically(int fd, const QString& source, const QString& target, Access access,
-                            FileError* error) {
+                            FileError* error, const SeenFile* onto) {
+    if (onto && !stillTheFile(*onto, seenAt(target))) {
+        if (error) *error = notTheFileSeen(target);
+        return false;
+    }
     const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (own < 0) {
         setError(error, errno, source, Step::Read);
         return false;
     }
-    const QString tmp = copyOpenBeside(own, source, target, access, QString(), error);
-    return !tmp.isEmpty() && renameOver(tmp, target, access, error);
+    const QString tmp = copyOpenBeside(own, source, target, access, std::nullopt, error);
+    return !tmp.isEmpty() && renameOver(tmp, target, access, error, onto);
 }
 
-bool keepOpenFileAs(int fd, qint64 from, qint64 length, const QString& source,
-                    const QString& target, const QString& model, FileError* error) {
-    const auto taken = [&](const QString& path) {
-        struct stat there;
-        return ::lstat(encoded(path).constData(), &there) == 0;
-    };
-    if (taken(target)) {
-        setError(error, EEXIST, target, Step::Write);
-        return false;
-    }
-    const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (own < 0) {
-        setError(error, errno, source, Step::Read);
-        return false;
-    }
-    const QString tmp =
-        copyOpenBeside(own, source, target, model.isEmpty() ? Access::Placed : Access::Carried,
-                       model, error, false, {from, length}, true);
-    if (tmp.isEmpty()) return false;
-    // Never over a file there: one made meanwhile is someone's.
-    const QByteArray from8 = encoded(tmp);
-    const QByteArray to8 = encoded(target);
-    int moved =
-        ::renameat2(AT_FDCWD, from8.constData(), AT_FDCWD, to8.constData(), RENAME_NOREPLACE);
-    if (moved != 0 && (errno == EINVAL || errno == ENOSYS)) {
-        // A file system that cannot refuse to replace (some shares): looked
-        // at just before.
-        moved = taken(target) ? (errno = EEXIST, -1) : ::rename(from8.constData(), to8.constData());
-    }
-    if (moved != 0) {
+namespace {
+// Puts the finished temporary file `tmp` in place as `target`: never over a
+// file there (one made meanwhile is someone's) unless `replace`.
+bool placeKept(const QString& tmp, const QString& target, bool replace, FileError* error) {
+    const QByteArray from = encoded(tmp);
+    const QByteArray to = encoded(target);
+    if ((replace ? std::rename(from.constData(), to.constData()) : renameNew(from, to)) != 0) {
         const int err = errno;
         QFile::remove(tmp);
         setError(error, err, target, Step::Replace);
@@ -731,6 +811,52 @@ bool keepOpenFileAs(int fd, qint64 from, qint64 length, const QString& source,
     fileStep();
     return true;
 }
+}  // namespace
+
+bool keepOpenFileAs(int fd, qint64 from, qint64 length, const QString& source,
+                    const QString& target, std::optional<int> model, FileError* error) {
+    struct stat there;
+    if (::lstat(encoded(target).constData(), &there) == 0) {
+        setError(error, EEXIST, target, Step::Write);
+        return false;
+    }
+    const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (own < 0) {
+        setError(error, errno, source, Step::Read);
+        return false;
+    }
+    const QString tmp =
+        copyOpenBeside(own, source, target, model ? Access::Carried : Access::Placed, model, error,
+                       false, {from, length}, true);
+    return !tmp.isEmpty() && placeKept(tmp, target, false, error);
+}
+
+bool keepBytesAs(const QByteArray& bytes, const QString& target, int model, bool replace,
+                 FileError* error) {
+    const QString tmp = temporaryPathBeside(target);
+    QFile out(tmp);
+    errno = 0;
+    FileError refusal;
+    // A model that cannot be read leaves it this user's alone.
+    if (!openTemporary(out, target, Access::Carried, model, &refusal,
+                       model < 0 ? mode_t(0600) : mode_t(0))) {
+        if (refusal.number != 0) {
+            if (error) *error = refusal;
+        } else {
+            setError(error, errno, target, Step::Write);
+        }
+        return false;
+    }
+    const bool ok = out.write(bytes) == bytes.size() && out.flush() && ::fsync(out.handle()) == 0;
+    const int err = errno;
+    out.close();
+    if (!ok) {
+        QFile::remove(tmp);
+        setError(error, err, target, Step::Write);
+        return false;
+    }
+    return placeKept(tmp, target, replace, error);
+}
 
 bool putBackOpenFile(int fd, const QString& source, const QString& target, FileError* error) {
     const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
@@ -739,7 +865,7 @@ bool putBackOpenFile(int fd, const QString& source, const QString& target, FileE
         return false;
     }
     const QString tmp =
-        copyOpenBeside(own, source, target, Access::Carried, QString(), error, true);
+        copyOpenBeside(own, source, target, Access::Carried, std::nullopt, error, true);
     return !tmp.isEmpty() && renameOver(tmp, target, Access::Carried, error);
 }
 
@@ -754,11 +880,15 @@ QString copyBeside(const QString& source, const QString& target, Access access,
         setError(error, errno, source, Step::Read);
         return QString();
     }
-    return copyOpenBeside(fd, source, target, access, model, error);
+    const Descriptor like(model.isEmpty() ? -1
+                                          : ::open(encoded(model).constData(),
+                                                   O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    return copyOpenBeside(fd, source, target, access, model.isEmpty() ? Model() : Model(like.fd),
+                          error);
 }
 
 QString copyOpenBeside(int fd, const QString& source, const QString& target, Access access,
-                       const QString& model, FileError* error, bool putBack, Span span,
+                       Model model, FileError* error, bool putBack, Span span,
                        bool ownWithoutModel) {
     // Only a plain file is copied: a pipe in its place would hold the copy
     // until someone wrote into it, a device be read without end.
@@ -787,15 +917,12 @@ QString copyOpenBeside(int fd, const QString& source, const QString& target, Acc
     QFile out(tmp);
     errno = 0;
     FileError refusal;
-    const Descriptor like(model.isEmpty() ? -1
-                                          : ::open(encoded(model).constData(),
-                                                   O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat modelled;
     const bool likeModel =
-        like.fd >= 0 && ::fstat(like.fd, &modelled) == 0 && S_ISREG(modelled.st_mode);
-    const bool own = ownWithoutModel && !model.isEmpty() && !likeModel;
+        model && *model >= 0 && ::fstat(*model, &modelled) == 0 && S_ISREG(modelled.st_mode);
+    const bool own = ownWithoutModel && model && !likeModel;
     if (!openTemporary(out, target, access,
-                       likeModel ? like.fd
+                       likeModel ? *model
                        : own     ? -1
                                  : in.handle(),
                        &refusal, own ? mode_t(0600) : mode_t(0), putBack)) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QFile;
 
@@ -24,6 +25,34 @@ struct FileError {
     int number = 0;
     QString text;
 };
+
+// A file as it was looked at under a name: which file it was (its disk and
+// number), whose, with what permissions, and its size and the moment its
+// contents or status last changed. `there` is false where no plain file
+// was under the name (nothing, a link, a pipe, a folder).
+struct SeenFile {
+    bool there = false;
+    quint64 device = 0;
+    quint64 number = 0;
+    unsigned owner = 0;
+    unsigned group = 0;
+    unsigned mode = 0;
+    qint64 size = 0;
+    qint64 changed = 0;  // nanoseconds since the epoch
+};
+// The plain file under `path` as it stands (a link is not followed).
+SeenFile seenAt(const QString& path);
+// The file open as `fd`.
+SeenFile seenOpen(int fd);
+// Whether `now` is the very file `seen` was, with the same owner, group and
+// permissions; or nothing there now where nothing was.
+bool stillTheFile(const SeenFile& seen, const SeenFile& now);
+// The same, and not written nor its status changed since (its access list
+// included: any change of it changes the status).
+bool untouchedFile(const SeenFile& seen, const SeenFile& now);
+// The refusal of a step on `path` because another file, or none, is under
+// the name now than the one a box or a choice described.
+FileError notTheFileSeen(const QString& path);
 
 // Whose access a file made for a target takes: its owner, group,
 // permissions and access list. A file's access belongs to its place, and
@@ -101,8 +130,9 @@ bool openTemporaryFile(QFile& out, const QString& target);
 // Access::Taken, Access::Carried or Access::Placed keeps the access it was
 // given when it was made (a program staged and checked, given the mode it
 // runs with). A link under the target's name is replaced, not followed.
+// With `onto`, only onto that very file, as copyOpenFileAtomically.
 bool renameOver(const QString& temporary, const QString& target, Access access,
-                FileError* error = nullptr);
+                FileError* error = nullptr, const SeenFile* onto = nullptr);
 
 // A box's name for the user `uid`: "yamada さん", or "ユーザー番号 1002 の
 // 利用者" for an id the system has no name for.
@@ -199,12 +229,19 @@ bool isWritable(const QString& path);
 bool writeFileAtomically(const QString& target, const QByteArray& bytes, FileError* error = nullptr,
                          Access access = Access::Kept);
 
+// A name read from the disk, as a box shows it: a character that would
+// break or turn the box's text (a line break, a control or direction
+// character) is shown as "?".
+QString shownName(const QString& name);
+
 // copyFileAtomically from the file open as `fd` (named `source` in a box):
 // what is copied is the very file the caller looked at, whatever is put
 // under its name meanwhile. A journal of `source` is the caller's to
-// settle first.
+// settle first. With `onto`, only onto that very file (or, where it saw
+// none, where none is): where another file or none is under the name when
+// it is written, nothing is written and `error` says so.
 bool copyOpenFileAtomically(int fd, const QString& source, const QString& target, Access access,
-                            FileError* error = nullptr);
+                            FileError* error = nullptr, const SeenFile* onto = nullptr);
 
 // A copy kept before an update, open as `fd` (named `source` in a box), put
 // back over `target`, a file of this user's or none, the same way: where a
@@ -221,11 +258,15 @@ bool putBackOpenFile(int fd, const QString& source, const QString& target,
 // Keeps `length` bytes (-1: all there are) of the file open as `fd` (named
 // `source` in a box) from `from` on as the new file `target`, flushed to
 // disk, and never over a file there (false, with `error` saying so): with
-// the access of the file `model` as a copy of it (Access::Carried) where
-// one is named and this user may read it, her own alone where she may not,
-// and the access of a file made new in its folder where none is named.
+// the access of the file open as `model` as a copy of it (Access::Carried)
+// where one is given, this user's own alone where `model` is -1 (a model
+// she may not read, or none that may be shown), and the access of a file
+// made new in its folder where none is given.
 bool keepOpenFileAs(int fd, qint64 from, qint64 length, const QString& source,
-                    const QString& target, const QString& model, FileError* error = nullptr);
+                    const QString& target, std::optional<int> model, FileError* error = nullptr);
+// The same for `bytes`, over a file there where `replace`.
+bool keepBytesAs(const QByteArray& bytes, const QString& target, int model, bool replace,
+                 FileError* error = nullptr);
 
 // copyFileAtomically with Access::Carried, the copy carrying the access of
 // `model` in place of its source's: the copy a send makes of the working

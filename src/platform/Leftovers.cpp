@@ -26,14 +26,15 @@ namespace {
 
 // --- whose a leftover is ---------------------------------------------------
 
+constexpr mode_t kRead = 4;
 constexpr mode_t kWrite = 2;
 constexpr mode_t kWriteIn = 3;  // a folder: make and remove its files
 
-// Everyone a file lets write it: its owner (who may give herself the
-// right at any time), the users and groups its list names with write, its
-// own group with write, and with write for everyone else, everyone. A user
-// its list names writes it by her own entry alone, never by a group's:
-// `named` are those, with or without write.
+// Everyone a file lets write it (or, with kRead, read it): its owner (who
+// may give herself the right at any time), the users and groups its list
+// names with the right, its own group with it, and with it for everyone
+// else, everyone. A user its list names has it by her own entry alone,
+// never by a group's: `named` are those, with or without it.
 struct Writers {
     uid_t owner = 0;
     std::vector<uid_t> users;
@@ -42,7 +43,7 @@ struct Writers {
     std::vector<uid_t> named;
 };
 
-Writers writersOf(const struct stat& st, const List& list) {
+Writers writersOf(const struct stat& st, const List& list, mode_t right = kWrite) {
     Writers w;
     w.owner = st.st_uid;
     const mode_t mask = maskOf(list);
@@ -51,7 +52,7 @@ Writers writersOf(const struct stat& st, const List& list) {
             if (const auto u = qualifierOf<uid_t>(entry)) w.named.push_back(*u);
         }
         const bool writes =
-            tag == ACL_OTHER ? (bitsOf(entry) & kWrite) != 0 : (bitsOf(entry) & mask & kWrite) != 0;
+            tag == ACL_OTHER ? (bitsOf(entry) & right) != 0 : (bitsOf(entry) & mask & right) != 0;
         if (!writes) return;
         if (tag == ACL_USER) {
             if (const auto u = qualifierOf<uid_t>(entry)) w.users.push_back(*u);
@@ -70,13 +71,18 @@ Writers writersOf(const struct stat& st, const List& list) {
 // folder a file would be made in), or the processes of one user.
 class Target {
   public:
-    // The file or folder `path`, of status `st` and list `list`.
-    Target(const QString& path, const struct stat& st, List list)
+    // The file or folder `path`, of status `st` and list `list`; with
+    // `read`, who may read the file rather than write it.
+    Target(const QString& path, const struct stat& st, List list, bool read = false)
         : path_(path),
           st_(st),
           list_(std::move(list)),
-          want_(S_ISDIR(st.st_mode) ? kWriteIn : kWrite),
-          label_(QStringLiteral("「%1」に書き込めない").arg(QFileInfo(path).fileName())) {}
+          want_(read                  ? kRead
+                : S_ISDIR(st.st_mode) ? kWriteIn
+                                      : kWrite),
+          label_(
+              (read ? QStringLiteral("「%1」を読めない") : QStringLiteral("「%1」に書き込めない"))
+                  .arg(shownName(QFileInfo(path).fileName()))) {}
     // The processes of the user `user`, which she alone (or an
     // administrator) may signal.
     explicit Target(uid_t user)
@@ -175,34 +181,60 @@ class Target {
     QString label_;
 };
 
-// Why the leftover of status `st` and list `list` (named `name`) may not
-// go into `target`; "" where everyone who could have written it may write
-// that.
-QString refusal(const struct stat& st, const List& list, const QString& name,
-                const Target& target) {
-    if (!S_ISREG(st.st_mode)) return QStringLiteral("「%1」は通常のファイルではないため").arg(name);
-    // Another name of it may be a file of someone who may not write the
-    // target, linked here.
-    if (st.st_nlink != 1)
-        return QStringLiteral("「%1」にはほかの名前（リンク）もあるため").arg(name);
-    const Writers w = writersOf(st, list);
-    const auto also = [&](const QString& who) {
-        return QStringLiteral("「%1」は、%2%3も書き込めるため").arg(name, target.label(), who);
+// Those of `w` that `target` does not let do what it asks of them, as a
+// box names them ("sato さん、グループ「office」の全員").
+QStringList notLetIn(const Writers& w, const Target& target) {
+    QStringList who;
+    const auto add = [&](const QString& one) {
+        if (!who.contains(one)) who << one;
     };
-    if (!target.user(w.owner)) return also(personName(w.owner));
+    if (!target.user(w.owner)) add(personName(w.owner));
     for (const uid_t u : w.users) {
-        if (!target.user(u)) return also(personName(u));
+        if (!target.user(u)) add(personName(u));
     }
-    // A member of a group that writes it, but named in its list or its
+    // A member of a group that has the right, but named in its list or its
     // owner, is judged above by her own right.
     std::vector<uid_t> apart = w.named;
     apart.push_back(w.owner);
     for (const gid_t g : w.groups) {
-        if (!target.group(g, apart))
-            return also(QStringLiteral("グループ「%1」の全員").arg(groupName(g)));
+        if (!target.group(g, apart)) add(QStringLiteral("グループ「%1」の全員").arg(groupName(g)));
     }
-    if (w.everyone && !target.everyone()) return also(QStringLiteral("すべての利用者"));
-    return QString();
+    if (w.everyone && !target.everyone()) add(QStringLiteral("すべての利用者"));
+    return who;
+}
+
+// Why the leftover of status `st` and list `list` (named `name`) may not
+// go into `target`; "" where everyone who could have written it may write
+// that. Every one who could have written it and may not write the target
+// is named, not the first alone.
+QString refusal(const struct stat& st, const List& list, const QString& name,
+                const Target& target) {
+    const QString shown = shownName(name);
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("「%1」は通常のファイルではないため").arg(shown);
+    // Another name of it may be a file of someone who may not write the
+    // target, linked here.
+    if (st.st_nlink != 1)
+        return QStringLiteral("「%1」にはほかの名前（リンク）もあるため").arg(shown);
+    const QStringList who = notLetIn(writersOf(st, list), target);
+    if (who.isEmpty()) return QString();
+    return QStringLiteral("「%1」は、%2%3も書き込めるため")
+        .arg(shown, target.label(), who.join(QStringLiteral("、")));
+}
+
+// Everyone who could have written the file of status `st` and list `list`
+// as it is, as a box names them: its owner first, then every user and
+// group its permissions or its list let write it.
+QString writersText(const struct stat& st, const List& list) {
+    const Writers w = writersOf(st, list);
+    QStringList who{personName(w.owner)};
+    const auto add = [&](const QString& one) {
+        if (!who.contains(one)) who << one;
+    };
+    for (const uid_t u : w.users) add(personName(u));
+    for (const gid_t g : w.groups) add(QStringLiteral("グループ「%1」の全員").arg(groupName(g)));
+    if (w.everyone) add(QStringLiteral("すべての利用者"));
+    return who.join(QStringLiteral("、"));
 }
 
 // The same for the leftover open as `fd`.
@@ -433,8 +465,8 @@ qint64 changedAt(const struct stat& st) {
 QString heldBecause(const QString& journal, const QString& path, const JournalContents& c,
                     const struct stat& js, const std::optional<FileIdentity>& now,
                     const struct stat& fs, const QString& refused) {
-    const QString name = QFileInfo(journal).fileName();
-    const QString file = QFileInfo(path).fileName();
+    const QString name = shownName(QFileInfo(journal).fileName());
+    const QString file = shownName(QFileInfo(path).fileName());
     if (!refused.isEmpty()) return refused;
     if (!now) return QStringLiteral("「%1」が見つからないため").arg(file);
     if (c.format != 2) {
@@ -456,6 +488,28 @@ QString heldBecause(const QString& journal, const QString& path, const JournalCo
     return QString();
 }
 
+// When the file open as `fd` (of status `st`) was made, in nanoseconds;
+// where the disk does not tell, when it was last written.
+qint64 madeAt(int fd, const struct stat& st) {
+    struct statx sx;
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME))
+        return qint64(sx.stx_btime.tv_sec) * 1000000000 + sx.stx_btime.tv_nsec;
+    return modifiedAt(st);
+}
+
+// Whether the whole journal open as `journal` (of contents `c`, status
+// `js`; `aside` where an earlier edition set it aside) left its file (of
+// status `fs`, identity `now`) cut short: the file was written after the
+// journal was made (its save had begun; the disk's clock may give both the
+// same moment), whoever wrote into the journal since. A journal that names
+// another file, or one made after the file's last write, cut nothing; nor
+// did one set aside before the file was saved again (whole).
+bool cutBy(int journal, bool aside, const JournalContents& c, const struct stat& js,
+           const struct stat& fs, const FileIdentity& now) {
+    return c.whole && modifiedAt(fs) >= madeAt(journal, js) &&
+           (!aside || modifiedAt(fs) <= changedAt(js)) && (c.format != 2 || sameFile(c.taken, now));
+}
+
 // The refusal of a use of `path` while a journal of it waits for the word of
 // one who may write it.
 FileError heldError(const QString& path, const QString& journal, uid_t writer, const QString& why,
@@ -465,8 +519,8 @@ FileError heldError(const QString& path, const QString& journal, uid_t writer, c
                            "いません（保存する前の内容の控え「%3」は、自動では元に戻しません。"
                            "%4です）。%5が「ドルヴァン」を起動すると、元に戻すかどうかを確認"
                            "します。")
-                .arg(QFileInfo(path).fileName(), personName(writer), QFileInfo(journal).fileName(),
-                     why, who)};
+                .arg(shownName(QFileInfo(path).fileName()), personName(writer),
+                     shownName(QFileInfo(journal).fileName()), why, who)};
 }
 
 // The identity of the file `path` as it stands, looked at by its name
@@ -519,7 +573,7 @@ bool settleJournal(const QString& path, int fd, bool writable, FileError* error)
              QStringLiteral("ファイル「%1」は、%2による書き込みの途中で「ドルヴァン」が"
                             "終了したため、書き込む前の状態に戻す必要があります。"
                             "%3が「ドルヴァン」を起動すると元に戻ります。")
-                 .arg(QFileInfo(path).fileName(), personName(js.st_uid),
+                 .arg(shownName(QFileInfo(path).fileName()), personName(js.st_uid),
                       there ? whoMaySettle(js.st_uid, fs, list) : QStringLiteral("管理者"))});
     };
     // Read as found, without following a link put in its place meanwhile.
@@ -598,7 +652,8 @@ QString leftoverRefusal(int fd, const QString& leftover, const QString& target) 
     const std::optional<Target> into = targetAt(target);
     if (!into) {
         return QStringLiteral("「%1」の行き先「%2」が見つからないため")
-            .arg(QFileInfo(leftover).fileName(), QDir::toNativeSeparators(target));
+            .arg(shownName(QFileInfo(leftover).fileName()),
+                 shownName(QDir::toNativeSeparators(target)));
     }
     return refusal(fd, QFileInfo(leftover).fileName(), *into);
 }
@@ -610,11 +665,13 @@ QString leftoverRefusal(const QString& leftover, const QString& target) {
         // Judged all the same where this user may not read it; a link is
         // never followed.
         if (::lstat(encoded(leftover).constData(), &st) != 0)
-            return QStringLiteral("「%1」を確認できないため").arg(QFileInfo(leftover).fileName());
+            return QStringLiteral("「%1」を確認できないため")
+                .arg(shownName(QFileInfo(leftover).fileName()));
         const std::optional<Target> into = targetAt(target);
         if (!into) {
             return QStringLiteral("「%1」の行き先「%2」が見つからないため")
-                .arg(QFileInfo(leftover).fileName(), QDir::toNativeSeparators(target));
+                .arg(shownName(QFileInfo(leftover).fileName()),
+                     shownName(QDir::toNativeSeparators(target)));
         }
         return refusal(st, listOf(-1, leftover, st), QFileInfo(leftover).fileName(), *into);
     }
@@ -624,6 +681,14 @@ QString leftoverRefusal(const QString& leftover, const QString& target) {
 QString leftoverRefusalFor(int fd, const QString& leftover, unsigned user) {
     return refusal(fd, QFileInfo(leftover).fileName(), Target(uid_t(user)));
 }
+
+namespace {
+// Who could have written the leftover of status `st` (open as `fd`, or -1:
+// looked at by its name `path`) as it is.
+QString writersOfLeftover(int fd, const QString& path, const struct stat& st) {
+    return writersText(st, fd >= 0 ? listOf(fd, QString(), st) : listOf(-1, path, st));
+}
+}  // namespace
 
 HeldLeftover holdLeftover(int fd, const QString& path, const QString& target, const QString& why) {
     HeldLeftover h;
@@ -636,21 +701,71 @@ HeldLeftover holdLeftover(int fd, const QString& path, const QString& target, co
     if (known) {
         h.writer = st.st_uid;
         h.written = qint64(st.st_mtim.tv_sec);
-        h.device = quint64(st.st_dev);
-        h.number = quint64(st.st_ino);
+        h.writers = writersOfLeftover(fd, path, st);
     }
+    h.leftover = fd >= 0 ? seenOpen(fd) : seenAt(path);
+    h.into = seenAt(target);
+    h.readable = fd >= 0;
     const std::optional<Target> into = targetAt(target);
     h.deciders = into ? whoDecides(*into, uid_t(h.writer)) : QStringLiteral("管理者");
-    struct stat there;
-    const bool fileThere =
-        ::lstat(encoded(target).constData(), &there) == 0 && S_ISREG(there.st_mode);
-    h.decides = fd >= 0 && known && into && into->user(::geteuid()) &&
-                (!fileThere || mayUse(target, Use::ReadWrite));
+    // One she may not read she may still keep aside: moving it needs no
+    // read.
+    h.decides = known && into && into->user(::geteuid()) &&
+                (!h.into.there || mayUse(target, Use::ReadWrite));
     return h;
+}
+
+QString readersRefusal(int fd, const QString& leftover, const QString& target) {
+    // Only in an office's folder may another member have put her own file
+    // under the target's name.
+    if (!placeOf(QFileInfo(target).absolutePath()).office) return QString();
+    struct stat ls;
+    struct stat ts;
+    const Descriptor there(
+        ::open(encoded(target).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const bool targetThere = there.fd >= 0 ? ::fstat(there.fd, &ts) == 0
+                                           : ::lstat(encoded(target).constData(), &ts) == 0;
+    if (!targetThere || !S_ISREG(ts.st_mode) || ::fstat(fd, &ls) != 0) return QString();
+    const Target reader(leftover, ls, listOf(fd, QString(), ls), true);
+    const QStringList who = notLetIn(
+        writersOf(ts, there.fd >= 0 ? listOf(there.fd, QString(), ts) : listOf(-1, target, ts),
+                  kRead),
+        reader);
+    if (who.isEmpty()) return QString();
+    return QStringLiteral("「%1」は、%2%3も読めるため")
+        .arg(shownName(QFileInfo(target).fileName()), reader.label(),
+             who.join(QStringLiteral("、")));
+}
+
+bool heldAsJudged(const HeldLeftover& held, int fd, FileError* error) {
+    struct stat st;
+    const SeenFile now = fd >= 0 ? seenOpen(fd) : seenAt(held.path);
+    const bool same =
+        untouchedFile(held.leftover, now) && (fd >= 0 || !held.readable) &&
+        (fd >= 0 ? ::fstat(fd, &st) == 0 : ::lstat(encoded(held.path).constData(), &st) == 0) &&
+        writersOfLeftover(fd, held.path, st) == held.writers;
+    if (!same && error) {
+        *error = {kErrFileAccess,
+                  QStringLiteral("「%1」が、確認した後に書き換えられたか、置き換えられたか、"
+                                 "書き込める人が変わったため、何もしていません。"
+                                 "もう一度「ドルヴァン」を起動して下さい。")
+                      .arg(shownName(QFileInfo(held.path).fileName()))};
+    }
+    return same;
 }
 
 QString keptPrefix(const QString& target, const QString& what) {
     return target + QLatin1Char('.') + what + QLatin1Char('-');
+}
+
+QString keptName(const QString& target, const QString& what, qint64 at) {
+    const QString base = keptPrefix(target, what) + QDateTime::fromSecsSinceEpoch(at).toString(
+                                                        QStringLiteral("yyyyMMdd-HHmmss"));
+    QString name = base;
+    struct stat st;
+    for (int n = 2; ::lstat(encoded(name).constData(), &st) == 0; ++n)
+        name = base + QLatin1Char('-') + QString::number(n);
+    return name;
 }
 
 QString whoMayDecide(const QString& target) {
@@ -700,6 +815,7 @@ std::vector<HeldLeftover> heldAmong(const QDir& dir, const QStringList& names) {
         const QString why = heldBecause(journal, path, c, js, now, fs, refused);
         if (why.isEmpty()) continue;
         HeldLeftover h = holdLeftover(j.fd, journal, path, why);
+        h.cut = now && cutBy(j.fd, journal != undoJournalPath(path), c, js, fs, *now);
         // One of a file this user may not open may be being written this
         // moment: left to those who may decide.
         if (!h.decides && now && !mayUse(path, Use::Read)) continue;
@@ -708,60 +824,167 @@ std::vector<HeldLeftover> heldAmong(const QDir& dir, const QStringList& names) {
     return held;
 }
 
-// The held leftover `held` opened again (as `j`, of status `st`) as it was
-// judged: false (with `error` said) where another file is under its name
-// now.
-bool reopenedAsJudged(const OpenLeftover& j, const HeldLeftover& held, struct stat* st,
-                      FileError* error) {
-    if (j.fd >= 0 && ::fstat(j.fd, st) == 0 && quint64(st->st_dev) == held.device &&
-        quint64(st->st_ino) == held.number)
+// Removes the held leftover `held` (as `seen`) where it is still under its
+// name.
+void removeHeld(const HeldLeftover& held, const SeenFile& seen) {
+    if (stillTheFile(seen, seenAt(held.path)) && ::unlink(encoded(held.path).constData()) == 0)
+        syncToDisk(QFileInfo(held.path).absolutePath());
+}
+
+// The target of `held` open as it was judged (for writing where
+// `writable`), or -1 where none was there and none is; false with `error`
+// where another file, or none, is under its name now.
+bool openHeldTarget(const HeldLeftover& held, bool writable, int* fd, FileError* error) {
+    *fd = -1;
+    if (!held.into.there) {
+        struct stat st;
+        if (::lstat(encoded(held.target).constData(), &st) == 0) {
+            if (error) *error = notTheFileSeen(held.target);
+            return false;
+        }
         return true;
+    }
+    *fd = ::open(encoded(held.target).constData(),
+                 (writable ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int err = errno;
+    if (*fd >= 0 && stillTheFile(held.into, seenOpen(*fd))) return true;
+    if (*fd >= 0) {
+        ::close(*fd);
+        *fd = -1;
+        if (error) *error = notTheFileSeen(held.target);
+        return false;
+    }
+    // One she may write but not read is still the one described.
+    if (!writable && stillTheFile(held.into, seenAt(held.target))) return true;
     if (error) {
-        *error = {kErrFileAccess,
-                  QStringLiteral("「%1」が確認した後に変わったため、何もしていません。"
-                                 "もう一度「ドルヴァン」を起動して下さい。")
-                      .arg(QFileInfo(held.path).fileName())};
+        if (err == ENOENT || err == ELOOP)
+            *error = notTheFileSeen(held.target);
+        else
+            setError(error, err, held.target, Step::Write);
     }
     return false;
 }
 
-// Removes the held leftover `held` (of status `st`) where it is still
-// under its name.
-void removeHeld(const HeldLeftover& held, const struct stat& st) {
-    struct stat now;
-    if (::lstat(encoded(held.path).constData(), &now) == 0 && now.st_dev == st.st_dev &&
-        now.st_ino == st.st_ino && ::unlink(encoded(held.path).constData()) == 0)
-        syncToDisk(QFileInfo(held.path).absolutePath());
+// The mark of a file cut short and not put back: ".<name>.cut" beside it,
+// these eight bytes, then lines of the kept file's name, the file's number,
+// size and time of its last write (nanoseconds), who kept it aside and
+// when, and whether the journal was moved as it is, and who could have
+// written the journal.
+constexpr char kCutOpening[] = "DVCUT01\n";
+
+QString cutMarkPath(const QString& path) {
+    const QFileInfo info(path);
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".cut");
 }
+
+// Marks the file open as `fd` (named `path`) cut short, its content before
+// the save kept as `kept` (`moved`: the journal as it is). The mark has the
+// file's access, so that everyone who may use the file is told.
+bool markCutShort(int fd, const QString& path, const QString& kept, bool moved,
+                  const QString& writers, FileError* error) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        setError(error, errno, path, Step::Read);
+        return false;
+    }
+    const QByteArray bytes =
+        QByteArray(kCutOpening) + QFileInfo(kept).fileName().toUtf8() + '\n' +
+        QByteArray::number(quint64(st.st_ino)) + ' ' + QByteArray::number(qint64(st.st_size)) +
+        ' ' + QByteArray::number(modifiedAt(st)) + '\n' + QByteArray::number(::geteuid()) + ' ' +
+        QByteArray::number(QDateTime::currentSecsSinceEpoch()) + ' ' + (moved ? "1" : "0") + '\n' +
+        writers.toUtf8() + '\n';
+    return keepBytesAs(bytes, cutMarkPath(path), fd, true, error);
+}
+
+// What the mark beside `path` says, where it counts: the file there (open
+// as `fd`, or -1: looked at by its name) is still the one it was made for,
+// and no one could have written it who may not write the file. A mark of a
+// file put back, saved again or replaced since holds nothing and goes.
+QString cutShortOf(const QString& path, int fd) {
+    const QString mark = cutMarkPath(path);
+    struct stat ms;
+    if (::lstat(encoded(mark).constData(), &ms) != 0) return QString();
+    const OpenLeftover m(mark);
+    struct stat fs;
+    const bool there =
+        fd >= 0 ? ::fstat(fd, &fs) == 0 : ::lstat(encoded(path).constData(), &fs) == 0;
+    if (m.fd < 0 || !there || !S_ISREG(fs.st_mode)) return QString();
+    QByteArray text(4096, '\0');
+    const ssize_t n = ::pread(m.fd, text.data(), size_t(text.size()), 0);
+    text.truncate(n > 0 ? n : 0);
+    const QList<QByteArray> lines = text.split('\n');
+    const QList<QByteArray> file = lines.value(2).split(' ');
+    const QList<QByteArray> kept = lines.value(3).split(' ');
+    if (!text.startsWith(kCutOpening) || file.size() != 3 || kept.size() != 3) return QString();
+    if (file[0].toULongLong() != quint64(fs.st_ino) || file[1].toLongLong() != qint64(fs.st_size) ||
+        file[2].toLongLong() != modifiedAt(fs)) {
+        struct stat now;
+        if (::fstat(m.fd, &now) == 0 && ::lstat(encoded(mark).constData(), &ms) == 0 &&
+            ms.st_ino == now.st_ino && ms.st_dev == now.st_dev)
+            discard(mark);
+        return QString();
+    }
+    if (!refusal(m.fd, QFileInfo(mark).fileName(),
+                 Target(path, fs, fd >= 0 ? listOf(fd, QString(), fs) : listOf(-1, path, fs)))
+             .isEmpty())
+        return QString();
+    const QString keptName = shownName(QString::fromUtf8(lines.value(1)));
+    const QString name = shownName(QFileInfo(path).fileName());
+    const QString how =
+        kept[2] == "1" ? QStringLiteral(
+                             "元に戻すには、「ドルヴァン」をすべて終了してから、「%1」の先頭の"
+                             " 48 バイトと末尾の 8 バイトを除いた内容で「%2」を上書きして下さい。")
+                             .arg(keptName, name)
+                       : QStringLiteral(
+                             "元に戻すには、「ドルヴァン」をすべて終了してから、「%1」を「%2」に"
+                             "上書きでコピーして下さい。")
+                             .arg(keptName, name);
+    return QStringLiteral(
+               "ファイル「%1」は、保存が途中で終わったままです（%2 に%3が、保存する前の内容に"
+               "戻さずに控えを残すことを選びました）。途中まで保存された内容は正しくないため、"
+               "このファイルは使えません。\r\r保存する前の内容の控えは「%4」に残してあります"
+               "（控えに書き込めたのは%5で、控えを作った人が書いたとは限りません）。%6"
+               "（%7が行えます）")
+        .arg(name,
+             QDateTime::fromSecsSinceEpoch(kept[1].toLongLong())
+                 .toString(QStringLiteral("yyyy/MM/dd HH:mm")),
+             personName(kept[0].toUInt()), keptName, shownName(QString::fromUtf8(lines.value(4))),
+             how, whoMayDecide(path));
+}
+
+// Whether a copy failed for want of room on the disk.
+bool noRoom(const FileError& error) { return error.number == kErrDiskFull; }
 
 }  // namespace
 
-bool putBackJournal(const HeldLeftover& held, FileError* error) {
+QString cutShortText(const QString& path) { return cutShortOf(path, -1); }
+
+bool putBackJournal(const HeldLeftover& held, QString* overwritten, FileError* error) {
+    if (overwritten) overwritten->clear();
     const OpenLeftover j(held.path);
+    if (!heldAsJudged(held, j.fd, error)) return false;
     struct stat js;
-    if (!reopenedAsJudged(j, held, &js, error)) return false;
+    if (j.fd < 0 || ::fstat(j.fd, &js) != 0) {
+        setError(error, EACCES, held.path, Step::Read);
+        return false;
+    }
     const JournalContents c = readJournal(j.fd, js);
     if (!c.whole) {
         if (error) {
             *error = {kErrFileAccess,
                       QStringLiteral("「%1」は途中で切れているため、元に戻せません。")
-                          .arg(QFileInfo(held.path).fileName())};
+                          .arg(shownName(QFileInfo(held.path).fileName()))};
         }
         return false;
     }
-    const int fd =
-        ::open(encoded(held.target).constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT) {
-        // Its file is gone: it is made anew, as a file of its folder.
-        if (!keepOpenFileAs(j.fd, c.from, c.length, held.path, held.target, QString(), error))
+    int fd = -1;
+    if (!openHeldTarget(held, true, &fd, error)) return false;
+    const Descriptor file(fd);
+    if (file.fd < 0) {
+        // Its file was gone: it is made anew, as a file of its folder.
+        if (!keepOpenFileAs(j.fd, c.from, c.length, held.path, held.target, std::nullopt, error))
             return false;
     } else {
-        const Descriptor file(fd);
-        struct stat fs;
-        if (file.fd < 0 || ::fstat(file.fd, &fs) != 0 || !S_ISREG(fs.st_mode)) {
-            setError(error, file.fd < 0 ? errno : EISDIR, held.target, Step::Write);
-            return false;
-        }
         if (!lockFile(file.fd)) {
             if (error) *error = beingWritten(held.target);
             return false;
@@ -771,35 +994,77 @@ bool putBackJournal(const HeldLeftover& held, FileError* error) {
         if (held.path != undoJournalPath(held.target) &&
             !settleJournal(held.target, file.fd, true, error))
             return false;
+        // What it writes over may be all the owner has, should the journal
+        // not be what it seemed: kept first, no wider than the file.
+        const QString copy = keptName(held.target, QLatin1String(kKeptOverwritten),
+                                      QDateTime::currentSecsSinceEpoch());
+        if (!keepOpenFileAs(file.fd, 0, -1, held.target, copy, file.fd, error)) return false;
+        if (overwritten) *overwritten = copy;
         if (!writeBack(j.fd, c, file.fd)) {
             setError(error, errno, held.target, Step::Write);
             return false;
         }
     }
-    removeHeld(held, js);
+    removeHeld(held, held.leftover);
     return true;
 }
 
-bool keepAside(const HeldLeftover& held, const QString& what, QString* kept, FileError* error) {
+bool keepAside(const HeldLeftover& held, const QString& what, QString* kept, bool* moved,
+               FileError* error) {
+    if (moved) *moved = false;
     const OpenLeftover j(held.path);
+    if (!heldAsJudged(held, j.fd, error)) return false;
+    int fd = -1;
+    if (!openHeldTarget(held, false, &fd, error)) return false;
+    const Descriptor file(fd);
     struct stat js;
-    if (!reopenedAsJudged(j, held, &js, error)) return false;
-    const JournalContents c = readJournal(j.fd, js);
-    // Of a journal, the file as it was; of anything else, all of it.
-    const qint64 from = c.whole ? qint64(c.from) : 0;
-    const qint64 length = c.whole ? qint64(c.length) : -1;
-    struct stat ts;
-    const QString model = ::lstat(encoded(held.target).constData(), &ts) == 0 && S_ISREG(ts.st_mode)
-                              ? held.target
-                              : QString();
-    const QString base =
-        keptPrefix(held.target, what) +
-        QDateTime::fromSecsSinceEpoch(held.written).toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString name = base;
-    for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
-        name = base + QLatin1Char('-') + QString::number(n);
-    if (!keepOpenFileAs(j.fd, from, length, held.path, name, model, error)) return false;
-    removeHeld(held, js);
+    const JournalContents c =
+        j.fd >= 0 && ::fstat(j.fd, &js) == 0 ? readJournal(j.fd, js) : JournalContents{};
+    struct stat fs;
+    const bool cut =
+        what == QLatin1String(kKeptBeforeCutSave) && file.fd >= 0 && ::fstat(file.fd, &fs) == 0 &&
+        cutBy(j.fd, held.path != undoJournalPath(held.target), c, js, fs, identityOf(file.fd, fs));
+    // Of a journal, the file as it was; of anything else, all of it. Her own
+    // alone where she may not read the target, or none is there.
+    QString name = keptName(held.target, what, held.written);
+    // What is not the target's own bytes (a working file's input) is kept
+    // with the target's access only where that shows it to no one it was
+    // not open to; else with its own.
+    const int model =
+        file.fd < 0                                                                     ? -1
+        : c.whole || j.fd < 0 || readersRefusal(j.fd, held.path, held.target).isEmpty() ? file.fd
+                                                                                        : j.fd;
+    FileError failure;
+    bool copied = j.fd >= 0 &&
+                  keepOpenFileAs(j.fd, c.whole ? qint64(c.from) : 0,
+                                 c.whole ? qint64(c.length) : -1, held.path, name, model, &failure);
+    // Where no copy can be made, the leftover itself goes aside as it is:
+    // moving it needs neither room nor a right to read it.
+    const bool move = !copied && (j.fd < 0 || noRoom(failure));
+    if (!copied && !move) {
+        if (error) *error = failure;
+        return false;
+    }
+    if (move && what == QLatin1String(kKeptBeforeCutSave))
+        name = keptName(held.target, QLatin1String(kKeptCutSaveJournal), held.written);
+    // Marked so before the journal goes, and never used meanwhile.
+    if (cut && !markCutShort(file.fd, held.target, name, move, held.writers, error)) {
+        if (copied) ::unlink(encoded(name).constData());
+        return false;
+    }
+    if (move) {
+        if (!stillTheFile(held.leftover, seenAt(held.path)) ||
+            renameNew(encoded(held.path), encoded(name)) != 0) {
+            setError(error, errno, held.path, Step::Replace);
+            return false;
+        }
+        syncToDisk(QFileInfo(name).absolutePath());
+        if (QFileInfo(name).absolutePath() != QFileInfo(held.path).absolutePath())
+            syncToDisk(QFileInfo(held.path).absolutePath());
+    } else {
+        removeHeld(held, held.leftover);
+    }
+    if (moved) *moved = move;
     if (kept) *kept = name;
     return true;
 }
@@ -820,10 +1085,11 @@ FileError rights::beingWritten(const QString& target) {
     return {kErrFileAccess,
             QStringLiteral("ファイル「%1」は、%2が書き込んでいる途中のため、書き込めません。"
                            "書き込みが終わってから、もう一度操作して下さい。")
-                .arg(QFileInfo(target).fileName(), who)};
+                .arg(shownName(QFileInfo(target).fileName()), who)};
 }
 
-bool rights::writeInPlace(const QString& temporary, const QString& target, FileError* error) {
+bool rights::writeInPlace(const QString& temporary, const QString& target, FileError* error,
+                          const SeenFile* onto) {
     const auto failed = [&](int err, Step step) {
         QFile::remove(temporary);
         setError(error, err, target, step);
@@ -844,6 +1110,11 @@ bool rights::writeInPlace(const QString& temporary, const QString& target, FileE
     if (!lockFile(file.fd)) {
         QFile::remove(temporary);
         if (error) *error = beingWritten(target);
+        return false;
+    }
+    if (onto && !stillTheFile(*onto, seenOpen(file.fd))) {
+        QFile::remove(temporary);
+        if (error) *error = notTheFileSeen(target);
         return false;
     }
     if (!settleJournal(target, file.fd, true, error)) {
@@ -926,7 +1197,13 @@ QString undoJournalPath(const QString& target) {
 
 bool settleInterruptedWrite(const QString& path, FileError* error) {
     struct stat js;
-    if (::lstat(encoded(undoJournalPath(path)).constData(), &js) != 0) return true;
+    if (::lstat(encoded(undoJournalPath(path)).constData(), &js) != 0) {
+        // Left cut short on someone's word: not whole until put back.
+        const QString cut = cutShortOf(path, -1);
+        if (cut.isEmpty()) return true;
+        if (error) *error = {kErrPermissionDenied, cut};
+        return false;
+    }
     // Never waiting on a pipe or a device put in the file's place.
     int fd = ::open(encoded(path).constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     bool writable = fd >= 0;

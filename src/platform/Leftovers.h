@@ -68,21 +68,34 @@ QString leftoverRefusalFor(int fd, const QString& leftover, unsigned user);
 // the file (keepAside). Nothing such a leftover holds is applied without
 // that word.
 struct HeldLeftover {
-    QString path;          // where it lies
-    QString target;        // the file it goes into
-    QString why;           // why it is not used by itself: "…ため"
-    unsigned writer = 0;   // its owner, who last wrote it as far as can be told
-    qint64 written = 0;    // when it was last written (seconds since the epoch)
-    QString deciders;      // who may decide: "yamada さんか、管理者"
-    bool decides = false;  // this user may: she may write the target and read it
-    // The very file that was judged, so that what is put back or kept is
-    // what the box described, whatever is put under its name meanwhile.
-    quint64 device = 0;
-    quint64 number = 0;
+    QString path;         // where it lies
+    QString target;       // the file it goes into
+    QString why;          // why it is not used by itself: "…ため"
+    unsigned writer = 0;  // its owner, who need not be who wrote its bytes
+    qint64 written = 0;   // when it was last written (seconds since the epoch)
+    // Everyone who could have written it as it is, its owner first:
+    // "sato さん、グループ「office」の全員".
+    QString writers;
+    QString deciders;  // who may decide: "yamada さんか、管理者"
+    // This user may decide: she may write the target (and read it, where
+    // it is there).
+    bool decides = false;
+    // This user may read it: only then can it be put back or saved; one she
+    // may not read she may still keep aside (it is moved aside).
+    bool readable = false;
+    // Of a journal: its file was written after it (its save had begun), so
+    // that the file is as the cut save left it.
+    bool cut = false;
+    // It and its target as they were judged: an answer acts only on these
+    // very files, and only where neither was changed since (another file
+    // put under either name, the leftover written again or its access
+    // changed, or, where no target was there, one made meanwhile).
+    SeenFile leftover;
+    SeenFile into;
 };
 
-// The leftover open as `fd` (named `path`) that goes into `target`, held
-// for `why`.
+// The leftover open as `fd` (named `path`; -1 where this user may not
+// read it) that goes into `target`, held for `why`.
 HeldLeftover holdLeftover(int fd, const QString& path, const QString& target, const QString& why);
 
 // Who may decide what becomes of a leftover kept for `target` (the file it
@@ -90,27 +103,69 @@ HeldLeftover holdLeftover(int fd, const QString& path, const QString& target, co
 // "yamada さんか、管理者" ("管理者" where an administrator owns it).
 QString whoMayDecide(const QString& target);
 
+// Why the bytes of the leftover open as `fd` (named `leftover`) may not go
+// into `target` as it stands by themselves: someone may read `target` who
+// may not read the leftover (a file put under a client's name that its
+// maker may read) ("「000004.dat」は、「Dorvane.dat」を読めない…も読めるため");
+// "" where everyone who may read `target` may read the leftover, and
+// outside an office's folder (see FileOps.h), where no one else writes.
+QString readersRefusal(int fd, const QString& leftover, const QString& target);
+
+// Whether the held leftover `held`, open again as `fd` (-1 where this user
+// may not read it: looked at by its name), is as it was judged: false, with
+// `error` said, where another file is under its name, it was written or its
+// access changed since, or who could have written it is no longer who it
+// was.
+bool heldAsJudged(const HeldLeftover& held, int fd, FileError* error);
+
 // Writes the held journal `held` back onto its file (a new file of its
-// folder where none is there any more) and removes it, on the word of one
-// who may write the file. False with `error` where it cannot (the journal
-// is not the one described any more, the file is being written).
-bool putBackJournal(const HeldLeftover& held, FileError* error);
+// folder where none was there when it was judged) and removes it, on the
+// word of one who may write the file. What the file held until then is
+// kept first as a new file beside it, of this user's with the file's
+// access (`overwritten`; "" where no file was there). False with `error`
+// where it cannot (the journal or the file is not the one described any
+// more, the file is being written, no room for the copy).
+bool putBackJournal(const HeldLeftover& held, QString* overwritten, FileError* error);
 
 // Keeps what `held` holds (of a journal, the file's bytes as they were
 // before its write) as a new file beside its target, this user's with the
 // target's access (no wider than the target is now; her own alone where
-// she may not read the target), named after the target, `what` and when it
-// was written ("000002.dat.before-cut-save-20261215-140312"), and removes
-// `held`. `kept` is the new file's path.
-bool keepAside(const HeldLeftover& held, const QString& what, QString* kept, FileError* error);
+// she may not read the target or none is there), named after the target,
+// `what` and when it was written ("000002.dat.before-cut-save-20261215-140312"),
+// and removes `held`. Where no copy can be made (no room for it on the
+// disk, a leftover she may not read), the leftover itself is moved to that
+// name (of a journal, to "…cut-save-journal-…": the journal as it is),
+// keeping its own access; `moved` says so. Of a journal whose file is
+// there, the file is then cut short and is marked so (see cutShortText):
+// it is not used until it is put back or replaced. `kept` is the new
+// file's path.
+bool keepAside(const HeldLeftover& held, const QString& what, QString* kept, bool* moved,
+               FileError* error);
 
 // What keepAside names its files: "before-cut-save" for the bytes of a
-// journal, "unsaved-input" for a working file's.
+// journal, "cut-save-journal" for a journal moved as it is, "unsaved-input"
+// for a working file's; "overwritten" for what an answer writes over
+// (putBackJournal, and the input saved on the word of one who may write the
+// client).
 inline constexpr char kKeptBeforeCutSave[] = "before-cut-save";
+inline constexpr char kKeptCutSaveJournal[] = "cut-save-journal";
 inline constexpr char kKeptUnsavedInput[] = "unsaved-input";
+inline constexpr char kKeptOverwritten[] = "overwritten";
 // How each name keepAside gives a file kept for `target` as `what` begins
 // (the time it was written follows): "…/000002.dat.before-cut-save-".
 QString keptPrefix(const QString& target, const QString& what);
+// A free name for a file kept for `target` as `what`, of the time `at`
+// (seconds since the epoch): keptPrefix and "20261215-140312", "-2" and on
+// where that is taken.
+QString keptName(const QString& target, const QString& what, qint64 at);
+
+// Where a save of `path` was cut short and, on the word of one who may
+// write it, its content from before the save kept aside rather than put
+// back (keepAside): why the file may not be used, with where that content
+// lies and how it is put back, as a box says it; "" where the file is not
+// so (it was put back, saved again or replaced since). Only a mark no one
+// could have written who may not write the file counts.
+QString cutShortText(const QString& path);
 
 // The journal of a write in place over `target` (".<name>.undo" beside
 // it): the file as it was, until the new bytes are on disk.
@@ -128,9 +183,10 @@ QString undoJournalPath(const QString& target);
 // file is gone) is held (see HeldLeftover). While a write in place of the
 // file is going on (its writer holds the file's lock), nothing is touched.
 // True when nothing is pending (also when there is no journal). False when
-// this user cannot do it, a journal is held, or the file is being written
-// (`error` names who wrote it, why, and who may mend it): the file must not
-// be used meanwhile.
+// this user cannot do it, a journal is held, the file was left cut short
+// on someone's word (cutShortText), or the file is being written (`error`
+// names who wrote it, why, and who may mend it): the file must not be used
+// meanwhile.
 bool settleInterruptedWrite(const QString& path, FileError* error = nullptr);
 // The same for every journal in `folder`, as far as this user can; what is
 // left is refused when its file is used. Returns the journals that wait for

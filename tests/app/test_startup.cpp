@@ -24,6 +24,7 @@
 #include <set>
 #include <utility>
 
+#include "Journals.h"
 #include "OtherMember.h"
 #include "ShellTestSupport.h"
 #include "TestAppFolder.h"
@@ -1147,6 +1148,14 @@ class TestStartup : public QObject {
             << QStringList{"「Dorvane.dat」の第3期", "北海道以外の地域の財務諸表の様式",
                            "RegionCode は 01（北海道）", "起動できません"}
             << QVariant();
+        // Its content from before a save cut short kept aside on the
+        // owner's word, the company stays as the cut save left it: no
+        // start takes it for whole, and each says where that content is.
+        QTest::newRow("a working file left cut short, its content before kept aside")
+            << "" << QVariant() << "cut short, kept aside"
+            << QStringList{"ファイル「Dorvane.dat」は、保存が途中で終わったまま",
+                           "「Dorvane.dat.before-cut-save-", "「Dorvane.dat」に上書きでコピー"}
+            << QVariant();
         QTest::newRow("an office's Hokkaido client reopened after an interrupted run")
             << "" << QVariant() << "office hokkaido client"
             << QStringList{"北海道（地域コード 01）", "RegionCode が指定されていない"}
@@ -1217,6 +1226,25 @@ class TestStartup : public QObject {
                 ::mkfifo(QFile::encodeName(lock + QStringLiteral(".rmlock")).constData(), 0600), 0);
         }
         if (damage == QLatin1String("empty")) writeFile(working, QByteArray());
+        if (damage == QLatin1String("cut short, kept aside")) {
+            // The journal of a save of it, held for a second name a copy of
+            // the folder made for it, the save's first piece written.
+            const QString undo = db::undoJournalPath(working);
+            writeFile(undo, testjournals::journalNaming(working, readBytes(working)));
+            QCOMPARE(::link(QFile::encodeName(undo).constData(),
+                            QFile::encodeName(app.file(QStringLiteral("copy.undo"))).constData()),
+                     0);
+            {
+                QFile f(working);
+                QVERIFY(f.open(QIODevice::ReadWrite) && f.seek(4096) &&
+                        f.write(QByteArray(16, 'X')) == 16);
+            }
+            const std::vector<db::HeldLeftover> held = db::settleInterruptedWrites(app.path());
+            QCOMPARE(held.size(), size_t(1));
+            QVERIFY(held[0].cut);
+            QVERIFY(db::keepAside(held[0], QLatin1String(db::kKeptBeforeCutSave), nullptr, nullptr,
+                                  nullptr));
+        }
         if (damage == QLatin1String("read-only"))
             QVERIFY(QFile::setPermissions(working, QFile::ReadOwner | QFile::ReadGroup));
         const QByteArray before = readBytes(working);
@@ -2205,8 +2233,8 @@ class TestStartup : public QObject {
         // of the group): her journal is the only whole copy of the client,
         // her working file her unsaved input. The owner's start puts the
         // client back and saves the input into it on her word.
-        const QStringList cutAndInput{"保存の中断を確認", "前回の異常終了を確認",
-                                      "前回の異常終了を確認"};
+        const QStringList cutAndInput{"保存の中断を確認", "保存の中断を確認",
+                                      "前回の異常終了を確認", "前回の異常終了を確認"};
         const QStringList saved{"保存しました", "事業所を指定せずに起動します"};
         QTest::newRow("a colleague's save cut, then the client made the group's to read only")
             << "colleague's save cut, then 0640" << false << uint(member::kOwner)
@@ -2226,6 +2254,34 @@ class TestStartup : public QObject {
             << QStringList{"保存の中断を確認", "保存の中断を確認", "前回の異常終了を確認",
                            "前回の異常終了を確認"}
             << QStringList{"残しました", "事業所を指定せずに起動します"} << "";
+        // The client made private, a member who may only read it writes
+        // into the colleague's journal (still the group's): the box names
+        // the group among those who could have written it; kept aside, the
+        // client as the cut save left it is refused at its choice.
+        QTest::newRow("a colleague's save cut, the client made private, the journal rewritten")
+            << "colleague's save cut, then 0600, then rewritten by a third" << false
+            << uint(member::kOwner) << QStringList{"answer no", "choose 2", "end"}
+            << QStringList{"保存の中断を確認", "保存の中断を確認", "前回の異常終了を確認",
+                           "前回の異常終了を確認", "事業所指定エラー"}
+            << QStringList{"保存が途中で終わったまま", "000002.dat.before-cut-save-",
+                           "グループ「office」の全員", "1:グループ「office」の全員も書き込める"}
+            << "";
+        // While her input waits, a member who may only read the client
+        // puts a file of her own under its name: the owner's start does
+        // not save the input into it by itself, and what it keeps of the
+        // input is open to no more than the working file.
+        QTest::newRow("a colleague's input, a third member's own file put in the client's place")
+            << "colleague's input, client 2 private, listed, then a third's own file in its place"
+            << false << uint(member::kOwner) << QStringList{"answer no", "end"} << twice
+            << QStringList{"残しました", "1:読めるため"} << "";
+        // Journals a member made for files that are not there: one box
+        // names the first ten, and the owner keeps them all aside at once.
+        QTest::newRow("journals planted for files that are not there")
+            << "journals planted for files not there" << false << uint(member::kOwner)
+            << QStringList{"end"} << QStringList{"保存の中断を確認", "保存の中断を確認"}
+            << QStringList{"12 件の控えを", "1:このファイルはありません", "1:ほかに 2 件",
+                           "1:?正常に保存されました?"}
+            << "";
         // Her run killed, or ended without saving once the client was made
         // the group's to read only while she worked: the input stays hers
         // to go on with, and the owner's start saves it on her word.
@@ -2388,7 +2444,7 @@ class TestStartup : public QObject {
             QCOMPARE(::mkfifo(QFile::encodeName(templ).constData(), 0660), 0);
         } else if (state == QLatin1String("write-only settings")) {
             setAccess(home + QStringLiteral("/dorvane.ini"), QStringLiteral("0620"));
-        } else if (state.endsWith(QLatin1String("client 2 private, listed"))) {
+        } else if (state.contains(QLatin1String("client 2 private, listed"))) {
             setAccess(client(2), QStringLiteral("0600"), QStringLiteral("u:60011:rw"));
         } else if (state == QLatin1String("client 2 read by the group")) {
             setAccess(client(2), QStringLiteral("0640"));
@@ -2415,6 +2471,25 @@ class TestStartup : public QObject {
                                         : 1;
                          }),
                      0);
+        } else if (state == QLatin1String("journals planted for files not there")) {
+            // Whole journals of this edition, one of them with a line break
+            // in its name that would put words of its own into a box.
+            QCOMPARE(
+                member::runAs(
+                    member::kThird, member::kOffice,
+                    [&] {
+                        QByteArray j("DVUNDO02");
+                        j += QByteArray(1, char(3)) + QByteArray(39, '\0') + "xyz" + "DVUNDOOK";
+                        for (int i = 0; i < 12; ++i) {
+                            const QString name =
+                                i == 0 ? QStringLiteral(".\n正常に保存されました\nghost.dat.undo")
+                                       : QStringLiteral(".ghost%1.dat.undo").arg(i);
+                            QFile f(home + QLatin1Char('/') + name);
+                            if (!f.open(QIODevice::NewOnly) || f.write(j) != j.size()) return 1;
+                        }
+                        return 0;
+                    }),
+                0);
         } else if (state == QLatin1String("kidou.ini names client 2")) {
             setAccess(working, QStringLiteral("0640"));
             QVERIFY(app::writeKidou(home, 2, QStringLiteral("川瀬工務店")));
@@ -2422,9 +2497,33 @@ class TestStartup : public QObject {
         QProcessEnvironment lookup;  // of the start that follows
         const QString then = state.section(QStringLiteral(", then "), 1);
         const auto change = [&](const QString& step) {
-            if (step == QLatin1String("out of the group"))
+            if (step == QLatin1String("out of the group")) {
                 lookup = colleagueOutOfTheGroup(memberHome);
-            else if (step.startsWith(QLatin1String("u:")))
+            } else if (step == QLatin1String("a third's own file in its place")) {
+                QCOMPARE(member::runAs(
+                             member::kThird, member::kOffice,
+                             [&] {
+                                 const QString kept = home + QStringLiteral("/data/keep2");
+                                 return QFile::rename(client(2), kept) &&
+                                                QFile::copy(client(1), client(2)) &&
+                                                ::chmod(QFile::encodeName(client(2)).constData(),
+                                                        0660) == 0
+                                            ? 0
+                                            : 1;
+                             }),
+                         0);
+            } else if (step == QLatin1String("rewritten by a third")) {
+                // Her own bytes over the journal's, its length as it was.
+                QCOMPARE(member::runAs(member::kThird, member::kOffice,
+                                       [&] {
+                                           QFile j(db::undoJournalPath(client(2)));
+                                           return j.open(QIODevice::ReadWrite) && j.seek(4096) &&
+                                                          j.write(QByteArray(16, 'C')) == 16
+                                                      ? 0
+                                                      : 1;
+                                       }),
+                         0);
+            } else if (step.startsWith(QLatin1String("u:")))
                 setAccess(client(2), QStringLiteral("0660"), step);
             else if (step.at(0).isDigit())
                 setAccess(client(2), step);
@@ -2453,7 +2552,9 @@ class TestStartup : public QObject {
             QCOMPARE(app::readKidou(home).code, 2);
             QVERIFY(QFileInfo::exists(db::undoJournalPath(client(2))));
         }
-        if (!then.isEmpty()) change(then.section(QStringLiteral(", then "), 0, 0));
+        for (const QString& step : then.split(QStringLiteral(", then "), Qt::SkipEmptyParts)) {
+            if (step != QLatin1String("her start")) change(step);
+        }
         if (then.endsWith(QLatin1String("then her start"))) {
             // She goes on with her input, may not save it, and ends keeping it.
             const MemberStart hers =
@@ -2464,12 +2565,17 @@ class TestStartup : public QObject {
         }
         const QString accessBefore[] = {member::accessOf(client(1)), member::accessOf(client(2))};
         const QByteArray workingBefore = readBytes(working);
+        const QByteArray clientBefore = readBytes(client(2));
 
         if (ownerFirst) QVERIFY(startAsMember(member::kOwner, home, memberHome).started);
         const MemberStart start = startAsMember(who, home, memberHome, ops, lookup);
         QCOMPARE(start.titles, titles);
-        for (const QString& part : said)
-            QVERIFY2(start.lastText.contains(part), qPrintable(start.lastText));
+        // ("1:" the first box.)
+        for (const QString& part : said) {
+            const bool first = part.startsWith(QLatin1String("1:"));
+            const QString text = first ? start.texts.value(0) : start.lastText;
+            QVERIFY2(text.contains(first ? part.mid(2) : part), qPrintable(text));
+        }
         // No box says a client holds its last save while a save of it was
         // cut short and not put back.
         if (state.startsWith(QLatin1String("colleague's save cut")) &&
@@ -2492,13 +2598,27 @@ class TestStartup : public QObject {
             const int code = holds.section(QLatin1Char('='), 0, 0).toInt();
             QCOMPARE(representativeOf(client(code)), holds.section(QLatin1Char('='), 1));
         }
-        // Nothing of a write in place is left over; what was kept aside
-        // lies beside its client, no wider than the client.
+        // Nothing of a write in place is left over but the mark of a client
+        // left cut short; what was kept aside lies beside its client, no
+        // wider than the client.
+        const bool leftCut = state.startsWith(QLatin1String("colleague's save cut")) &&
+                             ops.startsWith(QStringLiteral("answer no"));
         QCOMPARE(QDir(home + QStringLiteral("/data"))
                      .entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden),
-                 QStringList());
-        for (const QString& kept :
-             QDir(home + QStringLiteral("/data")).entryList({QStringLiteral("*-*")}, QDir::Files)) {
+                 leftCut ? QStringList{QStringLiteral(".000002.dat.cut")} : QStringList());
+        const QStringList keptFiles =
+            QDir(home + QStringLiteral("/data")).entryList({QStringLiteral("*-*")}, QDir::Files);
+        if (state.endsWith(QLatin1String("a third's own file in its place"))) {
+            // Her file untouched; the input kept where she may not read it.
+            QCOMPARE(readBytes(client(2)), clientBefore);
+            QCOMPARE(keptFiles.size(), 1);
+            QVERIFY(member::runAs(member::kThird, member::kOffice, [&] {
+                        QFile kept(home + QStringLiteral("/data/") + keptFiles.first());
+                        return kept.open(QIODevice::ReadOnly) ? 1 : 0;
+                    }) == 0);
+            return;
+        }
+        for (const QString& kept : keptFiles) {
             // (An administrator's copy is hers, the owner named with her
             // rights.)
             const int code = kept.left(6).toInt();

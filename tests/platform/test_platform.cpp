@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -17,9 +18,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <csignal>
 #include <optional>
+#include <thread>
 #include <vector>
 
+#include "Journals.h"
 #include "OtherMember.h"
 #include "platform/Controls.h"
 #include "platform/FileOps.h"
@@ -85,26 +89,6 @@ void setAccess(const QString& path, const QString& access) {
         QProcess::execute(QStringLiteral("setfacl"),
                           {QStringLiteral("-m"), entries.join(QLatin1Char(',')), path}) != 0)
         qFatal("setfacl %s", qPrintable(path));
-}
-
-// A journal of a write in place as its format stands, naming `target` as
-// it is now and holding `bytes`: what someone who read the program could
-// put beside a file by hand.
-QByteArray journalNaming(const QString& target, const QByteArray& bytes) {
-    struct statx sx {};
-    if (::statx(AT_FDCWD, QFile::encodeName(target).constData(), AT_SYMLINK_NOFOLLOW,
-                STATX_INO | STATX_BTIME, &sx) != 0)
-        qFatal("statx %s", qPrintable(target));
-    QByteArray j("DVUNDO02");
-    const auto number = [&j](quint64 n) {
-        for (int i = 0; i < 8; ++i) j.append(char((n >> (8 * i)) & 0xff));
-    };
-    number(quint64(bytes.size()));
-    number(quint64(makedev(sx.stx_dev_major, sx.stx_dev_minor)));
-    number(sx.stx_ino);
-    number(quint64(sx.stx_btime.tv_sec));
-    number(quint64(sx.stx_btime.tv_nsec));
-    return j + bytes + QByteArray("DVUNDOOK");
 }
 
 // Who a file belongs to and what its list lets whom do; a file that cannot
@@ -599,6 +583,36 @@ class TestPlatform : public QObject {
         QTest::newRow("set aside by an earlier edition, the file saved again since")
             << group << "cut" << colleague << "set aside, saved" << owner << "aside"
             << "saved";
+        // She wrote it into the owner's file and renamed it: the owner's
+        // word puts it back, and what it wrote over is kept beside it.
+        QTest::newRow("a journal in the owner's file, renamed into place, put back")
+            << "0640 60010:60020"
+            << "carried in 60010" << third << "" << owner << "back" << QString(3, QChar(0));
+        // One the owner may not read she may still move aside, and one too
+        // large to copy is moved: keeping aside needs no room.
+        QTest::newRow("a journal made by hand that the owner may not read")
+            << "0640 60010:60020"
+            << "forged, 0600" << third << "" << owner << "moved"
+            << "old";
+        QTest::newRow("another client's journal, no room for a copy")
+            << "0640 60010:60020"
+            << "lent" << third << "no room" << owner << "moved"
+            << "old";
+        // While the box is up, the member who may only read the file puts
+        // the owner's private client under its name, or writes into the
+        // colleague's journal (still the group's after the client was made
+        // private): the answer changes nothing.
+        QTest::newRow("another client's journal, the owner's private client put in its place")
+            << "0640 60010:60020"
+            << "lent" << third << "while up: swapped" << owner << "back"
+            << "old";
+        QTest::newRow("another client's journal, kept aside, the private client put in its place")
+            << "0640 60010:60020"
+            << "lent" << third << "while up: swapped" << owner << "aside"
+            << "old";
+        QTest::newRow("a cut write, the client made private, the journal written into meanwhile")
+            << group << "cut" << colleague << "0600, while up: rewritten" << owner << "back"
+            << "new";
     }
     void aJournalIsWrittenBackOnlyOntoItsOwnFile() {
         QFETCH(QString, place);
@@ -657,7 +671,7 @@ class TestPlatform : public QObject {
             const QString carrier = dir.filePath(QStringLiteral("Cmt_N.bmp"));
             writeTo(carrier, "a picture");
             setAccess(carrier, QStringLiteral("0660 %1:60020").arg(journal.section(' ', -1)));
-            const QByteArray forged = journalNaming(target, QByteArray(3, '\0'));
+            const QByteArray forged = testjournals::journalNaming(target, QByteArray(3, '\0'));
             const bool link = journal.startsWith(QLatin1String("linked"));
             QCOMPARE(member::runAs(writer, member::kOffice,
                                    [&] {
@@ -673,23 +687,54 @@ class TestPlatform : public QObject {
                                                   : 2;
                                    }),
                      0);
-        } else if (journal == QLatin1String("forged")) {
-            const QByteArray forged = journalNaming(target, QByteArray(3, '\0'));
-            QCOMPARE(member::runAs(writer, member::kOffice,
-                                   [&] {
-                                       QFile f(undo);
-                                       return f.open(QIODevice::NewOnly) &&
-                                                      f.write(forged) == forged.size()
-                                                  ? 0
-                                                  : 1;
-                                   }),
-                     0);
+        } else if (journal.startsWith(QLatin1String("forged"))) {
+            const QByteArray forged = testjournals::journalNaming(target, QByteArray(3, '\0'));
+            const bool own = journal.endsWith(QLatin1String("0600"));
+            QCOMPARE(
+                member::runAs(writer, member::kOffice,
+                              [&] {
+                                  QFile f(undo);
+                                  return f.open(QIODevice::NewOnly) &&
+                                                 f.write(forged) == forged.size() &&
+                                                 (!own || f.setPermissions(QFileDevice::ReadOwner |
+                                                                           QFileDevice::WriteOwner))
+                                             ? 0
+                                             : 1;
+                              }),
+                0);
         }
         QVERIFY(QFileInfo::exists(undo));
         // What the journal holds of the file, as the file was.
         const QByteArray kept = readFrom(undo).mid(48).chopped(8);
         QString found = undo;  // the journal as the settler finds it
-        for (const QString& step : since.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
+        // The owner's private client, that a member may put in the file's
+        // place while the box is up.
+        const QString privateClient = dir.filePath(QStringLiteral("000003.dat"));
+        writeTo(privateClient, "private");
+        setAccess(privateClient, QStringLiteral("0600 60010:60020"));
+        const QString whileUp = since.section(QStringLiteral("while up: "), 1);
+        const auto meanwhile = [&] {
+            return member::runAs(member::kThird, member::kOffice, [&] {
+                if (whileUp == QLatin1String("swapped")) {
+                    const QByteArray kept1 =
+                        QFile::encodeName(dir.filePath(QStringLiteral(".keep1")));
+                    return ::rename(QFile::encodeName(target).constData(), kept1.constData()) ==
+                                       0 &&
+                                   ::rename(QFile::encodeName(privateClient).constData(),
+                                            QFile::encodeName(target).constData()) == 0
+                               ? 0
+                               : 1;
+                }
+                // Her own bytes over the journal's, its length as it was.
+                QFile f(found);
+                return f.open(QIODevice::ReadWrite) && f.seek(48) &&
+                               f.write(QByteArray(3, 'C')) == 3
+                           ? 0
+                           : 1;
+            });
+        };
+        for (const QString& step : since.section(QStringLiteral("while up: "), 0, 0)
+                                       .split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
             if (step == QLatin1String("made anew")) {
                 QVERIFY(QFile::remove(target));
                 writeTo(target, "anew");
@@ -744,27 +789,125 @@ class TestPlatform : public QObject {
             // settler, who may write the file, told of it to decide.
             QCOMPARE(readFrom(target), before);
             QCOMPARE(readFrom(found).mid(48).chopped(8), kept);
+            // What the member does while the box is up happens between the
+            // settler's settle and her answer.
+            int up[2];
+            int on[2];
+            QVERIFY(::pipe(up) == 0 && ::pipe(on) == 0);
+            const auto boxUp = [&] {
+                if (whileUp.isEmpty()) return;
+                if (settler == 0) {
+                    meanwhile();
+                    return;
+                }
+                char c = 'u';
+                (void)!::write(up[1], &c, 1);
+                (void)!::read(on[0], &c, 1);
+            };
+            const bool groupWrites = accessOf(found).contains(QRegularExpression(
+                QStringLiteral("^group::.w"), QRegularExpression::MultilineOption));
             const auto decide = [&] {
                 settle();
                 if (listed.size() != 1 || listed[0].path != found || !listed[0].decides ||
                     listed[0].why.isEmpty() || listed[0].target != target)
                     return 3;
+                // The box names whose the journal is and everyone who could
+                // have written it as it is.
+                const struct stat js = statOf(found);
+                if (!listed[0].writers.startsWith(db::personName(js.st_uid)) ||
+                    (groupWrites &&
+                     !listed[0].writers.contains(QStringLiteral("グループ「office」の全員"))))
+                    return 6;
+                boxUp();
+                if (since.contains(QLatin1String("no room"))) {
+                    // No file may grow past a byte: a disk as good as full.
+                    ::signal(SIGXFSZ, SIG_IGN);
+                    const struct rlimit full { 1, 1 };
+                    ::setrlimit(RLIMIT_FSIZE, &full);
+                }
                 db::FileError error;
                 QString keptAs;
+                QString overwritten;
+                bool moved = false;
                 const bool done =
                     word == QLatin1String("back")
-                        ? db::putBackJournal(listed[0], &error)
+                        ? db::putBackJournal(listed[0], &overwritten, &error)
                         : db::keepAside(listed[0], QLatin1String(db::kKeptBeforeCutSave), &keptAs,
-                                        &error);
+                                        &moved, &error);
+                if (!whileUp.isEmpty()) return done ? 7 : 0;
                 if (!done) return 4;
+                if (moved != (word == QLatin1String("moved"))) return 9;
+                // Moved as it is, under a name that says so.
+                if (moved && !QFileInfo(keptAs).fileName().startsWith(
+                                 QStringLiteral("000001.dat.cut-save-journal-")))
+                    return 10;
                 if (word == QLatin1String("aside") &&
                     (readFrom(keptAs) != kept ||
                      !QFileInfo(keptAs).fileName().startsWith(
                          QStringLiteral("000001.dat.before-cut-save-"))))
                     return 5;
+                // What the journal wrote over is kept beside the file.
+                if (word == QLatin1String("back") &&
+                    (readFrom(overwritten) != before ||
+                     !QFileInfo(overwritten)
+                          .fileName()
+                          .startsWith(QStringLiteral("000001.dat.overwritten-"))))
+                    return 8;
                 return 0;
             };
-            QCOMPARE(settler == 0 ? decide() : member::runAs(settler, member::kOffice, decide), 0);
+            int decided = -1;
+            if (settler == 0) {
+                decided = decide();
+            } else {
+                std::thread helper([&] {
+                    char c = 0;
+                    if (::read(up[0], &c, 1) == 1 && c == 'u') {
+                        meanwhile();
+                        (void)!::write(on[1], &c, 1);
+                    }
+                });
+                decided = member::runAs(settler, member::kOffice, decide);
+                (void)!::write(up[1], "x", 1);  // a child that never paused
+                helper.join();
+            }
+            for (const int fd : {up[0], up[1], on[0], on[1]}) ::close(fd);
+            QCOMPARE(decided, 0);
+            if (!whileUp.isEmpty()) {
+                // Nothing changed, nothing copied: neither the private client
+                // now under the file's name nor the file put aside.
+                QCOMPARE(readFrom(target),
+                         whileUp == QLatin1String("swapped") ? QByteArray("private") : before);
+                if (whileUp == QLatin1String("swapped")) {
+                    QCOMPARE(readFrom(dir.filePath(QStringLiteral(".keep1"))), before);
+                    QCOMPARE(statOf(target).st_mode & 0777, mode_t(0600));
+                }
+                QVERIFY(QFileInfo::exists(found));
+                QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*-20*")}, QDir::Files),
+                         QStringList());
+                return;
+            }
+            if (word == QLatin1String("back")) {
+                const QStringList copies =
+                    QDir(dir.path())
+                        .entryList({QStringLiteral("000001.dat.overwritten-*")}, QDir::Files);
+                QCOMPARE(copies.size(), 1);
+                QVERIFY(!(statOf(dir.filePath(copies.first())).st_mode & S_IRWXO));
+            }
+            if (word == QLatin1String("moved")) {
+                const QStringList movedFiles =
+                    QDir(dir.path())
+                        .entryList({QStringLiteral("000001.dat.cut-save-journal-*")}, QDir::Files);
+                QCOMPARE(movedFiles.size(), 1);
+                QCOMPARE(readFrom(dir.filePath(movedFiles.first())).mid(48).chopped(8), kept);
+            }
+            // A file the cut save had begun to write is not used until put
+            // back or replaced; one the journal cut nothing of is.
+            db::FileError cut;
+            QCOMPARE(db::settleInterruptedWrite(target, &cut),
+                     !(word == QLatin1String("aside") && expected == QLatin1String("new")));
+            if (!cut.text.isEmpty())
+                QVERIFY2(cut.text.contains(QStringLiteral("000001.dat.before-cut-save-")),
+                         qPrintable(cut.text));
             if (word == QLatin1String("aside")) {
                 // Kept as the settler's own copy, open to no one the file is
                 // not open to.
