@@ -1932,10 +1932,14 @@ class TestStartup : public QObject {
         const QString lockPath = app.file(QStringLiteral("Dorvane.lock"));
         platform::MessageRecorder boxes;
         const auto noHook = qScopeGuard([] { app::setLockStepHook({}); });
-        int made[2];
-        int go[2];
-        QVERIFY(::pipe(made) == 0 && ::pipe(go) == 0);
+        // This edition's first start runs in a process of its own, held
+        // until `release` is closed.
         pid_t first = -1;
+        int release = -1;
+        const auto endFirst = qScopeGuard([&] {
+            if (release >= 0) ::close(release);
+            if (first > 0) ::waitpid(first, nullptr, 0);
+        });
         int earlier = -1;
         bool earlierLocked = false;
         bool earlierDone = false;
@@ -1961,8 +1965,14 @@ class TestStartup : public QObject {
                 if (step == app::LockStep::Tested) finishEarlier();
             });
         } else {
+            int made[2];
+            int go[2];
+            QVERIFY(::pipe(made) == 0);
+            QVERIFY(::pipe(go) == 0);
             first = ::fork();
             if (first == 0) {
+                ::close(made[0]);
+                ::close(go[1]);
                 app::setLockStepHook([&](app::LockStep step) {
                     char c = 'm';
                     if (step != app::LockStep::Made || ::write(made[1], &c, 1) != 1) return;
@@ -1970,24 +1980,29 @@ class TestStartup : public QObject {
                 });
                 ::_exit(app::acquireInstanceLock(app.path()).release() ? 1 : 0);
             }
+            ::close(made[1]);
+            ::close(go[0]);
+            release = go[1];
             char c = 0;
-            QCOMPARE(::read(made[0], &c, 1), ssize_t(1));
+            const ssize_t stopped = ::read(made[0], &c, 1);
+            ::close(made[0]);
+            QCOMPARE(stopped, ssize_t(1));
         }
         const auto second = app::acquireInstanceLock(app.path());
         const auto third = app::acquireInstanceLock(app.path());
         int firstHolds = 1;  // an earlier edition runs, locked or not
         if (earlierEdition) {
             finishEarlier();
-            QVERIFY(earlierLocked);
             ::close(earlier);
+            QVERIFY(earlierLocked);
         } else {
-            QCOMPARE(::write(go[1], "g", 1), ssize_t(1));
+            ::close(std::exchange(release, -1));
+            const pid_t child = std::exchange(first, -1);
             int status = 0;
-            QCOMPARE(::waitpid(first, &status, 0), first);
+            QCOMPARE(::waitpid(child, &status, 0), child);
             QVERIFY(WIFEXITED(status));
             firstHolds = WEXITSTATUS(status);
         }
-        for (const int fd : {made[0], made[1], go[0], go[1]}) ::close(fd);
         QCOMPARE(firstHolds + int(second != nullptr) + int(third != nullptr), 1);
     }
 
