@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLockFile>
+#include <QScopeGuard>
 #include <QSysInfo>
 #include <QTranslator>
 #include <algorithm>
@@ -104,6 +105,15 @@ namespace {
 
 constexpr char kLockFileName[] = "Dorvane.lock";
 
+std::function<void(LockStep)>& lockStepHook() {
+    static std::function<void(LockStep)> hook;
+    return hook;
+}
+
+void lockStep(LockStep step) {
+    if (lockStepHook()) lockStepHook()(step);
+}
+
 bool processRuns(qint64 pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM); }
 
 // The program file a process runs, by name ("" when it cannot be told).
@@ -113,20 +123,75 @@ QString processProgramName(qint64 pid) {
     return target.isEmpty() ? QString() : QFileInfo(target).fileName();
 }
 
+QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
+
+// A lock file open for reading: without waiting, should a pipe have taken
+// its place since it was looked at. -1 where it cannot be opened.
+int openLockFile(const QString& path) {
+    return ::open(encoded(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
+
+// A file by its device and number; {} for none.
+struct FileId {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    bool operator==(const FileId&) const = default;
+};
+
+FileId idOf(const QString& path) {
+    struct stat st;
+    return ::stat(encoded(path).constData(), &st) == 0 ? FileId{st.st_dev, st.st_ino} : FileId{};
+}
+
+FileId idOf(int fd) {
+    struct stat st;
+    return fd >= 0 && ::fstat(fd, &st) == 0 ? FileId{st.st_dev, st.st_ino} : FileId{};
+}
+
+// The run a lock file names in its holder's lines.
+struct LockHolder {
+    qint64 pid = 0;
+    QString appName;
+    QString host;
+};
+
+// What the lock file open as `fd` says of the run that made it, read as
+// Qt's lock file reads it; none where the file holds no holder's line (a
+// process number and the line's end): empty, cut short, or no lock file's.
+std::optional<LockHolder> holderIn(int fd) {
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    QByteArray text(4096, Qt::Uninitialized);
+    const ssize_t n = ::pread(fd, text.data(), text.size(), 0);
+    text.truncate(std::max<ssize_t>(n, 0));
+    const QList<QByteArray> lines = text.split('\n');
+    bool number = false;
+    const qint64 pid = lines.size() > 1 ? lines[0].toLongLong(&number) : 0;
+    if (!number || pid <= 0) return std::nullopt;
+    return LockHolder{pid, QString::fromUtf8(lines[1]), QString::fromUtf8(lines.value(2))};
+}
+
+std::optional<LockHolder> holderOf(const QString& path) {
+    const int fd = openLockFile(path);
+    const std::optional<LockHolder> holder = holderIn(fd);
+    if (fd >= 0) ::close(fd);
+    return holder;
+}
+
 // Why a lock file that we could not take cannot belong to a running copy of
-// this program; empty when it may well do so.
-QString lockFileProblem(const QLockFile& lock) {
+// this program; empty when it may well do so. `notPermitted`: the folder
+// refused this run's lock file.
+QString lockFileProblem(const std::optional<LockHolder>& holder, bool notPermitted) {
     const QString file = QString::fromLatin1(kLockFileName);
-    if (lock.error() == QLockFile::PermissionError) {
+    if (notPermitted) {
         return QStringLiteral("ロックファイル「%1」を読み書きできません。").arg(file);
     }
-    qint64 pid = 0;
-    QString host;
-    QString appName;
-    if (!lock.getLockInfo(&pid, &host, &appName)) {
+    if (!holder) {
         return QStringLiteral("ロックファイル「%1」の内容を読み取れません（空か、壊れています）。")
             .arg(file);
     }
+    const QString& host = holder->host;
+    const qint64 pid = holder->pid;
     if (!host.isEmpty() && host != QSysInfo::machineHostName()) {
         return QStringLiteral(
                    "ロックファイル「%1」は別のコンピュータ「%2」で作成されたものです。"
@@ -154,13 +219,11 @@ QString lockFileProblem(const QLockFile& lock) {
 }
 
 // The process on this computer that holds the system's lock on the file
-// `path`, as the system lists it: its number, 0 where the list hides it
-// (another's namespace), none where none of its holders runs here (or
-// the list cannot be read). What the lock file says of its maker any
-// member of the office may have written.
-std::optional<qint64> lockHolder(const QString& path) {
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
+// whose status is `st`, as the system lists it: its number, 0 where the
+// list hides it (another's namespace), none where none of its holders runs
+// here (or the list cannot be read). What the lock file says of its maker
+// any member of the office may have written.
+std::optional<qint64> lockHolder(const struct stat& st) {
     QFile locks(QStringLiteral("/proc/locks"));
     if (!locks.open(QIODevice::ReadOnly)) return std::nullopt;
     // "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF"; a waiter's line has
@@ -178,6 +241,16 @@ std::optional<qint64> lockHolder(const QString& path) {
     return std::nullopt;
 }
 
+// Takes the system's lock on the file open as `fd` without waiting: 0, or
+// -1 with errno EWOULDBLOCK where another holds it.
+int flockNow(int fd) {
+    int r;
+    do {
+        r = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (r != 0 && errno == EINTR);
+    return r;
+}
+
 // Whether a running program holds the lock file `path`. Every copy holds
 // the system's lock on the file while it runs, and the system lets it go
 // the moment the copy ends, however it ends: killed, its process left as a
@@ -186,63 +259,172 @@ std::optional<qint64> lockHolder(const QString& path) {
 // system's list names this computer's holders, the file itself, where this
 // user may open it, any computer's. `unknown` where it cannot be told (a
 // file this user may not read, a disk that keeps no such locks).
+//
+// A file with no holder's line is told by the list alone, and `unknown`
+// beyond it: it may be a start in the making (an earlier edition makes the
+// file before it takes its lock, and only warns where the lock is taken),
+// which would run without the lock had this test taken it that moment.
 bool lockHeld(const QString& path, bool unknown) {
-    if (lockHolder(path)) return true;
-    // Without waiting, should a pipe have taken its place since it was
-    // looked at.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return unknown;
-    int r;
-    do {
-        r = ::flock(fd, LOCK_EX | LOCK_NB);
-    } while (r != 0 && errno == EINTR);
-    const bool taken = r != 0 && errno == EWOULDBLOCK;
-    const bool told = r == 0 || taken;
-    ::close(fd);
-    return told ? taken : unknown;
+    const int fd = openLockFile(path);
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        if (fd >= 0) ::close(fd);
+        return unknown;
+    }
+    const auto closing = qScopeGuard([fd] { ::close(fd); });
+    if (lockHolder(st)) return true;
+    if (!holderIn(fd)) return unknown;
+    if (flockNow(fd) == 0) {
+        lockStep(LockStep::Tested);
+        return false;
+    }
+    return errno == EWOULDBLOCK || unknown;
 }
 
-// Removes the lock file `path` that no running program holds and takes the
-// lock `lock` in its place; `unknown` says whether a lock file is held
-// where that cannot be told. One start at a time removes it: the one whose
-// copy of Qt's own guard it gets (a copy started at the same moment takes
-// the lock after it, and is not removed by it). Only the folder's write
-// permission is needed: the file may be another member's.
-bool replaceUnheldLock(QLockFile& lock, const QString& path, bool unknown) {
+// How making this run's lock file went.
+enum class Making { Held, There, NotPermitted, Failed };
+
+bool writeAll(int fd, const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += n;
+    }
+    return true;
+}
+
+// Whether the name `path` is the file open as `fd`.
+bool names(const QString& path, int fd) {
+    const FileId id = idOf(fd);
+    return id != FileId{} && idOf(path) == id;
+}
+
+// Makes this run's lock file `path` and holds it: -1 where it cannot
+// (`how` says why). No start ever sees it without its lock and its
+// holder's line, which a start that finds a lock file without them takes
+// for a start in the making: it is made under a name of its own beside
+// `path`, locked, written, and only then linked to `path`, which fails
+// where a lock file is. Where the disk keeps no second names for a file
+// (FAT, exFAT), it is made under `path` itself, and a start whose file was
+// removed before it was locked (on a user's word) gives way.
+int makeLockFile(const QString& path, Making* how) {
+    const qint64 pid = QCoreApplication::applicationPid();
+    // As Qt's lock file writes them.
+    const QByteArray lines = QByteArray::number(pid) + '\n' + processProgramName(pid).toUtf8() +
+                             '\n' + QSysInfo::machineHostName().toUtf8() + '\n' +
+                             QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() + '\n';
+    const auto failed = [how](int err) {
+        *how = err == EEXIST                   ? Making::There
+               : err == EACCES || err == EROFS ? Making::NotPermitted
+                                               : Making::Failed;
+        return -1;
+    };
+    // Made under `name`, locked and written; -1 (errno says why) where not.
+    const auto make = [&](const QString& name) {
+        const int fd = ::open(encoded(name).constData(),
+                              O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0) return -1;
+        lockStep(LockStep::Made);
+        // A run never goes on without the lock every other start relies on.
+        if (flockNow(fd) != 0 || !writeAll(fd, lines)) {
+            const int err = errno;
+            if (names(name, fd)) ::unlink(encoded(name).constData());
+            ::close(fd);
+            errno = err == EWOULDBLOCK ? EEXIST : err;
+            return -1;
+        }
+        ::fdatasync(fd);
+        // Every member of an office reads the lock to tell whether a run
+        // holds it: it takes the folder's access, whatever this user's
+        // umask made it.
+        db::takeFolderAccess(name);
+        return fd;
+    };
+    const QString temporary = db::temporaryPathBeside(path);
+    int fd = make(temporary);
+    if (fd < 0) return failed(errno);
+    const int linked =
+        ::link(encoded(temporary).constData(), encoded(path).constData()) == 0 ? 0 : errno;
+    ::unlink(encoded(temporary).constData());
+    if (linked == 0) {
+        *how = Making::Held;
+        return fd;
+    }
+    ::close(fd);
+    // A running copy sweeps away the temporary files of the folder at its
+    // start: it holds the lock file there.
+    if (linked == ENOENT) return failed(EEXIST);
+    if (linked != EPERM && linked != EOPNOTSUPP && linked != ENOSYS) return failed(linked);
+    fd = make(path);
+    if (fd < 0) return failed(errno);
+    if (!names(path, fd)) {
+        ::close(fd);
+        return failed(EEXIST);
+    }
+    *how = Making::Held;
+    return fd;
+}
+
+// Removes the lock file `path` that no running program holds and makes
+// this run's in its place (-1 where it does not); `unknown` says whether a
+// lock file is held where that cannot be told. `shown`: the file the
+// user's box showed, the only one her answer removes. One start at a time
+// removes it: the one whose copy of Qt's own guard it gets (a copy started
+// at the same moment takes the lock after it, and is not removed by it).
+// Only the folder's write permission is needed: the file may be another
+// member's.
+int replaceUnheldLock(const QString& path, bool unknown, Making* how,
+                      std::optional<FileId> shown = std::nullopt) {
     QLockFile removing(path + QStringLiteral(".rmlock"));
-    if (!removing.tryLock(0) || lockHeld(path, unknown)) return false;
-    QFile::remove(path);
-    return lock.tryLock(0);
+    *how = Making::There;
+    if (!removing.tryLock(0)) return -1;
+    const FileId judged = idOf(path);
+    if (shown && judged != *shown) return -1;
+    if (judged != FileId{}) {
+        if (lockHeld(path, unknown)) return -1;
+        // Removed under its lock where the lock can be had (the test leaves
+        // a file without a holder's line alone): a run that holds the file,
+        // however little it says, keeps it.
+        const int fd = openLockFile(path);
+        const bool held = fd >= 0 && flockNow(fd) != 0 && errno == EWOULDBLOCK;
+        const bool removed =
+            !held && idOf(path) == judged && ::unlink(encoded(path).constData()) == 0;
+        if (fd >= 0) ::close(fd);
+        if (!removed) return -1;
+    }
+    return makeLockFile(path, how);
 }
 
 // Takes over the lock file `path` of a run on this computer that has died:
-// nobody holds it any more. False where that cannot be told (a lock file
-// that cannot be read, one of another computer) or a running copy holds it.
-bool takeOverDeadLock(QLockFile& lock, const QString& path) {
-    qint64 pid = 0;
-    QString host;
-    QString appName;
-    if (!lock.getLockInfo(&pid, &host, &appName)) return false;
-    if (!host.isEmpty() && host != QSysInfo::machineHostName()) return false;
-    return replaceUnheldLock(lock, path, true);
+// nobody holds it any more. -1 where that cannot be told (a lock file that
+// cannot be read, one of another computer, one with no holder's line) or a
+// running copy holds it.
+int takeOverDeadLock(const QString& path, Making* how) {
+    const std::optional<LockHolder> holder = holderOf(path);
+    if (!holder) return -1;
+    if (!holder->host.isEmpty() && holder->host != QSysInfo::machineHostName()) return -1;
+    return replaceUnheldLock(path, true, how);
 }
 
-// Whose run holds the lock `lock` (of the file `path`) and who may end it,
-// for the box that refuses a second start: "" where it cannot be told.
-QString lockHolderText(const QLockFile& lock, const QString& path) {
-    QString where;
-    qint64 pid = lockHolder(path).value_or(0);
+// Whose run holds the lock file `path` and who may end it, for the box that
+// refuses a second start: "" where it cannot be told.
+QString lockHolderText(const QString& path) {
+    const int fd = openLockFile(path);
+    if (fd < 0) return QString();
+    const auto closing = qScopeGuard([fd] { ::close(fd); });
     struct stat st;
-    if (pid <= 0 ||
-        ::stat(QFile::encodeName(QStringLiteral("/proc/%1").arg(pid)).constData(), &st) != 0) {
+    if (::fstat(fd, &st) != 0) return QString();
+    QString where;
+    qint64 pid = lockHolder(st).value_or(0);
+    if (pid <= 0 || ::stat(encoded(QStringLiteral("/proc/%1").arg(pid)).constData(), &st) != 0) {
         // Held from another computer: its maker made the lock file there.
-        QString host;
-        QString appName;
-        pid = 0;
-        if (!lock.getLockInfo(&pid, &host, &appName) ||
-            ::stat(QFile::encodeName(path).constData(), &st) != 0)
-            return QString();
-        if (!host.isEmpty()) where = QStringLiteral("コンピュータ「%1」の").arg(host);
+        const std::optional<LockHolder> holder = holderIn(fd);
+        if (!holder || ::fstat(fd, &st) != 0) return QString();
+        pid = holder->pid;
+        if (!holder->host.isEmpty())
+            where = QStringLiteral("コンピュータ「%1」の").arg(holder->host);
     }
     // The process's owner, or else the lock file's: she or an
     // administrator may end it.
@@ -273,7 +455,7 @@ QString notAPlainFile(const QString& path) {
 
 }  // namespace
 
-std::unique_ptr<QLockFile> acquireInstanceLock(const QString& appPath) {
+std::unique_ptr<InstanceLock> acquireInstanceLock(const QString& appPath) {
     if (!QDir().mkpath(appPath) || !QFileInfo(appPath).isDir() || !db::isWritable(appPath)) {
         refuseStart(QStringLiteral("アプリケーションフォルダ「%1」に書き込めないため、"
                                    "起動できません。\r\rフォルダの書き込み権限を確認して下さい。")
@@ -294,19 +476,15 @@ std::unique_ptr<QLockFile> acquireInstanceLock(const QString& appPath) {
             return nullptr;
         }
     }
-    auto lock = std::make_unique<QLockFile>(path);
-    // Every member of an office reads the lock to tell whether a run holds
-    // it: it takes the folder's access, whatever this user's umask made it.
-    const auto held = [&] {
-        db::takeFolderAccess(path);
-        return std::move(lock);
-    };
+    const auto held = [&](int fd) { return std::make_unique<InstanceLock>(path, fd); };
     // Only a running program holds the lock; the lock of one that died on
     // this computer is taken over, however recent.
-    lock->setStaleLockTime(0);
-    if (lock->tryLock(0)) return held();
-    if (lock->error() == QLockFile::LockFailedError && takeOverDeadLock(*lock, path)) return held();
-    if (lock->error() == QLockFile::UnknownError) {
+    Making how = Making::Failed;
+    if (const int fd = makeLockFile(path, &how); fd >= 0) return held(fd);
+    if (how == Making::There) {
+        if (const int fd = takeOverDeadLock(path, &how); fd >= 0) return held(fd);
+    }
+    if (how == Making::Failed) {
         refuseStart(QStringLiteral("ロックファイル「%1」を作成できないため、起動できません。")
                         .arg(QLatin1String(kLockFileName)),
                     QStringLiteral("起動エラー"));
@@ -315,7 +493,7 @@ std::unique_ptr<QLockFile> acquireInstanceLock(const QString& appPath) {
     const auto running = [&] {
         refuseStart(QStringLiteral(
                         "すでに「ドルヴァン」が起動されています。複数起動することはできません。") +
-                        lockHolderText(*lock, path),
+                        lockHolderText(path),
                     QStringLiteral("複数起動エラー"));
         return nullptr;
     };
@@ -324,7 +502,10 @@ std::unique_ptr<QLockFile> acquireInstanceLock(const QString& appPath) {
     // may have written into it while a run holds it, and matters only
     // where no process does.
     if (lockHeld(path, false)) return running();
-    const QString problem = lockFileProblem(*lock);
+    const int fd = openLockFile(path);
+    const FileId shown = fd >= 0 ? idOf(fd) : idOf(path);
+    const QString problem = lockFileProblem(holderIn(fd), how == Making::NotPermitted);
+    if (fd >= 0) ::close(fd);
     if (problem.isEmpty()) return running();
     platform::beep();
     const platform::Answer a = platform::msgBox(
@@ -333,15 +514,31 @@ std::unique_ptr<QLockFile> acquireInstanceLock(const QString& appPath) {
                                  "ロックファイルを削除して起動しますか？"),
         platform::Buttons::YesNo, platform::Icon::Exclamation, QStringLiteral("起動確認"), 2);
     if (a != platform::Answer::Yes) return nullptr;
-    // The user's word removes a lock file no process holds, never one that
-    // a run has taken since the box came up.
-    if (replaceUnheldLock(*lock, path, false)) return held();
+    // The user's word removes the lock file her box showed where no process
+    // holds it, never one that a run has taken since the box came up.
+    if (const int fd = replaceUnheldLock(path, false, &how, shown); fd >= 0) return held(fd);
     if (lockHeld(path, false)) return running();
     refuseStart(QStringLiteral("ロックファイル「%1」を削除できないため、起動できません。")
                     .arg(QLatin1String(kLockFileName)),
                 QStringLiteral("起動エラー"));
     return nullptr;
 }
+
+InstanceLock::InstanceLock(const QString& path, int fd) : path_(path), fd_(fd) {}
+
+InstanceLock::~InstanceLock() { unlock(); }
+
+void InstanceLock::unlock() {
+    if (fd_ < 0) return;
+    // Removed while still locked, and only where the name is still this
+    // file: no start finds it unlocked, and no other start's file goes
+    // with it.
+    if (names(path_, fd_)) ::unlink(encoded(path_).constData());
+    ::close(fd_);
+    fd_ = -1;
+}
+
+void setLockStepHook(std::function<void(LockStep)> hook) { lockStepHook() = std::move(hook); }
 
 QString installedTemplateDir() {
     const QString bin = QCoreApplication::applicationDirPath();

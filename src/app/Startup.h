@@ -1,9 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
-
-class QLockFile;
 
 namespace app {
 
@@ -11,9 +10,29 @@ struct InstallSettings;
 
 class Frm_Main;
 
+// The lock a running program holds on its application folder: the file
+// "Dorvane.lock", open and locked by the system for as long as the program
+// runs (the system lets the lock go however the run ends). The file holds
+// its holder's lines as Qt's lock file writes them (process number,
+// program, computer), which earlier editions read.
+class InstanceLock {
+  public:
+    InstanceLock(const QString& path, int fd);
+    ~InstanceLock();
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+    bool isLocked() const { return fd_ >= 0; }
+    // A normal end: the lock file is removed and the lock let go.
+    void unlock();
+
+  private:
+    QString path_;
+    int fd_;
+};
+
 // A started program: its instance lock and its main window.
 struct RunningProgram {
-    std::unique_ptr<QLockFile> lock;
+    std::unique_ptr<InstanceLock> lock;
     std::unique_ptr<Frm_Main> main;
     RunningProgram();
     ~RunningProgram();
@@ -38,7 +57,17 @@ int runProgram();
 // run on this computer that has died is taken over, whoever ran it (in an
 // office, another member); one whose run cannot be told (unreadable, of
 // another computer) is explained and removed if the user agrees.
-std::unique_ptr<QLockFile> acquireInstanceLock(const QString& appPath);
+std::unique_ptr<InstanceLock> acquireInstanceLock(const QString& appPath);
+
+// The steps of taking the folder's lock where another start may come
+// between: this start's lock file made and not yet locked; another's lock
+// file whose lock this start holds for a moment to tell whether a run
+// holds it.
+enum class LockStep { Made, Tested };
+
+// Test hook: called at each of those steps, so that a test can hold a
+// start there while others start.
+void setLockStepHook(std::function<void(LockStep)> hook);
 
 // The folder of the template files installed with the program: beside the
 // executable in the build tree ("../appdata"), or the data folder of an

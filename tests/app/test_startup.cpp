@@ -1,4 +1,8 @@
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -1936,6 +1940,98 @@ class TestStartup : public QObject {
         QVERIFY(!lock);
         QCOMPARE(boxes.boxes().back().title, QStringLiteral("複数起動エラー"));
         QVERIFY(QFile::exists(lockPath));
+    }
+
+    // Two starts never both run on one folder. A start held between the
+    // making of its lock file and its lock while two more start: exactly
+    // one of the three holds the folder. An earlier edition makes the file
+    // before it locks it and runs on where the lock is taken from it (it
+    // only warns): no start's test takes that lock, and no start takes such
+    // a file for a dead run's.
+    void twoStartsNeverBothHoldTheFolder_data() {
+        QTest::addColumn<bool>("earlierEdition");
+        QTest::newRow("a start held between its lock file's making and its lock") << false;
+        QTest::newRow("an earlier edition's start held between its lock file's making and its lock")
+            << true;
+    }
+    void twoStartsNeverBothHoldTheFolder() {
+        QFETCH(bool, earlierEdition);
+        TestAppFolder app(false);
+        const QString lockPath = app.file(QStringLiteral("Dorvane.lock"));
+        platform::MessageRecorder boxes;
+        const auto noHook = qScopeGuard([] { app::setLockStepHook({}); });
+        // This edition's first start runs in a process of its own, held
+        // until `release` is closed.
+        pid_t first = -1;
+        int release = -1;
+        const auto endFirst = qScopeGuard([&] {
+            if (release >= 0) ::close(release);
+            if (first > 0) ::waitpid(first, nullptr, 0);
+        });
+        int earlier = -1;
+        bool earlierLocked = false;
+        bool earlierDone = false;
+        // The rest of the earlier edition's start: its lock, then its
+        // holder's lines, as Qt's lock file writes them.
+        const auto finishEarlier = [&] {
+            if (earlierDone) return;
+            earlierDone = true;
+            earlierLocked = ::flock(earlier, LOCK_EX | LOCK_NB) == 0;
+            const QByteArray lines =
+                QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
+                QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + '\n' +
+                QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' +
+                QSysInfo::bootUniqueId() + '\n';
+            (void)!::write(earlier, lines.constData(), size_t(lines.size()));
+        };
+        if (earlierEdition) {
+            earlier = ::open(QFile::encodeName(lockPath).constData(),
+                             O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            QVERIFY(earlier >= 0);
+            // Its lock is tried the moment another start tests it.
+            app::setLockStepHook([&](app::LockStep step) {
+                if (step == app::LockStep::Tested) finishEarlier();
+            });
+        } else {
+            int made[2];
+            int go[2];
+            QVERIFY(::pipe(made) == 0);
+            QVERIFY(::pipe(go) == 0);
+            first = ::fork();
+            if (first == 0) {
+                ::close(made[0]);
+                ::close(go[1]);
+                app::setLockStepHook([&](app::LockStep step) {
+                    char c = 'm';
+                    if (step != app::LockStep::Made || ::write(made[1], &c, 1) != 1) return;
+                    (void)!::read(go[0], &c, 1);
+                });
+                ::_exit(app::acquireInstanceLock(app.path()).release() ? 1 : 0);
+            }
+            ::close(made[1]);
+            ::close(go[0]);
+            release = go[1];
+            char c = 0;
+            const ssize_t stopped = ::read(made[0], &c, 1);
+            ::close(made[0]);
+            QCOMPARE(stopped, ssize_t(1));
+        }
+        const auto second = app::acquireInstanceLock(app.path());
+        const auto third = app::acquireInstanceLock(app.path());
+        int firstHolds = 1;  // an earlier edition runs, locked or not
+        if (earlierEdition) {
+            finishEarlier();
+            ::close(earlier);
+            QVERIFY(earlierLocked);
+        } else {
+            ::close(std::exchange(release, -1));
+            const pid_t child = std::exchange(first, -1);
+            int status = 0;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            QVERIFY(WIFEXITED(status));
+            firstHolds = WEXITSTATUS(status);
+        }
+        QCOMPARE(firstHolds + int(second != nullptr) + int(third != nullptr), 1);
     }
 
     void aFolderThatCannotBeWrittenSaysSo_data() {
