@@ -68,6 +68,12 @@ QString leftAsIs(const db::HeldLeftover& held) {
 struct Kept {
     bool done = false;
     QString text;
+    void tell() const {
+        if (done)
+            platform::msgBox(text, platform::Buttons::Ok, platform::Icon::Information, kTitle);
+        else
+            platform::showErrorBox(text, std::nullopt, kTitle);
+    }
 };
 Kept keepHeldAside(const QString& appPath, const db::HeldLeftover& held, const QString& label) {
     QString kept;
@@ -112,12 +118,7 @@ void ask(const QString& appPath, const db::HeldLeftover& held, const Labels& lab
                          QStringLiteral("…"),
                      leftAsIs(held)),
             platform::Buttons::YesNo, platform::Icon::Exclamation, kTitle, 2);
-        if (answer != platform::Answer::Yes) return;
-        const Kept done = keepHeldAside(appPath, held, file);
-        if (done.done)
-            platform::msgBox(done.text, platform::Buttons::Ok, platform::Icon::Information, kTitle);
-        else
-            platform::showErrorBox(done.text, std::nullopt, kTitle);
+        if (answer == platform::Answer::Yes) keepHeldAside(appPath, held, file).tell();
         return;
     }
     const QString before =
@@ -137,11 +138,7 @@ void ask(const QString& appPath, const db::HeldLeftover& held, const Labels& lab
             .arg(file, journalText(held), held.why, before, db::shownName(kept), leftAsIs(held)),
         platform::Buttons::YesNo, platform::Icon::Exclamation, kTitle, 2);
     if (answer != platform::Answer::Yes) {
-        const Kept done = keepHeldAside(appPath, held, file);
-        if (done.done)
-            platform::msgBox(done.text, platform::Buttons::Ok, platform::Icon::Information, kTitle);
-        else
-            platform::showErrorBox(done.text, std::nullopt, kTitle);
+        keepHeldAside(appPath, held, file).tell();
         return;
     }
     db::FileError error;

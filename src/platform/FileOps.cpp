@@ -450,10 +450,9 @@ bool removeFile(const QString& path, QString* error) {
     return true;
 }
 
-SeenFile seenOpen(int fd) {
+namespace {
+SeenFile seenAs(const struct stat& st) {
     SeenFile seen;
-    struct stat st;
-    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return seen;
     seen.there = true;
     seen.device = quint64(st.st_dev);
     seen.number = quint64(st.st_ino);
@@ -464,24 +463,21 @@ SeenFile seenOpen(int fd) {
     seen.changed = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
     return seen;
 }
+}  // namespace
+
+SeenFile seenOpen(int fd) {
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    return seenAs(st);
+}
 
 SeenFile seenAt(const QString& path) {
     struct stat st;
     if (::lstat(encoded(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
     const Descriptor file(
         ::open(encoded(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (file.fd >= 0) return seenOpen(file.fd);
     // One this user may not open is still seen by its name.
-    SeenFile seen;
-    seen.there = true;
-    seen.device = quint64(st.st_dev);
-    seen.number = quint64(st.st_ino);
-    seen.owner = st.st_uid;
-    seen.group = st.st_gid;
-    seen.mode = st.st_mode & 07777;
-    seen.size = qint64(st.st_size);
-    seen.changed = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
-    return seen;
+    return file.fd >= 0 ? seenOpen(file.fd) : seenAs(st);
 }
 
 bool stillTheFile(const SeenFile& seen, const SeenFile& now) {

@@ -1053,8 +1053,11 @@ bool keepAside(const HeldLeftover& held, const QString& what, QString* kept, boo
         return false;
     }
     if (move) {
-        if (!stillTheFile(held.leftover, seenAt(held.path)) ||
-            renameNew(encoded(held.path), encoded(name)) != 0) {
+        if (!stillTheFile(held.leftover, seenAt(held.path))) {
+            if (error) *error = notTheFileSeen(held.path);
+            return false;
+        }
+        if (renameNew(encoded(held.path), encoded(name)) != 0) {
             setError(error, errno, held.path, Step::Replace);
             return false;
         }
