@@ -148,6 +148,14 @@ QString workingFileProblem(bool scratch) {
     const QString name = QLatin1String(db::kMainFile);
     const QFileInfo info(db::appFile(name));
     if (!info.exists()) return QString();
+    // A pipe in its place (any member of an office may put one there) holds
+    // no data, and the first open would wait on it for ever.
+    if (const QString kind = db::notPlainFile(info.filePath()); !kind.isEmpty()) {
+        return QStringLiteral(
+                   "データファイル「%1」はファイルではなく%2のため、開けません。"
+                   "データファイルはそのままにして終了します。")
+            .arg(name, kind);
+    }
     if (info.size() == 0) {
         return QStringLiteral(
                    "データファイル「%1」が空です（0バイト）。\r\r"
@@ -175,7 +183,10 @@ QString workingFileProblem(bool scratch) {
 QString workingFileHeldByAnother(const KidouEntry& kidou) {
     const QString working = db::appFile(QLatin1String(db::kMainFile));
     struct stat st;
-    if (::stat(QFile::encodeName(working).constData(), &st) != 0) return QString();
+    // No file (a pipe in its place) holds no one's input: the start refuses
+    // it as what it is (workingFileProblem).
+    if (::stat(QFile::encodeName(working).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return QString();
     const QString client = company::clientFilePath(GLB.GLB_AppPath, kidou.code);
     if (::geteuid() == 0 || (db::mayUse(working, db::Use::ReadWrite) && db::mayWriteOver(client)))
         return QString();

@@ -171,7 +171,10 @@ LeftInput judgeLeftInput(const QString& appPath, int named) {
     // A write in place of it cut short goes back first.
     db::settleInterruptedWrite(working);
     const db::OpenLeftover opened(working);
-    if (opened.fd < 0) return left;
+    // A pipe or a device in its place holds no input: nothing is judged,
+    // and nothing opens it by its name to see (the start refuses it).
+    struct stat st;
+    if (opened.fd < 0 || ::fstat(opened.fd, &st) != 0 || !S_ISREG(st.st_mode)) return left;
     left.readable = true;
     // The client it holds is the one its own record names: "kidou.ini",
     // which every member may write, only says which was being processed.

@@ -396,12 +396,30 @@ FileError notPermittedError(const QString& path) {
 }
 
 bool syncToDisk(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;
 }
+
+QString notPlainFile(const QString& path, bool* missing) {
+    const QByteArray name = encoded(path);
+    struct stat st;
+    const bool there = ::stat(name.constData(), &st) == 0;
+    if (missing) *missing = !there;
+    if (!there) return QString();
+    if (S_ISREG(st.st_mode)) {
+        const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return QString();
+        const bool found = ::fstat(fd, &st) == 0;
+        ::close(fd);
+        if (!found || S_ISREG(st.st_mode)) return QString();
+    }
+    return kindOf(st.st_mode);
+}
+
+QString databaseJournalPath(const QString& path) { return path + QStringLiteral("-journal"); }
 
 void setFileStepHook(std::function<void()> hook) { stepHook() = std::move(hook); }
 

@@ -160,8 +160,24 @@ QString temporaryTargetName(const QString& fileName);
 
 // Flushes a file, or a folder (the names in it), to disk: a rename is
 // durable only once the folder that holds the name is. False when it could
-// not be opened or flushed.
+// not be opened or flushed (a pipe put under its name is not waited on).
 bool syncToDisk(const QString& path);
+
+// What is under `path` where it is no plain file, as a box calls it
+// ("フォルダ", "パイプ", "装置", "ソケット"), its links followed as the
+// database follows them; looked at before it is opened (opening a device
+// may do something), then on a descriptor opened without waiting, so that
+// a pipe put there meanwhile holds no one until someone writes into it.
+// "" for a plain file, and where nothing is there or it cannot be looked
+// at (whoever opens it next says why); `missing` says whether nothing is
+// there to look at.
+QString notPlainFile(const QString& path, bool* missing = nullptr);
+
+// The journal the database keeps beside its file `path` while it commits
+// into it ("Dorvane.dat-journal"). A run cut short inside a commit leaves
+// it, and the database rolls it back into whatever file is under `path`
+// the next time that is opened for writing.
+QString databaseJournalPath(const QString& path);
 
 // Removes `path` and flushes its folder, so that the removal survives a
 // power cut. True when the file is gone (also when it was not there).

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <QCoreApplication>
@@ -59,6 +60,10 @@ QString readAll(const QString& path) {
 }
 
 QByteArray readBytes(const QString& path) {
+    // A pipe a member put in a file's place is never waited on.
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return QByteArray("<not a file>");
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
@@ -231,7 +236,26 @@ MemberStart startAsMember(uid_t uid, const QString& folder, const QString& home,
         if (whilePaused) whilePaused();
         p.write("\n");
     }
-    if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit) return r;
+    // A start that waits on a pipe a member put in the folder is let go
+    // now and then by the test, which writes into its other end: it ends,
+    // and fails its row, rather than holding the test. (A start that never
+    // waits is not touched by it.)
+    const auto letGo = [&folder] {
+        const QByteArray zeros(4096, '\0');
+        for (const QString& in : {folder, folder + QStringLiteral("/data")}) {
+            for (const QString& name : QDir(in).entryList(QDir::System | QDir::Hidden)) {
+                const QByteArray path = QFile::encodeName(in + QLatin1Char('/') + name);
+                struct stat st;
+                if (::lstat(path.constData(), &st) != 0 || !S_ISFIFO(st.st_mode)) continue;
+                const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd < 0) continue;
+                (void)!::write(fd, zeros.constData(), size_t(zeros.size()));
+                ::close(fd);
+            }
+        }
+    };
+    for (int waits = 0; !p.waitForFinished(10000) && waits < 60; ++waits) letGo();
+    if (p.state() != QProcess::NotRunning || p.exitStatus() != QProcess::NormalExit) return r;
     out += p.readAllStandardOutput();
     for (const QByteArray& line : out.split('\n')) {
         if (line.startsWith("box ")) {
@@ -2242,6 +2266,11 @@ class TestStartup : public QObject {
         QTest::newRow("a colleague's input, the client read only, her start then the owner's")
             << "colleague's input, client 2 shared, then 0640, then her start" << false
             << uint(member::kOwner) << QStringList{"end"} << twice << saved << "2=同僚の入力";
+        // A member puts a pipe in the working file's place and names a client
+        // in "kidou.ini": a box and an end, not a start that waits for ever.
+        QTest::newRow("a pipe a member put in the working file's place")
+            << "working file a pipe" << false << uint(member::kOwner) << none
+            << QStringList{"起動エラー"} << QStringList{"「Dorvane.dat」", "パイプ"} << "";
         // "kidou.ini", which the group may write, names another client than
         // the owner's own working file holds: the start asks her, and goes
         // on; the end works.
@@ -2418,6 +2447,17 @@ class TestStartup : public QObject {
         } else if (state == QLatin1String("kidou.ini names client 2")) {
             setAccess(working, QStringLiteral("0640"));
             QVERIFY(app::writeKidou(home, 2, QStringLiteral("川瀬工務店")));
+        } else if (state == QLatin1String("working file a pipe")) {
+            QCOMPARE(member::runAs(member::kThird, member::kOffice,
+                                   [&] {
+                                       const QByteArray name = QFile::encodeName(working);
+                                       return ::unlink(name.constData()) == 0 &&
+                                                      ::mkfifo(name.constData(), 0660) == 0 &&
+                                                      app::writeKidou(home, 2, QStringLiteral("X"))
+                                                  ? 0
+                                                  : 1;
+                                   }),
+                     0);
         }
         QProcessEnvironment lookup;  // of the start that follows
         const QString then = state.section(QStringLiteral(", then "), 1);
