@@ -421,6 +421,41 @@ QString notPlainFile(const QString& path, bool* missing) {
 
 QString databaseJournalPath(const QString& path) { return path + QStringLiteral("-journal"); }
 
+bool rollsBack(int fd) {
+    static constexpr unsigned char kOpening[] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+    unsigned char head[sizeof kOpening];
+    return ::pread(fd, head, sizeof head, 0) == ssize_t(sizeof head) &&
+           std::memcmp(head, kOpening, sizeof head) == 0;
+}
+
+bool rights::dropDatabaseJournal(const QString& target, FileError* error) {
+    const QString journal = databaseJournalPath(target);
+    const QByteArray name = encoded(journal);
+    struct stat st;
+    if (::lstat(name.constData(), &st) != 0) return true;
+    // An empty folder goes; one with something in it is refused by the
+    // database as it is.
+    if (S_ISDIR(st.st_mode)) {
+        ::rmdir(name.constData());
+        return true;
+    }
+    if (S_ISREG(st.st_mode)) {
+        const Descriptor j(
+            ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (j.fd >= 0 && !rollsBack(j.fd)) return true;
+    }
+    if (::unlink(name.constData()) == 0 || errno == ENOENT) return true;
+    int number = 0;
+    const QString cause = causeOf(errno, Step::Replace, &number);
+    if (error) {
+        *error = {number,
+                  cause + QStringLiteral("、ファイル「%1」のそばの「%2」を削除できない"
+                                         "ため、「%1」を置き換えられません。")
+                              .arg(QFileInfo(target).fileName(), QFileInfo(journal).fileName())};
+    }
+    return false;
+}
+
 void setFileStepHook(std::function<void()> hook) { stepHook() = std::move(hook); }
 
 void fileStep() {
@@ -510,6 +545,10 @@ bool renameOver(const QString& temporary, const QString& target, Access access, 
                                      "ファイル「%1」を置き換えられません。")
                           .arg(QFileInfo(target).fileName())};
         }
+        return false;
+    }
+    if (!dropDatabaseJournal(target, error)) {
+        QFile::remove(temporary);
         return false;
     }
     if (std::rename(QFile::encodeName(temporary).constData(),
@@ -729,6 +768,11 @@ bool keepOpenFileAs(int fd, qint64 from, qint64 length, const QString& source,
         copyOpenBeside(own, source, target, model.isEmpty() ? Access::Placed : Access::Carried,
                        model, error, false, {from, length}, true);
     if (tmp.isEmpty()) return false;
+    // A journal under the new file's journal name belongs to no file.
+    if (!dropDatabaseJournal(target, error)) {
+        QFile::remove(tmp);
+        return false;
+    }
     // Never over a file there: one made meanwhile is someone's.
     const QByteArray from8 = encoded(tmp);
     const QByteArray to8 = encoded(target);

@@ -101,6 +101,9 @@ bool openTemporaryFile(QFile& out, const QString& target);
 // Access::Taken, Access::Carried or Access::Placed keeps the access it was
 // given when it was made (a program staged and checked, given the mode it
 // runs with). A link under the target's name is replaced, not followed.
+// A journal of the database beside the target (databaseJournalPath) is of
+// the file replaced: it goes just before the new file takes the name, never
+// to be rolled back into it.
 bool renameOver(const QString& temporary, const QString& target, Access access,
                 FileError* error = nullptr);
 
@@ -178,6 +181,11 @@ QString notPlainFile(const QString& path, bool* missing = nullptr);
 // it, and the database rolls it back into whatever file is under `path`
 // the next time that is opened for writing.
 QString databaseJournalPath(const QString& path);
+// Whether the file open as `fd` is such a journal that the database would
+// roll back: it begins as the database's journals begin once they hold
+// pages to write back (before that, and after a commit, it writes nothing
+// back).
+bool rollsBack(int fd);
 
 // Removes `path` and flushes its folder, so that the removal survives a
 // power cut. True when the file is gone (also when it was not there).

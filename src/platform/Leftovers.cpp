@@ -846,7 +846,7 @@ bool rights::writeInPlace(const QString& temporary, const QString& target, FileE
         if (error) *error = beingWritten(target);
         return false;
     }
-    if (!settleJournal(target, file.fd, true, error)) {
+    if (!settleJournal(target, file.fd, true, error) || !dropDatabaseJournal(target, error)) {
         QFile::remove(temporary);
         return false;
     }

@@ -25,6 +25,7 @@
 #include <set>
 #include <utility>
 
+#include "FaultyDisk.h"
 #include "OtherMember.h"
 #include "ShellTestSupport.h"
 #include "TestAppFolder.h"
@@ -298,7 +299,8 @@ QProcessEnvironment colleagueOutOfTheGroup(const QString& folder) {
 // no: the copy for sending is made, nothing is sent), "pause" a wait for a
 // line on stdin, "end" the end button, "end, cut" the end button with the
 // run killed as the save into the client's file has written its first
-// piece of the new bytes.
+// piece of the new bytes, "change, cut" another input with the run killed
+// inside its commit into the working file.
 bool g_answerNo = false;
 int memberChild(int argc, char** argv) {
     QApplication qapp(argc, argv);
@@ -338,6 +340,12 @@ int memberChild(int argc, char** argv) {
         } else if (op == QLatin1String("change")) {
             db::Connection c = db::OpenMainDatabase();
             c.run(QStringLiteral("UPDATE jigyo_mas SET 代表者名='同僚の入力';"));
+        } else if (op == QLatin1String("change, cut")) {
+            // Another input, the run killed inside its commit into the
+            // working file, its journal still beside it.
+            const testdisk::CutCommit cut([] { ::_exit(9); });
+            db::Connection c = db::OpenMainDatabase();
+            c.run(QStringLiteral("UPDATE jigyo_mas SET 代表者名='同僚の二度目の入力';"));
         } else if (op.startsWith(QLatin1String("register "))) {
             platform::screens::show(QStringLiteral("Frm_JGSitei"), 1500, 2441,
                                     platform::screens::Modality::Modeless);
@@ -2266,6 +2274,12 @@ class TestStartup : public QObject {
         QTest::newRow("a colleague's input, the client read only, her start then the owner's")
             << "colleague's input, client 2 shared, then 0640, then her start" << false
             << uint(member::kOwner) << QStringList{"end"} << twice << saved << "2=同僚の入力";
+        // Cut in a client she may only read ("kidou.ini" keeps the mark): the
+        // journal is the working file's own, and goes with it when a third
+        // member, who may not write it, chooses another client in its place.
+        QTest::newRow("a colleague's commit cut in a client she may only read, client 1 chosen")
+            << "colleague's commit cut, client 2 read by the group" << false << uint(member::kThird)
+            << QStringList{"choose 1", "end"} << none << none << "1=";
         // A member puts a pipe in the working file's place and names a client
         // in "kidou.ini": a box and an end, not a start that waits for ever.
         QTest::newRow("a pipe a member put in the working file's place")
@@ -2492,6 +2506,17 @@ class TestStartup : public QObject {
                         .started);
             QCOMPARE(app::readKidou(home).code, 2);
             QVERIFY(QFileInfo::exists(db::undoJournalPath(client(2))));
+        }
+        if (state.startsWith(QLatin1String("colleague's commit cut"))) {
+            // Her input, then another, her run killed inside its commit.
+            const bool readOnly = state.endsWith(QLatin1String("client 2 read by the group"));
+            if (readOnly) setAccess(client(2), QStringLiteral("0640"));
+            QVERIFY(startAsMember(member::kColleague, home, memberHome,
+                                  {QStringLiteral("choose 2"), QStringLiteral("change"),
+                                   QStringLiteral("change, cut")})
+                        .started);
+            QVERIFY(QFileInfo::exists(db::databaseJournalPath(working)));
+            QCOMPARE(app::readKidou(home).code, readOnly ? app::kNormalEndCode : 2);
         }
         if (!then.isEmpty()) change(then.section(QStringLiteral(", then "), 0, 0));
         if (then.endsWith(QLatin1String("then her start"))) {

@@ -67,6 +67,18 @@ const sqlite3_io_methods kMethods = {1,
                                      nullptr,
                                      nullptr};
 
+std::function<void()> g_cut;
+sqlite3_vfs g_cutting;
+
+int xDeleteCutting(sqlite3_vfs*, const char* name, int syncDir) {
+    const std::size_t n = std::strlen(name);
+    constexpr char kJournal[] = "-journal";
+    if (g_cut && n >= sizeof kJournal - 1 &&
+        std::strcmp(name + n - (sizeof kJournal - 1), kJournal) == 0)
+        g_cut();
+    return g_root->xDelete(g_root, name, syncDir);
+}
+
 int xOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
     File* file = reinterpret_cast<File*>(f);
     file->real = reinterpret_cast<sqlite3_file*>(file + 1);
@@ -92,6 +104,22 @@ FaultyDisk::FaultyDisk(Fault fault) {
 FaultyDisk::~FaultyDisk() {
     sqlite3_vfs_register(g_root, 1);
     sqlite3_vfs_unregister(&g_faulty);
+}
+
+CutCommit::CutCommit(std::function<void()> cut) {
+    g_cut = std::move(cut);
+    g_root = sqlite3_vfs_find(nullptr);
+    std::memcpy(&g_cutting, g_root, sizeof g_cutting);
+    g_cutting.zName = "cut-commit";
+    g_cutting.xDelete = xDeleteCutting;
+    g_cutting.pNext = nullptr;
+    sqlite3_vfs_register(&g_cutting, 1);
+}
+
+CutCommit::~CutCommit() {
+    sqlite3_vfs_register(g_root, 1);
+    sqlite3_vfs_unregister(&g_cutting);
+    g_cut = nullptr;
 }
 
 }  // namespace testdisk
