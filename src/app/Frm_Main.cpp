@@ -21,6 +21,7 @@
 #include "company/CompanyDataSet.h"
 #include "company/HeldLeftovers.h"
 #include "company/Office.h"
+#include "company/WorkingJournal.h"
 #include "database/DataVersion.h"
 #include "database/Openers.h"
 #include "database/RuleVersion.h"
@@ -257,15 +258,23 @@ LeftInputFate decideLeftInput(const company::LeftInput& left, QString* note) {
         bool done = false;
         QString said;
         if (a == platform::Answer::Yes) {
-            done = company::saveLeftInput(appPath, held, left.code, &error);
+            done = company::saveLeftInput(appPath, held, left.code, &error, left.journal);
             said = QStringLiteral("入力内容を、%1に保存しました。").arg(client);
         } else {
             db::FileError failure;
             QString kept;
-            done = db::keepAside(held, QLatin1String(db::kKeptUnsavedInput), &kept, &failure);
+            done = company::keepInputAside(held, left.journal, &kept, &failure);
             error = failure.text;
             said = QStringLiteral("入力内容を「%1」として残しました。")
                        .arg(QDir::toNativeSeparators(QDir(appPath).relativeFilePath(kept)));
+        }
+        // What the database left of a commit cut short stays as it was found.
+        if (done && !left.journal.path.isEmpty()) {
+            db::FileError failure;
+            QString asFound;
+            done = company::keepAsFound(held, left.journal, &asFound, &failure);
+            error = failure.text;
+            said += QStringLiteral("\r\r") + asFound;
         }
         if (!done) {
             refuseStart(
@@ -286,14 +295,19 @@ LeftInputFate decideLeftInput(const company::LeftInput& left, QString* note) {
         return LeftInputFate::Settled;
     }
     const QString path = db::appFile(QLatin1String(db::kMainFile));
-    if (held.writer == ::geteuid() && db::mayUse(path, db::Use::ReadWrite)) {
+    // Not while a journal of a commit into it waits: her run would write it
+    // back into the file by itself.
+    const bool goesOn = db::mayUse(path, db::Use::ReadWrite) && left.journal.path.isEmpty();
+    if (held.writer == ::geteuid() && goesOn) {
         *note = QStringLiteral(
                     "\r\rただし、%1%2に保存するかどうかは、%3が「ドルヴァン」を"
                     "起動したときに確認します。")
                     .arg(notTaken, client, held.deciders);
         return LeftInputFate::TakenOver;
     }
-    const bool writerMay = held.writer != 0 && db::mayUseAs(held.writer, path, db::Use::ReadWrite);
+    const bool writerMay = held.writer != 0 &&
+                           db::mayUseAs(held.writer, path, db::Use::ReadWrite) &&
+                           left.journal.path.isEmpty();
     refuseStart(
         QStringLiteral("前回、%1が%2を処理している途中で「ドルヴァン」が終了したため、"
                        "その入力内容が%3に残っています。%4\r\r%5\r\r"

@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include "company/WorkingJournal.h"
 #include "database/DataMaintenance.h"
 #include "database/Database.h"
 #include "database/Openers.h"
@@ -176,9 +177,18 @@ LeftInput judgeLeftInput(const QString& appPath, int named) {
     struct stat st;
     if (opened.fd < 0 || ::fstat(opened.fd, &st) != 0 || !S_ISREG(st.st_mode)) return left;
     left.readable = true;
+    // A commit into it cut short goes back first, where its journal may.
+    left.journal = settleWorkingJournal(working);
     // The client it holds is the one its own record names: "kidou.ini",
     // which every member may write, only says which was being processed.
-    const Held held = heldIn(working);
+    Held held;
+    if (left.journal.path.isEmpty()) {
+        held = heldIn(working);
+    } else {
+        const WholeCopy whole(opened.fd, left.journal);
+        held =
+            whole.path().isEmpty() ? Held{std::nullopt, whole.error().text} : heldIn(whole.path());
+    }
     if (held.code && isClientCode(*held.code)) left.code = int(*held.code);
     QString why = refusalOf(opened.fd, appPath, left.code);
     if (why.isEmpty() && held.code && *held.code != named) {
@@ -188,11 +198,14 @@ LeftInput judgeLeftInput(const QString& appPath, int named) {
                   .arg(QLatin1String(db::kMainFile), QString::number(*held.code),
                        QLatin1String(kKidouFileName), QString::number(named));
     }
+    if (!left.journal.why.isEmpty())
+        why = why.isEmpty() ? left.journal.why : why + QStringLiteral("、また") + left.journal.why;
     left.held = db::holdLeftover(opened.fd, working, clientFilePath(appPath, left.code), why);
     return left;
 }
 
-bool saveLeftInput(const QString& appPath, const db::HeldLeftover& held, int code, QString* error) {
+bool saveLeftInput(const QString& appPath, const db::HeldLeftover& held, int code, QString* error,
+                   const db::HeldLeftover& journal) {
     if (!isClientCode(code)) {
         if (error) *error = QStringLiteral("事業所番号（%1）が正しくありません。").arg(code);
         return false;
@@ -209,7 +222,14 @@ bool saveLeftInput(const QString& appPath, const db::HeldLeftover& held, int cod
         }
         return false;
     }
-    return saveIntoClient(opened.fd, held.path, appPath, code, error);
+    if (journal.path.isEmpty()) return saveIntoClient(opened.fd, held.path, appPath, code, error);
+    const WholeCopy whole(opened.fd, journal);
+    if (whole.path().isEmpty()) {
+        if (error) *error = whole.error().text;
+        return false;
+    }
+    const db::OpenLeftover copy(whole.path());
+    return saveIntoClient(copy.fd, whole.path(), appPath, code, error);
 }
 
 QString clientStateText(const QString& appPath, int code) {

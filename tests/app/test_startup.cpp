@@ -36,6 +36,7 @@
 #include "app/Startup.h"
 #include "app/StartupFiles.h"
 #include "company/ClientFiles.h"
+#include "company/WorkingJournal.h"
 #include "company/screens/Frm_Jgmas.h"
 #include "database/DataMaintenance.h"
 #include "database/Openers.h"
@@ -2274,12 +2275,37 @@ class TestStartup : public QObject {
         QTest::newRow("a colleague's input, the client read only, her start then the owner's")
             << "colleague's input, client 2 shared, then 0640, then her start" << false
             << uint(member::kOwner) << QStringList{"end"} << twice << saved << "2=同僚の入力";
+        // Her run killed inside the database's commit into the working file
+        // (its journal beside it), then the client made the group's to read
+        // only: the owner's start brings the working file whole before it
+        // asks, whatever she answers what is kept opens, and the next client
+        // she chooses keeps its own figures (no journal of the working file
+        // is rolled back into it).
+        QTest::newRow("a colleague's commit cut, then the client read only, saved, client 1 chosen")
+            << "colleague's commit cut, then 0640" << false << uint(member::kOwner)
+            << QStringList{"choose 1", "end"} << twice << saved << "1=";
+        QTest::newRow("a colleague's commit cut, then the client read only, kept, client 1 chosen")
+            << "colleague's commit cut, then 0640" << false << uint(member::kOwner)
+            << QStringList{"answer no", "choose 1", "end"} << twice
+            << QStringList{"残しました", "事業所を指定せずに起動します"} << "1=";
         // Cut in a client she may only read ("kidou.ini" keeps the mark): the
         // journal is the working file's own, and goes with it when a third
         // member, who may not write it, chooses another client in its place.
         QTest::newRow("a colleague's commit cut in a client she may only read, client 1 chosen")
             << "colleague's commit cut, client 2 read by the group" << false << uint(member::kThird)
             << QStringList{"choose 1", "end"} << none << none << "1=";
+        // A member who may only read the client puts the journal of a cut
+        // commit of her own beside the owner's private working file: it is
+        // never rolled back into it by itself. Whatever the owner answers,
+        // what is saved or kept is a whole copy, and the working file as it
+        // was found is kept with the journal.
+        const QStringList asFound{"見つかったときのまま", "Dorvane.dat-journal"};
+        QTest::newRow("a journal planted beside the owner's input, saved")
+            << "journal planted beside the owner's input" << false << uint(member::kOwner)
+            << QStringList{"end"} << twice << asFound << "";
+        QTest::newRow("a journal planted beside the owner's input, kept")
+            << "journal planted beside the owner's input" << false << uint(member::kOwner)
+            << QStringList{"answer no", "end"} << twice << asFound << "1=";
         // A member puts a pipe in the working file's place and names a client
         // in "kidou.ini": a box and an end, not a start that waits for ever.
         QTest::newRow("a pipe a member put in the working file's place")
@@ -2472,6 +2498,38 @@ class TestStartup : public QObject {
                                                   : 1;
                                    }),
                      0);
+        } else if (state == QLatin1String("journal planted beside the owner's input")) {
+            {
+                db::Connection c = db::Connection::open(working);
+                c.run(QStringLiteral("UPDATE jigyo_mas SET 代表者名='作業中の変更';"));
+            }
+            QVERIFY(app::writeKidou(home, 1, QStringLiteral("青葉建設")));
+            setAccess(working, QStringLiteral("0600"));
+            setAccess(client(1), QStringLiteral("0640"));
+            // Her own copy of the client, a commit into it cut short.
+            const QString hers = home + QStringLiteral("/hers.dat");
+            QCOMPARE(member::runAs(member::kThird, member::kOffice,
+                                   [&] {
+                                       if (!QFile::copy(client(1), hers)) return 1;
+                                       const testdisk::CutCommit cut([] { ::_exit(0); });
+                                       db::Connection c = db::Connection::open(hers);
+                                       c.run(QStringLiteral(
+                                           "UPDATE jigyo_mas SET 代表者名='同僚の書き換え';"));
+                                       return 2;
+                                   }),
+                     0);
+            QCOMPARE(
+                member::runAs(
+                    member::kThird, member::kOffice,
+                    [&] {
+                        return ::rename(
+                                   QFile::encodeName(db::databaseJournalPath(hers)).constData(),
+                                   QFile::encodeName(db::databaseJournalPath(working))
+                                       .constData()) == 0
+                                   ? 0
+                                   : 1;
+                    }),
+                0);
         }
         QProcessEnvironment lookup;  // of the start that follows
         const QString then = state.section(QStringLiteral(", then "), 1);
@@ -2576,7 +2634,20 @@ class TestStartup : public QObject {
             if (who != 0)
                 QCOMPARE(member::accessOf(home + QStringLiteral("/data/") + kept),
                          member::accessOf(client(code)));
+            // A kept input opens, whole; the working file kept as it was
+            // found is the very file the start found.
+            const QString path = home + QStringLiteral("/data/") + kept;
+            if (kept.contains(QLatin1String(db::kKeptUnsavedInput))) {
+                db::Connection c = db::Connection::open(path, db::Connection::Mode::ReadOnly);
+                QCOMPARE(c.scalar(QStringLiteral("PRAGMA quick_check;")).toString(),
+                         QStringLiteral("ok"));
+            }
+            if (kept.contains(QLatin1String(company::kKeptCutCommit)) &&
+                !kept.contains(QLatin1String(company::kKeptCutCommitJournal)))
+                QCOMPARE(readBytes(path), workingBefore);
         }
+        // No journal of the database outlives the working file it was of.
+        QVERIFY(!QFileInfo::exists(db::databaseJournalPath(working)));
         if (ops.startsWith(QStringLiteral("answer no")) &&
             state.startsWith(QLatin1String("colleague's save cut"))) {
             QCOMPARE(QDir(home + QStringLiteral("/data"))
