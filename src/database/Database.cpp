@@ -57,10 +57,12 @@ QString failureText(sqlite3* db, int rc) {
 // it or its journal's, which the database opens by itself where it is
 // there. A pipe would hold the open, and the run with it, until someone
 // wrote into it (any member of an office may put one under any name of its
-// folder); a folder or a device holds no file either. `missing` says
-// whether nothing is under `path`.
+// folder), a device be read without end. (A folder in the file's place the
+// database refuses at once itself; in the journal's it would say the disk
+// failed.) `missing` says whether nothing is under `path`.
 QString notOpenable(const QString& path, bool* missing = nullptr) {
-    if (const QString kind = notPlainFile(path, missing); !kind.isEmpty()) {
+    if (const QString kind = notPlainFile(path, missing);
+        !kind.isEmpty() && !QFileInfo(path).isDir()) {
         return QStringLiteral("データファイル「%1」はファイルではなく%2のため、開けません。")
             .arg(fileLabel(path), kind);
     }
