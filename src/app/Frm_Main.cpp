@@ -21,6 +21,7 @@
 #include "company/CompanyDataSet.h"
 #include "company/HeldLeftovers.h"
 #include "company/Office.h"
+#include "company/WorkingJournal.h"
 #include "database/DataVersion.h"
 #include "database/Openers.h"
 #include "database/RuleVersion.h"
@@ -148,6 +149,14 @@ QString workingFileProblem(bool scratch) {
     const QString name = QLatin1String(db::kMainFile);
     const QFileInfo info(db::appFile(name));
     if (!info.exists()) return QString();
+    // A pipe in its place (any member of an office may put one there) holds
+    // no data, and the first open would wait on it for ever.
+    if (const QString kind = db::notPlainFile(info.filePath()); !kind.isEmpty()) {
+        return QStringLiteral(
+                   "データファイル「%1」はファイルではなく%2のため、開けません。"
+                   "データファイルはそのままにして終了します。")
+            .arg(name, kind);
+    }
     if (info.size() == 0) {
         return QStringLiteral(
                    "データファイル「%1」が空です（0バイト）。\r\r"
@@ -181,7 +190,10 @@ QString workingFileProblem(bool scratch) {
 QString workingFileHeldByAnother(const KidouEntry& kidou) {
     const QString working = db::appFile(QLatin1String(db::kMainFile));
     struct stat st;
-    if (::stat(QFile::encodeName(working).constData(), &st) != 0) return QString();
+    // No file (a pipe in its place) holds no one's input: the start refuses
+    // it as what it is (workingFileProblem).
+    if (::stat(QFile::encodeName(working).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return QString();
     const QString client = company::clientFilePath(GLB.GLB_AppPath, kidou.code);
     if (::geteuid() == 0 || (db::mayUse(working, db::Use::ReadWrite) && db::mayWriteOver(client)))
         return QString();
@@ -268,7 +280,8 @@ LeftInputFate decideLeftInput(const company::LeftInput& left, QString* note) {
         };
         if (a == platform::Answer::Yes) {
             QString overwritten;
-            done = company::saveLeftInput(appPath, held, left.code, &overwritten, &error);
+            done = company::saveLeftInput(appPath, held, left.code, &overwritten, &error,
+                                          left.journal);
             said = QStringLiteral("入力内容を、%1に保存しました。").arg(client);
             if (!overwritten.isEmpty()) {
                 said += QStringLiteral(
@@ -280,14 +293,21 @@ LeftInputFate decideLeftInput(const company::LeftInput& left, QString* note) {
             db::FileError failure;
             QString kept;
             bool moved = false;
-            done =
-                db::keepAside(held, QLatin1String(db::kKeptUnsavedInput), &kept, &moved, &failure);
+            done = company::keepInputAside(held, left.journal, &kept, &moved, &failure);
             error = failure.text;
             said = QStringLiteral("入力内容を「%1」として残しました。").arg(relative(kept));
             if (moved) {
                 said += QStringLiteral(
                     "（写す空き容量がないため、作業中のデータファイルそのものを移しました）");
             }
+        }
+        // What the database left of a commit cut short stays as it was found.
+        if (done && !left.journal.path.isEmpty()) {
+            db::FileError failure;
+            QString asFound;
+            done = company::keepAsFound(held, left.journal, &asFound, &failure);
+            error = failure.text;
+            said += QStringLiteral("\r\r") + asFound;
         }
         if (!done) {
             refuseStart(
@@ -308,7 +328,10 @@ LeftInputFate decideLeftInput(const company::LeftInput& left, QString* note) {
         return LeftInputFate::Settled;
     }
     const QString path = db::appFile(QLatin1String(db::kMainFile));
-    if (held.writer == ::geteuid() && db::mayUse(path, db::Use::ReadWrite)) {
+    // Not while a journal of a commit into it waits: her run would write it
+    // back into the file by itself.
+    const bool goesOn = db::mayUse(path, db::Use::ReadWrite) && left.journal.path.isEmpty();
+    if (held.writer == ::geteuid() && goesOn) {
         // Saved, where she may, only onto the client's file the box was
         // about.
         company::rememberClientFile(GLB.GLB_AppPath, left.code, held.into);
@@ -318,7 +341,9 @@ LeftInputFate decideLeftInput(const company::LeftInput& left, QString* note) {
                     .arg(notTaken, client, held.deciders);
         return LeftInputFate::TakenOver;
     }
-    const bool writerMay = held.writer != 0 && db::mayUseAs(held.writer, path, db::Use::ReadWrite);
+    const bool writerMay = held.writer != 0 &&
+                           db::mayUseAs(held.writer, path, db::Use::ReadWrite) &&
+                           left.journal.path.isEmpty();
     refuseStart(
         QStringLiteral("前回、%1が%2を処理している途中で「ドルヴァン」が終了したため、"
                        "その入力内容が%3に残っています。%4\r\r%5\r\r"

@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <optional>
 
+#include "company/WorkingJournal.h"
 #include "database/DataMaintenance.h"
 #include "database/Database.h"
 #include "database/Openers.h"
@@ -188,11 +190,23 @@ LeftInput judgeLeftInput(const QString& appPath, int named) {
     // A write in place of it cut short goes back first.
     db::settleInterruptedWrite(working);
     const db::OpenLeftover opened(working);
-    if (opened.fd < 0) return left;
+    // A pipe or a device in its place holds no input: nothing is judged,
+    // and nothing opens it by its name to see (the start refuses it).
+    struct stat st;
+    if (opened.fd < 0 || ::fstat(opened.fd, &st) != 0 || !S_ISREG(st.st_mode)) return left;
     left.readable = true;
+    // A commit into it cut short goes back first, where its journal may.
+    left.journal = settleWorkingJournal(working);
     // The client it holds is the one its own record names: "kidou.ini",
     // which every member may write, only says which was being processed.
-    const Held held = heldIn(working);
+    Held held;
+    if (left.journal.path.isEmpty()) {
+        held = heldIn(working);
+    } else {
+        const WholeCopy whole(opened.fd, left.journal);
+        held =
+            whole.path().isEmpty() ? Held{std::nullopt, whole.error().text} : heldIn(whole.path());
+    }
     if (held.code && isClientCode(*held.code)) left.code = int(*held.code);
     QString why = refusalOf(opened.fd, appPath, left.code);
     // Nor is it saved by itself into a file that would show it to someone
@@ -206,12 +220,14 @@ LeftInput judgeLeftInput(const QString& appPath, int named) {
                   .arg(QLatin1String(db::kMainFile), QString::number(*held.code),
                        QLatin1String(kKidouFileName), QString::number(named));
     }
+    if (!left.journal.why.isEmpty())
+        why = why.isEmpty() ? left.journal.why : why + QStringLiteral("、また") + left.journal.why;
     left.held = db::holdLeftover(opened.fd, working, clientFilePath(appPath, left.code), why);
     return left;
 }
 
 bool saveLeftInput(const QString& appPath, const db::HeldLeftover& held, int code,
-                   QString* overwritten, QString* error) {
+                   QString* overwritten, QString* error, const db::HeldLeftover& journal) {
     if (overwritten) overwritten->clear();
     const auto refuse = [error](const QString& text) {
         if (error) *error = text;
@@ -222,6 +238,13 @@ bool saveLeftInput(const QString& appPath, const db::HeldLeftover& held, int cod
     const db::OpenLeftover opened(held.path);
     db::FileError failure;
     if (!db::heldAsJudged(held, opened.fd, &failure)) return refuse(failure.text);
+    // Where its journal waits, what is saved is a copy brought whole.
+    std::optional<WholeCopy> whole;
+    if (!journal.path.isEmpty()) {
+        whole.emplace(opened.fd, journal);
+        if (whole->path().isEmpty()) return refuse(whole->error().text);
+    }
+    const db::OpenLeftover wholeFile(whole ? whole->path() : QString());
     // What the client's file holds until then may be all its owner has,
     // should the input not be what it seemed: kept first, no wider than
     // the file, and only of the very file the box described.
@@ -237,7 +260,10 @@ bool saveLeftInput(const QString& appPath, const db::HeldLeftover& held, int cod
         if (!db::keepOpenFileAs(client.fd, 0, -1, held.target, copy, client.fd, &failure))
             return refuse(failure.text);
     }
-    if (!saveIntoClient(opened.fd, held.path, appPath, code, error, &held.into)) {
+    const bool saved =
+        whole ? saveIntoClient(wholeFile.fd, whole->path(), appPath, code, error, &held.into)
+              : saveIntoClient(opened.fd, held.path, appPath, code, error, &held.into);
+    if (!saved) {
         // Nothing was written over: the copy is the file as it still is.
         if (!copy.isEmpty() && db::untouchedFile(copied, db::seenAt(held.target)))
             db::removeFile(copy);

@@ -75,10 +75,19 @@ bool copyWorkingFileToClient(const QString& appPath, int code, QString* error);
 // put her own file under its name); otherwise it is held (see
 // db::HeldLeftover): kept as it is until one who may write the client's
 // file has said whether it is saved into it.
+//
+// A commit into it cut short (its database journal beside it) goes back
+// first where the journal may by itself (settleWorkingJournal); where it
+// waits still, what is judged is a whole copy of it (WholeCopy), and a
+// journal the rule refuses keeps it from being taken by itself too.
 struct LeftInput {
     int code = 0;           // the client it holds: its own number, else `named`
     db::HeldLeftover held;  // `held.why` empty: taken as that client's input
     bool readable = false;  // this user could open it (else nothing is judged)
+    // The journal of a cut commit that waits beside it (`path` "": none,
+    // the file is whole): what is saved or kept of it is a whole copy, and
+    // the file and its journal as found are kept (keepAsFound).
+    db::HeldLeftover journal;
 };
 LeftInput judgeLeftInput(const QString& appPath, int named);
 
@@ -87,9 +96,11 @@ LeftInput judgeLeftInput(const QString& appPath, int named);
 // copyWorkingFileToClient checks it, but for the rule she has answered;
 // only the working file and the client's file the box described, each as
 // it was then. What the client's file held until then is kept first as a
-// new file beside it, hers with the file's access (`overwritten`).
+// new file beside it, hers with the file's access (`overwritten`). Where
+// its journal `journal` waits beside the working file, a whole copy of it
+// is saved.
 bool saveLeftInput(const QString& appPath, const db::HeldLeftover& held, int code,
-                   QString* overwritten, QString* error);
+                   QString* overwritten, QString* error, const db::HeldLeftover& journal = {});
 
 // The client file of `code` as it was when its data were brought into the
 // working file (chosen, or taken over at a start): the working file is

@@ -53,6 +53,29 @@ QString failureText(sqlite3* db, int rc) {
 
 [[noreturn]] void fail(sqlite3* db, int rc) { throw Error(rc & 0xff, failureText(db, rc)); }
 
+// Why the database may not open `path`, or "": a name that holds no file,
+// it or its journal's, which the database opens by itself where it is
+// there. A pipe would hold the open, and the run with it, until someone
+// wrote into it (any member of an office may put one under any name of its
+// folder), a device be read without end. (A folder in the file's place the
+// database refuses at once itself; in the journal's it would say the disk
+// failed.) `missing` says whether nothing is under `path`.
+QString notOpenable(const QString& path, bool* missing = nullptr) {
+    if (const QString kind = notPlainFile(path, missing);
+        !kind.isEmpty() && !QFileInfo(path).isDir()) {
+        return QStringLiteral("データファイル「%1」はファイルではなく%2のため、開けません。")
+            .arg(fileLabel(path), kind);
+    }
+    const QString journal = databaseJournalPath(path);
+    if (const QString kind = notPlainFile(journal); !kind.isEmpty()) {
+        return QStringLiteral(
+                   "データファイル「%1」のそばの「%2」がファイルではなく%3のため、「%1」を"
+                   "開けません。")
+            .arg(fileLabel(path), fileLabel(journal), kind);
+    }
+    return QString();
+}
+
 const QByteArray& rawKey() {
     if (g_rawKeyHex.isEmpty()) setPassword(QString::fromLatin1(kDbPassword));
     return g_rawKeyHex;
@@ -107,6 +130,7 @@ void setPassword(const QString& password) {
 
 void warmUpCipher(const QString& path) noexcept {
     try {
+        if (!notOpenable(path).isEmpty()) return;
         sqlite3* handle = nullptr;
         if (sqlite3_open_v2(path.toUtf8().constData(), &handle,
                             SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX, nullptr) == SQLITE_OK) {
@@ -144,10 +168,13 @@ Connection Connection::openWith(const QString& path, Mode mode, bool keyed) {
     // written back; one this user cannot put back is not read meanwhile.
     FileError pending;
     if (!settleInterruptedWrite(path, &pending)) throw Error(pending.number, pending.text);
-    if (mode != Mode::Create && !QFileInfo::exists(path)) {
+    bool missing = false;
+    const QString refused = notOpenable(path, &missing);
+    if (mode != Mode::Create && missing) {
         throw Error(SQLITE_CANTOPEN,
                     QStringLiteral("データファイル「%1」が見つかりません。").arg(fileLabel(path)));
     }
+    if (!refused.isEmpty()) throw Error(SQLITE_CANTOPEN, refused);
     // A file the user marked read-only stays unwritten even for an
     // administrator, whom the system would let write: its first write fails
     // as read-only and says so.

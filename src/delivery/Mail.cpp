@@ -31,6 +31,7 @@
 #include "platform/Busy.h"
 #include "platform/FileOps.h"
 #include "state/Settings.h"
+#include "state/SettingsFile.h"
 
 namespace delivery {
 
@@ -1280,12 +1281,14 @@ class CurlMailSystem : public MailSystem {
         if (!initialise()) return failure(CURLE_FAILED_INIT, curlText(CURLE_FAILED_INIT, {}));
         QByteArray attachment;
         if (!mail.attachmentPath.isEmpty()) {
-            QFile file(mail.attachmentPath);
-            if (!file.open(QIODevice::ReadOnly))
+            // As a plain file, never waiting on a pipe put in its place in the
+            // application folder.
+            app::PlainFile file = app::readPlainFile(mail.attachmentPath, kLargestDataFile);
+            if (file.state != app::PlainFile::Read)
                 return failure(kErrMailAttachment,
                                QStringLiteral("添付するファイル「%1」を読み込めません。")
                                    .arg(QFileInfo(mail.attachmentPath).fileName()));
-            attachment = file.readAll();
+            attachment = std::move(file.bytes);
         }
         Outcome outcome;
         const QDateTime sentAt = QDateTime::currentDateTime();

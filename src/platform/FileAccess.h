@@ -196,6 +196,18 @@ int renameNew(const QByteArray& from, const QByteArray& to);
 // A write of `target` refused because another is going on.
 FileError beingWritten(const QString& target);
 
+// Removes the journal of the database beside `target` (databaseJournalPath)
+// just before a new file takes `target`'s name or its bytes: it belongs to
+// the file replaced, and the database would roll it back into the new one
+// at its first open for writing (pages of the file replaced, or of whoever
+// put it there). Removed are a link, a pipe, a device or a socket under its
+// name and an empty folder (none holds bytes of a file), and a plain file
+// the database would roll back (rollsBack), or one this user cannot read to
+// tell. A folder with something in it, which the database refuses, and a
+// file of that name that is no journal are left. False (`error` says so)
+// where one that must go cannot be removed: nothing is replaced then.
+bool dropDatabaseJournal(const QString& target, FileError* error);
+
 // Writes the new file `temporary` into the file `target` of another owner,
 // keeping its inode and with it its owner, group, permissions and list,
 // all or nothing through the file's journal (see Leftovers.h); with

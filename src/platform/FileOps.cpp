@@ -406,11 +406,64 @@ FileError notPermittedError(const QString& path) {
 }
 
 bool syncToDisk(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;
+}
+
+QString notPlainFile(const QString& path, bool* missing) {
+    const QByteArray name = encoded(path);
+    struct stat st;
+    const bool there = ::stat(name.constData(), &st) == 0;
+    if (missing) *missing = !there;
+    if (!there) return QString();
+    if (S_ISREG(st.st_mode)) {
+        const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return QString();
+        const bool found = ::fstat(fd, &st) == 0;
+        ::close(fd);
+        if (!found || S_ISREG(st.st_mode)) return QString();
+    }
+    return kindOf(st.st_mode);
+}
+
+QString databaseJournalPath(const QString& path) { return path + QStringLiteral("-journal"); }
+
+bool rollsBack(int fd) {
+    static constexpr unsigned char kOpening[] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+    unsigned char head[sizeof kOpening];
+    return ::pread(fd, head, sizeof head, 0) == ssize_t(sizeof head) &&
+           std::memcmp(head, kOpening, sizeof head) == 0;
+}
+
+bool rights::dropDatabaseJournal(const QString& target, FileError* error) {
+    const QString journal = databaseJournalPath(target);
+    const QByteArray name = encoded(journal);
+    struct stat st;
+    if (::lstat(name.constData(), &st) != 0) return true;
+    // An empty folder goes; one with something in it is refused by the
+    // database as it is.
+    if (S_ISDIR(st.st_mode)) {
+        ::rmdir(name.constData());
+        return true;
+    }
+    if (S_ISREG(st.st_mode)) {
+        const Descriptor j(
+            ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (j.fd >= 0 && !rollsBack(j.fd)) return true;
+    }
+    if (::unlink(name.constData()) == 0 || errno == ENOENT) return true;
+    int number = 0;
+    const QString cause = causeOf(errno, Step::Replace, &number);
+    if (error) {
+        *error = {number,
+                  cause + QStringLiteral("、ファイル「%1」のそばの「%2」を削除できない"
+                                         "ため、「%1」を置き換えられません。")
+                              .arg(QFileInfo(target).fileName(), QFileInfo(journal).fileName())};
+    }
+    return false;
 }
 
 void setFileStepHook(std::function<void()> hook) { stepHook() = std::move(hook); }
@@ -582,6 +635,10 @@ bool renameOver(const QString& temporary, const QString& target, Access access, 
                                      "ファイル「%1」を置き換えられません。")
                           .arg(QFileInfo(target).fileName())};
         }
+        return false;
+    }
+    if (!dropDatabaseJournal(target, error)) {
+        QFile::remove(temporary);
         return false;
     }
     // Where nothing was seen, nothing made meanwhile is replaced.
@@ -795,6 +852,11 @@ namespace {
 // Puts the finished temporary file `tmp` in place as `target`: never over a
 // file there (one made meanwhile is someone's) unless `replace`.
 bool placeKept(const QString& tmp, const QString& target, bool replace, FileError* error) {
+    // A journal under the new file's journal name belongs to no file.
+    if (!dropDatabaseJournal(target, error)) {
+        QFile::remove(tmp);
+        return false;
+    }
     const QByteArray from = encoded(tmp);
     const QByteArray to = encoded(target);
     if ((replace ? std::rename(from.constData(), to.constData()) : renameNew(from, to)) != 0) {

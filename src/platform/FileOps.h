@@ -131,6 +131,9 @@ bool openTemporaryFile(QFile& out, const QString& target);
 // given when it was made (a program staged and checked, given the mode it
 // runs with). A link under the target's name is replaced, not followed.
 // With `onto`, only onto that very file, as copyOpenFileAtomically.
+// A journal of the database beside the target (databaseJournalPath) is of
+// the file replaced: it goes just before the new file takes the name, never
+// to be rolled back into it.
 bool renameOver(const QString& temporary, const QString& target, Access access,
                 FileError* error = nullptr, const SeenFile* onto = nullptr);
 
@@ -190,8 +193,29 @@ QString temporaryTargetName(const QString& fileName);
 
 // Flushes a file, or a folder (the names in it), to disk: a rename is
 // durable only once the folder that holds the name is. False when it could
-// not be opened or flushed.
+// not be opened or flushed (a pipe put under its name is not waited on).
 bool syncToDisk(const QString& path);
+
+// What is under `path` where it is no plain file, as a box calls it
+// ("フォルダ", "パイプ", "装置", "ソケット"), its links followed as the
+// database follows them; looked at before it is opened (opening a device
+// may do something), then on a descriptor opened without waiting, so that
+// a pipe put there meanwhile holds no one until someone writes into it.
+// "" for a plain file, and where nothing is there or it cannot be looked
+// at (whoever opens it next says why); `missing` says whether nothing is
+// there to look at.
+QString notPlainFile(const QString& path, bool* missing = nullptr);
+
+// The journal the database keeps beside its file `path` while it commits
+// into it ("Dorvane.dat-journal"). A run cut short inside a commit leaves
+// it, and the database rolls it back into whatever file is under `path`
+// the next time that is opened for writing.
+QString databaseJournalPath(const QString& path);
+// Whether the file open as `fd` is such a journal that the database would
+// roll back: it begins as the database's journals begin once they hold
+// pages to write back (before that, and after a commit, it writes nothing
+// back).
+bool rollsBack(int fd);
 
 // Removes `path` and flushes its folder, so that the removal survives a
 // power cut. True when the file is gone (also when it was not there).

@@ -1120,7 +1120,7 @@ bool rights::writeInPlace(const QString& temporary, const QString& target, FileE
         if (error) *error = notTheFileSeen(target);
         return false;
     }
-    if (!settleJournal(target, file.fd, true, error)) {
+    if (!settleJournal(target, file.fd, true, error) || !dropDatabaseJournal(target, error)) {
         QFile::remove(temporary);
         return false;
     }

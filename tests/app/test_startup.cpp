@@ -28,6 +28,7 @@
 #include <set>
 #include <utility>
 
+#include "FaultyDisk.h"
 #include "Journals.h"
 #include "OtherMember.h"
 #include "ShellTestSupport.h"
@@ -39,6 +40,7 @@
 #include "app/Startup.h"
 #include "app/StartupFiles.h"
 #include "company/ClientFiles.h"
+#include "company/WorkingJournal.h"
 #include "company/screens/Frm_Jgmas.h"
 #include "database/DataMaintenance.h"
 #include "database/Openers.h"
@@ -64,6 +66,10 @@ QString readAll(const QString& path) {
 }
 
 QByteArray readBytes(const QString& path) {
+    // A pipe a member put in a file's place is never waited on.
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return QByteArray("<not a file>");
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
@@ -236,7 +242,26 @@ MemberStart startAsMember(uid_t uid, const QString& folder, const QString& home,
         if (whilePaused) whilePaused();
         p.write("\n");
     }
-    if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit) return r;
+    // A start that waits on a pipe a member put in the folder is let go
+    // now and then by the test, which writes into its other end: it ends,
+    // and fails its row, rather than holding the test. (A start that never
+    // waits is not touched by it.)
+    const auto letGo = [&folder] {
+        const QByteArray zeros(4096, '\0');
+        for (const QString& in : {folder, folder + QStringLiteral("/data")}) {
+            for (const QString& name : QDir(in).entryList(QDir::System | QDir::Hidden)) {
+                const QByteArray path = QFile::encodeName(in + QLatin1Char('/') + name);
+                struct stat st;
+                if (::lstat(path.constData(), &st) != 0 || !S_ISFIFO(st.st_mode)) continue;
+                const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd < 0) continue;
+                (void)!::write(fd, zeros.constData(), size_t(zeros.size()));
+                ::close(fd);
+            }
+        }
+    };
+    for (int waits = 0; !p.waitForFinished(10000) && waits < 60; ++waits) letGo();
+    if (p.state() != QProcess::NotRunning || p.exitStatus() != QProcess::NormalExit) return r;
     out += p.readAllStandardOutput();
     for (const QByteArray& line : out.split('\n')) {
         if (line.startsWith("box ")) {
@@ -279,7 +304,8 @@ QProcessEnvironment colleagueOutOfTheGroup(const QString& folder) {
 // no: the copy for sending is made, nothing is sent), "pause" a wait for a
 // line on stdin, "end" the end button, "end, cut" the end button with the
 // run killed as the save into the client's file has written its first
-// piece of the new bytes.
+// piece of the new bytes, "change, cut" another input with the run killed
+// inside its commit into the working file.
 bool g_answerNo = false;
 int memberChild(int argc, char** argv) {
     QApplication qapp(argc, argv);
@@ -319,6 +345,12 @@ int memberChild(int argc, char** argv) {
         } else if (op == QLatin1String("change")) {
             db::Connection c = db::OpenMainDatabase();
             c.run(QStringLiteral("UPDATE jigyo_mas SET 代表者名='同僚の入力';"));
+        } else if (op == QLatin1String("change, cut")) {
+            // Another input, the run killed inside its commit into the
+            // working file, its journal still beside it.
+            const testdisk::CutCommit cut([] { ::_exit(9); });
+            db::Connection c = db::OpenMainDatabase();
+            c.run(QStringLiteral("UPDATE jigyo_mas SET 代表者名='同僚の二度目の入力';"));
         } else if (op.startsWith(QLatin1String("register "))) {
             platform::screens::show(QStringLiteral("Frm_JGSitei"), 1500, 2441,
                                     platform::screens::Modality::Modeless);
@@ -2394,6 +2426,42 @@ class TestStartup : public QObject {
         QTest::newRow("a colleague's input, the client read only, her start then the owner's")
             << "colleague's input, client 2 shared, then 0640, then her start" << false
             << uint(member::kOwner) << QStringList{"end"} << twice << saved << "2=同僚の入力";
+        // Her run killed inside the database's commit into the working file
+        // (its journal beside it), then the client made the group's to read
+        // only: the owner's start brings the working file whole before it
+        // asks, whatever she answers what is kept opens, and the next client
+        // she chooses keeps its own figures (no journal of the working file
+        // is rolled back into it).
+        QTest::newRow("a colleague's commit cut, then the client read only, saved, client 1 chosen")
+            << "colleague's commit cut, then 0640" << false << uint(member::kOwner)
+            << QStringList{"choose 1", "end"} << twice << saved << "1=";
+        QTest::newRow("a colleague's commit cut, then the client read only, kept, client 1 chosen")
+            << "colleague's commit cut, then 0640" << false << uint(member::kOwner)
+            << QStringList{"answer no", "choose 1", "end"} << twice
+            << QStringList{"残しました", "事業所を指定せずに起動します"} << "1=";
+        // Cut in a client she may only read ("kidou.ini" keeps the mark): the
+        // journal is the working file's own, and goes with it when a third
+        // member, who may not write it, chooses another client in its place.
+        QTest::newRow("a colleague's commit cut in a client she may only read, client 1 chosen")
+            << "colleague's commit cut, client 2 read by the group" << false << uint(member::kThird)
+            << QStringList{"choose 1", "end"} << none << none << "1=";
+        // A member who may only read the client puts the journal of a cut
+        // commit of her own beside the owner's private working file: it is
+        // never rolled back into it by itself. Whatever the owner answers,
+        // what is saved or kept is a whole copy, and the working file as it
+        // was found is kept with the journal.
+        const QStringList asFound{"見つかったときのまま", "Dorvane.dat-journal"};
+        QTest::newRow("a journal planted beside the owner's input, saved")
+            << "journal planted beside the owner's input" << false << uint(member::kOwner)
+            << QStringList{"end"} << twice << asFound << "";
+        QTest::newRow("a journal planted beside the owner's input, kept")
+            << "journal planted beside the owner's input" << false << uint(member::kOwner)
+            << QStringList{"answer no", "end"} << twice << asFound << "1=";
+        // A member puts a pipe in the working file's place and names a client
+        // in "kidou.ini": a box and an end, not a start that waits for ever.
+        QTest::newRow("a pipe a member put in the working file's place")
+            << "working file a pipe" << false << uint(member::kOwner) << none
+            << QStringList{"起動エラー"} << QStringList{"「Dorvane.dat」", "パイプ"} << "";
         // "kidou.ini", which the group may write, names another client than
         // the owner's own working file holds: the start asks her, and goes
         // on; the end works.
@@ -2589,6 +2657,49 @@ class TestStartup : public QObject {
         } else if (state == QLatin1String("kidou.ini names client 2")) {
             setAccess(working, QStringLiteral("0640"));
             QVERIFY(app::writeKidou(home, 2, QStringLiteral("川瀬工務店")));
+        } else if (state == QLatin1String("working file a pipe")) {
+            QCOMPARE(member::runAs(member::kThird, member::kOffice,
+                                   [&] {
+                                       const QByteArray name = QFile::encodeName(working);
+                                       return ::unlink(name.constData()) == 0 &&
+                                                      ::mkfifo(name.constData(), 0660) == 0 &&
+                                                      app::writeKidou(home, 2, QStringLiteral("X"))
+                                                  ? 0
+                                                  : 1;
+                                   }),
+                     0);
+        } else if (state == QLatin1String("journal planted beside the owner's input")) {
+            {
+                db::Connection c = db::Connection::open(working);
+                c.run(QStringLiteral("UPDATE jigyo_mas SET 代表者名='作業中の変更';"));
+            }
+            QVERIFY(app::writeKidou(home, 1, QStringLiteral("青葉建設")));
+            setAccess(working, QStringLiteral("0600"));
+            setAccess(client(1), QStringLiteral("0640"));
+            // Her own copy of the client, a commit into it cut short.
+            const QString hers = home + QStringLiteral("/hers.dat");
+            QCOMPARE(member::runAs(member::kThird, member::kOffice,
+                                   [&] {
+                                       if (!QFile::copy(client(1), hers)) return 1;
+                                       const testdisk::CutCommit cut([] { ::_exit(0); });
+                                       db::Connection c = db::Connection::open(hers);
+                                       c.run(QStringLiteral(
+                                           "UPDATE jigyo_mas SET 代表者名='同僚の書き換え';"));
+                                       return 2;
+                                   }),
+                     0);
+            QCOMPARE(
+                member::runAs(
+                    member::kThird, member::kOffice,
+                    [&] {
+                        return ::rename(
+                                   QFile::encodeName(db::databaseJournalPath(hers)).constData(),
+                                   QFile::encodeName(db::databaseJournalPath(working))
+                                       .constData()) == 0
+                                   ? 0
+                                   : 1;
+                    }),
+                0);
         }
         QProcessEnvironment lookup;  // of the start that follows
         const QString then = state.section(QStringLiteral(", then "), 1);
@@ -2647,6 +2758,17 @@ class TestStartup : public QObject {
                         .started);
             QCOMPARE(app::readKidou(home).code, 2);
             QVERIFY(QFileInfo::exists(db::undoJournalPath(client(2))));
+        }
+        if (state.startsWith(QLatin1String("colleague's commit cut"))) {
+            // Her input, then another, her run killed inside its commit.
+            const bool readOnly = state.endsWith(QLatin1String("client 2 read by the group"));
+            if (readOnly) setAccess(client(2), QStringLiteral("0640"));
+            QVERIFY(startAsMember(member::kColleague, home, memberHome,
+                                  {QStringLiteral("choose 2"), QStringLiteral("change"),
+                                   QStringLiteral("change, cut")})
+                        .started);
+            QVERIFY(QFileInfo::exists(db::databaseJournalPath(working)));
+            QCOMPARE(app::readKidou(home).code, readOnly ? app::kNormalEndCode : 2);
         }
         for (const QString& step : then.split(QStringLiteral(", then "), Qt::SkipEmptyParts)) {
             if (step != QLatin1String("her start")) change(step);
@@ -2722,12 +2844,42 @@ class TestStartup : public QObject {
                 return access.split(QLatin1Char('\n'))
                     .filter(QRegularExpression(QStringLiteral("^(group|other)::")));
             };
-            QCOMPARE(shared(member::accessOf(home + QStringLiteral("/data/") + kept)),
-                     shared(member::accessOf(client(code))));
-            if (who != 0)
-                QCOMPARE(member::accessOf(home + QStringLiteral("/data/") + kept),
-                         member::accessOf(client(code)));
+            // The client's own bytes as its access has them; what was in the
+            // working file no wider than the client nor than it was there.
+            const bool clientBytes = kept.contains(QLatin1String(db::kKeptBeforeCutSave)) ||
+                                     kept.contains(QLatin1String(db::kKeptOverwritten));
+            const QStringList keptShared =
+                shared(member::accessOf(home + QStringLiteral("/data/") + kept));
+            const QStringList clientShared = shared(member::accessOf(client(code)));
+            if (clientBytes) {
+                QCOMPARE(keptShared, clientShared);
+                if (who != 0)
+                    QCOMPARE(member::accessOf(home + QStringLiteral("/data/") + kept),
+                             member::accessOf(client(code)));
+            } else {
+                QCOMPARE(keptShared.size(), clientShared.size());
+                for (qsizetype i = 0; i < keptShared.size(); ++i) {
+                    for (int bit = 0; bit < 3; ++bit) {
+                        const QChar k = keptShared[i].right(3).at(bit);
+                        QVERIFY2(k == QLatin1Char('-') || clientShared[i].right(3).at(bit) == k,
+                                 qPrintable(keptShared.join(' ') + " / " + clientShared.join(' ')));
+                    }
+                }
+            }
+            // A kept input opens, whole; the working file kept as it was
+            // found is the very file the start found.
+            const QString path = home + QStringLiteral("/data/") + kept;
+            if (kept.contains(QLatin1String(db::kKeptUnsavedInput))) {
+                db::Connection c = db::Connection::open(path, db::Connection::Mode::ReadOnly);
+                QCOMPARE(c.scalar(QStringLiteral("PRAGMA quick_check;")).toString(),
+                         QStringLiteral("ok"));
+            }
+            if (kept.contains(QLatin1String(company::kKeptCutCommit)) &&
+                !kept.contains(QLatin1String(company::kKeptCutCommitJournal)))
+                QCOMPARE(readBytes(path), workingBefore);
         }
+        // No journal of the database outlives the working file it was of.
+        QVERIFY(!QFileInfo::exists(db::databaseJournalPath(working)));
         if (ops.startsWith(QStringLiteral("answer no")) &&
             state.startsWith(QLatin1String("colleague's save cut"))) {
             QCOMPARE(QDir(home + QStringLiteral("/data"))

@@ -1,7 +1,13 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
 #include <QTest>
+#include <chrono>
+#include <future>
 
 #include "TestAppFolder.h"
 #include "database/Database.h"
@@ -93,6 +99,66 @@ class TestDatabase : public QObject {
             QVERIFY(e.message().contains(QStringLiteral("見つかりません")));
         }
         QVERIFY(!QFile::exists(path));
+    }
+
+    // A name that holds no file, the data file's or its journal's (which
+    // the database opens by itself where it is there), is refused at once
+    // as what it is, by the open and by the head start alike: a pipe that a
+    // member of an office put there held the run until someone wrote into
+    // it.
+    void aNameThatHoldsNoFileIsRefusedAtOnce_data() {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<QStringList>("named");
+        QTest::newRow("the file a pipe") << "file a pipe" << QStringList{"「a.dat」", "パイプ"};
+        QTest::newRow("the file a link to a pipe")
+            << "file a link to a pipe" << QStringList{"「a.dat」", "パイプ"};
+        QTest::newRow("its journal a pipe")
+            << "journal a pipe"
+            << QStringList{"「a.dat-journal」", "パイプ", "「a.dat」を開けません"};
+        QTest::newRow("its journal a folder")
+            << "journal a folder" << QStringList{"「a.dat-journal」", "フォルダ"};
+    }
+    void aNameThatHoldsNoFileIsRefusedAtOnce() {
+        QFETCH(QString, shape);
+        QFETCH(QStringList, named);
+        TestAppFolder app(false);
+        const QString path = app.file(QStringLiteral("a.dat"));
+        const QString journal = db::databaseJournalPath(path);
+        const QString pipe = app.file(QStringLiteral("pipe"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        if (shape.startsWith(QLatin1String("journal"))) {
+            db::Connection::open(path, db::Connection::Mode::Create)
+                .exec(QStringLiteral("CREATE TABLE t (a);"));
+        }
+        if (shape == QLatin1String("file a pipe")) QVERIFY(QFile::rename(pipe, path));
+        if (shape == QLatin1String("file a link to a pipe")) QVERIFY(QFile::link(pipe, path));
+        if (shape == QLatin1String("journal a pipe")) QVERIFY(QFile::rename(pipe, journal));
+        if (shape == QLatin1String("journal a folder"))
+            QVERIFY(QDir().mkpath(journal + QStringLiteral("/x")));
+        // A run that waits on the pipe is let go now and then by the test,
+        // which writes into its other end: it fails its row rather than
+        // holding the test. (One that never waits is not touched by it.)
+        std::future<QString> opened = std::async(std::launch::async, [&path] {
+            db::warmUpCipher(path);
+            try {
+                db::Connection::open(path);
+                return QString();
+            } catch (const db::Error& e) {
+                return e.message();
+            }
+        });
+        while (opened.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            for (const QString& name : {path, journal, pipe}) {
+                const int fd =
+                    ::open(QFile::encodeName(name).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd < 0) continue;
+                const QByteArray zeros(4096, '\0');
+                (void)!::write(fd, zeros.constData(), size_t(zeros.size()));
+                ::close(fd);
+            }
+        }
+        const QString text = opened.get();
+        for (const QString& part : named) QVERIFY2(text.contains(part), qPrintable(text));
     }
 
     // The head start read on another thread at start-up: never throws,

@@ -67,6 +67,18 @@ const sqlite3_io_methods kMethods = {1,
                                      nullptr,
                                      nullptr};
 
+std::function<void()> g_cut;
+sqlite3_vfs g_cutting;
+
+int xDeleteCutting(sqlite3_vfs*, const char* name, int syncDir) {
+    const std::size_t n = std::strlen(name);
+    constexpr char kJournal[] = "-journal";
+    if (g_cut && n >= sizeof kJournal - 1 &&
+        std::strcmp(name + n - (sizeof kJournal - 1), kJournal) == 0)
+        g_cut();
+    return g_root->xDelete(g_root, name, syncDir);
+}
+
 int xOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
     File* file = reinterpret_cast<File*>(f);
     file->real = reinterpret_cast<sqlite3_file*>(file + 1);
@@ -75,23 +87,44 @@ int xOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFl
     return rc;
 }
 
+// Makes `layer` the system's own file layer under the name `name`, for
+// the caller to change before every data file opened afterwards goes
+// through it (until takeOut).
+void copyRoot(sqlite3_vfs& layer, const char* name) {
+    g_root = sqlite3_vfs_find(nullptr);
+    std::memcpy(&layer, g_root, sizeof layer);
+    layer.zName = name;
+    layer.pNext = nullptr;
+}
+
+void takeOut(sqlite3_vfs& layer) {
+    sqlite3_vfs_register(g_root, 1);
+    sqlite3_vfs_unregister(&layer);
+}
+
 }  // namespace
 
 FaultyDisk::FaultyDisk(Fault fault) {
     g_failure = fault == Fault::Full ? SQLITE_FULL : SQLITE_IOERR_WRITE;
-    g_root = sqlite3_vfs_find(nullptr);
-    std::memcpy(&g_faulty, g_root, sizeof g_faulty);
+    copyRoot(g_faulty, "faulty-disk");
     g_faulty.iVersion = 1;
-    g_faulty.zName = "faulty-disk";
     g_faulty.szOsFile = static_cast<int>(sizeof(File)) + g_root->szOsFile;
     g_faulty.xOpen = xOpen;
-    g_faulty.pNext = nullptr;
     sqlite3_vfs_register(&g_faulty, 1);
 }
 
-FaultyDisk::~FaultyDisk() {
-    sqlite3_vfs_register(g_root, 1);
-    sqlite3_vfs_unregister(&g_faulty);
+FaultyDisk::~FaultyDisk() { takeOut(g_faulty); }
+
+CutCommit::CutCommit(std::function<void()> cut) {
+    g_cut = std::move(cut);
+    copyRoot(g_cutting, "cut-commit");
+    g_cutting.xDelete = xDeleteCutting;
+    sqlite3_vfs_register(&g_cutting, 1);
+}
+
+CutCommit::~CutCommit() {
+    takeOut(g_cutting);
+    g_cut = nullptr;
 }
 
 }  // namespace testdisk

@@ -7,6 +7,7 @@
 // SQLITE_IOERR_WRITE), so SQLite's own handling of the failure runs and the
 // program sees the error it would see. Reads are untouched. Every
 // connection opened under it must be closed before it goes.
+#include <functional>
 
 namespace testdisk {
 
@@ -17,6 +18,19 @@ class FaultyDisk {
     ~FaultyDisk();
     FaultyDisk(const FaultyDisk&) = delete;
     FaultyDisk& operator=(const FaultyDisk&) = delete;
+};
+
+// A run cut short inside a commit (a kill, a power cut there): while a
+// CutCommit lives, the commit into a data file opened afterwards calls
+// `cut` as it is about to delete the commit's journal, every new page in
+// the file and the journal of the old ones beside it, and `cut` ends the
+// process the way the test wants it ended.
+class CutCommit {
+  public:
+    explicit CutCommit(std::function<void()> cut);
+    ~CutCommit();
+    CutCommit(const CutCommit&) = delete;
+    CutCommit& operator=(const CutCommit&) = delete;
 };
 
 }  // namespace testdisk

@@ -1,0 +1,136 @@
+#include "company/WorkingJournal.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cerrno>
+
+#include "database/Database.h"
+
+namespace company {
+
+namespace {}  // namespace
+
+db::HeldLeftover settleWorkingJournal(const QString& working) {
+    const QString journal = db::databaseJournalPath(working);
+    const QByteArray name = QFile::encodeName(journal);
+    struct stat js;
+    if (::lstat(name.constData(), &js) != 0) return {};
+    if (!S_ISREG(js.st_mode)) {
+        // No bytes of any file: the database would wait on a pipe, follow a
+        // link to whatever it leads to, and refuse a folder (an empty one
+        // goes, one with something in it stays, and is refused).
+        if ((S_ISDIR(js.st_mode) ? ::rmdir(name.constData()) : ::unlink(name.constData())) == 0)
+            db::syncToDisk(QFileInfo(working).absolutePath());
+        return {};
+    }
+    const db::OpenLeftover j(journal);
+    // One that holds nothing to write back (a commit that wrote none yet):
+    // the database leaves the file as it is.
+    if (j.fd >= 0 && !db::rollsBack(j.fd)) return {};
+    const QString why = j.fd >= 0 ? db::leftoverRefusal(j.fd, journal, working)
+                                  : db::leftoverRefusal(journal, working);
+    if (why.isEmpty() && db::isWritable(working)) {
+        try {
+            // The database writes it back as it opens the file for writing.
+            db::Connection::open(working);
+            return {};
+        } catch (const db::Error& e) {
+            return db::holdLeftover(j.fd, journal, working,
+                                    QStringLiteral("「%1」を「%2」に書き戻せないため（%3）")
+                                        .arg(QFileInfo(journal).fileName(),
+                                             QFileInfo(working).fileName(), e.message()));
+        }
+    }
+    return db::holdLeftover(j.fd, journal, working, why);
+}
+
+WholeCopy::WholeCopy(int fd, const db::HeldLeftover& journal)
+    : dir_(std::make_unique<QTemporaryDir>()) {
+    const db::OpenLeftover j(journal.path);
+    const int err = errno;
+    if (j.fd < 0 && (err == EACCES || err == EPERM)) {
+        error_ = {
+            db::kErrPermissionDenied,
+            QStringLiteral("「%1」を読み取る許可がないため、「%2」を元の状態に戻せません。")
+                .arg(QFileInfo(journal.path).fileName(), QFileInfo(journal.target).fileName())};
+        return;
+    }
+    if (!db::heldAsJudged(journal, j.fd, &error_)) return;
+    if (!dir_->isValid()) {
+        error_ = {db::kErrFileAccess,
+                  QStringLiteral("一時フォルダを作成できないため、「%1」を元の状態に戻せません。")
+                      .arg(QFileInfo(journal.target).fileName())};
+        return;
+    }
+    const QString copy = dir_->filePath(QFileInfo(journal.target).fileName());
+    // With the working file's own access (in a folder no one else may
+    // enter), so that what is kept of it is judged as the working file is.
+    if (!db::keepOpenFileAs(fd, 0, -1, journal.target, copy, fd, &error_) ||
+        !db::keepOpenFileAs(j.fd, 0, -1, journal.path, db::databaseJournalPath(copy), std::nullopt,
+                            &error_))
+        return;
+    try {
+        db::Connection::open(copy);
+    } catch (const db::Error& e) {
+        error_ = {e.code, e.message()};
+        return;
+    }
+    path_ = copy;
+}
+
+WholeCopy::~WholeCopy() = default;
+
+bool keepInputAside(const db::HeldLeftover& held, const db::HeldLeftover& journal, QString* kept,
+                    bool* moved, db::FileError* error) {
+    const QString what = QLatin1String(db::kKeptUnsavedInput);
+    if (journal.path.isEmpty()) return db::keepAside(held, what, kept, moved, error);
+    const db::OpenLeftover opened(held.path);
+    if (!db::heldAsJudged(held, opened.fd, error)) return false;
+    const WholeCopy whole(opened.fd, journal);
+    if (whole.path().isEmpty()) {
+        if (error) *error = whole.error();
+        return false;
+    }
+    const db::OpenLeftover copy(whole.path());
+    db::HeldLeftover input = db::holdLeftover(copy.fd, whole.path(), held.target, held.why);
+    // Named after when the input was written, as the box said, and kept
+    // only beside the very client file the box described.
+    input.written = held.written;
+    input.into = held.into;
+    return db::keepAside(input, what, kept, moved, error);
+}
+
+bool keepAsFound(const db::HeldLeftover& held, const db::HeldLeftover& journal, QString* said,
+                 db::FileError* error) {
+    // Named as one pair, beside the client.
+    // Beside the client file as it is now (an answer may have just saved
+    // into it).
+    db::HeldLeftover file = held;
+    file.into = db::seenAt(held.target);
+    db::HeldLeftover j = journal;
+    j.target = held.target;
+    j.into = file.into;
+    j.written = held.written;
+    QString keptJournal;
+    QString keptFile;
+    // The journal first: none stays under the name of a file that is gone.
+    if (!db::keepAside(j, QLatin1String(kKeptCutCommitJournal), &keptJournal, nullptr, error) ||
+        !db::keepAside(file, QLatin1String(kKeptCutCommit), &keptFile, nullptr, error))
+        return false;
+    const QDir folder = QFileInfo(held.path).dir();
+    if (said) {
+        *said = QStringLiteral(
+                    "作業中のデータファイル「%1」と、そのそばに残っていた書き込み途中の控え"
+                    "「%2」は、見つかったときのまま「%3」と「%4」として残しました。")
+                    .arg(QFileInfo(held.path).fileName(), QFileInfo(journal.path).fileName(),
+                         QDir::toNativeSeparators(folder.relativeFilePath(keptFile)),
+                         QDir::toNativeSeparators(folder.relativeFilePath(keptJournal)));
+    }
+    return true;
+}
+
+}  // namespace company
