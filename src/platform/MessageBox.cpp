@@ -3,13 +3,14 @@
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <climits>
+
+#include "state/SettingsFile.h"
 
 namespace platform {
 
@@ -65,21 +66,6 @@ QMessageBox::Icon qtIcon(Icon i) {
     return QMessageBox::NoIcon;
 }
 
-// `line` cut after its first `keep` characters, with "…" and how many it
-// has (counted in characters: 𠮷 counts one); whole where it is no longer.
-QString cutLine(const QString& line, qsizetype keep) {
-    qsizetype chars = 0;
-    qsizetype cut = -1;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        if (line.at(i).isLowSurrogate() && i > 0 && line.at(i - 1).isHighSurrogate()) continue;
-        if (chars == keep) cut = i;
-        ++chars;
-    }
-    if (cut < 0) return line;
-    return line.left(cut) +
-           QStringLiteral("…（全%1文字）").arg(QLocale(QLocale::Japanese).toString(chars));
-}
-
 // `line` with a line break wherever it has no place to wrap for more than
 // `longest` characters (a value of one word): Qt makes a box as wide as its
 // longest such word, wider than the screen.
@@ -122,7 +108,8 @@ QString textWithin(const QString& text, const QSize& room, const QFont& font) {
         std::max(10, width / std::max(1, fm.horizontalAdvance(QLatin1Char('W'))));
     QStringList lines;
     for (const QString& line : text.split(QLatin1Char('\n')))
-        lines << wrappedAnywhere(cutLine(line, perRow * rows / 2), word).split(QLatin1Char('\n'));
+        lines << wrappedAnywhere(app::cutText(line, perRow * rows / 2, perRow * rows / 2), word)
+                     .split(QLatin1Char('\n'));
     const qsizetype last = std::min<qsizetype>(2, lines.size() - 1);
     auto firstAndLast = [&](qsizetype first) {
         if (first + last >= lines.size()) return lines;
@@ -150,7 +137,7 @@ QString textWithin(const QString& text, const QSize& room, const QFont& font) {
         shown = firstAndLast(fits);
         // Lines that alone are higher than the room: each to a few rows.
         if (tall(shown)) {
-            for (QString& line : shown) line = cutLine(line, perRow * 2);
+            for (QString& line : shown) line = app::cutText(line, perRow * 2, perRow * 2);
         }
     }
     return shown.join(QLatin1Char('\n'));

@@ -6,12 +6,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QHash>
 #include <QLocale>
 #include <QUtf8StringView>
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <utility>
@@ -26,12 +26,16 @@ bool halfWidthBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char(
 
 // Without the half-width blanks and tabs around it: a full-width blank
 // that opens or closes a name is the user's, not layout.
-QString withoutBlanks(const QString& text) {
+QStringView withoutBlanks(QStringView text) {
     qsizetype from = 0;
     qsizetype to = text.size();
     while (from < to && halfWidthBlank(text.at(from))) ++from;
     while (to > from && halfWidthBlank(text.at(to - 1))) --to;
     return text.mid(from, to - from);
+}
+QString withoutBlanks(const QString& text) {
+    const QStringView inner = withoutBlanks(QStringView(text));
+    return inner.size() == text.size() ? text : inner.toString();
 }
 
 // A line or a value a box shows is at most this many characters long, or
@@ -42,21 +46,8 @@ QString withoutBlanks(const QString& text) {
 constexpr qsizetype kShownChars = 80;
 constexpr qsizetype kShownStart = 40;
 
-// `text` as a box shows it: whole, or its first kShownStart characters, "…"
-// and how many characters it has. Counted in characters (𠮷 counts one).
-QString shortened(const QString& text) {
-    if (text.size() <= kShownChars) return text;
-    qsizetype chars = 0;
-    qsizetype cut = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i).isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate()) continue;
-        if (chars == kShownStart) cut = i;
-        ++chars;
-    }
-    if (chars <= kShownChars) return text;
-    return text.left(cut) +
-           QStringLiteral("…（全%1文字）").arg(QLocale(QLocale::Japanese).toString(chars));
-}
+// `text` as a box shows it (cutText()).
+QString shortened(const QString& text) { return cutText(text, kShownStart, kShownChars); }
 
 bool quoted(const QString& value) {
     return value.size() >= 2 && value.startsWith(QLatin1Char('"')) &&
@@ -659,14 +650,15 @@ ParsedLine parseLine(const QByteArray& raw, const SettingsLayout* layout = nullp
         if (std::optional<ParsedLine> heading = readHeading(text, layout)) return *heading;
     }
     if (eq < 0) return parseWithoutEquals(text);
-    const QString key = line.left(eq).trimmed();
+    // (Each read from the line's text as it is: one copy of it apiece.)
+    const QString key = QStringView(line).left(eq).trimmed().toString();
     if (key.isEmpty()) {
         p = fault(QStringLiteral("「=」の前に設定名がありません。"),
                   QStringLiteral("「設定名=値」の形にするか、要らない行であれば削除して下さい。"));
         p.keyUnclear = true;
         return p;
     }
-    QString value = withoutBlanks(line.mid(eq + 1));
+    QString value = withoutBlanks(QStringView(line).mid(eq + 1)).toString();
     if (value.startsWith(QLatin1Char('"'))) {
         if (!quoted(value)) {
             // The advice shows the line as mended (a password as "…").
@@ -816,9 +808,20 @@ SettingsFile SettingsFile::parse(const QByteArray& bytes) {
     QList<QByteArray> raws;
     bool endSeen = false;
     qsizetype from = 0;
-    for (qsizetype at = 0; at < content.size(); ++at) {
+    // (Each end found by a search of its own, which takes the bytes many at
+    // a time: a file of a megabyte is read at every start and use.)
+    auto next = [&](char end, qsizetype after) {
+        const qsizetype at = content.indexOf(end, after);
+        return at < 0 ? content.size() : at;
+    };
+    qsizetype lf = -1;
+    qsizetype cr = -1;
+    for (qsizetype at = 0;; ++at) {
+        if (lf < at) lf = next('\n', at);
+        if (cr < at) cr = next('\r', at);
+        at = std::min(lf, cr);
+        if (at >= content.size()) break;
         const char c = content.at(at);
-        if (c != '\n' && c != '\r') continue;
         raws << content.mid(from, at - from);
         const bool crLf = c == '\r' && at + 1 < content.size() && content.at(at + 1) == '\n';
         if (!endSeen) f.lineEnd_ = crLf ? "\r\n" : QByteArray(1, c);
@@ -1498,23 +1501,33 @@ QString SettingsFile::copiedLines(const QString& file, SettingsCheck when) const
     constexpr size_t kLongestBlock = 32;
     const size_t n = lines_.size();
     if (n < 3) return QString();
-    // Compared by a hash first: the check runs on every start and use.
-    std::vector<size_t> hashes(n);
-    std::vector<qsizetype> groups(n);
-    {
-        QHash<QString, qsizetype> ids;
-        for (size_t i = 0; i < n; ++i) {
-            hashes[i] = qHash(lines_[i].raw);
-            auto it = ids.constFind(lines_[i].group);
-            if (it == ids.constEnd()) it = ids.insert(lines_[i].group, ids.size());
-            groups[i] = *it;
+    // Compared by a hash first, and line by line only where the hashes
+    // repeat long enough: the check runs on every start and use.
+    // (A few multiplications a line: the hash only tells lines that differ
+    // apart cheaply, a match is compared byte by byte.)
+    auto hashOf = [](const QByteArray& line) {
+        quint64 h = 0x9E3779B97F4A7C15ull ^ quint64(line.size());
+        const char* at = line.constData();
+        qsizetype left = line.size();
+        for (; left >= 8; at += 8, left -= 8) {
+            quint64 word;
+            std::memcpy(&word, at, 8);
+            h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 32;
         }
-    }
+        quint64 word = 0;
+        for (qsizetype k = 0; k < left; ++k) word |= quint64(quint8(at[k])) << (8 * k);
+        h = (h ^ word) * 0xC4CEB9FE1A85EC53ull;
+        return size_t(h ^ (h >> 29));
+    };
+    std::vector<size_t> hashes(n);
+    for (size_t i = 0; i < n; ++i) hashes[i] = hashOf(lines_[i].raw);
     // A copy is the same line in the same section: deleted, it takes away
     // nothing that the lines before it do not say.
     auto same = [&](size_t x, size_t period) {
-        return hashes[x] == hashes[x - period] && groups[x] == groups[x - period] &&
-               lines_[x].raw == lines_[x - period].raw;
+        const Line& a = lines_[x];
+        const Line& b = lines_[x - period];
+        return a.raw == b.raw && (a.group.constData() == b.group.constData() || a.group == b.group);
     };
     auto says = [&](size_t i) {
         return lines_[i].heading || lines_[i].broken || !lines_[i].key.isEmpty();
@@ -1526,28 +1539,76 @@ QString SettingsFile::copiedLines(const QString& file, SettingsCheck when) const
     };
     std::vector<Run> runs;
     std::vector<char> taken(n, 0);
-    // The shortest block first: a line written again and again is one line
-    // repeated, not a pair of lines.
-    // (Lines a shorter block's run holds are passed over.)
-    for (size_t period = 1; period <= kLongestBlock && 3 * period <= n; ++period) {
-        for (size_t x = period; x < n;) {
-            if (taken[x] || taken[x - period] || !same(x, period)) {
-                ++x;
-                continue;
-            }
-            const size_t from = x;
-            while (x < n && !taken[x] && same(x, period)) ++x;
-            const size_t block = from - period;
-            if (x - from < 2 * period) continue;
-            bool saying = false;
-            for (size_t i = block; i < from && !saying; ++i) saying = says(i);
-            if (!saying ||
-                std::any_of(taken.begin() + std::ptrdiff_t(block),
-                            taken.begin() + std::ptrdiff_t(from), [](char t) { return t; }))
-                continue;
-            std::fill(taken.begin() + std::ptrdiff_t(block), taken.begin() + std::ptrdiff_t(x), 1);
-            runs.push_back({from, x, period});
+    // Every line of a copy has one of its hash at most kLongestBlock lines
+    // above it: copies lie within the stretches of such lines.
+    // How far above each line the last one of its hash stands, where it is
+    // at most kLongestBlock lines (0: none). Every line of a copy has one:
+    // copies lie within the stretches of such lines, and the distance of
+    // most of their lines is the length of the block.
+    std::vector<quint8> above(n, 0);
+    {
+        // The last line of each hash, in a table of open addressing.
+        size_t size = 1;
+        while (size < 2 * n) size <<= 1;
+        constexpr size_t kNone = std::numeric_limits<size_t>::max();
+        std::vector<std::pair<size_t, size_t>> last(size, {0, kNone});
+        for (size_t x = 0; x < n; ++x) {
+            size_t i = hashes[x] & (size - 1);
+            while (last[i].second != kNone && last[i].first != hashes[x]) i = (i + 1) & (size - 1);
+            if (last[i].second != kNone && x - last[i].second <= kLongestBlock)
+                above[x] = quint8(x - last[i].second);
+            last[i] = {hashes[x], x};
         }
+    }
+    for (size_t s = 0; s < n;) {
+        if (!above[s]) {
+            ++s;
+            continue;
+        }
+        size_t e = s;
+        quint64 seen = 0;  // the distances in the stretch
+        for (; e < n && above[e]; ++e) seen |= quint64(1) << above[e];
+        size_t open = e - s;  // lines of the stretch no run holds yet
+        // The runs of one block length: the shortest block first, so that a
+        // line written again and again is one line repeated, not a pair of
+        // lines. (Lines a shorter block's run holds are passed over.)
+        auto runsOf = [&](size_t period) {
+            for (size_t x = std::max(s, period); x < e;) {
+                if (taken[x] || taken[x - period] || hashes[x] != hashes[x - period]) {
+                    ++x;
+                    continue;
+                }
+                const size_t from = x;
+                while (x < e && !taken[x] && hashes[x] == hashes[x - period]) ++x;
+                if (x - from < 2 * period) continue;
+                size_t to = from;
+                while (to < x && same(to, period)) ++to;
+                if (to < x) x = to + 1;  // (two lines of one hash that differ)
+                const size_t block = from - period;
+                if (to - from < 2 * period) continue;
+                bool saying = false;
+                for (size_t i = block; i < from && !saying; ++i) saying = says(i);
+                if (!saying ||
+                    std::any_of(taken.begin() + std::ptrdiff_t(block),
+                                taken.begin() + std::ptrdiff_t(from), [](char t) { return t; }))
+                    continue;
+                for (size_t i = block; i < to; ++i) {
+                    if (i >= s && !taken[i]) --open;
+                    taken[i] = 1;
+                }
+                runs.push_back({from, to, period});
+            }
+        };
+        // The lengths the distances name first; the others only where
+        // lines are left (a block whose lines all stand twice in it).
+        for (size_t period = 1; period <= kLongestBlock && 2 * period <= e - s; ++period) {
+            if (seen & (quint64(1) << period)) runsOf(period);
+        }
+        for (size_t period = 1; period <= kLongestBlock && 2 * period <= e - s && 4 * open > e - s;
+             ++period) {
+            if (!(seen & (quint64(1) << period))) runsOf(period);
+        }
+        s = e;
     }
     if (runs.empty()) return QString();
     std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.from < b.from; });
@@ -1867,6 +1928,36 @@ const SettingKey* SettingsSection::key(const QString& name) const {
     const auto it = std::find_if(keys.begin(), keys.end(),
                                  [&](const SettingKey& k) { return sameName(k.name, name); });
     return it == keys.end() ? nullptr : &*it;
+}
+
+QString cutText(const QString& text, qsizetype keep, qsizetype longest) {
+    if (text.size() <= longest) return text;
+    // Counted in characters: the second unit of a pair (𠮷) counts none.
+    const auto* units = reinterpret_cast<const char16_t*>(text.constData());
+    qsizetype seconds = 0;
+    qsizetype i = 0;
+    // Four units a word (a text of a megabyte is counted at every start): a
+    // lane is the second of a pair where its six top bits are 110111.
+    for (; i + 4 <= text.size(); i += 4) {
+        quint64 word;
+        std::memcpy(&word, units + i, 8);
+        const quint64 other = (word & 0xFC00FC00FC00FC00ull) ^ 0xDC00DC00DC00DC00ull;
+        const quint64 low = 0x7FFF7FFF7FFF7FFFull;
+        // (The lanes' top bits, one for each second, summed by a multiply.)
+        const quint64 tops = ~(((other & low) + low) | other | low) >> 15;
+        seconds += qsizetype((tops * 0x0001000100010001ull) >> 48);
+    }
+    for (; i < text.size(); ++i) seconds += (units[i] & 0xFC00) == 0xDC00;
+    const qsizetype chars = text.size() - seconds;
+    if (chars <= longest) return text;
+    qsizetype cut = 0;
+    for (qsizetype kept = 0; kept < keep && cut < text.size(); ++kept) {
+        const bool pair = QChar::isHighSurrogate(units[cut]) && cut + 1 < text.size() &&
+                          QChar::isLowSurrogate(units[cut + 1]);
+        cut += pair ? 2 : 1;
+    }
+    return text.left(cut) +
+           QStringLiteral("…（全%1文字）").arg(QLocale(QLocale::Japanese).toString(chars));
 }
 
 QString halfWidthDigits(const QString& text) {

@@ -279,4 +279,10 @@ std::optional<int> settingsNumber(const QString& text);
 // The text with its full-width digits as half-width ones.
 QString halfWidthDigits(const QString& text);
 
+// `text` as a box shows a text too long for it: where it has more than
+// `longest` characters, its first `keep`, "…" and how many it has
+// ("Period=25５５５…（全349,306文字）"); else whole. Counted in characters: 𠮷
+// counts one.
+QString cutText(const QString& text, qsizetype keep, qsizetype longest);
+
 }  // namespace app
