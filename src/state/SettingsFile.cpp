@@ -1019,10 +1019,10 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
         return k;
     };
     // Whether account lines `run` can be one account: no key twice, and a
-    // section that takes every key. A question about whose they are names
-    // no others, so that one of its answers is true: the mail account
-    // written right above the FTP account, the heading between them lost,
-    // is two accounts, and either answer for all four lines was false.
+    // section that takes every key. The lines asked about right above those
+    // whose heading is missing reach no higher: above a key met again stands
+    // another account, that of the section it is read in (the FTP account
+    // right above the mail account, the heading between them lost).
     auto oneAccount = [&](const std::vector<size_t>& run) {
         for (size_t a = 0; a < run.size(); ++a) {
             for (size_t b = a + 1; b < run.size(); ++b) {
@@ -1339,7 +1339,7 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
             const auto other =
                 std::find_if(ofAsked.begin(), ofAsked.end(),
                              [&](const SettingsSection* s) { return s != cHeading; });
-            if (other != ofAsked.end() || !ofAsked.empty()) {
+            if (!ofAsked.empty()) {
                 stayIn = other != ofAsked.end() ? *other : ofAsked.front();
                 targets.erase(std::find(targets.begin(), targets.end(), stayIn));
             }
