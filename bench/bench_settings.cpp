@@ -9,7 +9,12 @@
 // - keys written twice: the FTP server's lines pasted again and again
 //   under [GradingFtp];
 // - unused lines: a key misspelt on line after line of [Install];
-// - misspelt headings: [Mail] misspelt above each of many mail servers.
+// - misspelt headings: [Mial] misspelt above each of many mail servers;
+// each as the same group pasted again and again, and as groups each with
+// values of their own ("numbered"): the first is named as one range of
+// lines written again, the second line by line;
+// - one line of a megabyte: a value (a key held down with the input method
+//   on), a port, a misspelt heading, a misspelt key.
 // The bench writes each file, reads it as a start does (readSettings, the
 // whole check, the box's text) and prints the median time and the size of
 // the box; `--rounds N` sets how many reads (5).
@@ -26,9 +31,11 @@
 
 namespace {
 
+constexpr char kHead[] = "[Install]\nMode=1\nRegionCode=01000\nPrefecture=北海道\n";
+
 struct Shape {
     const char* name;
-    const char* group;  // written again and again after the head
+    const char* group;  // written again and again after the head; "%n": its number
 };
 
 // One group each: the FTP server's lines with its account, right above the
@@ -51,16 +58,56 @@ constexpr Shape kShapes[] = {
     {"misspelt headings",
      "[Mial]\n"
      "Send=smtp://mail.example.jp:587\n"},
+    {"missing headings, numbered",
+     "Host=ftp%n.example.jp\n"
+     "Folder=/kaku/dv_file/\n"
+     "User=ftp-user\n"
+     "Password=kaku2024x\n"
+     "Send=smtp://mail%n.example.jp:587\n"
+     "Receive=pop3://mail.example.jp\n"
+     "From=office@example.jp\n"},
+    {"keys written twice, numbered",
+     "Host=ftp%n.example.jp\n"
+     "User=ftp-user\n"
+     "Password=kaku2024x\n"},
+    {"unused lines, numbered", "Regoin%n=01000\n"},
+    {"misspelt headings, numbered",
+     "[Mial]\n"
+     "Send=smtp://mail%n.example.jp:587\n"},
+};
+
+// One line of a megabyte: `before`, `fill` again and again, then `after`.
+struct LongLine {
+    const char* name;
+    const char* before;
+    const char* fill;
+    const char* after;
+};
+constexpr LongLine kLongLines[] = {
+    {"a value of one line", "Period=25", "５", "\n"},
+    {"a port of one line", "[Network]\nCheckPort=2121", "x", "\n"},
+    {"a heading of one line", "[Mial", "l", "]\nSend=smtp://mail.example.jp:587\n"},
+    {"a key of one line", "Regoin", "n", "=01000\n"},
 };
 
 QByteArray damagedFile(const Shape& shape) {
-    QByteArray file =
-        "[Install]\nMode=1\nRegionCode=01000\nPrefecture=北海道\n"
-        "[GradingFtp]\n";
-    if (qstrcmp(shape.name, "unused lines") == 0) file += "[Install]\n";
-    const QByteArray group(shape.group);
-    while (file.size() + group.size() <= app::kSettingsFileMaxBytes) file += group;
-    return file;
+    QByteArray file = QByteArray(kHead) + "[GradingFtp]\n";
+    if (qstrcmp(shape.name, "unused lines") == 0 ||
+        qstrcmp(shape.name, "unused lines, numbered") == 0)
+        file += "[Install]\n";
+    for (int n = 0;; ++n) {
+        const QByteArray group = QByteArray(shape.group).replace("%n", QByteArray::number(n));
+        if (file.size() + group.size() > app::kSettingsFileMaxBytes) return file;
+        file += group;
+    }
+}
+
+QByteArray damagedFile(const LongLine& shape) {
+    QByteArray file = QByteArray(kHead) + shape.before;
+    const QByteArray fill(shape.fill);
+    const QByteArray after(shape.after);
+    while (file.size() + fill.size() + after.size() <= app::kSettingsFileMaxBytes) file += fill;
+    return file + after;
 }
 
 }  // namespace
@@ -73,25 +120,31 @@ int main(int argc, char** argv) {
     }
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("dorvane.ini"));
-    for (const Shape& shape : kShapes) {
-        const QByteArray bytes = damagedFile(shape);
+    auto check = [&](const char* name, const QByteArray& bytes) {
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-            return 1;
+            return false;
         f.close();
         QString box;
         const double ms = bench::medianMs(
             rounds, [&] { box = app::readSettings(path, app::SettingsCheck::AtStart).problem; });
         if (box.isEmpty()) {
-            std::fprintf(stderr, "bench_settings: the file of %s passed the check\n", shape.name);
-            return 1;
+            std::fprintf(stderr, "bench_settings: the file of %s passed the check\n", name);
+            return false;
         }
         std::printf(
-            "dorvane.ini of %lld bytes (%lld lines), %-18s checked: %10.2f ms (median of %d); "
+            "dorvane.ini of %lld bytes (%lld lines), %-29s checked: %10.2f ms (median of %d); "
             "box: %lld characters, %lld lines\n",
-            static_cast<long long>(bytes.size()), static_cast<long long>(bytes.count('\n')),
-            shape.name, ms, rounds, static_cast<long long>(box.size()),
+            static_cast<long long>(bytes.size()), static_cast<long long>(bytes.count('\n')), name,
+            ms, rounds, static_cast<long long>(box.size()),
             static_cast<long long>(box.count(QLatin1Char('\r')) + 1));
+        return true;
+    };
+    for (const Shape& shape : kShapes) {
+        if (!check(shape.name, damagedFile(shape))) return 1;
+    }
+    for (const LongLine& shape : kLongLines) {
+        if (!check(shape.name, damagedFile(shape))) return 1;
     }
     return 0;
 }

@@ -1,8 +1,16 @@
 #include "platform/MessageBox.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QTextBoundaryFinder>
+#include <algorithm>
+#include <climits>
+
+#include "state/SettingsFile.h"
 
 namespace platform {
 
@@ -58,6 +66,83 @@ QMessageBox::Icon qtIcon(Icon i) {
     return QMessageBox::NoIcon;
 }
 
+// `line` with a line break wherever it has no place to wrap for more than
+// `longest` characters (a value of one word): Qt makes a box as wide as its
+// longest such word, wider than the screen.
+QString wrappedAnywhere(const QString& line, qsizetype longest) {
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, line);
+    QString out;
+    qsizetype from = 0;
+    for (qsizetype at = breaks.toNextBoundary(); at != -1; at = breaks.toNextBoundary()) {
+        for (qsizetype run = at - from; run > longest; run = at - from) {
+            qsizetype cut = from + longest;
+            if (line.at(cut).isLowSurrogate()) --cut;
+            out += line.mid(from, cut - from) + QLatin1Char('\n');
+            from = cut;
+        }
+        out += line.mid(from, at - from);
+        from = at;
+    }
+    return out;
+}
+
+// Qt lays out the whole text of a box before it draws it, and the box grows
+// with its text: a line of a megabyte was laid out for minutes before
+// anything was drawn, and a text of thousands of lines, or of a few
+// thousand characters with no blank to wrap at, made a box higher than the
+// screen, its buttons below it. The text as it fits `room` (the screen's
+// free area) in `font`: each line cut to what the screen holds, then lines
+// left out from the middle, with how many (the first say what is wrong,
+// the last what to do), until the text leaves room for the title, the
+// margins and the buttons. Every box's text is its callers' to keep short;
+// this is the last guard.
+QString textWithin(const QString& text, const QSize& room, const QFont& font) {
+    const QFontMetrics fm(font);
+    const int row = std::max(1, fm.lineSpacing());
+    // The narrowest a box wraps its text at, and the height its text may take.
+    const int width = std::clamp(room.width() / 2, 200, 500);
+    const int height = std::max(3 * row, room.height() - 8 * row);
+    const qsizetype perRow = std::max(10, width / std::max(1, fm.horizontalAdvance(QChar(u'あ'))));
+    const qsizetype rows = height / row;
+    const qsizetype word =
+        std::max(10, width / std::max(1, fm.horizontalAdvance(QLatin1Char('W'))));
+    QStringList lines;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        lines << wrappedAnywhere(app::cutText(line, perRow * rows / 2, perRow * rows / 2), word)
+                     .split(QLatin1Char('\n'));
+    const qsizetype last = std::min<qsizetype>(2, lines.size() - 1);
+    auto firstAndLast = [&](qsizetype first) {
+        if (first + last >= lines.size()) return lines;
+        QStringList shown = lines.mid(0, first);
+        shown << QStringLiteral("…（ここまでの後の%1行を省きました）")
+                     .arg(lines.size() - first - last)
+              << lines.mid(lines.size() - last);
+        return shown;
+    };
+    auto tall = [&](const QStringList& shown) {
+        return fm.boundingRect(QRect(0, 0, width, INT_MAX / 2),
+                               Qt::TextWordWrap | Qt::TextWrapAnywhere,
+                               shown.join(QLatin1Char('\n')))
+                   .height() > height;
+    };
+    // No more lines than the screen has rows, then as many of them as fit.
+    qsizetype over = std::min(lines.size() - last, std::max<qsizetype>(1, rows));
+    QStringList shown = firstAndLast(over);
+    if (tall(shown)) {
+        qsizetype fits = 1;
+        while (fits + 1 < over) {
+            const qsizetype mid = (fits + over) / 2;
+            (tall(firstAndLast(mid)) ? over : fits) = mid;
+        }
+        shown = firstAndLast(fits);
+        // Lines that alone are higher than the room: each to a few rows.
+        if (tall(shown)) {
+            for (QString& line : shown) line = app::cutText(line, perRow * 2, perRow * 2);
+        }
+    }
+    return shown.join(QLatin1Char('\n'));
+}
+
 }  // namespace
 
 void showErrorBox(const QString& description, std::optional<int> number, const QString& title) {
@@ -108,7 +193,13 @@ Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& ti
     }
     if (g_hook) return g_hook(rec);
 
-    QMessageBox box(qtIcon(icon), title, rec.text, QMessageBox::NoButton, parent);
+    QMessageBox box(qtIcon(icon), title, QString(), QMessageBox::NoButton, parent);
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::screenAt(QCursor::pos());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    box.setText(screen ? textWithin(rec.text, screen->availableGeometry().size(),
+                                    label ? label->font() : box.font())
+                       : rec.text);
     const auto specs = buttonSpecs(buttons);
     std::vector<QPushButton*> made;
     for (const ButtonSpec& s : specs)

@@ -6,10 +6,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QUtf8StringView>
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <utility>
@@ -24,13 +26,28 @@ bool halfWidthBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char(
 
 // Without the half-width blanks and tabs around it: a full-width blank
 // that opens or closes a name is the user's, not layout.
-QString withoutBlanks(const QString& text) {
+QStringView withoutBlanks(QStringView text) {
     qsizetype from = 0;
     qsizetype to = text.size();
     while (from < to && halfWidthBlank(text.at(from))) ++from;
     while (to > from && halfWidthBlank(text.at(to - 1))) --to;
     return text.mid(from, to - from);
 }
+QString withoutBlanks(const QString& text) {
+    const QStringView inner = withoutBlanks(QStringView(text));
+    return inner.size() == text.size() ? text : inner.toString();
+}
+
+// A line or a value a box shows is at most this many characters long, or
+// shown by its start, a mark and how long it is ("Period=２５５５…（全349,299
+// 文字）"): a line of a megabyte (a key held down with the input method on)
+// made a box Qt laid out for minutes, higher than the screen and its OK
+// button below it. A setting's line is a few dozen characters.
+constexpr qsizetype kShownChars = 80;
+constexpr qsizetype kShownStart = 40;
+
+// `text` as a box shows it (cutText()).
+QString shortened(const QString& text) { return cutText(text, kShownStart, kShownChars); }
 
 bool quoted(const QString& value) {
     return value.size() >= 2 && value.startsWith(QLatin1Char('"')) &&
@@ -311,7 +328,7 @@ ParsedLine headingFault(const HeadingShape& h, const QString& name, const MeantS
     if (layout && !meant.section && plainName(name)) {
         // No section is near: every section the file takes is named, and
         // none is chosen for the user.
-        p.reason += QStringLiteral("「%1」という項目はありません。").arg(name);
+        p.reason += QStringLiteral("「%1」という項目はありません。").arg(shortened(name));
         p.advice =
             QStringLiteral("見出しは、半角の「[」と「]」で囲んだ次のどれかにして下さい。\r%1")
                 .arg(sectionsOf(*layout));
@@ -319,7 +336,7 @@ ParsedLine headingFault(const HeadingShape& h, const QString& name, const MeantS
         p.keyUnclear = false;
     } else if (meant.section && !meant.exact) {
         p.reason += QStringLiteral("「%1」という項目はありません（[%2] の見出しと思われます）。")
-                        .arg(name, meant.section->name);
+                        .arg(shortened(name), meant.section->name);
     }
     return p;
 }
@@ -459,9 +476,9 @@ QString maskValue(const QString& value, const QString& mask, bool quotes) {
 // ("Password pr,og"), or wrapped onto a line of its own: every value the
 // table does not vouch for is masked. A heading holds no value and is
 // shown. `guessed`: the line's key is only a guess (the line has no "="),
-// so an unknown one is not shown either.
-QString shownLine(const QString& line, const QString& group, const SettingsLayout& layout,
-                  const Masks& masks, bool guessed = false) {
+// so an unknown one is not shown either. Whole: shownLine() shortens it.
+QString wholeShownLine(const QString& line, const QString& group, const SettingsLayout& layout,
+                       const Masks& masks, bool guessed) {
     const SettingsSection* section = sectionOf(layout, group);
     auto keyOf = [&](const QString& name) {
         return section ? section->key(withoutBlanks(name)) : nullptr;
@@ -471,7 +488,7 @@ QString shownLine(const QString& line, const QString& group, const SettingsLayou
     if (startsNote(text)) {
         qsizetype at = line.indexOf(text.front()) + 1;
         while (at < line.size() && halfWidthBlank(line.at(at))) ++at;
-        return line.left(at) + shownLine(line.mid(at), group, layout, masks, guessed);
+        return line.left(at) + wholeShownLine(line.mid(at), group, layout, masks, guessed);
     }
     qsizetype eq = -1;
     for (const QChar mark : {QChar(u'='), QChar(u'＝')}) {
@@ -499,6 +516,11 @@ QString shownLine(const QString& line, const QString& group, const SettingsLayou
     qsizetype to = end;
     while (to < line.size() && separator(line.at(to))) ++to;
     return to < line.size() ? line.left(to) + masks.secret : line;
+}
+// The line as a box shows it (wholeShownLine()), no longer than fits.
+QString shownLine(const QString& line, const QString& group, const SettingsLayout& layout,
+                  const Masks& masks, bool guessed = false) {
+    return shortened(wholeShownLine(line, group, layout, masks, guessed));
 }
 
 // `format` with "%1", "%2" … replaced by `parts` in one pass: a "%1" that a
@@ -568,13 +590,13 @@ QString unusableValueText(int number, const QString& text, const QString& group,
                        "%1行目：%2\r[%3] %4 の値「%5」は使えません。%4 には%6を書いて"
                        "下さい。")
                        .arg(QString::number(number), shownLine(text, group, layout, lineMasks()),
-                            group, key.name, value, key.takes);
+                            group, key.name, shortened(value), key.takes);
     const qsizetype note = firstOf(value, u";#");
     if (const QString before = withoutBlanks(value.left(note)); note > 0 && takes(key, before)) {
         said += QStringLiteral(
                     "値の後ろにメモは書けません。メモは別の行に、行の先頭に「;」を付けて"
                     "書いて下さい（%1=%2）。")
-                    .arg(key.name, before);
+                    .arg(key.name, shortened(before));
     }
     return said;
 }
@@ -628,14 +650,15 @@ ParsedLine parseLine(const QByteArray& raw, const SettingsLayout* layout = nullp
         if (std::optional<ParsedLine> heading = readHeading(text, layout)) return *heading;
     }
     if (eq < 0) return parseWithoutEquals(text);
-    const QString key = line.left(eq).trimmed();
+    // (Each read from the line's text as it is: one copy of it apiece.)
+    const QString key = QStringView(line).left(eq).trimmed().toString();
     if (key.isEmpty()) {
         p = fault(QStringLiteral("「=」の前に設定名がありません。"),
                   QStringLiteral("「設定名=値」の形にするか、要らない行であれば削除して下さい。"));
         p.keyUnclear = true;
         return p;
     }
-    QString value = withoutBlanks(line.mid(eq + 1));
+    QString value = withoutBlanks(QStringView(line).mid(eq + 1)).toString();
     if (value.startsWith(QLatin1Char('"'))) {
         if (!quoted(value)) {
             // The advice shows the line as mended (a password as "…").
@@ -785,9 +808,20 @@ SettingsFile SettingsFile::parse(const QByteArray& bytes) {
     QList<QByteArray> raws;
     bool endSeen = false;
     qsizetype from = 0;
-    for (qsizetype at = 0; at < content.size(); ++at) {
+    // (Each end found by a search of its own, which takes the bytes many at
+    // a time: a file of a megabyte is read at every start and use.)
+    auto next = [&](char end, qsizetype after) {
+        const qsizetype at = content.indexOf(end, after);
+        return at < 0 ? content.size() : at;
+    };
+    qsizetype lf = -1;
+    qsizetype cr = -1;
+    for (qsizetype at = 0;; ++at) {
+        if (lf < at) lf = next('\n', at);
+        if (cr < at) cr = next('\r', at);
+        at = std::min(lf, cr);
+        if (at >= content.size()) break;
         const char c = content.at(at);
-        if (c != '\n' && c != '\r') continue;
         raws << content.mid(from, at - from);
         const bool crLf = c == '\r' && at + 1 < content.size() && content.at(at + 1) == '\n';
         if (!endSeen) f.lineEnd_ = crLf ? "\r\n" : QByteArray(1, c);
@@ -865,11 +899,12 @@ QString SettingsFile::unusedLines(const QString& file, const SettingsLayout& lay
             // Named as written ("[Ｍｉａｌ]"); one that misspells a section's
             // name is mended into it, its note kept.
             const HeadingShape h = headingShape(QString::fromUtf8(l.raw).trimmed());
-            QString said =
-                QStringLiteral("%1行目：[%2] という項目はありません。").arg(number, h.name);
+            QString said = QStringLiteral("%1行目：[%2] という項目はありません。")
+                               .arg(number, shortened(h.name));
             if (const MeantSection meant = meantSection(layout, l.group); meant.section) {
                 said += QStringLiteral("[%1] の見出しであれば、名前を直して下さい（%2）。")
-                            .arg(meant.section->name, headingLine(meant.section->name, h.rest));
+                            .arg(meant.section->name,
+                                 shortened(headingLine(meant.section->name, h.rest)));
             }
             named << said;
             sections = true;
@@ -893,7 +928,7 @@ QString SettingsFile::unusedLines(const QString& file, const SettingsLayout& lay
                                            "一部かもしれないため、設定名は表示しません）。")
                                 .arg(number, section->name)
                           : QStringLiteral("%1行目：[%2] %3 という設定はありません。")
-                                .arg(number, l.group, l.key));
+                                .arg(number, l.group, shortened(l.key)));
             if (!listed.contains(keysOf(*section))) listed << keysOf(*section);
         }
     }
@@ -984,10 +1019,10 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
         return k;
     };
     // Whether account lines `run` can be one account: no key twice, and a
-    // section that takes every key. A question about whose they are names
-    // no others, so that one of its answers is true: the mail account
-    // written right above the FTP account, the heading between them lost,
-    // is two accounts, and either answer for all four lines was false.
+    // section that takes every key. The lines asked about right above those
+    // whose heading is missing reach no higher: above a key met again stands
+    // another account, that of the section it is read in (the FTP account
+    // right above the mail account, the heading between them lost).
     auto oneAccount = [&](const std::vector<size_t>& run) {
         for (size_t a = 0; a < run.size(); ++a) {
             for (size_t b = a + 1; b < run.size(); ++b) {
@@ -998,19 +1033,6 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
             return std::all_of(run.begin(), run.end(),
                                [&](size_t j) { return s.key(lines_[j].key) != nullptr; });
         });
-    };
-    // The lines of `lines` around its `at`th that can be one account.
-    auto accountAround = [&](const std::vector<size_t>& lines, size_t at) {
-        auto fits = [&](size_t from, size_t to) {
-            return oneAccount(
-                {lines.begin() + std::ptrdiff_t(from), lines.begin() + std::ptrdiff_t(to)});
-        };
-        size_t from = at;
-        size_t to = at + 1;
-        while (from > 0 && fits(from - 1, to)) --from;
-        while (to < lines.size() && fits(from, to + 1)) ++to;
-        return std::vector<size_t>(lines.begin() + std::ptrdiff_t(from),
-                                   lines.begin() + std::ptrdiff_t(to));
     };
     // The account lines right above line `below` whose keys `fits` takes
     // (and the heading's section does), up to a line of one section, or
@@ -1035,6 +1057,29 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
         return found;
     };
 
+    // The sections line `j` may be of: those that take its key; with
+    // `mistyped`, `under` too where it takes none of that name but holds
+    // passwords of its own, and the key is a password's ("Password" under
+    // [Ftp], one of its own mistyped): the answer is its key mended.
+    auto mistypedHere = [&](size_t j) {
+        const QString& key = lines_[j].key;
+        return !under->key(key) && holdsSecret(*under) &&
+               std::any_of(layout.begin(), layout.end(), [&](const SettingsSection& s) {
+                   const SettingKey* k = s.key(key);
+                   return k && k->kind == SettingKind::Secret;
+               });
+    };
+    auto sectionsFor = [&](size_t j, bool mistyped) {
+        std::vector<const SettingsSection*> found;
+        for (const SettingsSection& s : layout) {
+            if (s.key(lines_[j].key) || (mistyped && &s == under && mistypedHere(j)))
+                found.push_back(&s);
+        }
+        return found;
+    };
+    auto holds = [](const std::vector<const SettingsSection*>& v, const SettingsSection* s) {
+        return std::find(v.begin(), v.end(), s) != v.end();
+    };
     // `c`: the first line certainly of the section (`owner`) whose heading
     // is missing; `top`: the account lines where that heading may stand
     // above it. A misplaced account line starts `top` itself: the section
@@ -1043,7 +1088,10 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
     const SettingsSection* owner = first.certain;
     std::vector<size_t> top;
     size_t c = p;
-    if (first.account) {
+    // (A password only one section takes, under one that holds none, is
+    // that section's.)
+    if (!owner && sectionsFor(p, true).size() == 1) owner = sectionsFor(p, true).front();
+    if (!owner) {
         const std::vector<const SettingsSection*> others = takers(lines_[p].key);
         top = accountsAbove(p, [&](const QString& key) {
             return std::any_of(others.begin(), others.end(),
@@ -1064,75 +1112,299 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
     } else {
         top = accountsAbove(p, [&](const QString& key) { return owner->key(key) != nullptr; });
     }
-    // Of them, one account: right above the lines of `owner`, where its
-    // heading goes when they are not its; else the one of line `p`. The
-    // lines above it are named by a box of their own, once this one is
-    // answered, where they are still under a heading that does not take
-    // them.
-    if (!top.empty()) {
-        top =
-            accountAround(top, owner ? top.size() - 1
-                                     : size_t(std::find(top.begin(), top.end(), p) - top.begin()));
-    }
 
-    // The lines of `owner` from `c` down, and the account lines among
-    // them that its heading would put under it: those between its lines,
-    // and those after them where only a heading follows, each account on
-    // its own. Account lines after its last line that stand above another
-    // section's line are where that section's heading may be missing,
-    // asked with it.
-    std::vector<std::vector<size_t>> groups;
-    if (!top.empty()) groups.push_back(top);
-    auto addAccounts = [&](std::vector<size_t> lines) {
-        std::vector<std::vector<size_t>> accounts;
-        while (!lines.empty()) {
-            accounts.push_back(accountAround(lines, lines.size() - 1));
-            lines.resize(lines.size() - accounts.back().size());
-        }
-        groups.insert(groups.end(), std::make_move_iterator(accounts.rbegin()),
-                      std::make_move_iterator(accounts.rend()));
+    // A blank line or a note says nothing: a heading before or after it
+    // moves no setting.
+    auto silent = [&](size_t j) {
+        const Line& l = lines_[j];
+        return !l.heading && !l.broken && l.key.isEmpty();
     };
+    // The first line after `j` and before `stop` that says something and
+    // is no heading; lines_.size() when there is none.
+    auto nextSaying = [&](size_t j, size_t stop) {
+        for (++j; j < stop && silent(j); ++j) {
+        }
+        return j < stop && j < lines_.size() && !lines_[j].heading ? j : lines_.size();
+    };
+
+    // The lines of `owner` from `c` down to `last`, with the account lines
+    // that its heading would put under it (`among`): between its lines, and
+    // after them up to a line it does not take. `y`: the first line below
+    // them that says something; the owner's heading would take it and the
+    // lines under it too, so that its section's heading is written again
+    // before it.
     size_t last = c;
+    std::vector<size_t> among;
     if (owner) {
-        std::vector<size_t> pending;
-        bool closed = true;
         for (size_t j = c + 1; j < lines_.size(); ++j) {
             const Kind k = kindOf(j);
-            if (k.stops) break;
-            if ((k.certain && k.certain != owner) || (k.account && !owner->key(lines_[j].key))) {
-                closed = false;
+            if (k.stops || (k.certain && k.certain != owner) ||
+                (k.account && !owner->key(lines_[j].key)))
                 break;
-            }
             if (k.certain) {
-                if (!pending.empty()) addAccounts(std::exchange(pending, {}));
                 last = j;
             } else if (k.account) {
-                pending.push_back(j);
+                among.push_back(j);
             }
         }
-        if (closed && !pending.empty()) {
-            last = pending.back();
-            addAccounts(std::move(pending));
-        }
+    }
+    const size_t y =
+        owner ? nextSaying(among.empty() ? last : std::max(last, among.back()), lines_.size())
+              : lines_.size();
+
+    // The lines asked about, each on its own: account lines that may be of
+    // more than one section. Of two accounts whose lines meet, any line may
+    // be either's (the mail account's User pasted between the FTP account's
+    // User and Password): a question about several lines at once had no
+    // true answer.
+    std::vector<size_t> below;  // among the owner's lines
+    for (const size_t j : among) {
+        if (sectionsFor(j, false).size() > 1) below.push_back(j);
+    }
+    std::vector<size_t> above;  // above `c`, where its heading goes
+    for (const size_t j : top) {
+        if (sectionsFor(j, true).size() > 1) above.push_back(j);
+    }
+    // A box asks about at most kNamedLines lines. Where more stand among
+    // the owner's lines, it asks about the lowest and gives each its own
+    // heading; the owner's heading follows in a later box, so that the
+    // others are still asked about.
+    const bool partial = qsizetype(below.size()) > kNamedLines;
+    if (partial) {
+        below.erase(below.begin(), below.end() - kNamedLines);
+        above.clear();
+    } else if (qsizetype(below.size() + above.size()) > kNamedLines) {
+        above.erase(above.begin(), above.end() - (kNamedLines - qsizetype(below.size())));
     }
 
     auto number = [](size_t j) { return QString::number(j + 1); };
-    // A line a heading goes before, named by its number and its text (a
-    // password as "…"), read as the heading's section would.
-    auto place = [&](size_t j, const SettingsSection* s) {
-        return QStringLiteral("%1行目「%2」")
-            .arg(number(j), shownLine(withoutBlanks(QString::fromUtf8(lines_[j].raw)), s->name,
-                                      layout, adviceMasks()));
+    // Line `j` as a box quotes it, read as section `group` reads it (a
+    // password as "…").
+    auto shownAt = [&](size_t j, const QString& group) {
+        return shownLine(withoutBlanks(QString::fromUtf8(lines_[j].raw)), group, layout,
+                         adviceMasks());
     };
-    auto headingBefore = [&](size_t j, const SettingsSection* s) {
-        return QStringLiteral("%1の前に、[%2] の見出しを書く（[%2]）").arg(place(j, s), s->name);
+    // The headings `hs` written, in that order, before line `j` (past the
+    // last line: at the end of the file), quoted as the last of them reads
+    // it; `again`: the last is that of the section it is read in.
+    auto headingsBefore = [&](size_t j, const std::vector<const SettingsSection*>& hs, bool again) {
+        QStringList names;
+        QString written;
+        for (const SettingsSection* s : hs) {
+            names << QStringLiteral("[%1]").arg(s->name);
+            written += QStringLiteral("（[%1]）").arg(s->name);
+        }
+        const QString where =
+            j < lines_.size()
+                ? QStringLiteral("%1行目「%2」の前に").arg(number(j), shownAt(j, hs.back()->name))
+                : QStringLiteral("ファイルの終わりに");
+        const QString lastOne =
+            QStringLiteral("%1 の見出しを%2")
+                .arg(names.takeLast(), again ? QStringLiteral("もう一度") : QString());
+        if (names.isEmpty()) return QStringLiteral("%1、%2書く%3").arg(where, lastOne, written);
+        return QStringLiteral("%1、%2 の見出しと、%3、この順に書く%4")
+            .arg(where, names.join(QStringLiteral("、")), lastOne, written);
     };
-    // The keys of lines `from` to `to`, each once, and those the heading's
-    // section does not take.
+    // Line `j` given the heading of `to` before it, and, where something
+    // follows it before `stop`, that of `back` again after it: the lines
+    // below stay where they are. The later place first, so that the
+    // earlier keeps its number.
+    bool again = false;
+    auto ownHeading = [&](size_t j, const SettingsSection* to, const SettingsSection* back,
+                          size_t stop) {
+        QString said;
+        if (const size_t after = nextSaying(j, stop); back && after < lines_.size()) {
+            said = headingsBefore(after, {back}, back == under) + QStringLiteral("、それから");
+            again = again || back == under;
+        }
+        return said + headingsBefore(j, {to}, false);
+    };
+    auto moveUnder = [&](size_t j, const SettingsSection* to) {
+        return QStringLiteral("%1行目をその下の [%2] の見出しのすぐ下へ移す")
+            .arg(number(j), to->name);
+    };
+    auto stay = [] { return QStringLiteral("そのままにする"); };
+    // The key of line `j` mended into each password's key of `under`.
+    auto mended = [&](size_t j) {
+        const QString line = QString::fromUtf8(lines_[j].raw);
+        const QString value = line.mid(line.indexOf(QLatin1Char('=')));
+        QStringList into;
+        for (const SettingKey& k : under->keys) {
+            if (k.kind == SettingKind::Secret)
+                into << QStringLiteral("（%1）").arg(
+                    shownLine(k.name + value, under->name, layout, adviceMasks()));
+        }
+        return QStringLiteral("設定名を直す%1").arg(into.join(QStringLiteral("か")));
+    };
+    // The question about line `j`, whose answers are `sections`, each with
+    // what to do.
+    auto question = [&](size_t j, const std::vector<const SettingsSection*>& sections,
+                        const std::function<QString(const SettingsSection*)>& answer) {
+        QStringList names;
+        bool account = true;
+        for (const SettingsSection* s : sections) {
+            names << QStringLiteral("[%1]").arg(s->name);
+            const SettingKey* k = s->key(lines_[j].key);
+            account = account && (!k || k->account || k->kind == SettingKind::Secret);
+        }
+        const QString among =
+            names.size() == 2
+                ? QStringLiteral("%1 と %2 のどちらの").arg(names.front(), names.back())
+                : QStringLiteral("%1 のどの").arg(names.join(QStringLiteral("、")));
+        const auto reader = std::find_if(
+            sections.begin(), sections.end(),
+            [&](const SettingsSection* s) { return s->key(lines_[j].key) != nullptr; });
+        QString said =
+            QStringLiteral("%1行目「%2」は、%3%4か：")
+                .arg(number(j),
+                     shownAt(j, reader != sections.end() ? (*reader)->name : lines_[j].group),
+                     among, account ? QStringLiteral("アカウントのもの") : QStringLiteral("設定"));
+        for (const SettingsSection* s : sections)
+            said += QStringLiteral("[%1] のものであれば、%2。").arg(s->name, answer(s));
+        return said;
+    };
+
+    // The steps, from the bottom of the file up: each changes lines at or
+    // below its own, so that every number a later step names is as the file
+    // then stands.
+    QStringList steps;
+    QStringList ofOne;  // lines of one section that its heading above them takes
+    if (partial) {
+        // Each line its own heading, and the lines below it their section's
+        // again: the owner's lines stay under `under` until the box of its
+        // heading, and the lines not asked about are asked about next.
+        size_t stop = lines_.size();
+        for (auto it = below.rbegin(); it != below.rend(); ++it) {
+            const size_t j = *it;
+            steps << question(j, sectionsFor(j, false), [&](const SettingsSection* s) {
+                return ownHeading(j, s, s == under ? nullptr : under, stop);
+            });
+            stop = j;
+        }
+    } else {
+        // Below the owner's lines, their section's heading again, and the
+        // one of `under` where a line among them may go under it.
+        const bool toUnder = std::any_of(below.begin(), below.end(), [&](size_t j) {
+            return holds(sectionsFor(j, false), under);
+        });
+        const bool reused =
+            y < lines_.size() && lines_[y].heading && sectionOf(layout, lines_[y].group) == under;
+        if (owner && ((y < lines_.size() && !lines_[y].heading) || (toUnder && !reused))) {
+            steps << headingsBefore(y, {under}, true);
+            again = y < lines_.size() && !lines_[y].heading;
+        }
+        const bool underBelow = toUnder && (owner != nullptr);
+        for (auto it = below.rbegin(); it != below.rend(); ++it) {
+            const size_t j = *it;
+            steps << question(j, sectionsFor(j, false), [&](const SettingsSection* s) {
+                if (s == owner) return stay();
+                if (s == under && underBelow) return moveUnder(j, under);
+                return ownHeading(j, s, owner, y);
+            });
+        }
+
+        // Above them: the lines stay in the section they are read in, or
+        // go under the heading the box has written below them. Where they
+        // cannot be of `under`, a heading of one of their sections is
+        // written above them last. A line among them that only one other
+        // section takes goes under its heading without a question.
+        std::vector<size_t> alone;
+        for (const size_t j : top) {
+            const std::vector<const SettingsSection*> sections = sectionsFor(j, true);
+            if (sections.size() == 1 && sections.front() != under &&
+                (above.empty() || j > above.front()))
+                alone.push_back(j);
+        }
+        const bool keep = std::all_of(above.begin(), above.end(),
+                                      [&](size_t j) { return holds(sectionsFor(j, true), under); });
+        std::vector<const SettingsSection*> targets;
+        for (const SettingsSection& s : layout) {
+            if (&s == under || &s == owner) continue;
+            auto takes = [&](size_t j) { return holds(sectionsFor(j, true), &s); };
+            if (std::any_of(above.begin(), above.end(), takes) ||
+                std::any_of(alone.begin(), alone.end(), takes))
+                targets.push_back(&s);
+        }
+        const SettingsSection* cHeading =
+            c < lines_.size() && lines_[c].heading ? sectionOf(layout, lines_[c].group) : nullptr;
+        const SettingsSection* stayIn = under;
+        if (!keep && !above.empty()) {
+            // Written above them last; not the one right below them.
+            std::vector<const SettingsSection*> ofAsked;
+            for (const SettingsSection* s : targets) {
+                if (std::any_of(above.begin(), above.end(),
+                                [&](size_t j) { return holds(sectionsFor(j, true), s); }))
+                    ofAsked.push_back(s);
+            }
+            const auto other =
+                std::find_if(ofAsked.begin(), ofAsked.end(),
+                             [&](const SettingsSection* s) { return s != cHeading; });
+            if (!ofAsked.empty()) {
+                stayIn = other != ofAsked.end() ? *other : ofAsked.front();
+                targets.erase(std::find(targets.begin(), targets.end(), stayIn));
+            }
+        }
+        // One line right above the lines below it, with no section of its
+        // own below: its heading before it, and the section's again after
+        // it.
+        const bool single = !owner && above.size() == 1 && alone.empty() &&
+                            nextSaying(above.front(), c) == lines_.size();
+        // Before `c`, the headings its lines go under: the owner's last,
+        // right above its lines; with none, `under` again, so that `c` and
+        // the lines below it stay where they are.
+        if (!single && (owner || !targets.empty())) {
+            std::vector<const SettingsSection*> block;
+            for (const SettingsSection* s : targets) {
+                if (s != cHeading) block.push_back(s);
+            }
+            if (owner) {
+                block.push_back(owner);
+            } else if (c < lines_.size() && !lines_[c].heading) {
+                block.push_back(under);
+                again = true;
+            }
+            if (!block.empty()) steps << headingsBefore(c, block, !owner && block.back() == under);
+        }
+        std::vector<size_t> named = above;
+        named.insert(named.end(), alone.begin(), alone.end());
+        std::sort(named.begin(), named.end());
+        for (auto it = named.rbegin(); it != named.rend(); ++it) {
+            const size_t j = *it;
+            const std::vector<const SettingsSection*> sections = sectionsFor(j, true);
+            if (sections.size() == 1) {
+                if (sections.front() != stayIn) {
+                    steps << QStringLiteral("%1行目「%2」を、その下の [%3] の見出しのすぐ下へ移す")
+                                 .arg(number(j), shownAt(j, sections.front()->name),
+                                      sections.front()->name);
+                } else {
+                    ofOne.prepend(
+                        QStringLiteral("%1行目の %2 は [%3] の設定名で、最後に書く [%3] の"
+                                       "見出しの下に入ります。")
+                            .arg(number(j), lines_[j].key, stayIn->name));
+                }
+                continue;
+            }
+            steps << question(j, sections, [&](const SettingsSection* s) {
+                if (s == under) return under->key(lines_[j].key) ? stay() : mended(j);
+                if (single) return ownHeading(j, s, under, lines_.size());
+                if (s == stayIn) return stay();
+                if (s == owner || s == cHeading || holds(targets, s)) return moveUnder(j, s);
+                return ownHeading(j, s, stayIn, c);
+            });
+        }
+        if (stayIn != under && !single && !above.empty()) {
+            steps << QStringLiteral(
+                         "最後に、%1行目（今そこにある行）の前に、[%2] の見出しを書く（[%2]）")
+                         .arg(number(above.front()), stayIn->name);
+        }
+        above.insert(above.end(), alone.begin(), alone.end());
+    }
+
+    // What the box says of the lines whose heading is missing.
     QStringList keys;
     QStringList foreign;
-    auto keysOf = [&](size_t from, size_t to, const SettingsSection* s) {
-        for (size_t j = from; j <= to; ++j) {
+    auto keysOf = [&](const std::vector<size_t>& lines, const SettingsSection* s) {
+        for (const size_t j : lines) {
             if (!setting(j) || (s && !s->key(lines_[j].key)) ||
                 keys.contains(lines_[j].key, Qt::CaseInsensitive))
                 continue;
@@ -1144,155 +1416,232 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
         return from == to ? QStringLiteral("%1行目").arg(number(from))
                           : QStringLiteral("%1行目～%2行目").arg(number(from), number(to));
     };
-    const std::vector<size_t>* asked = groups.empty() ? nullptr : &groups.back();
-    auto takesAny = [&](const SettingsSection& s) {
-        return asked && std::any_of(asked->begin(), asked->end(),
-                                    [&](size_t j) { return s.key(lines_[j].key) != nullptr; });
-    };
     QString said;
+    // (Down to the last line its heading takes.)
+    const size_t end = among.empty() ? last : std::max(last, among.back());
     if (owner) {
-        keysOf(c, last, owner);
+        std::vector<size_t> own;
+        for (size_t j = c; j <= end; ++j) own.push_back(j);
+        keysOf(own, owner);
         said = QStringLiteral(
                    "%1：%2 は、[%3] の設定名です（%4 は [%5] にはありません）。[%3] の見出しが"
                    "抜けているか、メモにされたため、[%5] の設定として読まれています。")
-                   .arg(lines(c, last), keys.join(QStringLiteral("、")), owner->name,
+                   .arg(lines(c, end), keys.join(QStringLiteral("、")), owner->name,
                         foreign.join(QStringLiteral("、")), under->name);
     } else {
-        keysOf(top.front(), top.back(), nullptr);
+        // The lines `under` does not take.
+        std::vector<size_t> strays;
+        for (const size_t j : above) {
+            if (!under->key(lines_[j].key)) strays.push_back(j);
+        }
+        if (strays.empty()) strays = above;
+        keysOf(strays, nullptr);
         QStringList headings;
         for (const SettingsSection& s : layout) {
-            if (&s != under && takesAny(s)) headings << QStringLiteral("[%1]").arg(s.name);
+            if (&s != under && std::any_of(strays.begin(), strays.end(), [&](size_t j) {
+                    return s.key(lines_[j].key) != nullptr;
+                }))
+                headings << QStringLiteral("[%1]").arg(s.name);
         }
         said = QStringLiteral(
                    "%1：%2 は、%3 の設定名です（%4 は [%5] にはありません）。%3 の見出しが抜けて"
                    "いるか、メモにされたため、[%5] の設定として読まれています。")
-                   .arg(lines(top.front(), top.back()), keys.join(QStringLiteral("、")),
+                   .arg(lines(strays.front(), strays.back()), keys.join(QStringLiteral("、")),
                         headings.join(QStringLiteral(" か ")), foreign.join(QStringLiteral("、")),
                         under->name);
     }
-    if (!asked) {
-        said += QStringLiteral("%1の前に、[%2] の見出しを書いて下さい（[%2]）。")
-                    .arg(place(c, owner), owner->name);
-    } else {
-        // Whose the lines are, the box asks: each answer with the one place
-        // of its heading, none first.
-        const bool above = asked == &groups.front() && !top.empty();
-        const bool natural = groups.size() == 1;
-        QStringList named;
-        bool accounts = true;
-        // The keys the heading's section does not take.
-        QStringList unknownKeys;
-        for (const size_t j : *asked) {
-            if (named.size() < kNamedLines)
-                named << QStringLiteral("%1行目の %2").arg(number(j), lines_[j].key);
-            for (const SettingsSection& s : layout) {
-                const SettingKey* key = s.key(lines_[j].key);
-                if (key) accounts = accounts && (key->account || key->kind == SettingKind::Secret);
-            }
-            if (!under->key(lines_[j].key) &&
-                !unknownKeys.contains(lines_[j].key, Qt::CaseInsensitive))
-                unknownKeys << lines_[j].key;
-        }
-        const bool unknown = !unknownKeys.isEmpty();
-        if (qsizetype(asked->size()) > kNamedLines)
-            named << QStringLiteral("ほか%1行").arg(qsizetype(asked->size()) - kNamedLines);
-        const QString what = accounts ? QStringLiteral("アカウントのもの") : QStringLiteral("設定");
-        // A password's key another section takes, under a heading whose
-        // section holds passwords of its own, may be one of those mistyped
-        // ("Password" for "Password1" under [Ftp]): its answer is the key.
-        const bool mistyped =
-            first.account && holdsSecret(*under) &&
-            std::find(asked->begin(), asked->end(), p) != asked->end() &&
-            std::any_of(layout.begin(), layout.end(), [&](const SettingsSection& s) {
-                const SettingKey* key = s.key(lines_[p].key);
-                return key && key->kind == SettingKind::Secret;
-            });
-        QStringList choices;
-        QString answers;
-        for (const SettingsSection& s : layout) {
-            QString answer;
-            if (&s == under && above) {
-                if (owner && !unknown) {
-                    // The lines stay where they are: the heading goes below them.
-                    answer = headingBefore(c, owner);
-                } else if (mistyped) {
-                    const QString line = QString::fromUtf8(lines_[p].raw);
-                    const QString value = line.mid(line.indexOf(QLatin1Char('=')));
-                    QStringList mended;
-                    for (const SettingKey& k : s.keys) {
-                        if (k.kind == SettingKind::Secret)
-                            mended << QStringLiteral("（%1）").arg(
-                                shownLine(k.name + value, s.name, layout, adviceMasks()));
-                    }
-                    answer = QStringLiteral("%1行目の設定名を直す%2")
-                                 .arg(number(p), mended.join(QStringLiteral("か")));
-                }
-            } else if (takesAny(s)) {
-                answer = &s == owner && natural && !above ? headingBefore(c, owner)
-                                                          : headingBefore(asked->front(), &s);
-            }
-            if (answer.isEmpty()) continue;
-            choices << QStringLiteral("[%1]").arg(s.name);
-            answers += QStringLiteral("\r・[%1] の%2であれば：%3").arg(s.name, what, answer);
-        }
-        const QString among =
-            choices.size() == 1 ? QStringLiteral("%1 の").arg(choices.front())
-            : choices.size() == 2
-                ? QStringLiteral("%1 と %2 のどちらの").arg(choices.front(), choices.back())
-                : QStringLiteral("%1 のどの項目の").arg(choices.join(QStringLiteral("、")));
-        const QString subject = (above && owner ? QStringLiteral("すぐ上の")
-                                 : above        ? QString()
-                                                : QStringLiteral("このうち")) +
-                                named.join(QStringLiteral("、"));
-        // Said of the keys it holds: the User of an account whose password
-        // is Password1 is a key of [Mail] all the same.
-        const bool allUnknown = std::none_of(asked->begin(), asked->end(), [&](size_t j) {
-            return under->key(lines_[j].key) != nullptr;
-        });
-        said += subject +
-                (above && owner && allUnknown
-                     ? QStringLiteral(" も [%1] にはない設定名で、").arg(under->name)
-                 : above && owner && unknown
-                     ? QStringLiteral("（このうち %1 も [%2] にはない設定名です）は、")
-                           .arg(unknownKeys.join(QStringLiteral("、")), under->name)
-                     : QStringLiteral(" は、")) +
-                QStringLiteral("%1%2か、この設定ファイルからは分かりません。確かめて、%3%4")
-                    .arg(among, what,
-                         choices.size() == 1 ? QStringLiteral("次のようにして下さい。")
-                         : choices.size() == 2 ? QStringLiteral("次のどちらかにして下さい。")
-                                               : QStringLiteral("次のどれかにして下さい。"),
-                         answers);
-    }
+    said += ofOne.join(QString());
+    const bool asks = !below.empty() || !above.empty();
+    const QString how =
+        (steps.size() > 1
+             ? QStringLiteral("次のとおりに、上から順に直して下さい（ファイルの下の所から順に"
+                              "並べているため、どの行番号も、そこに来たときの番号のままです）。")
+             : QStringLiteral("次のとおりに直して下さい。")) +
+        (asks ? QStringLiteral("「どちらの…か」とある行が、どの項目のものかは、この設定ファイル"
+                               "からは分かりません。確かめて、当てはまる方のとおりにして下さい。")
+              : QString());
 
-    // Other lines a heading is missing above: named once this one is
-    // written, as the file then stands.
-    bool more = groups.size() > 1;
+    // Other lines a heading is missing above: named once these are
+    // mended, as the file then stands.
+    bool more = partial;
     {
+        std::vector<size_t> named = below;
+        named.insert(named.end(), among.begin(), among.end());
+        named.insert(named.end(), above.begin(), above.end());
         const SettingsSection* section = nullptr;
         for (size_t j = 0; j < lines_.size() && !more; ++j) {
             if (lines_[j].heading) section = sectionOf(layout, lines_[j].group);
-            const bool named = (owner && j >= c && j <= last) ||
-                               (!top.empty() && j >= top.front() && j <= top.back());
-            // (Line `p` too, where the account asked about is below it.)
-            more = j >= p && !named && misplaced(j, section);
+            const bool mine = (owner && j >= c && j <= end) ||
+                              std::find(named.begin(), named.end(), j) != named.end();
+            more = j >= p && !mine && misplaced(j, section);
         }
     }
-    // And the lines below them up to the next heading that `owner` does
-    // not take: its heading would put them under it.
-    for (size_t j = last + 1; owner && j < lines_.size() && !lines_[j].heading && !more; ++j)
-        more = setting(j) && !owner->key(lines_[j].key) && !takers(lines_[j].key).empty();
+    for (QString& step : steps) step.prepend(QStringLiteral("・"));
     return QStringLiteral(
                "設定ファイル「%1」に、ほかの項目の設定が、その項目の見出しのないまま書かれて"
-               "いるため、%2。\r\r%3\r\r"
+               "いるため、%2。\r\r%3\r\r%4\r%5\r\r"
                "見出しのない行は、その上の項目の設定として読まれます。パスワードやアカウントが"
                "ほかのサーバーに送られないよう、見出しを書くまで、この設定ファイルは使いません。"
-               "%4\r\r%5")
-        .arg(QDir::toNativeSeparators(file), cannotGoOn(when), said,
+               "書き足す見出しは、ここに挙げた行のほかは、どの行の項目も変えません%6。%7\r\r%8")
+        .arg(QDir::toNativeSeparators(file), cannotGoOn(when), said, how,
+             steps.join(QStringLiteral("\r")),
+             again ? QStringLiteral("（「もう一度書く」見出しは、その下の行を元の項目のままにする"
+                                    "ためのものです）")
+                   : QString(),
              more ? QStringLiteral(
                         "ほかにも見出しの抜けた所があります。一つ直すごとに、次の所をお知らせし"
                         "ます。")
                   : QString(),
              mendAndRetry(when));
+}
+
+QString SettingsFile::copiedLines(const QString& file, SettingsCheck when) const {
+    // A block of at most this many lines, written three times or more in a
+    // row: a paste repeated by a key held down, or an editor's macro.
+    constexpr size_t kLongestBlock = 32;
+    const size_t n = lines_.size();
+    if (n < 3) return QString();
+    // Compared by a hash first, and line by line only where the hashes
+    // repeat long enough: the check runs on every start and use.
+    // (A few multiplications a line: the hash only tells lines that differ
+    // apart cheaply, a match is compared byte by byte.)
+    auto hashOf = [](const QByteArray& line) {
+        quint64 h = 0x9E3779B97F4A7C15ull ^ quint64(line.size());
+        const char* at = line.constData();
+        qsizetype left = line.size();
+        for (; left >= 8; at += 8, left -= 8) {
+            quint64 word;
+            std::memcpy(&word, at, 8);
+            h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 32;
+        }
+        quint64 word = 0;
+        for (qsizetype k = 0; k < left; ++k) word |= quint64(quint8(at[k])) << (8 * k);
+        h = (h ^ word) * 0xC4CEB9FE1A85EC53ull;
+        return size_t(h ^ (h >> 29));
+    };
+    std::vector<size_t> hashes(n);
+    for (size_t i = 0; i < n; ++i) hashes[i] = hashOf(lines_[i].raw);
+    // A copy is the same line in the same section: deleted, it takes away
+    // nothing that the lines before it do not say.
+    auto same = [&](size_t x, size_t period) {
+        const Line& a = lines_[x];
+        const Line& b = lines_[x - period];
+        return a.raw == b.raw && (a.group.constData() == b.group.constData() || a.group == b.group);
+    };
+    auto says = [&](size_t i) {
+        return lines_[i].heading || lines_[i].broken || !lines_[i].key.isEmpty();
+    };
+    struct Run {
+        size_t from;    // the first line of the copies
+        size_t to;      // past their last line
+        size_t period;  // the lines of the block right above them
+    };
+    std::vector<Run> runs;
+    std::vector<char> taken(n, 0);
+    // Every line of a copy has one of its hash at most kLongestBlock lines
+    // above it: copies lie within the stretches of such lines.
+    // How far above each line the last one of its hash stands, where it is
+    // at most kLongestBlock lines (0: none). Every line of a copy has one:
+    // copies lie within the stretches of such lines, and the distance of
+    // most of their lines is the length of the block.
+    std::vector<quint8> above(n, 0);
+    {
+        // The last line of each hash, in a table of open addressing.
+        size_t size = 1;
+        while (size < 2 * n) size <<= 1;
+        constexpr size_t kNone = std::numeric_limits<size_t>::max();
+        std::vector<std::pair<size_t, size_t>> last(size, {0, kNone});
+        for (size_t x = 0; x < n; ++x) {
+            size_t i = hashes[x] & (size - 1);
+            while (last[i].second != kNone && last[i].first != hashes[x]) i = (i + 1) & (size - 1);
+            if (last[i].second != kNone && x - last[i].second <= kLongestBlock)
+                above[x] = quint8(x - last[i].second);
+            last[i] = {hashes[x], x};
+        }
+    }
+    for (size_t s = 0; s < n;) {
+        if (!above[s]) {
+            ++s;
+            continue;
+        }
+        size_t e = s;
+        quint64 seen = 0;  // the distances in the stretch
+        for (; e < n && above[e]; ++e) seen |= quint64(1) << above[e];
+        size_t open = e - s;  // lines of the stretch no run holds yet
+        // The runs of one block length: the shortest block first, so that a
+        // line written again and again is one line repeated, not a pair of
+        // lines. (Lines a shorter block's run holds are passed over.)
+        auto runsOf = [&](size_t period) {
+            for (size_t x = std::max(s, period); x < e;) {
+                if (taken[x] || taken[x - period] || hashes[x] != hashes[x - period]) {
+                    ++x;
+                    continue;
+                }
+                const size_t from = x;
+                while (x < e && !taken[x] && hashes[x] == hashes[x - period]) ++x;
+                if (x - from < 2 * period) continue;
+                size_t to = from;
+                while (to < x && same(to, period)) ++to;
+                if (to < x) x = to + 1;  // (two lines of one hash that differ)
+                const size_t block = from - period;
+                if (to - from < 2 * period) continue;
+                bool saying = false;
+                for (size_t i = block; i < from && !saying; ++i) saying = says(i);
+                if (!saying ||
+                    std::any_of(taken.begin() + std::ptrdiff_t(block),
+                                taken.begin() + std::ptrdiff_t(from), [](char t) { return t; }))
+                    continue;
+                for (size_t i = block; i < to; ++i) {
+                    if (i >= s && !taken[i]) --open;
+                    taken[i] = 1;
+                }
+                runs.push_back({from, to, period});
+            }
+        };
+        // The lengths the distances name first; the others only where
+        // lines are left (a block whose lines all stand twice in it).
+        for (size_t period = 1; period <= kLongestBlock && 2 * period <= e - s; ++period) {
+            if (seen & (quint64(1) << period)) runsOf(period);
+        }
+        for (size_t period = 1; period <= kLongestBlock && 2 * period <= e - s && 4 * open > e - s;
+             ++period) {
+            if (!(seen & (quint64(1) << period))) runsOf(period);
+        }
+        s = e;
+    }
+    if (runs.empty()) return QString();
+    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.from < b.from; });
+    // Each named as one range, the first from the top.
+    QStringList named;
+    for (size_t r = 0; r < runs.size() && qsizetype(r) < kNamedLines; ++r) {
+        const Run& run = runs[r];
+        const QString block =
+            run.period == 1
+                ? QStringLiteral("%1行目").arg(run.from - run.period + 1)
+                : QStringLiteral("%1行目～%2行目").arg(run.from - run.period + 1).arg(run.from);
+        named << QStringLiteral("%1行目～%2行目（%3行）：すぐ上の%4と同じ行の繰り返しです。")
+                     .arg(run.from + 1)
+                     .arg(run.to)
+                     .arg(run.to - run.from)
+                     .arg(block);
+    }
+    const QString order = lastLineFirst(named, false);
+    const QString later =
+        qsizetype(runs.size()) > kNamedLines
+            ? QStringLiteral(
+                  "このほかにも、同じ行の繰り返しが%1か所あります。上に挙げた所を"
+                  "直してから%2と、続きをお知らせします。")
+                  .arg(qsizetype(runs.size()) - kNamedLines)
+                  .arg(when == SettingsCheck::AtStart ? QStringLiteral("もう一度起動する")
+                                                      : QStringLiteral("もう一度実行する"))
+            : QString();
+    return QStringLiteral(
+               "設定ファイル「%1」に、同じ行を続けて何度も書いた所があるため、%2。\r\r%3\r\r"
+               "同じ行を続けて何度書いても、一度書いたのと同じです。上に挙げた所は、それぞれ"
+               "まとめて削除して下さい（すぐ上の、元の行は残します）。%4%5\r\r%6")
+        .arg(QDir::toNativeSeparators(file), cannotGoOn(when), named.join(QStringLiteral("\r")),
+             order, later, mendAndRetry(when));
 }
 
 QString SettingsFile::repeatedKeys(const QString& file, const SettingsLayout& layout,
@@ -1328,18 +1677,12 @@ QString SettingsFile::repeatedKeys(const QString& file, const SettingsLayout& la
     };
     std::vector<Named> all;
     QStringList written;
-    QStringList others;  // the other sections that take such a key
     for (const Repeated& r : keys) {
         if (r.lines.size() < 2) continue;
         for (size_t n = 0; n < r.lines.size(); ++n) all.push_back({r.lines[n], &r, n + 1});
         written << QStringLiteral("[%1] %2（%3行）")
                        .arg(r.section->name, r.key->name)
                        .arg(r.lines.size());
-        for (const SettingsSection& s : layout) {
-            const QString heading = QStringLiteral("[%1]").arg(s.name);
-            if (&s != r.section && s.key(r.key->name) && !others.contains(heading))
-                others << heading;
-        }
     }
     if (all.empty()) return QString();
     // The first from the top are named, each by its number, its key and
@@ -1347,23 +1690,52 @@ QString SettingsFile::repeatedKeys(const QString& file, const SettingsLayout& la
     const auto first = all.begin() + std::min<std::ptrdiff_t>(kNamedLines, std::ssize(all));
     std::partial_sort(all.begin(), first, all.end(),
                       [](const Named& a, const Named& b) { return a.line < b.line; });
+    // Whether something other than blank lines and notes follows line `i`
+    // before the next heading: a heading written before `i` would take it.
+    auto followed = [&](size_t i) {
+        for (size_t j = i + 1; j < lines_.size() && !lines_[j].heading; ++j) {
+            if (lines_[j].broken || !lines_[j].key.isEmpty()) return true;
+        }
+        return false;
+    };
     QStringList named;
+    bool headings = false;
     for (auto it = all.begin(); it != first; ++it) {
-        named << QStringLiteral("%1行目（[%2] %3 の%4つ目）：%5")
-                     .arg(QString::number(it->line + 1), it->of->section->name, it->of->key->name,
+        // The later line would hold in silence; most often it belongs to a
+        // section whose heading above it was lost or made a note. Its own
+        // heading before it, and that of the section it stands in again
+        // after it: only that line changes its section, where a heading
+        // before it alone took the lines below it too (the FTP password
+        // right under the mail account's User pasted into [GradingFtp]).
+        const QString own = it->of->section->name;
+        QStringList other;
+        for (const SettingsSection& s : layout) {
+            if (&s == it->of->section || !s.key(it->of->key->name)) continue;
+            other << (followed(it->line)
+                          ? QStringLiteral(
+                                "[%1] の設定であれば、前に [%1]、後ろに [%2] の見出しを書く")
+                                .arg(s.name, own)
+                          : QStringLiteral("[%1] の設定であれば、前に [%1] の見出しを書く")
+                                .arg(s.name));
+        }
+        headings = headings || !other.isEmpty();
+        named << QStringLiteral("%1行目（[%2] %3 の%4つ目）：%5%6")
+                     .arg(QString::number(it->line + 1), own, it->of->key->name,
                           QString::number(it->nth),
-                          shownLine(QString::fromUtf8(lines_[it->line].raw), it->of->section->name,
-                                    layout, lineMasks()));
+                          shownLine(QString::fromUtf8(lines_[it->line].raw), own, layout,
+                                    lineMasks()),
+                          other.isEmpty()
+                              ? QString()
+                              : QStringLiteral("　［%1］").arg(other.join(QStringLiteral("／"))));
     }
     const QString order = lastLineFirst(named, true);
-    // The later line would hold in silence; most often it belongs to a
-    // section whose heading above it was lost or made a note.
     const QString heading =
-        others.isEmpty() ? QString()
-                         : QStringLiteral(
-                               "%1 の設定であれば、その行の前に、その項目の見出しを半角の「[」と"
-                               "「]」で囲んで書いて下さい。")
-                               .arg(others.join(QStringLiteral(" や ")));
+        headings
+            ? QStringLiteral(
+                  "［］の中は、その行がほかの項目の設定であったときに書き足す見出しです（半角の"
+                  "「[」と「]」で囲みます）。その行だけがその項目の設定になり、ほかの行は元の"
+                  "項目のままです。")
+            : QString();
     return QStringLiteral(
                "設定ファイル「%1」に、一つの項目の中で二度以上書かれた設定があるため、%2。"
                "\r\r二度以上書かれた設定：%3\r\r%4\r\r%5%6\r\r"
@@ -1506,6 +1878,9 @@ QString settingsFaultMessage(const QString& file, const SettingsFault& fault,
 
 QString settingsFileProblem(const QString& file, const SettingsFile& ini,
                             const SettingsLayout& layout, SettingsCheck when) {
+    // A block pasted again and again is named as one range, before what
+    // each of its lines would be named for, box after box.
+    if (const QString copied = ini.copiedLines(file, when); !copied.isEmpty()) return copied;
     if (ini.fault()) return settingsFaultMessage(file, *ini.fault(), layout, when);
     // Lines of one section under the heading of another: its heading is
     // to be given back above them, before anything else is said of them.
@@ -1553,6 +1928,36 @@ const SettingKey* SettingsSection::key(const QString& name) const {
     const auto it = std::find_if(keys.begin(), keys.end(),
                                  [&](const SettingKey& k) { return sameName(k.name, name); });
     return it == keys.end() ? nullptr : &*it;
+}
+
+QString cutText(const QString& text, qsizetype keep, qsizetype longest) {
+    if (text.size() <= longest) return text;
+    // Counted in characters: the second unit of a pair (𠮷) counts none.
+    const auto* units = reinterpret_cast<const char16_t*>(text.constData());
+    qsizetype seconds = 0;
+    qsizetype i = 0;
+    // Four units a word (a text of a megabyte is counted at every start): a
+    // lane is the second of a pair where its six top bits are 110111.
+    for (; i + 4 <= text.size(); i += 4) {
+        quint64 word;
+        std::memcpy(&word, units + i, 8);
+        const quint64 other = (word & 0xFC00FC00FC00FC00ull) ^ 0xDC00DC00DC00DC00ull;
+        const quint64 low = 0x7FFF7FFF7FFF7FFFull;
+        // (The lanes' top bits, one for each second, summed by a multiply.)
+        const quint64 tops = ~(((other & low) + low) | other | low) >> 15;
+        seconds += qsizetype((tops * 0x0001000100010001ull) >> 48);
+    }
+    for (; i < text.size(); ++i) seconds += (units[i] & 0xFC00) == 0xDC00;
+    const qsizetype chars = text.size() - seconds;
+    if (chars <= longest) return text;
+    qsizetype cut = 0;
+    for (qsizetype kept = 0; kept < keep && cut < text.size(); ++kept) {
+        const bool pair = QChar::isHighSurrogate(units[cut]) && cut + 1 < text.size() &&
+                          QChar::isLowSurrogate(units[cut + 1]);
+        cut += pair ? 2 : 1;
+    }
+    return text.left(cut) +
+           QStringLiteral("…（全%1文字）").arg(QLocale(QLocale::Japanese).toString(chars));
 }
 
 QString halfWidthDigits(const QString& text) {

@@ -147,24 +147,33 @@ class SettingsFile {
     // The first line from the top under a heading whose section does not
     // take its key, where another section does ("Send" under
     // [GradingFtp]): that section's heading is missing above it (lost, or
-    // made a note), and the box names its lines and the one place the
-    // heading goes, by the line's number and text; "" when there is none.
-    // Once it is written the file is read again, and the next box names
-    // the next place. An account's line (a key two sections take, "User",
-    // or a password's) is never placed by the box alone: where the
-    // heading's place would decide whose it is (right above the lines of
-    // the section whose heading is missing, among them, after them with
-    // only a heading below, or under a section that does not take it) and
-    // no heading of its section stands right above it, the box names it
-    // by its key and asks whose account it is, with the one place for
-    // each answer. A question names only lines that can be one account
-    // (no key twice, a section that takes every key): of the mail account
-    // written right above the FTP account, the one next to the lines
-    // whose heading is missing. Where one place would decide several such
-    // accounts, the box asks about the lowest, each answer's heading right
-    // above it.
+    // made a note), and the box names its lines and the place the heading
+    // goes, by the line's number and text; "" when there is none. Once it
+    // is written the file is read again, and the next box names the next
+    // place. An account's line (a key two sections take, "User", or a
+    // password's) is never placed by the box alone: where the heading's
+    // place would decide whose it is (right above the lines of the section
+    // whose heading is missing, among them or after them, or under a
+    // section that does not take it) and no heading of its section stands
+    // right above it, the box asks about it, one line at a time, whose
+    // account it is, so that one answer is always true: the lines of two
+    // accounts that meet may be either's. Each answer moves that line
+    // alone: it stays where it is, goes under the heading the box has
+    // written below it, or gets its own heading before it and that of its
+    // neighbours again after it. No heading the box advises moves a line
+    // the box does not name: where lines follow the ones it names, their
+    // section's heading is written again above them. The steps are put
+    // from the bottom of the file up, so that each number is as the file
+    // stands when its step is reached.
     QString missingHeadings(const QString& file, const SettingsLayout& layout,
                             SettingsCheck when = SettingsCheck::AtStart) const;
+    // The places where a block of lines (one line or more) is written three
+    // times or more in a row, each as one range to delete, by the lines of
+    // the block right above it: the first ten from the top, put from the
+    // last line up, and how many more; "" when there is none. A block
+    // pasted thousands of times is so mended in one start, where each of
+    // its lines named on its own took a box a line.
+    QString copiedLines(const QString& file, SettingsCheck when = SettingsCheck::AtStart) const;
     // Every key of `layout` written more than once in its section, with
     // how many lines hold it, and the lines of them: the first ten from the
     // top, put from the last line up (deleted, or given a heading, in that
@@ -172,7 +181,9 @@ class SettingsFile {
     // and which of its lines it is, and how many more; "" when there is
     // none. The later line would hold in silence, and it may be one that
     // belongs to another section whose heading went missing (a mail
-    // password under [GradingFtp]).
+    // password under [GradingFtp]): a line whose key another section takes
+    // is given the headings that make it that section's alone, its own
+    // before it and that of the section it stands in again after it.
     QString repeatedKeys(const QString& file, const SettingsLayout& layout,
                          SettingsCheck when = SettingsCheck::AtStart) const;
     // The lines whose value their key cannot take, by the kinds of
@@ -237,12 +248,15 @@ QString settingsFaultMessage(const QString& file, const SettingsFault& fault,
                              SettingsCheck when = SettingsCheck::AtStart);
 
 // What keeps a program from starting on its settings file `file`, or a use
-// from going on: the first line that cannot be read, else the first place
+// from going on: a block of lines written again and again in a row
+// (copiedLines()), else the first line that cannot be read, else the first place
 // where lines stand under the heading of a section they are not of
 // (missingHeadings()), else the keys written twice in their section, else
 // the lines that `layout` does not hold, else the values their key cannot
-// take. A box names at most ten lines, and says how many more, so that it
-// is on the screen at once. "" when each line is read and used.
+// take. A box names at most ten lines, and says how many more, and shows
+// a line or a value longer than a box's line by its start, "…" and how many
+// characters it has, so that it is on the screen at once. "" when each line
+// is read and used.
 QString settingsFileProblem(const QString& file, const SettingsFile& ini,
                             const SettingsLayout& layout,
                             SettingsCheck when = SettingsCheck::AtStart);
@@ -264,5 +278,11 @@ std::optional<int> settingNumber(const SettingsFile& ini, const QString& file,
 std::optional<int> settingsNumber(const QString& text);
 // The text with its full-width digits as half-width ones.
 QString halfWidthDigits(const QString& text);
+
+// `text` as a box shows a text too long for it: where it has more than
+// `longest` characters, its first `keep`, "…" and how many it has
+// ("Period=25５５５…（全349,306文字）"); else whole. Counted in characters: 𠮷
+// counts one.
+QString cutText(const QString& text, qsizetype keep, qsizetype longest);
 
 }  // namespace app

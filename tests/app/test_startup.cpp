@@ -25,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -81,115 +82,231 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 }
 
 // A line a settings box offers as mended, as a user follows it: in place
-// of line `line`, or before it (a heading missing above it). `answer`: the
-// section of the answer to the box's question it is offered for ("[Mail]
-// のアカウントのものであれば…"), whose lines the box names in `asked` ("5行目の
-// User"); empty: whatever the answer.
+// of line `line`, or before it.
 struct Mend {
     int line = 0;
     bool before = false;
     QByteArray text;
-    QString answer;
-    std::vector<int> asked;
 };
 // The mended lines of box `text` that read as a line of the file (a
 // heading, a setting, a note), each in parentheses after the line it is
-// for ("5行目：…", "5行目「Send=…」の前に…"), in the order the box gives them.
+// for ("5行目：…"), in the order the box gives them.
 std::vector<Mend> mendsOf(const QString& text) {
     std::vector<Mend> mends;
     Mend at;
     QRegularExpressionMatchIterator it =
-        QRegularExpression(QStringLiteral("(\\d+)行目の \\w|(\\d+)行目(?:「.*?」(?=の前))?(の前)?|"
-                                          "（([^（）]*)）|\\[(\\w+)\\] の(?:アカウントのもの|設定)"
-                                          "であれば|\n\n"))
+        QRegularExpression(QStringLiteral("(\\d+)行目(?:「.*?」(?=の前))?(の前)?|（([^（）]*)）"))
             .globalMatch(text);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
         if (m.capturedStart(1) >= 0) {
-            at.asked.push_back(m.captured(1).toInt());
-        } else if (m.capturedStart(2) >= 0) {
-            at.line = m.captured(2).toInt();
-            at.before = m.capturedStart(3) >= 0;
-        } else if (m.capturedStart(5) >= 0) {
-            at.answer = m.captured(5);
-        } else if (m.capturedStart(4) >= 0) {
-            at.text = m.captured(4).toUtf8();
+            at.line = m.captured(1).toInt();
+            at.before = m.capturedStart(2) >= 0;
+        } else {
+            at.text = m.captured(3).toUtf8();
             if (!at.text.trimmed().isEmpty() && !app::SettingsFile::parse(at.text).fault())
                 mends.push_back(at);
-        } else {
-            at.answer.clear();
-            at.asked.clear();
         }
     }
     return mends;
 }
 
-// Whose server line `line` of the start table's settings is: a key one of
-// [GradingFtp] and [Mail] takes is that one's; an account's, the mail's
-// where its value says so. "" for any other line.
-QString serverOf(const QByteArray& line) {
+// What the reader of a box of missing headings does at one of its steps
+// ("・…"), to the file as it stands when she reaches it: write lines
+// (headings) before line `line` (0: at the end of the file), move line
+// `line` right under the first heading `under` below it, or write the line
+// as mended in its place.
+struct Action {
+    enum Kind { Insert, Move, Replace } kind = Insert;
+    int line = 0;
+    QByteArrayList lines;
+    QByteArray under;
+};
+// A step: what to do, or a question about line `asked` and what to do for
+// each answer (the section the line is of).
+struct Step {
+    int asked = 0;
+    std::vector<Action> actions;
+    std::map<QString, std::vector<Action>> answers;
+};
+std::vector<Action> actionsOf(const QString& text, int asked) {
+    std::vector<Action> actions;
+    QRegularExpressionMatchIterator it =
+        QRegularExpression(
+            QStringLiteral(
+                "(\\d+)行目(?:「.*?」)?を、?その下の (\\[\\w+\\]) の見出しのすぐ下へ移す|"
+                "設定名を直す（([^（）]*)）|"
+                "(\\d+)行目(?:「.*?」|（今そこにある行）)?の前に|(ファイルの終わりに)|"
+                "（(\\[\\w+\\])）"))
+            .globalMatch(text);
+    int at = -1;
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.capturedStart(1) >= 0) {
+            actions.push_back({Action::Move, m.captured(1).toInt(), {}, m.captured(2).toUtf8()});
+        } else if (m.capturedStart(3) >= 0) {
+            actions.push_back({Action::Replace, asked, {m.captured(3).toUtf8()}, {}});
+        } else if (m.capturedStart(4) >= 0 || m.capturedStart(5) >= 0) {
+            at = m.capturedStart(4) >= 0 ? m.captured(4).toInt() : 0;
+            actions.push_back({Action::Insert, at, {}, {}});
+        } else if (at >= 0) {
+            actions.back().lines << m.captured(6).toUtf8();
+        }
+    }
+    return actions;
+}
+std::vector<Step> stepsOf(const QString& text) {
+    std::vector<Step> steps;
+    const QRegularExpression question(QStringLiteral(
+        "^(\\d+)行目「.*」は、.* の(?:どちらの|どの)(?:アカウントのもの|設定)か：(.*)$"));
+    const QRegularExpression answer(QStringLiteral("\\[(\\w+)\\] のものであれば、(.*?)。"));
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (!line.startsWith(QStringLiteral("・"))) continue;
+        Step step;
+        if (const QRegularExpressionMatch q = question.match(line.mid(1)); q.hasMatch()) {
+            step.asked = q.captured(1).toInt();
+            QRegularExpressionMatchIterator it = answer.globalMatch(q.captured(2));
+            while (it.hasNext()) {
+                const QRegularExpressionMatch a = it.next();
+                step.answers[a.captured(1)] = actionsOf(a.captured(2), step.asked);
+            }
+        } else {
+            step.actions = actionsOf(line, 0);
+        }
+        steps.push_back(step);
+    }
+    return steps;
+}
+// Does `a` to `lines`; false where it names no such line or heading.
+bool apply(QByteArrayList& lines, const Action& a) {
+    if (a.line < 0 || a.line > lines.size() || (a.kind != Action::Insert && a.line == 0))
+        return false;
+    switch (a.kind) {
+        case Action::Insert:
+            for (qsizetype k = 0; k < a.lines.size(); ++k)
+                lines.insert((a.line == 0 ? lines.size() - k : a.line - 1) + k, a.lines[k]);
+            return !a.lines.isEmpty();
+        case Action::Move: {
+            const QByteArray moved = lines.takeAt(a.line - 1);
+            for (qsizetype i = a.line - 1; i < lines.size(); ++i) {
+                if (lines[i].trimmed() == a.under) {
+                    lines.insert(i + 1, moved);
+                    return true;
+                }
+            }
+            return false;
+        }
+        case Action::Replace:
+            lines[a.line - 1] = a.lines.front();
+            return true;
+    }
+    return false;
+}
+
+// Whose server line `line` of the start table's settings is, of the two
+// sections of `layout` with a password (dorvane.ini's [GradingFtp] and
+// [Mail], provex.ini's [Ftp] and [Mail]): a key one of them takes is that
+// one's; an account's, the mail's where its value says so. "" for any
+// other line.
+QString serverOf(const QByteArray& line,
+                 const app::SettingsLayout& layout = app::installSettingsLayout()) {
     const qsizetype eq = line.indexOf('=');
     if (eq <= 0 || line.startsWith('[') || line.startsWith(';')) return QString();
     const QString key = QString::fromUtf8(line.left(eq));
     QStringList takers;
-    for (const app::SettingsSection& s : app::installSettingsLayout()) {
-        if ((s.name == QLatin1String("GradingFtp") || s.name == QLatin1String("Mail")) &&
-            s.key(key))
-            takers << s.name;
+    for (const app::SettingsSection& s : layout) {
+        const bool server = std::any_of(s.keys.begin(), s.keys.end(), [](const app::SettingKey& k) {
+            return k.kind == app::SettingKind::Secret;
+        });
+        if (server && s.key(key)) takers << s.name;
     }
-    if (takers.size() == 2)
-        return line.mid(eq + 1).contains("mail") ? QStringLiteral("Mail")
-                                                 : QStringLiteral("GradingFtp");
+    const QString mail = QStringLiteral("Mail");
+    if (takers.size() == 2) return line.mid(eq + 1).contains("mail") ? mail : takers.front();
     return takers.value(0);
 }
 
-// The lines a box names without a mended line, which its reader deletes,
-// in the order it names them, each by its number: every line an unused-
-// lines box names; of the lines a box of keys written twice names, all but
-// one of each key of a section, which she tells by the line in `file` (the
-// file as the box found it): the one of the section's own server where an
-// account's line says whose it is (the other server's password pasted
-// above its own), else the first.
-std::vector<int> deletionsOf(const QString& text, const QByteArrayList& file) {
-    std::vector<int> lines;
+// The file `file` after a box that names lines by their numbers, followed
+// as its reader would, in the order it names them, each by its number: a
+// range of lines written again and again deleted whole; every line an
+// unused-lines box names deleted; of the lines a box of keys written twice
+// names, a line of the other server's (an account's line says whose it is)
+// given the headings the box gives it, and of the rest all but the first of
+// each key of a section deleted. nullopt for any other box.
+std::optional<QByteArrayList> afterListBox(const QString& text, const QByteArrayList& file,
+                                           const app::SettingsLayout& layout) {
+    QByteArrayList rest = file;
+    if (text.contains(QStringLiteral("同じ行を続けて何度も書いた所があるため"))) {
+        const QRegularExpression range(QStringLiteral("^(\\d+)行目～(\\d+)行目（"));
+        for (const QString& line : text.split(QLatin1Char('\n'))) {
+            const QRegularExpressionMatch m = range.match(line);
+            if (!m.hasMatch()) continue;
+            const int from = m.captured(1).toInt();
+            const int to = m.captured(2).toInt();
+            if (from < 1 || to < from || to > rest.size()) return file;
+            rest.erase(rest.begin() + (from - 1), rest.begin() + to);
+        }
+        return rest;
+    }
     const bool unused = text.contains(QStringLiteral("使われない行があるため"));
-    if (!unused && !text.contains(QStringLiteral("二度以上書かれた設定があるため"))) return lines;
-    // "5行目：…", or "5行目（…）：…".
-    const QRegularExpression numbered(QStringLiteral("^(\\d+)行目(?:（[^）]*）)?："));
-    std::vector<int> named;
+    if (!unused && !text.contains(QStringLiteral("二度以上書かれた設定があるため")))
+        return std::nullopt;
+    // "5行目：…", or "5行目（[GradingFtp] User の2つ目）：…".
+    const QRegularExpression numbered(
+        QStringLiteral("^(\\d+)行目(?:（\\[(\\w+)\\] (\\w+) の\\d+つ目）)?："));
+    struct Named {
+        int line;
+        QString section;
+        QString key;
+        QString said;
+    };
+    std::vector<Named> named;
     for (const QString& line : text.split(QLatin1Char('\n'))) {
         const QRegularExpressionMatch m = numbered.match(line);
         if (m.hasMatch() && !(unused && line.contains(QStringLiteral("（["))))
-            named.push_back(m.captured(1).toInt());
+            named.push_back({m.captured(1).toInt(), m.captured(2), m.captured(3), line});
     }
-    if (unused) return named;
-    // Each line's section and key, as the file stood.
-    auto keyOf = [&](int n) {
-        QByteArray section;
-        for (int i = n - 1; i-- > 0;) {
-            if (file.value(i).startsWith('[')) {
-                section = file[i].mid(1, file[i].indexOf(']') - 1);
-                break;
+    for (const Named& n : named) {
+        if (n.line > rest.size()) return file;
+    }
+    if (named.empty()) return std::nullopt;  // (headings mended by name: mendsOf())
+    if (unused) {
+        for (const Named& n : named) rest.removeAt(n.line - 1);
+        return rest;
+    }
+    auto own = [&](const Named& n) {
+        const QString server = serverOf(file.value(n.line - 1), layout);
+        return server.isEmpty() || server == n.section;
+    };
+    std::map<std::pair<QString, QString>, int> kept;
+    for (const Named& n : named) {
+        if (!own(n)) continue;
+        int& k = kept[{n.section, n.key}];
+        if (k == 0 || n.line < k) k = n.line;
+    }
+    for (const Named& n : named) {
+        const QString server = serverOf(rest.value(n.line - 1), layout);
+        if (!own(n)) {
+            // The headings the box gives the line for the other server.
+            const QRegularExpressionMatch m =
+                QRegularExpression(QStringLiteral("\\[%1\\] の設定であれば、前に \\[%1\\]"
+                                                  "(?:、後ろに \\[(\\w+)\\])? の見出しを書く")
+                                       .arg(server))
+                    .match(n.said);
+            if (m.hasMatch()) {
+                if (m.capturedStart(1) >= 0)
+                    rest.insert(n.line, '[' + m.captured(1).toUtf8() + ']');
+                rest.insert(n.line - 1, '[' + server.toUtf8() + ']');
+                continue;
+            }
+            if (text.contains(QStringLiteral("[%1] の設定であれば、その行の前に、その項目の見出し")
+                                  .arg(server))) {
+                rest.insert(n.line - 1, '[' + server.toUtf8() + ']');
+                continue;
             }
         }
-        const QByteArray line = file.value(n - 1);
-        return std::make_pair(QString::fromUtf8(section),
-                              QString::fromUtf8(line.left(line.indexOf('='))));
-    };
-    auto own = [&](int n) { return serverOf(file.value(n - 1)) == keyOf(n).first; };
-    std::map<std::pair<QString, QString>, int> kept;
-    for (const int n : named) {
-        const auto it = kept.find(keyOf(n));
-        if (it == kept.end()) {
-            kept[keyOf(n)] = n;
-        } else if (own(n) != own(it->second) ? own(n) : n < it->second) {
-            it->second = n;
-        }
+        if (kept[{n.section, n.key}] != n.line) rest.removeAt(n.line - 1);
     }
-    for (const int n : named) {
-        if (kept[keyOf(n)] != n) lines.push_back(n);
-    }
-    return lines;
+    return rest;
 }
 
 // A work screen whose save step leaves a mark in the working file.
@@ -1166,11 +1283,14 @@ class TestStartup : public QObject {
             << "hokkaido"
             << QStringList{"二度以上書かれた設定：[GradingFtp] User（2行）、"
                            "[GradingFtp] Password（2行）",
-                           "9行目（[GradingFtp] User の2つ目）：User=mail-user\n"
+                           "10行目（[GradingFtp] Password の2つ目）：Password=（パスワードの"
+                           "ため表示しません）　［[Mail] の設定であれば、前に [Mail] の見出しを書く］\n"
+                           "9行目（[GradingFtp] User の2つ目）：User=mail-user　［[Mail] の設定で"
+                           "あれば、前に [Mail]、後ろに [GradingFtp] の見出しを書く］\n"
                            "7行目（[GradingFtp] Password の1つ目）：Password=（パスワードの"
-                           "ため表示しません）\n"
-                           "6行目（[GradingFtp] User の1つ目）：User=ftp-user",
-                           "[Mail] の設定であれば"}
+                           "ため表示しません）　［",
+                           "6行目（[GradingFtp] User の1つ目）：User=ftp-user　［",
+                           "その行だけがその項目の設定になり、ほかの行は元の項目のままです"}
             << QVariant();
         // Data of one region under the other's RegionCode would be totalled
         // by a layout it was not made for, and the wrong totals stored.
@@ -1442,13 +1562,17 @@ class TestStartup : public QObject {
         // The mended line taken, of those the box offers; -1: no box. With
         // another section's lines (`tail`), each box is followed as its
         // reader would, round after round, until the program starts: the
-        // places it names for several lines all, in the order it gives
-        // them; several mends of one line each on its own; lines it names
-        // without a mend deleted by their numbers in the order it names
-        // them (of a key written twice, all but one: deletionsOf()); and a
-        // question answered as the file's writer knows (serverOf()). It
-        // starts with every line of `tail` under its own server's heading.
+        // steps of a box of missing headings one after another, each to the
+        // file as it then stands, a question about a line answered as the
+        // file's writer knows (serverOf()); several mends of one line each
+        // on its own; lines a box names without a mend, by their numbers in
+        // the order it names them (afterListBox(): of a key written twice,
+        // the other server's line given the headings the box gives it, the
+        // rest deleted but one). It starts with every line of `tail` under
+        // its own server's heading.
         QTest::addColumn<int>("follow");
+        // 1 or 11; 0: the updater's provex.ini, of `tail` alone, checked as
+        // the updater's start checks it.
         QTest::addColumn<int>("mode");
         // Lines after [Install]; `typed` takes the place of the one "@"
         // (nothing: the line is gone).
@@ -1670,6 +1794,79 @@ class TestStartup : public QObject {
                               "User=mail-user",
                               "Password=mail2024x",
                               "Folder=/kaku/dv_file/"};
+        // The mail account's User pasted into [GradingFtp] between the FTP
+        // account's User and its password, the mail password not written
+        // (asked for at each use): given its heading, it alone goes to
+        // [Mail], and the FTP password stays the FTP server's.
+        QTest::newRow("the mail User pasted above the FTP password, no mail password")
+            << QByteArray() << 0 << 1
+            << QByteArrayList{"[GradingFtp]",
+                              "Host=ftp.example.jp",
+                              "Folder=/kaku/dv_file/",
+                              "User=ftp-user",
+                              "User=office-mail@example.jp",
+                              "Password=kaku2024x",
+                              "@",
+                              "[Mail]",
+                              "Send=smtp://mail.example.jp:587",
+                              "Receive=pop3://mail.example.jp",
+                              "From=office@example.jp"};
+        // The FTP account right above the mail lines, their heading lost,
+        // the mail password not written: the lines around the FTP password
+        // and the mail User may be either's, and each is asked about on
+        // its own.
+        QTest::newRow("the FTP account above the mail User, the mail heading lost, no password")
+            << QByteArray() << 0 << 11
+            << QByteArrayList{"[GradingFtp]",
+                              "Host=ftp.example.jp",
+                              "Folder=/kaku/dv_file/",
+                              "User=ftp-user",
+                              "Password=kaku2024x",
+                              "@",
+                              "User=office-mail@example.jp",
+                              "Send=smtp://mail.example.jp:587",
+                              "Receive=pop3://mail.example.jp",
+                              "From=office@example.jp",
+                              "StartTls=1"};
+        // The FTP account pasted 200 times, the mail heading lost below it:
+        // the copies are one range to delete, and the file is mended in a
+        // few starts, where ten lines a box took dozens.
+        QByteArrayList pasted{"[GradingFtp]", "Folder=/kaku/dv_file/"};
+        for (int i = 0; i < 200; ++i)
+            pasted << "Host=ftp.example.jp"
+                   << "User=ftp-user"
+                   << "Password=kaku2024x";
+        QTest::newRow("the FTP account pasted 200 times above the mail lines, their heading lost")
+            << QByteArray() << 0 << 1
+            << pasted + QByteArrayList{"@", "User=office-mail@example.jp", "Password=mail2024x",
+                                       "Send=smtp://mail.example.jp:587"};
+        // The updater's provex.ini: the mail password pasted under [Ftp]
+        // between the FTP account's User and Password1; the FTP account's
+        // Password2 pasted between the mail account's User and Password,
+        // the mail heading lost.
+        QTest::newRow("provex.ini, the mail password under [Ftp] below the FTP User")
+            << QByteArray() << 0 << 0
+            << QByteArrayList{"[Ftp]",
+                              "Host=ftp.example.jp",
+                              "User=ftp-user",
+                              "Password=mail2024x",
+                              "Password1=prog2024x",
+                              "Folder=/home/dv_file/",
+                              "@",
+                              "[Mail]",
+                              "Send=smtp://mail.example.jp:587",
+                              "User=office-mail@example.jp"};
+        QTest::newRow("provex.ini, the FTP Password2 between the mail User and Password")
+            << QByteArray() << 0 << 0
+            << QByteArrayList{"[Ftp]",
+                              "Host=ftp.example.jp",
+                              "User=ftp-user",
+                              "Password1=prog2024x",
+                              "@",
+                              "Send=smtp://mail.example.jp:587",
+                              "User=office-mail@example.jp",
+                              "Password2=ftp22024x",
+                              "Password=mail2024x"};
     }
     void theSettingsBoxAdviceFollowedStarts() {
         QFETCH(QByteArray, typed);
@@ -1681,8 +1878,13 @@ class TestStartup : public QObject {
         addCompanyRecord(1, QStringLiteral("テスト建設"), 1, 3);
         QVERIFY(app::writeKidou(app.path(), app::kNormalEndCode,
                                 QString::fromUtf8(app::kNormalEndText)));
-        QByteArrayList lines{"[Install]", "Mode=" + QByteArray::number(mode), "RegionCode=01000",
-                             "Prefecture=北海道"};
+        const bool provex = mode == 0;
+        const app::SettingsLayout& layout =
+            provex ? app::updaterSettingsLayout() : app::installSettingsLayout();
+        QByteArrayList lines;
+        if (!provex)
+            lines = {"[Install]", "Mode=" + QByteArray::number(mode), "RegionCode=01000",
+                     "Prefecture=北海道"};
         lines << tail;
         const qsizetype at = !tail.isEmpty()                  ? lines.indexOf("@")
                              : typed.startsWith('[')          ? 0
@@ -1693,7 +1895,8 @@ class TestStartup : public QObject {
         } else {
             lines[at] = typed;
         }
-        const QString settings = app::settingsPath(app.path());
+        const QString settings = provex ? app.file(QLatin1String(app::kUpdaterSettingsFileName))
+                                        : app::settingsPath(app.path());
         const QString working = app.file(QStringLiteral("Dorvane.dat"));
         platform::MessageRecorder boxes;
         int starts = 0;
@@ -1704,42 +1907,52 @@ class TestStartup : public QObject {
             writeFile(settings, file.join('\n') + '\n');
             boxes.clear();
             const QByteArray before = readBytes(working);
-            auto main = std::make_unique<app::Frm_Main>();
-            if (main->Form_Load()) {
+            auto main = provex ? nullptr : std::make_unique<app::Frm_Main>();
+            const app::CheckedSettings checked =
+                provex ? app::readSettings(settings) : app::CheckedSettings{};
+            if (provex ? checked.ok() : main->Form_Load()) {
                 ++starts;
                 QVERIFY2(boxes.boxes().empty(),
                          qPrintable(boxes.boxes().empty() ? QString() : boxes.boxes().back().text));
-                QCOMPARE(GLB.GLB_TiikiCD, QStringLiteral("01"));
-                QCOMPARE(int(GLB.GLB_Kanrisya), mode);
-                QCOMPARE(app::Frm_Command::instance()->TiikiMei->text(),
-                         QStringLiteral("北海道 版"));
-                platform::screens::unloadAll();
+                if (!provex) {
+                    QCOMPARE(GLB.GLB_TiikiCD, QStringLiteral("01"));
+                    QCOMPARE(int(GLB.GLB_Kanrisya), mode);
+                    QCOMPARE(app::Frm_Command::instance()->TiikiMei->text(),
+                             QStringLiteral("北海道 版"));
+                    platform::screens::unloadAll();
+                }
                 if (tail.isEmpty()) return;
                 // Each line stays with the server it was written for, every
                 // account's too, and no server has an account it was not
                 // written with.
                 const app::CheckedSettings ini = app::readSettings(settings);
-                for (const char* group : {"GradingFtp", "Mail"}) {
-                    for (const char* key : {"User", "Password"}) {
+                for (const app::SettingsSection& s : layout) {
+                    for (const app::SettingKey& k : s.keys) {
+                        if (!k.account && k.kind != app::SettingKind::Secret) continue;
                         QString written = QStringLiteral("<none>");
                         for (const QByteArray& l : tail) {
-                            if (l.startsWith(QByteArray(key) + '=') &&
-                                serverOf(l) == QLatin1String(group))
+                            if (l.startsWith(k.name.toUtf8() + '=') &&
+                                serverOf(l, layout) == s.name)
                                 written = QString::fromUtf8(l.mid(l.indexOf('=') + 1));
                         }
-                        QCOMPARE(ini.find(QLatin1String(group), QLatin1String(key))
-                                     .value_or(QStringLiteral("<none>")),
+                        QCOMPARE(ini.find(s.name, k.name).value_or(QStringLiteral("<none>")),
                                  written);
                     }
                 }
                 for (const QByteArray& l : tail) {
-                    if (serverOf(l).isEmpty()) continue;
-                    QCOMPARE(ini.value(serverOf(l), QString::fromUtf8(l.left(l.indexOf('=')))),
+                    const QString server = serverOf(l, layout);
+                    if (server.isEmpty()) continue;
+                    QCOMPARE(ini.value(server, QString::fromUtf8(l.left(l.indexOf('=')))),
                              QString::fromUtf8(l.mid(l.indexOf('=') + 1)));
                 }
                 return;
             }
             main.reset();
+            if (provex) {
+                QVERIFY(boxes.boxes().empty());
+                platform::msgBox(checked.problem, platform::Buttons::Ok,
+                                 platform::Icon::Information, QStringLiteral("設定エラー"));
+            }
             QCOMPARE(boxes.boxes().size(), size_t(1));
             QVERIFY2(follow >= 0, qPrintable(boxes.boxes()[0].text));
             const QString text = boxes.boxes()[0].text;
@@ -1755,7 +1968,7 @@ class TestStartup : public QObject {
             QVERIFY2(!text.contains(QStringLiteral("2024x")), qPrintable(text));
             QVERIFY2(round < 6, qPrintable(text));
             const std::vector<Mend> mends = mendsOf(text);
-            auto apply = [](QByteArrayList& lines, const Mend& m) {
+            auto mend = [](QByteArrayList& lines, const Mend& m) {
                 if (m.before) {
                     lines.insert(m.line - 1, m.text);
                 } else {
@@ -1767,59 +1980,47 @@ class TestStartup : public QObject {
             if (tail.isEmpty()) {
                 QVERIFY2(size_t(follow) < mends.size(), qPrintable(text));
                 ways = {{mends[size_t(follow)]}};
-            } else if (const std::vector<int> away = deletionsOf(text, file); !away.empty()) {
-                // Lines nothing reads, or written twice, deleted one
-                // after another by their numbers in the order the box
-                // names them.
-                QByteArrayList rest = file;
-                for (const int line : away) {
-                    QVERIFY2(line <= rest.size(), qPrintable(text));
-                    rest.removeAt(line - 1);
+            } else if (const std::optional<QByteArrayList> rest =
+                           afterListBox(text, file, layout)) {
+                QVERIFY2(*rest != file, qPrintable(text));
+                start(*rest, round + 1);
+                return;
+            } else if (text.contains(
+                           QStringLiteral("その項目の見出しのないまま書かれているため"))) {
+                // Step after step, each to the file as it then stands; a
+                // question answered as the file's writer knows: the server
+                // of the line it asks about.
+                QByteArrayList now = file;
+                const std::vector<Step> steps = stepsOf(text);
+                QVERIFY2(!steps.empty(), qPrintable(text));
+                for (const Step& step : steps) {
+                    const std::vector<Action>* todo = &step.actions;
+                    if (step.asked) {
+                        QVERIFY2(step.asked <= now.size(), qPrintable(text));
+                        const auto answer =
+                            step.answers.find(serverOf(now[step.asked - 1], layout));
+                        QVERIFY2(answer != step.answers.end(), qPrintable(text));
+                        todo = &answer->second;
+                    } else {
+                        QVERIFY2(!todo->empty(), qPrintable(text));
+                    }
+                    for (const Action& a : *todo) QVERIFY2(apply(now, a), qPrintable(text));
                 }
-                start(rest, round + 1);
+                start(now, round + 1);
                 return;
             } else {
-                std::vector<Mend> steps;
-                QByteArrayList now = file;  // as it stands when a step is reached
-                for (size_t i = 0; i < mends.size();) {
-                    size_t end = i + 1;
-                    if (!mends[i].answer.isEmpty()) {
-                        // A question, answered as the file's writer knows:
-                        // the server of the lines it asks about.
-                        while (end < mends.size() && !mends[end].answer.isEmpty() &&
-                               mends[end].asked == mends[i].asked)
-                            ++end;
-                        QVERIFY2(!mends[i].asked.empty(), qPrintable(text));
-                        QString owner;
-                        for (const int l : mends[i].asked) {
-                            QVERIFY2(l <= now.size(), qPrintable(text));
-                            const QString server = serverOf(now[l - 1]);
-                            QVERIFY2(owner.isEmpty() || server == owner, qPrintable(text));
-                            owner = server;
-                        }
-                        const auto answer = std::find_if(
-                            mends.begin() + qsizetype(i), mends.begin() + qsizetype(end),
-                            [&](const Mend& m) { return m.answer == owner; });
-                        QVERIFY2(answer != mends.begin() + qsizetype(end), qPrintable(text));
-                        steps.push_back(*answer);
-                    } else {
-                        steps.push_back(mends[i]);
-                    }
-                    apply(now, steps.back());
-                    i = end;
-                }
-                QVERIFY2(!steps.empty(), qPrintable(text));
+                QVERIFY2(!mends.empty(), qPrintable(text));
                 std::set<int> lines;
-                for (const Mend& m : steps) lines.insert(m.line);
-                if (lines.size() == steps.size()) {
-                    ways = {steps};
+                for (const Mend& m : mends) lines.insert(m.line);
+                if (lines.size() == mends.size()) {
+                    ways = {mends};
                 } else {
-                    for (const Mend& m : steps) ways.push_back({m});
+                    for (const Mend& m : mends) ways.push_back({m});
                 }
             }
             for (const std::vector<Mend>& way : ways) {
                 QByteArrayList mended = file;
-                for (const Mend& m : way) apply(mended, m);
+                for (const Mend& m : way) mend(mended, m);
                 start(mended, round + 1);
                 if (QTest::currentTestFailed()) return;
             }

@@ -11,12 +11,16 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QPalette>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <csignal>
 #include <optional>
@@ -121,6 +125,57 @@ class TestPlatform : public QObject {
         QVERIFY(rec.boxes()[0].beeped);
         QVERIFY(!rec.boxes()[1].beeped);
         QCOMPARE(rec.beeps(), 1);
+    }
+
+    // A box is on the screen at once with its button, whatever its text: a
+    // line of a megabyte was laid out for minutes before anything was
+    // drawn, thousands of lines or characters made a box higher than the
+    // screen with its OK below it. The text's start and end stay.
+    void aBoxIsOnTheScreen_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a line of a megabyte")
+            << QStringLiteral("設定ファイルの値を使えません。\r\r2行目：CheckPort=2121") +
+                   QString(1024 * 1024, QLatin1Char('x')) +
+                   QStringLiteral("\r\rもう一度実行して下さい。");
+        QTest::newRow("3,000 full-width characters")
+            << QStringLiteral("2行目：OfficeName=監査") + QString(3000, QChar(u'山')) +
+                   QStringLiteral("\rもう一度起動して下さい。");
+        QStringList many{QStringLiteral("使われない行があります。")};
+        for (int i = 1; i <= 20000; ++i) many << QStringLiteral("%1行目：X=1").arg(i);
+        many << QStringLiteral("もう一度起動して下さい。");
+        QTest::newRow("twenty thousand lines") << many.join(QLatin1Char('\r'));
+    }
+    void aBoxIsOnTheScreen() {
+        QFETCH(QString, text);
+        const QString lines = platform::lineBreaks(text);
+        QString shown;
+        QSize size;
+        QRect button;
+        // Looked at once it is up, and closed with its button.
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            watch.stop();
+            shown = box->text();
+            size = box->frameGeometry().size();
+            QAbstractButton* ok = box->buttons().value(0);
+            button = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+            ok->click();
+        });
+        watch.start();
+        QCOMPARE(platform::msgBox(text, platform::Buttons::Ok, platform::Icon::Information,
+                                  QStringLiteral("設定エラー")),
+                 platform::Answer::Ok);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(size.width() <= screen.width() && size.height() <= screen.height(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+        QVERIFY(screen.contains(button));
+        QVERIFY2(shown.size() < 5000, qPrintable(QString::number(shown.size())));
+        QVERIFY(shown.startsWith(lines.section(QLatin1Char('\n'), 0, 0).left(10)));
+        QVERIFY2(shown.endsWith(lines.section(QLatin1Char('\n'), -1)),
+                 qPrintable(shown.right(200)));
     }
 
     // The words of Qt's own dialogs come in Japanese: the folder picker's

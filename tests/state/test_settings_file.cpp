@@ -230,43 +230,92 @@ class TestSettingsFile : public QObject {
             << QStringList{
                    "二度以上書かれた設定：[S] K（2行）、[S] Password（2行）",
                    "6行目（[S] Password の2つ目）：Password=（パスワードのため表示しません）\r"
-                   "5行目（[S] K の2つ目）：k=2\r"
+                   "5行目（[S] K の2つ目）：k=2　［[T] の設定であれば、前に [T]、後ろに [S] "
+                   "の見出しを"
+                   "書く］\r"
                    "3行目（[S] Password の1つ目）：Password=（パスワードのため表示しません）\r"
-                   "2行目（[S] K の1つ目）：K=1",
-                   "ファイルの下の行から順に", "[T] の設定であれば"};
+                   "2行目（[S] K の1つ目）：K=1　［[T] の設定であれば、前に [T]、後ろに [S] "
+                   "の見出しを"
+                   "書く］",
+                   "ファイルの下の行から順に",
+                   "［］の中は、その行がほかの項目の設定であったときに書き足す見出しです"};
+        // Given the heading of its section, the line alone moves: that of
+        // the section it stands in follows it again where lines follow.
+        QTest::newRow("a key of another section written twice, last in its section")
+            << QByteArray("[S]\nK=1\nPassword=pr,og\nK=2\n[T]\nM=2\n")
+            << QStringList{
+                   "4行目（[S] K の2つ目）：K=2　［[T] の設定であれば、前に [T] の見出しを書く］",
+                   "2行目（[S] K の1つ目）：K=1　［[T] の設定であれば、前に [T]、後ろに [S] "
+                   "の見出しを書く］"};
         QTest::newRow("an empty number") << QByteArray("[S]\nN=\n") << QStringList{"2行目：N="};
         // A damaged file of up to the bound: the box names its first lines
         // from the top and how many more, and is on the screen at once.
+        // ("%n" in a group: its number, so that no two groups are alike.)
         auto megabyte = [](QByteArray file, const QByteArray& group) {
-            while (file.size() + group.size() <= app::kSettingsFileMaxBytes) file += group;
-            return file;
+            for (int n = 0;; ++n) {
+                const QByteArray next = QByteArray(group).replace("%n", QByteArray::number(n));
+                if (file.size() + next.size() > app::kSettingsFileMaxBytes) return file;
+                file += next;
+            }
         };
+        // A block pasted again and again is named as one range.
         QTest::newRow("1 MB of keys written twice")
             << megabyte("[S]\n", "K=1\nPassword=pr,og\n")
-            << QStringList{"11行目（[S] Password の5つ目）：",
-                           "このほかにも、二度以上書かれた設定の行が110366行あります"};
+            << QStringList{
+                   "4行目～110377行目（110374行）：すぐ上の2行目～3行目と同じ行の繰り返しです",
+                   "まとめて削除して下さい"};
         QTest::newRow("1 MB of unused lines")
             << megabyte("[T]\n", "X=1\n")
-            << QStringList{"11行目：[T] X という設定はありません。\r10行目：",
-                           "このほかにも、使われない行が262133行あります"};
+            << QStringList{"3行目～262144行目（262142行）：すぐ上の2行目と同じ行の繰り返しです"};
         QTest::newRow("1 MB of misspelt headings")
             << megabyte({}, "[Mial]\nM=2\n")
-            << QStringList{"19行目：[Mial] という項目はありません", "このほかにも"};
+            << QStringList{
+                   "3行目～190650行目（190648行）：すぐ上の1行目～2行目と同じ行の繰り返し"
+                   "です"};
+        QTest::newRow("1 MB of keys written twice, each with a value of its own")
+            << megabyte("[S]\n", "K=%n\n")
+            << QStringList{"11行目（[S] K の10つ目）：K=9　［", "］\r10行目（[S] K の9つ目）：",
+                           "このほかにも、二度以上書かれた設定の行が"};
+        QTest::newRow("1 MB of unused lines, each with a key of its own")
+            << megabyte("[T]\n", "X%n=1\n")
+            << QStringList{"11行目：[T] X9 という設定はありません。\r10行目：",
+                           "このほかにも、使われない行が"};
+        // One line of a megabyte (a key held down): shown by its start and
+        // how many characters it has.
+        QTest::newRow("a value of 1 MB")
+            << QByteArray("[S]\nN=2" + QString(349297, QChar(u'５')).toUtf8() + "\n")
+            << QStringList{"2行目：N=2５５５", "…（全349,300文字）\r[S] N の値「2５５５",
+                           "…（全349,298文字）」は使えません"};
+        QTest::newRow("a misspelt heading of 1 MB")
+            << QByteArray("[S]\nK=1\n[Mial" + QByteArray(1024 * 1023, 'l') + "]\nM=2\n")
+            << QStringList{"3行目：[Mialllll", "…（全1,047,556文字）] という項目はありません"};
+        QTest::newRow("a misspelt key of 1 MB")
+            << QByteArray("[T]\nMm" + QByteArray(1024 * 1023, 'm') + "=2\n")
+            << QStringList{"2行目：[T] Mmmm", "…（全1,047,554文字） という設定はありません"};
         // Another section's keys under a heading: the heading missing
         // above them is named, with where it goes, by its number and its
         // line; where the lines right above may belong to either section,
         // the box asks whose they are, with the place of each answer.
+        // A line of both below them is asked about on its own; the heading
+        // leaves the lines after them in their section: its section's
+        // heading is written again above them.
         QTest::newRow("another section's keys under a heading made a note")
             << QByteArray("[S]\nK=1\n; [T]\nM=2\nK=3\nPassword=pr,og\n")
-            << QStringList{"4行目：M は、[T] の設定名です（M は [S] にはありません）",
-                           "4行目「M=2」の前に、[T] の見出しを書いて下さい（[T]）"};
+            << QStringList{
+                   "4行目～5行目：M、K は、[T] の設定名です（M は [S] にはありません）",
+                   "・6行目「Password=…」の前に、[S] の見出しをもう一度書く（[S]）\r"
+                   "・5行目「K=3」は、[S] と [T] のどちらの設定か：[S] のものであれば、5行目を"
+                   "その下の [S] の見出しのすぐ下へ移す。[T] のものであれば、そのままにする。\r"
+                   "・4行目「M=2」の前に、[T] の見出しを書く（[T]）",
+                   "ファイルの下の所から順に並べているため"};
         QTest::newRow("another section's key below a key of both")
             << QByteArray("[S]\nPassword=pr,og\nK=1\nM=2\n")
             << QStringList{"4行目：M は、[T] の設定名です",
-                           "すぐ上の3行目の K は、[S] と [T] のどちらの設定か、この設定ファイル"
-                           "からは分かりません",
-                           "・[S] の設定であれば：4行目「M=2」の前に、[T] の見出しを書く（[T]）",
-                           "・[T] の設定であれば：3行目「K=1」の前に、[T] の見出しを書く（[T]）"};
+                           "・4行目「M=2」の前に、[T] の見出しを書く（[T]）\r"
+                           "・3行目「K=1」は、[S] と [T] のどちらの設定か：[S] のものであれば、その"
+                           "ままにする。[T] のものであれば、3行目をその下の [T] の見出しのすぐ下へ"
+                           "移す。",
+                           "この設定ファイルからは分かりません"};
     }
     void unusedLines() {
         QFETCH(QByteArray, file);

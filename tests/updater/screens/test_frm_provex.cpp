@@ -173,10 +173,10 @@ class TestFrmProvex : public QObject {
             << info << "dorvane_update.run"
             << "rev_prog" << QByteArray("[Ftp]\nHost=ftp.example.jp\nPassword=pr,og;2024\n")
             << QStringList{"provex.ini", "3行目：Password は、[Mail] の設定名です",
-                           "・[Ftp] のアカウントのものであれば：3行目の設定名を直す（Password1=…）"
-                           "か（Password2=…）",
-                           "・[Mail] のアカウントのものであれば：3行目「Password=…」の前に、[Mail] "
-                           "の見出しを書く（[Mail]）"};
+                           "・3行目「Password=…」は、[Ftp] と [Mail] のどちらのアカウントのものか："
+                           "[Ftp] のものであれば、設定名を直す（Password1=…）か（Password2=…）。"
+                           "[Mail] のものであれば、3行目「Password=…」の前に、[Mail] の見出しを書く"
+                           "（[Mail]）。"};
         QTest::newRow("settings with the FTP server's password under [Mail]")
             << info << "dorvane_update.run"
             << "rev_prog"
@@ -186,13 +186,13 @@ class TestFrmProvex : public QObject {
             << QStringList{
                    "6行目：Password1 は、[Ftp] の設定名です（Password1 は [Mail] にはありま"
                    "せん）",
-                   "・[Ftp] のアカウントのものであれば：6行目「Password1=…」の前に、[Ftp] "
-                   "の見出しを書く（[Ftp]）",
-                   "・[Mail] のアカウントのものであれば：6行目の設定名を直す（Password=…）"};
+                   "・6行目「Password1=…」は、[Ftp] と [Mail] のどちらのアカウントのものか："
+                   "[Ftp] のものであれば、6行目「Password1=…」の前に、[Ftp] の見出しを書く"
+                   "（[Ftp]）。[Mail] のものであれば、設定名を直す（Password=…）。"};
         // The mail account, a stray Password2 among it, right above the FTP
-        // account, whose heading was lost: the box asks about one account,
-        // the one right above the FTP lines, and says that another box
-        // follows.
+        // account, whose heading was lost: the box asks about each account
+        // line on its own, from the lowest, and each answer moves that line
+        // alone.
         QTest::newRow("settings with the mail account and a stray Password2 above the FTP account")
             << info << "dorvane_update.run"
             << "rev_prog"
@@ -202,11 +202,12 @@ class TestFrmProvex : public QObject {
                    "Host=ftp.example.jp\n")
             << QStringList{
                    "8行目：Host は、[Ftp] の設定名です",
-                   "すぐ上の6行目の User、7行目の Password1（このうち Password1 も [Mail] "
-                   "にはない設定名です）は、[Ftp] のアカウントのものか",
-                   "・[Ftp] のアカウントのものであれば：6行目「User=ftp-user」の前に、[Ftp] "
-                   "の見出しを書く（[Ftp]）",
-                   "ほかにも見出しの抜けた所があります"};
+                   "・8行目「Host=ftp.example.jp」の前に、[Ftp] の見出しを書く（[Ftp]）\n"
+                   "・7行目「Password1=…」は、[Ftp] と [Mail] のどちらのアカウントのものか：",
+                   "・4行目「Password2=…」は、[Ftp] と [Mail] のどちらのアカウントのものか："
+                   "[Ftp] のものであれば、4行目をその下の [Ftp] の見出しのすぐ下へ移す。"
+                   "[Mail] のものであれば、設定名を直す（Password=…）。\n"
+                   "・3行目「User=mail-user」は、"};
         QTest::newRow("settings a pipe")
             << info << "dorvane_update.run"
             << "rev_prog" << QByteArray("<pipe>")
