@@ -12,8 +12,6 @@
 
 namespace company {
 
-namespace {}  // namespace
-
 db::HeldLeftover settleWorkingJournal(const QString& working) {
     const QString journal = db::databaseJournalPath(working);
     const QByteArray name = QFile::encodeName(journal);
@@ -106,9 +104,8 @@ bool keepInputAside(const db::HeldLeftover& held, const db::HeldLeftover& journa
 
 bool keepAsFound(const db::HeldLeftover& held, const db::HeldLeftover& journal, QString* said,
                  db::FileError* error) {
-    // Named as one pair, beside the client.
-    // Beside the client file as it is now (an answer may have just saved
-    // into it).
+    // Named as one pair, beside the client file as it is now (an answer may
+    // have just saved into it).
     db::HeldLeftover file = held;
     file.into = db::seenAt(held.target);
     db::HeldLeftover j = journal;

@@ -1024,12 +1024,12 @@ bool keepAside(const HeldLeftover& held, const QString& what, QString* kept, boo
     const bool cut =
         what == QLatin1String(kKeptBeforeCutSave) && file.fd >= 0 && ::fstat(file.fd, &fs) == 0 &&
         cutBy(j.fd, held.path != undoJournalPath(held.target), c, js, fs, identityOf(file.fd, fs));
-    // Of a journal, the file as it was; of anything else, all of it. Her own
-    // alone where she may not read the target, or none is there.
     QString name = keptName(held.target, what, held.written);
-    // What is not the target's own bytes (a working file's input) is kept
-    // with the target's access only where that shows it to no one it was
-    // not open to; else with its own.
+    // Of a journal, the file as it was; of anything else, all of it. Her own
+    // alone where she may not read the target, or none is there. What is
+    // not the target's own bytes (a working file's input) is kept with the
+    // target's access only where that shows it to no one it was not open
+    // to; else with its own.
     const int model =
         file.fd < 0                                                                     ? -1
         : c.whole || j.fd < 0 || readersRefusal(j.fd, held.path, held.target).isEmpty() ? file.fd
