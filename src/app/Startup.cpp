@@ -125,9 +125,15 @@ QString processProgramName(qint64 pid) {
 
 QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
 
-// A lock file open for reading: without waiting, should a pipe have taken
-// its place since it was looked at. -1 where it cannot be opened.
+QString lockFileName() { return QString::fromLatin1(kLockFileName); }
+
+// A lock file open for reading, and for writing where this user may (a
+// network share lends its lock only to a file open for writing): without
+// waiting, should a pipe have taken its place since it was looked at. -1
+// where it cannot be opened.
 int openLockFile(const QString& path) {
+    const int fd = ::open(encoded(path).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0 || (errno != EACCES && errno != EROFS && errno != EISDIR)) return fd;
     return ::open(encoded(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
 }
 
@@ -171,51 +177,10 @@ std::optional<LockHolder> holderIn(int fd) {
     return LockHolder{pid, QString::fromUtf8(lines[1]), QString::fromUtf8(lines.value(2))};
 }
 
-std::optional<LockHolder> holderOf(const QString& path) {
-    const int fd = openLockFile(path);
-    const std::optional<LockHolder> holder = holderIn(fd);
-    if (fd >= 0) ::close(fd);
-    return holder;
-}
-
-// Why a lock file that we could not take cannot belong to a running copy of
-// this program; empty when it may well do so. `notPermitted`: the folder
-// refused this run's lock file.
-QString lockFileProblem(const std::optional<LockHolder>& holder, bool notPermitted) {
-    const QString file = QString::fromLatin1(kLockFileName);
-    if (notPermitted) {
-        return QStringLiteral("ロックファイル「%1」を読み書きできません。").arg(file);
-    }
-    if (!holder) {
-        return QStringLiteral("ロックファイル「%1」の内容を読み取れません（空か、壊れています）。")
-            .arg(file);
-    }
-    const QString& host = holder->host;
-    const qint64 pid = holder->pid;
-    if (!host.isEmpty() && host != QSysInfo::machineHostName()) {
-        return QStringLiteral(
-                   "ロックファイル「%1」は別のコンピュータ「%2」で作成されたものです。"
-                   "\rそのコンピュータで「ドルヴァン」を使用中でないことを確認して下さい。")
-            .arg(file, host);
-    }
-    if (!processRuns(pid)) {
-        return QStringLiteral(
-                   "ロックファイル「%1」を作成したプログラム（プロセス番号 %2）は"
-                   "既に終了しています。")
-            .arg(file)
-            .arg(pid);
-    }
-    const QString running = processProgramName(pid);
-    const QString ours = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    if (!running.isEmpty() && !ours.isEmpty() && running != ours) {
-        return QStringLiteral(
-                   "ロックファイル「%1」のプロセス番号 %2 は「ドルヴァン」ではなく"
-                   "「%3」です。")
-            .arg(file)
-            .arg(pid)
-            .arg(running);
-    }
-    return QString();
+// Whether a lock file's maker ran on this computer (an earlier edition
+// may have left the computer's line out).
+bool madeHere(const LockHolder& holder) {
+    return holder.host.isEmpty() || holder.host == QSysInfo::machineHostName();
 }
 
 // The process on this computer that holds the system's lock on the file
@@ -242,7 +207,8 @@ std::optional<qint64> lockHolder(const struct stat& st) {
 }
 
 // Takes the system's lock on the file open as `fd` without waiting: 0, or
-// -1 with errno EWOULDBLOCK where another holds it.
+// -1 with errno EWOULDBLOCK where another holds it (any other errno: the
+// disk keeps no locks).
 int flockNow(int fd) {
     int r;
     do {
@@ -251,38 +217,9 @@ int flockNow(int fd) {
     return r;
 }
 
-// Whether a running program holds the lock file `path`. Every copy holds
-// the system's lock on the file while it runs, and the system lets it go
-// the moment the copy ends, however it ends: killed, its process left as a
-// zombie, its number taken by another program, run by another member of
-// the office (whose process and lock file this user may not touch). The
-// system's list names this computer's holders, the file itself, where this
-// user may open it, any computer's. `unknown` where it cannot be told (a
-// file this user may not read, a disk that keeps no such locks).
-//
-// A file with no holder's line is told by the list alone, and `unknown`
-// beyond it: it may be a start in the making (an earlier edition makes the
-// file before it takes its lock, and only warns where the lock is taken),
-// which would run without the lock had this test taken it that moment.
-bool lockHeld(const QString& path, bool unknown) {
-    const int fd = openLockFile(path);
-    struct stat st;
-    if (fd < 0 || ::fstat(fd, &st) != 0) {
-        if (fd >= 0) ::close(fd);
-        return unknown;
-    }
-    const auto closing = qScopeGuard([fd] { ::close(fd); });
-    if (lockHolder(st)) return true;
-    if (!holderIn(fd)) return unknown;
-    if (flockNow(fd) == 0) {
-        lockStep(LockStep::Tested);
-        return false;
-    }
-    return errno == EWOULDBLOCK || unknown;
-}
-
-// How making this run's lock file went.
-enum class Making { Held, There, NotPermitted, Failed };
+// How making this run's lock file went. `NoLocks`: the disk made the file
+// but keeps no locks on it; `Told`: a box has said why not.
+enum class Making { Held, There, NotPermitted, NoLocks, Failed, Told };
 
 bool writeAll(int fd, const QByteArray& bytes) {
     qsizetype done = 0;
@@ -301,22 +238,101 @@ bool names(const QString& path, int fd) {
     return id != FileId{} && idOf(path) == id;
 }
 
+// The guard of the folder's lock file (Qt's own guard of a lock file's
+// removal, which earlier editions take before they remove a dead run's
+// lock). A start holds it while it looks at a lock file it found, takes
+// another's lock to tell whether a run holds it, removes one, and makes
+// its own under the very name (a disk without second names): so no start
+// ever finds a lock file another start is taking over or making, nor
+// holds a dead run's lock for a moment while another judges it, and two
+// starts over a dead run's lock take their turns: the second finds the
+// first's lock file. It is held for a few file steps; a start that finds
+// it held waits its turn.
+class LockGuard {
+  public:
+    explicit LockGuard(const QString& lockPath)
+        : path_(lockPath + QStringLiteral(".rmlock")), file_(path_) {}
+    bool held() const { return file_.isLocked(); }
+    // Takes it (waiting while another start holds it); false after the box
+    // that says why it cannot be had.
+    bool take() {
+        if (held()) return true;
+        if (!file_.tryLock(0) && file_.error() == QLockFile::LockFailedError) {
+            lockStep(LockStep::Waits);
+            // Many starts at once take it in turn. No start holds it
+            // longer than its few steps take on a busy disk: one that
+            // holds it half a minute has stopped.
+            qint64 holder = 0;
+            for (int slices = 0; slices < 6 && !file_.tryLock(5000) &&
+                                 file_.error() == QLockFile::LockFailedError;) {
+                qint64 pid = 0;
+                QString host;
+                QString app;
+                file_.getLockInfo(&pid, &host, &app);
+                slices = pid == holder ? slices + 1 : 0;
+                holder = pid;
+            }
+        }
+        if (held()) {
+            // Every member of an office may find it left by a start that
+            // was killed holding it: it takes the folder's access, for any
+            // member to remove, whatever this user's umask made it.
+            db::takeFolderAccess(path_);
+            return true;
+        }
+        const QString name = QFileInfo(path_).fileName();
+        qint64 pid = 0;
+        QString host;
+        QString app;
+        QString text;
+        if (file_.error() != QLockFile::LockFailedError) {
+            text = QStringLiteral(
+                       "ロックファイル「%1」を作成できないため、起動できません。"
+                       "\r\rフォルダの書き込み権限を確認して下さい。")
+                       .arg(name);
+        } else if (file_.getLockInfo(&pid, &host, &app) && processRuns(pid)) {
+            text = QStringLiteral(
+                       "別の「ドルヴァン」の起動（プロセス番号 %1）が、ロックファイル"
+                       "「%2」を確かめる途中で止まっているため、起動できません。"
+                       "\r\rそのプログラムが終わってから、もう一度起動して下さい。")
+                       .arg(pid)
+                       .arg(lockFileName());
+        } else {
+            // Left by a start that ended holding it, and not to be removed
+            // by this user.
+            text = QStringLiteral(
+                       "ロックファイル「%1」を削除できないため、起動できません。"
+                       "「%2」を削除してから起動して下さい。")
+                       .arg(name, QDir::toNativeSeparators(path_));
+        }
+        refuseStart(text, QStringLiteral("起動エラー"));
+        return false;
+    }
+    void release() { file_.unlock(); }
+
+  private:
+    QString path_;
+    QLockFile file_;
+};
+
 // Makes this run's lock file `path` and holds it: -1 where it cannot
 // (`how` says why). No start ever sees it without its lock and its
 // holder's line, which a start that finds a lock file without them takes
 // for a start in the making: it is made under a name of its own beside
 // `path`, locked, written, and only then linked to `path`, which fails
 // where a lock file is. Where the disk keeps no second names for a file
-// (FAT, exFAT), it is made under `path` itself, and a start whose file was
-// removed before it was locked (on a user's word) gives way.
-int makeLockFile(const QString& path, Making* how) {
+// (FAT, exFAT), it is made under `path` itself under the guard, which
+// every start that looks at a lock file it found holds.
+int makeLockFile(const QString& path, Making* how, LockGuard& guard) {
     const qint64 pid = QCoreApplication::applicationPid();
     // As Qt's lock file writes them.
     const QByteArray lines = QByteArray::number(pid) + '\n' + processProgramName(pid).toUtf8() +
                              '\n' + QSysInfo::machineHostName().toUtf8() + '\n' +
                              QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() + '\n';
-    const auto failed = [how](int err) {
+    bool unlocked = false;  // the disk made the file and kept no lock on it
+    const auto failed = [&](int err) {
         *how = err == EEXIST                   ? Making::There
+               : unlocked                      ? Making::NoLocks
                : err == EACCES || err == EROFS ? Making::NotPermitted
                                                : Making::Failed;
         return -1;
@@ -328,7 +344,9 @@ int makeLockFile(const QString& path, Making* how) {
         if (fd < 0) return -1;
         lockStep(LockStep::Made);
         // A run never goes on without the lock every other start relies on.
-        if (flockNow(fd) != 0 || !writeAll(fd, lines)) {
+        const bool locked = flockNow(fd) == 0;
+        unlocked = !locked && errno != EWOULDBLOCK;
+        if (!locked || !writeAll(fd, lines)) {
             const int err = errno;
             if (names(name, fd)) ::unlink(encoded(name).constData());
             ::close(fd);
@@ -357,8 +375,14 @@ int makeLockFile(const QString& path, Making* how) {
     // start: it holds the lock file there.
     if (linked == ENOENT) return failed(EEXIST);
     if (linked != EPERM && linked != EOPNOTSUPP && linked != ENOSYS) return failed(linked);
+    if (!guard.take()) {
+        *how = Making::Told;
+        return -1;
+    }
     fd = make(path);
     if (fd < 0) return failed(errno);
+    // Removed by hand before it was locked: another start may have made
+    // its own under the name since.
     if (!names(path, fd)) {
         ::close(fd);
         return failed(EEXIST);
@@ -367,64 +391,22 @@ int makeLockFile(const QString& path, Making* how) {
     return fd;
 }
 
-// Removes the lock file `path` that no running program holds and makes
-// this run's in its place (-1 where it does not); `unknown` says whether a
-// lock file is held where that cannot be told. `shown`: the file the
-// user's box showed, the only one her answer removes. One start at a time
-// removes it: the one whose copy of Qt's own guard it gets (a copy started
-// at the same moment takes the lock after it, and is not removed by it).
-// Only the folder's write permission is needed: the file may be another
-// member's.
-int replaceUnheldLock(const QString& path, bool unknown, Making* how,
-                      std::optional<FileId> shown = std::nullopt) {
-    QLockFile removing(path + QStringLiteral(".rmlock"));
-    *how = Making::There;
-    if (!removing.tryLock(0)) return -1;
-    const FileId judged = idOf(path);
-    if (shown && judged != *shown) return -1;
-    if (judged != FileId{}) {
-        if (lockHeld(path, unknown)) return -1;
-        // Removed under its lock where the lock can be had (the test leaves
-        // a file without a holder's line alone): a run that holds the file,
-        // however little it says, keeps it.
-        const int fd = openLockFile(path);
-        const bool held = fd >= 0 && flockNow(fd) != 0 && errno == EWOULDBLOCK;
-        const bool removed =
-            !held && idOf(path) == judged && ::unlink(encoded(path).constData()) == 0;
-        if (fd >= 0) ::close(fd);
-        if (!removed) return -1;
-    }
-    return makeLockFile(path, how);
-}
-
-// Takes over the lock file `path` of a run on this computer that has died:
-// nobody holds it any more. -1 where that cannot be told (a lock file that
-// cannot be read, one of another computer, one with no holder's line) or a
-// running copy holds it.
-int takeOverDeadLock(const QString& path, Making* how) {
-    const std::optional<LockHolder> holder = holderOf(path);
-    if (!holder) return -1;
-    if (!holder->host.isEmpty() && holder->host != QSysInfo::machineHostName()) return -1;
-    return replaceUnheldLock(path, true, how);
-}
-
-// Whose run holds the lock file `path` and who may end it, for the box that
-// refuses a second start: "" where it cannot be told.
-QString lockHolderText(const QString& path) {
-    const int fd = openLockFile(path);
-    if (fd < 0) return QString();
-    const auto closing = qScopeGuard([fd] { ::close(fd); });
+// Whose run holds the lock file open as `fd` and who may end it, for the
+// box that refuses a second start: "" where it cannot be told.
+QString lockHolderText(int fd) {
     struct stat st;
-    if (::fstat(fd, &st) != 0) return QString();
+    if (fd < 0 || ::fstat(fd, &st) != 0) return QString();
     QString where;
     qint64 pid = lockHolder(st).value_or(0);
     if (pid <= 0 || ::stat(encoded(QStringLiteral("/proc/%1").arg(pid)).constData(), &st) != 0) {
         // Held from another computer: its maker made the lock file there.
         const std::optional<LockHolder> holder = holderIn(fd);
         if (!holder || ::fstat(fd, &st) != 0) return QString();
+        // A process of this computer that has ended holds nothing: what
+        // the file says is not who holds it.
+        if (madeHere(*holder) && !processRuns(holder->pid)) return QString();
         pid = holder->pid;
-        if (!holder->host.isEmpty())
-            where = QStringLiteral("コンピュータ「%1」の").arg(holder->host);
+        if (!madeHere(*holder)) where = QStringLiteral("コンピュータ「%1」の").arg(holder->host);
     }
     // The process's owner, or else the lock file's: she or an
     // administrator may end it.
@@ -437,6 +419,163 @@ QString lockHolderText(const QString& path) {
         .arg(where, who)
         .arg(pid)
         .arg(enders);
+}
+
+// The box of a start whose disk made the lock file but keeps no locks on
+// it: the program never runs without the lock (two runs on one working
+// file lose input).
+QString noLocksText(const QString& appPath) {
+    return QStringLiteral(
+               "フォルダ「%1」のあるディスクでは、ファイルのロックが使えないため、"
+               "起動できません。\r\r「ドルヴァン」は、同じフォルダで二つ同時に動いて入力が"
+               "失われることのないよう、ロックファイル「%2」をロックしてから起動します。"
+               "このディスクでは、ファイルは作成できても、ロックできません（ロックのサービスが"
+               "動いていないネットワーク共有など）。\r\rフォルダを、ロックが使える場所"
+               "（このコンピュータのディスク、ロックを使えるようにマウントしたネットワーク共有）"
+               "に置いてから起動して下さい。")
+        .arg(QDir::toNativeSeparators(appPath), lockFileName());
+}
+
+// What a start makes of the lock file it found, judged under the guard.
+struct Judgment {
+    enum class Kind {
+        Held,     // this run's lock file is made: `fd`
+        Running,  // a run holds the folder: `text` says whose
+        Ask,      // no process holds the file `shown`, which cannot be taken
+                  // over by itself: `text` says why, the user decides
+        Refused,  // the start cannot go on: `text` says why
+        Told,     // as Refused, and a box has said why
+    };
+    Kind kind = Kind::Told;
+    int fd = -1;
+    QString text;
+    FileId shown;
+
+    static Judgment held(int fd) {
+        Judgment j;
+        j.kind = Kind::Held;
+        j.fd = fd;
+        return j;
+    }
+    static Judgment said(Kind kind, const QString& text, FileId shown = {}) {
+        Judgment j;
+        j.kind = kind;
+        j.text = text;
+        j.shown = shown;
+        return j;
+    }
+};
+
+// Under the guard: judges the lock file that is there, or makes this
+// run's where none is. Only a running program holds the lock; the lock
+// file of one that died on this computer is taken over, however recent;
+// one whose run cannot be told (of another computer, with no holder's
+// line, unreadable) only on the user's word, `answered`, about the very
+// file her box showed. The system's lock decides: what the file says any
+// member of the office may have written into it while a run holds it. A
+// file that goes or is replaced while it is judged is judged again as it
+// is then; a start never says that a file it did not find is empty.
+Judgment judge(const QString& path, LockGuard& guard, std::optional<FileId> answered) {
+    using Kind = Judgment::Kind;
+    const QString appPath = QFileInfo(path).absolutePath();
+    const QString file = lockFileName();
+    // A few rounds: each follows a change another start or run made.
+    for (int round = 0; round < 16; ++round) {
+        const int fd = openLockFile(path);
+        const auto closing = qScopeGuard([fd] {
+            if (fd >= 0) ::close(fd);
+        });
+        struct stat st;
+        if (fd >= 0 ? ::fstat(fd, &st) != 0 : ::stat(encoded(path).constData(), &st) != 0) {
+            // None there (its run ended, or this start removed a dead
+            // run's): this run's is made.
+            Making how = Making::Failed;
+            if (const int made = makeLockFile(path, &how, guard); made >= 0)
+                return Judgment::held(made);
+            switch (how) {
+                case Making::There:
+                    continue;
+                case Making::Told:
+                    return Judgment{};
+                case Making::NoLocks:
+                    return Judgment::said(Kind::Refused, noLocksText(appPath));
+                case Making::NotPermitted:
+                    return Judgment::said(
+                        Kind::Refused,
+                        QStringLiteral("ロックファイル「%1」を作成できないため、起動できません。"
+                                       "\r\rフォルダの書き込み権限を確認して下さい。")
+                            .arg(file));
+                default:
+                    return Judgment::said(
+                        Kind::Refused,
+                        QStringLiteral("ロックファイル「%1」を作成できないため、起動できません。")
+                            .arg(file));
+            }
+        }
+        if (lockHolder(st)) return Judgment::said(Kind::Running, lockHolderText(fd));
+        const FileId id{st.st_dev, st.st_ino};
+        const bool userSaid = answered && *answered == id;
+        if (fd < 0) {
+            if (!userSaid) {
+                return Judgment::said(
+                    Kind::Ask, QStringLiteral("ロックファイル「%1」を読み取れません。").arg(file),
+                    id);
+            }
+        } else {
+            const std::optional<LockHolder> holder = holderIn(fd);
+            // No holder's line: an earlier edition's start may be making it
+            // (it makes the file before it takes its lock, and runs on only
+            // warning where the lock is taken from it): its lock is never
+            // taken but on the user's word.
+            if (!holder && !userSaid) {
+                return Judgment::said(Kind::Ask,
+                                      QStringLiteral("ロックファイル「%1」の内容を読み取れません"
+                                                     "（空か、壊れています）。")
+                                          .arg(file),
+                                      id);
+            }
+            // Held where no process of this computer holds it: by a run of
+            // another computer sharing the folder. The disk lent this
+            // start's own file its lock: where it lends none to this one
+            // (this user may only read it), the user decides.
+            if (flockNow(fd) != 0) {
+                if (errno == EWOULDBLOCK) return Judgment::said(Kind::Running, lockHolderText(fd));
+                if (!userSaid) {
+                    return Judgment::said(
+                        Kind::Ask,
+                        QStringLiteral("ロックファイル「%1」が使用中かどうかを確かめられません。")
+                            .arg(file),
+                        id);
+                }
+            } else {
+                lockStep(LockStep::Tested);
+            }
+            if (holder && !madeHere(*holder) && !userSaid) {
+                return Judgment::said(
+                    Kind::Ask,
+                    QStringLiteral("ロックファイル「%1」は別のコンピュータ「%2」で作成された"
+                                   "ものです。\rそのコンピュータで「ドルヴァン」を使用中でない"
+                                   "ことを確認して下さい。")
+                        .arg(file, holder->host),
+                    id);
+            }
+        }
+        // Nobody runs on it: removed under its lock (where it can be read),
+        // and only while the name is still that file. Only the folder's
+        // write permission is needed: the file may be another member's.
+        if (idOf(path) != id) continue;
+        if (::unlink(encoded(path).constData()) != 0 && errno != ENOENT) {
+            return Judgment::said(
+                Kind::Refused,
+                QStringLiteral("ロックファイル「%1」を削除できないため、起動できません。")
+                    .arg(file));
+        }
+        lockStep(LockStep::Removed);
+    }
+    return Judgment::said(Kind::Refused,
+                          QStringLiteral("ロックファイル「%1」が、確かめる間に何度も作り直された"
+                                         "ため、起動できません。もう一度起動して下さい。")
+                              .arg(file));
 }
 
 // Why the name `path` cannot be a lock file: it is, or leads to, something
@@ -464,8 +603,7 @@ std::unique_ptr<InstanceLock> acquireInstanceLock(const QString& appPath) {
         return nullptr;
     }
     const QString path = appPath + QLatin1Char('/') + QLatin1String(kLockFileName);
-    // The lock file, and the guard of its removal that the lock reads when
-    // it takes over a dead run's.
+    // The lock file, and its guard.
     for (const QString& file : {path, path + QStringLiteral(".rmlock")}) {
         if (const QString what = notAPlainFile(file); !what.isEmpty()) {
             refuseStart(what + QStringLiteral("\r\rロックファイル「%1」を作成できないため、"
@@ -476,52 +614,53 @@ std::unique_ptr<InstanceLock> acquireInstanceLock(const QString& appPath) {
             return nullptr;
         }
     }
-    const auto held = [&](int fd) { return std::make_unique<InstanceLock>(path, fd); };
-    // Only a running program holds the lock; the lock of one that died on
-    // this computer is taken over, however recent.
-    Making how = Making::Failed;
-    if (const int fd = makeLockFile(path, &how); fd >= 0) return held(fd);
-    if (how == Making::There) {
-        if (const int fd = takeOverDeadLock(path, &how); fd >= 0) return held(fd);
-    }
-    if (how == Making::Failed) {
-        refuseStart(QStringLiteral("ロックファイル「%1」を作成できないため、起動できません。")
-                        .arg(QLatin1String(kLockFileName)),
-                    QStringLiteral("起動エラー"));
-        return nullptr;
-    }
-    const auto running = [&] {
-        refuseStart(QStringLiteral(
-                        "すでに「ドルヴァン」が起動されています。複数起動することはできません。") +
-                        lockHolderText(path),
-                    QStringLiteral("複数起動エラー"));
-        return nullptr;
+    LockGuard guard(path);
+    const auto held = [&](int fd) {
+        guard.release();
+        return std::make_unique<InstanceLock>(path, fd);
     };
-    // The system's lock decides: what the file says (another computer, a
-    // process that has ended, another program) any member of the office
-    // may have written into it while a run holds it, and matters only
-    // where no process does.
-    if (lockHeld(path, false)) return running();
-    const int fd = openLockFile(path);
-    const FileId shown = fd >= 0 ? idOf(fd) : idOf(path);
-    const QString problem = lockFileProblem(holderIn(fd), how == Making::NotPermitted);
-    if (fd >= 0) ::close(fd);
-    if (problem.isEmpty()) return running();
-    platform::beep();
-    const platform::Answer a = platform::msgBox(
-        problem + QStringLiteral("\r\r「ドルヴァン」が起動中でなければ、このロックファイル"
-                                 "を削除して起動できます。\r"
-                                 "ロックファイルを削除して起動しますか？"),
-        platform::Buttons::YesNo, platform::Icon::Exclamation, QStringLiteral("起動確認"), 2);
-    if (a != platform::Answer::Yes) return nullptr;
-    // The user's word removes the lock file her box showed where no process
-    // holds it, never one that a run has taken since the box came up.
-    if (const int fd = replaceUnheldLock(path, false, &how, shown); fd >= 0) return held(fd);
-    if (lockHeld(path, false)) return running();
-    refuseStart(QStringLiteral("ロックファイル「%1」を削除できないため、起動できません。")
-                    .arg(QLatin1String(kLockFileName)),
-                QStringLiteral("起動エラー"));
-    return nullptr;
+    Making how = Making::Failed;
+    if (const int fd = makeLockFile(path, &how, guard); fd >= 0) return held(fd);
+    if (how == Making::Told) return nullptr;
+    if (how == Making::NoLocks) {
+        refuseStart(noLocksText(appPath), QStringLiteral("起動エラー"));
+        return nullptr;
+    }
+    std::optional<FileId> answered;
+    for (;;) {
+        if (!guard.take()) return nullptr;
+        const Judgment j = judge(path, guard, answered);
+        guard.release();
+        switch (j.kind) {
+            case Judgment::Kind::Held:
+                return held(j.fd);
+            case Judgment::Kind::Running:
+                refuseStart(
+                    QStringLiteral(
+                        "すでに「ドルヴァン」が起動されています。複数起動することはできません。") +
+                        j.text,
+                    QStringLiteral("複数起動エラー"));
+                return nullptr;
+            case Judgment::Kind::Refused:
+                refuseStart(j.text, QStringLiteral("起動エラー"));
+                return nullptr;
+            case Judgment::Kind::Told:
+                return nullptr;
+            case Judgment::Kind::Ask:
+                break;
+        }
+        platform::beep();
+        const platform::Answer a = platform::msgBox(
+            j.text + QStringLiteral("\r\r「ドルヴァン」が起動中でなければ、このロックファイル"
+                                    "を削除して起動できます。\r"
+                                    "ロックファイルを削除して起動しますか？"),
+            platform::Buttons::YesNo, platform::Icon::Exclamation, QStringLiteral("起動確認"), 2);
+        if (a != platform::Answer::Yes) return nullptr;
+        // The user's word removes the lock file her box showed where no
+        // process holds it, never one that a run has taken since the box
+        // came up, nor another put in its place (that one is judged anew).
+        answered = j.shown;
+    }
 }
 
 InstanceLock::InstanceLock(const QString& path, int fd) : path_(path), fd_(fd) {}

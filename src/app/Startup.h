@@ -53,17 +53,21 @@ int runProgram();
 
 // The lock that keeps a second copy of the program from running on the
 // application folder. nullptr, after the message that says why, when the
-// folder cannot be written or another copy holds it. The lock file of a
-// run on this computer that has died is taken over, whoever ran it (in an
-// office, another member); one whose run cannot be told (unreadable, of
-// another computer) is explained and removed if the user agrees.
+// folder cannot be written, its disk keeps no locks, or another copy holds
+// it. The lock file of a run on this computer that has died is taken
+// over, whoever ran it (in an office, another member); one whose run
+// cannot be told (unreadable, of another computer) is explained and
+// removed if the user agrees. Starts at the same moment take their turns:
+// one runs, and every other says which run holds the folder.
 std::unique_ptr<InstanceLock> acquireInstanceLock(const QString& appPath);
 
 // The steps of taking the folder's lock where another start may come
 // between: this start's lock file made and not yet locked; another's lock
-// file whose lock this start holds for a moment to tell whether a run
-// holds it.
-enum class LockStep { Made, Tested };
+// file whose lock this start holds (under the guard every start holds
+// while it looks at a lock file it found) to tell that no run holds it; a
+// dead run's lock file removed, this start's not yet in its place; this
+// start about to wait its turn for the guard another start holds.
+enum class LockStep { Made, Tested, Removed, Waits };
 
 // Test hook: called at each of those steps, so that a test can hold a
 // start there while others start.

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -2265,6 +2266,236 @@ class TestStartup : public QObject {
             firstHolds = WEXITSTATUS(status);
         }
         QCOMPARE(firstHolds + int(second != nullptr) + int(third != nullptr), 1);
+    }
+
+    // Two starts over the lock file of a run that was killed: exactly one
+    // runs and the other says which run holds the folder, never that a
+    // whole lock file is empty, that a dead process runs, or that the file
+    // cannot be removed. Released at one instant, round after round (each
+    // round's run killed in its turn, its lock left for the next), in
+    // whatever order the system runs their steps; and with one start held
+    // where the other's steps matter most: holding the dead run's lock to
+    // tell that no run holds it, and once it has removed that file and
+    // before its own is in place. On a disk with second names for a file
+    // and on one without (a FAT disk: link refused). On a disk that makes
+    // files but keeps no locks on them (a network share whose lock service
+    // does not run: flock refused), no start runs, each says why and what
+    // to do, and no file of theirs stays.
+    void startsOverADeadRunsLockLeaveOneRunning_data() {
+        QTest::addColumn<QString>("disk");  // "", "no links" or "no locks"
+        QTest::addColumn<int>("heldAt");    // -1, or the step the first start is held at
+        QTest::addColumn<int>("rounds");
+        const int none = -1;
+        const int tested = int(app::LockStep::Tested);
+        const int removed = int(app::LockStep::Removed);
+        QTest::newRow("two starts at one instant") << "" << none << 30;
+        QTest::newRow("a start held on the dead run's lock while another starts")
+            << "" << tested << 1;
+        QTest::newRow("a start held between the dead run's file removed and its own in place")
+            << "" << removed << 1;
+        QTest::newRow("two starts at one instant, no second names") << "no links" << none << 30;
+        QTest::newRow("a start held on the dead run's lock while another starts, no second names")
+            << "no links" << tested << 1;
+        QTest::newRow(
+            "a start held between the dead run's file removed and its own in place, "
+            "no second names")
+            << "no links" << removed << 1;
+        QTest::newRow("two starts at one instant, a disk that keeps no locks")
+            << "no locks" << none << 1;
+    }
+    void startsOverADeadRunsLockLeaveOneRunning() {
+        QFETCH(QString, disk);
+        QFETCH(int, heldAt);
+        QFETCH(int, rounds);
+        TestAppFolder app(false);
+        const QString lockPath = app.file(QStringLiteral("Dorvane.lock"));
+        const auto message = [](int fd, char tag, const QByteArray& bytes = {}) {
+            const QByteArray m = tag + QByteArray::number(bytes.size()) + ':' + bytes;
+            return ::write(fd, m.constData(), size_t(m.size())) == m.size();
+        };
+        // The next message of a start: its tag ('s': at the step it is held
+        // at, or waiting its turn; 'r': its outcome), and the outcome's
+        // bytes; 0 where the start ended without one.
+        const auto next = [](int fd, QByteArray* bytes) {
+            QByteArray head;
+            char c = 0;
+            while (::read(fd, &c, 1) == 1 && c != ':') head += c;
+            if (c != ':' || head.isEmpty()) return '\0';
+            bytes->resize(head.mid(1).toInt());
+            for (qsizetype done = 0; done < bytes->size();) {
+                const ssize_t n = ::read(fd, bytes->data() + done, size_t(bytes->size() - done));
+                if (n <= 0) return '\0';
+                done += n;
+            }
+            return head[0];
+        };
+        struct Start {
+            pid_t pid = -1;
+            int go = -1;      // closed: the start goes
+            int resume = -1;  // closed: a start held at its step goes on
+            int report = -1;
+            QByteArray outcome;
+        };
+        int end[2];  // closed: the start that runs ends, as if killed
+        QVERIFY(::pipe(end) == 0);
+        std::vector<Start> starts;
+        // However the test ends: every start let go and waited for.
+        const auto cleanUp = qScopeGuard([&] {
+            for (const int fd : {end[0], end[1]})
+                if (fd >= 0) ::close(fd);
+            for (Start& s : starts) {
+                for (const int fd : {s.go, s.resume, s.report})
+                    if (fd >= 0) ::close(fd);
+                if (s.pid > 0) ::waitpid(s.pid, nullptr, 0);
+            }
+        });
+        // A start in a process of its own, on the disk of the row: held at
+        // `holdAt` where it is given; any box that offers to remove a lock
+        // file answered はい.
+        const auto start = [&](int holdAt, bool onTheRowsDisk) {
+            int go[2];
+            int resume[2];
+            int report[2];
+            if (::pipe(go) != 0 || ::pipe(resume) != 0 || ::pipe(report) != 0) return false;
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                // The other starts' ends of their pipes: each start goes
+                // when its own are closed.
+                for (const int fd : {go[1], resume[1], report[0], end[1]}) ::close(fd);
+                for (const Start& s : starts)
+                    for (const int fd : {s.go, s.resume, s.report})
+                        if (fd >= 0) ::close(fd);
+                bool refused = true;
+                if (onTheRowsDisk && disk == QLatin1String("no links")) {
+#ifdef __NR_link
+                    refused = testdisk::refuseSystemCall(__NR_link, EPERM);
+#endif
+                    refused = refused && testdisk::refuseSystemCall(__NR_linkat, EPERM);
+                } else if (onTheRowsDisk && disk == QLatin1String("no locks")) {
+                    refused = testdisk::refuseSystemCall(__NR_flock, ENOLCK);
+                }
+                if (!refused) ::_exit(2);
+                // Told after the test has gone on without it.
+                ::signal(SIGPIPE, SIG_IGN);
+                platform::MessageRecorder boxes;
+                for (int i = 0; i < 4; ++i) boxes.answer(platform::Answer::Yes);
+                app::setLockStepHook([&](app::LockStep step) {
+                    char c = 0;
+                    if (int(step) == holdAt) {
+                        message(report[1], 's');
+                        (void)!::read(resume[0], &c, 1);
+                    } else if (step == app::LockStep::Waits) {
+                        message(report[1], 's');
+                    }
+                });
+                char c = 0;
+                (void)!::read(go[0], &c, 1);
+                std::unique_ptr<app::InstanceLock> lock = app::acquireInstanceLock(app.path());
+                QByteArray outcome = lock ? "runs" : "stops";
+                for (const platform::MessageRecord& box : boxes.boxes())
+                    outcome += '\x1e' + box.title.toUtf8() + '\t' + box.text.toUtf8();
+                message(report[1], 'r', outcome);
+                if (lock) (void)!::read(end[0], &c, 1);
+                ::_exit(0);  // a run ends as if killed, its lock left
+            }
+            for (const int fd : {go[0], resume[0], report[1]}) ::close(fd);
+            starts.push_back({pid, go[1], resume[1], report[0], {}});
+            return pid > 0;
+        };
+        const auto go = [](int& fd) { ::close(std::exchange(fd, -1)); };
+        const auto outcomeOf = [&](Start& s) {
+            while (s.outcome.isEmpty()) {
+                QByteArray bytes;
+                const char tag = next(s.report, &bytes);
+                if (tag == '\0') return false;
+                if (tag == 'r') s.outcome = bytes;
+            }
+            return true;
+        };
+
+        // The run ends as if killed: the next round starts over its lock.
+        const auto endRound = [&] {
+            for (int& fd : end) ::close(std::exchange(fd, -1));
+            for (Start& s : starts) {
+                for (int* fd : {&s.go, &s.resume, &s.report})
+                    if (*fd >= 0) ::close(std::exchange(*fd, -1));
+                int status = 0;
+                if (::waitpid(std::exchange(s.pid, -1), &status, 0) <= 0 || !WIFEXITED(status) ||
+                    WEXITSTATUS(status) != 0)
+                    return false;
+            }
+            starts.clear();
+            return true;
+        };
+        // The run that was killed, its lock left behind (where the disk
+        // kept locks then).
+        QVERIFY(start(-1, false));
+        go(starts[0].go);
+        QVERIFY(outcomeOf(starts[0]));
+        QVERIFY(starts[0].outcome.startsWith("runs"));
+        QVERIFY(endRound());
+        const QByteArray deadLock = readBytes(lockPath);
+        for (int round = 0; round < rounds; ++round) {
+            QVERIFY(QFile::exists(lockPath));
+            QVERIFY(::pipe(end) == 0);
+            QVERIFY(start(heldAt, true));
+            QVERIFY(start(-1, true));
+            if (heldAt < 0) {
+                for (Start& s : starts) go(s.go);
+            } else {
+                // The first at its step, then the second until it waits its
+                // turn or is done.
+                go(starts[0].go);
+                QByteArray bytes;
+                QCOMPARE(next(starts[0].report, &bytes), 's');
+                go(starts[1].go);
+                const char tag = next(starts[1].report, &bytes);
+                QVERIFY(tag != '\0');
+                if (tag == 'r') starts[1].outcome = bytes;
+                go(starts[0].resume);
+            }
+            for (Start& s : starts) QVERIFY(outcomeOf(s));
+            const auto boxesOf = [](const Start& s) {
+                QList<QByteArray> boxes = s.outcome.split('\x1e');
+                boxes.removeFirst();
+                return boxes;
+            };
+            const auto runs = std::find_if(starts.begin(), starts.end(), [](const Start& s) {
+                return s.outcome.startsWith("runs");
+            });
+            for (const Start& s : starts) {
+                const QList<QByteArray> boxes = boxesOf(s);
+                if (runs != starts.end() && &s == &*runs) {
+                    QVERIFY2(boxes.isEmpty(), s.outcome.constData());
+                    continue;
+                }
+                QVERIFY2(s.outcome.startsWith("stops") && boxes.size() == 1, s.outcome.constData());
+                const QString text = QString::fromUtf8(boxes[0]);
+                if (disk == QLatin1String("no locks")) {
+                    // Each says the disk keeps no locks and what to do.
+                    QVERIFY2(text.startsWith(QStringLiteral("起動エラー\t")), qPrintable(text));
+                    for (const char* said : {"ロックが使えない", "ロックを使えるようにマウント"})
+                        QVERIFY2(text.contains(QString::fromUtf8(said)), qPrintable(text));
+                    QVERIFY2(!text.contains(QStringLiteral("作成できない")), qPrintable(text));
+                } else {
+                    // Each other says who runs.
+                    QVERIFY(runs != starts.end());
+                    QVERIFY2(text.startsWith(QStringLiteral("複数起動エラー\t")), qPrintable(text));
+                    QVERIFY2(text.contains(QStringLiteral("（プロセス番号 %1）").arg(runs->pid)),
+                             qPrintable(text));
+                }
+            }
+            if (disk == QLatin1String("no locks")) {
+                // None runs, and the dead run's lock is as it was.
+                QVERIFY(runs == starts.end());
+                QCOMPARE(readBytes(lockPath), deadLock);
+                QCOMPARE(
+                    QDir(app.path())
+                        .entryList({QStringLiteral(".Dorvane.lock.*")}, QDir::Files | QDir::Hidden),
+                    QStringList());
+            }
+            QVERIFY(endRound());
+        }
     }
 
     void aFolderThatCannotBeWrittenSaysSo_data() {

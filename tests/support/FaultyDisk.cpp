@@ -1,8 +1,13 @@
 #include "FaultyDisk.h"
 
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sqlite3.h>
+#include <sys/prctl.h>
 
+#include <cstddef>
 #include <cstring>
+#include <iterator>
 
 namespace testdisk {
 
@@ -125,6 +130,21 @@ CutCommit::CutCommit(std::function<void()> cut) {
 CutCommit::~CutCommit() {
     takeOut(g_cutting);
     g_cut = nullptr;
+}
+
+bool refuseSystemCall(long number, int error) {
+    sock_filter program[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<__u32>(number), 0, 1),
+        BPF_STMT(BPF_RET | BPF_K,
+                 SECCOMP_RET_ERRNO | (static_cast<__u32>(error) & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog filter{static_cast<unsigned short>(std::size(program)), program};
+    // Without this only an administrator may filter, and the filter would
+    // be lost to a program that gains rights as it starts.
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
 }
 
 }  // namespace testdisk

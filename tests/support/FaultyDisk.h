@@ -33,4 +33,13 @@ class CutCommit {
     CutCommit& operator=(const CutCommit&) = delete;
 };
 
+// A disk that lacks what some disks lack: from this call on, the system
+// refuses the call `number` (a __NR_ constant of <sys/syscall.h>) with
+// `error` in this process and in every process it starts, as such a disk
+// refuses it (link on a FAT disk: EPERM; flock on a network share whose
+// lock service does not run: ENOLCK). It cannot be taken back: make it in
+// a child process that the test ends. False where the system takes no
+// such filter.
+bool refuseSystemCall(long number, int error);
+
 }  // namespace testdisk
