@@ -11,9 +11,12 @@
 #include <QTextBoundaryFinder>
 #include <QWindow>
 #include <algorithm>
+#include <array>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string_view>
+#include <tuple>
 
 namespace platform {
 
@@ -200,6 +203,19 @@ class ShortText {
         return longest;
     }
 
+    // The fewest rows the lines shown under `cuts` take in a label `width`
+    // pixels wide: a row each, or as many as their letters fill.
+    qsizetype fewestRows(const Cuts& cuts, const QFontMetricsF& fm, qreal width) const {
+        qsizetype rows = 0;
+        for (const qsizetype i : kept(cuts.first)) {
+            const bool whole = i >= 0 && unitsShown(lines_[i], cuts.run) <= cuts.line;
+            const qreal filled =
+                whole ? fm.horizontalAdvance(lineShown(lines_[i], cuts)) / width : 0;
+            rows += std::max<qsizetype>(1, qsizetype(filled));
+        }
+        return rows;
+    }
+
   private:
     struct Run {
         qsizetype from = 0, to = 0, chars = 0;
@@ -320,6 +336,15 @@ QString wrappedAnywhere(const QString& line, const QFontMetricsF& fm, qreal widt
     // Letters are measured one by one, without what joins them: a letter's
     // width to spare.
     width -= fm.averageCharWidth();
+    // Each letter asked of the font once (a long word repeats its letters).
+    std::array<std::pair<char16_t, qreal>, 128> seen;
+    seen.fill({0, -1});
+    auto advance = [&](QChar c) {
+        auto& slot = seen[c.unicode() % seen.size()];
+        if (slot.first != c.unicode() || slot.second < 0)
+            slot = {c.unicode(), fm.horizontalAdvance(c)};
+        return slot.second;
+    };
     QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, line);
     QString out;
     qsizetype from = 0;
@@ -329,8 +354,7 @@ QString wrappedAnywhere(const QString& line, const QFontMetricsF& fm, qreal widt
             qreal taken = 0;
             for (qsizetype i = from; i < at;) {
                 const qsizetype n = line.at(i).isHighSurrogate() && i + 1 < at ? 2 : 1;
-                const qreal w = n == 2 ? fm.horizontalAdvance(line.mid(i, 2))
-                                       : fm.horizontalAdvance(line.at(i));
+                const qreal w = n == 2 ? fm.horizontalAdvance(line.mid(i, 2)) : advance(line.at(i));
                 if (taken + w > width && i > from) {
                     out += QStringView(line).mid(from, i - from);
                     out += QLatin1Char('\n');
@@ -390,15 +414,17 @@ class FittedBox final : public QMessageBox {
         }
         const QRect room = screen->availableGeometry();
         const QFontMetrics fm(label_->font());
-        // No more lines than the screen has rows, and no more characters
-        // than a box as wide as it may be shows in every row, in letters of
-        // the font's average width (each is laid out several times over
-        // while the box is fitted). A run longer than that is cut at once.
-        const qsizetype rows = std::max(3, room.height() / std::max(1, fm.lineSpacing()));
+        // No more lines than the screen has rows, less those of the title,
+        // the margins and the buttons, and no more characters than a box as
+        // wide as it may be shows in every row, in letters of the font's
+        // average width (each is laid out several times over while the box
+        // is fitted). A run longer than that is cut at once.
+        const int row = std::max(1, fm.lineSpacing());
+        const qsizetype rows = std::max(3, room.height() / row);
         const qsizetype most = std::max<qsizetype>(
             1000, room.width() * 2 / 3 / std::max(1, fm.averageCharWidth()) * rows);
         if (text_.longestRun() > most) cuts_.run = ShortText::kLongRun;
-        cuts_.first = rows - 2;
+        cuts_.first = std::max<qsizetype>(1, rows - 8 - 2);
         cuts_.line = text_.lineBound(cuts_, most);
         // Its words broken for a label as narrow as Qt makes a box's, until
         // the box's own label is known.
@@ -443,8 +469,14 @@ class FittedBox final : public QMessageBox {
     bool widerThanHalf(const QString& text) const {
         const QFontMetrics fm(label_->font());
         const int half = screen()->availableGeometry().width() / 2;
-        for (const QStringView line : QStringView(text).split(QLatin1Char('\n')))
-            if (fm.horizontalAdvance(line.toString()) > half) return true;
+        // A long line is measured by its start first, as wide as half the
+        // screen in letters of twice the average width.
+        const qsizetype start = 2 * half / std::max(1, fm.averageCharWidth()) + 1;
+        for (const QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+            if (fm.horizontalAdvance(line.left(start).toString()) > half ||
+                (line.size() > start && fm.horizontalAdvance(line.toString()) > half))
+                return true;
+        }
         return false;
     }
 
@@ -470,10 +502,15 @@ class FittedBox final : public QMessageBox {
         const auto* icon = findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
         const int iconHeight = icon && !icon->isHidden() ? icon->sizeHint().height() : 0;
         int around = height() - std::max(iconHeight, label_->heightForWidth(label_->width()));
+        std::map<std::tuple<qsizetype, qsizetype, qsizetype, int>, int> measured;
         auto heightAt = [&](const ShortText::Cuts& c, int w) {
-            const QString text = textAt(c, w - sides);
-            if (label_->text() != text) label_->setText(text);
-            return around + std::max(iconHeight, label_->heightForWidth(w - sides));
+            int& high = measured[{c.run, c.line, c.first, w}];
+            if (!high) {
+                const QString text = textAt(c, w - sides);
+                if (label_->text() != text) label_->setText(text);
+                high = std::max(1, label_->heightForWidth(w - sides));
+            }
+            return around + std::max(iconHeight, high);
         };
         ShortText::Cuts cuts = cuts_;
         QSize size;
@@ -540,7 +577,7 @@ class FittedBox final : public QMessageBox {
         };
         // The largest value from `least` up to `most` (which does not fit)
         // that `field` of the cuts may take with the box at its widest,
-        // `least` where none fits; tried first at `guess` and one above.
+        // `least` where none fits; tried first at `guess` and next to it.
         auto largest = [&](qsizetype ShortText::Cuts::*field, qsizetype least, qsizetype most,
                            qsizetype guess) {
             ShortText::Cuts c = cuts;
@@ -549,8 +586,13 @@ class FittedBox final : public QMessageBox {
                 return heightAt(c, wide) <= room.height();
             };
             if (guess > least && guess < most) {
-                (fits(guess) ? least : most) = guess;
-                if (least == guess && guess + 1 < most && !fits(guess + 1)) most = guess + 1;
+                if (fits(guess)) {
+                    least = guess;
+                    if (guess + 1 < most && !fits(guess + 1)) most = guess + 1;
+                } else {
+                    most = guess;
+                    if (guess - 1 > least && fits(guess - 1)) least = guess - 1;
+                }
             }
             while (most - least > 1) {
                 const qsizetype mid = least + (most - least) / 2;
@@ -558,8 +600,17 @@ class FittedBox final : public QMessageBox {
             }
             return least;
         };
-        std::optional<QSize> size = atNarrow(cuts);
-        if (!size && cuts.run > ShortText::kLongRun && text_.longestRun() > ShortText::kLongRun) {
+        // A text whose long runs alone are higher than the box may be is not
+        // laid out whole: they are cut at once.
+        const bool longRuns =
+            cuts.run > ShortText::kLongRun && text_.longestRun() > ShortText::kLongRun;
+        const int row = std::max(1, QFontMetrics(label_->font()).lineSpacing());
+        std::optional<QSize> size;
+        if (!longRuns ||
+            text_.fewestRows(cuts, QFontMetricsF(label_->font()), narrow - sides) * row <=
+                room.height() - around)
+            size = atNarrow(cuts);
+        if (!size && longRuns) {
             cuts.run = ShortText::kLongRun;
             size = atNarrow(cuts);
         }
