@@ -3,14 +3,20 @@
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
+#include <QLayout>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextBoundaryFinder>
+#include <QWindow>
 #include <algorithm>
-#include <climits>
-
-#include "state/SettingsFile.h"
+#include <array>
+#include <limits>
+#include <map>
+#include <optional>
+#include <string_view>
+#include <tuple>
 
 namespace platform {
 
@@ -66,82 +72,574 @@ QMessageBox::Icon qtIcon(Icon i) {
     return QMessageBox::NoIcon;
 }
 
-// `line` with a line break wherever it has no place to wrap for more than
-// `longest` characters (a value of one word): Qt makes a box as wide as its
-// longest such word, wider than the screen.
-QString wrappedAnywhere(const QString& line, qsizetype longest) {
+// A character that parts the runs of a line a box may shorten: a blank, a
+// bracket, a mark that ends a clause or a sentence, the "=" after a key.
+// What lies between is a name or a value (a file's path, a setting's
+// value); the sentence around it is made of short runs, never shortened,
+// so that its end, its numbers and its negation stay.
+bool partsRuns(char16_t c) {
+    if (c < 0x80)
+        return c == u' ' || c == u'\t' || c == u'=' || c == u'(' || c == u')' || c == u'[' ||
+               c == u']';
+    static constexpr std::u16string_view kMarks = u"\u3000、。，．：＝…・！？「」『』（）［］【】";
+    return kMarks.find(c) != std::u16string_view::npos;
+}
+
+// The first `chars` characters of `text` (a pair such as 𠮷 counts one).
+QStringView firstChars(QStringView text, qsizetype chars) {
+    qsizetype at = 0;
+    for (; chars > 0 && at < text.size(); --chars)
+        at += text.at(at).isHighSurrogate() && at + 1 < text.size() ? 2 : 1;
+    return text.left(at);
+}
+
+QString lengthMark(qsizetype chars) {
+    return QStringLiteral("…（全%1文字）").arg(QLocale(QLocale::Japanese).toString(chars));
+}
+
+// A box's text as a box may shorten it, read once: its lines, and in each
+// the runs (see partsRuns) too long to be worth showing whole once a box
+// is too large for its screen. Each way of shortening keeps what a reader
+// needs most, in this order: a run is cut to its start, "…", how many
+// characters it has and, for a file's path, its last part (the file's
+// name); lines are left out from the middle, the first (what is wrong) and
+// the last two (what to do) kept; a line is cut in its middle, its start
+// and its end kept.
+class ShortText {
+  public:
+    // A run of more than this many characters is one a box may cut (a
+    // setting's value is shown to eighty characters by the settings boxes).
+    static constexpr qsizetype kLongRun = 80;
+
+    // How far the text is shortened.
+    struct Cuts {
+        qsizetype run = std::numeric_limits<qsizetype>::max();    // a longer run is cut to this
+        qsizetype line = std::numeric_limits<qsizetype>::max();   // a longer line to its two ends
+        qsizetype first = std::numeric_limits<qsizetype>::max();  // lines kept before the last
+    };
+
+    explicit ShortText(const QString& text) : text_(text) {
+        const auto* units = reinterpret_cast<const char16_t*>(text_.constData());
+        const qsizetype size = text_.size();
+        Line line;
+        Run run;
+        qsizetype lows = 0;     // in the line
+        qsizetype runLows = 0;  // in the run
+        // Once over every character: a line of a megabyte is read here and
+        // nowhere else.
+        for (qsizetype i = 0; i <= size; ++i) {
+            const char16_t c = i < size ? units[i] : u'\n';
+            const bool low = (c & 0xFC00) == 0xDC00;
+            if (c == u'\n' || partsRuns(c)) {
+                if (i - run.from - runLows > kLongRun) {
+                    run.to = i;
+                    run.chars = i - run.from - runLows;
+                    run.last = lastPart(run.from, i);
+                    line.runs.push_back(run);
+                }
+                run.from = i + 1;
+                runLows = 0;
+            } else {
+                runLows += low;
+            }
+            if (c == u'\n') {
+                line.to = i;
+                line.chars = i - line.from - lows;
+                lines_.push_back(std::move(line));
+                line = Line{};
+                line.from = i + 1;
+                lows = 0;
+            } else {
+                lows += low;
+            }
+        }
+    }
+
+    qsizetype lineCount() const { return qsizetype(lines_.size()); }
+    qsizetype longestRun() const {
+        qsizetype longest = 0;
+        for (const Line& l : lines_)
+            for (const Run& r : l.runs) longest = std::max(longest, r.chars);
+        return longest;
+    }
+
+    // The lines shown under `cuts`.
+    QStringList shown(const Cuts& cuts) const {
+        QStringList out;
+        for (const qsizetype i : kept(cuts.first)) {
+            if (i < 0) {
+                out << QStringLiteral("…（ここまでの後の%1行を省きました）")
+                           .arg(lineCount() - std::min(cuts.first, lineCount()) - lastKept());
+            } else {
+                out << lineShown(lines_[i], cuts);
+            }
+        }
+        return out;
+    }
+
+    // The longest a line is shown whole under `cuts` (lines of more are cut
+    // to their ends) that keeps the text within `chars` units, or no bound
+    // where it is within them anyway.
+    qsizetype lineBound(const Cuts& cuts, qsizetype chars) const {
+        std::vector<qsizetype> sizes;
+        for (const qsizetype i : kept(cuts.first))
+            sizes.push_back(i < 0 ? 0 : unitsShown(lines_[i], cuts.run));
+        std::sort(sizes.begin(), sizes.end());
+        qsizetype below = 0;  // the units of the shorter lines
+        for (size_t k = 0; k < sizes.size(); ++k) {
+            const auto rest = qsizetype(sizes.size() - k);
+            if (below + sizes[k] * rest > chars)
+                return std::max<qsizetype>(kLongRun, (chars - below) / rest);
+            below += sizes[k];
+        }
+        return std::numeric_limits<qsizetype>::max();
+    }
+
+    // The longest line under `cuts.run`, in units.
+    qsizetype longestLine(const Cuts& cuts) const {
+        qsizetype longest = 0;
+        for (const qsizetype i : kept(cuts.first))
+            if (i >= 0) longest = std::max(longest, unitsShown(lines_[i], cuts.run));
+        return longest;
+    }
+
+    // The fewest rows the lines shown under `cuts` take in a label `width`
+    // pixels wide: a row each, or as many as their letters fill.
+    qsizetype fewestRows(const Cuts& cuts, const QFontMetricsF& fm, qreal width) const {
+        qsizetype rows = 0;
+        for (const qsizetype i : kept(cuts.first)) {
+            const bool whole = i >= 0 && unitsShown(lines_[i], cuts.run) <= cuts.line;
+            const qreal filled =
+                whole ? fm.horizontalAdvance(lineShown(lines_[i], cuts)) / width : 0;
+            rows += std::max<qsizetype>(1, qsizetype(filled));
+        }
+        return rows;
+    }
+
+  private:
+    struct Run {
+        qsizetype from = 0, to = 0, chars = 0;
+        qsizetype last = 0;  // where the part kept at its end starts (`to`: none)
+    };
+    struct Line {
+        qsizetype from = 0, to = 0, chars = 0;
+        std::vector<Run> runs;
+    };
+
+    // A path keeps its last part, the file's name, where that is short.
+    qsizetype lastPart(qsizetype from, qsizetype to) const {
+        const QStringView run = QStringView(text_).mid(from, to - from);
+        const qsizetype slash = std::max(run.lastIndexOf(u'/'), run.lastIndexOf(u'\\'));
+        const qsizetype part = run.size() - slash;
+        return slash > 0 && part >= 2 && part <= kLongRun / 2 ? from + slash : to;
+    }
+
+    QString runShown(const Run& r, qsizetype cap) const {
+        const QStringView view(text_);
+        QString out =
+            firstChars(view.mid(r.from, r.last - r.from), cap - (r.to - r.last)).toString() +
+            lengthMark(r.chars);
+        if (r.last < r.to) {
+            out += QChar(u'…');
+            out += view.mid(r.last, r.to - r.last);
+        }
+        return out;
+    }
+
+    qsizetype unitsShown(const Line& l, qsizetype cap) const {
+        qsizetype units = l.to - l.from;
+        for (const Run& r : l.runs)
+            if (r.chars > cap) units -= (r.to - r.from) - runShown(r, cap).size();
+        return units;
+    }
+
+    // The line with its long runs cut; one longer than `cuts.line` keeps
+    // its start and its end, with how many characters it has between. A
+    // cut run is kept whole or left out there, never split from its mark.
+    QString lineShown(const Line& l, const Cuts& cuts) const {
+        const QStringView view(text_);
+        const qsizetype units = unitsShown(l, cuts.run);
+        const bool whole = units <= cuts.line;
+        const qsizetype bound = whole ? units : cuts.line / 2;
+        QString head;
+        bool full = false;
+        auto append = [&](QStringView part, bool split) {
+            if (full) return;
+            if (head.size() + part.size() <= bound) {
+                head += part;
+                return;
+            }
+            if (split) head += part.left(bound - head.size());
+            full = true;
+        };
+        qsizetype at = l.from;
+        for (auto r = l.runs.begin(); r != l.runs.end() && !full; ++r) {
+            if (r->chars <= cuts.run) continue;
+            append(view.mid(at, r->from - at), true);
+            append(runShown(*r, cuts.run), false);
+            at = r->to;
+        }
+        append(view.mid(at, l.to - at), true);
+        if (whole) return head;
+        // The end, gathered from the line's end back.
+        QString tail;
+        full = false;
+        auto prepend = [&](QStringView part, bool split) {
+            if (full) return;
+            if (tail.size() + part.size() <= bound) {
+                tail.prepend(part);
+                return;
+            }
+            if (split) tail.prepend(part.right(bound - tail.size()));
+            full = true;
+        };
+        at = l.to;
+        for (auto r = l.runs.rbegin(); r != l.runs.rend() && !full; ++r) {
+            if (r->chars <= cuts.run) continue;
+            prepend(view.mid(r->to, at - r->to), true);
+            prepend(runShown(*r, cuts.run), false);
+            at = r->from;
+        }
+        prepend(view.mid(l.from, at - l.from), true);
+        // Never half of a pair such as 𠮷.
+        if (!head.isEmpty() && head.back().isHighSurrogate()) head.chop(1);
+        if (!tail.isEmpty() && tail.front().isLowSurrogate()) tail.remove(0, 1);
+        return head + lengthMark(l.chars) + QChar(u'…') + tail;
+    }
+
+    // How many of the last lines stay (what to do), and the lines kept in
+    // their order: the first `first`, -1 for the lines left out, the last.
+    qsizetype lastKept() const { return std::min<qsizetype>(2, lineCount() - 1); }
+    std::vector<qsizetype> kept(qsizetype first) const {
+        std::vector<qsizetype> lines;
+        const qsizetype n = lineCount();
+        const qsizetype last = lastKept();
+        first = std::max<qsizetype>(1, first);
+        if (first + last >= n) {
+            for (qsizetype i = 0; i < n; ++i) lines.push_back(i);
+            return lines;
+        }
+        for (qsizetype i = 0; i < first; ++i) lines.push_back(i);
+        lines.push_back(-1);
+        for (qsizetype i = n - last; i < n; ++i) lines.push_back(i);
+        return lines;
+    }
+
+    const QString text_;
+    std::vector<Line> lines_;
+};
+
+// `line` with a line break wherever a word (a run with no place to wrap)
+// is wider than `width` pixels: Qt makes a box as wide as its widest word,
+// wider than the screen.
+QString wrappedAnywhere(const QString& line, const QFontMetricsF& fm, qreal width) {
+    // Letters are measured one by one, without what joins them: a letter's
+    // width to spare.
+    width -= fm.averageCharWidth();
+    // Each letter asked of the font once (a long word repeats its letters).
+    std::array<std::pair<char16_t, qreal>, 128> seen;
+    seen.fill({0, -1});
+    auto advance = [&](QChar c) {
+        auto& slot = seen[c.unicode() % seen.size()];
+        if (slot.first != c.unicode() || slot.second < 0)
+            slot = {c.unicode(), fm.horizontalAdvance(c)};
+        return slot.second;
+    };
     QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, line);
     QString out;
     qsizetype from = 0;
     for (qsizetype at = breaks.toNextBoundary(); at != -1; at = breaks.toNextBoundary()) {
-        for (qsizetype run = at - from; run > longest; run = at - from) {
-            qsizetype cut = from + longest;
-            if (line.at(cut).isLowSurrogate()) --cut;
-            out += line.mid(from, cut - from) + QLatin1Char('\n');
-            from = cut;
+        // A word this short is narrower than the line, whatever its letters.
+        if (qreal(at - from) * fm.maxWidth() > width) {
+            qreal taken = 0;
+            for (qsizetype i = from; i < at;) {
+                const qsizetype n = line.at(i).isHighSurrogate() && i + 1 < at ? 2 : 1;
+                const qreal w = n == 2 ? fm.horizontalAdvance(line.mid(i, 2)) : advance(line.at(i));
+                if (taken + w > width && i > from) {
+                    out += QStringView(line).mid(from, i - from);
+                    out += QLatin1Char('\n');
+                    from = i;
+                    taken = 0;
+                }
+                taken += w;
+                i += n;
+            }
         }
-        out += line.mid(from, at - from);
+        out += QStringView(line).mid(from, at - from);
         from = at;
     }
     return out;
 }
 
-// Qt lays out the whole text of a box before it draws it, and the box grows
-// with its text: a line of a megabyte was laid out for minutes before
-// anything was drawn, and a text of thousands of lines, or of a few
-// thousand characters with no blank to wrap at, made a box higher than the
-// screen, its buttons below it. The text as it fits `room` (the screen's
-// free area) in `font`: each line cut to what the screen holds, then lines
-// left out from the middle, with how many (the first say what is wrong,
-// the last what to do), until the text leaves room for the title, the
-// margins and the buttons. Every box's text is its callers' to keep short;
-// this is the last guard.
-QString textWithin(const QString& text, const QSize& room, const QFont& font) {
-    const QFontMetrics fm(font);
-    const int row = std::max(1, fm.lineSpacing());
-    // The narrowest a box wraps its text at, and the height its text may take.
-    const int width = std::clamp(room.width() / 2, 200, 500);
-    const int height = std::max(3 * row, room.height() - 8 * row);
-    const qsizetype perRow = std::max(10, width / std::max(1, fm.horizontalAdvance(QChar(u'あ'))));
-    const qsizetype rows = height / row;
-    const qsizetype word =
-        std::max(10, width / std::max(1, fm.horizontalAdvance(QLatin1Char('W'))));
-    QStringList lines;
-    for (const QString& line : text.split(QLatin1Char('\n')))
-        lines << wrappedAnywhere(app::cutText(line, perRow * rows / 2, perRow * rows / 2), word)
-                     .split(QLatin1Char('\n'));
-    const qsizetype last = std::min<qsizetype>(2, lines.size() - 1);
-    auto firstAndLast = [&](qsizetype first) {
-        if (first + last >= lines.size()) return lines;
-        QStringList shown = lines.mid(0, first);
-        shown << QStringLiteral("…（ここまでの後の%1行を省きました）")
-                     .arg(lines.size() - first - last)
-              << lines.mid(lines.size() - last);
-        return shown;
-    };
-    auto tall = [&](const QStringList& shown) {
-        return fm.boundingRect(QRect(0, 0, width, INT_MAX / 2),
-                               Qt::TextWordWrap | Qt::TextWrapAnywhere,
-                               shown.join(QLatin1Char('\n')))
-                   .height() > height;
-    };
-    // No more lines than the screen has rows, then as many of them as fit.
-    qsizetype over = std::min(lines.size() - last, std::max<qsizetype>(1, rows));
-    QStringList shown = firstAndLast(over);
-    if (tall(shown)) {
-        qsizetype fits = 1;
-        while (fits + 1 < over) {
-            const qsizetype mid = (fits + over) / 2;
-            (tall(firstAndLast(mid)) ? over : fits) = mid;
-        }
-        shown = firstAndLast(fits);
-        // Lines that alone are higher than the room: each to a few rows.
-        if (tall(shown)) {
-            for (QString& line : shown) line = app::cutText(line, perRow * 2, perRow * 2);
-        }
+// The frame the window system puts around a window, known once a window
+// of the program is shown; before that, room for a title bar, as Qt
+// leaves when it places a dialog.
+QMargins windowFrame(const QWidget* box) {
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == box || !w->isVisible() || !w->windowHandle()) continue;
+        const QMargins m = w->windowHandle()->frameMargins();
+        if (!m.isNull()) return m;
     }
-    return shown.join(QLatin1Char('\n'));
+    return QMargins(10, 40, 10, 10);
 }
+
+// A message box fitted to the screen's free area with its buttons. Qt lays
+// out a box's whole text before it draws it, and the box grows with its
+// text: a line of a megabyte was laid out for minutes before anything was
+// drawn, and a text of thousands of lines, or of a few thousand characters
+// with no blank to wrap at, made a box higher than the screen, its buttons
+// below it. The box's first text holds no more than its screen could show
+// (a run longer than all of it is cut at once). Qt sizes the box to it as
+// the box is shown; where the box with its frame is then larger than the
+// screen's free area, its long runs are cut; then the box is made wider,
+// up to two thirds of the screen; then lines are left out from the middle;
+// then each line is cut to its two ends: each step only where the one
+// before is not enough, each measured as the box lays its text out, at the
+// width its label gets. Every box's text is its callers' to keep short;
+// this is the last guard.
+class FittedBox final : public QMessageBox {
+  public:
+    FittedBox(QMessageBox::Icon icon, const QString& title, const QString& text,
+              const QScreen* screen, QWidget* parent)
+        : QMessageBox(icon, title, QString(), QMessageBox::NoButton, parent),
+          text_(text),
+          label_(findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        // Every text is shown as written (a settings line that begins as a
+        // tag would be taken for a page's markup), and measured so.
+        setTextFormat(Qt::PlainText);
+        if (!label_ || !screen) {
+            label_ = nullptr;
+            setText(text);
+            return;
+        }
+        const QRect room = screen->availableGeometry();
+        const QFontMetrics fm(label_->font());
+        // No more lines than the screen has rows, less those of the title,
+        // the margins and the buttons, and no more characters than a box as
+        // wide as it may be shows in every row, in letters of the font's
+        // average width (each is laid out several times over while the box
+        // is fitted). A run longer than that is cut at once.
+        const int row = std::max(1, fm.lineSpacing());
+        const qsizetype rows = std::max(3, room.height() / row);
+        const qsizetype most = std::max<qsizetype>(
+            1000, room.width() * 2 / 3 / std::max(1, fm.averageCharWidth()) * rows);
+        if (text_.longestRun() > most) cuts_.run = ShortText::kLongRun;
+        cuts_.first = std::max<qsizetype>(1, rows - 8 - 2);
+        cuts_.line = text_.lineBound(cuts_, most);
+        // Its words broken for a label as narrow as Qt makes a box's, until
+        // the box's own label is known.
+        setText(textAt(cuts_, std::clamp(room.width() / 2, 200, 500) - 100));
+    }
+
+  protected:
+    bool event(QEvent* e) override {
+        // Qt sizes a box again to its text, at its own width, whenever its
+        // layout asks (as the window system shows it): a fitted box keeps
+        // the size it was fitted to.
+        if (fitted_ && e->type() == QEvent::LayoutRequest) return QDialog::event(e);
+        return QMessageBox::event(e);
+    }
+
+    void showEvent(QShowEvent* e) override {
+        // Qt lays a box's whole text out several times over to choose the
+        // box's width, which is the same for any text it wraps (one with a
+        // line wider than half the screen) whose words fit its label (they
+        // are broken to fit): it is chosen for one such line, and fit()
+        // lays the text out at it once.
+        const bool wraps = label_ && screen() && widerThanHalf(label_->text());
+        if (wraps) {
+            const QFontMetrics fm(label_->font());
+            const int room = screen()->availableGeometry().width();
+            label_->setText(
+                QString(room / std::max(1, fm.horizontalAdvance(QChar(u'あ'))) + 1, QChar(u'あ')));
+        }
+        QMessageBox::showEvent(e);  // sizes the box to its text, and places it
+        fitted_ = fit(wraps);
+        if (fitted_) QDialog::showEvent(e);  // placed again, at its new size
+    }
+
+  private:
+    QString textAt(const ShortText::Cuts& cuts, int labelWidth) const {
+        const QFontMetricsF fm(label_->font());
+        QStringList lines = text_.shown(cuts);
+        for (QString& line : lines) line = wrappedAnywhere(line, fm, labelWidth);
+        return lines.join(QLatin1Char('\n'));
+    }
+
+    bool widerThanHalf(const QString& text) const {
+        const QFontMetrics fm(label_->font());
+        const int half = screen()->availableGeometry().width() / 2;
+        // A long line is measured by its start first, as wide as half the
+        // screen in letters of twice the average width.
+        const qsizetype start = 2 * half / std::max(1, fm.averageCharWidth()) + 1;
+        for (const QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+            if (fm.horizontalAdvance(line.left(start).toString()) > half ||
+                (line.size() > start && fm.horizontalAdvance(line.toString()) > half))
+                return true;
+        }
+        return false;
+    }
+
+    // Shortens its text and widens the box until it is within the screen's
+    // free area with its frame. False where the box was as Qt made it and
+    // within it; `resize`: Qt sized the box for a line of its own, not the
+    // box's text.
+    bool fit(bool resize) {
+        if (!label_ || !layout() || !screen()) return false;
+        const QSize room = screen()->availableGeometry().size().shrunkBy(windowFrame(this));
+        const int narrow = width();                  // as Qt made it
+        const int sides = narrow - label_->width();  // the icon and the margins
+        const int wide = std::max(narrow, room.width() * 2 / 3);
+        if (!resize && height() <= room.height() && narrow <= room.width() &&
+            label_->text() == textAt(cuts_, narrow - sides))
+            return false;
+        label_->setWordWrap(true);
+        // A box is as high as its label, or as its icon beside it where that
+        // is higher, and what its layout adds (its margins, its buttons):
+        // each text tried is laid out once, by the label alone, at the width
+        // the label gets. (The box's layout would also lay it out at every
+        // width it might take, a line for each letter at the narrowest.)
+        const auto* icon = findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
+        const int iconHeight = icon && !icon->isHidden() ? icon->sizeHint().height() : 0;
+        int around = height() - std::max(iconHeight, label_->heightForWidth(label_->width()));
+        std::map<std::tuple<qsizetype, qsizetype, qsizetype, int>, int> measured;
+        auto heightAt = [&](const ShortText::Cuts& c, int w) {
+            int& high = measured[{c.run, c.line, c.first, w}];
+            if (!high) {
+                const QString text = textAt(c, w - sides);
+                if (label_->text() != text) label_->setText(text);
+                high = std::max(1, label_->heightForWidth(w - sides));
+            }
+            return around + std::max(iconHeight, high);
+        };
+        ShortText::Cuts cuts = cuts_;
+        QSize size;
+        // Twice at most: the box as laid out whole is higher than reckoned
+        // where the icon or the buttons take more room for another text.
+        for (int pass = 0; pass < 2; ++pass) {
+            cuts = cuts_;
+            size = chosen(cuts, room, narrow, wide, sides, around, heightAt);
+            label_->setText(textAt(cuts, size.width() - sides));
+            // Its words are broken to its label's width, letter by letter: a
+            // word a pixel wider widens the box by that pixel.
+            size.setWidth(std::max(size.width(), layout()->totalMinimumSize().width()));
+            const int high = layout()->totalHeightForWidth(size.width());
+            if (high <= size.height() || high <= room.height()) {
+                size.setHeight(high);
+                break;
+            }
+            around += high - size.height();
+            size.setHeight(high);
+        }
+        setFixedSize(size);
+        // Qt would size the box again to its text, at its own width.
+        QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+        return true;
+    }
+
+    // How far the text is cut (`cuts`, from the first text's) and how large
+    // the box is: at Qt's width `narrow`, the text, then its long runs cut
+    // (a name or a value is known by its start, its length and its end; a
+    // line left out is not known at all); then at a width up to `wide`;
+    // then with lines left out, then with lines cut. `heightAt` measures
+    // the box, `around` of it is not its text's.
+    template <class Measure>
+    QSize chosen(ShortText::Cuts& cuts, const QSize& room, int narrow, int wide, int sides,
+                 int around, const Measure& heightAt) const {
+        auto atNarrow = [&](const ShortText::Cuts& c) -> std::optional<QSize> {
+            const int h = heightAt(c, narrow);
+            return h <= room.height() ? std::optional(QSize(narrow, h)) : std::nullopt;
+        };
+        // About the narrowest width up to `wide` at which the text of `c`
+        // fits, and the box's height there; none where none does. The
+        // text's rows are fewer the wider its label, as about a + b / (the
+        // label's width): the width where it would just fit is reckoned
+        // from its height at the narrowest width that does not fit and at
+        // the widest, and tried, a few times over.
+        auto sizeFor = [&](const ShortText::Cuts& c) -> std::optional<QSize> {
+            QSize over(narrow, heightAt(c, narrow));
+            if (over.height() <= room.height()) return over;
+            const QSize widest(wide, heightAt(c, wide));
+            if (widest.height() > room.height()) return std::nullopt;
+            for (int tries = 0; tries < 4 && widest.width() - over.width() > 16; ++tries) {
+                const double x1 = 1.0 / (over.width() - sides);
+                const double x2 = 1.0 / (widest.width() - sides);
+                const double b = (over.height() - widest.height()) / (x1 - x2);
+                const double a = widest.height() - b * x2;
+                const int w = room.height() > a ? sides + int(std::ceil(b / (room.height() - a)))
+                                                : widest.width();
+                const int at = std::clamp(w, over.width() + 8, widest.width() - 1);
+                const QSize tried(at, heightAt(c, at));
+                if (tried.height() <= room.height()) return tried;
+                over = tried;
+            }
+            return widest;
+        };
+        // The largest value from `least` up to `most` (which does not fit)
+        // that `field` of the cuts may take with the box at its widest,
+        // `least` where none fits; tried first at `guess` and next to it.
+        auto largest = [&](qsizetype ShortText::Cuts::*field, qsizetype least, qsizetype most,
+                           qsizetype guess) {
+            ShortText::Cuts c = cuts;
+            auto fits = [&](qsizetype value) {
+                c.*field = value;
+                return heightAt(c, wide) <= room.height();
+            };
+            if (guess > least && guess < most) {
+                if (fits(guess)) {
+                    least = guess;
+                    if (guess + 1 < most && !fits(guess + 1)) most = guess + 1;
+                } else {
+                    most = guess;
+                    if (guess - 1 > least && fits(guess - 1)) least = guess - 1;
+                }
+            }
+            while (most - least > 1) {
+                const qsizetype mid = least + (most - least) / 2;
+                (fits(mid) ? least : most) = mid;
+            }
+            return least;
+        };
+        // A text whose long runs alone are higher than the box may be is not
+        // laid out whole: they are cut at once.
+        const bool longRuns =
+            cuts.run > ShortText::kLongRun && text_.longestRun() > ShortText::kLongRun;
+        const int row = std::max(1, QFontMetrics(label_->font()).lineSpacing());
+        std::optional<QSize> size;
+        if (!longRuns ||
+            text_.fewestRows(cuts, QFontMetricsF(label_->font()), narrow - sides) * row <=
+                room.height() - around)
+            size = atNarrow(cuts);
+        if (!size && longRuns) {
+            cuts.run = ShortText::kLongRun;
+            size = atNarrow(cuts);
+        }
+        if (!size) size = sizeFor(cuts);
+        if (!size) {
+            // As many lines fewer as its text is too high, each line taken
+            // as high as the lines shown are on average.
+            const qsizetype shown = std::min(cuts.first, text_.lineCount());
+            const int high = heightAt(cuts, wide);
+            const double over = double(high - room.height()) / std::max(1, high - around);
+            cuts.first = largest(&ShortText::Cuts::first, 1, shown,
+                                 shown - qsizetype(std::ceil(over * double(shown))));
+            size = sizeFor(cuts);
+        }
+        if (!size) {
+            const qsizetype longest = std::min(cuts.line, text_.longestLine(cuts));
+            cuts.line = largest(&ShortText::Cuts::line, ShortText::kLongRun, longest, longest / 2);
+            size = sizeFor(cuts);
+        }
+        // A screen too small for the least of the text: the box as wide as
+        // it may be.
+        return size ? *size : QSize(wide, heightAt(cuts, wide));
+    }
+
+    ShortText text_;
+    QLabel* label_;
+    ShortText::Cuts cuts_;
+    bool fitted_ = false;
+};
 
 }  // namespace
 
@@ -193,13 +691,9 @@ Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& ti
     }
     if (g_hook) return g_hook(rec);
 
-    QMessageBox box(qtIcon(icon), title, QString(), QMessageBox::NoButton, parent);
     const QScreen* screen = parent ? parent->screen() : QGuiApplication::screenAt(QCursor::pos());
     if (!screen) screen = QGuiApplication::primaryScreen();
-    const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    box.setText(screen ? textWithin(rec.text, screen->availableGeometry().size(),
-                                    label ? label->font() : box.font())
-                       : rec.text);
+    FittedBox box(qtIcon(icon), title, rec.text, screen, parent);
     const auto specs = buttonSpecs(buttons);
     std::vector<QPushButton*> made;
     for (const ButtonSpec& s : specs)

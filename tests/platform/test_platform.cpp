@@ -24,10 +24,12 @@
 #include <algorithm>
 #include <csignal>
 #include <optional>
+#include <random>
 #include <thread>
 #include <vector>
 
 #include "Journals.h"
+#include "LongBoxes.h"
 #include "OtherMember.h"
 #include "platform/Controls.h"
 #include "platform/FileOps.h"
@@ -107,6 +109,9 @@ QString accessOf(const QString& path) {
 
 class TestPlatform : public QObject {
     Q_OBJECT
+    // The settings files of the long boxes.
+    QTemporaryDir boxFiles_;
+
   private slots:
     void recorderAnswersAndRecords() {
         platform::MessageRecorder rec;
@@ -130,37 +135,140 @@ class TestPlatform : public QObject {
     // A box is on the screen at once with its button, whatever its text: a
     // line of a megabyte was laid out for minutes before anything was
     // drawn, thousands of lines or characters made a box higher than the
-    // screen with its OK below it. The text's start and end stay.
+    // screen with its OK below it. The text's start and end stay, and what
+    // a row names as kept is shown whole: a long name is cut inside its
+    // line, never the end of the sentence around it. A row with a screen
+    // runs on a screen of that size, as users' screens are.
     void aBoxIsOnTheScreen_data() {
         QTest::addColumn<QString>("text");
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QStringList>("kept");
         QTest::newRow("a line of a megabyte")
             << QStringLiteral("設定ファイルの値を使えません。\r\r2行目：CheckPort=2121") +
                    QString(1024 * 1024, QLatin1Char('x')) +
-                   QStringLiteral("\r\rもう一度実行して下さい。");
+                   QStringLiteral("\r\rもう一度実行して下さい。")
+            << QSize() << QStringList{QStringLiteral("設定ファイルの値を使えません。")};
         QTest::newRow("3,000 full-width characters")
             << QStringLiteral("2行目：OfficeName=監査") + QString(3000, QChar(u'山')) +
-                   QStringLiteral("\rもう一度起動して下さい。");
+                   QStringLiteral("\rもう一度起動して下さい。")
+            << QSize() << QStringList();
         QStringList many{QStringLiteral("使われない行があります。")};
         for (int i = 1; i <= 20000; ++i) many << QStringLiteral("%1行目：X=1").arg(i);
         many << QStringLiteral("もう一度起動して下さい。");
-        QTest::newRow("twenty thousand lines") << many.join(QLatin1Char('\r'));
+        QTest::newRow("twenty thousand lines")
+            << many.join(QLatin1Char('\r')) << QSize() << QStringList();
+        // Ten questions of the settings check, each a line: each is shown,
+        // its answers with it.
+        const QString questions = longboxes::tenQuestions(boxFiles_.path());
+        QStringList asked;
+        for (const QString& line : platform::lineBreaks(questions).split(QLatin1Char('\n')))
+            if (line.startsWith(QStringLiteral("・"))) asked << line;
+        QCOMPARE(asked.size(), 10);
+        for (const QSize screen : {QSize(1366, 768), QSize(1600, 1000)})
+            QTest::addRow("ten questions at %dx%d", screen.width(), screen.height())
+                << questions << screen << asked;
+        // The file's path is cut inside its line, which says the rest.
+        const QString deep = longboxes::deepFolder(boxFiles_.path(), 3671);
+        for (const QSize screen : {QSize(1366, 768), QSize(800, 600)})
+            QTest::addRow("a folder 3,671 characters deep at %dx%d", screen.width(),
+                          screen.height())
+                << deep << screen
+                << QStringList{QStringLiteral("」の20行目を読み込めないため、起動できません。"),
+                               QStringLiteral("/dorvane.ini")};
+        // Texts of every shape, from a fixed seed: a first line whose
+        // sentence holds a name of any length and letters (a path, a value
+        // typed with the input method on, letters of two units), any number
+        // of lines of names, sentences and words, a closing line. The
+        // sentence around the name ends as written, and a path ends in its
+        // file's name.
+        std::mt19937 random(20240611);
+        auto pick = [&](std::initializer_list<int> from) {
+            return *(from.begin() +
+                     std::uniform_int_distribution<int>(0, int(from.size()) - 1)(random));
+        };
+        const QStringList letters{QStringLiteral("x"), QStringLiteral("５"), QStringLiteral("山"),
+                                  QStringLiteral("𠮷"), QStringLiteral("dir_")};
+        auto name = [&](int length, bool path) {
+            const QString letter = letters.at(pick({0, 1, 2, 3, 4}));
+            QString text = letter.repeated(length / letter.size() + 1).left(length);
+            if (text.back().isHighSurrogate()) text.chop(1);
+            for (qsizetype at = 0; path && at < text.size(); at += pick({7, 30, 200})) {
+                if (text.at(at).isLowSurrogate()) ++at;
+                text.insert(at, u'/');
+            }
+            return text;
+        };
+        for (int row = 0; row < 40; ++row) {
+            const bool path = pick({0, 1});
+            const QString file = path ? QStringLiteral("/dorvane.ini") : QString();
+            const QString end = QStringLiteral("」の%1行目を読み込めないため、起動できません。")
+                                    .arg(pick({1, 20, 99999}));
+            QStringList lines{QStringLiteral("設定ファイル「") +
+                              name(pick({10, 100, 3671, 100000}), path) + file + end};
+            for (int more = pick({0, 2, 30, 1000}); more > 0; --more) {
+                switch (pick({0, 1, 2})) {
+                    case 0:
+                        lines << QStringLiteral("%1行目：Key=").arg(more) +
+                                     name(pick({5, 300, 3000}), false);
+                        break;
+                    case 1:
+                        lines << QString();
+                        break;
+                    default:
+                        lines << QStringLiteral("設定名を直して下さい。 ")
+                                     .repeated(pick({1, 10, 300}));
+                }
+            }
+            lines << QStringLiteral("もう一度起動して下さい。");
+            QStringList kept{end};
+            if (path) kept << file;
+            QTest::addRow("generated %d", row)
+                << lines.join(pick({0, 1}) ? QStringLiteral("\r\n") : QStringLiteral("\r"))
+                << QSize() << kept;
+        }
     }
     void aBoxIsOnTheScreen() {
         QFETCH(QString, text);
+        QFETCH(QSize, screen);
+        QFETCH(QStringList, kept);
+        if (screen.isValid() && QGuiApplication::primaryScreen()->size() != screen) {
+            // The row in this program again, on a screen of the row's size.
+            const QString config = boxFiles_.filePath(QStringLiteral("screen.json"));
+            writeTo(config, QStringLiteral("{\"screens\": [{\"name\": \"row\", \"x\": 0, \"y\": 0, "
+                                           "\"width\": %1, \"height\": %2, \"logicalDpi\": 96, "
+                                           "\"logicalBaseDpi\": 96}]}")
+                                .arg(screen.width())
+                                .arg(screen.height())
+                                .toUtf8());
+            QProcess row;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                       QStringLiteral("offscreen:configfile=") + config);
+            row.setProcessEnvironment(env);
+            row.setProcessChannelMode(QProcess::ForwardedChannels);
+            row.start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("aBoxIsOnTheScreen:") +
+                       QString::fromUtf8(QTest::currentDataTag())});
+            // A ceiling for a machine as busy as it gets, not a measure of speed.
+            QVERIFY(row.waitForFinished(600000));
+            QCOMPARE(row.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(row.exitCode(), 0);
+            return;
+        }
         const QString lines = platform::lineBreaks(text);
         QString shown;
-        QSize size;
+        QRect box;
         QRect button;
         // Looked at once it is up, and closed with its button.
         QTimer watch;
         watch.setInterval(0);
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible()) return;
+            auto* up = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!up || !up->isVisible()) return;
             watch.stop();
-            shown = box->text();
-            size = box->frameGeometry().size();
-            QAbstractButton* ok = box->buttons().value(0);
+            shown = up->text();
+            box = up->frameGeometry();
+            QAbstractButton* ok = up->buttons().value(0);
             button = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
             ok->click();
         });
@@ -168,14 +276,18 @@ class TestPlatform : public QObject {
         QCOMPARE(platform::msgBox(text, platform::Buttons::Ok, platform::Icon::Information,
                                   QStringLiteral("設定エラー")),
                  platform::Answer::Ok);
-        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        QVERIFY2(size.width() <= screen.width() && size.height() <= screen.height(),
-                 qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
-        QVERIFY(screen.contains(button));
+        const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(room.contains(box), qPrintable(QStringLiteral("%1 x %2 at %3, %4")
+                                                    .arg(box.width())
+                                                    .arg(box.height())
+                                                    .arg(box.x())
+                                                    .arg(box.y())));
+        QVERIFY(room.contains(button));
         QVERIFY2(shown.size() < 5000, qPrintable(QString::number(shown.size())));
         QVERIFY(shown.startsWith(lines.section(QLatin1Char('\n'), 0, 0).left(10)));
         QVERIFY2(shown.endsWith(lines.section(QLatin1Char('\n'), -1)),
                  qPrintable(shown.right(200)));
+        for (const QString& whole : kept) QVERIFY2(shown.contains(whole), qPrintable(whole));
     }
 
     // The words of Qt's own dialogs come in Japanese: the folder picker's
