@@ -278,10 +278,13 @@ LeftInputFate decideLeftInput(const company::LeftInput& left, QString* note) {
         const auto relative = [&](const QString& path) {
             return db::shownName(QDir::toNativeSeparators(QDir(appPath).relativeFilePath(path)));
         };
+        // Written into after its copy was taken, the working file is kept
+        // as it was found, and the box says so.
+        QString changed;
         if (a == platform::Answer::Yes) {
             QString overwritten;
             done = company::saveLeftInput(appPath, held, left.code, &overwritten, &error,
-                                          left.journal);
+                                          left.journal, &changed);
             said = QStringLiteral("入力内容を、%1に保存しました。").arg(client);
             if (!overwritten.isEmpty()) {
                 said += QStringLiteral(
@@ -293,7 +296,7 @@ LeftInputFate decideLeftInput(const company::LeftInput& left, QString* note) {
             db::FileError failure;
             QString kept;
             bool moved = false;
-            done = company::keepInputAside(held, left.journal, &kept, &moved, &failure);
+            done = company::keepInputAside(held, left.journal, &kept, &moved, &failure, &changed);
             error = failure.text;
             said = QStringLiteral("入力内容を「%1」として残しました。").arg(relative(kept));
             if (moved) {
@@ -301,6 +304,7 @@ LeftInputFate decideLeftInput(const company::LeftInput& left, QString* note) {
                     "（写す空き容量がないため、作業中のデータファイルそのものを移しました）");
             }
         }
+        said += company::changedText(appPath, held, changed);
         // What the database left of a commit cut short stays as it was found.
         if (done && !left.journal.path.isEmpty()) {
             db::FileError failure;

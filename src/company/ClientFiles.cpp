@@ -227,21 +227,30 @@ LeftInput judgeLeftInput(const QString& appPath, int named) {
 }
 
 bool saveLeftInput(const QString& appPath, const db::HeldLeftover& held, int code,
-                   QString* overwritten, QString* error, const db::HeldLeftover& journal) {
+                   QString* overwritten, QString* error, const db::HeldLeftover& journal,
+                   QString* changed) {
     if (overwritten) overwritten->clear();
+    if (changed) changed->clear();
     const auto refuse = [error](const QString& text) {
         if (error) *error = text;
         return false;
     };
     if (!isClientCode(code) || held.target != clientFilePath(appPath, code))
         return refuse(QStringLiteral("事業所番号（%1）が正しくありません。").arg(code));
-    const db::OpenLeftover opened(held.path);
-    db::FileError failure;
-    if (!db::heldAsJudged(held, opened.fd, &failure)) return refuse(failure.text);
+    // What is saved is the input as it was judged, copied once into a folder
+    // of her own: a member who may write the working file may write it
+    // again while it is saved.
+    const db::JudgedCopy input(held);
+    if (input.path().isEmpty()) return refuse(input.error().text);
+    // Into a file no one may read who could not read the input (a member's
+    // own file put under the client's name).
+    if (const QString why = db::readersRefusalOfAnswer(input.leftover(), held.path, held.target);
+        !why.isEmpty())
+        return refuse(why + QStringLiteral("、入力内容は保存していません。"));
     // Where its journal waits, what is saved is a copy brought whole.
     std::optional<WholeCopy> whole;
     if (!journal.path.isEmpty()) {
-        whole.emplace(opened.fd, journal);
+        whole.emplace(input.fd(), journal);
         if (whole->path().isEmpty()) return refuse(whole->error().text);
     }
     const db::OpenLeftover wholeFile(whole ? whole->path() : QString());
@@ -250,6 +259,7 @@ bool saveLeftInput(const QString& appPath, const db::HeldLeftover& held, int cod
     // the file, and only of the very file the box described.
     QString copy;
     db::SeenFile copied;
+    db::FileError failure;
     if (held.into.there) {
         const db::OpenLeftover client(held.target);
         copied = db::seenOpen(client.fd);
@@ -262,7 +272,7 @@ bool saveLeftInput(const QString& appPath, const db::HeldLeftover& held, int cod
     }
     const bool saved =
         whole ? saveIntoClient(wholeFile.fd, whole->path(), appPath, code, error, &held.into)
-              : saveIntoClient(opened.fd, held.path, appPath, code, error, &held.into);
+              : saveIntoClient(input.fd(), input.path(), appPath, code, error, &held.into);
     if (!saved) {
         // Nothing was written over: the copy is the file as it still is.
         if (!copy.isEmpty() && db::untouchedFile(copied, db::seenAt(held.target)))
@@ -270,6 +280,9 @@ bool saveLeftInput(const QString& appPath, const db::HeldLeftover& held, int cod
         return false;
     }
     if (overwritten) *overwritten = copy;
+    // Written into since its copy was taken, the working file is kept as it
+    // was found (with a journal beside it, keepAsFound keeps both).
+    if (journal.path.isEmpty()) db::leaveAsFound(held, false, changed);
     return true;
 }
 

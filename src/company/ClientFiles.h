@@ -95,12 +95,16 @@ LeftInput judgeLeftInput(const QString& appPath, int named);
 // file on the word of one who may write it: checked as
 // copyWorkingFileToClient checks it, but for the rule she has answered;
 // only the working file and the client's file the box described, each as
-// it was then. What the client's file held until then is kept first as a
-// new file beside it, hers with the file's access (`overwritten`). Where
-// its journal `journal` waits beside the working file, a whole copy of it
-// is saved.
+// it was then, and only into a file no one may read who could not read the
+// working file. What is saved is its copy as it was judged
+// (db::JudgedCopy); the working file, where written into after that copy
+// was taken, is kept as it was found (`changed`, see db::leaveAsFound).
+// What the client's file held until then is kept first as a new file
+// beside it, hers with the file's access (`overwritten`). Where its journal
+// `journal` waits beside the working file, a whole copy of it is saved.
 bool saveLeftInput(const QString& appPath, const db::HeldLeftover& held, int code,
-                   QString* overwritten, QString* error, const db::HeldLeftover& journal = {});
+                   QString* overwritten, QString* error, const db::HeldLeftover& journal = {},
+                   QString* changed = nullptr);
 
 // The client file of `code` as it was when its data were brought into the
 // working file (chosen, or taken over at a start): the working file is

@@ -78,8 +78,10 @@ struct Kept {
 Kept keepHeldAside(const QString& appPath, const db::HeldLeftover& held, const QString& label) {
     QString kept;
     bool moved = false;
+    QString changed;
     db::FileError error;
-    if (!db::keepAside(held, QLatin1String(db::kKeptBeforeCutSave), &kept, &moved, &error)) {
+    if (!db::keepAside(held, QLatin1String(db::kKeptBeforeCutSave), &kept, &moved, &error,
+                       &changed)) {
         return {false,
                 QStringLiteral("%1の控えを残せませんでした。%2控えは、そのままにしてあります。")
                     .arg(label, error.text)};
@@ -90,7 +92,7 @@ Kept keepHeldAside(const QString& appPath, const db::HeldLeftover& held, const Q
         text += QStringLiteral(
             "（控えを写す空き容量がないか、控えを読み取れないため、控えそのものを移しました）");
     }
-    return {true, text + leftAsIs(held)};
+    return {true, text + leftAsIs(held) + changedText(appPath, held, changed)};
 }
 
 // The one who may decide is asked: back to the journal, or the journal kept
@@ -143,7 +145,8 @@ void ask(const QString& appPath, const db::HeldLeftover& held, const Labels& lab
     }
     db::FileError error;
     QString overwritten;
-    if (!db::putBackJournal(held, &overwritten, &error)) {
+    QString changed;
+    if (!db::putBackJournal(held, &overwritten, &error, &changed)) {
         platform::showErrorBox(
             QStringLiteral("%1を控えの内容に戻すことができませんでした。%2控えとファイルは、"
                            "そのままにしてあります。")
@@ -152,11 +155,12 @@ void ask(const QString& appPath, const db::HeldLeftover& held, const Labels& lab
         return;
     }
     platform::msgBox(
-        overwritten.isEmpty()
-            ? QStringLiteral("%1を控えの内容に戻しました。").arg(file)
-            : QStringLiteral("%1を控えの内容に戻しました。戻す前の内容は「%2」として残して"
-                             "あります（不要であれば削除して下さい）。")
-                  .arg(file, relative(appPath, overwritten)),
+        (overwritten.isEmpty()
+             ? QStringLiteral("%1を控えの内容に戻しました。").arg(file)
+             : QStringLiteral("%1を控えの内容に戻しました。戻す前の内容は「%2」として残して"
+                              "あります（不要であれば削除して下さい）。")
+                   .arg(file, relative(appPath, overwritten))) +
+            changedText(appPath, held, changed),
         platform::Buttons::Ok, platform::Icon::Information, kTitle);
 }
 
@@ -230,6 +234,15 @@ void askAboutMany(const QString& appPath, const std::vector<const db::HeldLeftov
 }
 
 }  // namespace
+
+QString changedText(const QString& appPath, const db::HeldLeftover& held, const QString& changed) {
+    if (changed.isEmpty()) return QString();
+    return QStringLiteral(
+               "ただし、「%1」は確認した後に書き換えられていたため、書き換えられた内容は使わず、"
+               "確認したときの内容を使いました。書き換えられた「%1」は、見つかったまま「%2」"
+               "として残してあります。")
+        .arg(db::shownName(QFileInfo(held.path).fileName()), relative(appPath, changed));
+}
 
 QString writtenAt(const db::HeldLeftover& held) {
     return QDateTime::fromSecsSinceEpoch(held.written).toString(QStringLiteral("yyyy/MM/dd HH:mm"));

@@ -20,4 +20,9 @@ void askAboutHeldLeftovers(const QString& appPath, const std::vector<db::HeldLef
 // ("2026/12/15 14:03").
 QString writtenAt(const db::HeldLeftover& held);
 
+// What a box after an answer says of the leftover `held` written into after
+// the copy the answer used was taken, kept as it was found as `changed`
+// (db::leaveAsFound); "" where it was not.
+QString changedText(const QString& appPath, const db::HeldLeftover& held, const QString& changed);
+
 }  // namespace company

@@ -48,16 +48,18 @@ db::HeldLeftover settleWorkingJournal(const QString& working) {
 
 WholeCopy::WholeCopy(int fd, const db::HeldLeftover& journal)
     : dir_(std::make_unique<QTemporaryDir>()) {
-    const db::OpenLeftover j(journal.path);
-    const int err = errno;
-    if (j.fd < 0 && (err == EACCES || err == EPERM)) {
-        error_ = {
-            db::kErrPermissionDenied,
-            QStringLiteral("「%1」を読み取る許可がないため、「%2」を元の状態に戻せません。")
-                .arg(QFileInfo(journal.path).fileName(), QFileInfo(journal.target).fileName())};
+    // The journal as it was judged, copied once.
+    const db::JudgedCopy j(journal);
+    if (j.path().isEmpty()) {
+        error_ = j.leftover() < 0 && j.error().number == db::kErrPermissionDenied
+                     ? db::FileError{db::kErrPermissionDenied,
+                                     QStringLiteral("「%1」を読み取る許可がないため、「%2」を元の"
+                                                    "状態に戻せません。")
+                                         .arg(QFileInfo(journal.path).fileName(),
+                                              QFileInfo(journal.target).fileName())}
+                     : j.error();
         return;
     }
-    if (!db::heldAsJudged(journal, j.fd, &error_)) return;
     if (!dir_->isValid()) {
         error_ = {db::kErrFileAccess,
                   QStringLiteral("一時フォルダを作成できないため、「%1」を元の状態に戻せません。")
@@ -68,8 +70,8 @@ WholeCopy::WholeCopy(int fd, const db::HeldLeftover& journal)
     // With the working file's own access (in a folder no one else may
     // enter), so that what is kept of it is judged as the working file is.
     if (!db::keepOpenFileAs(fd, 0, -1, journal.target, copy, fd, &error_) ||
-        !db::keepOpenFileAs(j.fd, 0, -1, journal.path, db::databaseJournalPath(copy), std::nullopt,
-                            &error_))
+        !db::keepOpenFileAs(j.fd(), 0, -1, journal.path, db::databaseJournalPath(copy),
+                            std::nullopt, &error_))
         return;
     try {
         db::Connection::open(copy);
@@ -83,23 +85,28 @@ WholeCopy::WholeCopy(int fd, const db::HeldLeftover& journal)
 WholeCopy::~WholeCopy() = default;
 
 bool keepInputAside(const db::HeldLeftover& held, const db::HeldLeftover& journal, QString* kept,
-                    bool* moved, db::FileError* error) {
+                    bool* moved, db::FileError* error, QString* changed) {
     const QString what = QLatin1String(db::kKeptUnsavedInput);
-    if (journal.path.isEmpty()) return db::keepAside(held, what, kept, moved, error);
-    const db::OpenLeftover opened(held.path);
-    if (!db::heldAsJudged(held, opened.fd, error)) return false;
-    const WholeCopy whole(opened.fd, journal);
+    if (journal.path.isEmpty()) return db::keepAside(held, what, kept, moved, error, changed);
+    if (changed) changed->clear();
+    // The input as it was judged, copied once, brought whole.
+    const db::JudgedCopy input(held);
+    if (input.path().isEmpty()) {
+        if (error) *error = input.error();
+        return false;
+    }
+    const WholeCopy whole(input.fd(), journal);
     if (whole.path().isEmpty()) {
         if (error) *error = whole.error();
         return false;
     }
     const db::OpenLeftover copy(whole.path());
-    db::HeldLeftover input = db::holdLeftover(copy.fd, whole.path(), held.target, held.why);
+    db::HeldLeftover brought = db::holdLeftover(copy.fd, whole.path(), held.target, held.why);
     // Named after when the input was written, as the box said, and kept
     // only beside the very client file the box described.
-    input.written = held.written;
-    input.into = held.into;
-    return db::keepAside(input, what, kept, moved, error);
+    brought.written = held.written;
+    brought.into = held.into;
+    return db::keepAside(brought, what, kept, moved, error);
 }
 
 bool keepAsFound(const db::HeldLeftover& held, const db::HeldLeftover& journal, QString* said,
@@ -112,11 +119,17 @@ bool keepAsFound(const db::HeldLeftover& held, const db::HeldLeftover& journal, 
     j.target = held.target;
     j.into = file.into;
     j.written = held.written;
+    // Each as it was judged, or where written into since, as it is then
+    // (moved aside as it was found).
+    const auto keep = [&](const db::HeldLeftover& one, const char* what, QString* kept) {
+        if (db::keepAside(one, QLatin1String(what), kept, nullptr, error)) return true;
+        db::leaveAsFound(one, false, kept);
+        return !kept->isEmpty();
+    };
     QString keptJournal;
     QString keptFile;
     // The journal first: none stays under the name of a file that is gone.
-    if (!db::keepAside(j, QLatin1String(kKeptCutCommitJournal), &keptJournal, nullptr, error) ||
-        !db::keepAside(file, QLatin1String(kKeptCutCommit), &keptFile, nullptr, error))
+    if (!keep(j, kKeptCutCommitJournal, &keptJournal) || !keep(file, kKeptCutCommit, &keptFile))
         return false;
     const QDir folder = QFileInfo(held.path).dir();
     if (said) {

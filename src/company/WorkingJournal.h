@@ -29,8 +29,8 @@ namespace company {
 db::HeldLeftover settleWorkingJournal(const QString& working);
 
 // The working file open as `fd` brought whole with its journal `journal`
-// (the very one judged) on a private copy: both copied from their
-// descriptors into a folder of this user's alone and rolled back there,
+// (the very one judged, copied once: db::JudgedCopy) on a private copy:
+// both copied into a folder of this user's alone and rolled back there,
 // the working file and its journal untouched. What is judged, saved or
 // kept of a working file whose journal waits is this copy. Removed with its
 // holder.
@@ -56,19 +56,22 @@ inline constexpr char kKeptCutCommit[] = "cut-commit";
 inline constexpr char kKeptCutCommitJournal[] = "cut-commit-journal";
 
 // Keeps the held working file `held` aside as its input (db::keepAside,
-// kKeptUnsavedInput; `moved` as it says): where its journal `journal`
-// waits beside it, a whole copy of it (WholeCopy), which opens, and the
-// working file stays for keepAsFound.
+// kKeptUnsavedInput; `moved` and `changed` as it says): where its journal
+// `journal` waits beside it, a whole copy of its copy as it was judged
+// (WholeCopy of a db::JudgedCopy), which opens, and the working file stays
+// for keepAsFound.
 bool keepInputAside(const db::HeldLeftover& held, const db::HeldLeftover& journal, QString* kept,
-                    bool* moved, db::FileError* error);
+                    bool* moved, db::FileError* error, QString* changed = nullptr);
 
 // Once a held working file `held` whose journal `journal` waits beside it
 // is saved or kept on the word of one who may write its client: the
 // working file as it was found and its journal are kept beside the client
 // as they are (a journal someone else could have written may have been put
 // beside a whole file; nothing an answer does destroys what was there),
-// copies of hers no wider than the client (db::keepAside, kKeptCutCommit
-// and kKeptCutCommitJournal), and go from their names, the journal first.
+// copies of hers no wider than the client nor than each (db::keepAside,
+// kKeptCutCommit and kKeptCutCommitJournal), and go from their names, the
+// journal first; one written into since it was judged is moved aside as it
+// is (db::leaveAsFound).
 // `said` says where they are, for the box after the answer.
 bool keepAsFound(const db::HeldLeftover& held, const db::HeldLeftover& journal, QString* said,
                  db::FileError* error);

@@ -187,28 +187,46 @@ List placeList(const QString& folder, const Place& place) {
     return List(::acl_from_mode(mode));
 }
 
-bool nameUser(List& list, uid_t uid, mode_t bits) {
-    // Adding an entry may move the list: it is held here meanwhile.
-    acl_t acl = list.release();
+namespace {
+// The entry of `acl` that names the user `uid`, made where there is none
+// (which may move the list); nullptr where the list cannot take it.
+acl_entry_t userEntry(acl_t* acl, uid_t uid) {
     acl_entry_t entry;
-    acl_entry_t named = nullptr;
-    for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(acl, which, &entry) == 1;
+    for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(*acl, which, &entry) == 1;
          which = ACL_NEXT_ENTRY) {
         acl_tag_t tag;
         if (::acl_get_tag_type(entry, &tag) != 0 || tag != ACL_USER) continue;
         auto* named_uid = static_cast<uid_t*>(::acl_get_qualifier(entry));
-        if (named_uid && *named_uid == uid) named = entry;
+        const bool same = named_uid && *named_uid == uid;
         ::acl_free(named_uid);
+        if (same) return entry;
     }
-    const bool ok = named || (::acl_create_entry(&acl, &named) == 0 &&
-                              ::acl_set_tag_type(named, ACL_USER) == 0 &&
-                              ::acl_set_qualifier(named, &uid) == 0);
-    if (ok) {
+    acl_entry_t named = nullptr;
+    return ::acl_create_entry(acl, &named) == 0 && ::acl_set_tag_type(named, ACL_USER) == 0 &&
+                   ::acl_set_qualifier(named, &uid) == 0
+               ? named
+               : nullptr;
+}
+}  // namespace
+
+bool nameUser(List& list, uid_t uid, mode_t bits) {
+    // Adding an entry may move the list: it is held here meanwhile.
+    acl_t acl = list.release();
+    const acl_entry_t named = userEntry(&acl, uid);
+    if (named) {
         setBits(named, bitsOf(named) | bits);
         ::acl_calc_mask(&acl);
     }
     list = List(acl);
-    return ok;
+    return named != nullptr;
+}
+
+bool nameUserExactly(List& list, uid_t uid, mode_t bits) {
+    acl_t acl = list.release();
+    const acl_entry_t named = userEntry(&acl, uid);
+    if (named) setBits(named, bits);
+    list = List(acl);
+    return named != nullptr;
 }
 
 void holdToMask(List& list) {

@@ -144,6 +144,8 @@ List placeList(const QString& folder, const Place& place);
 // Adds the user `uid` to `list` by name with at least `bits`, the mask
 // made room for them; false when the list cannot take the entry.
 bool nameUser(List& list, uid_t uid, mode_t bits);
+// The same with exactly `bits`, the mask left as it is.
+bool nameUserExactly(List& list, uid_t uid, mode_t bits);
 
 // Keeps the mask of `list` from giving the group or a named entry more
 // than it gave them before an entry is added (which recalculates it).

@@ -216,6 +216,27 @@ mode_t groupRightsOf(gid_t g, const struct stat& st, const List& list) {
     return bits ? *bits : bitsOf(entryOf(list, ACL_OTHER));
 }
 
+// Narrows every entry of `list` but its owner's (a file of the group
+// `group`) to give no more than a file of status `os` with the list `from`
+// gives the same user or group, and everyone else no more than it gives
+// everyone else.
+void narrowEntries(List& list, gid_t group, const struct stat& os, const List& from) {
+    forEachEntry(list, [&](acl_entry_t entry, acl_tag_t tag) {
+        const mode_t bits = bitsOf(entry);
+        if (tag == ACL_USER) {
+            if (const auto u = qualifierOf<uid_t>(entry))
+                setBits(entry, bits & rightsOf(*u, os, from));
+        } else if (tag == ACL_GROUP_OBJ) {
+            setBits(entry, bits & groupRightsOf(group, os, from));
+        } else if (tag == ACL_GROUP) {
+            if (const auto g = qualifierOf<gid_t>(entry))
+                setBits(entry, bits & groupRightsOf(*g, os, from));
+        } else if (tag == ACL_OTHER) {
+            setBits(entry, bits & bitsOf(entryOf(from, ACL_OTHER)));
+        }
+    });
+}
+
 // The access of a copy (open as `copy`, of status `kept`) put back over the
 // plain file `target` (of status `there`): the owner, group and list of the
 // file there, every entry giving no more than the copy gives the same user
@@ -228,23 +249,63 @@ Wanted withinAccess(const QString& target, const struct stat& there, int copy,
                     const struct stat& kept) {
     Wanted w = keptAccess(target, there);
     const List from = listOf(copy, QString(), kept);
-    forEachEntry(w.list, [&](acl_entry_t entry, acl_tag_t tag) {
-        const mode_t bits = bitsOf(entry);
-        if (tag == ACL_USER_OBJ) {
-            setBits(entry, rightsOf(there.st_uid, kept, from));
-        } else if (tag == ACL_USER) {
-            if (const auto u = qualifierOf<uid_t>(entry))
-                setBits(entry, bits & rightsOf(*u, kept, from));
-        } else if (tag == ACL_GROUP_OBJ) {
-            setBits(entry, bits & groupRightsOf(there.st_gid, kept, from));
-        } else if (tag == ACL_GROUP) {
-            if (const auto g = qualifierOf<gid_t>(entry))
-                setBits(entry, bits & groupRightsOf(*g, kept, from));
-        } else if (tag == ACL_OTHER) {
-            setBits(entry, bits & bitsOf(entryOf(from, ACL_OTHER)));
+    setBits(entryOf(w.list, ACL_USER_OBJ), rightsOf(there.st_uid, kept, from));
+    narrowEntries(w.list, there.st_gid, kept, from);
+    return w;
+}
+
+// Narrows `w`, the access of a new copy, to give no one more than the file
+// open as `other` gives her too: a copy of bytes that came from there is
+// read by no one who could not read them there. Every entry gives no more
+// than `other` gives the same user or group, everyone else no more than it
+// gives everyone else; a user `other` names or owns, who would have more by
+// a group of the copy, is named with what both give her. The copy's owner
+// (this user, who read both) keeps her own rights. Where `other` cannot be
+// looked at, the copy is its owner's alone.
+void narrowWithin(Wanted& w, int other) {
+    struct stat os;
+    if (::fstat(other, &os) != 0) {
+        w.list = List(::acl_from_mode(0600));
+        return;
+    }
+    const List from = listOf(other, QString(), os);
+    struct stat copy {};
+    copy.st_uid = w.owner != uid_t(-1) ? w.owner : ::geteuid();
+    copy.st_gid = w.group != gid_t(-1) ? w.group : ::getegid();
+    copy.st_mode = S_IFREG;
+    // Each entry as the mask lets it act, so that the mask made anew below
+    // gives none of them more.
+    holdToMask(w.list);
+    const List before(::acl_dup(w.list.get()));
+    narrowEntries(w.list, copy.st_gid, os, from);
+    std::vector<uid_t> judged{os.st_uid};
+    forEachEntry(from, [&](acl_entry_t entry, acl_tag_t tag) {
+        if (tag == ACL_USER) {
+            if (const auto u = qualifierOf<uid_t>(entry)) judged.push_back(*u);
         }
     });
-    return w;
+    for (const uid_t u : judged) {
+        if (u == copy.st_uid || u == 0) continue;
+        const mode_t both = rightsOf(u, copy, before) & rightsOf(u, os, from);
+        if ((rightsOf(u, copy, w.list) & ~both) != 0 && !nameUserExactly(w.list, u, both)) {
+            w.list = List(::acl_from_mode(0600));
+            return;
+        }
+    }
+    // A mask only where a user or group is named (as the system keeps a
+    // list): each entry already gives what the old mask let it.
+    bool named = false;
+    forEachEntry(w.list, [&](acl_entry_t, acl_tag_t tag) {
+        named = named || tag == ACL_USER || tag == ACL_GROUP;
+    });
+    if (!named) {
+        if (const acl_entry_t mask = entryOf(w.list, ACL_MASK))
+            ::acl_delete_entry(w.list.get(), mask);
+        return;
+    }
+    acl_t acl = w.list.release();
+    ::acl_calc_mask(&acl);
+    w.list = List(acl);
 }
 
 // Gives the file `path` the access a file made new in `folder` takes.
@@ -268,9 +329,11 @@ bool giveFolderAccess(const QString& path, const QString& folder) {
 // and cannot be made as private is not made, nor one to be written over a
 // file of another owner that the user may not read and write (`refusal`
 // says why in either case); a file kept in place is checked again at its
-// rename.
+// rename. With `within`, a copy is no wider than the file open as `within`
+// either (narrowWithin).
 bool openTemporary(QFile& out, const QString& target, Access access, int source = -1,
-                   FileError* refusal = nullptr, mode_t privateMode = 0, bool putBack = false) {
+                   FileError* refusal = nullptr, mode_t privateMode = 0, bool putBack = false,
+                   int within = -1) {
     const bool ownerOnly = privateMode != 0;
     struct stat old;
     struct stat original;
@@ -319,6 +382,7 @@ bool openTemporary(QFile& out, const QString& target, Access access, int source 
                            : placedAccess(folder, place, group);
         access = Access::Carried;
     }
+    if (wanted && within >= 0 && !ownerOnly) narrowWithin(*wanted, within);
     if (wanted && !giveAccess(fd, std::move(*wanted), access, replacing ? &old : nullptr) &&
         !(replacing && access == Access::Kept)) {
         ::close(fd);
@@ -798,10 +862,11 @@ using Model = std::optional<int>;
 // The same for the file open as `fd` (named `source`), which it closes;
 // with `putBack`, the access withinAccess gives a copy put back; of its
 // `span` alone. With `ownWithoutModel`, a `model` named that cannot be read
-// leaves the copy this user's alone, never as open as its source.
+// leaves the copy this user's alone, never as open as its source. With
+// `within`, no wider than the file open as `within` either.
 QString copyOpenBeside(int fd, const QString& source, const QString& target, Access access,
                        Model model, FileError* error, bool putBack = false, Span span = {},
-                       bool ownWithoutModel = false);
+                       bool ownWithoutModel = false, int within = -1);
 }  // namespace
 
 bool writeFileAtomically(const QString& target, const QByteArray& bytes, FileError* error,
@@ -872,7 +937,7 @@ bool placeKept(const QString& tmp, const QString& target, bool replace, FileErro
 }  // namespace
 
 bool keepOpenFileAs(int fd, qint64 from, qint64 length, const QString& source,
-                    const QString& target, std::optional<int> model, FileError* error) {
+                    const QString& target, std::optional<int> model, FileError* error, int within) {
     struct stat there;
     if (::lstat(encoded(target).constData(), &there) == 0) {
         setError(error, EEXIST, target, Step::Write);
@@ -885,7 +950,7 @@ bool keepOpenFileAs(int fd, qint64 from, qint64 length, const QString& source,
     }
     const QString tmp =
         copyOpenBeside(own, source, target, model ? Access::Carried : Access::Placed, model, error,
-                       false, {from, length}, true);
+                       false, {from, length}, true, within);
     return !tmp.isEmpty() && placeKept(tmp, target, false, error);
 }
 
@@ -946,8 +1011,8 @@ QString copyBeside(const QString& source, const QString& target, Access access,
 }
 
 QString copyOpenBeside(int fd, const QString& source, const QString& target, Access access,
-                       Model model, FileError* error, bool putBack, Span span,
-                       bool ownWithoutModel) {
+                       Model model, FileError* error, bool putBack, Span span, bool ownWithoutModel,
+                       int within) {
     // Only a plain file is copied: a pipe in its place would hold the copy
     // until someone wrote into it, a device be read without end.
     struct stat st;
@@ -983,7 +1048,7 @@ QString copyOpenBeside(int fd, const QString& source, const QString& target, Acc
                        likeModel ? *model
                        : own     ? -1
                                  : in.handle(),
-                       &refusal, own ? mode_t(0600) : mode_t(0), putBack)) {
+                       &refusal, own ? mode_t(0600) : mode_t(0), putBack, within)) {
         if (refusal.number != 0) {
             if (error) *error = refusal;
         } else {

@@ -285,9 +285,12 @@ bool putBackOpenFile(int fd, const QString& source, const QString& target,
 // the access of the file open as `model` as a copy of it (Access::Carried)
 // where one is given, this user's own alone where `model` is -1 (a model
 // she may not read, or none that may be shown), and the access of a file
-// made new in its folder where none is given.
+// made new in its folder where none is given. With `within`, no wider than
+// the file open as `within` either: who may read it is who may read both
+// (a kept copy of a leftover is open to no one the leftover was not).
 bool keepOpenFileAs(int fd, qint64 from, qint64 length, const QString& source,
-                    const QString& target, std::optional<int> model, FileError* error = nullptr);
+                    const QString& target, std::optional<int> model, FileError* error = nullptr,
+                    int within = -1);
 // The same for `bytes`, over a file there where `replace`.
 bool keepBytesAs(const QByteArray& bytes, const QString& target, int model, bool replace,
                  FileError* error = nullptr);

@@ -4,12 +4,14 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -319,16 +321,23 @@ FileIdentity identityOf(int fd, const struct stat& st) {
     return id;
 }
 
-// Whether a journal taken from `taken` is of the file now `now`: the same
-// number, born at the same moment where both births are known (a file
-// system that keeps no birth, or one that shows it on one computer and not
-// on another, still has its journals applied).
-bool sameFile(const FileIdentity& taken, const FileIdentity& now) {
-    if (taken.number != now.number) return false;
+// Whether a journal taken from `taken` may be of the file now `now`, as far
+// as their births tell: born at the same moment where both births are known
+// (a file system that keeps no birth, or one that shows it on one computer
+// and not on another, tells nothing). A disk that numbers its files anew
+// at each mount gives the very file another number, so this is what a
+// refusal goes by (a cut marked, another file named in a box).
+bool mayBeSameFile(const FileIdentity& taken, const FileIdentity& now) {
     const bool bothBorn = (taken.bornSeconds | taken.bornNanoseconds) != 0 &&
                           (now.bornSeconds | now.bornNanoseconds) != 0;
     return !bothBorn ||
            (taken.bornSeconds == now.bornSeconds && taken.bornNanoseconds == now.bornNanoseconds);
+}
+
+// Whether a journal taken from `taken` is of the file now `now`, as far as
+// it is ever written back by itself: the same number too.
+bool sameFile(const FileIdentity& taken, const FileIdentity& now) {
+    return taken.number == now.number && mayBeSameFile(taken, now);
 }
 
 void putNumber(char* at, quint64 n) {
@@ -467,18 +476,37 @@ QString heldBecause(const QString& journal, const QString& path, const JournalCo
                     const struct stat& fs, const QString& refused) {
     const QString name = shownName(QFileInfo(journal).fileName());
     const QString file = shownName(QFileInfo(path).fileName());
-    if (!refused.isEmpty()) return refused;
-    if (!now) return QStringLiteral("「%1」が見つからないため").arg(file);
+    if (!now)
+        return refused.isEmpty() ? QStringLiteral("「%1」が見つからないため").arg(file) : refused;
     if (c.format != 2) {
-        return QStringLiteral(
-                   "「%1」は以前の版の「ドルヴァン」が作ったもので、どのファイルから作られた"
-                   "かの記録がないため")
-            .arg(name);
+        return refused.isEmpty()
+                   ? QStringLiteral(
+                         "「%1」は以前の版の「ドルヴァン」が作ったもので、どのファイルから作られた"
+                         "かの記録がないため")
+                         .arg(name)
+                   : refused;
     }
     if (!sameFile(c.taken, *now)) {
-        return QStringLiteral("「%1」が、今の「%2」から作られたものか確かめられないため")
-            .arg(name, file);
+        // The box says whose the file under the name is, and where the disk
+        // tells, that it was made after the journal: another file put there
+        // (a member's own) is not taken for the one the journal was of.
+        const bool born = (now->bornSeconds | now->bornNanoseconds) != 0;
+        const qint64 bornAt = qint64(now->bornSeconds) * 1000000000 + qint64(now->bornNanoseconds);
+        const QString which = born && bornAt > modifiedAt(js)
+                                  ? QStringLiteral(
+                                        "今の「%2」は、%3のファイルで、「%1」より後に作られたもので"
+                                        "あり、「%1」を作ったときのファイルではないため")
+                              : !mayBeSameFile(c.taken, *now)
+                                  ? QStringLiteral(
+                                        "今の「%2」は、%3のファイルで、「%1」を作ったときのファイル"
+                                        "ではないため")
+                                  : QStringLiteral(
+                                        "「%1」が、今の「%2」（%3のファイル）から作られたものか"
+                                        "確かめられないため");
+        const QString text = which.arg(name, file, personName(fs.st_uid));
+        return refused.isEmpty() ? text : refused + QStringLiteral("、また") + text;
     }
+    if (!refused.isEmpty()) return refused;
     if (journal != undoJournalPath(path) && modifiedAt(fs) > changedAt(js)) {
         return QStringLiteral(
                    "「%1」は以前の版の「ドルヴァン」が取り分けたもので、その後に「%2」が"
@@ -503,11 +531,14 @@ qint64 madeAt(int fd, const struct stat& st) {
 // journal was made (its save had begun; the disk's clock may give both the
 // same moment), whoever wrote into the journal since. A journal that names
 // another file, or one made after the file's last write, cut nothing; nor
-// did one set aside before the file was saved again (whole).
+// did one set aside before the file was saved again (whole). The file it
+// names need only be possibly this one: a cut is marked to refuse the file,
+// and a disk that numbers its files anew gives the very file another number.
 bool cutBy(int journal, bool aside, const JournalContents& c, const struct stat& js,
            const struct stat& fs, const FileIdentity& now) {
     return c.whole && modifiedAt(fs) >= madeAt(journal, js) &&
-           (!aside || modifiedAt(fs) <= changedAt(js)) && (c.format != 2 || sameFile(c.taken, now));
+           (!aside || modifiedAt(fs) <= changedAt(js)) &&
+           (c.format != 2 || mayBeSameFile(c.taken, now));
 }
 
 // The refusal of a use of `path` while a journal of it waits for the word of
@@ -737,6 +768,12 @@ QString readersRefusal(int fd, const QString& leftover, const QString& target) {
              who.join(QStringLiteral("、")));
 }
 
+QString readersRefusalOfAnswer(int fd, const QString& leftover, const QString& target) {
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid()) return QString();
+    return readersRefusal(fd, leftover, target);
+}
+
 bool heldAsJudged(const HeldLeftover& held, int fd, FileError* error) {
     struct stat st;
     const SeenFile now = fd >= 0 ? seenOpen(fd) : seenAt(held.path);
@@ -869,8 +906,10 @@ bool openHeldTarget(const HeldLeftover& held, bool writable, int* fd, FileError*
 // these eight bytes, then lines of the kept file's name, the file's number,
 // size and time of its last write (nanoseconds), who kept it aside and
 // when, and whether the journal was moved as it is, and who could have
-// written the journal.
+// written the journal. The same bytes are kept on the file itself, as an
+// attribute that only those who may write the file may set or remove.
 constexpr char kCutOpening[] = "DVCUT01\n";
+constexpr char kCutAttribute[] = "user.dorvane.cut";
 
 QString cutMarkPath(const QString& path) {
     const QFileInfo info(path);
@@ -878,8 +917,11 @@ QString cutMarkPath(const QString& path) {
 }
 
 // Marks the file open as `fd` (named `path`) cut short, its content before
-// the save kept as `kept` (`moved`: the journal as it is). The mark has the
-// file's access, so that everyone who may use the file is told.
+// the save kept as `kept` (`moved`: the journal as it is). The mark beside
+// it has the file's access, so that everyone who may use the file is told;
+// the one on the file outlasts whatever those who may not write the file
+// do to the mark beside it (a disk that keeps no such marks has the mark
+// beside it alone).
 bool markCutShort(int fd, const QString& path, const QString& kept, bool moved,
                   const QString& writers, FileError* error) {
     struct stat st;
@@ -893,63 +935,120 @@ bool markCutShort(int fd, const QString& path, const QString& kept, bool moved,
         ' ' + QByteArray::number(modifiedAt(st)) + '\n' + QByteArray::number(::geteuid()) + ' ' +
         QByteArray::number(QDateTime::currentSecsSinceEpoch()) + ' ' + (moved ? "1" : "0") + '\n' +
         writers.toUtf8() + '\n';
-    return keepBytesAs(bytes, cutMarkPath(path), fd, true, error);
+    if (!keepBytesAs(bytes, cutMarkPath(path), fd, true, error)) return false;
+    (void)::fsetxattr(fd, kCutAttribute, bytes.constData(), size_t(bytes.size()), 0);
+    return true;
 }
 
-// What the mark beside `path` says, where it counts: the file there (open
-// as `fd`, or -1: looked at by its name) is still the one it was made for,
-// and no one could have written it who may not write the file. A mark of a
-// file put back, saved again or replaced since holds nothing and goes.
+// A mark of a cut as read: the kept file's name and its lines.
+struct CutMark {
+    QByteArray kept;
+    QList<QByteArray> file;  // number, size, last write
+    QList<QByteArray> by;    // who kept it aside, when, whether moved
+    QByteArray writers;
+};
+
+std::optional<CutMark> readCutMark(const QByteArray& text) {
+    const QList<QByteArray> lines = text.split('\n');
+    CutMark m{lines.value(1), lines.value(2).split(' '), lines.value(3).split(' '), lines.value(4)};
+    if (!text.startsWith(kCutOpening) || m.file.size() != 3 || m.by.size() != 3)
+        return std::nullopt;
+    return m;
+}
+
+// Whether `mark` is of the file of status `fs` as it is: its size and the
+// time of its last write, which a put-back, a save or a restore changes.
+// Its number is not asked: a disk may number its files anew at each mount.
+bool marks(const CutMark& mark, const struct stat& fs) {
+    return mark.file[1].toLongLong() == qint64(fs.st_size) &&
+           mark.file[2].toLongLong() == modifiedAt(fs);
+}
+
+// What the marks of `path` say (the file there open as `fd`, or -1: looked
+// at by its name), where one is of the file as it is. A mark only ever
+// refuses: one that anyone could have written counts all the same, the box
+// naming who could have, where the mark on the file itself does not back
+// it. A mark of a file put back, saved again or replaced since holds
+// nothing and goes, where this user may remove it.
 QString cutShortOf(const QString& path, int fd) {
     const QString mark = cutMarkPath(path);
-    struct stat ms;
-    if (::lstat(encoded(mark).constData(), &ms) != 0) return QString();
-    const OpenLeftover m(mark);
     struct stat fs;
     const bool there =
         fd >= 0 ? ::fstat(fd, &fs) == 0 : ::lstat(encoded(path).constData(), &fs) == 0;
-    if (m.fd < 0 || !there || !S_ISREG(fs.st_mode)) return QString();
-    QByteArray text(4096, '\0');
-    const ssize_t n = ::pread(m.fd, text.data(), size_t(text.size()), 0);
-    text.truncate(n > 0 ? n : 0);
-    const QList<QByteArray> lines = text.split('\n');
-    const QList<QByteArray> file = lines.value(2).split(' ');
-    const QList<QByteArray> kept = lines.value(3).split(' ');
-    if (!text.startsWith(kCutOpening) || file.size() != 3 || kept.size() != 3) return QString();
-    if (file[0].toULongLong() != quint64(fs.st_ino) || file[1].toLongLong() != qint64(fs.st_size) ||
-        file[2].toLongLong() != modifiedAt(fs)) {
-        struct stat now;
-        if (::fstat(m.fd, &now) == 0 && ::lstat(encoded(mark).constData(), &ms) == 0 &&
-            ms.st_ino == now.st_ino && ms.st_dev == now.st_dev)
-            discard(mark);
-        return QString();
+    if (!there || !S_ISREG(fs.st_mode)) return QString();
+    // On the file itself: set or removed only by one who may write it.
+    QByteArray attribute(4096, '\0');
+    const ssize_t an =
+        fd >= 0 ? ::fgetxattr(fd, kCutAttribute, attribute.data(), size_t(attribute.size()))
+                : ::lgetxattr(encoded(path).constData(), kCutAttribute, attribute.data(),
+                              size_t(attribute.size()));
+    attribute.truncate(an > 0 ? an : 0);
+    std::optional<CutMark> onFile = readCutMark(attribute);
+    if (an > 0 && !(onFile && marks(*onFile, fs))) {
+        (void)(fd >= 0 ? ::fremovexattr(fd, kCutAttribute)
+                       : ::lremovexattr(encoded(path).constData(), kCutAttribute));
+        onFile.reset();
     }
-    if (!refusal(m.fd, QFileInfo(mark).fileName(),
-                 Target(path, fs, fd >= 0 ? listOf(fd, QString(), fs) : listOf(-1, path, fs)))
-             .isEmpty())
-        return QString();
-    const QString keptName = shownName(QString::fromUtf8(lines.value(1)));
+    // Beside it.
+    std::optional<CutMark> beside;
+    const OpenLeftover m(mark);
+    struct stat ms;
+    if (m.fd >= 0 && ::fstat(m.fd, &ms) == 0 && S_ISREG(ms.st_mode)) {
+        QByteArray text(4096, '\0');
+        const ssize_t n = ::pread(m.fd, text.data(), size_t(text.size()), 0);
+        text.truncate(n > 0 ? n : 0);
+        beside = readCutMark(text);
+        if (!(beside && marks(*beside, fs))) {
+            struct stat now;
+            if (beside && ::lstat(encoded(mark).constData(), &now) == 0 &&
+                ms.st_ino == now.st_ino && ms.st_dev == now.st_dev)
+                discard(mark);
+            beside.reset();
+        }
+    }
+    if (!onFile && !beside) return QString();
+    const CutMark& cut = onFile ? *onFile : *beside;
+    const QString keptName = shownName(QString::fromUtf8(cut.kept));
     const QString name = shownName(QFileInfo(path).fileName());
+    const QString deciders = whoMayDecide(path);
     const QString how =
-        kept[2] == "1" ? QStringLiteral(
-                             "元に戻すには、「ドルヴァン」をすべて終了してから、「%1」の先頭の"
-                             " 48 バイトと末尾の 8 バイトを除いた内容で「%2」を上書きして下さい。")
-                             .arg(keptName, name)
-                       : QStringLiteral(
-                             "元に戻すには、「ドルヴァン」をすべて終了してから、「%1」を「%2」に"
-                             "上書きでコピーして下さい。")
-                             .arg(keptName, name);
-    return QStringLiteral(
-               "ファイル「%1」は、保存が途中で終わったままです（%2 に%3が、保存する前の内容に"
-               "戻さずに控えを残すことを選びました）。途中まで保存された内容は正しくないため、"
-               "このファイルは使えません。\r\r保存する前の内容の控えは「%4」に残してあります"
-               "（控えに書き込めたのは%5で、控えを作った人が書いたとは限りません）。%6"
-               "（%7が行えます）")
-        .arg(name,
-             QDateTime::fromSecsSinceEpoch(kept[1].toLongLong())
-                 .toString(QStringLiteral("yyyy/MM/dd HH:mm")),
-             personName(kept[0].toUInt()), keptName, shownName(QString::fromUtf8(lines.value(4))),
-             how, whoMayDecide(path));
+        cut.by[2] == "1"
+            ? QStringLiteral(
+                  "元に戻すには、「ドルヴァン」をすべて終了してから、「%1」の先頭の"
+                  " 48 バイトと末尾の 8 バイトを除いた内容で「%2」を上書きして下さい。")
+                  .arg(keptName, name)
+            : QStringLiteral(
+                  "元に戻すには、「ドルヴァン」をすべて終了してから、「%1」を「%2」に"
+                  "上書きでコピーして下さい。")
+                  .arg(keptName, name);
+    QString text =
+        QStringLiteral(
+            "ファイル「%1」は、保存が途中で終わったままです（%2 に%3が、保存する前の内容に"
+            "戻さずに控えを残すことを選びました）。途中まで保存された内容は正しくないため、"
+            "このファイルは使えません。\r\r保存する前の内容の控えは「%4」に残してあります"
+            "（控えに書き込めたのは%5で、控えを作った人が書いたとは限りません）。%6"
+            "（%7が行えます）")
+            .arg(name,
+                 QDateTime::fromSecsSinceEpoch(cut.by[1].toLongLong())
+                     .toString(QStringLiteral("yyyy/MM/dd HH:mm")),
+                 personName(cut.by[0].toUInt()), keptName,
+                 shownName(QString::fromUtf8(cut.writers)), how, deciders);
+    // Known from the mark beside it alone: it still refuses, and says who
+    // could have written it.
+    if (!onFile) {
+        const QString refused =
+            refusal(m.fd, QFileInfo(mark).fileName(),
+                    Target(path, fs, fd >= 0 ? listOf(fd, QString(), fs) : listOf(-1, path, fs)));
+        if (!refused.isEmpty()) {
+            text += QStringLiteral(
+                        "\r\rただし、保存が途中で終わったことを示す印について、%1、この印だけ"
+                        "では本当に保存が途中で終わったものかは確かめられません。ファイルの内容に"
+                        "問題がないことを確かめた場合は、%2がこの印「%3」を削除すると、ファイルを"
+                        "使えるようになります。")
+                        .arg(refused, deciders, shownName(QFileInfo(mark).fileName()));
+        }
+    }
+    return text;
 }
 
 // Whether a copy failed for want of room on the disk.
@@ -959,16 +1058,83 @@ bool noRoom(const FileError& error) { return error.number == kErrDiskFull; }
 
 QString cutShortText(const QString& path) { return cutShortOf(path, -1); }
 
-bool putBackJournal(const HeldLeftover& held, QString* overwritten, FileError* error) {
+JudgedCopy::JudgedCopy(const HeldLeftover& held)
+    : leftover_(held.path), opened_(errno), dir_(std::make_unique<QTemporaryDir>()) {
+    if (leftover_.fd < 0) {
+        // Gone or replaced since it was judged is said so; else why it
+        // cannot be read.
+        if (held.readable && !heldAsJudged(held, -1, &error_)) return;
+        if (opened_ == EACCES || opened_ == EPERM) {
+            error_ = {kErrPermissionDenied,
+                      QStringLiteral("「%1」を読み取る許可がないため、何もしていません。")
+                          .arg(shownName(QFileInfo(held.path).fileName()))};
+        } else {
+            setError(&error_, opened_, held.path, Step::Read);
+        }
+        return;
+    }
+    if (!heldAsJudged(held, leftover_.fd, &error_)) return;
+    if (!dir_->isValid()) {
+        error_ = {kErrFileAccess,
+                  QStringLiteral("一時フォルダを作成できないため、「%1」を写せません。")
+                      .arg(shownName(QFileInfo(held.path).fileName()))};
+        return;
+    }
+    // With the leftover's own access, in a folder no one else may enter:
+    // what is made of it (a file where none was) carries the access the
+    // leftover has.
+    const QString copy = dir_->filePath(QFileInfo(held.path).fileName());
+    if (!keepOpenFileAs(leftover_.fd, 0, -1, held.path, copy, leftover_.fd, &error_)) return;
+    // Not written while it was read, nor its access changed: the copy holds
+    // the bytes that were judged.
+    if (!heldAsJudged(held, leftover_.fd, &error_)) return;
+    copy_ = ::open(encoded(copy).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (copy_ < 0) {
+        setError(&error_, errno, copy, Step::Read);
+        return;
+    }
+    path_ = copy;
+}
+
+JudgedCopy::~JudgedCopy() {
+    if (copy_ >= 0) ::close(copy_);
+}
+
+void leaveAsFound(const HeldLeftover& held, bool remove, QString* changed) {
+    if (changed) changed->clear();
+    const OpenLeftover now(held.path);
+    const SeenFile seen = now.fd >= 0 ? seenOpen(now.fd) : seenAt(held.path);
+    // Another file under its name, or none, is no longer the leftover.
+    if (!seen.there || seen.device != held.leftover.device || seen.number != held.leftover.number)
+        return;
+    if (heldAsJudged(held, now.fd, nullptr)) {
+        if (remove) removeHeld(held, held.leftover);
+        return;
+    }
+    const QString name = keptName(held.target, QLatin1String(kKeptChangedAfterCheck),
+                                  QDateTime::currentSecsSinceEpoch());
+    if (renameNew(encoded(held.path), encoded(name)) != 0) return;
+    syncToDisk(QFileInfo(name).absolutePath());
+    if (QFileInfo(name).absolutePath() != QFileInfo(held.path).absolutePath())
+        syncToDisk(QFileInfo(held.path).absolutePath());
+    if (changed) *changed = name;
+}
+
+bool putBackJournal(const HeldLeftover& held, QString* overwritten, FileError* error,
+                    QString* changed) {
     if (overwritten) overwritten->clear();
-    const OpenLeftover j(held.path);
-    if (!heldAsJudged(held, j.fd, error)) return false;
-    struct stat js;
-    if (j.fd < 0 || ::fstat(j.fd, &js) != 0) {
-        setError(error, EACCES, held.path, Step::Read);
+    if (changed) changed->clear();
+    const JudgedCopy copy(held);
+    if (copy.path().isEmpty()) {
+        if (error) *error = copy.error();
         return false;
     }
-    const JournalContents c = readJournal(j.fd, js);
+    struct stat js;
+    if (::fstat(copy.fd(), &js) != 0) {
+        setError(error, errno, held.path, Step::Read);
+        return false;
+    }
+    const JournalContents c = readJournal(copy.fd(), js);
     if (!c.whole) {
         if (error) {
             *error = {kErrFileAccess,
@@ -981,12 +1147,25 @@ bool putBackJournal(const HeldLeftover& held, QString* overwritten, FileError* e
     if (!openHeldTarget(held, true, &fd, error)) return false;
     const Descriptor file(fd);
     if (file.fd < 0) {
-        // Its file was gone: it is made anew, as a file of its folder.
-        if (!keepOpenFileAs(j.fd, c.from, c.length, held.path, held.target, std::nullopt, error))
+        // Its file was gone: it is made anew, open to no one the journal
+        // was not.
+        if (!keepOpenFileAs(copy.fd(), c.from, c.length, held.path, held.target, copy.leftover(),
+                            error))
             return false;
     } else {
         if (!lockFile(file.fd)) {
             if (error) *error = beingWritten(held.target);
+            return false;
+        }
+        // Its bytes go only where no one may read them who could not read
+        // the journal (a member's own file put under the file's name).
+        if (const QString why = readersRefusalOfAnswer(copy.leftover(), held.path, held.target);
+            !why.isEmpty()) {
+            if (error) {
+                *error = {kErrPermissionDenied,
+                          QStringLiteral("%1、「%2」の内容を書き込んでいません。")
+                              .arg(why, shownName(QFileInfo(held.path).fileName()))};
+            }
             return false;
         }
         // A journal of a write in place of this edition's beside it goes
@@ -996,51 +1175,55 @@ bool putBackJournal(const HeldLeftover& held, QString* overwritten, FileError* e
             return false;
         // What it writes over may be all the owner has, should the journal
         // not be what it seemed: kept first, no wider than the file.
-        const QString copy = keptName(held.target, QLatin1String(kKeptOverwritten),
+        const QString kept = keptName(held.target, QLatin1String(kKeptOverwritten),
                                       QDateTime::currentSecsSinceEpoch());
-        if (!keepOpenFileAs(file.fd, 0, -1, held.target, copy, file.fd, error)) return false;
-        if (overwritten) *overwritten = copy;
-        if (!writeBack(j.fd, c, file.fd)) {
+        if (!keepOpenFileAs(file.fd, 0, -1, held.target, kept, file.fd, error)) return false;
+        if (overwritten) *overwritten = kept;
+        if (!writeBack(copy.fd(), c, file.fd)) {
             setError(error, errno, held.target, Step::Write);
             return false;
         }
     }
-    removeHeld(held, held.leftover);
+    leaveAsFound(held, true, changed);
     return true;
 }
 
 bool keepAside(const HeldLeftover& held, const QString& what, QString* kept, bool* moved,
-               FileError* error) {
+               FileError* error, QString* changed) {
     if (moved) *moved = false;
-    const OpenLeftover j(held.path);
-    if (!heldAsJudged(held, j.fd, error)) return false;
+    if (changed) changed->clear();
     int fd = -1;
     if (!openHeldTarget(held, false, &fd, error)) return false;
     const Descriptor file(fd);
+    // What is kept is the copy that was judged; only where none can be made
+    // (no room, a leftover she may not read) does the leftover itself go
+    // aside as it is, which needs neither.
+    const JudgedCopy copy(held);
+    if (copy.path().isEmpty() && !(copy.leftover() < 0 ? !held.readable : noRoom(copy.error()))) {
+        if (error) *error = copy.error();
+        return false;
+    }
     struct stat js;
-    const JournalContents c =
-        j.fd >= 0 && ::fstat(j.fd, &js) == 0 ? readJournal(j.fd, js) : JournalContents{};
+    const JournalContents c = !copy.path().isEmpty() && ::fstat(copy.fd(), &js) == 0
+                                  ? readJournal(copy.fd(), js)
+                                  : JournalContents{};
+    struct stat ls;
     struct stat fs;
-    const bool cut =
-        what == QLatin1String(kKeptBeforeCutSave) && file.fd >= 0 && ::fstat(file.fd, &fs) == 0 &&
-        cutBy(j.fd, held.path != undoJournalPath(held.target), c, js, fs, identityOf(file.fd, fs));
+    const bool cut = what == QLatin1String(kKeptBeforeCutSave) && file.fd >= 0 &&
+                     copy.leftover() >= 0 && ::fstat(copy.leftover(), &ls) == 0 &&
+                     ::fstat(file.fd, &fs) == 0 &&
+                     cutBy(copy.leftover(), held.path != undoJournalPath(held.target), c, ls, fs,
+                           identityOf(file.fd, fs));
     QString name = keptName(held.target, what, held.written);
-    // Of a journal, the file as it was; of anything else, all of it. Her own
-    // alone where she may not read the target, or none is there. What is
-    // not the target's own bytes (a working file's input) is kept with the
-    // target's access only where that shows it to no one it was not open
-    // to; else with its own.
-    const int model =
-        file.fd < 0                                                                     ? -1
-        : c.whole || j.fd < 0 || readersRefusal(j.fd, held.path, held.target).isEmpty() ? file.fd
-                                                                                        : j.fd;
+    // Of a journal, the file as it was; of anything else, all of it. With
+    // the target's access no wider than the leftover's; her own alone where
+    // she may not read the target, or none is there.
     FileError failure;
-    bool copied = j.fd >= 0 &&
-                  keepOpenFileAs(j.fd, c.whole ? qint64(c.from) : 0,
-                                 c.whole ? qint64(c.length) : -1, held.path, name, model, &failure);
-    // Where no copy can be made, the leftover itself goes aside as it is:
-    // moving it needs neither room nor a right to read it.
-    const bool move = !copied && (j.fd < 0 || noRoom(failure));
+    const bool copied =
+        !copy.path().isEmpty() &&
+        keepOpenFileAs(copy.fd(), c.whole ? qint64(c.from) : 0, c.whole ? qint64(c.length) : -1,
+                       held.path, name, file.fd, &failure, copy.leftover());
+    const bool move = !copied && (copy.path().isEmpty() || noRoom(failure));
     if (!copied && !move) {
         if (error) *error = failure;
         return false;
@@ -1053,10 +1236,9 @@ bool keepAside(const HeldLeftover& held, const QString& what, QString* kept, boo
         return false;
     }
     if (move) {
-        if (!stillTheFile(held.leftover, seenAt(held.path))) {
-            if (error) *error = notTheFileSeen(held.path);
-            return false;
-        }
+        // Only the leftover as it was judged goes aside as it is.
+        const OpenLeftover now(held.path);
+        if (!heldAsJudged(held, now.fd, error)) return false;
         if (renameNew(encoded(held.path), encoded(name)) != 0) {
             setError(error, errno, held.path, Step::Replace);
             return false;
@@ -1065,7 +1247,7 @@ bool keepAside(const HeldLeftover& held, const QString& what, QString* kept, boo
         if (QFileInfo(name).absolutePath() != QFileInfo(held.path).absolutePath())
             syncToDisk(QFileInfo(held.path).absolutePath());
     } else {
-        removeHeld(held, held.leftover);
+        leaveAsFound(held, true, changed);
     }
     if (moved) *moved = move;
     if (kept) *kept = name;

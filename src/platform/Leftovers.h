@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "platform/FileOps.h"
+
+class QTemporaryDir;
 
 namespace db {
 
@@ -110,6 +113,10 @@ QString whoMayDecide(const QString& target);
 // "" where everyone who may read `target` may read the leftover, and
 // outside an office's folder (see FileOps.h), where no one else writes.
 QString readersRefusal(int fd, const QString& leftover, const QString& target);
+// The same for an answer of this user's that writes the leftover's bytes
+// into `target`: "" too where the leftover is her own, whose readers are
+// hers to choose (she may open it to anyone).
+QString readersRefusalOfAnswer(int fd, const QString& leftover, const QString& target);
 
 // Whether the held leftover `held`, open again as `fd` (-1 where this user
 // may not read it: looked at by its name), is as it was judged: false, with
@@ -118,19 +125,68 @@ QString readersRefusal(int fd, const QString& leftover, const QString& target);
 // was.
 bool heldAsJudged(const HeldLeftover& held, int fd, FileError* error);
 
-// Writes the held journal `held` back onto its file (a new file of its
-// folder where none was there when it was judged) and removes it, on the
-// word of one who may write the file. What the file held until then is
-// kept first as a new file beside it, of this user's with the file's
-// access (`overwritten`; "" where no file was there). False with `error`
-// where it cannot (the journal or the file is not the one described any
-// more, the file is being written, no room for the copy).
-bool putBackJournal(const HeldLeftover& held, QString* overwritten, FileError* error);
+// An answer about a held leftover acts on a copy of it, never on the
+// leftover read again: whoever could have written it may write it again
+// while the answer is carried out (the moment a copy appears beside its
+// file, say). The copy is taken once, into a folder of this user's alone,
+// and shown to be the very bytes that were judged: the leftover is as it
+// was judged (heldAsJudged: the same file, not written, its access and its
+// writers as they were) right before it is read and right after. Whatever
+// reaches the leftover after that is left to leaveAsFound.
+class JudgedCopy {
+  public:
+    explicit JudgedCopy(const HeldLeftover& held);
+    ~JudgedCopy();
+    JudgedCopy(const JudgedCopy&) = delete;
+    JudgedCopy& operator=(const JudgedCopy&) = delete;
+    // The copy, this user's alone; "" where it could not be made (error()
+    // says why: a leftover she may not read, one changed since it was
+    // judged, no room).
+    const QString& path() const { return path_; }
+    // The copy, open for reading.
+    int fd() const { return copy_; }
+    // The leftover as it was read, still open: who may read it is asked of
+    // it. -1 where it could not be opened.
+    int leftover() const { return leftover_.fd; }
+    const FileError& error() const { return error_; }
+
+  private:
+    OpenLeftover leftover_;
+    int opened_ = 0;  // errno right after the leftover was opened
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString path_;
+    int copy_ = -1;
+    FileError error_;
+};
+
+// What becomes of the held leftover `held` once an answer has applied its
+// copy (JudgedCopy): where it is no longer as it was judged (written into
+// after its copy was taken), it is kept as it was found, moved to a new
+// name beside its target that nothing takes up by itself
+// (kKeptChangedAfterCheck), and `changed` says where; otherwise, with
+// `remove`, it goes (a journal put back or kept aside), and without, it
+// stays (a working file whose input was saved).
+void leaveAsFound(const HeldLeftover& held, bool remove, QString* changed);
+
+// Writes the held journal `held` back onto its file (a new file with the
+// journal's access where none was there when it was judged) and removes it,
+// on the word of one who may write the file: what is written is its copy
+// (JudgedCopy), and only into a file no one may read who could not read the
+// journal (readersRefusal). What the file held until then is kept first as
+// a new file beside it, of this user's with the file's access
+// (`overwritten`; "" where no file was there). The journal, where written
+// into after its copy was taken, is kept as found (`changed`, see
+// leaveAsFound). False with `error` where it cannot (the journal or the
+// file is not the one described any more, the file is being written, no
+// room for the copy, a file others may read).
+bool putBackJournal(const HeldLeftover& held, QString* overwritten, FileError* error,
+                    QString* changed = nullptr);
 
 // Keeps what `held` holds (of a journal, the file's bytes as they were
-// before its write) as a new file beside its target, this user's with the
-// target's access (no wider than the target is now; her own alone where
-// she may not read the target or none is there), named after the target,
+// before its write), as its copy (JudgedCopy) shows it, as a new file
+// beside its target, this user's with the target's access no wider than
+// the leftover's (who may read it is who may read both; her own alone
+// where she may not read the target or none is there), named after the target,
 // `what` and when it was written ("000002.dat.before-cut-save-20261215-140312"),
 // and removes `held`. Where no copy can be made (no room for it on the
 // disk, a leftover she may not read), the leftover itself is moved to that
@@ -138,9 +194,9 @@ bool putBackJournal(const HeldLeftover& held, QString* overwritten, FileError* e
 // keeping its own access; `moved` says so. Of a journal whose file is
 // there, the file is then cut short and is marked so (see cutShortText):
 // it is not used until it is put back or replaced. `kept` is the new
-// file's path.
+// file's path; `changed` as putBackJournal says it.
 bool keepAside(const HeldLeftover& held, const QString& what, QString* kept, bool* moved,
-               FileError* error);
+               FileError* error, QString* changed = nullptr);
 
 // What keepAside names its files: "before-cut-save" for the bytes of a
 // journal, "cut-save-journal" for a journal moved as it is, "unsaved-input"
@@ -151,6 +207,9 @@ inline constexpr char kKeptBeforeCutSave[] = "before-cut-save";
 inline constexpr char kKeptCutSaveJournal[] = "cut-save-journal";
 inline constexpr char kKeptUnsavedInput[] = "unsaved-input";
 inline constexpr char kKeptOverwritten[] = "overwritten";
+// A leftover written into after the copy an answer applied was taken, as
+// it was found (leaveAsFound).
+inline constexpr char kKeptChangedAfterCheck[] = "changed-after-check";
 // How each name keepAside gives a file kept for `target` as `what` begins
 // (the time it was written follows): "…/000002.dat.before-cut-save-".
 QString keptPrefix(const QString& target, const QString& what);
@@ -163,8 +222,15 @@ QString keptName(const QString& target, const QString& what, qint64 at);
 // write it, its content from before the save kept aside rather than put
 // back (keepAside): why the file may not be used, with where that content
 // lies and how it is put back, as a box says it; "" where the file is not
-// so (it was put back, saved again or replaced since). Only a mark no one
-// could have written who may not write the file counts.
+// so (it was put back, saved again or replaced since: its size or the time
+// of its last write are no longer those marked). A mark only ever refuses:
+// one that someone who may not write the file could have written still
+// counts, the box naming who could have. The cut is marked twice: beside
+// the file (".<name>.cut"), and on the file itself, where only those who
+// may write the file can change or remove it, so that it outlasts a
+// narrowing of the file's access, a folder's snapshot of links, the mark
+// removed by a member who may only read the file, and a disk that numbers
+// its files anew (which keeps no such mark on its files).
 QString cutShortText(const QString& path);
 
 // The journal of a write in place over `target` (".<name>.undo" beside

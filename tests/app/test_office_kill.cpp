@@ -44,8 +44,8 @@
 #include "database/Openers.h"
 #include "platform/Controls.h"
 #include "platform/FileOps.h"
-#include "platform/Leftovers.h"
 #include "platform/FolderPicker.h"
+#include "platform/Leftovers.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
 #include "state/GlobalState.h"
@@ -131,6 +131,14 @@ int childMain(int argc, char** argv) {
         [backupFolder](const QString&, const QString&) { return backupFolder; });
     // The end after a restore: the process ends below, as the program would.
     app::Frm_DtHosyu::setEndProgramHook([] {});
+    // The start's own answer about input it did not take by itself is the
+    // operation there: killed at any of its steps.
+    if (op == QLatin1String("answer")) {
+        killtest::StepKiller killer(killAt);
+        if (!app::startProgram()) ::_exit(3);
+        killer.finish();
+        ::_exit(0);
+    }
     std::unique_ptr<app::RunningProgram> program = app::startProgram();
     if (!program) ::_exit(3);
     killtest::StepKiller killer(killAt);
@@ -195,16 +203,25 @@ QStringList leftoverTemporaries(const QString& folder) {
 
 using killtest::ChildResult;
 
+// Run as the member `who` of the office (0: as the test runs).
 ChildResult runChild(const QString& folder, const QString& op, int killAt,
-                     const QString& backupFolder, bool colleague = false) {
+                     const QString& backupFolder, uid_t who = 0) {
     QStringList args{folder, op, QString::number(killAt)};
     if (!backupFolder.isEmpty()) args << backupFolder;
-    return killtest::runChild(args, [colleague, folder](QProcess& p) {
-        if (!colleague) return;
-        member::startAs(p, member::kColleague, member::kOffice);
+    return killtest::runChild(args, [who, folder](QProcess& p) {
+        if (who == 0) return;
+        member::startAs(p, who, member::kOffice);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), folder);
         env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        // Her own temporary folder, which goes with the run's folder: what a
+        // killed answer left in it (the copy it acted on) is not left behind
+        // in the machine's.
+        const QString temporary = folder + QStringLiteral("/private-tmp");
+        QDir().mkpath(temporary);
+        if (::chown(QFile::encodeName(temporary).constData(), who, member::kOffice) != 0)
+            qFatal("chown %s", qPrintable(temporary));
+        env.insert(QStringLiteral("TMPDIR"), temporary);
         p.setProcessEnvironment(env);
     });
 }
@@ -401,38 +418,50 @@ void TestOfficeKill::checkBackupSet(const QString& folder, const QString& backup
 
 void TestOfficeKill::killAtEveryStep_data() {
     QTest::addColumn<QString>("op");
-    QTest::addColumn<bool>("colleague");  // done by a colleague, not the files' owner
-    QTest::newRow("company switch") << "switch" << false;
-    QTest::newRow("registration") << "register" << false;
-    QTest::newRow("data maintenance opened") << "maintenance" << false;
-    QTest::newRow("end button") << "end" << false;
-    QTest::newRow("backup") << "backup" << false;
-    QTest::newRow("restore") << "restore" << false;
-    QTest::newRow("end button, by a colleague") << "end" << true;
-    QTest::newRow("restore, by a colleague") << "restore" << true;
+    // Done by a member of the office that shares the folder (the files'
+    // owner's): a colleague, or the owner; 0 as the test runs.
+    QTest::addColumn<uint>("who");
+    QTest::newRow("company switch") << "switch" << 0u;
+    QTest::newRow("registration") << "register" << 0u;
+    QTest::newRow("data maintenance opened") << "maintenance" << 0u;
+    QTest::newRow("end button") << "end" << 0u;
+    QTest::newRow("backup") << "backup" << 0u;
+    QTest::newRow("restore") << "restore" << 0u;
+    QTest::newRow("end button, by a colleague") << "end" << uint(member::kColleague);
+    QTest::newRow("restore, by a colleague") << "restore" << uint(member::kColleague);
+    // Client 1 made the group's to read only while the working file the
+    // group may write holds its input: the owner's start asks, and her はい
+    // saves the copy it judged.
+    QTest::newRow("the owner's answer about input others could have written")
+        << "answer" << uint(member::kOwner);
 }
 
 void TestOfficeKill::killAtEveryStep() {
     QFETCH(QString, op);
-    QFETCH(bool, colleague);
+    QFETCH(uint, who);
+    const bool colleague = who != 0;
     if (colleague && !member::possible()) QSKIP(member::whyNot());
     const Expectation e = expect(op);
     // Each run works on its own copy of the folder, with the earlier backup
     // as its "backup" folder.
-    const auto prepare = [this, colleague](const QString& folder) {
+    const auto prepare = [this, colleague, op](const QString& folder) {
         copyTree(master_, folder);
         copyTree(earlier_, folder + QStringLiteral("/backup"));
         // The folder as an office shares it: its files the owner's.
         if (colleague && !member::shareWithTheOffice(folder, true))
             qFatal("the office's steps failed on %s", qPrintable(folder));
+        if (op == QLatin1String("answer") &&
+            !QFile::setPermissions(folder + QLatin1Char('/') + clientFile(1),
+                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup))
+            qFatal("chmod failed on %s", qPrintable(folder));
         return folder + QStringLiteral("/backup");
     };
-    // What the program will find: the folder once the colleague's next
-    // start has put back a write in place that was cut short, its first
-    // step. (A journal is written back only onto the file it was taken
-    // from: never onto a copy of the folder.)
-    const auto settled = [](const QString& folder) {
-        member::runAs(member::kColleague, member::kOffice, [&] {
+    // What the program will find: the folder once the member's next start
+    // has put back a write in place that was cut short, its first step. (A
+    // journal is written back only onto the file it was taken from: never
+    // onto a copy of the folder.)
+    const auto settled = [who](const QString& folder) {
+        member::runAs(who, member::kOffice, [&] {
             db::settleInterruptedWrites(folder);
             db::settleInterruptedWrites(folder + QStringLiteral("/data"));
             return 0;
@@ -445,14 +474,14 @@ void TestOfficeKill::killAtEveryStep() {
     }
     const QString name = op + (colleague ? QStringLiteral("-colleague") : QString());
     const QString reference = root_.filePath(name + QStringLiteral("-reference"));
-    const ChildResult whole = runChild(reference, op, 0, prepare(reference), colleague);
+    const ChildResult whole = runChild(reference, op, 0, prepare(reference), who);
     QVERIFY(!whole.killed);
     QVERIFY(whole.steps > 3);
     check(reference, e, QStringLiteral("completed"));
     for (int n = 1; n <= whole.steps; ++n) {
         const QString folder = root_.filePath(name + QStringLiteral("-%1").arg(n));
         const QString backup = prepare(folder);
-        const ChildResult r = runChild(folder, op, n, backup, colleague);
+        const ChildResult r = runChild(folder, op, n, backup, who);
         QVERIFY2(r.killed, qPrintable(QStringLiteral("step %1 was not reached").arg(n)));
         const QString at = QStringLiteral("killed at step %1").arg(n);
         check(colleague ? settled(folder) : folder, e, at);
@@ -460,7 +489,7 @@ void TestOfficeKill::killAtEveryStep() {
             checkBackupSet(folder, backup, at);
             if (QTest::currentTestFailed()) return;
         }
-        const ChildResult next = runChild(folder, QStringLiteral("startend"), 0, {}, colleague);
+        const ChildResult next = runChild(folder, QStringLiteral("startend"), 0, {}, who);
         QVERIFY(!next.killed);
         check(folder, e, at + QStringLiteral(", then started and ended"));
         QCOMPARE(app::readKidou(folder).code, company::kNormalEndCode);

@@ -435,6 +435,11 @@ int memberChild(int argc, char** argv) {
         if (r.buttons != platform::Buttons::YesNo) return platform::Answer::Ok;
         return g_answerNo ? platform::Answer::No : platform::Answer::Yes;
     });
+    // Held at its first step after a name appears in a folder, until a
+    // member's writer there has done her work (member::NameWatcher).
+    if (const QString held = qEnvironmentVariable("DORVANE_TEST_HOLD_IN"); !held.isEmpty())
+        db::setFileStepHook(
+            member::holdAtANewName(held, qEnvironmentVariableIntValue("DORVANE_TEST_HOLD_FD")));
     int first = 2;
     if (argc > first && qstrcmp(argv[first], "answer no") == 0) {
         g_answerNo = true;
@@ -2826,6 +2831,15 @@ class TestStartup : public QObject {
             << QStringList{"保存が途中で終わったまま", "000002.dat.before-cut-save-",
                            "グループ「office」の全員", "1:グループ「office」の全員も書き込める"}
             << "";
+        // Kept aside on her word, the client as the cut save left it is
+        // refused at its choice after it is made the group's to read only
+        // and a member who may only read it removes the mark beside it.
+        QTest::newRow("a colleague's save cut and kept, then read only and the mark removed")
+            << "colleague's save cut, then 0600, then rewritten by a third" << false
+            << uint(member::kOwner) << QStringList{"answer no", "pause", "choose 2", "end"}
+            << QStringList{"保存の中断を確認", "保存の中断を確認", "前回の異常終了を確認",
+                           "前回の異常終了を確認", "事業所指定エラー"}
+            << QStringList{"保存が途中で終わったまま", "000002.dat.before-cut-save-"} << "";
         // While her input waits, a member who may only read the client
         // puts a file of her own under its name: the owner's start does
         // not save the input into it by itself, and what it keeps of the
@@ -2834,6 +2848,12 @@ class TestStartup : public QObject {
             << "colleague's input, client 2 private, listed, then a third's own file in its place"
             << false << uint(member::kOwner) << QStringList{"answer no", "end"} << twice
             << QStringList{"残しました", "1:読めるため"} << "";
+        QTest::newRow(
+            "a colleague's input, a third member's own file put in the client's place, yes")
+            << "colleague's input, client 2 private, listed, then a third's own file in its place"
+            << false << uint(member::kOwner) << QStringList{"end"}
+            << QStringList{"前回の異常終了を確認", "起動エラー"}
+            << QStringList{"も読めるため", "入力内容は保存していません"} << "";
         // Journals a member made for files that are not there: one box
         // names the first ten, and the owner keeps them all aside at once.
         QTest::newRow("journals planted for files that are not there")
@@ -2858,6 +2878,18 @@ class TestStartup : public QObject {
         QTest::newRow("a colleague's input, the client read only, her start then the owner's")
             << "colleague's input, client 2 shared, then 0640, then her start" << false
             << uint(member::kOwner) << QStringList{"end"} << twice << saved << "2=同僚の入力";
+        // A member who may write the working file (still the group's) writes
+        // her own copy of the client into it the moment a name appears
+        // beside the client as the owner's はい is carried out: the client
+        // gets the input as it was judged, and the box says what became of
+        // her bytes, kept as they were found.
+        QTest::newRow(
+            "a colleague's input, the client read only, the working file rewritten as it is saved")
+            << "colleague's input, client 2 shared, then 0640, then rewritten as she answers"
+            << false << uint(member::kOwner) << QStringList{"end"} << twice
+            << QStringList{"保存しました", "確認した後に書き換えられていた",
+                           "000002.dat.changed-after-check-"}
+            << "2=同僚の入力";
         // Her run killed inside the database's commit into the working file
         // (its journal beside it), then the client made the group's to read
         // only: the owner's start brings the working file whole before it
@@ -3202,8 +3234,9 @@ class TestStartup : public QObject {
             QVERIFY(QFileInfo::exists(db::databaseJournalPath(working)));
             QCOMPARE(app::readKidou(home).code, readOnly ? app::kNormalEndCode : 2);
         }
+        const QString rewrites = QStringLiteral("rewritten as she answers");
         for (const QString& step : then.split(QStringLiteral(", then "), Qt::SkipEmptyParts)) {
-            if (step != QLatin1String("her start")) change(step);
+            if (step != QLatin1String("her start") && step != rewrites) change(step);
         }
         if (then.endsWith(QLatin1String("then her start"))) {
             // She goes on with her input, may not save it, and ends keeping it.
@@ -3213,12 +3246,54 @@ class TestStartup : public QObject {
                                                QStringLiteral("終了エラー")}));
             QCOMPARE(app::readKidou(home).code, 2);
         }
-        const QString accessBefore[] = {member::accessOf(client(1)), member::accessOf(client(2))};
+        QString accessBefore[] = {member::accessOf(client(1)), member::accessOf(client(2))};
         const QByteArray workingBefore = readBytes(working);
         const QByteArray clientBefore = readBytes(client(2));
 
+        // Her own copy of the client, written over the working file the
+        // moment a name appears beside the client; the start held there
+        // until she has.
+        std::optional<member::NameWatcher> writer;
+        if (then.endsWith(rewrites)) {
+            const QString hers = memberHome + QStringLiteral("/hers.dat");
+            QVERIFY(QFile::copy(client(2), hers));
+            {
+                db::Connection c = db::Connection::open(hers);
+                c.run(QStringLiteral("UPDATE jigyo_mas SET 代表者名='同僚の書き換え';"));
+            }
+            const QByteArray bytes = readBytes(hers);
+            writer.emplace(member::kThird, member::kOffice, home + QStringLiteral("/data"), [&] {
+                QFile f(working);
+                return f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                       f.write(bytes) == bytes.size();
+            });
+            QVERIFY(writer->started());
+            lookup.insert(QStringLiteral("DORVANE_TEST_HOLD_IN"), home + QStringLiteral("/data"));
+            lookup.insert(QStringLiteral("DORVANE_TEST_HOLD_FD"), QString::number(writer->done()));
+        }
+        // While she is paused after her answers: the client made the group's
+        // to read only, and the mark beside it removed by a member who may
+        // only read it.
+        const bool markRemoved = ops.contains(QStringLiteral("pause"));
+        QString answeredAccess;
+        const auto whilePaused = [&] {
+            answeredAccess = member::accessOf(client(2));
+            setAccess(client(2), QStringLiteral("0640"));
+            accessBefore[1] = member::accessOf(client(2));
+            QCOMPARE(member::runAs(member::kThird, member::kOffice,
+                                   [&] {
+                                       return QFile::remove(home +
+                                                            QStringLiteral("/data/.000002.dat.cut"))
+                                                  ? 0
+                                                  : 1;
+                                   }),
+                     0);
+        };
         if (ownerFirst) QVERIFY(startAsMember(member::kOwner, home, memberHome).started);
-        const MemberStart start = startAsMember(who, home, memberHome, ops, lookup);
+        const MemberStart start =
+            startAsMember(who, home, memberHome, ops, lookup,
+                          markRemoved ? whilePaused : std::function<void()>());
+        if (writer) QVERIFY(writer->worked());
         QCOMPARE(start.titles, titles);
         // ("1:" the first box.)
         for (const QString& part : said) {
@@ -3255,17 +3330,21 @@ class TestStartup : public QObject {
                              ops.startsWith(QStringLiteral("answer no"));
         QCOMPARE(QDir(home + QStringLiteral("/data"))
                      .entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden),
-                 leftCut ? QStringList{QStringLiteral(".000002.dat.cut")} : QStringList());
+                 leftCut && !markRemoved ? QStringList{QStringLiteral(".000002.dat.cut")}
+                                         : QStringList());
         const QStringList keptFiles =
             QDir(home + QStringLiteral("/data")).entryList({QStringLiteral("*-*")}, QDir::Files);
         if (state.endsWith(QLatin1String("a third's own file in its place"))) {
-            // Her file untouched; the input kept where she may not read it.
+            // Her file untouched; the input kept where she may not read it,
+            // or not at all.
             QCOMPARE(readBytes(client(2)), clientBefore);
-            QCOMPARE(keptFiles.size(), 1);
-            QVERIFY(member::runAs(member::kThird, member::kOffice, [&] {
-                        QFile kept(home + QStringLiteral("/data/") + keptFiles.first());
-                        return kept.open(QIODevice::ReadOnly) ? 1 : 0;
-                    }) == 0);
+            QCOMPARE(keptFiles.size(), ops.startsWith(QStringLiteral("answer no")) ? 1 : 0);
+            for (const QString& name : keptFiles) {
+                QVERIFY(member::runAs(member::kThird, member::kOffice, [&] {
+                            QFile kept(home + QStringLiteral("/data/") + name);
+                            return kept.open(QIODevice::ReadOnly) ? 1 : 0;
+                        }) == 0);
+            }
             return;
         }
         for (const QString& kept : keptFiles) {
@@ -3280,14 +3359,21 @@ class TestStartup : public QObject {
             // working file no wider than the client nor than it was there.
             const bool clientBytes = kept.contains(QLatin1String(db::kKeptBeforeCutSave)) ||
                                      kept.contains(QLatin1String(db::kKeptOverwritten));
-            const QStringList keptShared =
-                shared(member::accessOf(home + QStringLiteral("/data/") + kept));
-            const QStringList clientShared = shared(member::accessOf(client(code)));
+            const QString path = home + QStringLiteral("/data/") + kept;
+            // What was written into the working file after its copy was
+            // taken: moved aside as it was found, its own access kept.
+            if (kept.contains(QLatin1String(db::kKeptChangedAfterCheck))) {
+                QCOMPARE(representativeOf(path), QStringLiteral("同僚の書き換え"));
+                continue;
+            }
+            // (The client as it was when they were kept.)
+            const QString clientAccess =
+                code == 2 && markRemoved ? answeredAccess : member::accessOf(client(code));
+            const QStringList keptShared = shared(member::accessOf(path));
+            const QStringList clientShared = shared(clientAccess);
             if (clientBytes) {
                 QCOMPARE(keptShared, clientShared);
-                if (who != 0)
-                    QCOMPARE(member::accessOf(home + QStringLiteral("/data/") + kept),
-                             member::accessOf(client(code)));
+                if (who != 0) QCOMPARE(member::accessOf(path), clientAccess);
             } else {
                 QCOMPARE(keptShared.size(), clientShared.size());
                 for (qsizetype i = 0; i < keptShared.size(); ++i) {
@@ -3300,7 +3386,6 @@ class TestStartup : public QObject {
             }
             // A kept input opens, whole; the working file kept as it was
             // found is the very file the start found.
-            const QString path = home + QStringLiteral("/data/") + kept;
             if (kept.contains(QLatin1String(db::kKeptUnsavedInput))) {
                 db::Connection c = db::Connection::open(path, db::Connection::Mode::ReadOnly);
                 QCOMPARE(c.scalar(QStringLiteral("PRAGMA quick_check;")).toString(),

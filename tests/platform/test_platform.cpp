@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -23,6 +24,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <csignal>
+#include <map>
 #include <optional>
 #include <random>
 #include <thread>
@@ -780,6 +782,54 @@ class TestPlatform : public QObject {
         QTest::newRow("a cut write, the client made private, the journal written into meanwhile")
             << group << "cut" << colleague << "0600, while up: rewritten" << owner << "back"
             << "new";
+        // The same member writes into the journal the moment a name appears
+        // beside the file as the owner's answer is carried out: what is put
+        // back or kept is what was judged, and what she wrote is kept as it
+        // was found.
+        QTest::newRow(
+            "a cut write, the client made private, the journal written into as it goes back")
+            << group << "cut" << colleague << "0600, as she answers: rewritten" << owner << "back"
+            << "old";
+        QTest::newRow(
+            "a cut write, the client made private, the journal written into as it is kept")
+            << group << "cut" << colleague << "0600, as she answers: rewritten" << owner << "aside"
+            << "new";
+        // The colleague's entry taken off a private client's list, a member
+        // who may not read it puts a file of her own in its place before the
+        // owner's start: the box says whose the file now is, and nothing of
+        // the client's earlier bytes goes anywhere she may read it.
+        QTest::newRow(
+            "a private client's cut write, a third member's own file put in its place, kept")
+            << named << "cut" << colleague << "x u:60011, her own file in its place" << owner
+            << "aside"
+            << "hers";
+        QTest::newRow(
+            "a private client's cut write, a third member's own file put in its place, back")
+            << named << "cut" << colleague << "x u:60011, her own file in its place" << owner
+            << "back"
+            << "hers";
+        // Kept aside on the owner's word, a client the cut save left torn is
+        // refused whatever its access becomes after (the group's to read
+        // only, a member named to read only, a snapshot of links), and where
+        // a member who may only read it removes the mark beside it; so is
+        // one whose journal no longer names it by its number (a disk that
+        // numbers its files anew).
+        QTest::newRow("a cut write kept aside, then the client made the group's to read only")
+            << group << "cut" << colleague << "snapshot, after: 0640" << owner << "aside"
+            << "new";
+        QTest::newRow("a cut write kept aside, then a third member named to read it only")
+            << group << "cut" << colleague << "snapshot, after: u:60012:r" << owner << "aside"
+            << "new";
+        QTest::newRow("a cut write kept aside, then the folder kept as a snapshot of links")
+            << group << "cut" << colleague << "snapshot, after: snapshot" << owner << "aside"
+            << "new";
+        QTest::newRow("a cut write kept aside, then read only and the mark removed by a third")
+            << group << "cut" << colleague << "snapshot, after: 0640, mark removed" << owner
+            << "aside"
+            << "new";
+        QTest::newRow("a cut write, then its file numbered anew by the disk, kept aside")
+            << group << "cut" << colleague << "renumbered" << owner << "aside"
+            << "new";
     }
     void aJournalIsWrittenBackOnlyOntoItsOwnFile() {
         QFETCH(QString, place);
@@ -879,7 +929,13 @@ class TestPlatform : public QObject {
         const QString privateClient = dir.filePath(QStringLiteral("000003.dat"));
         writeTo(privateClient, "private");
         setAccess(privateClient, QStringLiteral("0600 60010:60020"));
+        // What is done while her box is up, as her answer is carried out,
+        // and after it; the steps before her start are the rest.
         const QString whileUp = since.section(QStringLiteral("while up: "), 1);
+        const QString asAnswered = since.section(QStringLiteral("as she answers: "), 1);
+        const QString after = since.section(QStringLiteral("after: "), 1);
+        static const QRegularExpression later(QStringLiteral("(while up|as she answers|after): "));
+        const bool planted = since.contains(QLatin1String("her own file in its place"));
         const auto meanwhile = [&] {
             return member::runAs(member::kThird, member::kOffice, [&] {
                 if (whileUp == QLatin1String("swapped")) {
@@ -900,8 +956,8 @@ class TestPlatform : public QObject {
                            : 1;
             });
         };
-        for (const QString& step : since.section(QStringLiteral("while up: "), 0, 0)
-                                       .split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
+        for (const QString& step :
+             since.section(later, 0, 0).split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
             if (step == QLatin1String("made anew")) {
                 QVERIFY(QFile::remove(target));
                 writeTo(target, "anew");
@@ -933,6 +989,26 @@ class TestPlatform : public QObject {
             } else if (step == QLatin1String("set aside")) {
                 found = undo + QStringLiteral(".0123456789ab.aside");
                 QVERIFY(QFile::rename(undo, found));
+            } else if (step == QLatin1String("her own file in its place")) {
+                // The client kept under another name, a file of hers, new, in
+                // its place.
+                QCOMPARE(member::runAs(member::kThird, member::kOffice,
+                                       [&] {
+                                           QFile hers(dir.filePath(QStringLiteral("hers")));
+                                           return QFile::rename(
+                                                      target,
+                                                      dir.filePath(QStringLiteral(".client1"))) &&
+                                                          hers.open(QIODevice::WriteOnly) &&
+                                                          hers.write("hers") == 4 &&
+                                                          hers.setPermissions(QFile::ReadOwner |
+                                                                              QFile::WriteOwner |
+                                                                              QFile::ReadGroup |
+                                                                              QFile::WriteGroup) &&
+                                                          hers.rename(target)
+                                                      ? 0
+                                                      : 1;
+                                       }),
+                         0);
             } else if (step == QLatin1String("saved")) {
                 // Saved again in place since (through the torn file).
                 QTest::qWait(20);  // a later modification time than the set-aside
@@ -942,7 +1018,7 @@ class TestPlatform : public QObject {
             }
         }
         const QByteArray before = readFrom(target);
-        const QString was = accessOf(target);
+        QString was = accessOf(target);
         std::vector<db::HeldLeftover> listed;  // as the settler's settle left them
         const auto settle = [&] {
             listed = db::settleInterruptedWrites(dir.path());
@@ -973,6 +1049,26 @@ class TestPlatform : public QObject {
             };
             const bool groupWrites = accessOf(found).contains(QRegularExpression(
                 QStringLiteral("^group::.w"), QRegularExpression::MultilineOption));
+            // Who could read the journal as it was judged.
+            const uid_t members[] = {member::kOwner, member::kColleague, member::kThird};
+            const auto reads = [&](uid_t who, const QString& path) {
+                return member::runAs(who, member::kOffice, [&] {
+                           return ::access(QFile::encodeName(path).constData(), R_OK) == 0 ? 1 : 0;
+                       }) == 1;
+            };
+            std::map<uid_t, bool> readJournal;
+            for (const uid_t m : members) readJournal[m] = reads(m, found);
+            // A member who may write the journal, watching the folder to
+            // write her own bytes into it the moment a name appears there.
+            std::optional<member::NameWatcher> watcher;
+            if (asAnswered == QLatin1String("rewritten")) {
+                watcher.emplace(member::kThird, member::kOffice, dir.path(), [&] {
+                    QFile f(found);
+                    return f.open(QIODevice::ReadWrite) && f.seek(48) &&
+                           f.write(QByteArray(3, 'C')) == 3;
+                });
+                QVERIFY(watcher->started());
+            }
             const auto decide = [&] {
                 settle();
                 if (listed.size() != 1 || listed[0].path != found || !listed[0].decides ||
@@ -992,16 +1088,39 @@ class TestPlatform : public QObject {
                     const struct rlimit full { 1, 1 };
                     ::setrlimit(RLIMIT_FSIZE, &full);
                 }
+                // The box names whose the file under the client's name now
+                // is, and that it was made after the journal.
+                if (planted && (!listed[0].why.contains(db::personName(member::kThird)) ||
+                                !listed[0].why.contains(QStringLiteral("より後に作られた"))))
+                    return 13;
+                // The answer is held at its first step after a name appears
+                // beside the file until the member has written.
+                if (watcher)
+                    db::setFileStepHook(member::holdAtANewName(dir.path(), watcher->done()));
                 db::FileError error;
                 QString keptAs;
                 QString overwritten;
+                QString changed;
                 bool moved = false;
                 const bool done =
                     word == QLatin1String("back")
-                        ? db::putBackJournal(listed[0], &overwritten, &error)
+                        ? db::putBackJournal(listed[0], &overwritten, &error, &changed)
                         : db::keepAside(listed[0], QLatin1String(db::kKeptBeforeCutSave), &keptAs,
-                                        &moved, &error);
+                                        &moved, &error, &changed);
                 if (!whileUp.isEmpty()) return done ? 7 : 0;
+                // Never into a file that someone may read who could not read
+                // the journal.
+                if (planted && word == QLatin1String("back"))
+                    return done ? 11 : error.text.contains(QStringLiteral("も読めるため")) ? 0 : 12;
+                // What she wrote as the answer went on is kept as found.
+                if (watcher != std::nullopt) {
+                    if (!QFileInfo(changed).fileName().startsWith(
+                            QStringLiteral("000001.dat.changed-after-check-")) ||
+                        readFrom(changed).mid(48, 3) != "CCC")
+                        return 14;
+                } else if (!changed.isEmpty()) {
+                    return 15;
+                }
                 if (!done) return 4;
                 if (moved != (word == QLatin1String("moved"))) return 9;
                 // Moved as it is, under a name that says so.
@@ -1039,6 +1158,29 @@ class TestPlatform : public QObject {
             }
             for (const int fd : {up[0], up[1], on[0], on[1]}) ::close(fd);
             QCOMPARE(decided, 0);
+            if (watcher) QVERIFY(watcher->worked());
+            if (planted) {
+                // Her file as it was; no file she may read holds what the
+                // journal kept of the client.
+                QCOMPARE(readFrom(target), QByteArray("hers"));
+                QCOMPARE(member::runAs(member::kThird, member::kOffice,
+                                       [&] {
+                                           QDirIterator it(dir.path(), QDir::Files | QDir::Hidden,
+                                                           QDirIterator::Subdirectories);
+                                           while (it.hasNext()) {
+                                               QFile f(it.next());
+                                               if (f.open(QIODevice::ReadOnly) &&
+                                                   f.readAll().contains(kept))
+                                                   return 1;
+                                           }
+                                           return 0;
+                                       }),
+                         0);
+                if (word == QLatin1String("back")) {
+                    QVERIFY(QFileInfo::exists(found));
+                    return;
+                }
+            }
             if (!whileUp.isEmpty()) {
                 // Nothing changed, nothing copied: neither the private client
                 // now under the file's name nor the file put aside.
@@ -1067,29 +1209,68 @@ class TestPlatform : public QObject {
                 QCOMPARE(movedFiles.size(), 1);
                 QCOMPARE(readFrom(dir.filePath(movedFiles.first())).mid(48).chopped(8), kept);
             }
-            // A file the cut save had begun to write is not used until put
-            // back or replaced; one the journal cut nothing of is.
-            db::FileError cut;
-            QCOMPARE(db::settleInterruptedWrite(target, &cut),
-                     !(word == QLatin1String("aside") && expected == QLatin1String("new")));
-            if (!cut.text.isEmpty())
-                QVERIFY2(cut.text.contains(QStringLiteral("000001.dat.before-cut-save-")),
-                         qPrintable(cut.text));
             if (word == QLatin1String("aside")) {
-                // Kept as the settler's own copy, open to no one the file is
-                // not open to.
+                // Kept as the settler's own copy, open to no one the file or
+                // the journal was not open to; as the file where everyone who
+                // may read the file could read the journal.
                 const QStringList keptFiles =
                     QDir(dir.path())
                         .entryList({QStringLiteral("000001.dat.before-cut-save-*")}, QDir::Files);
                 QCOMPARE(keptFiles.size(), 1);
                 const QString keptPath = dir.filePath(keptFiles.first());
+                bool journalAsOpen = true;
+                for (const uid_t m : members) {
+                    const bool file = reads(m, target);
+                    QVERIFY(!reads(m, keptPath) || (file && readJournal[m]));
+                    journalAsOpen = journalAsOpen && (!file || readJournal[m]);
+                }
                 // (Everyone else gets nothing in an office's folder.)
                 static const QRegularExpression others(QStringLiteral("other::...$"));
-                if (settler == member::kOwner)
+                if (settler == member::kOwner && journalAsOpen)
                     QCOMPARE(accessOf(keptPath),
                              accessOf(target).replace(others, QStringLiteral("other::---")));
                 const struct stat ks = statOf(keptPath);
                 QVERIFY(!(ks.st_mode & S_IRWXO));
+            }
+            // What an office does to a torn client after the answer.
+            const QString mark = dir.filePath(QStringLiteral(".000001.dat.cut"));
+            for (const QString& step : after.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
+                if (step.at(0).isDigit() || step.startsWith(QLatin1String("u:"))) {
+                    setAccess(target, step);
+                } else if (step == QLatin1String("snapshot")) {
+                    // "cp -al": a second name for every file of the folder.
+                    const QString snapshot = dir.filePath(QStringLiteral("later"));
+                    QVERIFY(QDir().mkdir(snapshot));
+                    for (const QString& name :
+                         QDir(dir.path()).entryList(QDir::Files | QDir::Hidden)) {
+                        QCOMPARE(
+                            ::link(
+                                QFile::encodeName(dir.filePath(name)).constData(),
+                                QFile::encodeName(snapshot + QLatin1Char('/') + name).constData()),
+                            0);
+                    }
+                } else if (step == QLatin1String("mark removed")) {
+                    QVERIFY(QFileInfo::exists(mark));
+                    QCOMPARE(member::runAs(member::kThird, member::kOffice,
+                                           [&] { return QFile::remove(mark) ? 0 : 1; }),
+                             0);
+                }
+            }
+            was = accessOf(target);
+            // A file the cut save had begun to write is not used until put
+            // back or replaced, by anyone who may read it; one the journal
+            // cut nothing of is.
+            const bool torn = word == QLatin1String("aside") && expected == QLatin1String("new");
+            for (const uid_t who : {uid_t(0), uid_t(after.isEmpty() ? 0 : member::kThird)}) {
+                const int settled = member::runAs(who, member::kOffice, [&] {
+                    db::FileError cut;
+                    const bool used = db::settleInterruptedWrite(target, &cut);
+                    return cut.text.isEmpty() ||
+                                   cut.text.contains(QStringLiteral("000001.dat.before-cut-save-"))
+                               ? (used ? 1 : 0)
+                               : 2;
+                });
+                QCOMPARE(settled, torn ? 0 : 1);
             }
         }
         QCOMPARE(readFrom(target), expected.toUtf8());

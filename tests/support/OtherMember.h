@@ -8,13 +8,18 @@
 // administrator can act as another user, so a test that needs them skips
 // where it does not run as one.
 #include <grp.h>
+#include <sys/inotify.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
+#include <csignal>
 #include <functional>
+#include <memory>
 
 namespace member {
 
@@ -73,6 +78,92 @@ inline bool shareWithTheOffice(const QString& folder, bool toOwner) {
                                       "find \"$0\" -type d -exec chmod 2770 {} +")
                                       .arg(kOffice);
     return QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), steps, folder}) == 0;
+}
+
+// A member's writer that acts the moment a new name appears in a folder:
+// started as `uid` of `gid`, she watches `folder` (inotify: no clock, no
+// waiting in turns), and once a name is made or moved into it she does
+// `work` and then writes one byte into the pipe whose end done() is. The
+// process a test holds up at that moment (see holdAtANewName) reads it, so
+// that the writer's work lands exactly between two of its steps.
+class NameWatcher {
+  public:
+    NameWatcher(uid_t uid, gid_t gid, const QString& folder, const std::function<bool()>& work) {
+        int ready[2];
+        if (::pipe(ready) != 0 || ::pipe(done_) != 0) return;
+        const QByteArray watched = QFile::encodeName(folder);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            ::close(done_[0]);
+            become(uid, gid);
+            const int in = ::inotify_init1(IN_CLOEXEC);
+            if (in < 0 || ::inotify_add_watch(in, watched.constData(), IN_CREATE | IN_MOVED_TO) < 0)
+                ::_exit(2);
+            if (::write(ready[1], "r", 1) != 1) ::_exit(3);
+            alignas(struct inotify_event) char events[4096];
+            if (::read(in, events, sizeof events) <= 0) ::_exit(4);
+            const bool worked = work();
+            ::_exit(worked && ::write(done_[1], "w", 1) == 1 ? 0 : 5);
+        }
+        ::close(ready[1]);
+        char c = 0;
+        started_ = pid_ > 0 && ::read(ready[0], &c, 1) == 1;
+        ::close(ready[0]);
+        // Only the watcher writes into it: a reader sees its end should it die.
+        ::close(done_[1]);
+        done_[1] = -1;
+    }
+    ~NameWatcher() {
+        if (pid_ > 0 && !reaped_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        for (const int fd : done_) {
+            if (fd >= 0) ::close(fd);
+        }
+    }
+    NameWatcher(const NameWatcher&) = delete;
+    NameWatcher& operator=(const NameWatcher&) = delete;
+
+    // Whether it watches: its watch was set before the constructor returned.
+    bool started() const { return started_; }
+    // The end to read its byte from, once its work is done.
+    int done() const { return done_[0]; }
+    // Whether it did its work: waits for it where it saw a new name, and
+    // ends it where it never did.
+    bool worked() {
+        if (pid_ <= 0 || reaped_) return false;
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG) == 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, &status, 0);
+        }
+        reaped_ = true;
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+  private:
+    pid_t pid_ = -1;
+    int done_[2] = {-1, -1};
+    bool started_ = false;
+    bool reaped_ = false;
+};
+
+// A step hook that holds its process, once, at its first step after a name
+// has appeared in `folder` that was not there when the hook was made, until
+// a NameWatcher's byte can be read from `done`.
+inline std::function<void()> holdAtANewName(const QString& folder, int done) {
+    const QStringList names =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+    auto held = std::make_shared<bool>(false);
+    return [folder, done, names, held] {
+        if (*held) return;
+        if (QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System) == names) return;
+        *held = true;
+        char c = 0;
+        (void)!::read(done, &c, 1);
+    };
 }
 
 // Who a file belongs to and what its list lets whom do, as getfacl shows
