@@ -6,7 +6,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QUtf8StringView>
 #include <algorithm>
 #include <cerrno>
@@ -699,6 +701,14 @@ QString lineValue(const QString& value) {
 
 bool oneLine(const QString& text) {
     return !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'));
+}
+
+// The key of the hash the check of lines written again takes each line by:
+// drawn once a run from the system's source of randomness, so that no one
+// who writes a settings file can make its lines share one hash.
+size_t lineSeed() {
+    static const size_t seed = size_t(QRandomGenerator::system()->generate64()) | 1;
+    return seed;
 }
 
 }  // namespace
@@ -1501,27 +1511,13 @@ QString SettingsFile::copiedLines(const QString& file, SettingsCheck when) const
     constexpr size_t kLongestBlock = 32;
     const size_t n = lines_.size();
     if (n < 3) return QString();
-    // Compared by a hash first, and line by line only where the hashes
-    // repeat long enough: the check runs on every start and use.
-    // (A few multiplications a line: the hash only tells lines that differ
-    // apart cheaply, a match is compared byte by byte.)
-    auto hashOf = [](const QByteArray& line) {
-        quint64 h = 0x9E3779B97F4A7C15ull ^ quint64(line.size());
-        const char* at = line.constData();
-        qsizetype left = line.size();
-        for (; left >= 8; at += 8, left -= 8) {
-            quint64 word;
-            std::memcpy(&word, at, 8);
-            h = (h ^ word) * 0xFF51AFD7ED558CCDull;
-            h ^= h >> 32;
-        }
-        quint64 word = 0;
-        for (qsizetype k = 0; k < left; ++k) word |= quint64(quint8(at[k])) << (8 * k);
-        h = (h ^ word) * 0xC4CEB9FE1A85EC53ull;
-        return size_t(h ^ (h >> 29));
-    };
+    // Compared by a hash first, and byte by byte only where the hashes are
+    // equal: the check runs on every start and use. The hash is keyed anew
+    // at each run of the program: anyone in an office may write the file,
+    // and lines made to share an unkeyed hash held every start for minutes.
     std::vector<size_t> hashes(n);
-    for (size_t i = 0; i < n; ++i) hashes[i] = hashOf(lines_[i].raw);
+    for (size_t i = 0; i < n; ++i)
+        hashes[i] = qHashBits(lines_[i].raw.constData(), size_t(lines_[i].raw.size()), lineSeed());
     // A copy is the same line in the same section: deleted, it takes away
     // nothing that the lines before it do not say.
     auto same = [&](size_t x, size_t period) {
@@ -1539,25 +1535,19 @@ QString SettingsFile::copiedLines(const QString& file, SettingsCheck when) const
     };
     std::vector<Run> runs;
     std::vector<char> taken(n, 0);
-    // Every line of a copy has one of its hash at most kLongestBlock lines
-    // above it: copies lie within the stretches of such lines.
-    // How far above each line the last one of its hash stands, where it is
-    // at most kLongestBlock lines (0: none). Every line of a copy has one:
-    // copies lie within the stretches of such lines, and the distance of
-    // most of their lines is the length of the block.
+    // How far above each line the nearest one of its hash stands, where it
+    // is at most kLongestBlock lines (0: none). Every line of a copy has
+    // one: copies lie within the stretches of such lines, and the distance
+    // of most of their lines is the length of the block. (The lines above
+    // are looked at one by one: no table a file could fill with one hash.)
     std::vector<quint8> above(n, 0);
-    {
-        // The last line of each hash, in a table of open addressing.
-        size_t size = 1;
-        while (size < 2 * n) size <<= 1;
-        constexpr size_t kNone = std::numeric_limits<size_t>::max();
-        std::vector<std::pair<size_t, size_t>> last(size, {0, kNone});
-        for (size_t x = 0; x < n; ++x) {
-            size_t i = hashes[x] & (size - 1);
-            while (last[i].second != kNone && last[i].first != hashes[x]) i = (i + 1) & (size - 1);
-            if (last[i].second != kNone && x - last[i].second <= kLongestBlock)
-                above[x] = quint8(x - last[i].second);
-            last[i] = {hashes[x], x};
+    for (size_t x = 1; x < n; ++x) {
+        const size_t reach = std::min(x, kLongestBlock);
+        for (size_t d = 1; d <= reach; ++d) {
+            if (hashes[x - d] == hashes[x]) {
+                above[x] = quint8(d);
+                break;
+            }
         }
     }
     for (size_t s = 0; s < n;) {
@@ -1571,29 +1561,36 @@ QString SettingsFile::copiedLines(const QString& file, SettingsCheck when) const
         size_t open = e - s;  // lines of the stretch no run holds yet
         // The runs of one block length: the shortest block first, so that a
         // line written again and again is one line repeated, not a pair of
-        // lines. (Lines a shorter block's run holds are passed over.)
+        // lines. (Lines a shorter block's run holds are passed over.) Each
+        // line of the stretch is looked at once: a run ends at the first
+        // line that is not the line one block above it.
         auto runsOf = [&](size_t period) {
+            auto copy = [&](size_t x) {
+                return !taken[x] && !taken[x - period] && hashes[x] == hashes[x - period] &&
+                       same(x, period);
+            };
             for (size_t x = std::max(s, period); x < e;) {
-                if (taken[x] || taken[x - period] || hashes[x] != hashes[x - period]) {
+                if (!copy(x)) {
                     ++x;
                     continue;
                 }
                 const size_t from = x;
-                while (x < e && !taken[x] && hashes[x] == hashes[x - period]) ++x;
-                if (x - from < 2 * period) continue;
-                size_t to = from;
-                while (to < x && same(to, period)) ++to;
-                if (to < x) x = to + 1;  // (two lines of one hash that differ)
+                while (x < e && copy(x)) ++x;
+                // Whole copies of the block only: the lines of a copy cut
+                // short stand under the heading of the block's lines, which
+                // the lines below them follow; deleted with the copies
+                // before them, they would leave those lines under another
+                // heading (the FTP password under [Mail]). Left, they are
+                // named as keys written twice.
+                const size_t copies = (x - from) / period;
+                if (copies < 2) continue;
+                const size_t to = from + copies * period;
                 const size_t block = from - period;
-                if (to - from < 2 * period) continue;
                 bool saying = false;
                 for (size_t i = block; i < from && !saying; ++i) saying = says(i);
-                if (!saying ||
-                    std::any_of(taken.begin() + std::ptrdiff_t(block),
-                                taken.begin() + std::ptrdiff_t(from), [](char t) { return t; }))
-                    continue;
+                if (!saying) continue;
                 for (size_t i = block; i < to; ++i) {
-                    if (i >= s && !taken[i]) --open;
+                    if (i >= s) --open;
                     taken[i] = 1;
                 }
                 runs.push_back({from, to, period});
