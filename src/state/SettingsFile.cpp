@@ -406,16 +406,16 @@ QString mendAndRetry(SettingsCheck when) {
 // password are a line or two.
 constexpr qsizetype kNamedLines = 10;
 
-// What a box that names the first kNamedLines of `count` such `lines`
-// says of the others: once those are mended, the file is read again and
-// the next box names the next ones.
-QString namedLater(qsizetype count, const QString& lines, SettingsCheck when) {
-    if (count <= kNamedLines) return QString();
+// What a box that names some of its `lines` says of the `more` it does not
+// name: once those are mended, the file is read again and the next box
+// names the next ones.
+QString namedLater(qsizetype more, const QString& lines, SettingsCheck when) {
+    if (more <= 0) return QString();
     return QStringLiteral(
                "このほかにも、%1が%2行あります。上に挙げた行を直してから%3と、続きをお知らせ"
                "します。")
         .arg(lines)
-        .arg(count - kNamedLines)
+        .arg(more)
         .arg(when == SettingsCheck::AtStart ? QStringLiteral("もう一度起動する")
                                             : QStringLiteral("もう一度実行する"));
 }
@@ -893,8 +893,47 @@ QString SettingsFile::unusedLines(const QString& file, const SettingsLayout& lay
     QStringList named;
     QStringList listed;
     bool sections = false;
+    bool placing = false;
+    // The settings above every heading that a section takes: each is given
+    // its section's heading, which takes every line below it up to the next
+    // heading. So that it takes none the box does not name, they are named
+    // from the lowest up: where more stand than a box lists, the lowest.
+    std::vector<size_t> placed;
+    std::vector<size_t> settings;  // every setting above every heading
+    for (size_t i = 0; i < lines_.size() && !lines_[i].heading; ++i) {
+        if (lines_[i].broken || lines_[i].key.isEmpty()) continue;
+        settings.push_back(i);
+        if (keyName(layout, lines_[i].key)) placed.push_back(i);
+    }
+    const size_t from = !placed.empty() && qsizetype(settings.size()) > kNamedLines
+                            ? settings[settings.size() - size_t(kNamedLines)]
+                            : 0;
+    // The sections that take the key of line `i`.
+    auto takers = [&](size_t i) {
+        std::vector<const SettingsSection*> found;
+        for (const SettingsSection& s : layout) {
+            if (s.key(lines_[i].key)) found.push_back(&s);
+        }
+        return found;
+    };
+    // Of the lines above every heading, the one whose heading takes line
+    // `i` as well: the nearest line above it that a section takes, where
+    // that section alone takes the keys of both (the heading of the first
+    // of [Install]'s lines takes the others). `i` itself where it is the
+    // first of them, or where the lines around it do not tell.
+    auto headed = [&](size_t i) {
+        const std::vector<const SettingsSection*> own = takers(i);
+        size_t top = i;
+        for (auto it = std::find(placed.begin(), placed.end(), i);
+             it != placed.begin() && *(it - 1) >= from; --it) {
+            if (own.size() != 1 || takers(*(it - 1)) != own) break;
+            top = *(it - 1);
+        }
+        return top;
+    };
     // Every such line is counted; the first from the top are named.
     qsizetype count = 0;
+    qsizetype shown = 0;
     for (size_t i = 0; i < lines_.size(); ++i) {
         const Line& l = lines_[i];
         if (l.broken || (!l.heading && l.key.isEmpty())) continue;
@@ -903,7 +942,10 @@ QString SettingsFile::unusedLines(const QString& file, const SettingsLayout& lay
         // their heading.)
         const bool unused =
             l.heading ? !section : l.group.isEmpty() || (section && !section->key(l.key));
-        if (!unused || ++count > kNamedLines) continue;
+        if (!unused) continue;
+        ++count;
+        if (i < from || shown == kNamedLines) continue;
+        ++shown;
         const QString number = QString::number(i + 1);
         if (l.heading) {
             // Named as written ("[Ｍｉａｌ]"); one that misspells a section's
@@ -920,14 +962,33 @@ QString SettingsFile::unusedLines(const QString& file, const SettingsLayout& lay
             sections = true;
         } else if (l.group.isEmpty()) {
             // A key no section knows may be the half of a password as well.
-            named << (keyName(layout, l.key)
-                          ? QStringLiteral(
-                                "%1行目：%2 は、項目の見出し（[%3] など）より前にあります。")
-                                .arg(number, l.key, layout.front().name)
-                          : QStringLiteral("%1行目：項目の見出し（[%2] など）より前に、設定の"
-                                           "行があります（設定名は表示しません）。")
-                                .arg(number, layout.front().name));
+            if (!keyName(layout, l.key)) {
+                named << QStringLiteral(
+                             "%1行目：項目の見出し（[%2] など）より前に、設定の"
+                             "行があります（設定名は表示しません）。")
+                             .arg(number, layout.front().name);
+                sections = true;
+                continue;
+            }
+            // The heading of each section that may be its own, before it.
+            QString said =
+                QStringLiteral("%1行目：%2 は、項目の見出し（[%3] など）より前にあります。")
+                    .arg(number, l.key, layout.front().name);
+            QStringList headings;
+            if (const size_t top = headed(i); top != i) {
+                headings << QStringLiteral(
+                                "[%1] の設定であれば、%2行目の前に書く [%1] の見出しの"
+                                "下に入ります")
+                                .arg(takers(i).front()->name)
+                                .arg(top + 1);
+            } else {
+                for (const SettingsSection* s : takers(i))
+                    headings << QStringLiteral("[%1] の設定であれば、前に [%1] の見出しを書く")
+                                    .arg(s->name);
+            }
+            named << said + QStringLiteral("　［%1］").arg(headings.join(QStringLiteral("／")));
             sections = true;
+            placing = true;
         } else {
             // Where the section holds a password, a key no section knows
             // may be the second half of one wrapped after its "="
@@ -955,13 +1016,21 @@ QString SettingsFile::unusedLines(const QString& file, const SettingsLayout& lay
                   "その下の行をまとめて削除するか、すべてメモにして下さい（見出しだけを"
                   "削除したりメモにしたりすると、その下の行は上の項目の設定になります）。")
             : QStringLiteral("要らない行は、削除するか、行の先頭に「;」を付けてメモにして下さい。");
+    // A setting above every heading is of no section: given the heading
+    // of its own, it is read; deleted, it is lost.
+    const QString place =
+        placing ? QStringLiteral(
+                      "見出しより前の行は、どの項目の設定にもなりません。［］の中は、その行が"
+                      "その項目の設定であったときに書き足す見出しです（半角の「[」と「]」で"
+                      "囲みます）。")
+                : QString();
     return QStringLiteral(
                "設定ファイル「%1」に、使われない行があるため、%2。\r\r%3\r\r%4\r\r"
                "項目名と設定名を確かめて直して下さい（大文字と小文字の違いは問いません）。"
-               "%5%6%7\r\r%8")
+               "%5%6%7%8\r\r%9")
         .arg(QDir::toNativeSeparators(file), cannotGoOn(when), named.join(QStringLiteral("\r")),
-             listed.join(QStringLiteral("\r")), away, order,
-             namedLater(count, QStringLiteral("使われない行"), when), mendAndRetry(when));
+             listed.join(QStringLiteral("\r")), place, away, order,
+             namedLater(count - shown, QStringLiteral("使われない行"), when), mendAndRetry(when));
 }
 
 QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout& layout,
@@ -1175,6 +1244,19 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
     for (const size_t j : top) {
         if (sectionsFor(j, true).size() > 1) above.push_back(j);
     }
+    // Right after the owner's lines (from `y` on), the account lines its
+    // heading stops before: the heading of `under` written again above
+    // them would decide whose they are, and the lines of an account next
+    // to each other may be either's (the FTP password after the [Network]
+    // lines whose heading was lost stayed under [Mail], for the mail
+    // server). Each is asked about.
+    std::vector<size_t> tail;
+    for (size_t j = y; owner && j < lines_.size(); ++j) {
+        if (silent(j)) continue;
+        if (!kindOf(j).account || !under->key(lines_[j].key) || sectionsFor(j, false).size() < 2)
+            break;
+        tail.push_back(j);
+    }
     // A box asks about at most kNamedLines lines. Where more stand among
     // the owner's lines, it asks about the lowest and gives each its own
     // heading; the owner's heading follows in a later box, so that the
@@ -1183,8 +1265,11 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
     if (partial) {
         below.erase(below.begin(), below.end() - kNamedLines);
         above.clear();
-    } else if (qsizetype(below.size() + above.size()) > kNamedLines) {
-        above.erase(above.begin(), above.end() - (kNamedLines - qsizetype(below.size())));
+        tail.clear();
+    } else if (qsizetype(below.size() + tail.size() + above.size()) > kNamedLines) {
+        above.erase(above.begin(),
+                    above.end() - std::max<qsizetype>(
+                                      0, kNamedLines - qsizetype(below.size() + tail.size())));
     }
 
     auto number = [](size_t j) { return QString::number(j + 1); };
@@ -1299,7 +1384,25 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
         });
         const bool reused =
             y < lines_.size() && lines_[y].heading && sectionOf(layout, lines_[y].group) == under;
-        if (owner && ((y < lines_.size() && !lines_[y].heading) || (toUnder && !reused))) {
+        if (!tail.empty()) {
+            // From the last up. Where a line among the owner's may go under
+            // the heading of `under`, the first of them gets that heading
+            // again before it whatever the answer, so that the line moved
+            // goes right below the owner's lines.
+            for (auto it = tail.rbegin(); it != tail.rend(); ++it) {
+                const size_t j = *it;
+                steps << question(j, sectionsFor(j, false), [&](const SettingsSection* s) {
+                    if (j != y) return s == under ? stay() : ownHeading(j, s, under, lines_.size());
+                    if (s == under) return headingsBefore(y, {under}, true);
+                    QString said;
+                    if (const size_t after = nextSaying(y, lines_.size()); after < lines_.size())
+                        said = headingsBefore(after, {under}, true) + QStringLiteral("、それから");
+                    if (!toUnder) return said + headingsBefore(y, {s}, false);
+                    return said + headingsBefore(y, {under, s}, false);
+                });
+            }
+            again = true;
+        } else if (owner && ((y < lines_.size() && !lines_[y].heading) || (toUnder && !reused))) {
             steps << headingsBefore(y, {under}, true);
             again = y < lines_.size() && !lines_[y].heading;
         }
@@ -1461,7 +1564,7 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
                         under->name);
     }
     said += ofOne.join(QString());
-    const bool asks = !below.empty() || !above.empty();
+    const bool asks = !below.empty() || !above.empty() || !tail.empty();
     const QString how =
         (steps.size() > 1
              ? QStringLiteral("次のとおりに、上から順に直して下さい（ファイルの下の所から順に"
@@ -1478,6 +1581,7 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
         std::vector<size_t> named = below;
         named.insert(named.end(), among.begin(), among.end());
         named.insert(named.end(), above.begin(), above.end());
+        named.insert(named.end(), tail.begin(), tail.end());
         const SettingsSection* section = nullptr;
         for (size_t j = 0; j < lines_.size() && !more; ++j) {
             if (lines_[j].heading) section = sectionOf(layout, lines_[j].group);
@@ -1665,28 +1769,69 @@ QString SettingsFile::repeatedKeys(const QString& file, const SettingsLayout& la
             it->lines.push_back(i);
         }
     }
-    // Every line of a key written twice, by its line, with the key and
-    // which of its lines it is; each key with how many lines hold it.
-    struct Named {
-        size_t line;
-        const Repeated* of;
-        size_t nth;
-    };
-    std::vector<Named> all;
     QStringList written;
+    qsizetype count = 0;
     for (const Repeated& r : keys) {
         if (r.lines.size() < 2) continue;
-        for (size_t n = 0; n < r.lines.size(); ++n) all.push_back({r.lines[n], &r, n + 1});
+        count += qsizetype(r.lines.size());
         written << QStringLiteral("[%1] %2（%3行）")
                        .arg(r.section->name, r.key->name)
                        .arg(r.lines.size());
     }
-    if (all.empty()) return QString();
-    // The first from the top are named, each by its number, its key and
-    // its line, from the last up.
-    const auto first = all.begin() + std::min<std::ptrdiff_t>(kNamedLines, std::ssize(all));
-    std::partial_sort(all.begin(), first, all.end(),
-                      [](const Named& a, const Named& b) { return a.line < b.line; });
+    if (written.isEmpty()) return QString();
+    // The other sections that take the key of line `i`, of section `own`.
+    auto others = [&](const SettingsSection* own, const QString& key) {
+        std::vector<const SettingsSection*> found;
+        for (const SettingsSection& s : layout) {
+            if (&s != own && s.key(key)) found.push_back(&s);
+        }
+        return found;
+    };
+    // An account's line: the name it signs on with, or a password.
+    auto account = [&](size_t i) {
+        const Line& l = lines_[i];
+        return !l.heading && !l.broken && !l.key.isEmpty() &&
+               std::any_of(layout.begin(), layout.end(), [&](const SettingsSection& s) {
+                   const SettingKey* k = s.key(l.key);
+                   return k && (k->account || k->kind == SettingKind::Secret);
+               });
+    };
+    auto silent = [&](size_t i) {
+        const Line& l = lines_[i];
+        return !l.heading && !l.broken && l.key.isEmpty();
+    };
+    auto repeated = [&](size_t i) {
+        const SettingsSection* section = sectionOf(layout, lines_[i].group);
+        const SettingKey* key = section ? section->key(lines_[i].key) : nullptr;
+        const auto it =
+            std::find_if(keys.begin(), keys.end(), [&](const Repeated& r) { return r.key == key; });
+        return it != keys.end() && it->lines.size() > 1;
+    };
+    // The lines of the account beside line `i` that another section may
+    // take and that are written once: the lines of accounts next to it, with
+    // blank lines and notes between and no heading (the password pasted or
+    // moved with a User). A line a box gives another section's headings
+    // takes only itself there: the rest of its account, asked about
+    // nowhere, would stay in the section it is read in (the FTP password
+    // beside the FTP User moved under [Mail] went to the mail server).
+    auto beside = [&](size_t i) {
+        std::vector<size_t> found;
+        auto take = [&](size_t j) {
+            if (silent(j)) return true;
+            if (!account(j)) return false;
+            const SettingsSection* own = sectionOf(layout, lines_[j].group);
+            if (!repeated(j) && own && own->key(lines_[j].key) &&
+                !others(own, lines_[j].key).empty())
+                found.push_back(j);
+            return true;
+        };
+        for (size_t j = i; j-- > 0 && take(j);) {
+        }
+        for (size_t j = i + 1; j < lines_.size() && take(j); ++j) {
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    };
     // Whether something other than blank lines and notes follows line `i`
     // before the next heading: a heading written before `i` would take it.
     auto followed = [&](size_t i) {
@@ -1695,44 +1840,124 @@ QString SettingsFile::repeatedKeys(const QString& file, const SettingsLayout& la
         }
         return false;
     };
-    QStringList named;
-    bool headings = false;
-    for (auto it = all.begin(); it != first; ++it) {
+    // The headings that make line `i` alone of section `s`: its own before
+    // it, and that of the section it stands in (`own`) again after it.
+    auto headings = [&](size_t i, const SettingsSection* s, const SettingsSection* own) {
+        return followed(i)
+                   ? QStringLiteral("[%1] の設定であれば、前に [%1]、後ろに [%2] の見出しを書く")
+                         .arg(s->name, own->name)
+                   : QStringLiteral("[%1] の設定であれば、前に [%1] の見出しを書く").arg(s->name);
+    };
+
+    // The lines named: every line of each key written twice, a key after
+    // another in the order of their first lines, with the lines asked about
+    // beside them, while they are at most kNamedLines; a key of more lines
+    // than fit is named by its first, two of its lines left for the next box
+    // (so that what is left of it is still written twice, and named there).
+    struct Named {
+        size_t line;
+        const Repeated* of = nullptr;  // nullptr: a line beside `by`
+        size_t nth = 0;
+        size_t by = 0;
+    };
+    std::vector<Named> named;
+    std::vector<size_t> asked;
+    for (const Repeated& r : keys) {
+        if (r.lines.size() < 2) continue;
+        std::vector<Named> lines;
+        std::vector<Named> besides;
+        auto fits = [&] {
+            return named.size() + lines.size() + besides.size() <= size_t(kNamedLines);
+        };
+        for (size_t k = 0; k < r.lines.size() && fits(); ++k) {
+            const size_t i = r.lines[k];
+            lines.push_back({i, &r, k + 1, 0});
+            if (!account(i) || others(r.section, r.key->name).empty()) continue;
+            for (const size_t j : beside(i)) {
+                const auto seen = [&](const Named& n) { return n.line == j; };
+                if (std::none_of(named.begin(), named.end(), seen) &&
+                    std::none_of(besides.begin(), besides.end(), seen))
+                    besides.push_back({j, nullptr, 0, i});
+            }
+        }
+        if (lines.size() == r.lines.size() && fits()) {
+            named.insert(named.end(), lines.begin(), lines.end());
+            named.insert(named.end(), besides.begin(), besides.end());
+            continue;
+        }
+        // The next box names it, unless it comes first: then more of its
+        // lines than a box lists, named by its first, with what is asked
+        // beside them.
+        if (!named.empty()) break;
+        size_t keep = std::max<size_t>(1, std::min(lines.size(), r.lines.size() - 2));
+        auto askedUpTo = [&](size_t k) {
+            return size_t(std::count_if(besides.begin(), besides.end(),
+                                        [&](const Named& b) { return b.by <= lines[k - 1].line; }));
+        };
+        while (keep > 1 && keep + askedUpTo(keep) > size_t(kNamedLines)) --keep;
+        const size_t last = lines[keep - 1].line;
+        lines.resize(keep);
+        besides.erase(std::remove_if(besides.begin(), besides.end(),
+                                     [&](const Named& b) { return b.by > last; }),
+                      besides.end());
+        named.insert(named.end(), lines.begin(), lines.end());
+        named.insert(named.end(), besides.begin(), besides.end());
+        break;
+    }
+    std::sort(named.begin(), named.end(),
+              [](const Named& a, const Named& b) { return a.line < b.line; });
+    const qsizetype listed =
+        std::count_if(named.begin(), named.end(), [](const Named& n) { return n.of != nullptr; });
+    QStringList said;
+    bool anyHeadings = false;
+    bool anyBeside = false;
+    for (const Named& n : named) {
         // The later line would hold in silence; most often it belongs to a
         // section whose heading above it was lost or made a note. Its own
         // heading before it, and that of the section it stands in again
         // after it: only that line changes its section, where a heading
         // before it alone took the lines below it too (the FTP password
         // right under the mail account's User pasted into [GradingFtp]).
-        const QString own = it->of->section->name;
+        const SettingsSection* own = sectionOf(layout, lines_[n.line].group);
+        const SettingKey* key = own->key(lines_[n.line].key);
         QStringList other;
-        for (const SettingsSection& s : layout) {
-            if (&s == it->of->section || !s.key(it->of->key->name)) continue;
-            other << (followed(it->line)
-                          ? QStringLiteral(
-                                "[%1] の設定であれば、前に [%1]、後ろに [%2] の見出しを書く")
-                                .arg(s.name, own)
-                          : QStringLiteral("[%1] の設定であれば、前に [%1] の見出しを書く")
-                                .arg(s.name));
+        for (const SettingsSection* s : others(own, key->name)) other << headings(n.line, s, own);
+        QString which;
+        if (n.of) {
+            which = QStringLiteral("[%1] %2 の%3つ目").arg(own->name, key->name).arg(n.nth);
+        } else {
+            // Beside a line given other headings: its own section's answer
+            // too, so that one answer is true whoever's it is.
+            which =
+                QStringLiteral("[%1] %2、%3行目と並ぶ行").arg(own->name, key->name).arg(n.by + 1);
+            other << QStringLiteral("[%1] の設定であれば、そのままにする").arg(own->name);
+            anyBeside = true;
         }
-        headings = headings || !other.isEmpty();
-        named << QStringLiteral("%1行目（[%2] %3 の%4つ目）：%5%6")
-                     .arg(QString::number(it->line + 1), own, it->of->key->name,
-                          QString::number(it->nth),
-                          shownLine(QString::fromUtf8(lines_[it->line].raw), own, layout,
-                                    lineMasks()),
-                          other.isEmpty()
-                              ? QString()
-                              : QStringLiteral("　［%1］").arg(other.join(QStringLiteral("／"))));
+        anyHeadings = anyHeadings || !other.isEmpty();
+        said << QStringLiteral("%1行目（%2）：%3%4")
+                    .arg(QString::number(n.line + 1), which,
+                         shownLine(QString::fromUtf8(lines_[n.line].raw), own->name, layout,
+                                   lineMasks()),
+                         other.isEmpty()
+                             ? QString()
+                             : QStringLiteral("　［%1］").arg(other.join(QStringLiteral("／"))));
     }
-    const QString order = lastLineFirst(named, true);
-    const QString heading =
-        headings
-            ? QStringLiteral(
-                  "［］の中は、その行がほかの項目の設定であったときに書き足す見出しです（半角の"
-                  "「[」と「]」で囲みます）。その行だけがその項目の設定になり、ほかの行は元の"
-                  "項目のままです。")
-            : QString();
+    const QString order = lastLineFirst(said, true);
+    QString heading;
+    if (anyHeadings) {
+        heading = QStringLiteral(
+            "［］の中は、その行がほかの項目の設定であったときに書き足す見出しです（半角の"
+            "「[」と「]」で囲みます）。その行だけがその項目の設定になり、ほかの行は元の"
+            "項目のままです。");
+    }
+    if (anyBeside) {
+        heading += QStringLiteral(
+            "「並ぶ行」は、二度以上書かれた行と並ぶアカウントの行です。一緒に貼り付けられたり"
+            "移されたりした、同じアカウントの行かもしれません。どの項目のものか確かめて、"
+            "［］のとおりにして下さい。");
+    }
+    const QString later =
+        namedLater(count - listed, QStringLiteral("二度以上書かれた設定の行"), when);
     return QStringLiteral(
                "設定ファイル「%1」に、一つの項目の中で二度以上書かれた設定があるため、%2。"
                "\r\r二度以上書かれた設定：%3\r\r%4\r\r%5%6\r\r"
@@ -1740,9 +1965,7 @@ QString SettingsFile::repeatedKeys(const QString& file, const SettingsLayout& la
                "入ってしまった行かもしれません。%7要らない行であれば、削除するか、行の先頭に"
                "「;」を付けてメモにして下さい。\r\r%8")
         .arg(QDir::toNativeSeparators(file), cannotGoOn(when), written.join(QStringLiteral("、")),
-             named.join(QStringLiteral("\r")), order,
-             namedLater(std::ssize(all), QStringLiteral("二度以上書かれた設定の行"), when), heading,
-             mendAndRetry(when));
+             said.join(QStringLiteral("\r")), order, later, heading, mendAndRetry(when));
 }
 
 QString SettingsFile::unusableValues(const QString& file, const SettingsLayout& layout,
@@ -1764,7 +1987,7 @@ QString SettingsFile::unusableValues(const QString& file, const SettingsLayout& 
     if (named.isEmpty()) return QString();
     // A value is mended in its line: no line moves, and the lines are
     // named from the top.
-    const QString later = namedLater(count, QStringLiteral("使えない値の行"), when);
+    const QString later = namedLater(count - kNamedLines, QStringLiteral("使えない値の行"), when);
     return QStringLiteral(
                "設定ファイル「%1」に、設定名が受け付けない値があるため、%2。\r\r"
                "%3\r\r%4%5")
