@@ -1098,10 +1098,7 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
         return k;
     };
     // Whether account lines `run` can be one account: no key twice, and a
-    // section that takes every key. The lines asked about right above those
-    // whose heading is missing reach no higher: above a key met again stands
-    // another account, that of the section it is read in (the FTP account
-    // right above the mail account, the heading between them lost).
+    // section that takes every key.
     auto oneAccount = [&](const std::vector<size_t>& run) {
         for (size_t a = 0; a < run.size(); ++a) {
             for (size_t b = a + 1; b < run.size(); ++b) {
@@ -1114,21 +1111,30 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
         });
     };
     // The account lines right above line `below` whose keys `fits` takes
-    // (and the heading's section does), up to a line of one section, or
-    // to where they could be no longer one account: the missing heading
-    // may stand above them or below. Right under their heading, with
-    // nothing between but such lines, the heading tells whose they are.
+    // (and the heading's section does), up to a line of one section: the
+    // missing heading may stand above them or below. Right under their
+    // heading, with nothing between but such lines, the heading tells whose
+    // they are, unless a key met again among them says that another account
+    // stands there (the FTP account right above the mail account, the
+    // heading between them lost): then every account line of them is asked
+    // about, up to a line of one section or a heading, since one account
+    // may hold a key twice as well (a password written again, old and new).
     auto accountsAbove = [&](size_t below, const std::function<bool(const QString&)>& fits) {
         std::vector<size_t> found;
-        for (size_t j = below; j-- > 0;) {
+        auto next = [&](size_t j) {
             const Kind k = kindOf(j);
-            if (k.stops) return std::vector<size_t>{};
-            if (k.certain) break;
-            if (!k.account) continue;
-            if (!under->key(lines_[j].key) || !fits(lines_[j].key)) break;
+            if (k.stops || k.certain) return false;
+            return !k.account || (under->key(lines_[j].key) && fits(lines_[j].key));
+        };
+        for (size_t j = below; j-- > 0;) {
+            if (kindOf(j).stops) return std::vector<size_t>{};
+            if (!next(j)) break;
+            if (!kindOf(j).account) continue;
             found.push_back(j);
             if (!oneAccount(found)) {
-                found.pop_back();
+                for (size_t i = j; i-- > 0 && next(i);) {
+                    if (kindOf(i).account) found.push_back(i);
+                }
                 break;
             }
         }
@@ -1267,6 +1273,11 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
         above.clear();
         tail.clear();
     } else if (qsizetype(below.size() + tail.size() + above.size()) > kNamedLines) {
+        // (Those of the lines after the owner's a box cannot list stay in
+        // the section they are read in: there, an account written on more
+        // lines than a box lists is named as keys written twice.)
+        tail.resize(size_t(
+            std::min<qsizetype>(qsizetype(tail.size()), kNamedLines - qsizetype(below.size()))));
         above.erase(above.begin(),
                     above.end() - std::max<qsizetype>(
                                       0, kNamedLines - qsizetype(below.size() + tail.size())));
@@ -1678,8 +1689,20 @@ QString SettingsFile::copiedLines(const QString& file, SettingsCheck when) const
                     ++x;
                     continue;
                 }
-                const size_t from = x;
+                size_t from = x;
                 while (x < e && copy(x)) ++x;
+                // The copies start where the lines are the block's as
+                // written, whatever section they are read in: a block that
+                // begins with the FTP password and ends with the [Mail]
+                // heading, pasted again, has its copies of the password read
+                // under [Mail]. Named from there, the block kept is the one
+                // written first, and the copies of the password go with the
+                // rest; the lines below are still under the heading they were
+                // under (the block's headings are in every copy).
+                while (from > period && !taken[from - 1] && !taken[from - 1 - period] &&
+                       hashes[from - 1] == hashes[from - 1 - period] &&
+                       lines_[from - 1].raw == lines_[from - 1 - period].raw)
+                    --from;
                 // Whole copies of the block only: the lines of a copy cut
                 // short stand under the heading of the block's lines, which
                 // the lines below them follow; deleted with the copies
@@ -1859,9 +1882,39 @@ QString SettingsFile::repeatedKeys(const QString& file, const SettingsLayout& la
         const Repeated* of = nullptr;  // nullptr: a line beside `by`
         size_t nth = 0;
         size_t by = 0;
+        bool same = false;  // not beside `by`: the very line of another section
     };
     std::vector<Named> named;
-    std::vector<size_t> asked;
+    // First, an account line written once that is the very line of another
+    // section's account (its key and value): the paste that wrote keys
+    // twice may have brought it too (the FTP password pasted with the lines
+    // of [Mail], where no mail password is written, read as the mail's).
+    {
+        QHash<QByteArray, std::vector<size_t>> written;
+        for (size_t i = 0; i < lines_.size(); ++i) {
+            if (account(i)) written[lines_[i].raw.trimmed()].push_back(i);
+        }
+        for (const std::vector<size_t>& alike : std::as_const(written)) {
+            if (alike.size() < 2) continue;
+            for (const size_t i : alike) {
+                const SettingsSection* own = sectionOf(layout, lines_[i].group);
+                if (!own || repeated(i) || !own->key(lines_[i].key) ||
+                    others(own, lines_[i].key).empty())
+                    continue;
+                const std::vector<const SettingsSection*> takers = others(own, lines_[i].key);
+                const auto other = std::find_if(alike.begin(), alike.end(), [&](size_t j) {
+                    const SettingsSection* theirs = sectionOf(layout, lines_[j].group);
+                    return std::find(takers.begin(), takers.end(), theirs) != takers.end();
+                });
+                if (other != alike.end()) named.push_back({i, nullptr, 0, *other, true});
+            }
+        }
+        std::sort(named.begin(), named.end(),
+                  [](const Named& a, const Named& b) { return a.line < b.line; });
+        // (Room is left for the lines of a key written twice: each box names
+        // some, and the file is mended box after box.)
+        if (qsizetype(named.size()) > kNamedLines - 4) named.resize(size_t(kNamedLines - 4));
+    }
     for (const Repeated& r : keys) {
         if (r.lines.size() < 2) continue;
         std::vector<Named> lines;
@@ -1888,13 +1941,13 @@ QString SettingsFile::repeatedKeys(const QString& file, const SettingsLayout& la
         // The next box names it, unless it comes first: then more of its
         // lines than a box lists, named by its first, with what is asked
         // beside them.
-        if (!named.empty()) break;
+        if (std::any_of(named.begin(), named.end(), [](const Named& n) { return n.of; })) break;
         size_t keep = std::max<size_t>(1, std::min(lines.size(), r.lines.size() - 2));
         auto askedUpTo = [&](size_t k) {
             return size_t(std::count_if(besides.begin(), besides.end(),
                                         [&](const Named& b) { return b.by <= lines[k - 1].line; }));
         };
-        while (keep > 1 && keep + askedUpTo(keep) > size_t(kNamedLines)) --keep;
+        while (keep > 1 && named.size() + keep + askedUpTo(keep) > size_t(kNamedLines)) --keep;
         const size_t last = lines[keep - 1].line;
         lines.resize(keep);
         besides.erase(std::remove_if(besides.begin(), besides.end(),
@@ -1929,7 +1982,12 @@ QString SettingsFile::repeatedKeys(const QString& file, const SettingsLayout& la
             // Beside a line given other headings: its own section's answer
             // too, so that one answer is true whoever's it is.
             which =
-                QStringLiteral("[%1] %2、%3行目と並ぶ行").arg(own->name, key->name).arg(n.by + 1);
+                n.same ? QStringLiteral("[%1] %2、[%3] の%4行目と同じ行")
+                             .arg(own->name, key->name, sectionOf(layout, lines_[n.by].group)->name)
+                             .arg(n.by + 1)
+                       : QStringLiteral("[%1] %2、%3行目と並ぶ行")
+                             .arg(own->name, key->name)
+                             .arg(n.by + 1);
             other << QStringLiteral("[%1] の設定であれば、そのままにする").arg(own->name);
             anyBeside = true;
         }
@@ -1952,9 +2010,9 @@ QString SettingsFile::repeatedKeys(const QString& file, const SettingsLayout& la
     }
     if (anyBeside) {
         heading += QStringLiteral(
-            "「並ぶ行」は、二度以上書かれた行と並ぶアカウントの行です。一緒に貼り付けられたり"
-            "移されたりした、同じアカウントの行かもしれません。どの項目のものか確かめて、"
-            "［］のとおりにして下さい。");
+            "「並ぶ行」は、二度以上書かれた行と並ぶアカウントの行、「同じ行」は、ほかの項目の"
+            "アカウントと同じ行です。一緒に貼り付けられたり移されたりした、ほかの項目の"
+            "アカウントの行かもしれません。どの項目のものか確かめて、［］のとおりにして下さい。");
     }
     const QString later =
         namedLater(count - listed, QStringLiteral("二度以上書かれた設定の行"), when);

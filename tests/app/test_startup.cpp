@@ -320,9 +320,10 @@ std::optional<Draft> afterListBox(const QString& text, const Draft& file,
     if (!unused && !text.contains(QStringLiteral("二度以上書かれた設定があるため")))
         return std::nullopt;
     // "5行目：…", "5行目（[GradingFtp] User の2つ目）：…", or a line the box
-    // asks about beside one: "6行目（[GradingFtp] Password、5行目と並ぶ行）：…".
-    const QRegularExpression numbered(QStringLiteral(
-        "^(\\d+)行目(?:（\\[(\\w+)\\] (\\w+)(?: の\\d+つ目|(、\\d+行目と並ぶ行))）)?："));
+    // asks about beside one: "6行目（[GradingFtp] Password、5行目と並ぶ行）：…"
+    // ("…、[Mail] の9行目と同じ行").
+    const QRegularExpression numbered(
+        QStringLiteral("^(\\d+)行目(?:（\\[(\\w+)\\] (\\w+)(?: の\\d+つ目|(、[^）]*))）)?："));
     struct Named {
         int line;
         QString section;
@@ -589,11 +590,17 @@ QByteArray otherValue(const QByteArray& line) {
                                                          {"StartTls=0", "1"},
                                                          {"StartTls=1", "0"},
                                                          {"Port=21", "2121"},
+                                                         {"Port=2121", "21"},
                                                          {"CheckPort=80", "8080"},
+                                                         {"CheckPort=8080", "80"},
                                                          {"Timeout=600", "900"},
+                                                         {"Timeout=900", "600"},
                                                          {"ConnectTimeout=30", "45"},
+                                                         {"ConnectTimeout=45", "30"},
                                                          {"StallTimeout=60", "90"},
-                                                         {"RegionCode=01000", "01"}};
+                                                         {"StallTimeout=90", "60"},
+                                                         {"RegionCode=01000", "01"},
+                                                         {"RegionCode=01", "01000"}};
     if (const auto it = others.find(line); it != others.end()) return key + '=' + it->second;
     if (value.contains("2024x")) return key + '=' + value.replace("2024x", "2025y");
     if (value.contains("2025y")) return key + '=' + value.replace("2025y", "2026z");
@@ -834,24 +841,44 @@ DamagedSettings damagedSettings(int n) {
                 copies << w;
             }
         }
-        QString other;
-        if (chance(50)) {
-            std::vector<qsizetype> s;
-            for (qsizetype i = 0; i < copies.size(); ++i) {
-                if (isSetting(copies[i])) s.push_back(i);
-            }
-            if (!s.empty()) {
-                Written& w = copies[s[size_t(pick(qsizetype(s.size())))]];
-                w.text = otherValue(w.text);
-                other = QStringLiteral(", one copy with %1").arg(QString::fromUtf8(w.text));
-            }
-        }
+        const Draft before = lines;
         for (qsizetype k = 0; k < copies.size(); ++k) lines.insert(from + size + k, copies[k]);
-        f.damage << QStringLiteral("lines %1-%2 written %3 times%4")
-                        .arg(from + 1)
-                        .arg(from + size)
-                        .arg(times)
-                        .arg(other);
+        const QStringList read = sectionsOf(
+            lines, f.provex ? app::updaterSettingsLayout() : app::installSettingsLayout());
+        // Pasted once more, a copy of a line read in another section than
+        // the line it copies (the FTP password pasted again with the [Mail]
+        // heading, no mail password written) may be that section's own line
+        // as far as the file can tell: no such paste is made.
+        bool seen = true;
+        for (qsizetype k = 0; times == 2 && k < copies.size(); ++k) {
+            const qsizetype i = from + size + k;
+            if (isSetting(lines[i]) && read[i] != read[from + k]) seen = false;
+        }
+        if (!seen) {
+            lines = before;
+        } else {
+            // A line of a copy typed anew is of the section it is typed in: one
+            // read in another section than the line it was copied from (the
+            // FTP password pasted under [Mail]) is left as it is, or it would be
+            // that section's line as far as the file can tell.
+            QString other;
+            if (chance(50)) {
+                std::vector<qsizetype> s;
+                for (qsizetype i = from + size; i < from + size + copies.size(); ++i) {
+                    if (isSetting(lines[i]) && read[i] == lines[i].truth) s.push_back(i);
+                }
+                if (!s.empty()) {
+                    Written& w = lines[s[size_t(pick(qsizetype(s.size())))]];
+                    w.text = otherValue(w.text);
+                    other = QStringLiteral(", one copy with %1").arg(QString::fromUtf8(w.text));
+                }
+            }
+            f.damage << QStringLiteral("lines %1-%2 written %3 times%4")
+                            .arg(from + 1)
+                            .arg(from + size)
+                            .arg(times)
+                            .arg(other);
+        }
     }
     if (chance(30)) {
         static const QByteArray kSilent[] = {"", "; メモ", "# 設定", "   "};
