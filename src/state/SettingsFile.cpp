@@ -1889,32 +1889,25 @@ QString SettingsFile::repeatedKeys(const QString& file, const SettingsLayout& la
     // section's account (its key and value): the paste that wrote keys
     // twice may have brought it too (the FTP password pasted with the lines
     // of [Mail], where no mail password is written, read as the mail's).
-    {
-        QHash<QByteArray, std::vector<size_t>> written;
-        for (size_t i = 0; i < lines_.size(); ++i) {
-            if (account(i)) written[lines_[i].raw.trimmed()].push_back(i);
+    for (const Repeated& r : keys) {
+        const size_t i = r.lines.front();
+        if (r.lines.size() > 1 || !account(i)) continue;
+        const QByteArray written = lines_[i].raw.trimmed();
+        const size_t* other = nullptr;
+        for (const Repeated& o : keys) {
+            if (o.section == r.section || o.section->key(r.key->name) != o.key) continue;
+            const auto it = std::find_if(o.lines.begin(), o.lines.end(), [&](size_t j) {
+                return lines_[j].raw.trimmed() == written;
+            });
+            if (it != o.lines.end()) other = &*it;
         }
-        for (const std::vector<size_t>& alike : std::as_const(written)) {
-            if (alike.size() < 2) continue;
-            for (const size_t i : alike) {
-                const SettingsSection* own = sectionOf(layout, lines_[i].group);
-                if (!own || repeated(i) || !own->key(lines_[i].key) ||
-                    others(own, lines_[i].key).empty())
-                    continue;
-                const std::vector<const SettingsSection*> takers = others(own, lines_[i].key);
-                const auto other = std::find_if(alike.begin(), alike.end(), [&](size_t j) {
-                    const SettingsSection* theirs = sectionOf(layout, lines_[j].group);
-                    return std::find(takers.begin(), takers.end(), theirs) != takers.end();
-                });
-                if (other != alike.end()) named.push_back({i, nullptr, 0, *other, true});
-            }
-        }
-        std::sort(named.begin(), named.end(),
-                  [](const Named& a, const Named& b) { return a.line < b.line; });
-        // (Room is left for the lines of a key written twice: each box names
-        // some, and the file is mended box after box.)
-        if (qsizetype(named.size()) > kNamedLines - 4) named.resize(size_t(kNamedLines - 4));
+        if (other) named.push_back({i, nullptr, 0, *other, true});
     }
+    std::sort(named.begin(), named.end(),
+              [](const Named& a, const Named& b) { return a.line < b.line; });
+    // (Room is left for the lines of a key written twice: each box names
+    // some, and the file is mended box after box.)
+    if (qsizetype(named.size()) > kNamedLines - 4) named.resize(size_t(kNamedLines - 4));
     for (const Repeated& r : keys) {
         if (r.lines.size() < 2) continue;
         std::vector<Named> lines;
