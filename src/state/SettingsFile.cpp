@@ -1004,7 +1004,7 @@ QString SettingsFile::unusedLines(const QString& file, const SettingsLayout& lay
         }
     }
     if (named.isEmpty()) return QString();
-    const QString order = lastLineFirst(named, false);
+    const QString order = lastLineFirst(named, placing);
     if (sections) listed << sectionsOf(layout);
     // A heading put away alone would put the lines under it into the
     // section above: a mail password would become the FTP server's.
@@ -2001,11 +2001,18 @@ QString SettingsFile::repeatedKeys(const QString& file, const SettingsLayout& la
             "「[」と「]」で囲みます）。その行だけがその項目の設定になり、ほかの行は元の"
             "項目のままです。");
     }
+    const bool anySame =
+        std::any_of(named.begin(), named.end(), [](const Named& n) { return n.same; });
     if (anyBeside) {
-        heading += QStringLiteral(
-            "「並ぶ行」は、二度以上書かれた行と並ぶアカウントの行、「同じ行」は、ほかの項目の"
-            "アカウントと同じ行です。一緒に貼り付けられたり移されたりした、ほかの項目の"
-            "アカウントの行かもしれません。どの項目のものか確かめて、［］のとおりにして下さい。");
+        QStringList which;
+        if (std::any_of(named.begin(), named.end(),
+                        [](const Named& n) { return !n.of && !n.same; }))
+            which << QStringLiteral("「並ぶ行」は、二度以上書かれた行と並ぶアカウントの行");
+        if (anySame) which << QStringLiteral("「同じ行」は、ほかの項目のアカウントと同じ行");
+        heading += which.join(QStringLiteral("、")) +
+                   QStringLiteral(
+                       "です。一緒に貼り付けられたり移されたりした、ほかの項目のアカウントの行かも"
+                       "しれません。どの項目のものか確かめて、［］のとおりにして下さい。");
     }
     const QString later =
         namedLater(count - listed, QStringLiteral("二度以上書かれた設定の行"), when);
