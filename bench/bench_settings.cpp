@@ -14,7 +14,12 @@
 // values of their own ("numbered"): the first is named as one range of
 // lines written again, the second line by line;
 // - one line of a megabyte: a value (a key held down with the input method
-//   on), a port, a misspelt heading, a misspelt key.
+//   on), a port, a misspelt heading, a misspelt key;
+// - 61,000 lines of 16 bytes, each unlike the others, made to share one
+//   hash of the check of lines written again as it was before it was
+//   keyed (anyone who may write the file could make such lines), beside
+//   as many lines of the same kind drawn at random: the check takes no
+//   longer on the first than on the second.
 // The bench writes each file, reads it as a start does (readSettings, the
 // whole check, the box's text) and prints the median time and the size of
 // the box; `--rounds N` sets how many reads (5).
@@ -24,6 +29,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <random>
 
 #include "BenchTiming.h"
 #include "state/Settings.h"
@@ -110,6 +117,60 @@ QByteArray damagedFile(const LongLine& shape) {
     return file + after;
 }
 
+// The hash the check of lines written again took a line by, before it
+// was keyed: a few multiplications a line, the same for every run.
+quint64 unkeyedHash(const QByteArray& line) {
+    quint64 h = 0x9E3779B97F4A7C15ull ^ quint64(line.size());
+    const char* at = line.constData();
+    qsizetype left = line.size();
+    for (; left >= 8; at += 8, left -= 8) {
+        quint64 word;
+        std::memcpy(&word, at, 8);
+        h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    }
+    quint64 word = 0;
+    for (qsizetype k = 0; k < left; ++k) word |= quint64(quint8(at[k])) << (8 * k);
+    h = (h ^ word) * 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 29);
+}
+
+// 61,000 lines of 15 bytes and their line end, each unlike the others
+// (its last seven bytes are its number): with `colliding`, its first eight
+// are worked back from its last seven through the unkeyed hash, so that
+// every line has one hash; else drawn at random. Neither holds a line end.
+QByteArray sixteenByteLines(bool colliding) {
+    constexpr int kLines = 61000;
+    // The inverse of the first multiplier, modulo 2^64 (Newton's steps).
+    constexpr quint64 m1 = 0xFF51AFD7ED558CCDull;
+    quint64 inverse = m1;
+    for (int i = 0; i < 6; ++i) inverse *= 2 - m1 * inverse;
+    constexpr quint64 start = 0x9E3779B97F4A7C15ull ^ 15;
+    constexpr quint64 shared = 0x2545F4914F6CDD1Dull;  // what the first word is mixed into
+    std::mt19937_64 random(20250106);
+    QByteArray file = kHead;
+    char line[16];
+    for (int n = 0, made = 0; made < kLines; ++n) {
+        const QByteArray tail = QByteArray::number(n).rightJustified(7, '0');
+        quint64 low = 0;
+        for (int k = 0; k < 7; ++k) low |= quint64(quint8(tail[k])) << (8 * k);
+        quint64 word = random();
+        if (colliding) {
+            // The first word mixed is `shared` xor the tail: the xor-shift
+            // by 32 undone, then the multiplication.
+            const quint64 mixed = shared ^ low;
+            word = ((mixed ^ (mixed >> 32)) * inverse) ^ start;
+        }
+        std::memcpy(line, &word, 8);
+        std::memcpy(line + 8, tail.constData(), 7);
+        line[15] = '\n';
+        if (std::memchr(line, '\n', 15) || std::memchr(line, '\r', 15)) continue;
+        file.append(line, 16);
+        ++made;
+    }
+    return file;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -146,5 +207,17 @@ int main(int argc, char** argv) {
     for (const LongLine& shape : kLongLines) {
         if (!check(shape.name, damagedFile(shape))) return 1;
     }
+    const QByteArray colliding = sixteenByteLines(true);
+    // (The lines are made right: each has the one hash.)
+    const QList<QByteArray> lines = colliding.split('\n');
+    const quint64 one = unkeyedHash(lines.at(4));
+    if (std::any_of(lines.begin() + 4, lines.end() - 1,
+                    [&](const QByteArray& l) { return unkeyedHash(l) != one; })) {
+        std::fprintf(stderr, "bench_settings: the lines made to share a hash do not\n");
+        return 1;
+    }
+    if (!check("lines of one unkeyed hash", colliding) ||
+        !check("lines at random, as many", sixteenByteLines(false)))
+        return 1;
     return 0;
 }

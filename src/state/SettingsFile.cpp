@@ -6,7 +6,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QUtf8StringView>
 #include <algorithm>
 #include <cerrno>
@@ -404,16 +406,16 @@ QString mendAndRetry(SettingsCheck when) {
 // password are a line or two.
 constexpr qsizetype kNamedLines = 10;
 
-// What a box that names the first kNamedLines of `count` such `lines`
-// says of the others: once those are mended, the file is read again and
-// the next box names the next ones.
-QString namedLater(qsizetype count, const QString& lines, SettingsCheck when) {
-    if (count <= kNamedLines) return QString();
+// What a box that names some of its `lines` says of the `more` it does not
+// name: once those are mended, the file is read again and the next box
+// names the next ones.
+QString namedLater(qsizetype more, const QString& lines, SettingsCheck when) {
+    if (more <= 0) return QString();
     return QStringLiteral(
                "このほかにも、%1が%2行あります。上に挙げた行を直してから%3と、続きをお知らせ"
                "します。")
         .arg(lines)
-        .arg(count - kNamedLines)
+        .arg(more)
         .arg(when == SettingsCheck::AtStart ? QStringLiteral("もう一度起動する")
                                             : QStringLiteral("もう一度実行する"));
 }
@@ -701,6 +703,14 @@ bool oneLine(const QString& text) {
     return !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'));
 }
 
+// The key of the hash the check of lines written again takes each line by:
+// drawn once a run from the system's source of randomness, so that no one
+// who writes a settings file can make its lines share one hash.
+size_t lineSeed() {
+    static const size_t seed = size_t(QRandomGenerator::system()->generate64()) | 1;
+    return seed;
+}
+
 }  // namespace
 
 PlainFile readPlainFile(const QString& path, qint64 limit) {
@@ -883,8 +893,47 @@ QString SettingsFile::unusedLines(const QString& file, const SettingsLayout& lay
     QStringList named;
     QStringList listed;
     bool sections = false;
+    bool placing = false;
+    // The settings above every heading that a section takes: each is given
+    // its section's heading, which takes every line below it up to the next
+    // heading. So that it takes none the box does not name, they are named
+    // from the lowest up: where more stand than a box lists, the lowest.
+    std::vector<size_t> placed;
+    std::vector<size_t> settings;  // every setting above every heading
+    for (size_t i = 0; i < lines_.size() && !lines_[i].heading; ++i) {
+        if (lines_[i].broken || lines_[i].key.isEmpty()) continue;
+        settings.push_back(i);
+        if (keyName(layout, lines_[i].key)) placed.push_back(i);
+    }
+    const size_t from = !placed.empty() && qsizetype(settings.size()) > kNamedLines
+                            ? settings[settings.size() - size_t(kNamedLines)]
+                            : 0;
+    // The sections that take the key of line `i`.
+    auto takers = [&](size_t i) {
+        std::vector<const SettingsSection*> found;
+        for (const SettingsSection& s : layout) {
+            if (s.key(lines_[i].key)) found.push_back(&s);
+        }
+        return found;
+    };
+    // Of the lines above every heading, the one whose heading takes line
+    // `i` as well: the nearest line above it that a section takes, where
+    // that section alone takes the keys of both (the heading of the first
+    // of [Install]'s lines takes the others). `i` itself where it is the
+    // first of them, or where the lines around it do not tell.
+    auto headed = [&](size_t i) {
+        const std::vector<const SettingsSection*> own = takers(i);
+        size_t top = i;
+        for (auto it = std::find(placed.begin(), placed.end(), i);
+             it != placed.begin() && *(it - 1) >= from; --it) {
+            if (own.size() != 1 || takers(*(it - 1)) != own) break;
+            top = *(it - 1);
+        }
+        return top;
+    };
     // Every such line is counted; the first from the top are named.
     qsizetype count = 0;
+    qsizetype shown = 0;
     for (size_t i = 0; i < lines_.size(); ++i) {
         const Line& l = lines_[i];
         if (l.broken || (!l.heading && l.key.isEmpty())) continue;
@@ -893,7 +942,10 @@ QString SettingsFile::unusedLines(const QString& file, const SettingsLayout& lay
         // their heading.)
         const bool unused =
             l.heading ? !section : l.group.isEmpty() || (section && !section->key(l.key));
-        if (!unused || ++count > kNamedLines) continue;
+        if (!unused) continue;
+        ++count;
+        if (i < from || shown == kNamedLines) continue;
+        ++shown;
         const QString number = QString::number(i + 1);
         if (l.heading) {
             // Named as written ("[Ｍｉａｌ]"); one that misspells a section's
@@ -910,14 +962,33 @@ QString SettingsFile::unusedLines(const QString& file, const SettingsLayout& lay
             sections = true;
         } else if (l.group.isEmpty()) {
             // A key no section knows may be the half of a password as well.
-            named << (keyName(layout, l.key)
-                          ? QStringLiteral(
-                                "%1行目：%2 は、項目の見出し（[%3] など）より前にあります。")
-                                .arg(number, l.key, layout.front().name)
-                          : QStringLiteral("%1行目：項目の見出し（[%2] など）より前に、設定の"
-                                           "行があります（設定名は表示しません）。")
-                                .arg(number, layout.front().name));
+            if (!keyName(layout, l.key)) {
+                named << QStringLiteral(
+                             "%1行目：項目の見出し（[%2] など）より前に、設定の"
+                             "行があります（設定名は表示しません）。")
+                             .arg(number, layout.front().name);
+                sections = true;
+                continue;
+            }
+            // The heading of each section that may be its own, before it.
+            QString said =
+                QStringLiteral("%1行目：%2 は、項目の見出し（[%3] など）より前にあります。")
+                    .arg(number, l.key, layout.front().name);
+            QStringList headings;
+            if (const size_t top = headed(i); top != i) {
+                headings << QStringLiteral(
+                                "[%1] の設定であれば、%2行目の前に書く [%1] の見出しの"
+                                "下に入ります")
+                                .arg(takers(i).front()->name)
+                                .arg(top + 1);
+            } else {
+                for (const SettingsSection* s : takers(i))
+                    headings << QStringLiteral("[%1] の設定であれば、前に [%1] の見出しを書く")
+                                    .arg(s->name);
+            }
+            named << said + QStringLiteral("　［%1］").arg(headings.join(QStringLiteral("／")));
             sections = true;
+            placing = true;
         } else {
             // Where the section holds a password, a key no section knows
             // may be the second half of one wrapped after its "="
@@ -933,7 +1004,7 @@ QString SettingsFile::unusedLines(const QString& file, const SettingsLayout& lay
         }
     }
     if (named.isEmpty()) return QString();
-    const QString order = lastLineFirst(named, false);
+    const QString order = lastLineFirst(named, placing);
     if (sections) listed << sectionsOf(layout);
     // A heading put away alone would put the lines under it into the
     // section above: a mail password would become the FTP server's.
@@ -945,13 +1016,21 @@ QString SettingsFile::unusedLines(const QString& file, const SettingsLayout& lay
                   "その下の行をまとめて削除するか、すべてメモにして下さい（見出しだけを"
                   "削除したりメモにしたりすると、その下の行は上の項目の設定になります）。")
             : QStringLiteral("要らない行は、削除するか、行の先頭に「;」を付けてメモにして下さい。");
+    // A setting above every heading is of no section: given the heading
+    // of its own, it is read; deleted, it is lost.
+    const QString place =
+        placing ? QStringLiteral(
+                      "見出しより前の行は、どの項目の設定にもなりません。［］の中は、その行が"
+                      "その項目の設定であったときに書き足す見出しです（半角の「[」と「]」で"
+                      "囲みます）。")
+                : QString();
     return QStringLiteral(
                "設定ファイル「%1」に、使われない行があるため、%2。\r\r%3\r\r%4\r\r"
                "項目名と設定名を確かめて直して下さい（大文字と小文字の違いは問いません）。"
-               "%5%6%7\r\r%8")
+               "%5%6%7%8\r\r%9")
         .arg(QDir::toNativeSeparators(file), cannotGoOn(when), named.join(QStringLiteral("\r")),
-             listed.join(QStringLiteral("\r")), away, order,
-             namedLater(count, QStringLiteral("使われない行"), when), mendAndRetry(when));
+             listed.join(QStringLiteral("\r")), place, away, order,
+             namedLater(count - shown, QStringLiteral("使われない行"), when), mendAndRetry(when));
 }
 
 QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout& layout,
@@ -1019,10 +1098,7 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
         return k;
     };
     // Whether account lines `run` can be one account: no key twice, and a
-    // section that takes every key. The lines asked about right above those
-    // whose heading is missing reach no higher: above a key met again stands
-    // another account, that of the section it is read in (the FTP account
-    // right above the mail account, the heading between them lost).
+    // section that takes every key.
     auto oneAccount = [&](const std::vector<size_t>& run) {
         for (size_t a = 0; a < run.size(); ++a) {
             for (size_t b = a + 1; b < run.size(); ++b) {
@@ -1035,21 +1111,30 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
         });
     };
     // The account lines right above line `below` whose keys `fits` takes
-    // (and the heading's section does), up to a line of one section, or
-    // to where they could be no longer one account: the missing heading
-    // may stand above them or below. Right under their heading, with
-    // nothing between but such lines, the heading tells whose they are.
+    // (and the heading's section does), up to a line of one section: the
+    // missing heading may stand above them or below. Right under their
+    // heading, with nothing between but such lines, the heading tells whose
+    // they are, unless a key met again among them says that another account
+    // stands there (the FTP account right above the mail account, the
+    // heading between them lost): then every account line of them is asked
+    // about, up to a line of one section or a heading, since one account
+    // may hold a key twice as well (a password written again, old and new).
     auto accountsAbove = [&](size_t below, const std::function<bool(const QString&)>& fits) {
         std::vector<size_t> found;
-        for (size_t j = below; j-- > 0;) {
+        auto next = [&](size_t j) {
             const Kind k = kindOf(j);
-            if (k.stops) return std::vector<size_t>{};
-            if (k.certain) break;
-            if (!k.account) continue;
-            if (!under->key(lines_[j].key) || !fits(lines_[j].key)) break;
+            if (k.stops || k.certain) return false;
+            return !k.account || (under->key(lines_[j].key) && fits(lines_[j].key));
+        };
+        for (size_t j = below; j-- > 0;) {
+            if (kindOf(j).stops) return std::vector<size_t>{};
+            if (!next(j)) break;
+            if (!kindOf(j).account) continue;
             found.push_back(j);
             if (!oneAccount(found)) {
-                found.pop_back();
+                for (size_t i = j; i-- > 0 && next(i);) {
+                    if (kindOf(i).account) found.push_back(i);
+                }
                 break;
             }
         }
@@ -1165,6 +1250,19 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
     for (const size_t j : top) {
         if (sectionsFor(j, true).size() > 1) above.push_back(j);
     }
+    // Right after the owner's lines (from `y` on), the account lines its
+    // heading stops before: the heading of `under` written again above
+    // them would decide whose they are, and the lines of an account next
+    // to each other may be either's (the FTP password after the [Network]
+    // lines whose heading was lost stayed under [Mail], for the mail
+    // server). Each is asked about.
+    std::vector<size_t> tail;
+    for (size_t j = y; owner && j < lines_.size(); ++j) {
+        if (silent(j)) continue;
+        if (!kindOf(j).account || !under->key(lines_[j].key) || sectionsFor(j, false).size() < 2)
+            break;
+        tail.push_back(j);
+    }
     // A box asks about at most kNamedLines lines. Where more stand among
     // the owner's lines, it asks about the lowest and gives each its own
     // heading; the owner's heading follows in a later box, so that the
@@ -1173,8 +1271,16 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
     if (partial) {
         below.erase(below.begin(), below.end() - kNamedLines);
         above.clear();
-    } else if (qsizetype(below.size() + above.size()) > kNamedLines) {
-        above.erase(above.begin(), above.end() - (kNamedLines - qsizetype(below.size())));
+        tail.clear();
+    } else if (qsizetype(below.size() + tail.size() + above.size()) > kNamedLines) {
+        // (Those of the lines after the owner's a box cannot list stay in
+        // the section they are read in: there, an account written on more
+        // lines than a box lists is named as keys written twice.)
+        tail.resize(size_t(
+            std::min<qsizetype>(qsizetype(tail.size()), kNamedLines - qsizetype(below.size()))));
+        above.erase(above.begin(),
+                    above.end() - std::max<qsizetype>(
+                                      0, kNamedLines - qsizetype(below.size() + tail.size())));
     }
 
     auto number = [](size_t j) { return QString::number(j + 1); };
@@ -1289,7 +1395,25 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
         });
         const bool reused =
             y < lines_.size() && lines_[y].heading && sectionOf(layout, lines_[y].group) == under;
-        if (owner && ((y < lines_.size() && !lines_[y].heading) || (toUnder && !reused))) {
+        if (!tail.empty()) {
+            // From the last up. Where a line among the owner's may go under
+            // the heading of `under`, the first of them gets that heading
+            // again before it whatever the answer, so that the line moved
+            // goes right below the owner's lines.
+            for (auto it = tail.rbegin(); it != tail.rend(); ++it) {
+                const size_t j = *it;
+                steps << question(j, sectionsFor(j, false), [&](const SettingsSection* s) {
+                    if (j != y) return s == under ? stay() : ownHeading(j, s, under, lines_.size());
+                    if (s == under) return headingsBefore(y, {under}, true);
+                    QString said;
+                    if (const size_t after = nextSaying(y, lines_.size()); after < lines_.size())
+                        said = headingsBefore(after, {under}, true) + QStringLiteral("、それから");
+                    if (!toUnder) return said + headingsBefore(y, {s}, false);
+                    return said + headingsBefore(y, {under, s}, false);
+                });
+            }
+            again = true;
+        } else if (owner && ((y < lines_.size() && !lines_[y].heading) || (toUnder && !reused))) {
             steps << headingsBefore(y, {under}, true);
             again = y < lines_.size() && !lines_[y].heading;
         }
@@ -1451,7 +1575,7 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
                         under->name);
     }
     said += ofOne.join(QString());
-    const bool asks = !below.empty() || !above.empty();
+    const bool asks = !below.empty() || !above.empty() || !tail.empty();
     const QString how =
         (steps.size() > 1
              ? QStringLiteral("次のとおりに、上から順に直して下さい（ファイルの下の所から順に"
@@ -1468,6 +1592,7 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
         std::vector<size_t> named = below;
         named.insert(named.end(), among.begin(), among.end());
         named.insert(named.end(), above.begin(), above.end());
+        named.insert(named.end(), tail.begin(), tail.end());
         const SettingsSection* section = nullptr;
         for (size_t j = 0; j < lines_.size() && !more; ++j) {
             if (lines_[j].heading) section = sectionOf(layout, lines_[j].group);
@@ -1501,27 +1626,13 @@ QString SettingsFile::copiedLines(const QString& file, SettingsCheck when) const
     constexpr size_t kLongestBlock = 32;
     const size_t n = lines_.size();
     if (n < 3) return QString();
-    // Compared by a hash first, and line by line only where the hashes
-    // repeat long enough: the check runs on every start and use.
-    // (A few multiplications a line: the hash only tells lines that differ
-    // apart cheaply, a match is compared byte by byte.)
-    auto hashOf = [](const QByteArray& line) {
-        quint64 h = 0x9E3779B97F4A7C15ull ^ quint64(line.size());
-        const char* at = line.constData();
-        qsizetype left = line.size();
-        for (; left >= 8; at += 8, left -= 8) {
-            quint64 word;
-            std::memcpy(&word, at, 8);
-            h = (h ^ word) * 0xFF51AFD7ED558CCDull;
-            h ^= h >> 32;
-        }
-        quint64 word = 0;
-        for (qsizetype k = 0; k < left; ++k) word |= quint64(quint8(at[k])) << (8 * k);
-        h = (h ^ word) * 0xC4CEB9FE1A85EC53ull;
-        return size_t(h ^ (h >> 29));
-    };
+    // Compared by a hash first, and byte by byte only where the hashes are
+    // equal: the check runs on every start and use. The hash is keyed anew
+    // at each run of the program: anyone in an office may write the file,
+    // and lines made to share an unkeyed hash held every start for minutes.
     std::vector<size_t> hashes(n);
-    for (size_t i = 0; i < n; ++i) hashes[i] = hashOf(lines_[i].raw);
+    for (size_t i = 0; i < n; ++i)
+        hashes[i] = qHashBits(lines_[i].raw.constData(), size_t(lines_[i].raw.size()), lineSeed());
     // A copy is the same line in the same section: deleted, it takes away
     // nothing that the lines before it do not say.
     auto same = [&](size_t x, size_t period) {
@@ -1539,25 +1650,19 @@ QString SettingsFile::copiedLines(const QString& file, SettingsCheck when) const
     };
     std::vector<Run> runs;
     std::vector<char> taken(n, 0);
-    // Every line of a copy has one of its hash at most kLongestBlock lines
-    // above it: copies lie within the stretches of such lines.
-    // How far above each line the last one of its hash stands, where it is
-    // at most kLongestBlock lines (0: none). Every line of a copy has one:
-    // copies lie within the stretches of such lines, and the distance of
-    // most of their lines is the length of the block.
+    // How far above each line the nearest one of its hash stands, where it
+    // is at most kLongestBlock lines (0: none). Every line of a copy has
+    // one: copies lie within the stretches of such lines, and the distance
+    // of most of their lines is the length of the block. (The lines above
+    // are looked at one by one: no table a file could fill with one hash.)
     std::vector<quint8> above(n, 0);
-    {
-        // The last line of each hash, in a table of open addressing.
-        size_t size = 1;
-        while (size < 2 * n) size <<= 1;
-        constexpr size_t kNone = std::numeric_limits<size_t>::max();
-        std::vector<std::pair<size_t, size_t>> last(size, {0, kNone});
-        for (size_t x = 0; x < n; ++x) {
-            size_t i = hashes[x] & (size - 1);
-            while (last[i].second != kNone && last[i].first != hashes[x]) i = (i + 1) & (size - 1);
-            if (last[i].second != kNone && x - last[i].second <= kLongestBlock)
-                above[x] = quint8(x - last[i].second);
-            last[i] = {hashes[x], x};
+    for (size_t x = 1; x < n; ++x) {
+        const size_t reach = std::min(x, kLongestBlock);
+        for (size_t d = 1; d <= reach; ++d) {
+            if (hashes[x - d] == hashes[x]) {
+                above[x] = quint8(d);
+                break;
+            }
         }
     }
     for (size_t s = 0; s < n;) {
@@ -1571,29 +1676,48 @@ QString SettingsFile::copiedLines(const QString& file, SettingsCheck when) const
         size_t open = e - s;  // lines of the stretch no run holds yet
         // The runs of one block length: the shortest block first, so that a
         // line written again and again is one line repeated, not a pair of
-        // lines. (Lines a shorter block's run holds are passed over.)
+        // lines. (Lines a shorter block's run holds are passed over.) Each
+        // line of the stretch is looked at once: a run ends at the first
+        // line that is not the line one block above it.
         auto runsOf = [&](size_t period) {
+            auto copy = [&](size_t x) {
+                return !taken[x] && !taken[x - period] && hashes[x] == hashes[x - period] &&
+                       same(x, period);
+            };
             for (size_t x = std::max(s, period); x < e;) {
-                if (taken[x] || taken[x - period] || hashes[x] != hashes[x - period]) {
+                if (!copy(x)) {
                     ++x;
                     continue;
                 }
-                const size_t from = x;
-                while (x < e && !taken[x] && hashes[x] == hashes[x - period]) ++x;
-                if (x - from < 2 * period) continue;
-                size_t to = from;
-                while (to < x && same(to, period)) ++to;
-                if (to < x) x = to + 1;  // (two lines of one hash that differ)
+                size_t from = x;
+                while (x < e && copy(x)) ++x;
+                // The copies start where the lines are the block's as
+                // written, whatever section they are read in: a block that
+                // begins with the FTP password and ends with the [Mail]
+                // heading, pasted again, has its copies of the password read
+                // under [Mail]. Named from there, the block kept is the one
+                // written first, and the copies of the password go with the
+                // rest; the lines below are still under the heading they were
+                // under (the block's headings are in every copy).
+                while (from > period && !taken[from - 1] && !taken[from - 1 - period] &&
+                       hashes[from - 1] == hashes[from - 1 - period] &&
+                       lines_[from - 1].raw == lines_[from - 1 - period].raw)
+                    --from;
+                // Whole copies of the block only: the lines of a copy cut
+                // short stand under the heading of the block's lines, which
+                // the lines below them follow; deleted with the copies
+                // before them, they would leave those lines under another
+                // heading (the FTP password under [Mail]). Left, they are
+                // named as keys written twice.
+                const size_t copies = (x - from) / period;
+                if (copies < 2) continue;
+                const size_t to = from + copies * period;
                 const size_t block = from - period;
-                if (to - from < 2 * period) continue;
                 bool saying = false;
                 for (size_t i = block; i < from && !saying; ++i) saying = says(i);
-                if (!saying ||
-                    std::any_of(taken.begin() + std::ptrdiff_t(block),
-                                taken.begin() + std::ptrdiff_t(from), [](char t) { return t; }))
-                    continue;
+                if (!saying) continue;
                 for (size_t i = block; i < to; ++i) {
-                    if (i >= s && !taken[i]) --open;
+                    if (i >= s) --open;
                     taken[i] = 1;
                 }
                 runs.push_back({from, to, period});
@@ -1668,28 +1792,69 @@ QString SettingsFile::repeatedKeys(const QString& file, const SettingsLayout& la
             it->lines.push_back(i);
         }
     }
-    // Every line of a key written twice, by its line, with the key and
-    // which of its lines it is; each key with how many lines hold it.
-    struct Named {
-        size_t line;
-        const Repeated* of;
-        size_t nth;
-    };
-    std::vector<Named> all;
     QStringList written;
+    qsizetype count = 0;
     for (const Repeated& r : keys) {
         if (r.lines.size() < 2) continue;
-        for (size_t n = 0; n < r.lines.size(); ++n) all.push_back({r.lines[n], &r, n + 1});
+        count += qsizetype(r.lines.size());
         written << QStringLiteral("[%1] %2（%3行）")
                        .arg(r.section->name, r.key->name)
                        .arg(r.lines.size());
     }
-    if (all.empty()) return QString();
-    // The first from the top are named, each by its number, its key and
-    // its line, from the last up.
-    const auto first = all.begin() + std::min<std::ptrdiff_t>(kNamedLines, std::ssize(all));
-    std::partial_sort(all.begin(), first, all.end(),
-                      [](const Named& a, const Named& b) { return a.line < b.line; });
+    if (written.isEmpty()) return QString();
+    // The other sections that take the key of line `i`, of section `own`.
+    auto others = [&](const SettingsSection* own, const QString& key) {
+        std::vector<const SettingsSection*> found;
+        for (const SettingsSection& s : layout) {
+            if (&s != own && s.key(key)) found.push_back(&s);
+        }
+        return found;
+    };
+    // An account's line: the name it signs on with, or a password.
+    auto account = [&](size_t i) {
+        const Line& l = lines_[i];
+        return !l.heading && !l.broken && !l.key.isEmpty() &&
+               std::any_of(layout.begin(), layout.end(), [&](const SettingsSection& s) {
+                   const SettingKey* k = s.key(l.key);
+                   return k && (k->account || k->kind == SettingKind::Secret);
+               });
+    };
+    auto silent = [&](size_t i) {
+        const Line& l = lines_[i];
+        return !l.heading && !l.broken && l.key.isEmpty();
+    };
+    auto repeated = [&](size_t i) {
+        const SettingsSection* section = sectionOf(layout, lines_[i].group);
+        const SettingKey* key = section ? section->key(lines_[i].key) : nullptr;
+        const auto it =
+            std::find_if(keys.begin(), keys.end(), [&](const Repeated& r) { return r.key == key; });
+        return it != keys.end() && it->lines.size() > 1;
+    };
+    // The lines of the account beside line `i` that another section may
+    // take and that are written once: the lines of accounts next to it, with
+    // blank lines and notes between and no heading (the password pasted or
+    // moved with a User). A line a box gives another section's headings
+    // takes only itself there: the rest of its account, asked about
+    // nowhere, would stay in the section it is read in (the FTP password
+    // beside the FTP User moved under [Mail] went to the mail server).
+    auto beside = [&](size_t i) {
+        std::vector<size_t> found;
+        auto take = [&](size_t j) {
+            if (silent(j)) return true;
+            if (!account(j)) return false;
+            const SettingsSection* own = sectionOf(layout, lines_[j].group);
+            if (!repeated(j) && own && own->key(lines_[j].key) &&
+                !others(own, lines_[j].key).empty())
+                found.push_back(j);
+            return true;
+        };
+        for (size_t j = i; j-- > 0 && take(j);) {
+        }
+        for (size_t j = i + 1; j < lines_.size() && take(j); ++j) {
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    };
     // Whether something other than blank lines and notes follows line `i`
     // before the next heading: a heading written before `i` would take it.
     auto followed = [&](size_t i) {
@@ -1698,44 +1863,159 @@ QString SettingsFile::repeatedKeys(const QString& file, const SettingsLayout& la
         }
         return false;
     };
-    QStringList named;
-    bool headings = false;
-    for (auto it = all.begin(); it != first; ++it) {
+    // The headings that make line `i` alone of section `s`: its own before
+    // it, and that of the section it stands in (`own`) again after it.
+    auto headings = [&](size_t i, const SettingsSection* s, const SettingsSection* own) {
+        return followed(i)
+                   ? QStringLiteral("[%1] の設定であれば、前に [%1]、後ろに [%2] の見出しを書く")
+                         .arg(s->name, own->name)
+                   : QStringLiteral("[%1] の設定であれば、前に [%1] の見出しを書く").arg(s->name);
+    };
+
+    // The lines named: every line of each key written twice, a key after
+    // another in the order of their first lines, with the lines asked about
+    // beside them, while they are at most kNamedLines; a key of more lines
+    // than fit is named by its first, two of its lines left for the next box
+    // (so that what is left of it is still written twice, and named there).
+    struct Named {
+        size_t line;
+        const Repeated* of = nullptr;  // nullptr: a line beside `by`
+        size_t nth = 0;
+        size_t by = 0;
+        bool same = false;  // not beside `by`: the very line of another section
+    };
+    std::vector<Named> named;
+    // First, an account line written once that is the very line of another
+    // section's account (its key and value): the paste that wrote keys
+    // twice may have brought it too (the FTP password pasted with the lines
+    // of [Mail], where no mail password is written, read as the mail's).
+    for (const Repeated& r : keys) {
+        const size_t i = r.lines.front();
+        if (r.lines.size() > 1 || !account(i)) continue;
+        const QByteArray written = lines_[i].raw.trimmed();
+        const size_t* other = nullptr;
+        for (const Repeated& o : keys) {
+            if (o.section == r.section || o.section->key(r.key->name) != o.key) continue;
+            const auto it = std::find_if(o.lines.begin(), o.lines.end(), [&](size_t j) {
+                return lines_[j].raw.trimmed() == written;
+            });
+            if (it != o.lines.end()) other = &*it;
+        }
+        if (other) named.push_back({i, nullptr, 0, *other, true});
+    }
+    std::sort(named.begin(), named.end(),
+              [](const Named& a, const Named& b) { return a.line < b.line; });
+    // (Room is left for the lines of a key written twice: each box names
+    // some, and the file is mended box after box.)
+    if (qsizetype(named.size()) > kNamedLines - 4) named.resize(size_t(kNamedLines - 4));
+    for (const Repeated& r : keys) {
+        if (r.lines.size() < 2) continue;
+        std::vector<Named> lines;
+        std::vector<Named> besides;
+        auto fits = [&] {
+            return named.size() + lines.size() + besides.size() <= size_t(kNamedLines);
+        };
+        for (size_t k = 0; k < r.lines.size() && fits(); ++k) {
+            const size_t i = r.lines[k];
+            lines.push_back({i, &r, k + 1, 0});
+            if (!account(i) || others(r.section, r.key->name).empty()) continue;
+            for (const size_t j : beside(i)) {
+                const auto seen = [&](const Named& n) { return n.line == j; };
+                if (std::none_of(named.begin(), named.end(), seen) &&
+                    std::none_of(besides.begin(), besides.end(), seen))
+                    besides.push_back({j, nullptr, 0, i});
+            }
+        }
+        if (lines.size() == r.lines.size() && fits()) {
+            named.insert(named.end(), lines.begin(), lines.end());
+            named.insert(named.end(), besides.begin(), besides.end());
+            continue;
+        }
+        // The next box names it, unless it comes first: then more of its
+        // lines than a box lists, named by its first, with what is asked
+        // beside them.
+        if (std::any_of(named.begin(), named.end(), [](const Named& n) { return n.of; })) break;
+        size_t keep = std::max<size_t>(1, std::min(lines.size(), r.lines.size() - 2));
+        auto askedUpTo = [&](size_t k) {
+            return size_t(std::count_if(besides.begin(), besides.end(),
+                                        [&](const Named& b) { return b.by <= lines[k - 1].line; }));
+        };
+        while (keep > 1 && named.size() + keep + askedUpTo(keep) > size_t(kNamedLines)) --keep;
+        const size_t last = lines[keep - 1].line;
+        lines.resize(keep);
+        besides.erase(std::remove_if(besides.begin(), besides.end(),
+                                     [&](const Named& b) { return b.by > last; }),
+                      besides.end());
+        named.insert(named.end(), lines.begin(), lines.end());
+        named.insert(named.end(), besides.begin(), besides.end());
+        break;
+    }
+    std::sort(named.begin(), named.end(),
+              [](const Named& a, const Named& b) { return a.line < b.line; });
+    const qsizetype listed =
+        std::count_if(named.begin(), named.end(), [](const Named& n) { return n.of != nullptr; });
+    QStringList said;
+    bool anyHeadings = false;
+    bool anyBeside = false;
+    for (const Named& n : named) {
         // The later line would hold in silence; most often it belongs to a
         // section whose heading above it was lost or made a note. Its own
         // heading before it, and that of the section it stands in again
         // after it: only that line changes its section, where a heading
         // before it alone took the lines below it too (the FTP password
         // right under the mail account's User pasted into [GradingFtp]).
-        const QString own = it->of->section->name;
+        const SettingsSection* own = sectionOf(layout, lines_[n.line].group);
+        const SettingKey* key = own->key(lines_[n.line].key);
         QStringList other;
-        for (const SettingsSection& s : layout) {
-            if (&s == it->of->section || !s.key(it->of->key->name)) continue;
-            other << (followed(it->line)
-                          ? QStringLiteral(
-                                "[%1] の設定であれば、前に [%1]、後ろに [%2] の見出しを書く")
-                                .arg(s.name, own)
-                          : QStringLiteral("[%1] の設定であれば、前に [%1] の見出しを書く")
-                                .arg(s.name));
+        for (const SettingsSection* s : others(own, key->name)) other << headings(n.line, s, own);
+        QString which;
+        if (n.of) {
+            which = QStringLiteral("[%1] %2 の%3つ目").arg(own->name, key->name).arg(n.nth);
+        } else {
+            // Beside a line given other headings: its own section's answer
+            // too, so that one answer is true whoever's it is.
+            which =
+                n.same ? QStringLiteral("[%1] %2、[%3] の%4行目と同じ行")
+                             .arg(own->name, key->name, sectionOf(layout, lines_[n.by].group)->name)
+                             .arg(n.by + 1)
+                       : QStringLiteral("[%1] %2、%3行目と並ぶ行")
+                             .arg(own->name, key->name)
+                             .arg(n.by + 1);
+            other << QStringLiteral("[%1] の設定であれば、そのままにする").arg(own->name);
+            anyBeside = true;
         }
-        headings = headings || !other.isEmpty();
-        named << QStringLiteral("%1行目（[%2] %3 の%4つ目）：%5%6")
-                     .arg(QString::number(it->line + 1), own, it->of->key->name,
-                          QString::number(it->nth),
-                          shownLine(QString::fromUtf8(lines_[it->line].raw), own, layout,
-                                    lineMasks()),
-                          other.isEmpty()
-                              ? QString()
-                              : QStringLiteral("　［%1］").arg(other.join(QStringLiteral("／"))));
+        anyHeadings = anyHeadings || !other.isEmpty();
+        said << QStringLiteral("%1行目（%2）：%3%4")
+                    .arg(QString::number(n.line + 1), which,
+                         shownLine(QString::fromUtf8(lines_[n.line].raw), own->name, layout,
+                                   lineMasks()),
+                         other.isEmpty()
+                             ? QString()
+                             : QStringLiteral("　［%1］").arg(other.join(QStringLiteral("／"))));
     }
-    const QString order = lastLineFirst(named, true);
-    const QString heading =
-        headings
-            ? QStringLiteral(
-                  "［］の中は、その行がほかの項目の設定であったときに書き足す見出しです（半角の"
-                  "「[」と「]」で囲みます）。その行だけがその項目の設定になり、ほかの行は元の"
-                  "項目のままです。")
-            : QString();
+    const QString order = lastLineFirst(said, true);
+    QString heading;
+    if (anyHeadings) {
+        heading = QStringLiteral(
+            "［］の中は、その行がほかの項目の設定であったときに書き足す見出しです（半角の"
+            "「[」と「]」で囲みます）。その行だけがその項目の設定になり、ほかの行は元の"
+            "項目のままです。");
+    }
+    const bool anySame =
+        std::any_of(named.begin(), named.end(), [](const Named& n) { return n.same; });
+    if (anyBeside) {
+        QStringList which;
+        if (std::any_of(named.begin(), named.end(),
+                        [](const Named& n) { return !n.of && !n.same; }))
+            which << QStringLiteral("「並ぶ行」は、二度以上書かれた行と並ぶアカウントの行");
+        if (anySame) which << QStringLiteral("「同じ行」は、ほかの項目のアカウントと同じ行");
+        heading += which.join(QStringLiteral("、")) +
+                   QStringLiteral(
+                       "です。一緒に貼り付けられたり移されたりした、ほかの項目のアカウントの行かも"
+                       "しれません。どの項目のものか確かめて、［］のとおりにして下さい。");
+    }
+    const QString later =
+        namedLater(count - listed, QStringLiteral("二度以上書かれた設定の行"), when);
     return QStringLiteral(
                "設定ファイル「%1」に、一つの項目の中で二度以上書かれた設定があるため、%2。"
                "\r\r二度以上書かれた設定：%3\r\r%4\r\r%5%6\r\r"
@@ -1743,9 +2023,7 @@ QString SettingsFile::repeatedKeys(const QString& file, const SettingsLayout& la
                "入ってしまった行かもしれません。%7要らない行であれば、削除するか、行の先頭に"
                "「;」を付けてメモにして下さい。\r\r%8")
         .arg(QDir::toNativeSeparators(file), cannotGoOn(when), written.join(QStringLiteral("、")),
-             named.join(QStringLiteral("\r")), order,
-             namedLater(std::ssize(all), QStringLiteral("二度以上書かれた設定の行"), when), heading,
-             mendAndRetry(when));
+             said.join(QStringLiteral("\r")), order, later, heading, mendAndRetry(when));
 }
 
 QString SettingsFile::unusableValues(const QString& file, const SettingsLayout& layout,
@@ -1767,7 +2045,7 @@ QString SettingsFile::unusableValues(const QString& file, const SettingsLayout& 
     if (named.isEmpty()) return QString();
     // A value is mended in its line: no line moves, and the lines are
     // named from the top.
-    const QString later = namedLater(count, QStringLiteral("使えない値の行"), when);
+    const QString later = namedLater(count - kNamedLines, QStringLiteral("使えない値の行"), when);
     return QStringLiteral(
                "設定ファイル「%1」に、設定名が受け付けない値があるため、%2。\r\r"
                "%3\r\r%4%5")

@@ -27,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <set>
 #include <utility>
 
@@ -82,6 +83,28 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
+// A line of a settings file as a test writes it, with the section it is
+// truly of as its writer knows it ("" where she would not say: a note, a
+// blank line, a heading a box has her write) and a number that tells it
+// from every other line the test wrote (0: a line a box had her write).
+// Every step a box advises carries both with the line: a question about a
+// line is answered from its truth, and where each line ends is judged by
+// it. `heading`: the line was written as a heading (a heading of the
+// section of its truth, however it is written now).
+struct Written {
+    QByteArray text;
+    QString truth;
+    int id = 0;
+    bool heading = false;
+};
+using Draft = QList<Written>;
+
+QByteArrayList textsOf(const Draft& file) {
+    QByteArrayList texts;
+    for (const Written& w : file) texts << w.text;
+    return texts;
+}
+
 // A line a settings box offers as mended, as a user follows it: in place
 // of line `line`, or before it.
 struct Mend {
@@ -110,6 +133,44 @@ std::vector<Mend> mendsOf(const QString& text) {
         }
     }
     return mends;
+}
+
+// The section a line that starts one names, as the program reads it alone:
+// that of `layout`, "?" for a name it has no section of; nullopt for a line
+// that starts no section (a setting, a note, a heading that cannot be read).
+std::optional<QString> sectionStarted(const QByteArray& line, const app::SettingsLayout& layout) {
+    if (!line.trimmed().startsWith('[')) return std::nullopt;
+    const app::SettingsFile probe = app::SettingsFile::parse(line + "\nZq=1\n");
+    if (probe.find(QString(), QStringLiteral("Zq"))) return std::nullopt;
+    for (const app::SettingsSection& s : layout) {
+        if (probe.find(s.name, QStringLiteral("Zq"))) return s.name;
+    }
+    return QStringLiteral("?");
+}
+
+// The section each line of `file` is read in: that of the last heading
+// above it ("" above the first).
+QStringList sectionsOf(const Draft& file, const app::SettingsLayout& layout) {
+    QStringList sections;
+    QString now;
+    for (const Written& w : file) {
+        if (const std::optional<QString> started = sectionStarted(w.text, layout)) now = *started;
+        sections << now;
+    }
+    return sections;
+}
+
+// The name in a heading "[Name]" a box offers ("" for any other line).
+QString headingOf(const QByteArray& line) {
+    const QByteArray text = line.trimmed();
+    const qsizetype close = text.indexOf(']');
+    return text.startsWith('[') && close > 0 ? QString::fromUtf8(text.mid(1, close - 1))
+                                             : QString();
+}
+
+// A line its writer meant as a setting of a section ("Key=Value").
+bool isSetting(const Written& w) {
+    return !w.truth.isEmpty() && !w.heading && w.text.contains('=');
 }
 
 // What the reader of a box of missing headings does at one of its steps
@@ -179,18 +240,19 @@ std::vector<Step> stepsOf(const QString& text) {
     return steps;
 }
 // Does `a` to `lines`; false where it names no such line or heading.
-bool apply(QByteArrayList& lines, const Action& a) {
+bool apply(Draft& lines, const Action& a) {
     if (a.line < 0 || a.line > lines.size() || (a.kind != Action::Insert && a.line == 0))
         return false;
     switch (a.kind) {
         case Action::Insert:
             for (qsizetype k = 0; k < a.lines.size(); ++k)
-                lines.insert((a.line == 0 ? lines.size() - k : a.line - 1) + k, a.lines[k]);
+                lines.insert((a.line == 0 ? lines.size() - k : a.line - 1) + k,
+                             Written{a.lines[k], {}, 0, false});
             return !a.lines.isEmpty();
         case Action::Move: {
-            const QByteArray moved = lines.takeAt(a.line - 1);
+            const Written moved = lines.takeAt(a.line - 1);
             for (qsizetype i = a.line - 1; i < lines.size(); ++i) {
-                if (lines[i].trimmed() == a.under) {
+                if (lines[i].text.trimmed() == a.under) {
                     lines.insert(i + 1, moved);
                     return true;
                 }
@@ -198,7 +260,7 @@ bool apply(QByteArrayList& lines, const Action& a) {
             return false;
         }
         case Action::Replace:
-            lines[a.line - 1] = a.lines.front();
+            lines[a.line - 1].text = a.lines.front();
             return true;
     }
     return false;
@@ -228,14 +290,21 @@ QString serverOf(const QByteArray& line,
 
 // The file `file` after a box that names lines by their numbers, followed
 // as its reader would, in the order it names them, each by its number: a
-// range of lines written again and again deleted whole; every line an
-// unused-lines box names deleted; of the lines a box of keys written twice
-// names, a line of the other server's (an account's line says whose it is)
-// given the headings the box gives it, and of the rest all but the first of
-// each key of a section deleted. nullopt for any other box.
-std::optional<QByteArrayList> afterListBox(const QString& text, const QByteArrayList& file,
-                                           const app::SettingsLayout& layout) {
-    QByteArrayList rest = file;
+// range of lines written again and again deleted whole; a line an
+// unused-lines box names deleted, or, a heading, given the name the box
+// gives it (or, where her truth is another section's, that one's); of the
+// lines a box of keys written twice names, a line of another section (by
+// its truth) given the headings the box gives it for that section, a line
+// the box names beside one of them left where it is where it is of the
+// section it stands in, and of the rest every line deleted but the last of
+// her own of its key and section in the file (the one that holds). nullopt
+// for any other box.
+// `failure`: the box offers nothing her truth can follow for a line it
+// names (the file is then as it was).
+std::optional<Draft> afterListBox(const QString& text, const Draft& file,
+                                  const app::SettingsLayout& layout, std::vector<int>* named,
+                                  QString* failure) {
+    Draft rest = file;
     if (text.contains(QStringLiteral("同じ行を続けて何度も書いた所があるため"))) {
         const QRegularExpression range(QStringLiteral("^(\\d+)行目～(\\d+)行目（"));
         for (const QString& line : text.split(QLatin1Char('\n'))) {
@@ -251,63 +320,590 @@ std::optional<QByteArrayList> afterListBox(const QString& text, const QByteArray
     const bool unused = text.contains(QStringLiteral("使われない行があるため"));
     if (!unused && !text.contains(QStringLiteral("二度以上書かれた設定があるため")))
         return std::nullopt;
-    // "5行目：…", or "5行目（[GradingFtp] User の2つ目）：…".
+    // "5行目：…", "5行目（[GradingFtp] User の2つ目）：…", or a line the box
+    // asks about beside one: "6行目（[GradingFtp] Password、5行目と並ぶ行）：…"
+    // ("…、[Mail] の9行目と同じ行").
     const QRegularExpression numbered(
-        QStringLiteral("^(\\d+)行目(?:（\\[(\\w+)\\] (\\w+) の\\d+つ目）)?："));
+        QStringLiteral("^(\\d+)行目(?:（\\[(\\w+)\\] (\\w+)(?: の\\d+つ目|(、[^）]*))）)?："));
     struct Named {
         int line;
         QString section;
         QString key;
+        bool beside;
         QString said;
     };
-    std::vector<Named> named;
+    std::vector<Named> lines;
     for (const QString& line : text.split(QLatin1Char('\n'))) {
         const QRegularExpressionMatch m = numbered.match(line);
-        if (m.hasMatch() && !(unused && line.contains(QStringLiteral("（["))))
-            named.push_back({m.captured(1).toInt(), m.captured(2), m.captured(3), line});
+        if (m.hasMatch())
+            lines.push_back({m.captured(1).toInt(), m.captured(2), m.captured(3),
+                             m.capturedStart(4) >= 0, line});
     }
-    for (const Named& n : named) {
+    for (const Named& n : lines) {
         if (n.line > rest.size()) return file;
     }
-    if (named.empty()) return std::nullopt;  // (headings mended by name: mendsOf())
+    if (lines.empty()) return std::nullopt;
+    auto fail = [&](const Named& n, const QString& why) {
+        if (failure)
+            *failure =
+                QStringLiteral("%1行目（%2、[%3] のもの）：%4")
+                    .arg(n.line)
+                    .arg(QString::fromUtf8(file[n.line - 1].text), file[n.line - 1].truth, why);
+        return file;
+    };
     if (unused) {
-        for (const Named& n : named) rest.removeAt(n.line - 1);
+        const QRegularExpression mended(QStringLiteral("名前を直して下さい（(\\[[^（）]*)）"));
+        for (const Named& n : lines) {
+            Written& w = rest[n.line - 1];
+            if (named) named->push_back(w.id);
+            const QRegularExpressionMatch m = mended.match(n.said);
+            const QByteArray heading = m.hasMatch() ? m.captured(1).toUtf8() : QByteArray();
+            if (m.hasMatch() && (w.truth.isEmpty() || headingOf(heading) == w.truth)) {
+                w.text = heading;
+            } else if (w.heading) {
+                w.text = '[' + w.truth.toUtf8() + ']';
+            } else if (isSetting(w)) {
+                // Above every heading: given its own, or left for the one
+                // the box has her write above it.
+                if (n.said.contains(QRegularExpression(
+                        QStringLiteral("\\[%1\\] の設定であれば、\\d+行目の前に書く \\[%1\\] "
+                                       "の見出しの下に入ります")
+                            .arg(w.truth))))
+                    continue;
+                if (!n.said.contains(QStringLiteral("[%1] の設定であれば、前に [%1] の見出しを書く")
+                                         .arg(w.truth)))
+                    return fail(n, QStringLiteral("使う行を削除するほかに、直し方がありません"));
+                rest.insert(n.line - 1, Written{'[' + w.truth.toUtf8() + ']', {}, 0, false});
+            } else {
+                rest.removeAt(n.line - 1);
+            }
+        }
         return rest;
     }
     auto own = [&](const Named& n) {
-        const QString server = serverOf(file.value(n.line - 1), layout);
-        return server.isEmpty() || server == n.section;
+        const QString& truth = file[n.line - 1].truth;
+        return truth.isEmpty() || truth == n.section;
     };
+    // Of each key, the last line of her own in its section: the one that
+    // holds, named in this box or not.
+    const QStringList sections = sectionsOf(file, layout);
     std::map<std::pair<QString, QString>, int> kept;
-    for (const Named& n : named) {
-        if (!own(n)) continue;
-        int& k = kept[{n.section, n.key}];
-        if (k == 0 || n.line < k) k = n.line;
+    for (qsizetype i = 0; i < file.size(); ++i) {
+        const Written& w = file[i];
+        const qsizetype eq = w.text.indexOf('=');
+        if (eq <= 0 || (!w.truth.isEmpty() && w.truth != sections[i])) continue;
+        kept[{sections[i].toCaseFolded(),
+              QString::fromUtf8(w.text.left(eq)).trimmed().toCaseFolded()}] = int(i) + 1;
     }
-    for (const Named& n : named) {
-        const QString server = serverOf(rest.value(n.line - 1), layout);
+    for (const Named& n : lines) {
+        if (named) named->push_back(rest[n.line - 1].id);
         if (!own(n)) {
-            // The headings the box gives the line for the other server.
+            // The headings the box gives the line for its own section.
+            const QString truth = file[n.line - 1].truth;
             const QRegularExpressionMatch m =
                 QRegularExpression(QStringLiteral("\\[%1\\] の設定であれば、前に \\[%1\\]"
                                                   "(?:、後ろに \\[(\\w+)\\])? の見出しを書く")
-                                       .arg(server))
+                                       .arg(truth))
                     .match(n.said);
-            if (m.hasMatch()) {
-                if (m.capturedStart(1) >= 0)
-                    rest.insert(n.line, '[' + m.captured(1).toUtf8() + ']');
-                rest.insert(n.line - 1, '[' + server.toUtf8() + ']');
-                continue;
-            }
-            if (text.contains(QStringLiteral("[%1] の設定であれば、その行の前に、その項目の見出し")
-                                  .arg(server))) {
-                rest.insert(n.line - 1, '[' + server.toUtf8() + ']');
-                continue;
-            }
+            if (!m.hasMatch()) return fail(n, QStringLiteral("その項目の答えがありません"));
+            if (m.capturedStart(1) >= 0)
+                rest.insert(n.line, Written{'[' + m.captured(1).toUtf8() + ']', {}, 0, false});
+            rest.insert(n.line - 1, Written{'[' + truth.toUtf8() + ']', {}, 0, false});
+            continue;
         }
-        if (kept[{n.section, n.key}] != n.line) rest.removeAt(n.line - 1);
+        if (n.beside) {
+            if (!n.said.contains(
+                    QStringLiteral("[%1] の設定であれば、そのままにする").arg(n.section)))
+                return fail(n, QStringLiteral("その項目の答えがありません"));
+            continue;
+        }
+        if (kept[{n.section.toCaseFolded(), n.key.toCaseFolded()}] != n.line)
+            rest.removeAt(n.line - 1);
     }
     return rest;
+}
+
+// The file after the steps of a box of missing headings, one after
+// another, each to the file as it then stands; a question answered from the
+// truth of the line it asks about. nullopt for any other box. `named`:
+// the lines the box says are of the section whose heading is missing, and
+// those it asks about or moves.
+std::optional<Draft> afterSteps(const QString& text, const Draft& file, std::vector<int>* named,
+                                QString* failure) {
+    if (!text.contains(QStringLiteral("その項目の見出しのないまま書かれているため")))
+        return std::nullopt;
+    Draft now = file;
+    const std::vector<Step> steps = stepsOf(text);
+    if (steps.empty()) {
+        *failure = QStringLiteral("手順がありません");
+        return file;
+    }
+    if (named) {
+        // "12行目～15行目：Send、… は、[Mail] の設定名です", where a step writes
+        // that heading (a box of more lines asked about than it lists
+        // writes it in a later box).
+        const QRegularExpressionMatch said =
+            QRegularExpression(
+                QStringLiteral(
+                    "\n(\\d+)行目(?:～(\\d+)行目)?：[^\n]* は、(\\[\\w+\\]) の設定名です"))
+                .match(text);
+        const bool written =
+            said.hasMatch() && std::any_of(steps.begin(), steps.end(), [&](const Step& step) {
+                return std::any_of(step.actions.begin(), step.actions.end(), [&](const Action& a) {
+                    return a.kind == Action::Insert && a.lines.contains(said.captured(3).toUtf8());
+                });
+            });
+        if (written) {
+            const int from = said.captured(1).toInt();
+            const int to = said.capturedStart(2) >= 0 ? said.captured(2).toInt() : from;
+            for (int i = from; i <= to && i <= file.size(); ++i) {
+                if (isSetting(file[i - 1])) named->push_back(file[i - 1].id);
+            }
+        }
+    }
+    for (const Step& step : steps) {
+        const std::vector<Action>* todo = &step.actions;
+        if (step.asked) {
+            if (step.asked > now.size()) {
+                *failure = QStringLiteral("%1行目はありません").arg(step.asked);
+                return file;
+            }
+            if (named) named->push_back(now[step.asked - 1].id);
+            const auto answer = step.answers.find(now[step.asked - 1].truth);
+            if (answer == step.answers.end()) {
+                *failure = QStringLiteral("%1行目（[%2] のもの）に当てはまる答えがありません")
+                               .arg(step.asked)
+                               .arg(now[step.asked - 1].truth);
+                return file;
+            }
+            todo = &answer->second;
+        } else if (todo->empty()) {
+            *failure = QStringLiteral("手順が読めません");
+            return file;
+        }
+        for (const Action& a : *todo) {
+            if (named && a.kind == Action::Move && a.line >= 1 && a.line <= now.size())
+                named->push_back(now[a.line - 1].id);
+            if (!apply(now, a)) {
+                *failure = QStringLiteral("手順どおりにできません");
+                return file;
+            }
+        }
+    }
+    return now;
+}
+
+// Every way a reader follows settings box `text` on `file`, doing every
+// step it gives in its order and answering each question from the truth of
+// the line it asks about: a list box (afterListBox()) or a box of missing
+// headings (afterSteps()) one way; a box that offers lines as mended
+// (mendsOf()) all at once where each line is offered one, else each mend on
+// its own, a line written as a heading taking only a mend into its own
+// section's heading, or, where the box offers none, that heading written
+// in its place. None, with `failure` saying why, where the box offers
+// nothing her truth can follow. `named` as afterSteps() and afterListBox().
+std::vector<Draft> followed(const QString& box, const Draft& file,
+                            const app::SettingsLayout& layout, std::vector<int>* named,
+                            QString* failure) {
+    // (Its lines as a box shows them: a box's text ends its lines in CR.)
+    const QString text = QString(box).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (std::optional<Draft> rest = afterListBox(text, file, layout, named, failure))
+        return failure->isEmpty() ? std::vector<Draft>{*rest} : std::vector<Draft>{};
+    if (std::optional<Draft> rest = afterSteps(text, file, named, failure))
+        return failure->isEmpty() ? std::vector<Draft>{*rest} : std::vector<Draft>{};
+    std::vector<Mend> mends;
+    for (const Mend& m : mendsOf(text)) {
+        if (m.line < 1 || m.line > file.size()) continue;
+        const Written& w = file[m.line - 1];
+        // (A heading's own line mended into another section's heading, or
+        // into a note, would move every line under it.)
+        if (m.before || !w.heading || w.truth.isEmpty()) {
+            mends.push_back(m);
+            continue;
+        }
+        if (headingOf(m.text).compare(w.truth, Qt::CaseInsensitive) == 0) mends.push_back(m);
+    }
+    std::vector<Draft> ways;
+    auto mend = [](Draft& lines, const Mend& m) {
+        if (m.before) {
+            lines.insert(m.line - 1, Written{m.text, {}, 0, false});
+        } else {
+            lines[m.line - 1].text = m.text;
+        }
+    };
+    std::set<int> lines;
+    for (const Mend& m : mends) lines.insert(m.line);
+    if (mends.empty()) {
+        // A heading the box names, with no mend into its own section.
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("の(\\d+)行目を読み込めないため")).match(text);
+        const int at = m.hasMatch() ? m.captured(1).toInt() : 0;
+        if (at < 1 || at > file.size() || !file[at - 1].heading) {
+            *failure = QStringLiteral("直し方がありません");
+            return {};
+        }
+        Draft rest = file;
+        rest[at - 1].text = '[' + rest[at - 1].truth.toUtf8() + ']';
+        ways.push_back(rest);
+    } else if (lines.size() == mends.size()) {
+        Draft rest = file;
+        for (const Mend& m : mends) mend(rest, m);
+        ways.push_back(rest);
+    } else {
+        for (const Mend& m : mends) {
+            Draft rest = file;
+            mend(rest, m);
+            ways.push_back(rest);
+        }
+    }
+    if (named) {
+        for (const int at : lines) named->push_back(file[at - 1].id);
+    }
+    return ways;
+}
+
+// --- damaged settings files, made from a fixed seed -------------------------
+
+// How many damaged settings files the generated table follows, and the
+// starts each may take at most before its check is clean.
+constexpr int kDamagedSettingsFiles = 3000;
+constexpr int kMostSettingsStarts = 30;
+
+// A settings file of either program damaged as people and editors damage
+// one, each line with the section it is of (Written).
+struct DamagedSettings {
+    bool provex = false;
+    QStringList damage;  // what was done to it, in words
+    Draft lines;
+    bool crLf = false;
+    bool bom = false;
+};
+
+// The line with another value of its key, one its key takes as well.
+QByteArray otherValue(const QByteArray& line) {
+    const qsizetype eq = line.indexOf('=');
+    const QByteArray key = line.left(eq);
+    QByteArray value = line.mid(eq + 1);
+    static const std::map<QByteArray, QByteArray> others{{"Mode=1", "11"},
+                                                         {"Mode=11", "1"},
+                                                         {"Tls=0", "1"},
+                                                         {"Tls=1", "0"},
+                                                         {"StartTls=0", "1"},
+                                                         {"StartTls=1", "0"},
+                                                         {"Port=21", "2121"},
+                                                         {"Port=2121", "21"},
+                                                         {"CheckPort=80", "8080"},
+                                                         {"CheckPort=8080", "80"},
+                                                         {"Timeout=600", "900"},
+                                                         {"Timeout=900", "600"},
+                                                         {"ConnectTimeout=30", "45"},
+                                                         {"ConnectTimeout=45", "30"},
+                                                         {"StallTimeout=60", "90"},
+                                                         {"StallTimeout=90", "60"},
+                                                         {"RegionCode=01000", "01"},
+                                                         {"RegionCode=01", "01000"}};
+    if (const auto it = others.find(line); it != others.end()) return key + '=' + it->second;
+    if (value.contains("2024x")) return key + '=' + value.replace("2024x", "2025y");
+    if (value.contains("2025y")) return key + '=' + value.replace("2025y", "2026z");
+    const qsizetype dot = value.indexOf('.');
+    return key + '=' + (dot > 0 ? value.insert(dot, '2') : value + '2');
+}
+
+// An account's key: the name an account signs on with, or a password's.
+bool accountKey(const QByteArray& line) {
+    const QByteArray key = line.left(line.indexOf('='));
+    return key == "User" || key == "Password" || key == "Password1" || key == "Password2";
+}
+
+// Settings file `n` of the generated table, made from a seed of its own,
+// so that a row is made the same whichever rows run: the settings of either
+// program (the mail password written or not), then the damage people and
+// editors do, each with its chance.
+DamagedSettings damagedSettings(int n) {
+    std::seed_seq seed{20250106, n};
+    std::mt19937 random(seed);
+    auto chance = [&](int percent) { return int(random() % 100) < percent; };
+    auto pick = [&](qsizetype count) { return qsizetype(random() % quint32(count)); };
+    DamagedSettings f;
+    f.provex = n % 2 == 1;
+    struct Section {
+        QByteArray name;
+        QByteArrayList lines;
+        bool lost = false;
+    };
+    std::vector<Section> sections;
+    const QByteArray ftp = f.provex ? "Ftp" : "GradingFtp";
+    if (!f.provex) {
+        sections = {{"Install",
+                     {chance(50) ? "Mode=1" : "Mode=11", "RegionCode=01000", "Prefecture=北海道"}},
+                    {"GradingFtp",
+                     {"Host=ftp.example.jp", "Port=21", "Folder=/kaku/dv_file/",
+                      chance(50) ? "Tls=1" : "Tls=0", "User=ftp-user", "Password=kaku2024x"}},
+                    {"Mail",
+                     {"Send=smtp://mail.example.jp:587", "Receive=pop3://mail.example.jp",
+                      "User=office-mail@example.jp", "From=office@example.jp",
+                      chance(50) ? "StartTls=1" : "StartTls=0"}}};
+        if (chance(40))
+            sections.insert(sections.begin() + 1,
+                            {"Network", {"CheckHost=www.example.jp", "CheckPort=80"}});
+    } else {
+        sections = {{"Ftp",
+                     {"Host=ftp.example.jp", "Port=21", "User=ftp-user", "Password1=prog2024x",
+                      "Password2=prog2025y", "Folder=/home/dv_file/"}},
+                    {"Mail",
+                     {"Send=smtp://mail.example.jp:587", "User=office-mail@example.jp",
+                      "From=office@example.jp"}}};
+        if (chance(40)) sections.insert(sections.begin() + 1, {"Update", {"Timeout=600"}});
+        if (chance(30)) sections.push_back({"Network", {"ConnectTimeout=30", "StallTimeout=60"}});
+    }
+    auto named = [&](const QByteArray& name) -> Section& {
+        return *std::find_if(sections.begin(), sections.end(),
+                             [&](const Section& s) { return s.name == name; });
+    };
+    if (chance(50)) {
+        QByteArrayList& mail = named("Mail").lines;
+        mail.insert(mail.indexOf("User=office-mail@example.jp") + 1, "Password=mail2024x");
+    } else {
+        f.damage << QStringLiteral("no mail password");
+    }
+    // Every line of the settings is of one section alone (their values
+    // differ), wherever it is moved or pasted.
+    std::map<QByteArray, QString> origin;
+    for (const Section& s : sections) {
+        for (const QByteArray& l : s.lines) origin[l] = QString::fromUtf8(s.name);
+    }
+    auto account = [&](Section& s) {
+        QByteArrayList lines;
+        for (const QByteArray& l : s.lines) {
+            if (accountKey(l)) lines << l;
+        }
+        return lines;
+    };
+    auto takeAccount = [&](Section& s) {
+        const QByteArrayList lines = account(s);
+        for (const QByteArray& l : lines) s.lines.removeOne(l);
+        return lines;
+    };
+    if (chance(20)) {
+        Section& s = sections[size_t(pick(qsizetype(sections.size())))];
+        std::shuffle(s.lines.begin(), s.lines.end(), random);
+        f.damage
+            << QStringLiteral("the lines of [%1] in another order").arg(QString::fromUtf8(s.name));
+    }
+    if (chance(30)) {
+        std::shuffle(sections.begin(), sections.end(), random);
+        f.damage << QStringLiteral("sections in another order");
+    }
+    // One server's account and the other's.
+    const bool fromFtp = chance(50);
+    Section* a = &named(fromFtp ? ftp : "Mail");
+    Section* b = &named(fromFtp ? "Mail" : ftp);
+    if (chance(20)) {
+        const QByteArrayList moved = takeAccount(*a);
+        const bool atEnd = chance(50);
+        for (qsizetype k = 0; k < moved.size(); ++k)
+            b->lines.insert(atEnd ? b->lines.size() : k, moved[k]);
+        f.damage << QStringLiteral("the account of [%1] moved to the %2 of [%3]")
+                        .arg(QString::fromUtf8(a->name), atEnd ? "end" : "start",
+                             QString::fromUtf8(b->name));
+    } else if (chance(25)) {
+        // The two accounts meet: one at the end of its section, the other
+        // at the start of the next, the heading between them lost.
+        const QByteArray first = a->name;
+        const QByteArray second = b->name;
+        auto byName = [&](const QByteArray& name) {
+            return std::find_if(sections.begin(), sections.end(),
+                                [&](const Section& s) { return s.name == name; });
+        };
+        const auto from = byName(second);
+        Section moved = std::move(*from);
+        sections.erase(from);
+        sections.insert(byName(first) + 1, std::move(moved));
+        a = &named(first);
+        b = &named(second);
+        const QByteArrayList above = takeAccount(*a);
+        const QByteArrayList below = takeAccount(*b);
+        a->lines << above;
+        for (qsizetype k = 0; k < below.size(); ++k) b->lines.insert(k, below[k]);
+        b->lost = true;
+        f.damage << QStringLiteral("the accounts of [%1] and [%2] meet, the heading between lost")
+                        .arg(QString::fromUtf8(a->name), QString::fromUtf8(b->name));
+    }
+    Draft lines;
+    int ids = 0;
+    // A line of the other server's account pasted above or below the same
+    // key of a section, or, of a password the other does not take, beside
+    // its account.
+    if (chance(30)) {
+        const QByteArrayList from = account(*a);
+        const QByteArrayList to = account(*b);
+        if (!from.isEmpty() && !to.isEmpty()) {
+            const QByteArray line = from[pick(from.size())];
+            const QByteArray key = line.left(line.indexOf('=') + 1);
+            QByteArray beside;
+            for (const QByteArray& l : to) {
+                if (l.startsWith(key)) beside = l;
+            }
+            // A password of the same key pasted where the other has none
+            // reads as that one's own: nothing in the file tells it.
+            const bool sameKey = !beside.isEmpty();
+            const bool otherKeys = f.provex && key != "User=";
+            if (sameKey || otherKeys) {
+                if (beside.isEmpty()) beside = to[pick(to.size())];
+                const bool above = chance(50);
+                const qsizetype at = b->lines.indexOf(beside) + (above ? 0 : 1);
+                b->lines.insert(at, line);
+                f.damage << QStringLiteral("%1 of [%2] pasted %3 %4 of [%5]")
+                                .arg(QString::fromUtf8(line.left(line.indexOf('='))),
+                                     QString::fromUtf8(a->name), above ? "above" : "below",
+                                     QString::fromUtf8(beside.left(beside.indexOf('='))),
+                                     QString::fromUtf8(b->name));
+            }
+        }
+    }
+    for (const Section& s : sections) {
+        if (!s.lost) lines << Written{'[' + s.name + ']', QString::fromUtf8(s.name), ++ids, true};
+        for (const QByteArray& l : s.lines) lines << Written{l, origin[l], ++ids, false};
+    }
+    auto headings = [&] {
+        std::vector<qsizetype> at;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (lines[i].heading) at.push_back(i);
+        }
+        return at;
+    };
+    auto settings = [&] {
+        std::vector<qsizetype> at;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (isSetting(lines[i])) at.push_back(i);
+        }
+        return at;
+    };
+    if (const std::vector<qsizetype> h = headings(); !h.empty() && chance(30)) {
+        const qsizetype i = h[size_t(pick(qsizetype(h.size())))];
+        f.damage << QStringLiteral("%1 lost").arg(QString::fromUtf8(lines[i].text));
+        lines.removeAt(i);
+    }
+    if (const std::vector<qsizetype> h = headings(); !h.empty() && chance(20)) {
+        Written& w = lines[h[size_t(pick(qsizetype(h.size())))]];
+        QByteArray name = w.truth.toUtf8();
+        // Two letters in its middle swapped ("Mial").
+        QByteArray misspelt = name;
+        const qsizetype at = name.size() / 2 - 1;
+        std::swap(misspelt[at], misspelt[at + 1]);
+        const QByteArray ways[] = {'[' + misspelt + ']',  "「" + name + "」",
+                                   "［" + name + "］",    name + ':',
+                                   "[[" + name + "]]",    name,
+                                   "「" + misspelt + "」"};
+        const QByteArray typed = ways[pick(std::size(ways))];
+        f.damage << QStringLiteral("%1 written %2")
+                        .arg(QString::fromUtf8(w.text), QString::fromUtf8(typed));
+        w.text = typed;
+    }
+    if (const std::vector<qsizetype> h = headings(); !h.empty() && chance(15)) {
+        Written& w = lines[h[size_t(pick(qsizetype(h.size())))]];
+        if (w.text.startsWith('[')) {
+            f.damage << QStringLiteral("%1 made a note").arg(QString::fromUtf8(w.text));
+            w.text.prepend("; ");
+        }
+    }
+    // A key written twice, with its value or another, right below its line
+    // or at the end of its section.
+    for (const bool other : {false, true}) {
+        const std::vector<qsizetype> s = settings();
+        if (s.empty() || !chance(20)) continue;
+        const qsizetype i = s[size_t(pick(qsizetype(s.size())))];
+        Written twice = lines[i];
+        twice.id = ++ids;
+        if (other) twice.text = otherValue(twice.text);
+        qsizetype at = i + 1;
+        if (chance(50)) {
+            while (at < lines.size() && !lines[at].heading) ++at;
+        }
+        f.damage << QStringLiteral("%1 written again %2%3")
+                        .arg(QString::fromUtf8(lines[i].text),
+                             other ? QStringLiteral("as ") + QString::fromUtf8(twice.text) + ' '
+                                   : QString(),
+                             at == i + 1 ? "below it" : "at the end of its section");
+        lines.insert(at, twice);
+    }
+    // A block pasted again and again in a row, as it is or with one line of
+    // one copy another.
+    if (chance(25)) {
+        static constexpr int kTimes[] = {2, 3, 4, 200};
+        const int times = kTimes[pick(4)];
+        const qsizetype from = pick(lines.size());
+        const qsizetype size = 1 + pick(std::min<qsizetype>(16, lines.size() - from));
+        const Draft block = lines.mid(from, size);
+        Draft copies;
+        for (int k = 1; k < times; ++k) {
+            for (Written w : block) {
+                w.id = ++ids;
+                copies << w;
+            }
+        }
+        const Draft before = lines;
+        for (qsizetype k = 0; k < copies.size(); ++k) lines.insert(from + size + k, copies[k]);
+        const QStringList read = sectionsOf(
+            lines, f.provex ? app::updaterSettingsLayout() : app::installSettingsLayout());
+        // Pasted once more, a copy of a line read in another section than
+        // the line it copies (the FTP password pasted again with the [Mail]
+        // heading, no mail password written) may be that section's own line
+        // as far as the file can tell: no such paste is made.
+        bool seen = true;
+        for (qsizetype k = 0; times == 2 && k < copies.size(); ++k) {
+            const qsizetype i = from + size + k;
+            if (isSetting(lines[i]) && read[i] != read[from + k]) seen = false;
+        }
+        if (!seen) {
+            lines = before;
+        } else {
+            // A line of a copy typed anew is of the section it is typed in: one
+            // read in another section than the line it was copied from (the
+            // FTP password pasted under [Mail]) is left as it is, or it would be
+            // that section's line as far as the file can tell.
+            QString other;
+            if (chance(50)) {
+                std::vector<qsizetype> s;
+                for (qsizetype i = from + size; i < from + size + copies.size(); ++i) {
+                    if (isSetting(lines[i]) && read[i] == lines[i].truth) s.push_back(i);
+                }
+                if (!s.empty()) {
+                    Written& w = lines[s[size_t(pick(qsizetype(s.size())))]];
+                    w.text = otherValue(w.text);
+                    other = QStringLiteral(", one copy with %1").arg(QString::fromUtf8(w.text));
+                }
+            }
+            f.damage << QStringLiteral("lines %1-%2 written %3 times%4")
+                            .arg(from + 1)
+                            .arg(from + size)
+                            .arg(times)
+                            .arg(other);
+        }
+    }
+    if (chance(30)) {
+        static const QByteArray kSilent[] = {"", "; メモ", "# 設定", "   "};
+        const qsizetype count = 1 + pick(4);
+        for (qsizetype k = 0; k < count; ++k)
+            lines.insert(pick(lines.size() + 1), Written{kSilent[pick(4)], {}, 0, false});
+        f.damage << QStringLiteral("blank lines and notes");
+    }
+    f.crLf = chance(30);
+    f.bom = chance(20);
+    if (f.crLf) f.damage << QStringLiteral("CR LF");
+    if (f.bom) f.damage << QStringLiteral("a byte-order mark");
+    f.lines = lines;
+    return f;
+}
+
+// The lines of `file`, numbered, each with its truth, for a failure's text.
+QString listed(const Draft& file) {
+    QString text;
+    for (qsizetype i = 0; i < file.size(); ++i)
+        text += QStringLiteral("%1\t%2\t(%3)\n")
+                    .arg(i + 1)
+                    .arg(QString::fromUtf8(file[i].text), file[i].truth);
+    return text;
 }
 
 // A work screen whose save step leaves a mark in the working file.
@@ -1567,15 +2163,16 @@ class TestStartup : public QObject {
         QTest::addColumn<QByteArray>("typed");  // the first line of [Install], or the key's line
         // The mended line taken, of those the box offers; -1: no box. With
         // another section's lines (`tail`), each box is followed as its
-        // reader would, round after round, until the program starts: the
-        // steps of a box of missing headings one after another, each to the
-        // file as it then stands, a question about a line answered as the
-        // file's writer knows (serverOf()); several mends of one line each
-        // on its own; lines a box names without a mend, by their numbers in
-        // the order it names them (afterListBox(): of a key written twice,
-        // the other server's line given the headings the box gives it, the
-        // rest deleted but one). It starts with every line of `tail` under
-        // its own server's heading.
+        // reader would (followed(), the generated table's reader too),
+        // round after round, until the program starts, each line's truth
+        // the server it was written for (serverOf()): the steps of a box of
+        // missing headings one after another, each to the file as it then
+        // stands; several mends of one line each on its own; lines a box
+        // names without a mend, by their numbers in the order it names them
+        // (of a key written twice, the other server's line given the
+        // headings the box gives it, the rest deleted but the one that
+        // holds). It starts with every line of `tail` under its own
+        // server's heading, and of a key written twice, the later value.
         QTest::addColumn<int>("follow");
         // 1 or 11; 0: the updater's provex.ini, of `tail` alone, checked as
         // the updater's start checks it.
@@ -1846,6 +2443,47 @@ class TestStartup : public QObject {
             << QByteArray() << 0 << 1
             << pasted + QByteArrayList{"@", "User=office-mail@example.jp", "Password=mail2024x",
                                        "Send=smtp://mail.example.jp:587"};
+        // A block of both servers' lines written four times in a row, the
+        // last copy with a new FTP password, the mail password not written:
+        // the range to delete is whole copies, so that the new password stays
+        // in [GradingFtp]; the keys of the last copy are then named as written
+        // twice.
+        const QByteArrayList block{"[GradingFtp]",
+                                   "Host=ftp.example.jp",
+                                   "Port=21",
+                                   "Folder=/kaku/dv_file/",
+                                   "Tls=0",
+                                   "User=ftp-user",
+                                   "Password=kaku2024x",
+                                   "[Mail]",
+                                   "Send=smtp://mail.example.jp:587",
+                                   "Receive=pop3://mail.example.jp",
+                                   "User=office-mail@example.jp",
+                                   "From=office@example.jp",
+                                   "StartTls=0"};
+        QByteArrayList lastCopyNew = block + block + block + block;
+        lastCopyNew[3 * block.size() + block.indexOf("Password=kaku2024x")] = "Password=kaku2025y";
+        QTest::newRow("both servers' lines four times, the last with a new FTP password")
+            << QByteArray() << 0 << 1 << lastCopyNew + QByteArrayList{"@"};
+        // The FTP account moved to the end of [Mail], the mail password not
+        // written: the password beside the FTP User the box names is asked
+        // about too, and goes with it.
+        QTest::newRow("the FTP account moved to the end of [Mail], no mail password")
+            << QByteArray() << 0 << 11
+            << QByteArrayList{"[GradingFtp]",
+                              "Host=ftp.example.jp",
+                              "Port=21",
+                              "Folder=/kaku/dv_file/",
+                              "Tls=0",
+                              "[Mail]",
+                              "Send=smtp://mail.example.jp:587",
+                              "Receive=pop3://mail.example.jp",
+                              "User=office-mail@example.jp",
+                              "From=office@example.jp",
+                              "StartTls=0",
+                              "User=ftp-user",
+                              "Password=kaku2024x",
+                              "@"};
         // The updater's provex.ini: the mail password pasted under [Ftp]
         // between the FTP account's User and Password1; the FTP account's
         // Password2 pasted between the mail account's User and Password,
@@ -1901,6 +2539,9 @@ class TestStartup : public QObject {
         } else {
             lines[at] = typed;
         }
+        // Each line with the server it was written for (serverOf()).
+        Draft written;
+        for (const QByteArray& line : lines) written << Written{line, serverOf(line, layout)};
         const QString settings = provex ? app.file(QLatin1String(app::kUpdaterSettingsFileName))
                                         : app::settingsPath(app.path());
         const QString working = app.file(QStringLiteral("Dorvane.dat"));
@@ -1908,9 +2549,8 @@ class TestStartup : public QObject {
         int starts = 0;
         // Starts on `file`; refused, follows the box's advice and starts
         // again.
-        std::function<void(QByteArrayList, int)> start = [&](const QByteArrayList& file,
-                                                             int round) {
-            writeFile(settings, file.join('\n') + '\n');
+        std::function<void(Draft, int)> start = [&](const Draft& file, int round) {
+            writeFile(settings, textsOf(file).join('\n') + '\n');
             boxes.clear();
             const QByteArray before = readBytes(working);
             auto main = provex ? nullptr : std::make_unique<app::Frm_Main>();
@@ -1930,7 +2570,7 @@ class TestStartup : public QObject {
                 if (tail.isEmpty()) return;
                 // Each line stays with the server it was written for, every
                 // account's too, and no server has an account it was not
-                // written with.
+                // written with (of a key written twice, the later line).
                 const app::CheckedSettings ini = app::readSettings(settings);
                 for (const app::SettingsSection& s : layout) {
                     for (const app::SettingKey& k : s.keys) {
@@ -1948,8 +2588,14 @@ class TestStartup : public QObject {
                 for (const QByteArray& l : tail) {
                     const QString server = serverOf(l, layout);
                     if (server.isEmpty()) continue;
-                    QCOMPARE(ini.value(server, QString::fromUtf8(l.left(l.indexOf('=')))),
-                             QString::fromUtf8(l.mid(l.indexOf('=') + 1)));
+                    const QByteArray key = l.left(l.indexOf('=') + 1);
+                    QByteArray last = l;
+                    for (const QByteArray& later : tail) {
+                        if (later.startsWith(key) && serverOf(later, layout) == server)
+                            last = later;
+                    }
+                    QCOMPARE(ini.value(server, QString::fromUtf8(key.chopped(1))),
+                             QString::fromUtf8(last.mid(key.size())));
                 }
                 return;
             }
@@ -1973,66 +2619,124 @@ class TestStartup : public QObject {
             }
             QVERIFY2(!text.contains(QStringLiteral("2024x")), qPrintable(text));
             QVERIFY2(round < 6, qPrintable(text));
-            const std::vector<Mend> mends = mendsOf(text);
-            auto mend = [](QByteArrayList& lines, const Mend& m) {
-                if (m.before) {
-                    lines.insert(m.line - 1, m.text);
-                } else {
-                    lines[m.line - 1] = m.text;
-                }
-            };
-            // Each way of following the box, on its own.
-            std::vector<std::vector<Mend>> ways;
+            // Each way of following the box, on its own: the one mend the
+            // row takes, of a line typed alone; else as its reader would
+            // (followed()).
+            std::vector<Draft> ways;
             if (tail.isEmpty()) {
+                const std::vector<Mend> mends = mendsOf(text);
                 QVERIFY2(size_t(follow) < mends.size(), qPrintable(text));
-                ways = {{mends[size_t(follow)]}};
-            } else if (const std::optional<QByteArrayList> rest =
-                           afterListBox(text, file, layout)) {
-                QVERIFY2(*rest != file, qPrintable(text));
-                start(*rest, round + 1);
-                return;
-            } else if (text.contains(
-                           QStringLiteral("その項目の見出しのないまま書かれているため"))) {
-                // Step after step, each to the file as it then stands; a
-                // question answered as the file's writer knows: the server
-                // of the line it asks about.
-                QByteArrayList now = file;
-                const std::vector<Step> steps = stepsOf(text);
-                QVERIFY2(!steps.empty(), qPrintable(text));
-                for (const Step& step : steps) {
-                    const std::vector<Action>* todo = &step.actions;
-                    if (step.asked) {
-                        QVERIFY2(step.asked <= now.size(), qPrintable(text));
-                        const auto answer =
-                            step.answers.find(serverOf(now[step.asked - 1], layout));
-                        QVERIFY2(answer != step.answers.end(), qPrintable(text));
-                        todo = &answer->second;
-                    } else {
-                        QVERIFY2(!todo->empty(), qPrintable(text));
-                    }
-                    for (const Action& a : *todo) QVERIFY2(apply(now, a), qPrintable(text));
-                }
-                start(now, round + 1);
-                return;
-            } else {
-                QVERIFY2(!mends.empty(), qPrintable(text));
-                std::set<int> lines;
-                for (const Mend& m : mends) lines.insert(m.line);
-                if (lines.size() == mends.size()) {
-                    ways = {mends};
+                const Mend& m = mends[size_t(follow)];
+                Draft mended = file;
+                if (m.before) {
+                    mended.insert(m.line - 1, Written{m.text, {}, 0, false});
                 } else {
-                    for (const Mend& m : mends) ways.push_back({m});
+                    mended[m.line - 1].text = m.text;
                 }
+                ways = {mended};
+            } else {
+                QString failure;
+                ways = followed(text, file, layout, nullptr, &failure);
+                QVERIFY2(failure.isEmpty(), qPrintable(failure + QStringLiteral("\n") + text));
             }
-            for (const std::vector<Mend>& way : ways) {
-                QByteArrayList mended = file;
-                for (const Mend& m : way) mend(mended, m);
-                start(mended, round + 1);
+            QVERIFY2(!ways.empty(), qPrintable(text));
+            for (const Draft& way : ways) {
+                QVERIFY2(textsOf(way) != textsOf(file), qPrintable(text));
+                start(way, round + 1);
                 if (QTest::currentTestFailed()) return;
             }
         };
-        start(lines, 0);
+        start(written, 0);
         QVERIFY(starts > 0);
+    }
+
+    // Every damaged settings file of a table generated from a fixed seed
+    // (damagedSettings()), followed box after box by the start table's
+    // reader (followed()), each question answered from the truth, until the
+    // check the start runs (readInstallSettings(), and the updater's
+    // readSettings()) is clean: every line its writer wrote ends once under
+    // its own section, each server with its own account; no box takes a line
+    // out of its own section or names one it leaves in another; the path ends
+    // within a bound of starts.
+    void everyDamagedSettingsFileFollowedEndsInItsSections_data() {
+        QTest::addColumn<int>("n");
+        for (int n = 0; n < kDamagedSettingsFiles; ++n) {
+            const DamagedSettings f = damagedSettings(n);
+            QTest::addRow("%s %d: %s", f.provex ? "provex.ini" : "dorvane.ini", n,
+                          qPrintable(f.damage.join(QStringLiteral(", "))))
+                << n;
+        }
+    }
+    void everyDamagedSettingsFileFollowedEndsInItsSections() {
+        QFETCH(int, n);
+        const DamagedSettings f = damagedSettings(n);
+        const app::SettingsLayout& layout =
+            f.provex ? app::updaterSettingsLayout() : app::installSettingsLayout();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(
+            QLatin1String(f.provex ? app::kUpdaterSettingsFileName : app::kSettingsFileName));
+        const QByteArray end = f.crLf ? "\r\n" : "\n";
+        Draft file = f.lines;
+        int starts = 1;
+        for (;; ++starts) {
+            writeFile(path, (f.bom ? QByteArray("\xEF\xBB\xBF") : QByteArray()) +
+                                textsOf(file).join(end) + end);
+            const QString box = f.provex
+                                    ? app::readSettings(path, app::SettingsCheck::AtStart).problem
+                                    : app::readInstallSettings(dir.path()).problem;
+            if (box.isEmpty()) break;
+            const QString seen = listed(file) + QStringLiteral("\n") + box;
+            QVERIFY2(starts < kMostSettingsStarts, qPrintable(seen));
+            QString failure;
+            std::vector<int> named;
+            const std::vector<Draft> ways = followed(box, file, layout, &named, &failure);
+            QVERIFY2(failure.isEmpty(), qPrintable(failure + QStringLiteral("\n") + seen));
+            QVERIFY2(!ways.empty() && textsOf(ways.front()) != textsOf(file), qPrintable(seen));
+            const Draft& next = ways.front();
+            // No line of its own section before the box is out of it after,
+            // and none the box names is left out of it.
+            const QStringList before = sectionsOf(file, layout);
+            const QStringList after = sectionsOf(next, layout);
+            std::map<int, QString> was;
+            for (qsizetype i = 0; i < file.size(); ++i) was[file[i].id] = before[i];
+            for (qsizetype i = 0; i < next.size(); ++i) {
+                const Written& w = next[i];
+                if (!w.id || !isSetting(w) || after[i] == w.truth) continue;
+                // (A heading mended as it was meant puts back under it the
+                // lines its writer put there.)
+                QVERIFY2(
+                    was[w.id] != w.truth || box.contains(QStringLiteral("行目を読み込めないため")),
+                    qPrintable(QStringLiteral("%1 moved out of [%2]\n%3")
+                                   .arg(QString::fromUtf8(w.text), w.truth, seen)));
+                QVERIFY2(std::find(named.begin(), named.end(), w.id) == named.end(),
+                         qPrintable(QStringLiteral("%1 named and left in [%2]\n%3")
+                                        .arg(QString::fromUtf8(w.text), after[i], seen)));
+            }
+            file = next;
+        }
+        // Every setting written is there, once, in its own section.
+        const QStringList sections = sectionsOf(file, layout);
+        std::set<std::pair<QString, QByteArray>> there;
+        for (qsizetype i = 0; i < file.size(); ++i) {
+            const Written& w = file[i];
+            if (!isSetting(w)) continue;
+            QVERIFY2(sections[i] == w.truth,
+                     qPrintable(
+                         QStringLiteral("%1 of [%2] ends in [%3]\n%4")
+                             .arg(QString::fromUtf8(w.text), w.truth, sections[i], listed(file))));
+            there.insert({w.truth, w.text.left(w.text.indexOf('='))});
+        }
+        for (const Written& w : f.lines) {
+            if (!isSetting(w)) continue;
+            QVERIFY2(there.count({w.truth, w.text.left(w.text.indexOf('='))}),
+                     qPrintable(QStringLiteral("%1 of [%2] is gone\n%3")
+                                    .arg(QString::fromUtf8(w.text), w.truth, listed(file))));
+        }
+        static int mostStarts = 0;
+        mostStarts = std::max(mostStarts, starts);
+        if (n == kDamagedSettingsFiles - 1)
+            qInfo("%d damaged settings files followed, %d starts at most", kDamagedSettingsFiles,
+                  mostStarts);
     }
 
     // The period is typed and shown in three digits.

@@ -248,6 +248,26 @@ class TestSettingsFile : public QObject {
                    "2行目（[S] K の1つ目）：K=1　［[T] の設定であれば、前に [T]、後ろに [S] "
                    "の見出しを書く］"};
         QTest::newRow("an empty number") << QByteArray("[S]\nN=\n") << QStringList{"2行目：N="};
+        // The range is whole copies of the block: deleted, it leaves every
+        // line below under the heading it was under (the copy cut short is
+        // named next, as keys written twice).
+        QTest::newRow("a block written three times, then a part of it")
+            << QByteArray(
+                   "[S]\nK=1\n[T]\nM=2\n[S]\nK=1\n[T]\nM=2\n[S]\nK=1\n[T]\nM=2\n[S]\nK=1\n"
+                   "Password=pr,og\n")
+            << QStringList{"5行目～12行目（8行）：すぐ上の1行目～4行目と同じ行の繰り返しです"};
+        // A setting above every heading is given the heading of each
+        // section that takes it; one of the section of the line above it
+        // goes under that line's heading.
+        QTest::newRow("settings above every heading")
+            << QByteArray("N=3\nPassword=pr,og\nK=1\n[T]\nM=2\n")
+            << QStringList{
+                   "3行目：K は、項目の見出し（[S] など）より前にあります。　［[S] の設定であれ"
+                   "ば、前に [S] の見出しを書く／[T] の設定であれば、前に [T] の見出しを書く］\r"
+                   "2行目：Password は、項目の見出し（[S] など）より前にあります。　［[S] の設定"
+                   "であれば、1行目の前に書く [S] の見出しの下に入ります］\r"
+                   "1行目：N は、項目の見出し（[S] など）より前にあります。　［[S] の設定であれ"
+                   "ば、前に [S] の見出しを書く］"};
         // A damaged file of up to the bound: the box names its first lines
         // from the top and how many more, and is on the screen at once.
         // ("%n" in a group: its number, so that no two groups are alike.)
