@@ -4,7 +4,6 @@
 #include <QCursor>
 #include <QLabel>
 #include <QLayout>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -17,6 +16,8 @@
 #include <optional>
 #include <string_view>
 #include <tuple>
+
+#include "state/SettingsFile.h"
 
 namespace platform {
 
@@ -91,10 +92,6 @@ QStringView firstChars(QStringView text, qsizetype chars) {
     for (; chars > 0 && at < text.size(); --chars)
         at += text.at(at).isHighSurrogate() && at + 1 < text.size() ? 2 : 1;
     return text.left(at);
-}
-
-QString lengthMark(qsizetype chars) {
-    return QStringLiteral("…（全%1文字）").arg(QLocale(QLocale::Japanese).toString(chars));
 }
 
 // A box's text as a box may shorten it, read once: its lines, and in each
@@ -238,7 +235,7 @@ class ShortText {
         const QStringView view(text_);
         QString out =
             firstChars(view.mid(r.from, r.last - r.from), cap - (r.to - r.last)).toString() +
-            lengthMark(r.chars);
+            app::cutMark(r.chars);
         if (r.last < r.to) {
             out += QChar(u'…');
             out += view.mid(r.last, r.to - r.last);
@@ -304,7 +301,7 @@ class ShortText {
         // Never half of a pair such as 𠮷.
         if (!head.isEmpty() && head.back().isHighSurrogate()) head.chop(1);
         if (!tail.isEmpty() && tail.front().isLowSurrogate()) tail.remove(0, 1);
-        return head + lengthMark(l.chars) + QChar(u'…') + tail;
+        return head + app::cutMark(l.chars) + QChar(u'…') + tail;
     }
 
     // How many of the last lines stay (what to do), and the lines kept in

@@ -2234,8 +2234,11 @@ QString cutText(const QString& text, qsizetype keep, qsizetype longest) {
                           QChar::isLowSurrogate(units[cut + 1]);
         cut += pair ? 2 : 1;
     }
-    return text.left(cut) +
-           QStringLiteral("…（全%1文字）").arg(QLocale(QLocale::Japanese).toString(chars));
+    return text.left(cut) + cutMark(chars);
+}
+
+QString cutMark(qsizetype chars) {
+    return QStringLiteral("…（全%1文字）").arg(QLocale(QLocale::Japanese).toString(chars));
 }
 
 QString halfWidthDigits(const QString& text) {

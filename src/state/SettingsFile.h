@@ -284,5 +284,7 @@ QString halfWidthDigits(const QString& text);
 // ("Period=25５５５…（全349,306文字）"); else whole. Counted in characters: 𠮷
 // counts one.
 QString cutText(const QString& text, qsizetype keep, qsizetype longest);
+// What follows the start of a text so cut: "…（全349,306文字）".
+QString cutMark(qsizetype chars);
 
 }  // namespace app
