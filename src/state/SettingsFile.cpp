@@ -841,6 +841,9 @@ SettingsFile SettingsFile::parse(const QByteArray& bytes) {
     }
     if (from < content.size()) raws << content.mid(from);
     QString group;
+    // (Made once at its size: a file of many short lines would have the
+    // lines moved again and again as they grow.)
+    f.lines_.reserve(size_t(raws.size()));
     for (qsizetype i = 0; i < raws.size(); ++i) {
         const QByteArray& raw = raws.at(i);
         const ParsedLine p = parseLine(raw);
