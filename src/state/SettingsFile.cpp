@@ -96,6 +96,18 @@ bool keyName(const SettingsLayout& layout, const QString& name) {
                        [&](const SettingsSection& s) { return s.key(name) != nullptr; });
 }
 
+// The sections of `layout` that take the key `name`, in their order, but
+// `except`.
+std::vector<const SettingsSection*> sectionsTaking(const SettingsLayout& layout,
+                                                   const QString& name,
+                                                   const SettingsSection* except = nullptr) {
+    std::vector<const SettingsSection*> found;
+    for (const SettingsSection& s : layout) {
+        if (&s != except && s.key(name)) found.push_back(&s);
+    }
+    return found;
+}
+
 // What a line of `raw` holds; a fault says why it holds nothing readable.
 struct ParsedLine {
     enum Kind { Nothing, Section, Setting, Fault } kind = Nothing;
@@ -912,13 +924,7 @@ QString SettingsFile::unusedLines(const QString& file, const SettingsLayout& lay
                             ? settings[settings.size() - size_t(kNamedLines)]
                             : 0;
     // The sections that take the key of line `i`.
-    auto takers = [&](size_t i) {
-        std::vector<const SettingsSection*> found;
-        for (const SettingsSection& s : layout) {
-            if (s.key(lines_[i].key)) found.push_back(&s);
-        }
-        return found;
-    };
+    auto takers = [&](size_t i) { return sectionsTaking(layout, lines_[i].key); };
     // Of the lines above every heading, the one whose heading takes line
     // `i` as well: the nearest line above it that a section takes, where
     // that section alone takes the keys of both (the heading of the first
@@ -1038,17 +1044,8 @@ QString SettingsFile::unusedLines(const QString& file, const SettingsLayout& lay
 
 QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout& layout,
                                       SettingsCheck when) const {
-    auto setting = [&](size_t j) {
-        const Line& l = lines_[j];
-        return !l.heading && !l.broken && !l.key.isEmpty();
-    };
-    auto takers = [&](const QString& key) {
-        std::vector<const SettingsSection*> sections;
-        for (const SettingsSection& s : layout) {
-            if (s.key(key)) sections.push_back(&s);
-        }
-        return sections;
-    };
+    auto setting = [&](size_t j) { return lines_[j].setting(); };
+    auto takers = [&](const QString& key) { return sectionsTaking(layout, key); };
     // A line under the heading of a section that does not take its key,
     // where another section takes it: that section's heading is missing
     // above it. Lines before every heading, or under a heading the layout
@@ -1201,12 +1198,7 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
         top = accountsAbove(p, [&](const QString& key) { return owner->key(key) != nullptr; });
     }
 
-    // A blank line or a note says nothing: a heading before or after it
-    // moves no setting.
-    auto silent = [&](size_t j) {
-        const Line& l = lines_[j];
-        return !l.heading && !l.broken && l.key.isEmpty();
-    };
+    auto silent = [&](size_t j) { return lines_[j].silent(); };
     // The first line after `j` and before `stop` that says something and
     // is no heading; lines_.size() when there is none.
     auto nextSaying = [&](size_t j, size_t stop) {
@@ -1805,27 +1797,20 @@ QString SettingsFile::repeatedKeys(const QString& file, const SettingsLayout& la
                        .arg(r.lines.size());
     }
     if (written.isEmpty()) return QString();
-    // The other sections that take the key of line `i`, of section `own`.
+    // The other sections that take `key`, of section `own`.
     auto others = [&](const SettingsSection* own, const QString& key) {
-        std::vector<const SettingsSection*> found;
-        for (const SettingsSection& s : layout) {
-            if (&s != own && s.key(key)) found.push_back(&s);
-        }
-        return found;
+        return sectionsTaking(layout, key, own);
     };
     // An account's line: the name it signs on with, or a password.
     auto account = [&](size_t i) {
         const Line& l = lines_[i];
-        return !l.heading && !l.broken && !l.key.isEmpty() &&
+        return l.setting() &&
                std::any_of(layout.begin(), layout.end(), [&](const SettingsSection& s) {
                    const SettingKey* k = s.key(l.key);
                    return k && (k->account || k->kind == SettingKind::Secret);
                });
     };
-    auto silent = [&](size_t i) {
-        const Line& l = lines_[i];
-        return !l.heading && !l.broken && l.key.isEmpty();
-    };
+    auto silent = [&](size_t i) { return lines_[i].silent(); };
     auto repeated = [&](size_t i) {
         const SettingsSection* section = sectionOf(layout, lines_[i].group);
         const SettingKey* key = section ? section->key(lines_[i].key) : nullptr;

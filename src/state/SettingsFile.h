@@ -225,6 +225,11 @@ class SettingsFile {
         QString value;
         bool heading = false;  // "[group]"
         bool broken = false;   // a line of `key` that cannot be read
+        // A setting that can be read.
+        bool setting() const { return !heading && !broken && !key.isEmpty(); }
+        // A blank line or a note: a heading before or after it moves no
+        // setting.
+        bool silent() const { return !heading && !broken && key.isEmpty(); }
     };
     std::vector<Line> lines_;
     bool bom_ = false;
