@@ -127,6 +127,15 @@ QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
 
 QString lockFileName() { return QString::fromLatin1(kLockFileName); }
 
+// The refusal of a start that could not make the lock file `name`;
+// `permission`: the folder refused it, whose write permission is to be
+// checked.
+QString cannotMakeText(const QString& name, bool permission) {
+    return QStringLiteral("ロックファイル「%1」を作成できないため、起動できません。").arg(name) +
+           (permission ? QStringLiteral("\r\rフォルダの書き込み権限を確認して下さい。")
+                       : QString());
+}
+
 // A lock file open for reading, and for writing where this user may (a
 // network share lends its lock only to a file open for writing): without
 // waiting, should a pipe have taken its place since it was looked at. -1
@@ -286,10 +295,7 @@ class LockGuard {
         QString app;
         QString text;
         if (file_.error() != QLockFile::LockFailedError) {
-            text = QStringLiteral(
-                       "ロックファイル「%1」を作成できないため、起動できません。"
-                       "\r\rフォルダの書き込み権限を確認して下さい。")
-                       .arg(name);
+            text = cannotMakeText(name, true);
         } else if (file_.getLockInfo(&pid, &host, &app) && processRuns(pid)) {
             text = QStringLiteral(
                        "別の「ドルヴァン」の起動（プロセス番号 %1）が、ロックファイル"
@@ -500,16 +506,9 @@ Judgment judge(const QString& path, LockGuard& guard, std::optional<FileId> answ
                 case Making::NoLocks:
                     return Judgment::said(Kind::Refused, noLocksText(appPath));
                 case Making::NotPermitted:
-                    return Judgment::said(
-                        Kind::Refused,
-                        QStringLiteral("ロックファイル「%1」を作成できないため、起動できません。"
-                                       "\r\rフォルダの書き込み権限を確認して下さい。")
-                            .arg(file));
+                    return Judgment::said(Kind::Refused, cannotMakeText(file, true));
                 default:
-                    return Judgment::said(
-                        Kind::Refused,
-                        QStringLiteral("ロックファイル「%1」を作成できないため、起動できません。")
-                            .arg(file));
+                    return Judgment::said(Kind::Refused, cannotMakeText(file, false));
             }
         }
         if (lockHolder(st)) return Judgment::said(Kind::Running, lockHolderText(fd));
@@ -606,10 +605,10 @@ std::unique_ptr<InstanceLock> acquireInstanceLock(const QString& appPath) {
     // The lock file, and its guard.
     for (const QString& file : {path, path + QStringLiteral(".rmlock")}) {
         if (const QString what = notAPlainFile(file); !what.isEmpty()) {
-            refuseStart(what + QStringLiteral("\r\rロックファイル「%1」を作成できないため、"
-                                              "起動できません。「%2」を削除してから起動して"
-                                              "下さい。")
-                                   .arg(QFileInfo(file).fileName(), QDir::toNativeSeparators(file)),
+            refuseStart(what + QStringLiteral("\r\r") +
+                            cannotMakeText(QFileInfo(file).fileName(), false) +
+                            QStringLiteral("「%1」を削除してから起動して下さい。")
+                                .arg(QDir::toNativeSeparators(file)),
                         QStringLiteral("起動エラー"));
             return nullptr;
         }
