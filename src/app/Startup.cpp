@@ -372,6 +372,7 @@ int makeLockFile(const QString& path, Making* how, LockGuard& guard) {
     const int linked =
         ::link(encoded(temporary).constData(), encoded(path).constData()) == 0 ? 0 : errno;
     ::unlink(encoded(temporary).constData());
+    db::tidyOwnFolderOf(temporary);
     if (linked == 0) {
         *how = Making::Held;
         return fd;

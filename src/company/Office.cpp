@@ -51,6 +51,7 @@ std::vector<db::HeldLeftover> removeLeftoverTemporaries(const QString& appPath) 
         // may still lie in a temporary file, which is no longer needed.
         for (db::HeldLeftover& h : db::settleInterruptedWrites(folder))
             held.push_back(std::move(h));
+        db::removeOwnLeftovers(folder);
         QDir dir(folder);
         const QStringList names =
             dir.entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden | QDir::System);

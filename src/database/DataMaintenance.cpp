@@ -51,6 +51,7 @@ bool isBackupFileName(const QString& name) {
 // before it could remove them. The folder is the user's: files of other
 // names, temporary or not, are not ours to remove.
 bool removeBackupLeftovers(const QString& folder, MaintenanceError* error) {
+    removeOwnLeftovers(folder);
     QDir dir(folder);
     const QStringList names =
         dir.entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden | QDir::System);

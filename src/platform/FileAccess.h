@@ -190,6 +190,10 @@ FileError notPermitted(const QString& target, const struct stat& st);
 // it; a file system that keeps no locks lets everyone on.
 bool lockFile(int fd);
 
+// Removes the temporary file `path` that a step made and did not put in
+// place, and lets its own folder go where nothing else is in it.
+void dropTemporary(const QString& path);
+
 // Renames `from` to `to` where nothing is under that name, as rename(2)
 // returns: a file system that cannot refuse to replace (some shares) is
 // looked at just before.

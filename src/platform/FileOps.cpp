@@ -386,7 +386,7 @@ bool openTemporary(QFile& out, const QString& target, Access access, int source 
     if (wanted && !giveAccess(fd, std::move(*wanted), access, replacing ? &old : nullptr) &&
         !(replacing && access == Access::Kept)) {
         ::close(fd);
-        QFile::remove(out.fileName());
+        dropTemporary(out.fileName());
         if (refusal) {
             *refusal = {kErrPermissionDenied,
                         QStringLiteral("アクセス権を元のファイルと同じにできないため、"
@@ -399,7 +399,7 @@ bool openTemporary(QFile& out, const QString& target, Access access, int source 
     if (out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) return true;
     const int err = errno;
     ::close(fd);
-    QFile::remove(out.fileName());
+    dropTemporary(out.fileName());
     errno = err;
     return false;
 }
@@ -538,8 +538,10 @@ void fileStep() {
 
 QString temporaryPathBeside(const QString& target) {
     const QFileInfo info(target);
-    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".") +
-           QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".tmp");
+    const QString own = ownFolderBeside(info.absolutePath());
+    return (own.isEmpty() ? info.absolutePath() : own) + QStringLiteral("/.") + info.fileName() +
+           QStringLiteral(".") + QUuid::createUuid().toString(QUuid::Id128).left(12) +
+           QStringLiteral(".tmp");
 }
 
 bool openTemporaryFile(QFile& out, const QString& target) {
@@ -563,6 +565,7 @@ bool removeFile(const QString& path, QString* error) {
         return false;
     }
     syncToDisk(QFileInfo(path).absolutePath());
+    tidyOwnFolderOf(path);
     fileStep();
     return true;
 }
@@ -639,7 +642,7 @@ bool renameOver(const QString& temporary, const QString& target, Access access, 
     // Only onto the file a box or a choice described: looked at again as it
     // is locked below, and right before the rename.
     if (onto && !stillTheFile(*onto, seenAt(target))) {
-        QFile::remove(temporary);
+        dropTemporary(temporary);
         if (error) *error = notTheFileSeen(target);
         return false;
     }
@@ -651,10 +654,11 @@ bool renameOver(const QString& temporary, const QString& target, Access access, 
     const QFileInfo to(target);
     struct stat kept;
     if (access == Access::Kept && !replacedFile(target, &kept) &&
-        !(from.absolutePath() == to.absolutePath() &&
+        !((from.absolutePath() == to.absolutePath() ||
+           inOwnFolderOf(temporary, to.absolutePath())) &&
           temporaryTargetName(from.fileName()) == to.fileName())) {
         if (!giveFolderAccess(temporary, to.absolutePath())) {
-            QFile::remove(temporary);
+            dropTemporary(temporary);
             if (error) {
                 *error = {kErrPermissionDenied,
                           QStringLiteral("アクセス権をフォルダに合わせられないため、"
@@ -681,18 +685,18 @@ bool renameOver(const QString& temporary, const QString& target, Access access, 
             ? ::open(encoded(target).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
             : -1);
     if (old.fd >= 0 && !lockFile(old.fd)) {
-        QFile::remove(temporary);
+        dropTemporary(temporary);
         if (error) *error = beingWritten(target);
         return false;
     }
     if (onto && (onto->there ? !stillTheFile(*onto, seenOpen(old.fd))
                              : ::lstat(encoded(target).constData(), &replaced) == 0)) {
-        QFile::remove(temporary);
+        dropTemporary(temporary);
         if (error) *error = notTheFileSeen(target);
         return false;
     }
     if (access == Access::Kept && !keepAccess(temporary, target)) {
-        QFile::remove(temporary);
+        dropTemporary(temporary);
         if (error) {
             *error = {kErrPermissionDenied,
                       QStringLiteral("アクセス権を元のファイルと同じにできないため、"
@@ -702,7 +706,7 @@ bool renameOver(const QString& temporary, const QString& target, Access access, 
         return false;
     }
     if (!dropDatabaseJournal(target, error)) {
-        QFile::remove(temporary);
+        dropTemporary(temporary);
         return false;
     }
     // Where nothing was seen, nothing made meanwhile is replaced.
@@ -710,13 +714,14 @@ bool renameOver(const QString& temporary, const QString& target, Access access, 
              ? renameNew(encoded(temporary), encoded(target))
              : std::rename(encoded(temporary).constData(), encoded(target).constData())) != 0) {
         const int err = errno;
-        QFile::remove(temporary);
+        dropTemporary(temporary);
         setError(error, err, target, Step::Replace);
         return false;
     }
     // The new contents are in place either way; a folder that cannot be
     // flushed (some network shares) only loses the durability guarantee.
     syncToDisk(QFileInfo(target).absolutePath());
+    tidyOwnFolderOf(temporary);
     fileStep();
     return true;
 }
@@ -838,7 +843,7 @@ bool writeAtomically(const QString& target, const QByteArray& bytes, mode_t priv
     const int err = errno;
     out.close();
     if (!ok) {
-        QFile::remove(tmp);
+        dropTemporary(tmp);
         setError(error, err, target, Step::Write);
         return false;
     }
@@ -919,18 +924,19 @@ namespace {
 bool placeKept(const QString& tmp, const QString& target, bool replace, FileError* error) {
     // A journal under the new file's journal name belongs to no file.
     if (!dropDatabaseJournal(target, error)) {
-        QFile::remove(tmp);
+        dropTemporary(tmp);
         return false;
     }
     const QByteArray from = encoded(tmp);
     const QByteArray to = encoded(target);
     if ((replace ? std::rename(from.constData(), to.constData()) : renameNew(from, to)) != 0) {
         const int err = errno;
-        QFile::remove(tmp);
+        dropTemporary(tmp);
         setError(error, err, target, Step::Replace);
         return false;
     }
     syncToDisk(QFileInfo(target).absolutePath());
+    tidyOwnFolderOf(tmp);
     fileStep();
     return true;
 }
@@ -974,7 +980,7 @@ bool keepBytesAs(const QByteArray& bytes, const QString& target, int model, bool
     const int err = errno;
     out.close();
     if (!ok) {
-        QFile::remove(tmp);
+        dropTemporary(tmp);
         setError(error, err, target, Step::Write);
         return false;
     }
@@ -1077,7 +1083,7 @@ QString copyOpenBeside(int fd, const QString& source, const QString& target, Acc
     out.close();
     fileStep();
     if (!ok) {
-        QFile::remove(tmp);
+        dropTemporary(tmp);
         if (readFailed) {
             setError(error, err, source, Step::Read);
         } else {

@@ -105,9 +105,30 @@ QString writeFailureCause(int err);
 bool copyFileAtomically(const QString& source, const QString& target, Access access,
                         FileError* error = nullptr);
 
-// A fresh temporary path in the folder of `target`, for building a file in
-// place before renaming it over the target.
+// A fresh temporary path for building a file before renaming it over
+// `target`: in a folder of this user's own beside the target's, on the same
+// disk (ownFolderBeside), so that no other member can open, rename or
+// replace it before it stands under its name; in the target's folder
+// itself only where no such folder can be made there (whose making then
+// fails as the file's would).
 QString temporaryPathBeside(const QString& target);
+
+// A folder of this user's own in `folder` (its maker's alone, whatever the
+// umask or a default access list would give it), made once per run and
+// reached by a path that leads to the very folder made whatever a member
+// renames in `folder` ("/proc/self/fd/N"). "" where it cannot be made
+// (errno says why). It goes when the run ends, or when it is empty after a
+// file made in it took its name (tidyOwnFolderOf), so that no disk is held.
+QString ownFolderBeside(const QString& folder);
+// The folder an own folder is in where `folder` is one, else `folder`.
+QString folderHolding(const QString& folder);
+// Whether `path` is in the own folder of `folder`.
+bool inOwnFolderOf(const QString& path, const QString& folder);
+// Lets the own folder that `path` was made in go where nothing is left in it.
+void tidyOwnFolderOf(const QString& path);
+// Removes this user's own folders in `folder` that a run which was killed
+// left behind (none a live run holds, nor another user's).
+void removeOwnLeftovers(const QString& folder);
 
 // Opens `out`, named by temporaryPathBeside(target), as a new file for
 // writing with the access of the file there (Access::Kept); false when it

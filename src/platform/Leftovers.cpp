@@ -1276,7 +1276,7 @@ FileError rights::beingWritten(const QString& target) {
 bool rights::writeInPlace(const QString& temporary, const QString& target, FileError* error,
                           const SeenFile* onto) {
     const auto failed = [&](int err, Step step) {
-        QFile::remove(temporary);
+        dropTemporary(temporary);
         setError(error, err, target, step);
         return false;
     };
@@ -1286,24 +1286,24 @@ bool rights::writeInPlace(const QString& temporary, const QString& target, FileE
     if (file.fd < 0) {
         const int err = errno;
         if ((err == EACCES || err == EPERM) && ::stat(encoded(target).constData(), &st) == 0) {
-            QFile::remove(temporary);
+            dropTemporary(temporary);
             if (error) *error = notPermitted(target, st);
             return false;
         }
         return failed(err, Step::Replace);
     }
     if (!lockFile(file.fd)) {
-        QFile::remove(temporary);
+        dropTemporary(temporary);
         if (error) *error = beingWritten(target);
         return false;
     }
     if (onto && !stillTheFile(*onto, seenOpen(file.fd))) {
-        QFile::remove(temporary);
+        dropTemporary(temporary);
         if (error) *error = notTheFileSeen(target);
         return false;
     }
     if (!settleJournal(target, file.fd, true, error) || !dropDatabaseJournal(target, error)) {
-        QFile::remove(temporary);
+        dropTemporary(temporary);
         return false;
     }
     Descriptor in(::open(encoded(temporary).constData(), O_RDONLY | O_CLOEXEC));
@@ -1320,7 +1320,7 @@ bool rights::writeInPlace(const QString& temporary, const QString& target, FileE
             // A name that could not be removed (its folder lets no one
             // remove it) is left alone, and so is the file.
             if (errno == EEXIST) {
-                QFile::remove(temporary);
+                dropTemporary(temporary);
                 if (error) *error = beingWritten(target);
                 return false;
             }
@@ -1370,7 +1370,7 @@ bool rights::writeInPlace(const QString& temporary, const QString& target, FileE
         }
     }
     syncToDisk(folder);
-    QFile::remove(temporary);
+    dropTemporary(temporary);
     fileStep();
     return true;
 }

@@ -1361,6 +1361,67 @@ class TestPlatform : public QObject {
         QVERIFY(!QFileInfo::exists(undo));
     }
 
+    // What a member's save makes in the office's folder is out of every
+    // other member's reach until it stands under its name: the moment a
+    // new name appears, a third member, who may write the folder, tries to
+    // put a file of hers into it, and renames it away for a folder of her
+    // own under its name. The save ends with its own bytes in the client,
+    // in place or renamed there, and what she made stays hers.
+    void aFileBeingMadeIsOutOfOtherMembersReach_data() {
+        QTest::addColumn<QString>("client");
+        QTest::newRow("her own client, renamed over") << QStringLiteral("0660 60011:60020");
+        QTest::newRow("the owner's client, written in place") << QStringLiteral("0660 60010:60020");
+    }
+    void aFileBeingMadeIsOutOfOtherMembersReach() {
+        QFETCH(QString, client);
+        if (!member::possible()) QSKIP(member::whyNot());
+        QTemporaryDir dir;
+        setAccess(dir.path(), QStringLiteral("2770 60010:60020"));
+        const QString target = dir.filePath(QStringLiteral("000002.dat"));
+        const QString from = dir.filePath(QStringLiteral("Dorvane.dat"));
+        writeTo(target, "before");
+        setAccess(target, client);
+        writeTo(from, "the colleague's input");
+        setAccess(from, QStringLiteral("0660 60011:60020"));
+        const QStringList before =
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+        member::NameWatcher third(member::kThird, member::kOffice, dir.path(), [&] {
+            bool kept = true;
+            for (const QString& name :
+                 QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System)) {
+                if (before.contains(name)) continue;
+                const QString made = dir.filePath(name);
+                if (!QFileInfo(made).isDir()) return false;
+                QFile mine(made + QStringLiteral("/mine"));
+                if (mine.open(QIODevice::WriteOnly)) kept = false;
+                if (!QDir().rename(made, dir.filePath(QStringLiteral("moved"))) ||
+                    !QDir().mkdir(made) ||
+                    !QFile(made + QStringLiteral("/hers")).open(QIODevice::WriteOnly))
+                    return false;
+            }
+            return kept;
+        });
+        QVERIFY(third.started());
+        QCOMPARE(
+            member::runAs(member::kColleague, member::kOffice,
+                          [&] {
+                              db::setFileStepHook(member::holdAtANewName(dir.path(), third.done()));
+                              return db::copyFileAtomically(from, target, db::Access::Kept) ? 0 : 1;
+                          }),
+            0);
+        QVERIFY(third.worked());
+        QCOMPARE(readFrom(target), QByteArray("the colleague's input"));
+        // Hers stays hers, with what she put in it.
+        QStringList hers;
+        for (const QString& name :
+             QDir(dir.path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            if (name != QLatin1String("moved")) hers << name;
+        }
+        QCOMPARE(hers.size(), 1);
+        QVERIFY(QFileInfo::exists(dir.filePath(hers.front() + QStringLiteral("/hers"))));
+        QCOMPARE(statOf(dir.filePath(hers.front())).st_uid, uid_t(member::kThird));
+    }
+
     // One write of a file at a time: while a colleague's write in place is
     // going on, another member's save of the same file is refused, saying
     // so, and neither touches the other's journal; the first ends whole.
