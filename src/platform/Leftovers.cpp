@@ -420,6 +420,9 @@ JournalContents readJournal(int fd, const struct stat& st) {
 void discard(const QString& journal) {
     if (::unlink(encoded(journal).constData()) == 0) syncToDisk(QFileInfo(journal).absolutePath());
 }
+// The same, only where it is still what was looked at as `as`: anything a
+// member put under the name since stays as it is.
+void discard(const QString& journal, const struct stat& as) { removeMade(journal, as); }
 
 // Of `first` and `second`, those `may` lets act (an administrator aside),
 // then an administrator: "yamada さんか、suzuki さんか、管理者".
@@ -580,7 +583,7 @@ bool settleJournal(const QString& path, int fd, bool writable, FileError* error)
     if (::lstat(encoded(journal).constData(), &js) != 0) return true;
     // A link, a folder or a pipe holds no bytes of the file.
     if (!S_ISREG(js.st_mode)) {
-        discard(journal);
+        discard(journal, js);
         return true;
     }
     // Without the file open, its name as it stands: a link there is no file
@@ -628,7 +631,7 @@ bool settleJournal(const QString& path, int fd, bool writable, FileError* error)
         // Cut before the file was touched: it holds nothing the file lacks.
         // Without the file's lock it may be one being written this moment.
         if (fd < 0) return refused.isEmpty() ? stuck() : held(refused);
-        discard(journal);
+        discard(journal, opened);
         return true;
     }
     const std::optional<FileIdentity> now =
@@ -637,8 +640,9 @@ bool settleJournal(const QString& path, int fd, bool writable, FileError* error)
     if (const QString why = heldBecause(journal, path, c, opened, now, fs, refused); !why.isEmpty())
         return held(why);
     if (fd < 0 || !writable || !writeBack(j.fd, c, fd)) return stuck();
-    if (::unlink(encoded(journal).constData()) != 0) return stuck();
-    syncToDisk(QFileInfo(path).absolutePath());
+    // Written back, it goes, as it was read: a member's file renamed over
+    // it since stays hers, under its name.
+    if (removeMade(journal, opened) == Removal::Failed) return stuck();
     return true;
 }
 
@@ -660,14 +664,13 @@ void settleAside(const QString& aside, const QString& path) {
     if (j.fd < 0 || ::fstat(j.fd, &js) != 0 || !S_ISREG(js.st_mode)) return;
     const JournalContents c = readJournal(j.fd, js);
     if (!c.whole) {
-        discard(aside);
+        discard(aside, js);
         return;
     }
     const QString refused = refusal(j.fd, QFileInfo(aside).fileName(),
                                     Target(path, fs, listOf(file.fd, QString(), fs)));
     if (!heldBecause(aside, path, c, js, identityOf(file.fd, fs), fs, refused).isEmpty()) return;
-    if (writeBack(j.fd, c, file.fd) && ::unlink(encoded(aside).constData()) == 0)
-        syncToDisk(QFileInfo(path).absolutePath());
+    if (writeBack(j.fd, c, file.fd)) removeMade(aside, js);
 }
 
 }  // namespace
@@ -1273,8 +1276,8 @@ FileError rights::beingWritten(const QString& target) {
                 .arg(shownName(QFileInfo(target).fileName()), who)};
 }
 
-bool rights::writeInPlace(const QString& temporary, const QString& target, FileError* error,
-                          const SeenFile* onto) {
+bool rights::writeInPlace(int made, const QString& temporary, const QString& target,
+                          FileError* error, const SeenFile* onto) {
     const auto failed = [&](int err, Step step) {
         dropTemporary(temporary);
         setError(error, err, target, step);
@@ -1292,6 +1295,13 @@ bool rights::writeInPlace(const QString& temporary, const QString& target, FileE
         }
         return failed(err, Step::Replace);
     }
+    // A pipe put in the file's place since it was looked at is no file to
+    // write: it is left as it is.
+    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        dropTemporary(temporary);
+        if (error) *error = swappedError(target, st);
+        return false;
+    }
     if (!lockFile(file.fd)) {
         dropTemporary(temporary);
         if (error) *error = beingWritten(target);
@@ -1306,34 +1316,38 @@ bool rights::writeInPlace(const QString& temporary, const QString& target, FileE
         dropTemporary(temporary);
         return false;
     }
-    Descriptor in(::open(encoded(temporary).constData(), O_RDONLY | O_CLOEXEC));
-    struct stat made;
-    if (in.fd < 0 || ::fstat(in.fd, &made) != 0 || ::fstat(file.fd, &st) != 0)
-        return failed(errno, Step::Replace);
+    // The bytes come from the very file made, open since it was made.
+    struct stat ms;
+    if (::fstat(made, &ms) != 0 || ::fstat(file.fd, &st) != 0) return failed(errno, Step::Replace);
+    // (Held only as a path where it could not be read: opened again for
+    // reading through that very descriptor.)
+    const int flags = ::fcntl(made, F_GETFL);
+    const Descriptor in(
+        flags >= 0 && (flags & O_PATH) == 0
+            ? ::fcntl(made, F_DUPFD_CLOEXEC, 0)
+            : ::open(QStringLiteral("/proc/self/fd/%1").arg(made).toLatin1().constData(),
+                     O_RDONLY | O_CLOEXEC));
+    if (in.fd < 0) return failed(errno, Step::Replace);
 
+    // The journal is made whole in this user's own folder, out of every
+    // other member's reach, and only then put under its name beside the
+    // file (never over a name there): a kill at any step leaves either no
+    // journal and the file untouched, or the whole journal under its name.
     const QString journal = undoJournalPath(target);
     const QString folder = QFileInfo(target).absolutePath();
+    const QString staged = temporaryPathBeside(journal);
+    const JournalContents contents{2, true, kJournalHead, st.st_size, identityOf(file.fd, st)};
+    Descriptor j(::open(encoded(staged).constData(),
+                        O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (j.fd < 0) return failed(errno, Step::Write);
     {
-        Descriptor j(::open(encoded(journal).constData(),
-                            O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (j.fd < 0) {
-            // A name that could not be removed (its folder lets no one
-            // remove it) is left alone, and so is the file.
-            if (errno == EEXIST) {
-                dropTemporary(temporary);
-                if (error) *error = beingWritten(target);
-                return false;
-            }
-            return failed(errno, Step::Write);
-        }
-        const FileIdentity id = identityOf(file.fd, st);
         char head[kJournalHead];
         std::memcpy(head, kJournalOpening, 8);
         putNumber(head + 8, quint64(st.st_size));
-        putNumber(head + 16, id.device);
-        putNumber(head + 24, id.number);
-        putNumber(head + 32, id.bornSeconds);
-        putNumber(head + 40, id.bornNanoseconds);
+        putNumber(head + 16, contents.taken.device);
+        putNumber(head + 24, contents.taken.number);
+        putNumber(head + 32, contents.taken.bornSeconds);
+        putNumber(head + 40, contents.taken.bornNanoseconds);
         const bool ok = giveAccess(j.fd, journalAccess(target, st), Access::Kept, &st) &&
                         ::pwrite(j.fd, head, sizeof head, 0) == ssize_t(sizeof head) &&
                         copyRange(file.fd, 0, j.fd, kJournalHead, st.st_size, true) &&
@@ -1343,33 +1357,49 @@ bool rights::writeInPlace(const QString& temporary, const QString& target, FileE
                         ::fsync(j.fd) == 0;
         if (!ok) {
             const int err = errno;
-            ::unlink(encoded(journal).constData());
+            dropTemporary(staged);
             return failed(err, Step::Write);
         }
+    }
+    struct stat js;
+    if (::fstat(j.fd, &js) != 0 || renameNew(encoded(staged), encoded(journal)) != 0) {
+        const int err = errno;
+        dropTemporary(staged);
+        // A name that could not be removed (its folder lets no one remove
+        // it) is left alone, and so is the file.
+        if (err == EEXIST) {
+            dropTemporary(temporary);
+            if (error) *error = beingWritten(target);
+            return false;
+        }
+        return failed(err, Step::Write);
     }
     syncToDisk(folder);
     fileStep();
 
-    const bool written = copyRange(in.fd, 0, file.fd, 0, made.st_size, true) &&
-                         ::ftruncate(file.fd, made.st_size) == 0 && ::fsync(file.fd) == 0;
+    // Ends the journal: it goes where it is still the one put there; where
+    // it is not (a member's file renamed over it, which stays hers), or
+    // cannot go, the journal is cut to nothing through its own descriptor,
+    // so that it is never written back wherever it lies.
+    const auto endJournal = [&] {
+        if (removeMade(journal, js) != Removal::Gone) {
+            (void)!::ftruncate(j.fd, 0);
+            ::fsync(j.fd);
+        }
+    };
+    const bool written = copyRange(in.fd, 0, file.fd, 0, ms.st_size, true) &&
+                         ::ftruncate(file.fd, ms.st_size) == 0 && ::fsync(file.fd) == 0;
     const int err = errno;
     if (!written) {
-        // What was written goes back at once; should that fail too, the
-        // journal stays for the next start.
-        settleJournal(target, file.fd, true, nullptr);
+        // What was written goes back at once from the journal as it was
+        // made; should that fail too, the journal stays for the next start.
+        if (writeBack(j.fd, contents, file.fd)) endJournal();
         return failed(err, Step::Replace);
     }
     fileStep();
     // The new bytes are on disk: the journal must never be written back.
-    if (::unlink(encoded(journal).constData()) != 0) {
-        const int j = ::open(encoded(journal).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (j >= 0) {
-            (void)!::ftruncate(j, 0);
-            ::fsync(j);
-            ::close(j);
-        }
-    }
-    syncToDisk(folder);
+    endJournal();
+    notePlaced(target, st);
     dropTemporary(temporary);
     fileStep();
     return true;

@@ -273,7 +273,8 @@ delivery::Restored removeLeftovers(const QString& folder, const UpdateInfo& info
     for (const QString& name :
          dir.entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden)) {
         const QString target = db::temporaryTargetName(name);
-        if (target == info.localStamp() || target == info.serverStamp()) dir.remove(name);
+        if (target == info.localStamp() || target == info.serverStamp())
+            db::removeFile(dir.filePath(name));
     }
     return restored;
 }

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -1361,65 +1362,176 @@ class TestPlatform : public QObject {
         QVERIFY(!QFileInfo::exists(undo));
     }
 
-    // What a member's save makes in the office's folder is out of every
-    // other member's reach until it stands under its name: the moment a
-    // new name appears, a third member, who may write the folder, tries to
-    // put a file of hers into it, and renames it away for a folder of her
-    // own under its name. The save ends with its own bytes in the client,
-    // in place or renamed there, and what she made stays hers.
+    // What a member's step makes in the office's folder is out of every
+    // other member's reach until it stands under its name, and what it
+    // replaces or removes is what it judged. A third member, who may write
+    // the folder, puts a thing of hers (her own file, a pipe, a link to a
+    // file she may not read, a folder) under a name at the moment it
+    // matters: the step's own folder as it appears, the journal of a write
+    // in place as it is put beside the file, or the target itself once it
+    // is judged and locked. Nothing hangs, nothing of hers reaches the
+    // target, nothing of hers is destroyed, and the step either ends with
+    // its own bytes in place or is refused, saying the name was replaced.
     void aFileBeingMadeIsOutOfOtherMembersReach_data() {
-        QTest::addColumn<QString>("client");
-        QTest::newRow("her own client, renamed over") << QStringLiteral("0660 60011:60020");
-        QTest::newRow("the owner's client, written in place") << QStringLiteral("0660 60010:60020");
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("moment");
+        QTest::addColumn<QString>("kind");
+        const struct {
+            const char* step;
+            const char* moment;
+        } cases[] = {
+            {"renamed over", "own folder"}, {"renamed over", "target"},
+            {"in place", "own folder"},     {"in place", "journal"},
+            {"kept copy", "own folder"},    {"put back", "own folder"},
+            {"put back", "target"},
+        };
+        for (const auto& c : cases) {
+            for (const char* kind : {"file", "pipe", "link", "folder"}) {
+                QTest::newRow(qPrintable(QStringLiteral("%1, at the %2, her %3")
+                                             .arg(QLatin1String(c.step), QLatin1String(c.moment),
+                                                  QLatin1String(kind))))
+                    << QString::fromLatin1(c.step) << QString::fromLatin1(c.moment)
+                    << QString::fromLatin1(kind);
+            }
+        }
     }
     void aFileBeingMadeIsOutOfOtherMembersReach() {
-        QFETCH(QString, client);
+        QFETCH(QString, step);
+        QFETCH(QString, moment);
+        QFETCH(QString, kind);
         if (!member::possible()) QSKIP(member::whyNot());
         QTemporaryDir dir;
+        QTemporaryDir signal;
+        QTemporaryDir own;
         setAccess(dir.path(), QStringLiteral("2770 60010:60020"));
+        setAccess(signal.path(), QStringLiteral("0777 0:0"));
+        setAccess(own.path(), QStringLiteral("0700 60011:60020"));
         const QString target = dir.filePath(QStringLiteral("000002.dat"));
         const QString from = dir.filePath(QStringLiteral("Dorvane.dat"));
+        const QString undo = db::undoJournalPath(target);
+        const QString kept = target + QStringLiteral(".overwritten-20261216-101010");
+        const QString copy = own.filePath(QStringLiteral("copy"));
         writeTo(target, "before");
-        setAccess(target, client);
+        // Written in place where it is the owner's, renamed over where hers.
+        setAccess(target, step == QLatin1String("in place") ? QStringLiteral("0660 60010:60020")
+                                                            : QStringLiteral("0660 60011:60020"));
         writeTo(from, "the colleague's input");
         setAccess(from, QStringLiteral("0660 60011:60020"));
-        const QStringList before =
-            QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
-        member::NameWatcher third(member::kThird, member::kOffice, dir.path(), [&] {
-            bool kept = true;
-            for (const QString& name :
-                 QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System)) {
-                if (before.contains(name)) continue;
-                const QString made = dir.filePath(name);
-                if (!QFileInfo(made).isDir()) return false;
-                QFile mine(made + QStringLiteral("/mine"));
-                if (mine.open(QIODevice::WriteOnly)) kept = false;
-                if (!QDir().rename(made, dir.filePath(QStringLiteral("moved"))) ||
-                    !QDir().mkdir(made) ||
-                    !QFile(made + QStringLiteral("/hers")).open(QIODevice::WriteOnly))
-                    return false;
-            }
-            return kept;
+        writeTo(copy, "the copy kept");
+        setAccess(copy, QStringLiteral("0600 60011:60020"));
+        // The owner's private client, and the third member's things.
+        const QString secret = dir.filePath(QStringLiteral("000003.dat"));
+        writeTo(secret, "the owner's private client");
+        setAccess(secret, QStringLiteral("0600 60010:60020"));
+        const QString hers = dir.filePath(QStringLiteral("hers"));
+        if (kind == QLatin1String("file")) {
+            writeTo(hers, "client 1's bytes");
+        } else if (kind == QLatin1String("pipe")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(hers).constData(), 0660), 0);
+        } else if (kind == QLatin1String("link")) {
+            QVERIFY(QFile::link(secret, hers));
+        } else {
+            QVERIFY(QDir().mkdir(hers));
+            writeTo(hers + QStringLiteral("/inside"), "hers");
+        }
+        QCOMPARE(::lchown(QFile::encodeName(hers).constData(), member::kThird, member::kOffice), 0);
+        const ino_t herNumber = statOf(hers).st_ino;
+        // The name she acts on, found when the moment comes.
+        const auto named = [&]() -> QString {
+            if (moment == QLatin1String("journal")) return undo;
+            if (moment == QLatin1String("target")) return target;
+            const QStringList found = QDir(dir.path()).entryList(
+                {QStringLiteral(".dorvane-own-*")}, QDir::Dirs | QDir::Hidden);
+            return found.isEmpty() ? QString() : dir.filePath(found.front());
+        };
+        member::NameWatcher third(member::kThird, member::kOffice, signal.path(), [&] {
+            const QString name = named();
+            if (name.isEmpty()) return false;
+            // What the step made there is out of her reach.
+            if (moment == QLatin1String("own folder") &&
+                QFile(name + QStringLiteral("/mine")).open(QIODevice::WriteOnly))
+                return false;
+            struct stat st;
+            const bool folder = ::lstat(QFile::encodeName(name).constData(), &st) == 0 &&
+                                S_ISDIR(st.st_mode);
+            if ((folder || kind == QLatin1String("folder")) &&
+                !QFile::rename(name, dir.filePath(QStringLiteral("moved"))))
+                return false;
+            return ::rename(QFile::encodeName(hers).constData(),
+                            QFile::encodeName(name).constData()) == 0;
         });
         QVERIFY(third.started());
-        QCOMPARE(
-            member::runAs(member::kColleague, member::kOffice,
-                          [&] {
-                              db::setFileStepHook(member::holdAtANewName(dir.path(), third.done()));
-                              return db::copyFileAtomically(from, target, db::Access::Kept) ? 0 : 1;
-                          }),
-            0);
+        // The colleague's step, held once at the moment until she has acted.
+        const auto atTheMoment = [&] {
+            if (moment == QLatin1String("journal")) {
+                struct stat st;
+                return ::lstat(QFile::encodeName(undo).constData(), &st) == 0;
+            }
+            if (moment == QLatin1String("target")) {
+                const int fd = ::open(QFile::encodeName(target).constData(),
+                                      O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+                const bool locked = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+                if (fd >= 0) ::close(fd);
+                return locked;
+            }
+            return !named().isEmpty();
+        };
+        const int result = member::runAs(member::kColleague, member::kOffice, [&] {
+            bool held = false;
+            db::setFileStepHook([&] {
+                if (held || !atTheMoment()) return;
+                held = true;
+                writeTo(signal.filePath(QStringLiteral("now")), "");
+                char c = 0;
+                (void)!::read(third.done(), &c, 1);
+            });
+            db::FileError error;
+            bool ok = false;
+            if (step == QLatin1String("renamed over") || step == QLatin1String("in place")) {
+                const db::SeenFile onto = db::seenAt(target);
+                const int fd = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+                ok = db::copyOpenFileAtomically(fd, from, target, db::Access::Kept, &error, &onto);
+                ::close(fd);
+            } else if (step == QLatin1String("kept copy")) {
+                const int fd = ::open(QFile::encodeName(target).constData(), O_RDONLY | O_CLOEXEC);
+                ok = db::keepOpenFileAs(fd, 0, -1, target, kept, fd, &error);
+                ::close(fd);
+            } else {
+                const int fd = ::open(QFile::encodeName(copy).constData(), O_RDONLY | O_CLOEXEC);
+                ok = db::putBackOpenFile(fd, copy, target, &error);
+                ::close(fd);
+            }
+            if (!held) return 3;
+            return ok ? 0 : error.text.contains(QStringLiteral("置き換えられた")) ? 1 : 2;
+        });
         QVERIFY(third.worked());
-        QCOMPARE(readFrom(target), QByteArray("the colleague's input"));
-        // Hers stays hers, with what she put in it.
-        QStringList hers;
-        for (const QString& name :
-             QDir(dir.path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
-            if (name != QLatin1String("moved")) hers << name;
+        // Nothing of hers is destroyed: her thing is still in the folder,
+        // under the name she put it.
+        const QString name = moment == QLatin1String("own folder") ? QString() : named();
+        bool found = false;
+        for (const QString& entry : QDir(dir.path()).entryList(
+                 QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            struct stat st;
+            if (::lstat(QFile::encodeName(dir.filePath(entry)).constData(), &st) == 0 &&
+                st.st_ino == herNumber) {
+                found = name.isEmpty() || dir.filePath(entry) == name;
+            }
         }
-        QCOMPARE(hers.size(), 1);
-        QVERIFY(QFileInfo::exists(dir.filePath(hers.front() + QStringLiteral("/hers"))));
-        QCOMPARE(statOf(dir.filePath(hers.front())).st_uid, uid_t(member::kThird));
+        QVERIFY2(found, "what she put there is gone");
+        if (moment == QLatin1String("target")) {
+            // The target was hers by then: refused, saying so.
+            QCOMPARE(result, 1);
+            return;
+        }
+        QCOMPARE(result, 0);
+        if (step == QLatin1String("kept copy")) {
+            QCOMPARE(readFrom(kept), QByteArray("before"));
+        } else {
+            QCOMPARE(readFrom(target),
+                     step == QLatin1String("put back") ? QByteArray("the copy kept")
+                                                       : QByteArray("the colleague's input"));
+        }
+        if (step == QLatin1String("in place")) QCOMPARE(statOf(target).st_uid, uid_t(member::kOwner));
     }
 
     // One write of a file at a time: while a colleague's write in place is
