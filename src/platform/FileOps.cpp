@@ -696,15 +696,18 @@ bool removeFile(const QString& path, QString* error) {
     fileStep();
     // What this run put under the name is what goes, never a file a member
     // renamed over it since; a name it did not make goes as it is now.
+    struct stat made = st;
     {
         const std::lock_guard<std::mutex> lock(placedGuard());
         const auto it = placedFiles().find(placedKey(path));
         if (it != placedFiles().end()) {
-            st.st_dev = it->second.first;
-            st.st_ino = it->second.second;
+            made.st_dev = it->second.first;
+            made.st_ino = it->second.second;
         }
     }
-    const Removal removed = S_ISDIR(st.st_mode) ? Removal::Failed : removeMade(path, st);
+    const Removal removed = !sameEntry(st, made)   ? Removal::Kept
+                            : S_ISDIR(st.st_mode) ? Removal::Failed
+                                                  : removeMade(path, made);
     if (removed != Removal::Gone) {
         if (error) {
             struct stat found;

@@ -1382,8 +1382,8 @@ class TestPlatform : public QObject {
         } cases[] = {
             {"renamed over", "own folder"}, {"renamed over", "target"},
             {"in place", "own folder"},     {"in place", "journal"},
-            {"kept copy", "own folder"},    {"put back", "own folder"},
-            {"put back", "target"},
+            {"kept copy", "own folder"},    {"kept copy", "kept name"},
+            {"put back", "own folder"},     {"put back", "target"},
         };
         for (const auto& c : cases) {
             for (const char* kind : {"file", "pipe", "link", "folder"}) {
@@ -1440,6 +1440,7 @@ class TestPlatform : public QObject {
         const auto named = [&]() -> QString {
             if (moment == QLatin1String("journal")) return undo;
             if (moment == QLatin1String("target")) return target;
+            if (moment == QLatin1String("kept name")) return kept;
             const QStringList found = QDir(dir.path()).entryList(
                 {QStringLiteral(".dorvane-own-*")}, QDir::Dirs | QDir::Hidden);
             return found.isEmpty() ? QString() : dir.filePath(found.front());
@@ -1463,9 +1464,9 @@ class TestPlatform : public QObject {
         QVERIFY(third.started());
         // The colleague's step, held once at the moment until she has acted.
         const auto atTheMoment = [&] {
-            if (moment == QLatin1String("journal")) {
+            if (moment == QLatin1String("journal") || moment == QLatin1String("kept name")) {
                 struct stat st;
-                return ::lstat(QFile::encodeName(undo).constData(), &st) == 0;
+                return ::lstat(QFile::encodeName(named()).constData(), &st) == 0;
             }
             if (moment == QLatin1String("target")) {
                 const int fd = ::open(QFile::encodeName(target).constData(),
@@ -1496,13 +1497,20 @@ class TestPlatform : public QObject {
                 const int fd = ::open(QFile::encodeName(target).constData(), O_RDONLY | O_CLOEXEC);
                 ok = db::keepOpenFileAs(fd, 0, -1, target, kept, fd, &error);
                 ::close(fd);
+                // Its maker removes it again (a save that failed after it):
+                // only the copy she kept goes.
+                if (ok && moment == QLatin1String("kept name")) {
+                    QString why;
+                    ok = db::removeFile(kept, &why);
+                    error.text = why;
+                }
             } else {
                 const int fd = ::open(QFile::encodeName(copy).constData(), O_RDONLY | O_CLOEXEC);
                 ok = db::putBackOpenFile(fd, copy, target, &error);
                 ::close(fd);
             }
             if (!held) return 3;
-            return ok ? 0 : error.text.contains(QStringLiteral("置き換えられた")) ? 1 : 2;
+            return ok ? 0 : error.text.contains(QStringLiteral("置き換えられ")) ? 1 : 2;
         });
         QVERIFY(third.worked());
         // Nothing of hers is destroyed: her thing is still in the folder,
@@ -1518,8 +1526,8 @@ class TestPlatform : public QObject {
             }
         }
         QVERIFY2(found, "what she put there is gone");
-        if (moment == QLatin1String("target")) {
-            // The target was hers by then: refused, saying so.
+        if (moment == QLatin1String("target") || moment == QLatin1String("kept name")) {
+            // The name was hers by then: refused, saying so.
             QCOMPARE(result, 1);
             return;
         }
