@@ -426,6 +426,12 @@ class FittedBox final : public QMessageBox {
         // Its words broken for a label as narrow as Qt makes a box's, until
         // the box's own label is known.
         setText(textAt(cuts_, std::clamp(room.width() / 2, 200, 500) - 100));
+        shownCuts_ = cuts_;
+    }
+
+    // The box's lines as it shows them, once it has been shown.
+    QString shownLines() const {
+        return label_ ? text_.shown(shownCuts_).join(QLatin1Char('\n')) : text();
     }
 
   protected:
@@ -529,6 +535,7 @@ class FittedBox final : public QMessageBox {
             size.setHeight(high);
         }
         setFixedSize(size);
+        shownCuts_ = cuts;
         // Qt would size the box again to its text, at its own width.
         QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
         return true;
@@ -635,8 +642,23 @@ class FittedBox final : public QMessageBox {
     ShortText text_;
     QLabel* label_;
     ShortText::Cuts cuts_;
+    ShortText::Cuts shownCuts_;  // those of the text the box shows
     bool fitted_ = false;
 };
+
+// Gives `box` the buttons of `buttons`, `defaultButton` (1-based) the
+// default.
+std::vector<QPushButton*> addButtons(QMessageBox& box, Buttons buttons, int defaultButton) {
+    std::vector<QPushButton*> made;
+    for (const ButtonSpec& s : buttonSpecs(buttons))
+        made.push_back(box.addButton(QString::fromUtf8(s.text), s.role));
+    const int d = (defaultButton >= 1 && defaultButton <= static_cast<int>(made.size()))
+                      ? defaultButton - 1
+                      : 0;
+    box.setDefaultButton(made[d]);
+    if (buttons == Buttons::Ok) box.setEscapeButton(made[0]);
+    return made;
+}
 
 }  // namespace
 
@@ -692,14 +714,7 @@ Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& ti
     if (!screen) screen = QGuiApplication::primaryScreen();
     FittedBox box(qtIcon(icon), title, rec.text, screen, parent);
     const auto specs = buttonSpecs(buttons);
-    std::vector<QPushButton*> made;
-    for (const ButtonSpec& s : specs)
-        made.push_back(box.addButton(QString::fromUtf8(s.text), s.role));
-    const int d = (defaultButton >= 1 && defaultButton <= static_cast<int>(made.size()))
-                      ? defaultButton - 1
-                      : 0;
-    box.setDefaultButton(made[d]);
-    if (buttons == Buttons::Ok) box.setEscapeButton(made[0]);
+    const std::vector<QPushButton*> made = addButtons(box, buttons, defaultButton);
     box.exec();
     for (size_t i = 0; i < made.size(); ++i) {
         if (box.clickedButton() == made[i]) return specs[i].answer;
@@ -709,6 +724,17 @@ Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& ti
         if (s.answer == Answer::Cancel || s.answer == Answer::No) return s.answer;
     }
     return specs.front().answer;
+}
+
+QString shownText(const QString& text, Buttons buttons, Icon icon, const QString& title) {
+    FittedBox box(qtIcon(icon), title, lineBreaks(text), QGuiApplication::primaryScreen(), nullptr);
+    addButtons(box, buttons, 1);
+    // Sized and fitted as it is shown, but never on the screen.
+    box.setAttribute(Qt::WA_DontShowOnScreen);
+    box.show();
+    const QString shown = box.shownLines();
+    box.hide();
+    return shown;
 }
 
 MessageRecorder::MessageRecorder() {

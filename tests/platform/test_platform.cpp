@@ -290,6 +290,12 @@ class TestPlatform : public QObject {
         QVERIFY2(shown.endsWith(lines.section(QLatin1Char('\n'), -1)),
                  qPrintable(shown.right(200)));
         for (const QString& whole : kept) QVERIFY2(shown.contains(whole), qPrintable(whole));
+        // What a box shows is known without showing it: the same lines, which
+        // the box breaks further only inside a word too wide for it.
+        QCOMPARE(platform::shownText(text, platform::Buttons::Ok, platform::Icon::Information,
+                                     QStringLiteral("設定エラー"))
+                     .remove(QLatin1Char('\n')),
+                 shown.remove(QLatin1Char('\n')));
     }
 
     // The words of Qt's own dialogs come in Japanese: the folder picker's
