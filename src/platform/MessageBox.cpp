@@ -189,6 +189,14 @@ class ShortText {
             for (const Run& r : l.runs) longest = std::max(longest, r.chars);
         return longest;
     }
+    // Fits a text whose lines around its steps are more than `lines` as
+    // one with no steps: its lines are left out from the middle, as those
+    // of any text of thousands of lines.
+    void stepsWithin(qsizetype lines) {
+        if (stepsTo_ >= 0 && lineCount() - (stepsTo_ - stepsFrom_) > lines)
+            stepsFrom_ = stepsTo_ = lastParagraph_ = -1;
+    }
+
     // Whether lines after the steps, before their last paragraph, may be
     // left out.
     bool closingCut() const { return lastParagraph_ > stepsTo_; }
@@ -526,6 +534,10 @@ class FittedBox final : public QMessageBox {
         const qsizetype most = std::max<qsizetype>(
             1000, room.width() * 2 / 3 / std::max(1, fm.averageCharWidth()) * rows);
         if (text_.longestRun() > most) cuts_.run = ShortText::kLongRun;
+        // A box's instruction and closing are a few paragraphs: a text with
+        // more lines around its steps than the screen has rows twice over is
+        // no such text.
+        text_.stepsWithin(2 * rows);
         cuts_.first = text_.mostKept(cuts_, rows - 7, most);
         cuts_.line = text_.lineBound(cuts_, most);
         // Its words broken for a label as narrow as Qt makes a box's, until
