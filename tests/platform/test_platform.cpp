@@ -140,42 +140,66 @@ class TestPlatform : public QObject {
     // drawn, thousands of lines or characters made a box higher than the
     // screen with its OK below it. The text's start and end stay, and what
     // a row names as kept is shown whole: a long name is cut inside its
-    // line, never the end of the sentence around it. A row with a screen
-    // runs on a screen of that size, as users' screens are.
+    // line, never the end of the sentence around it. A text with steps
+    // (lines that begin with 「・」) shows its first steps whole, at least
+    // one, and how many it leaves out. A row with a screen runs on a screen
+    // of that size and scale, as users' screens are.
     void aBoxIsOnTheScreen_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QSize>("screen");
+        QTest::addColumn<double>("scale");
         QTest::addColumn<QStringList>("kept");
         QTest::newRow("a line of a megabyte")
             << QStringLiteral("設定ファイルの値を使えません。\r\r2行目：CheckPort=2121") +
                    QString(1024 * 1024, QLatin1Char('x')) +
                    QStringLiteral("\r\rもう一度実行して下さい。")
-            << QSize() << QStringList{QStringLiteral("設定ファイルの値を使えません。")};
+            << QSize() << 1.0 << QStringList{QStringLiteral("設定ファイルの値を使えません。")};
         QTest::newRow("3,000 full-width characters")
             << QStringLiteral("2行目：OfficeName=監査") + QString(3000, QChar(u'山')) +
                    QStringLiteral("\rもう一度起動して下さい。")
-            << QSize() << QStringList();
+            << QSize() << 1.0 << QStringList();
         QStringList many{QStringLiteral("使われない行があります。")};
         for (int i = 1; i <= 20000; ++i) many << QStringLiteral("%1行目：X=1").arg(i);
         many << QStringLiteral("もう一度起動して下さい。");
         QTest::newRow("twenty thousand lines")
-            << many.join(QLatin1Char('\r')) << QSize() << QStringList();
+            << many.join(QLatin1Char('\r')) << QSize() << 1.0 << QStringList();
+        // A line longer than a box shows at all keeps its first sentences
+        // whole: never the start of one joined to the end of another, which
+        // may say the opposite.
+        QTest::newRow("ten thousand sentences in a line at 800x600 x1.5")
+            << QStringLiteral("使われない行があります。\r") +
+                   QStringLiteral("この行は削除しないで下さい。").repeated(10000) +
+                   QStringLiteral("\rもう一度起動して下さい。")
+            << QSize(800, 600) << 1.5
+            << QStringList{QStringLiteral("この行は削除しないで下さい。…（全140,000文字）")};
         // Ten questions of the settings check, each a line: each is shown,
-        // its answers with it.
+        // its answers with it. On a screen too small for them all, the
+        // instruction and the first question are shown whole: a sentence
+        // says what it says ("… は [GradingFtp] にはありません"), never the
+        // start of one joined to the end of another.
         const QString questions = longboxes::tenQuestions(boxFiles_.path());
         QStringList asked;
-        for (const QString& line : platform::lineBreaks(questions).split(QLatin1Char('\n')))
-            if (line.startsWith(QStringLiteral("・"))) asked << line;
+        QStringList instruction;
+        for (const QString& line : platform::lineBreaks(questions).split(QLatin1Char('\n'))) {
+            if (line.startsWith(QStringLiteral("・")))
+                asked << line;
+            else if (asked.isEmpty() && !line.isEmpty())
+                instruction << line;
+        }
         QCOMPARE(asked.size(), 10);
         for (const QSize screen : {QSize(1366, 768), QSize(1600, 1000)})
             QTest::addRow("ten questions at %dx%d", screen.width(), screen.height())
-                << questions << screen << asked;
+                << questions << screen << 1.0 << asked;
+        for (const QSize screen : {QSize(800, 600), QSize(1366, 768)})
+            QTest::addRow("ten questions at %dx%d x1.5", screen.width(), screen.height())
+                << questions << screen << 1.5 << instruction + asked.mid(0, 1);
         // The file's path is cut inside its line, which says the rest.
         const QString deep = longboxes::deepFolder(boxFiles_.path(), 3671);
-        for (const QSize screen : {QSize(1366, 768), QSize(800, 600)})
-            QTest::addRow("a folder 3,671 characters deep at %dx%d", screen.width(),
-                          screen.height())
-                << deep << screen
+        for (const auto& [screen, scale] :
+             {std::pair(QSize(1366, 768), 1.0), {QSize(800, 600), 1.0}, {QSize(800, 600), 1.5}})
+            QTest::addRow("a folder 3,671 characters deep at %dx%d%s", screen.width(),
+                          screen.height(), scale == 1 ? "" : " x1.5")
+                << deep << screen << scale
                 << QStringList{QStringLiteral("」の20行目を読み込めないため、起動できません。"),
                                QStringLiteral("/dorvane.ini")};
         // Texts of every shape, from a fixed seed: a first line whose
@@ -227,14 +251,20 @@ class TestPlatform : public QObject {
             if (path) kept << file;
             QTest::addRow("generated %d", row)
                 << lines.join(pick({0, 1}) ? QStringLiteral("\r\n") : QStringLiteral("\r"))
-                << QSize() << kept;
+                << QSize() << 1.0 << kept;
         }
     }
     void aBoxIsOnTheScreen() {
         QFETCH(QString, text);
         QFETCH(QSize, screen);
+        QFETCH(double, scale);
         QFETCH(QStringList, kept);
-        if (screen.isValid() && QGuiApplication::primaryScreen()->size() != screen) {
+        // A screen's size at a scale is a whole number of its pixels.
+        const qreal dpr = QGuiApplication::primaryScreen()->devicePixelRatio();
+        const QSizeF here = QSizeF(QGuiApplication::primaryScreen()->size()) * dpr;
+        if (screen.isValid() &&
+            (qAbs(here.width() - screen.width()) > dpr ||
+             qAbs(here.height() - screen.height()) > dpr || !qFuzzyCompare(dpr, scale))) {
             // The row in this program again, on a screen of the row's size.
             const QString config = boxFiles_.filePath(QStringLiteral("screen.json"));
             writeTo(config, QStringLiteral("{\"screens\": [{\"name\": \"row\", \"x\": 0, \"y\": 0, "
@@ -247,6 +277,7 @@ class TestPlatform : public QObject {
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert(QStringLiteral("QT_QPA_PLATFORM"),
                        QStringLiteral("offscreen:configfile=") + config);
+            env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
             row.setProcessEnvironment(env);
             row.setProcessChannelMode(QProcess::ForwardedChannels);
             row.start(QCoreApplication::applicationFilePath(),
@@ -291,6 +322,24 @@ class TestPlatform : public QObject {
         QVERIFY2(shown.endsWith(lines.section(QLatin1Char('\n'), -1)),
                  qPrintable(shown.right(200)));
         for (const QString& whole : kept) QVERIFY2(shown.contains(whole), qPrintable(whole));
+        // What a box shows is known without showing it: the same lines, which
+        // the box breaks further only inside a word too wide for it.
+        const QString fitted = platform::shownText(
+            text, platform::Buttons::Ok, platform::Icon::Information, QStringLiteral("設定エラー"));
+        QCOMPARE(QString(fitted).remove(QLatin1Char('\n')), shown.remove(QLatin1Char('\n')));
+        QStringList steps;
+        QStringList shownSteps;
+        for (const QString& line : lines.split(QLatin1Char('\n')))
+            if (line.startsWith(QStringLiteral("・"))) steps << line;
+        for (const QString& line : fitted.split(QLatin1Char('\n')))
+            if (line.startsWith(QStringLiteral("・"))) shownSteps << line;
+        if (!steps.isEmpty()) {
+            QVERIFY(!shownSteps.isEmpty());
+            QCOMPARE(shownSteps, steps.mid(0, shownSteps.size()));
+            if (shownSteps.size() < steps.size())
+                QVERIFY(fitted.contains(
+                    QStringLiteral("この後の%1件").arg(steps.size() - shownSteps.size())));
+        }
     }
 
     // The words of Qt's own dialogs come in Japanese: the folder picker's
