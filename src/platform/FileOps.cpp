@@ -308,14 +308,20 @@ void narrowWithin(Wanted& w, int other) {
     w.list = List(acl);
 }
 
-// Gives the file `path` the access a file made new in `folder` takes.
+// Gives the plain file open as `fd` the access a file made new in `folder`
+// takes.
+bool giveFolderAccess(int fd, const QString& folder) {
+    struct stat st;
+    return fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+           giveAccess(fd, placedAccess(folder, placeOf(folder), st.st_gid), Access::Carried,
+                      nullptr);
+}
+
+// The same for the file `path`.
 bool giveFolderAccess(const QString& path, const QString& folder) {
     const Descriptor file(
         ::open(encoded(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat st;
-    return file.fd >= 0 && ::fstat(file.fd, &st) == 0 && S_ISREG(st.st_mode) &&
-           giveAccess(file.fd, placedAccess(folder, placeOf(folder), st.st_gid), Access::Carried,
-                      nullptr);
+    return giveFolderAccess(file.fd, folder);
 }
 
 // Opens `out` (a new temporary file for `target`) for writing, with the
@@ -794,9 +800,7 @@ QString linkedFile(const QString& path, FileError* error) {
     return canonical.isEmpty() ? current : canonical;
 }
 
-bool takeFolderAccess(const QString& path) {
-    return giveFolderAccess(path, QFileInfo(path).absolutePath());
-}
+bool takeFolderAccess(int fd, const QString& folder) { return giveFolderAccess(fd, folder); }
 
 bool makeFolder(const QString& path) {
     const QString absolute = QFileInfo(path).absoluteFilePath();

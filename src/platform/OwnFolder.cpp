@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -238,6 +239,28 @@ void tidyOwnFolderOf(const QString& path) {
 void rights::dropTemporary(const QString& path) {
     QFile::remove(path);
     tidyOwnFolderOf(path);
+}
+
+Removal removeTheFile(const QString& path, const SeenFile& seen) {
+    const QString aside = temporaryPathBeside(path);
+    const QByteArray name = encoded(path);
+    const QByteArray moved = encoded(aside);
+    if (std::rename(name.constData(), moved.constData()) != 0) {
+        const int err = errno;
+        tidyOwnFolderOf(aside);
+        errno = err;
+        return err == ENOENT ? Removal::NotThere : Removal::Failed;
+    }
+    struct stat st;
+    const bool meant = seen.there && ::lstat(moved.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+                       quint64(st.st_dev) == seen.device && quint64(st.st_ino) == seen.number;
+    if (meant) ::unlink(moved.constData());
+    // Back under its name, never over a file there.
+    bool back = meant || renameNew(moved, name) == 0;
+    for (int i = 1; !back && errno == EEXIST && i < 100; ++i)
+        back = renameNew(moved, name + '.' + QByteArray::number(i)) == 0;
+    tidyOwnFolderOf(aside);
+    return meant ? Removal::Removed : Removal::NotTheFile;
 }
 
 void removeOwnLeftovers(const QString& folder) {
