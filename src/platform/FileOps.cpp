@@ -808,17 +808,40 @@ bool makeFolder(const QString& path) {
     const QString parent = QFileInfo(absolute).absolutePath();
     if (parent == absolute || !makeFolder(parent)) return false;
     const Place place = placeOf(parent);
-    if (::mkdir(encoded(absolute).constData(), place.office ? 0770 : 0700) != 0)
-        return errno == EEXIST && QFileInfo(absolute).isDir();
-    // Whatever the umask took: an office's folder passes on its group and
-    // what it gives it, new files made in it taking the group.
-    struct stat made;
-    if (::stat(encoded(absolute).constData(), &made) == 0) {
-        const bool shared =
-            place.office && (made.st_gid == place.group ||
-                             ::chown(encoded(absolute).constData(), uid_t(-1), place.group) == 0);
-        (void)::chmod(encoded(absolute).constData(), shared ? 02770 : 0700);
+    // Made in a folder of this user's own beside it and settled there, on
+    // the folder made, before it takes its name: in an office's folder any
+    // member may rename what is under a name and put a folder of hers (or
+    // a link) in its place, and a change made by the name would be made to
+    // hers.
+    const QString staged = temporaryPathBeside(absolute);
+    const QByteArray stagedName = encoded(staged);
+    if (::mkdir(stagedName.constData(), 0700) != 0) {
+        const int err = errno;
+        tidyOwnFolderOf(staged);
+        return err == EEXIST && QFileInfo(absolute).isDir();
     }
+    bool made = false;
+    {
+        const Descriptor folder(
+            ::open(stagedName.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        struct stat st;
+        made = folder.fd >= 0 && ::fstat(folder.fd, &st) == 0 && S_ISDIR(st.st_mode);
+        // Where no own folder could be made, the one made beside is
+        // settled only where it is still this user's (a disk that keeps no
+        // owners shows its own for every folder: nothing to settle there).
+        if (made && (inOwnFolderOf(staged, parent) || st.st_uid == ::geteuid())) {
+            // Whatever the umask took: an office's folder passes on its group
+            // and what it gives it, new files made in it taking the group.
+            const bool shared = place.office && (st.st_gid == place.group ||
+                                                 ::fchown(folder.fd, uid_t(-1), place.group) == 0);
+            (void)::fchmod(folder.fd, shared ? 02770 : 0700);
+        }
+    }
+    // Where nothing has taken the name meanwhile.
+    const int placed = made ? renameNew(stagedName, encoded(absolute)) == 0 ? 0 : errno : ENOENT;
+    if (placed != 0) ::rmdir(stagedName.constData());
+    tidyOwnFolderOf(staged);
+    if (placed != 0) return placed == EEXIST && QFileInfo(absolute).isDir();
     syncToDisk(parent);
     return true;
 }

@@ -272,7 +272,9 @@ bool takeFolderAccess(int fd, const QString& folder);
 // Makes the folder `path` with the folders on its way, each new one with
 // the access of the folder it is made in (see Access): in an office's
 // folder its group's too, new files in it taking the group; elsewhere its
-// maker's alone. True when it is there.
+// maker's alone. Each is settled before it takes its name, so that no
+// change meant for it reaches a folder a member put under the name. True
+// when it is there.
 bool makeFolder(const QString& path);
 
 // Writable for the program's purposes: the system lets us write and the file

@@ -4242,6 +4242,44 @@ class TestStartup : public QObject {
         }
     }
 
+    // An administrator's start gives the office's group the read of the
+    // settings that an earlier edition left it only to write, on the file
+    // itself: a link a member puts under the name leads to a file that is
+    // not the office's, which stays as it is.
+    void theSettingsAreSharedOnlyAsTheirOwnFile_data() {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("the settings, the group may only write them") << false;
+        QTest::newRow("a member's link to an administrator's file the group may only write")
+            << true;
+    }
+    void theSettingsAreSharedOnlyAsTheirOwnFile() {
+        QFETCH(bool, link);
+        if (!member::possible()) QSKIP(member::whyNot());
+        TestAppFolder app(false);
+        const QString home = app.file(QStringLiteral("office"));
+        const QString ini = app::settingsPath(home);
+        const QString other = app.file(QStringLiteral("other.ini"));
+        QVERIFY(QDir().mkdir(home));
+        writeFile(ini, app::defaultInstallSettings());
+        writeFile(other, app::defaultInstallSettings());
+        QVERIFY(QFile::setPermissions(app.path(), QFileDevice::Permissions(0x7755)));
+        QVERIFY(member::shareWithTheOffice(home, true));
+        QCOMPARE(::chown(QFile::encodeName(other).constData(), 0, member::kOffice), 0);
+        const QString file = link ? other : ini;
+        QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0620), 0);
+        if (link) {
+            QCOMPARE(member::runAs(
+                         member::kThird, member::kOffice,
+                         [&] { return QFile::remove(ini) && QFile::link(other, ini) ? 0 : 1; }),
+                     0);
+        }
+        QCOMPARE(app::shareSettings(home), QString());
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(file).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, link ? 0620u : 0660u);
+        QCOMPARE(QFileInfo(ini).isSymLink(), link);
+    }
+
     void kidouIsCp932WithCrLf() {
         TestAppFolder app(false);
         QVERIFY(app::writeKidou(app.path(), 42, QStringLiteral("ＡＢＣ建設")));
