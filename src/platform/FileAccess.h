@@ -199,13 +199,6 @@ void dropTemporary(const QString& path);
 // looked at just before.
 int renameNew(const QByteArray& from, const QByteArray& to);
 
-// What became of a name removeMade was to remove.
-enum class Removal {
-    Gone,    // the very file is removed (or nothing was under the name)
-    Kept,    // another file was under the name: it is there still, untouched
-    Failed,  // it could not be removed (errno says why)
-};
-
 // Removes `path`, a name the program made (or a leftover it judged), only
 // where it is still the file `made` (its disk and number): the name is
 // taken into this user's own folder first, where no one else can reach it,

@@ -267,6 +267,14 @@ Removal rights::removeMade(const QString& path, const struct stat& made) {
     return Removal::Kept;
 }
 
+Removal removeTheFile(const QString& path, const SeenFile& seen) {
+    if (!seen.there) return Removal::Kept;
+    struct stat made {};
+    made.st_dev = dev_t(seen.device);
+    made.st_ino = ino_t(seen.number);
+    return removeMade(path, made);
+}
+
 void rights::notePlaced(const QString& target, const struct stat& st) {
     const std::lock_guard<std::mutex> lock(placedGuard());
     placedFiles()[placedKey(target)] = {st.st_dev, st.st_ino};
@@ -442,8 +450,9 @@ void narrowWithin(Wanted& w, int other) {
     w.list = List(acl);
 }
 
-// Gives the file open as `fd` the access a file made new in `folder` takes.
-bool giveFolderAccessTo(int fd, const QString& folder) {
+// Gives the plain file open as `fd` the access a file made new in `folder`
+// takes.
+bool giveFolderAccess(int fd, const QString& folder) {
     struct stat st;
     return fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
            giveAccess(fd, placedAccess(folder, placeOf(folder), st.st_gid), Access::Carried,
@@ -454,7 +463,7 @@ bool giveFolderAccessTo(int fd, const QString& folder) {
 bool giveFolderAccess(const QString& path, const QString& folder) {
     const Descriptor file(
         ::open(encoded(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    return giveFolderAccessTo(file.fd, folder);
+    return giveFolderAccess(file.fd, folder);
 }
 
 // Opens `out` (a new temporary file for `target`) for writing, with the
@@ -841,7 +850,7 @@ bool renameOver(const QString& temporary, const QString& target, Access access, 
         !((from.absolutePath() == to.absolutePath() ||
            inOwnFolderOf(temporary, to.absolutePath())) &&
           temporaryTargetName(from.fileName()) == to.fileName())) {
-        if (!giveFolderAccessTo(made.fd, to.absolutePath())) {
+        if (!giveFolderAccess(made.fd, to.absolutePath())) {
             dropTemporary(temporary);
             if (error) {
                 *error = {kErrPermissionDenied,
@@ -1027,9 +1036,7 @@ QString linkedFile(const QString& path, FileError* error) {
     return canonical.isEmpty() ? current : canonical;
 }
 
-bool takeFolderAccess(const QString& path) {
-    return giveFolderAccess(path, QFileInfo(path).absolutePath());
-}
+bool takeFolderAccess(int fd, const QString& folder) { return giveFolderAccess(fd, folder); }
 
 bool makeFolder(const QString& path) {
     const QString absolute = QFileInfo(path).absoluteFilePath();
@@ -1037,17 +1044,40 @@ bool makeFolder(const QString& path) {
     const QString parent = QFileInfo(absolute).absolutePath();
     if (parent == absolute || !makeFolder(parent)) return false;
     const Place place = placeOf(parent);
-    if (::mkdir(encoded(absolute).constData(), place.office ? 0770 : 0700) != 0)
-        return errno == EEXIST && QFileInfo(absolute).isDir();
-    // Whatever the umask took: an office's folder passes on its group and
-    // what it gives it, new files made in it taking the group.
-    struct stat made;
-    if (::stat(encoded(absolute).constData(), &made) == 0) {
-        const bool shared =
-            place.office && (made.st_gid == place.group ||
-                             ::chown(encoded(absolute).constData(), uid_t(-1), place.group) == 0);
-        (void)::chmod(encoded(absolute).constData(), shared ? 02770 : 0700);
+    // Made in a folder of this user's own beside it and settled there, on
+    // the folder made, before it takes its name: in an office's folder any
+    // member may rename what is under a name and put a folder of hers (or
+    // a link) in its place, and a change made by the name would be made to
+    // hers.
+    const QString staged = temporaryPathBeside(absolute);
+    const QByteArray stagedName = encoded(staged);
+    if (::mkdir(stagedName.constData(), 0700) != 0) {
+        const int err = errno;
+        tidyOwnFolderOf(staged);
+        return err == EEXIST && QFileInfo(absolute).isDir();
     }
+    bool made = false;
+    {
+        const Descriptor folder(
+            ::open(stagedName.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        struct stat st;
+        made = folder.fd >= 0 && ::fstat(folder.fd, &st) == 0 && S_ISDIR(st.st_mode);
+        // Where no own folder could be made, the one made beside is
+        // settled only where it is still this user's (a disk that keeps no
+        // owners shows its own for every folder: nothing to settle there).
+        if (made && (inOwnFolderOf(staged, parent) || st.st_uid == ::geteuid())) {
+            // Whatever the umask took: an office's folder passes on its group
+            // and what it gives it, new files made in it taking the group.
+            const bool shared = place.office && (st.st_gid == place.group ||
+                                                 ::fchown(folder.fd, uid_t(-1), place.group) == 0);
+            (void)::fchmod(folder.fd, shared ? 02770 : 0700);
+        }
+    }
+    // Where nothing has taken the name meanwhile.
+    const int placed = made ? renameNew(stagedName, encoded(absolute)) == 0 ? 0 : errno : ENOENT;
+    if (placed != 0) ::rmdir(stagedName.constData());
+    tidyOwnFolderOf(staged);
+    if (placed != 0) return placed == EEXIST && QFileInfo(absolute).isDir();
     syncToDisk(parent);
     return true;
 }

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -920,12 +921,14 @@ class SavingScreen : public platform::WorkScreen {
 // --- an office whose staff share the folder --------------------------------
 
 // What a start of the program as another member did: the title and text of
-// each box, and whether the panel came up.
+// each box, whether the panel came up, and whether it waited its turn for
+// the guard of the folder's lock (held by another).
 struct MemberStart {
     bool started = false;
     QStringList titles;
     QString lastText;
     QStringList texts;  // of every box
+    bool waited = false;
 };
 
 // Starts this test program as `uid` of the office's group on the office
@@ -985,6 +988,7 @@ MemberStart startAsMember(uid_t uid, const QString& folder, const QString& home,
             r.texts << r.lastText;
         }
         if (line == "started") r.started = true;
+        if (line == "waits its turn") r.waited = true;
     }
     return r;
 }
@@ -1030,6 +1034,11 @@ int memberChild(int argc, char** argv) {
         std::fflush(stdout);
         if (r.buttons != platform::Buttons::YesNo) return platform::Answer::Ok;
         return g_answerNo ? platform::Answer::No : platform::Answer::Yes;
+    });
+    app::setLockStepHook([](app::LockStep step) {
+        if (step != app::LockStep::Waits) return;
+        std::printf("waits its turn\n");
+        std::fflush(stdout);
     });
     // Held at its first step after a name appears in a folder, until a
     // member's writer there has done her work (member::NameWatcher).
@@ -3446,6 +3455,53 @@ class TestStartup : public QObject {
             << QStringList{"yamada さんの「ドルヴァン」", "yamada さんか管理者"} << "";
         QTest::newRow("a lock whose run's number another program now has")
             << "reused lock" << false << colleague << none << none << none << "";
+        // The guard of the lock is the system's lock on the file under its
+        // name, never what the file says or how old it is: a member's file
+        // there that no one holds is taken at once, a pipe as its own guard
+        // (Qt's guard of a guard) never opened, by every start.
+        QTest::newRow("a member's stale guard and a pipe as its guard, over a dead lock")
+            << "dead lock, a stale guard and a pipe as its guard" << false << colleague << none
+            << none << none << "";
+        QTest::newRow("a member's stale guard and a pipe as its guard, over a dead lock, root")
+            << "dead lock, a stale guard and a pipe as its guard" << false << 0u << none << none
+            << none << "";
+        QTest::newRow("a member's stale guard and a pipe as its guard, while a run holds the lock")
+            << "hung run, a stale guard and a pipe as its guard" << false << colleague << none
+            << QStringList{"複数起動エラー"}
+            << QStringList{"yamada さんの「ドルヴァン」", "yamada さんか管理者"} << "";
+        QTest::newRow("an empty guard over a dead lock")
+            << "dead lock, an empty guard" << false << colleague << none << none << none << "";
+        QTest::newRow("a guard naming another computer over a dead lock")
+            << "dead lock, a guard naming another computer" << false << colleague << none << none
+            << none << "";
+        // A member's process holds the guard as Qt holds it: the start waits
+        // its turn a few seconds and names her process; she renames a pipe
+        // over it while the start waits: the start names the pipe.
+        QTest::newRow("the guard held by a member")
+            << "dead lock, the guard held by a member" << false << colleague << none
+            << QStringList{"起動エラー"}
+            << QStringList{"「Dorvane.lock.rmlock」を、suzuki さんのプログラム", "プロセス番号",
+                           "suzuki さんか管理者"}
+            << "";
+        QTest::newRow("the guard held by a member who puts a pipe in its place as the start waits")
+            << "dead lock, the guard held by a member who puts a pipe in its place" << false
+            << colleague << none << QStringList{"起動エラー"}
+            << QStringList{"Dorvane.lock.rmlock」はファイルではなくパイプ", "削除してから起動"}
+            << "";
+        // No link is followed: a start never locks, reads or judges the file
+        // a member's link leads to.
+        QTest::newRow("the guard a member's link to a private client")
+            << "dead lock, the guard a member's link to a private client" << false << colleague
+            << none << QStringList{"起動エラー"}
+            << QStringList{"Dorvane.lock.rmlock」はファイルではなく、ほかのファイルへのリンク",
+                           "削除してから起動"}
+            << "";
+        QTest::newRow("the lock a member's link to a private client")
+            << "the lock a member's link to a private client" << false << colleague << none
+            << QStringList{"起動エラー"}
+            << QStringList{"Dorvane.lock」はファイルではなく、ほかのファイルへのリンク",
+                           "削除してから起動"}
+            << "";
         QTest::newRow("the owner's unsaved input in her private client")
             << "owner's input, private" << false << colleague << none << QStringList{"起動エラー"}
             << QStringList{"yamada さん", "青葉建設", "起動できません"} << "1=";
@@ -3720,7 +3776,7 @@ class TestStartup : public QObject {
                                    }),
                      0);
             QVERIFY(QFile::exists(lock));
-        } else if (state == QLatin1String("dead lock")) {
+        } else if (state.startsWith(QLatin1String("dead lock"))) {
             QCOMPARE(member::runAs(member::kOwner, member::kOffice,
                                    [&] {
                                        auto* held = new QLockFile(lock);
@@ -3869,6 +3925,79 @@ class TestStartup : public QObject {
                     }),
                 0);
         }
+        // What a member puts under the name of the lock or of its guard.
+        const QString guard = lock + QStringLiteral(".rmlock");
+        pid_t guardHolder = 0;
+        const auto endGuardHolder = qScopeGuard([&] {
+            if (guardHolder <= 0) return;
+            ::kill(guardHolder, SIGKILL);
+            ::waitpid(guardHolder, nullptr, 0);
+        });
+        const auto asTheThird = [](const std::function<bool()>& step) {
+            QCOMPARE(member::runAs(member::kThird, member::kOffice, [&] { return step() ? 0 : 1; }),
+                     0);
+        };
+        if (state.endsWith(QLatin1String("a stale guard and a pipe as its guard"))) {
+            // As Qt's guard of a start that was killed, a pipe as its own.
+            asTheThird([&] {
+                QFile f(guard);
+                return f.open(QIODevice::NewOnly) &&
+                       f.write("999999999\ndorvane\n" + QSysInfo::machineHostName().toUtf8() +
+                               "\n") > 0 &&
+                       ::mkfifo(QFile::encodeName(guard + QStringLiteral(".rmlock")).constData(),
+                                0660) == 0;
+            });
+        } else if (state.endsWith(QLatin1String("an empty guard")) ||
+                   state.endsWith(QLatin1String("a guard naming another computer"))) {
+            asTheThird([&] {
+                QFile f(guard);
+                return f.open(QIODevice::NewOnly) &&
+                       (state.endsWith(QLatin1String("empty guard")) ||
+                        f.write("4242\ndorvane\nother-pc\n") > 0);
+            });
+        } else if (state.endsWith(QLatin1String("a member's link to a private client"))) {
+            setAccess(client(2), QStringLiteral("0600"));
+            const QString name = state.startsWith(QLatin1String("the lock")) ? lock : guard;
+            asTheThird([&] { return QFile::link(client(2), name); });
+        } else if (state.contains(QLatin1String("the guard held by a member"))) {
+            const bool swaps = state.endsWith(QLatin1String("puts a pipe in its place"));
+            int ready[2];
+            QVERIFY(::pipe(ready) == 0);
+            guardHolder = ::fork();
+            if (guardHolder == 0) {
+                member::become(member::kThird, member::kOffice);
+                ::close(ready[0]);
+                // Held as Qt holds a lock file: its holder's lines, and locked.
+                auto* held = new QLockFile(guard);
+                if (!held->tryLock(0)) ::_exit(1);
+                const QByteArray pipe = QFile::encodeName(home + QStringLiteral("/pipe"));
+                const int watch = ::inotify_init1(IN_CLOEXEC);
+                if (swaps &&
+                    (::mkfifo(pipe.constData(), 0660) != 0 || watch < 0 ||
+                     ::inotify_add_watch(watch, QFile::encodeName(home).constData(), IN_OPEN) < 0))
+                    ::_exit(2);
+                if (::write(ready[1], "r", 1) != 1) ::_exit(3);
+                // The moment another opens the guard: a pipe renamed over it.
+                for (bool opened = !swaps; !opened;) {
+                    alignas(struct inotify_event) char events[4096];
+                    const ssize_t n = ::read(watch, events, sizeof events);
+                    if (n <= 0) ::_exit(4);
+                    for (ssize_t at = 0; at < n;) {
+                        const auto* e = reinterpret_cast<const struct inotify_event*>(events + at);
+                        opened =
+                            opened || (e->len > 0 && qstrcmp(e->name, "Dorvane.lock.rmlock") == 0);
+                        at += ssize_t(sizeof(struct inotify_event) + e->len);
+                    }
+                }
+                if (swaps && ::rename(pipe.constData(), QFile::encodeName(guard).constData()) != 0)
+                    ::_exit(5);
+                for (;;) ::pause();
+            }
+            ::close(ready[1]);
+            char c = 0;
+            QCOMPARE(::read(ready[0], &c, 1), ssize_t(1));
+            ::close(ready[0]);
+        }
         QProcessEnvironment lookup;  // of the start that follows
         const QString then = state.section(QStringLiteral(", then "), 1);
         const auto change = [&](const QString& step) {
@@ -3999,6 +4128,9 @@ class TestStartup : public QObject {
                           markRemoved ? whilePaused : std::function<void()>());
         if (writer) QVERIFY(writer->worked());
         QCOMPARE(start.titles, titles);
+        // No start waits its turn for the guard but behind a member who holds
+        // it: whatever else is under its name, or under its own guard's.
+        QCOMPARE(start.waited, guardHolder > 0);
         // ("1:" the first box.)
         for (const QString& part : said) {
             const bool first = part.startsWith(QLatin1String("1:"));
@@ -4108,6 +4240,44 @@ class TestStartup : public QObject {
                          .size(),
                      2);
         }
+    }
+
+    // An administrator's start gives the office's group the read of the
+    // settings that an earlier edition left it only to write, on the file
+    // itself: a link a member puts under the name leads to a file that is
+    // not the office's, which stays as it is.
+    void theSettingsAreSharedOnlyAsTheirOwnFile_data() {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("the settings, the group may only write them") << false;
+        QTest::newRow("a member's link to an administrator's file the group may only write")
+            << true;
+    }
+    void theSettingsAreSharedOnlyAsTheirOwnFile() {
+        QFETCH(bool, link);
+        if (!member::possible()) QSKIP(member::whyNot());
+        TestAppFolder app(false);
+        const QString home = app.file(QStringLiteral("office"));
+        const QString ini = app::settingsPath(home);
+        const QString other = app.file(QStringLiteral("other.ini"));
+        QVERIFY(QDir().mkdir(home));
+        writeFile(ini, app::defaultInstallSettings());
+        writeFile(other, app::defaultInstallSettings());
+        QVERIFY(QFile::setPermissions(app.path(), QFileDevice::Permissions(0x7755)));
+        QVERIFY(member::shareWithTheOffice(home, true));
+        QCOMPARE(::chown(QFile::encodeName(other).constData(), 0, member::kOffice), 0);
+        const QString file = link ? other : ini;
+        QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0620), 0);
+        if (link) {
+            QCOMPARE(member::runAs(
+                         member::kThird, member::kOffice,
+                         [&] { return QFile::remove(ini) && QFile::link(other, ini) ? 0 : 1; }),
+                     0);
+        }
+        QCOMPARE(app::shareSettings(home), QString());
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(file).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, link ? 0620u : 0660u);
+        QCOMPARE(QFileInfo(ini).isSymLink(), link);
     }
 
     void kidouIsCp932WithCrLf() {
