@@ -1029,13 +1029,23 @@ int memberChild(int argc, char** argv) {
             QString(r.text).replace(QLatin1Char('\n'), QLatin1Char(' ')).toUtf8().constData());
         std::fflush(stdout);
         if (r.buttons != platform::Buttons::YesNo) return platform::Answer::Ok;
+        // While the first question is up, a member's writer does her work
+        // (member::MappedWriter) before it is answered.
+        static bool asked = false;
+        if (const QByteArray ask = qgetenv("DORVANE_TEST_ASK_FD"); !ask.isEmpty() && !asked) {
+            asked = true;
+            char c = 'a';
+            (void)!::write(ask.toInt(), &c, 1);
+            (void)!::read(qEnvironmentVariableIntValue("DORVANE_TEST_DONE_FD"), &c, 1);
+        }
         return g_answerNo ? platform::Answer::No : platform::Answer::Yes;
     });
     // Held at its first step after a name appears in a folder, until a
     // member's writer there has done her work (member::NameWatcher).
+    // (Not the folder of its own it makes to copy what it asks about.)
     if (const QString held = qEnvironmentVariable("DORVANE_TEST_HOLD_IN"); !held.isEmpty())
-        db::setFileStepHook(
-            member::holdAtANewName(held, qEnvironmentVariableIntValue("DORVANE_TEST_HOLD_FD")));
+        db::setFileStepHook(member::holdAtANewName(
+            held, qEnvironmentVariableIntValue("DORVANE_TEST_HOLD_FD"), true));
     int first = 2;
     if (argc > first && qstrcmp(argv[first], "answer no") == 0) {
         g_answerNo = true;
@@ -3535,6 +3545,22 @@ class TestStartup : public QObject {
             << QStringList{"保存が途中で終わったまま", "000002.dat.before-cut-save-",
                            "グループ「office」の全員", "1:グループ「office」の全員も書き込める"}
             << "";
+        // The owner's temporary folder full, or one she may not write: her
+        // answers need no disk but the office's. The client put back and
+        // the input saved; or both kept aside, the client the cut save tore
+        // marked.
+        for (const char* temporary : {"full", "not writable"}) {
+            const QString state =
+                QStringLiteral("colleague's save cut, then 0640, then TMPDIR %1").arg(temporary);
+            QTest::addRow("a colleague's save cut, then read only, temporary folder %s, saved",
+                          temporary)
+                << state << false << uint(member::kOwner) << QStringList{"end"} << cutAndInput
+                << saved << "2=同僚の入力";
+            QTest::addRow("a colleague's save cut, then read only, temporary folder %s, kept",
+                          temporary)
+                << state << false << uint(member::kOwner) << QStringList{"answer no", "end"}
+                << cutAndInput << QStringList{"残しました", "事業所を指定せずに起動します"} << "";
+        }
         // Kept aside on her word, the client as the cut save left it is
         // refused at its choice after it is made the group's to read only
         // and a member who may only read it removes the mark beside it.
@@ -3594,6 +3620,18 @@ class TestStartup : public QObject {
             << QStringList{"保存しました", "確認した後に書き換えられていた",
                            "000002.dat.changed-after-check-"}
             << "2=同僚の入力";
+        // The same member holds the working file mapped shared, every page
+        // dirtied before the owner's start, and writes her own copy of the
+        // client through the mapping (which moves none of its times) while
+        // the owner's question is up: nothing of hers reaches the client,
+        // the working file stays as she left it, and the box says why.
+        QTest::newRow(
+            "a colleague's input, the client read only, the working file written through a "
+            "mapping while the question is up")
+            << "colleague's input, client 2 shared, then 0640, then mapped" << false
+            << uint(member::kOwner) << QStringList{"end"}
+            << QStringList{"前回の異常終了を確認", "起動エラー"}
+            << QStringList{"確認した後に書き換えられた", "何もしていません"} << "2=";
         // Her run killed inside the database's commit into the working file
         // (its journal beside it), then the client made the group's to read
         // only: the owner's start brings the working file whole before it
@@ -3871,8 +3909,33 @@ class TestStartup : public QObject {
         }
         QProcessEnvironment lookup;  // of the start that follows
         const QString then = state.section(QStringLiteral(", then "), 1);
+        // The owner's temporary folder, where it is not the machine's.
+        std::optional<testdisk::UnwritableFolder> unwritable;
+        // The third member's mapping of the working file, every page dirty.
+        std::optional<member::MappedWriter> mapped;
         const auto change = [&](const QString& step) {
-            if (step == QLatin1String("out of the group")) {
+            if (step.startsWith(QLatin1String("TMPDIR"))) {
+                const QString at = app.file(QStringLiteral("tmp"));
+                unwritable.emplace(at, step.endsWith(QLatin1String("full"))
+                                           ? testdisk::UnwritableFolder::Kind::Full
+                                           : testdisk::UnwritableFolder::Kind::NotWritable);
+                if (!unwritable->made()) QSKIP("no small disk can be mounted here");
+                lookup.insert(QStringLiteral("TMPDIR"), at);
+            } else if (step == QLatin1String("mapped")) {
+                // Her own copy of the client, changed, to write through it.
+                const QString hers = memberHome + QStringLiteral("/hers.dat");
+                QVERIFY(QFile::copy(client(2), hers));
+                {
+                    db::Connection c = db::Connection::open(hers);
+                    c.run(QStringLiteral("UPDATE jigyo_mas SET 代表者名='同僚の書き換え';"));
+                }
+                mapped.emplace(member::kThird, member::kOffice, working, 0, readBytes(hers));
+                QVERIFY(mapped->started());
+                lookup.insert(QStringLiteral("DORVANE_TEST_ASK_FD"),
+                              QString::number(mapped->ask()));
+                lookup.insert(QStringLiteral("DORVANE_TEST_DONE_FD"),
+                              QString::number(mapped->done()));
+            } else if (step == QLatin1String("out of the group")) {
                 lookup = colleagueOutOfTheGroup(memberHome);
             } else if (step == QLatin1String("a third's own file in its place")) {
                 QCOMPARE(member::runAs(
@@ -3966,11 +4029,16 @@ class TestStartup : public QObject {
                 c.run(QStringLiteral("UPDATE jigyo_mas SET 代表者名='同僚の書き換え';"));
             }
             const QByteArray bytes = readBytes(hers);
-            writer.emplace(member::kThird, member::kOffice, home + QStringLiteral("/data"), [&] {
-                QFile f(working);
-                return f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                       f.write(bytes) == bytes.size();
-            });
+            // (Not as the start makes the folder of its own where it copies
+            // what it asks about, before it asks.)
+            writer.emplace(
+                member::kThird, member::kOffice, home + QStringLiteral("/data"),
+                [&] {
+                    QFile f(working);
+                    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                           f.write(bytes) == bytes.size();
+                },
+                true);
             QVERIFY(writer->started());
             lookup.insert(QStringLiteral("DORVANE_TEST_HOLD_IN"), home + QStringLiteral("/data"));
             lookup.insert(QStringLiteral("DORVANE_TEST_HOLD_FD"), QString::number(writer->done()));
@@ -4017,7 +4085,9 @@ class TestStartup : public QObject {
                              titles.contains(QStringLiteral("設定エラー")) ||
                              titles.contains(QStringLiteral("複数起動エラー"));
         QCOMPARE(start.started, !refused);
-        if (refused) QCOMPARE(readBytes(working), workingBefore);
+        // (What she wrote through her mapping stays in it, as she left it.)
+        if (refused && !mapped) QCOMPARE(readBytes(working), workingBefore);
+        if (mapped) QCOMPARE(representativeOf(working), QStringLiteral("同僚の書き換え"));
         // Every client keeps its list row, its owner, group, permissions
         // and list.
         QCOMPARE(listedCodes(), (QList<int>{1, 2}));
