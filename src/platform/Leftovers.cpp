@@ -1010,6 +1010,47 @@ bool marks(const CutMark& mark, const struct stat& fs) {
            mark.file[2].toLongLong() == modifiedAt(fs);
 }
 
+// What a box says of the file `path` that the mark `mark` beside it (read
+// as `cut`) calls cut short, where that mark is all there is and someone
+// who may not write the file could have written it (`refused`: why, as
+// the start of a sentence). It refuses the file, as every mark does, and
+// vouches for nothing it says: not who kept what or when, nor that the file
+// it names holds the content from before a save. That file is named with
+// its owner and everyone who may write it, as it tells itself.
+QString unbackedCutText(const QString& path, const QString& mark, const CutMark& cut,
+                        const QString& refused, const QString& deciders) {
+    const QString name = shownName(QFileInfo(path).fileName());
+    const QString markName = shownName(QFileInfo(mark).fileName());
+    const QString named = QString::fromUtf8(cut.kept);
+    QString kept;
+    struct stat ks;
+    // Only a name beside the file: a mark may name anything.
+    const bool beside = !named.isEmpty() && !named.contains(QLatin1Char('/')) &&
+                        named != QLatin1String(".") && named != QLatin1String("..");
+    const QString keptPath = QFileInfo(path).absolutePath() + QLatin1Char('/') + named;
+    const OpenLeftover k(beside ? keptPath : QString());
+    const bool there = beside && (k.fd >= 0 ? ::fstat(k.fd, &ks) == 0
+                                            : ::lstat(encoded(keptPath).constData(), &ks) == 0);
+    if (!named.isEmpty()) {
+        kept = there && S_ISREG(ks.st_mode)
+                   ? QStringLiteral(
+                         "この印が控えとしている「%1」は、%2のファイルで、書き込めるのは"
+                         "%3です（保存する前の内容とは限りません）。")
+                         .arg(shownName(named), personName(ks.st_uid),
+                              writersText(ks, k.fd >= 0 ? listOf(k.fd, QString(), ks)
+                                                        : listOf(-1, keptPath, ks)))
+                   : QStringLiteral("この印が控えとしている「%1」は、「%2」のそばにはありません。")
+                         .arg(shownName(named), name);
+    }
+    return QStringLiteral(
+               "ファイル「%1」は、保存が途中で終わったことを示す印「%2」がそばにあるため、使え"
+               "ません。\r\r%3、この印だけでは本当に保存が途中で終わったものかは確かめられず、"
+               "印に書かれていること（誰がいつ控えを残したか、どのファイルが控えか）も確かめられ"
+               "ません。%4\r\rファイルの内容に問題がないことを確かめた場合は、%5がこの印「%2」"
+               "を削除すると、ファイルを使えるようになります。")
+        .arg(name, markName, refused, kept, deciders);
+}
+
 // What the marks of `path` say (the file there open as `fd`, or -1: looked
 // at by its name), where one is of the file as it is. A mark only ever
 // refuses: one that anyone could have written counts all the same, the box
@@ -1057,6 +1098,17 @@ QString cutShortOf(const QString& path, int fd) {
     const QString keptName = shownName(QString::fromUtf8(cut.kept));
     const QString name = shownName(QFileInfo(path).fileName());
     const QString deciders = whoMayDecide(path);
+    // Known from the mark beside it alone, which someone who may not write
+    // the file could have written: it still refuses, but nothing it says is
+    // vouched for. The file it names as the kept content is said to be
+    // whose it is and who may write it, as the file itself tells, and no
+    // one is told to copy it over the file.
+    if (!onFile) {
+        const QString refused =
+            refusal(m.fd, QFileInfo(mark).fileName(),
+                    Target(path, fs, fd >= 0 ? listOf(fd, QString(), fs) : listOf(-1, path, fs)));
+        if (!refused.isEmpty()) return unbackedCutText(path, mark, cut, refused, deciders);
+    }
     const QString how =
         cut.by[2] == "1"
             ? QStringLiteral(
@@ -1067,34 +1119,17 @@ QString cutShortOf(const QString& path, int fd) {
                   "元に戻すには、「ドルヴァン」をすべて終了してから、「%1」を「%2」に"
                   "上書きでコピーして下さい。")
                   .arg(keptName, name);
-    QString text =
-        QStringLiteral(
-            "ファイル「%1」は、保存が途中で終わったままです（%2 に%3が、保存する前の内容に"
-            "戻さずに控えを残すことを選びました）。途中まで保存された内容は正しくないため、"
-            "このファイルは使えません。\r\r保存する前の内容の控えは「%4」に残してあります"
-            "（控えに書き込めたのは%5で、控えを作った人が書いたとは限りません）。%6"
-            "（%7が行えます）")
-            .arg(name,
-                 QDateTime::fromSecsSinceEpoch(cut.by[1].toLongLong())
-                     .toString(QStringLiteral("yyyy/MM/dd HH:mm")),
-                 personName(cut.by[0].toUInt()), keptName,
-                 shownName(QString::fromUtf8(cut.writers)), how, deciders);
-    // Known from the mark beside it alone: it still refuses, and says who
-    // could have written it.
-    if (!onFile) {
-        const QString refused =
-            refusal(m.fd, QFileInfo(mark).fileName(),
-                    Target(path, fs, fd >= 0 ? listOf(fd, QString(), fs) : listOf(-1, path, fs)));
-        if (!refused.isEmpty()) {
-            text += QStringLiteral(
-                        "\r\rただし、保存が途中で終わったことを示す印について、%1、この印だけ"
-                        "では本当に保存が途中で終わったものかは確かめられません。ファイルの内容に"
-                        "問題がないことを確かめた場合は、%2がこの印「%3」を削除すると、ファイルを"
-                        "使えるようになります。")
-                        .arg(refused, deciders, shownName(QFileInfo(mark).fileName()));
-        }
-    }
-    return text;
+    return QStringLiteral(
+               "ファイル「%1」は、保存が途中で終わったままです（%2 に%3が、保存する前の内容に"
+               "戻さずに控えを残すことを選びました）。途中まで保存された内容は正しくないため、"
+               "このファイルは使えません。\r\r保存する前の内容の控えは「%4」に残してあります"
+               "（控えに書き込めたのは%5で、控えを作った人が書いたとは限りません）。%6"
+               "（%7が行えます）")
+        .arg(name,
+             QDateTime::fromSecsSinceEpoch(cut.by[1].toLongLong())
+                 .toString(QStringLiteral("yyyy/MM/dd HH:mm")),
+             personName(cut.by[0].toUInt()), keptName, shownName(QString::fromUtf8(cut.writers)),
+             how, deciders);
 }
 
 // Whether a copy failed for want of room on the disk.

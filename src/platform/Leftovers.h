@@ -265,12 +265,15 @@ QString keptName(const QString& target, const QString& what, qint64 at);
 // so (it was put back, saved again or replaced since: its size or the time
 // of its last write are no longer those marked). A mark only ever refuses:
 // one that someone who may not write the file could have written still
-// counts, the box naming who could have. The cut is marked twice: beside
-// the file (".<name>.cut"), and on the file itself, where only those who
-// may write the file can change or remove it, so that it outlasts a
-// narrowing of the file's access, a folder's snapshot of links, the mark
-// removed by a member who may only read the file, and a disk that numbers
-// its files anew (which keeps no such mark on its files).
+// counts, but the box then vouches for nothing it says: it names who could
+// have written it, the file it calls the kept content with that file's own
+// owner and writers, and tells no one to copy that file over this one. The
+// cut is marked twice: beside the file (".<name>.cut"), and on the file
+// itself, where only those who may write the file can change or remove
+// it, so that it outlasts a narrowing of the file's access, a folder's
+// snapshot of links, the mark removed by a member who may only read the
+// file, and a disk that numbers its files anew (which keeps no such mark
+// on its files).
 QString cutShortText(const QString& path);
 
 // The journal of a write in place over `target` (".<name>.undo" beside

@@ -3561,6 +3561,23 @@ class TestStartup : public QObject {
                 << state << false << uint(member::kOwner) << QStringList{"answer no", "end"}
                 << cutAndInput << QStringList{"残しました", "事業所を指定せずに起動します"} << "";
         }
+        // A member who may only read a client writes a mark of a cut save
+        // beside it (its size and time as they are), naming a file of hers
+        // as the content kept from before the save and the owner as who
+        // kept it: the client is refused, but the box vouches for nothing
+        // the mark says, names whose the file it names is and who may write
+        // it, and tells no one to copy it over the client.
+        QTest::newRow("a cut mark forged by a member who may only read the client")
+            << "cut mark forged" << false << uint(member::kOwner) << QStringList{"choose 1", "end"}
+            << QStringList{"事業所指定エラー"}
+            << QStringList{"保存が途中で終わったことを示す印「.000001.dat.cut」",
+                           "「.000001.dat.cut」は、「000001.dat」に書き込めないsuzuki さん",
+                           "「000001.dat.before-cut-save-20261215-140312」は、suzuki さんの"
+                           "ファイルで、書き込めるのはsuzuki さんです",
+                           "!選びました",
+                           "!控えに書き込めたのは",
+                           "!上書きでコピー"}
+            << "";
         // Kept aside on her word, the client as the cut save left it is
         // refused at its choice after it is made the group's to read only
         // and a member who may only read it removes the mark beside it.
@@ -3874,6 +3891,38 @@ class TestStartup : public QObject {
                                                   : 1;
                                    }),
                      0);
+        } else if (state == QLatin1String("cut mark forged")) {
+            // Her file as the kept content, the mark of the client as it
+            // is, the owner named as who kept it aside.
+            setAccess(client(1), QStringLiteral("0640"));
+            struct stat cs;
+            QCOMPARE(::stat(QFile::encodeName(client(1)).constData(), &cs), 0);
+            const QString hers =
+                home + QStringLiteral("/data/000001.dat.before-cut-save-20261215-140312");
+            const QByteArray mark =
+                "DVCUT01\n" + QFileInfo(hers).fileName().toUtf8() + '\n' +
+                QByteArray::number(quint64(cs.st_ino)) + ' ' +
+                QByteArray::number(qint64(cs.st_size)) + ' ' +
+                QByteArray::number(qint64(cs.st_mtim.tv_sec) * 1000000000 + cs.st_mtim.tv_nsec) +
+                '\n' + QByteArray::number(member::kOwner) + " 1765775000 0\n" +
+                QStringLiteral("yamada さん\n").toUtf8();
+            QCOMPARE(
+                member::runAs(member::kThird, member::kOffice,
+                              [&] {
+                                  QFile kept(hers);
+                                  QFile m(home + QStringLiteral("/data/.000001.dat.cut"));
+                                  return kept.open(QIODevice::NewOnly) && kept.write("hers") == 4 &&
+                                                 kept.setPermissions(QFileDevice::ReadOwner |
+                                                                     QFileDevice::WriteOwner) &&
+                                                 m.open(QIODevice::NewOnly) &&
+                                                 m.write(mark) == mark.size() &&
+                                                 m.setPermissions(QFileDevice::ReadOwner |
+                                                                  QFileDevice::WriteOwner |
+                                                                  QFileDevice::ReadGroup)
+                                             ? 0
+                                             : 1;
+                              }),
+                0);
         } else if (state == QLatin1String("journal planted beside the owner's input")) {
             {
                 db::Connection c = db::Connection::open(working);
@@ -4067,11 +4116,13 @@ class TestStartup : public QObject {
                           markRemoved ? whilePaused : std::function<void()>());
         if (writer) QVERIFY(writer->worked());
         QCOMPARE(start.titles, titles);
-        // ("1:" the first box.)
+        // ("1:" the first box; "!" what it does not say.)
         for (const QString& part : said) {
             const bool first = part.startsWith(QLatin1String("1:"));
+            const bool not_ = part.startsWith(QLatin1Char('!'));
             const QString text = first ? start.texts.value(0) : start.lastText;
-            QVERIFY2(text.contains(first ? part.mid(2) : part), qPrintable(text));
+            QVERIFY2(text.contains(first || not_ ? part.mid(not_ ? 1 : 2) : part) != not_,
+                     qPrintable(text));
         }
         // No box says a client holds its last save while a save of it was
         // cut short and not put back.
@@ -4102,12 +4153,22 @@ class TestStartup : public QObject {
         // wider than the client.
         const bool leftCut = state.startsWith(QLatin1String("colleague's save cut")) &&
                              ops.startsWith(QStringLiteral("answer no"));
+        const bool forged = state == QLatin1String("cut mark forged");
         QCOMPARE(QDir(home + QStringLiteral("/data"))
                      .entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden),
                  leftCut && !markRemoved ? QStringList{QStringLiteral(".000002.dat.cut")}
+                 : forged                ? QStringList{QStringLiteral(".000001.dat.cut")}
                                          : QStringList());
         const QStringList keptFiles =
             QDir(home + QStringLiteral("/data")).entryList({QStringLiteral("*-*")}, QDir::Files);
+        if (forged) {
+            // Her file as she left it; nothing else kept.
+            QCOMPARE(keptFiles,
+                     QStringList{QStringLiteral("000001.dat.before-cut-save-20261215-140312")});
+            QCOMPARE(readBytes(home + QStringLiteral("/data/") + keptFiles.first()),
+                     QByteArray("hers"));
+            return;
+        }
         if (state.endsWith(QLatin1String("a third's own file in its place"))) {
             // Her file untouched; the input kept where she may not read it,
             // or not at all.
