@@ -31,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "FaultyDisk.h"
 #include "Journals.h"
 #include "LongBoxes.h"
 #include "OtherMember.h"
@@ -817,6 +818,14 @@ class TestPlatform : public QObject {
             << "0640 60010:60020"
             << "lent" << third << "no room" << owner << "moved"
             << "old";
+        // No room for its copy as it is judged (the disk full a moment): the
+        // box says so and where, and the journal moved as it is still marks
+        // the client the cut save tore, which the journal itself tells.
+        QTest::newRow(
+            "a cut write, the client made read only, no room for its copy as it is judged")
+            << group << "cut" << colleague << "0640, the disk full as it is judged" << owner
+            << "moved"
+            << "new";
         // While the box is up, the member who may only read the file puts
         // the owner's private client under its name, or writes into the
         // colleague's journal (still the group's after the client was made
@@ -843,6 +852,44 @@ class TestPlatform : public QObject {
         QTest::newRow(
             "a cut write, the client made private, the journal written into as it is kept")
             << group << "cut" << colleague << "0600, as she answers: rewritten" << owner << "aside"
+            << "new";
+        // The same member holds the journal mapped shared, every page dirtied
+        // before the owner's start, and writes her bytes through the mapping
+        // (which moves none of its times): while the box is up the answer
+        // changes nothing; as it goes back, what goes back is what was judged
+        // and what she wrote is kept as it was found.
+        QTest::newRow(
+            "a cut write, the client made private, the journal written through a mapping, back")
+            << group << "cut" << colleague << "0600, mapped, while up: written through the mapping"
+            << owner << "back"
+            << "new";
+        QTest::newRow(
+            "a cut write, the client made private, the journal written through a mapping, kept")
+            << group << "cut" << colleague << "0600, mapped, while up: written through the mapping"
+            << owner << "aside"
+            << "new";
+        QTest::newRow(
+            "a cut write, the client made private, the journal written through a mapping as it "
+            "goes back")
+            << group << "cut" << colleague
+            << "0600, mapped, as she answers: written through the mapping" << owner << "back"
+            << "old";
+        // The owner's temporary folder full, or one she may not write: an
+        // answer needs no disk but the office's. Put back, or kept aside with
+        // the client the cut save tore marked.
+        QTest::newRow("a cut write, the client made read only, the temporary folder full, back")
+            << group << "cut" << colleague << "0640, TMPDIR full" << owner << "back"
+            << "old";
+        QTest::newRow("a cut write, the client made read only, the temporary folder full, kept")
+            << group << "cut" << colleague << "0640, TMPDIR full" << owner << "aside"
+            << "new";
+        QTest::newRow(
+            "a cut write, the client made read only, a temporary folder she may not write, back")
+            << group << "cut" << colleague << "0640, TMPDIR not writable" << owner << "back"
+            << "old";
+        QTest::newRow(
+            "a cut write, the client made read only, a temporary folder she may not write, kept")
+            << group << "cut" << colleague << "0640, TMPDIR not writable" << owner << "aside"
             << "new";
         // The colleague's entry taken off a private client's list, a member
         // who may not read it puts a file of her own in its place before the
@@ -986,7 +1033,15 @@ class TestPlatform : public QObject {
         const QString after = since.section(QStringLiteral("after: "), 1);
         static const QRegularExpression later(QStringLiteral("(while up|as she answers|after): "));
         const bool planted = since.contains(QLatin1String("her own file in its place"));
+        // The third member's mapping of the journal, every page dirty.
+        std::optional<member::MappedWriter> mapped;
+        // The settler's temporary folder, where it is not the machine's.
+        QByteArray temporary;
+        QTemporaryDir temporaryRoot;
+        std::optional<testdisk::UnwritableFolder> unwritable;
         const auto meanwhile = [&] {
+            if (whileUp == QLatin1String("written through the mapping"))
+                return mapped->write() ? 0 : 1;
             return member::runAs(member::kThird, member::kOffice, [&] {
                 if (whileUp == QLatin1String("swapped")) {
                     const QByteArray kept1 =
@@ -1036,6 +1091,16 @@ class TestPlatform : public QObject {
                 QByteArray head = f.read(48);
                 head[24] = char(head[24] ^ 0x5a);
                 QVERIFY(f.seek(0) && f.write(head) == 48);
+            } else if (step == QLatin1String("mapped")) {
+                mapped.emplace(member::kThird, member::kOffice, undo, 48, QByteArray(3, 'C'));
+                QVERIFY(mapped->started());
+            } else if (step.startsWith(QLatin1String("TMPDIR"))) {
+                const QString at = temporaryRoot.filePath(QStringLiteral("tmp"));
+                unwritable.emplace(at, step.endsWith(QLatin1String("full"))
+                                           ? testdisk::UnwritableFolder::Kind::Full
+                                           : testdisk::UnwritableFolder::Kind::NotWritable);
+                if (!unwritable->made()) QSKIP("no small disk can be mounted here");
+                temporary = QFile::encodeName(at);
             } else if (step == QLatin1String("set aside")) {
                 found = undo + QStringLiteral(".0123456789ab.aside");
                 QVERIFY(QFile::rename(undo, found));
@@ -1110,17 +1175,48 @@ class TestPlatform : public QObject {
             for (const uid_t m : members) readJournal[m] = reads(m, found);
             // A member who may write the journal, watching the folder to
             // write her own bytes into it the moment a name appears there.
+            // (Her watcher passes over the folder of the settler's own that
+            // her start makes to copy what it asks about before it asks.)
             std::optional<member::NameWatcher> watcher;
             if (asAnswered == QLatin1String("rewritten")) {
-                watcher.emplace(member::kThird, member::kOffice, dir.path(), [&] {
-                    QFile f(found);
-                    return f.open(QIODevice::ReadWrite) && f.seek(48) &&
-                           f.write(QByteArray(3, 'C')) == 3;
-                });
+                watcher.emplace(
+                    member::kThird, member::kOffice, dir.path(),
+                    [&] {
+                        QFile f(found);
+                        return f.open(QIODevice::ReadWrite) && f.seek(48) &&
+                               f.write(QByteArray(3, 'C')) == 3;
+                    },
+                    true);
+                QVERIFY(watcher->started());
+            } else if (asAnswered == QLatin1String("written through the mapping")) {
+                watcher.emplace(
+                    member::kThird, member::kOffice, dir.path(), [&] { return mapped->write(); },
+                    true);
                 QVERIFY(watcher->started());
             }
+            const bool fullAsJudged =
+                since.contains(QLatin1String("the disk full as it is judged"));
             const auto decide = [&] {
+                if (!temporary.isEmpty()) qputenv("TMPDIR", temporary);
+                if (fullAsJudged) {
+                    ::signal(SIGXFSZ, SIG_IGN);
+                    const struct rlimit full { 1, RLIM_INFINITY };
+                    ::setrlimit(RLIMIT_FSIZE, &full);
+                }
                 settle();
+                if (fullAsJudged) {
+                    const struct rlimit room { RLIM_INFINITY, RLIM_INFINITY };
+                    ::setrlimit(RLIMIT_FSIZE, &room);
+                    // What keeps it from being put back, and where.
+                    const QString why =
+                        listed.size() == 1 && listed[0].judged && listed[0].judged->path().isEmpty()
+                            ? listed[0].judged->error().text
+                            : QString();
+                    if (!why.contains(QStringLiteral("ディスクがいっぱい")) ||
+                        !why.contains(QStringLiteral("「.000001.dat.undo」の写しを、フォルダ「%1」")
+                                          .arg(dir.path())))
+                        return 16;
+                }
                 if (listed.size() != 1 || listed[0].path != found || !listed[0].decides ||
                     listed[0].why.isEmpty() || listed[0].target != target)
                     return 3;
@@ -1146,7 +1242,7 @@ class TestPlatform : public QObject {
                 // The answer is held at its first step after a name appears
                 // beside the file until the member has written.
                 if (watcher)
-                    db::setFileStepHook(member::holdAtANewName(dir.path(), watcher->done()));
+                    db::setFileStepHook(member::holdAtANewName(dir.path(), watcher->done(), true));
                 db::FileError error;
                 QString keptAs;
                 QString overwritten;
@@ -1310,13 +1406,16 @@ class TestPlatform : public QObject {
             // A file the cut save had begun to write is not used until put
             // back or replaced, by anyone who may read it; one the journal
             // cut nothing of is.
-            const bool torn = word == QLatin1String("aside") && expected == QLatin1String("new");
+            const bool torn = (word == QLatin1String("aside") || word == QLatin1String("moved")) &&
+                              expected == QLatin1String("new");
             for (const uid_t who : {uid_t(0), uid_t(after.isEmpty() ? 0 : member::kThird)}) {
                 const int settled = member::runAs(who, member::kOffice, [&] {
                     db::FileError cut;
                     const bool used = db::settleInterruptedWrite(target, &cut);
                     return cut.text.isEmpty() ||
-                                   cut.text.contains(QStringLiteral("000001.dat.before-cut-save-"))
+                                   cut.text.contains(
+                                       QStringLiteral("000001.dat.before-cut-save-")) ||
+                                   cut.text.contains(QStringLiteral("000001.dat.cut-save-journal-"))
                                ? (used ? 1 : 0)
                                : 2;
                 });
