@@ -130,11 +130,13 @@ struct Held {
     QString problem;
 };
 
-Held heldIn(const QString& path) {
+// Of the file open as `fd` (named `path`), where one is given: what is
+// judged is the file then used, whatever is put under its name meanwhile.
+Held heldIn(const QString& path, int fd = -1) {
     const QString label = workingLabel();
     Held h;
     try {
-        db::Connection c = db::Connection::open(path, db::Connection::Mode::ReadOnly);
+        db::Connection c = db::Connection::open(path, db::Connection::Mode::ReadOnly, {.file = fd});
         const QString check = c.scalar(QStringLiteral("PRAGMA quick_check;")).toString();
         if (check != QLatin1String("ok")) {
             h.problem =
@@ -159,7 +161,7 @@ bool saveIntoClient(int fd, const QString& path, const QString& appPath, int cod
         if (error) *error = text;
         return false;
     };
-    const Held held = heldIn(path);
+    const Held held = heldIn(path, fd);
     if (!held.problem.isEmpty()) return refuse(held.problem);
     if (held.code != code) {
         return refuse(
@@ -196,12 +198,12 @@ LeftInput judgeLeftInput(const QString& appPath, int named) {
     if (opened.fd < 0 || ::fstat(opened.fd, &st) != 0 || !S_ISREG(st.st_mode)) return left;
     left.readable = true;
     // A commit into it cut short goes back first, where its journal may.
-    left.journal = settleWorkingJournal(working);
+    left.journal = settleWorkingJournal(working, opened.fd);
     // The client it holds is the one its own record names: "kidou.ini",
     // which every member may write, only says which was being processed.
     Held held;
     if (left.journal.path.isEmpty()) {
-        held = heldIn(working);
+        held = heldIn(working, opened.fd);
     } else {
         const WholeCopy whole(opened.fd, left.journal);
         held =
