@@ -1,5 +1,7 @@
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -400,6 +402,82 @@ class TestDatabase : public QObject {
         QCOMPARE(bytes(foreign), foreignBefore);
         QCOMPARE(bytes(keyed), keyedBefore);
         QCOMPARE(db::Connection::open(keyed).scalar(QStringLiteral("SELECT a FROM t;")).toInt(), 1);
+    }
+
+    // Connections keep apart by the database's own locks, as every program
+    // that shares a data file keeps them: two of this run, and this run and
+    // another process that reaches the file through the system's own layer.
+    // The one that asks while another holds the file is told it is in use;
+    // once it is let go, it reads.
+    void connectionsKeepApart_data() {
+        QTest::addColumn<QString>("holder");
+        QTest::newRow("two connections of this run") << "this run";
+        QTest::newRow("another process holds it") << "another process";
+        QTest::newRow("another process asks") << "this run, another process asks";
+    }
+    void connectionsKeepApart() {
+        QFETCH(QString, holder);
+        TestAppFolder app(false);
+        const QString path = app.file(QStringLiteral("a.dat"));
+        makeValued(path, QStringLiteral("a"));
+        const QByteArray name = QFile::encodeName(path);
+        const QByteArray key = "x'" + db::builtInKey().toHex() + "'";
+        int toChild[2];
+        int fromChild[2];
+        QCOMPARE(::pipe(toChild), 0);
+        QCOMPARE(::pipe(fromChild), 0);
+        const auto closePipes = qScopeGuard([&] {
+            for (const int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) ::close(fd);
+        });
+        // Another process, through the system's own layer: holds the file
+        // until told, or asks for it once without waiting (0: it was told
+        // the file is in use).
+        const auto other = [&](bool hold) {
+            const pid_t pid = ::fork();
+            if (pid != 0) return pid;
+            sqlite3* h = nullptr;
+            if (sqlite3_open_v2(name.constData(), &h, SQLITE_OPEN_READWRITE, "unix") != SQLITE_OK ||
+                sqlite3_key(h, key.constData(), int(key.size())) != SQLITE_OK)
+                ::_exit(2);
+            if (!hold) {
+                const int rc = sqlite3_exec(h, "SELECT a FROM t;", nullptr, nullptr, nullptr);
+                ::_exit(rc == SQLITE_BUSY ? 0 : 3);
+            }
+            char c = 0;
+            if (sqlite3_exec(h, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr) != SQLITE_OK ||
+                ::write(fromChild[1], "h", 1) != 1 || ::read(toChild[0], &c, 1) != 1)
+                ::_exit(4);
+            ::_exit(sqlite3_exec(h, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK ? 0 : 5);
+        };
+        const auto ended = [](pid_t pid) {
+            int status = -1;
+            return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) ? WEXITSTATUS(status)
+                                                                          : -1;
+        };
+        if (holder == QLatin1String("another process")) {
+            const pid_t pid = other(true);
+            char c = 0;
+            QCOMPARE(::read(fromChild[0], &c, 1), ssize_t(1));
+            QVERIFY_THROWS_EXCEPTION(db::Error, valueIn(db::Connection::open(path)));
+            QCOMPARE(::write(toChild[1], "g", 1), ssize_t(1));
+            QCOMPARE(ended(pid), 0);
+        } else {
+            db::Connection holding = db::Connection::open(path);
+            holding.exec(QStringLiteral("BEGIN EXCLUSIVE;"));
+            if (holder.endsWith(QLatin1String("asks"))) {
+                QCOMPARE(ended(other(false)), 0);
+            } else {
+                try {
+                    valueIn(db::Connection::open(path));
+                    QFAIL("read a file another holds for writing");
+                } catch (const db::Error& e) {
+                    QVERIFY2(e.message().contains(QStringLiteral("他の処理が使用中")),
+                             qPrintable(e.message()));
+                }
+            }
+            holding.exec(QStringLiteral("COMMIT;"));
+        }
+        QCOMPARE(valueIn(db::Connection::open(path)), QStringLiteral("a"));
     }
 
     void transactionRollsBackUnlessCommitted() {
