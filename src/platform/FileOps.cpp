@@ -606,7 +606,7 @@ FileError notPermittedError(const QString& path) {
 }
 
 bool syncToDisk(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(encoded(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
@@ -1033,12 +1033,12 @@ bool takeFolderAccess(const QString& path) {
 
 bool makeFolder(const QString& path) {
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    if (QFileInfo(absolute).isDir()) return true;
+    if (QFileInfo(heldPath(absolute)).isDir()) return true;
     const QString parent = QFileInfo(absolute).absolutePath();
     if (parent == absolute || !makeFolder(parent)) return false;
     const Place place = placeOf(parent);
     if (::mkdir(encoded(absolute).constData(), place.office ? 0770 : 0700) != 0)
-        return errno == EEXIST && QFileInfo(absolute).isDir();
+        return errno == EEXIST && QFileInfo(heldPath(absolute)).isDir();
     // Whatever the umask took: an office's folder passes on its group and
     // what it gives it, new files made in it taking the group.
     struct stat made;
@@ -1053,8 +1053,8 @@ bool makeFolder(const QString& path) {
 }
 
 bool isWritable(const QString& path) {
-    return ::access(QFile::encodeName(path).constData(), W_OK) == 0 &&
-           (QFileInfo(path).permissions() & QFileDevice::WriteOwner);
+    return ::access(encoded(path).constData(), W_OK) == 0 &&
+           (QFileInfo(heldPath(path)).permissions() & QFileDevice::WriteOwner);
 }
 
 namespace {
