@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "database/Database.h"
+#include "platform/FileOps.h"
 
 namespace db {
 
@@ -68,7 +69,7 @@ bool hasGradingTables(Connection& c) {
 
 FileCheck checkCompanyFile(const QString& path, FileKind kind, std::optional<qint64>* held) {
     if (held) held->reset();
-    if (!QFileInfo(path).isFile()) return FileCheck::Missing;
+    if (!QFileInfo(heldPath(path)).isFile()) return FileCheck::Missing;
     try {
         Connection c = Connection::open(path, Connection::Mode::ReadOnly);
         try {
