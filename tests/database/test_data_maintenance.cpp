@@ -401,11 +401,17 @@ class TestDataMaintenance : public QObject {
             QVERIFY2(restore.commit(&error), qPrintable(error.description));
         }
         QVERIFY(put);
+        // The step ended, nothing of it holds the backup folder (a removable
+        // disk can be taken out).
+        const QString backupFolder = folder == QLatin1String("backup") ? aside : saved;
+        for (const QFileInfo& fd :
+             QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System)) {
+            QVERIFY2(!fd.symLinkTarget().startsWith(backupFolder), qPrintable(fd.symLinkTarget()));
+        }
         QCOMPARE(snapshot(place).keys(), hersBefore.keys());
         QVERIFY(snapshot(place) == hersBefore);
         QCOMPARE(QFileInfo(place).ownerId(), uint(member::kThird));
         // The step's work, in the folders it opened.
-        const QString backupFolder = folder == QLatin1String("backup") ? aside : saved;
         const QString clientFolder = folder == QLatin1String("data") ? aside : app.file("data");
         for (const db::ClientRow& row : kThree) {
             const QString name = db::clientFileName(row.code);
