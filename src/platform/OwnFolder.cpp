@@ -278,9 +278,10 @@ namespace {
 
 struct Held {
     quint64 id = 0;
-    int fd = -1;    // opened as a path only: it reads and writes nothing itself
-    int steps = 0;  // holders for a step
-    int runs = 0;   // holders for the run
+    int fd = -1;      // opened as a path only: it reads and writes nothing itself
+    QString through;  // "/proc/self/fd/N"
+    int steps = 0;    // holders for a step
+    int runs = 0;     // holders for the run
 };
 
 std::mutex& heldGuard() {
@@ -297,7 +298,16 @@ std::map<QString, Held>& heldFolders() {
 // How many are held: a run that holds none looks up nothing.
 std::atomic<int> g_held{0};
 
+// `path` as the folders held are named: absolute, with no "." or ".."
+// and no doubled or closing "/" (as nearly every path the program makes
+// already is, which is taken as it is).
 QString keyOf(const QString& path) {
+    const bool clean = path.startsWith(QLatin1Char('/')) && !path.contains(QLatin1String("//")) &&
+                       !path.contains(QLatin1String("/./")) &&
+                       !path.contains(QLatin1String("/../")) &&
+                       !path.endsWith(QLatin1Char('/')) && !path.endsWith(QLatin1String("/.")) &&
+                       !path.endsWith(QLatin1String("/.."));
+    if (clean) return path;
     return QDir::cleanPath(QDir::isAbsolutePath(path) ? path
                                                       : QDir::current().absoluteFilePath(path));
 }
@@ -334,9 +344,9 @@ QString throughHeld(const QString& key) {
     // The folder itself as "…/N/.": a look at it that follows no link (an
     // open with O_NOFOLLOW, lstat) finds the folder, not the descriptor's
     // own entry.
-    const QString rest = key.mid(best->first.size());
-    return QStringLiteral("/proc/self/fd/%1").arg(best->second.fd) +
-           (rest.isEmpty() ? QStringLiteral("/.") : rest);
+    QString through = best->second.through;
+    if (key.size() == best->first.size()) return through.append(QLatin1String("/."));
+    return through.append(QStringView(key).mid(best->first.size()));
 }
 
 // What a name that is no folder is, as a box calls it.
@@ -410,6 +420,7 @@ HeldFolder::HeldFolder(const QString& folder, const QString& shown, Length lengt
             Held h;
             h.id = ++ids;
             h.fd = fd;
+            h.through = QStringLiteral("/proc/self/fd/%1").arg(fd);
             (length == Length::Step ? h.steps : h.runs) = 1;
             folders.emplace(key, h);
             g_held.fetch_add(1, std::memory_order_release);
