@@ -125,7 +125,11 @@ db::HeldLeftover broughtWhole(const db::HeldLeftover& held, const WholeCopy& who
 bool keepInputAside(const db::HeldLeftover& held, const db::HeldLeftover& journal, QString* kept,
                     bool* moved, db::FileError* error, QString* changed) {
     const QString what = QLatin1String(db::kKeptUnsavedInput);
-    if (journal.path.isEmpty()) return db::keepAside(held, what, kept, moved, error, changed);
+    // What is said names what is kept from the folder the working file is
+    // in (the office's), as the box names the client.
+    const QString office = QFileInfo(held.path).absolutePath();
+    if (journal.path.isEmpty())
+        return db::keepAside(held, what, kept, moved, error, changed, office);
     if (changed) changed->clear();
     // The input as it was judged, copied before the box showed it, brought
     // whole.
@@ -142,14 +146,15 @@ bool keepInputAside(const db::HeldLeftover& held, const db::HeldLeftover& journa
         if (error) *error = whole.error();
         return false;
     }
-    return db::keepAside(broughtWhole(held, whole), what, kept, moved, error);
+    return db::keepAside(broughtWhole(held, whole), what, kept, moved, error, nullptr, office);
 }
 
 void keepInputAsJudged(const db::HeldLeftover& held, const db::HeldLeftover& journal,
                        db::FileError* error) {
     const QString what = QLatin1String(db::kKeptUnsavedInput);
+    const QString office = QFileInfo(held.path).absolutePath();
     if (journal.path.isEmpty()) {
-        db::keepWhatWasJudged(held, what, error);
+        db::keepWhatWasJudged(held, what, error, QString(), office);
         return;
     }
     // Both still under their names as they were shown: the next start asks
@@ -165,7 +170,8 @@ void keepInputAsJudged(const db::HeldLeftover& held, const db::HeldLeftover& jou
         }
         return;
     }
-    db::keepWhatWasJudged(broughtWhole(held, whole), what, error, QFileInfo(held.path).fileName());
+    db::keepWhatWasJudged(broughtWhole(held, whole), what, error, QFileInfo(held.path).fileName(),
+                          office);
 }
 
 bool keepAsFound(const db::HeldLeftover& held, const db::HeldLeftover& journal, QString* said,
@@ -184,7 +190,9 @@ bool keepAsFound(const db::HeldLeftover& held, const db::HeldLeftover& journal, 
     // beside it, `changed`.)
     const auto keep = [&](const db::HeldLeftover& one, const char* what, QString* kept,
                           QString* changed) {
-        if (db::keepAside(one, QLatin1String(what), kept, nullptr, error, changed)) return true;
+        if (db::keepAside(one, QLatin1String(what), kept, nullptr, error, changed,
+                          QFileInfo(held.path).absolutePath()))
+            return true;
         db::leaveAsFound(one, false, kept);
         return !kept->isEmpty();
     };

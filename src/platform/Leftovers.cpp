@@ -1439,6 +1439,18 @@ bool keepCopy(const HeldLeftover& held, const JudgedCopy& copy, const QString& w
     return true;
 }
 
+// Where a copy kept for `target` lies, as what follows an answer says it:
+// its path from `shownFrom` (the office's folder, as the box names the
+// client) where one is given, else "「000002.dat」と同じフォルダに「…」".
+QString keptWhere(const QString& kept, const QString& target, const QString& shownFrom) {
+    if (!shownFrom.isEmpty()) {
+        return QStringLiteral("「%1」").arg(
+            shownName(QDir::toNativeSeparators(QDir(shownFrom).relativeFilePath(kept))));
+    }
+    return QStringLiteral("「%1」と同じフォルダに「%2」")
+        .arg(shownName(QFileInfo(target).fileName()), shownName(QFileInfo(kept).fileName()));
+}
+
 // putBackJournal once its copy is there to apply.
 bool putBack(const HeldLeftover& held, const JudgedCopy& copy, QString* overwritten,
              FileError* error, QString* changed) {
@@ -1505,7 +1517,7 @@ bool putBack(const HeldLeftover& held, const JudgedCopy& copy, QString* overwrit
 }  // namespace
 
 void keepWhatWasJudged(const HeldLeftover& held, const QString& what, FileError* error,
-                       const QString& shown) {
+                       const QString& shown, const QString& shownFrom) {
     const JudgedCopy* copy = copyOf(held);
     // Still under its name as it was shown: the next start asks again (not
     // a copy of this run's own, which goes with it).
@@ -1528,9 +1540,8 @@ void keepWhatWasJudged(const HeldLeftover& held, const QString& what, FileError*
             (before && !moved ? QStringLiteral("確認したときの「%1」にあった保存する前の内容は、")
                               : QStringLiteral("確認したときの「%1」の内容は、"))
                 .arg(name) +
-            QStringLiteral("失われないよう、「%1」と同じフォルダに「%2」として残しました。")
-                .arg(shownName(QFileInfo(held.target).fileName()),
-                     shownName(QFileInfo(kept).fileName()));
+            QStringLiteral("失われないよう、%1として残しました。")
+                .arg(keptWhere(kept, held.target, shownFrom));
         // The file the cut save tore is not used as whole meanwhile, where
         // it is still the one the journal was of.
         if (before && held.cut && same && file.fd >= 0) {
@@ -1547,7 +1558,7 @@ void keepWhatWasJudged(const HeldLeftover& held, const QString& what, FileError*
 }
 
 bool putBackJournal(const HeldLeftover& held, QString* overwritten, FileError* error,
-                    QString* changed) {
+                    QString* changed, const QString& shownFrom) {
     if (overwritten) overwritten->clear();
     if (changed) changed->clear();
     const JudgedCopy* copy = copyOf(held);
@@ -1557,12 +1568,12 @@ bool putBackJournal(const HeldLeftover& held, QString* overwritten, FileError* e
     }
     if (putBack(held, *copy, overwritten, error, changed)) return true;
     // Nothing of what the box showed is lost for the answer not going ahead.
-    keepWhatWasJudged(held, QLatin1String(kKeptBeforeCutSave), error);
+    keepWhatWasJudged(held, QLatin1String(kKeptBeforeCutSave), error, QString(), shownFrom);
     return false;
 }
 
 bool keepAside(const HeldLeftover& held, const QString& what, QString* kept, bool* moved,
-               FileError* error, QString* changed) {
+               FileError* error, QString* changed, const QString& shownFrom) {
     if (moved) *moved = false;
     if (changed) changed->clear();
     // What is kept is the copy that was judged; only where none could be
@@ -1575,7 +1586,7 @@ bool keepAside(const HeldLeftover& held, const QString& what, QString* kept, boo
     }
     int fd = -1;
     if (!openHeldTarget(held, false, &fd, error) || (copy && !stillAsJudged(held, error))) {
-        keepWhatWasJudged(held, what, error);
+        keepWhatWasJudged(held, what, error, QString(), shownFrom);
         return false;
     }
     const Descriptor file(fd);
@@ -1603,8 +1614,8 @@ bool keepAside(const HeldLeftover& held, const QString& what, QString* kept, boo
         if (copy && !move && holdsAsJudged(held))
             ::unlink(encoded(name).constData());
         else if (copy && error)
-            error->text += QStringLiteral("確認したときの内容は「%1」として残しました。")
-                               .arg(shownName(QFileInfo(name).fileName()));
+            error->text += QStringLiteral("確認したときの内容は、%1として残しました。")
+                               .arg(keptWhere(name, held.target, shownFrom));
         return false;
     }
     if (!copy) {

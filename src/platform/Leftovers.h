@@ -217,9 +217,12 @@ bool holdsAsJudged(const HeldLeftover& held);
 // cutShortText), where it is still the file judged. What is under the
 // leftover's name is left as it is. `error`, the answer's refusal, is told
 // where the copy lies, or why it could not be kept, naming the leftover as
-// `shown` where one is given (a copy brought whole in its stead).
+// `shown` where one is given (a copy brought whole in its stead), and the
+// copy by its path from the folder `shownFrom` where one is given (the
+// office's, as the box names the client), else by its name beside the
+// file it was kept for.
 void keepWhatWasJudged(const HeldLeftover& held, const QString& what, FileError* error,
-                       const QString& shown = QString());
+                       const QString& shown = QString(), const QString& shownFrom = QString());
 
 // What becomes of the held leftover `held` once an answer has applied its
 // copy (JudgedCopy): where it is no longer as it was judged (written into
@@ -245,9 +248,9 @@ void leaveAsFound(const HeldLeftover& held, bool remove, QString* changed);
 // journal or the file is not the one described any more, the file is being
 // written, no copy of the journal, a file others may read): the copy is
 // then kept where it is all that is left of the journal as it was shown
-// (keepWhatWasJudged), and `error` says where.
+// (keepWhatWasJudged, naming it from `shownFrom`), and `error` says where.
 bool putBackJournal(const HeldLeftover& held, QString* overwritten, FileError* error,
-                    QString* changed = nullptr);
+                    QString* changed = nullptr, const QString& shownFrom = QString());
 
 // Keeps what `held` holds (of a journal, the file's bytes as they were
 // before its write), as its copy (held.judged) shows it, as a new file
@@ -265,9 +268,10 @@ bool putBackJournal(const HeldLeftover& held, QString* overwritten, FileError* e
 // (held.cut, judged from the journal as it was found, whatever became of
 // its copy), the file is then marked cut short (see cutShortText): it is
 // not used until it is put back or replaced. `kept` is the new file's
-// path; `changed` as putBackJournal says it.
+// path; `changed` and `shownFrom` as putBackJournal says them.
 bool keepAside(const HeldLeftover& held, const QString& what, QString* kept, bool* moved,
-               FileError* error, QString* changed = nullptr);
+               FileError* error, QString* changed = nullptr,
+               const QString& shownFrom = QString());
 
 // What keepAside names its files: "before-cut-save" for the bytes of a
 // journal, "cut-save-journal" for a journal moved as it is, "unsaved-input"

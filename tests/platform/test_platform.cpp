@@ -1282,17 +1282,22 @@ class TestPlatform : public QObject {
                 QString overwritten;
                 QString changed;
                 bool moved = false;
+                // What is said names files from the folder above, as a box
+                // names them from the office's.
+                const QString above = QFileInfo(dir.path()).absolutePath();
                 const bool done =
                     word == QLatin1String("back")
-                        ? db::putBackJournal(listed[0], &overwritten, &error, &changed)
+                        ? db::putBackJournal(listed[0], &overwritten, &error, &changed, above)
                         : db::keepAside(listed[0], QLatin1String(db::kKeptBeforeCutSave), &keptAs,
-                                        &moved, &error, &changed);
+                                        &moved, &error, &changed, above);
                 if (refusedWhileUp) {
                     if (done) return 7;
                     // Refused for what it is; where the journal's bytes are
                     // no longer under its name, the box says where they are.
+                    const QString where = QStringLiteral("「%1/000001.dat.before-cut-save-")
+                                              .arg(QFileInfo(dir.path()).fileName());
                     if (!error.text.contains(QStringLiteral("確認した後に")) ||
-                        error.text.contains(QStringLiteral("000001.dat.before-cut-save-")) !=
+                        error.text.contains(where) !=
                             (whileUp == QLatin1String("her own file over it")))
                         return 17;
                     return 0;
