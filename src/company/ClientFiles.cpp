@@ -257,18 +257,29 @@ bool saveLeftInput(const QString& appPath, const db::HeldLeftover& held, int cod
     if (!held.judged || held.judged->path().isEmpty())
         return refuse(db::withoutJudgedCopy(held).text);
     const db::JudgedCopy& input = *held.judged;
+    // Not saved, the input as the box showed it is kept where nothing else
+    // is left of it (the working file written into since, or another file
+    // put in its place).
+    const auto refuseKeeping = [&](const QString& text) {
+        db::FileError refusal{db::kErrFileAccess, text};
+        keepInputAsJudged(held, journal, &refusal);
+        return refuse(refusal.text);
+    };
+    // Written into since is no reason not to: what is saved is the copy.
     db::FileError changedSince;
-    if (!db::stillAsJudged(held, &changedSince)) return refuse(changedSince.text);
+    if (!db::stillAsJudged(held, &changedSince) ||
+        (!journal.path.isEmpty() && !db::stillAsJudged(journal, &changedSince)))
+        return refuseKeeping(changedSince.text);
     // Into a file no one may read who could not read the input (a member's
     // own file put under the client's name).
     if (const QString why = db::readersRefusalOfAnswer(input.leftover(), held.path, held.target);
         !why.isEmpty())
-        return refuse(why + QStringLiteral("、入力内容は保存していません。"));
+        return refuseKeeping(why + QStringLiteral("、入力内容は保存していません。"));
     // Where its journal waits, what is saved is a copy brought whole.
     std::optional<WholeCopy> whole;
     if (!journal.path.isEmpty()) {
         whole.emplace(input.fd(), journal);
-        if (whole->path().isEmpty()) return refuse(whole->error().text);
+        if (whole->path().isEmpty()) return refuseKeeping(whole->error().text);
     }
     const db::OpenLeftover wholeFile(whole ? whole->path() : QString());
     // What the client's file holds until then may be all its owner has,
@@ -281,20 +292,21 @@ bool saveLeftInput(const QString& appPath, const db::HeldLeftover& held, int cod
         const db::OpenLeftover client(held.target);
         copied = db::seenOpen(client.fd);
         if (!db::stillTheFile(held.into, copied))
-            return refuse(db::notTheFileSeen(held.target).text);
+            return refuseKeeping(db::notTheFileSeen(held.target).text);
         copy = db::keptName(held.target, QLatin1String(db::kKeptOverwritten),
                             QDateTime::currentSecsSinceEpoch());
         if (!db::keepOpenFileAs(client.fd, 0, -1, held.target, copy, client.fd, &failure))
-            return refuse(failure.text);
+            return refuseKeeping(failure.text);
     }
+    QString notSaved;
     const bool saved =
-        whole ? saveIntoClient(wholeFile.fd, whole->path(), appPath, code, error, &held.into)
-              : saveIntoClient(input.fd(), input.path(), appPath, code, error, &held.into);
+        whole ? saveIntoClient(wholeFile.fd, whole->path(), appPath, code, &notSaved, &held.into)
+              : saveIntoClient(input.fd(), input.path(), appPath, code, &notSaved, &held.into);
     if (!saved) {
         // Nothing was written over: the copy is the file as it still is.
         if (!copy.isEmpty() && db::untouchedFile(copied, db::seenAt(held.target)))
             db::removeFile(copy);
-        return false;
+        return refuseKeeping(notSaved);
     }
     if (overwritten) *overwritten = copy;
     // Written into since its copy was taken, the working file is kept as it

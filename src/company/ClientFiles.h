@@ -100,10 +100,12 @@ LeftInput judgeLeftInput(const QString& appPath, int named);
 // only the working file and the client's file the box described, each as
 // it was then, and only into a file no one may read who could not read the
 // working file. What is saved is its copy taken as it was judged, before
-// the box showed it (held.judged), and only while the working file still
-// holds those bytes (db::stillAsJudged): one written into since is left as
-// it is, and `error` says so. Written into as it is saved, it is kept as it
-// was found (`changed`, see db::leaveAsFound).
+// the box showed it (held.judged), and only while the working file under
+// its name is still the one judged (db::stillAsJudged). Written into since
+// its copy was taken, it is kept as it was found (`changed`, see
+// db::leaveAsFound). Not saved, `error` says why, and the copy is kept
+// where nothing else is left of the input as it was shown
+// (keepInputAsJudged), `error` saying where.
 // What the client's file held until then is kept first as a new file
 // beside it, hers with the file's access (`overwritten`). Where its journal
 // `journal` waits beside the working file, a whole copy of it is saved.

@@ -81,10 +81,12 @@ Kept keepHeldAside(const QString& appPath, const db::HeldLeftover& held, const Q
     QString changed;
     db::FileError error;
     if (!db::keepAside(held, QLatin1String(db::kKeptBeforeCutSave), &kept, &moved, &error,
-                       &changed)) {
-        return {false,
-                QStringLiteral("%1の控えを残せませんでした。%2控えは、そのままにしてあります。")
-                    .arg(label, error.text)};
+                       &changed, appPath)) {
+        // (What the box showed may be kept all the same, where it is all
+        // that is left of it: the refusal says so.)
+        return {false, QStringLiteral("%1の控えを、選んだとおりに片付けることはできませんでした。"
+                                      "%2控え「%3」は、そのままにしてあります。")
+                           .arg(label, error.text, db::shownName(QFileInfo(held.path).fileName()))};
     }
     QString text =
         QStringLiteral("%1の控えを「%2」として残しました。").arg(label, relative(appPath, kept));
@@ -154,7 +156,7 @@ void ask(const QString& appPath, const db::HeldLeftover& held, const Labels& lab
     db::FileError error;
     QString overwritten;
     QString changed;
-    if (!db::putBackJournal(held, &overwritten, &error, &changed)) {
+    if (!db::putBackJournal(held, &overwritten, &error, &changed, appPath)) {
         platform::showErrorBox(
             QStringLiteral("%1を控えの内容に戻すことができませんでした。%2控えとファイルは、"
                            "そのままにしてあります。")

@@ -61,7 +61,6 @@ WholeCopy::WholeCopy(int fd, const db::HeldLeftover& journal) {
                      : db::withoutJudgedCopy(journal);
         return;
     }
-    if (!db::stillAsJudged(journal, &error_)) return;
     // Beside the working file, in a folder of this user's alone.
     const QString copy =
         db::ownCopyPath(journal.target, QFileInfo(journal.target).fileName(), &error_);
@@ -108,10 +107,29 @@ WholeCopy::~WholeCopy() {
     if (!path_.isEmpty()) remove(path_);
 }
 
+namespace {
+// The working file `held` brought whole with its journal `journal` as both
+// were judged, held as a leftover of this user's own folder that goes into
+// the client `held` does: what is saved or kept of them.
+db::HeldLeftover broughtWhole(const db::HeldLeftover& held, const WholeCopy& whole) {
+    const db::OpenLeftover copy(whole.path());
+    db::HeldLeftover brought = db::holdLeftover(copy.fd, whole.path(), held.target, held.why);
+    // Named after when the input was written, as the box said, and kept
+    // only beside the very client file the box described.
+    brought.written = held.written;
+    brought.into = held.into;
+    return brought;
+}
+}  // namespace
+
 bool keepInputAside(const db::HeldLeftover& held, const db::HeldLeftover& journal, QString* kept,
                     bool* moved, db::FileError* error, QString* changed) {
     const QString what = QLatin1String(db::kKeptUnsavedInput);
-    if (journal.path.isEmpty()) return db::keepAside(held, what, kept, moved, error, changed);
+    // What is said names what is kept from the folder the working file is
+    // in (the office's), as the box names the client.
+    const QString office = QFileInfo(held.path).absolutePath();
+    if (journal.path.isEmpty())
+        return db::keepAside(held, what, kept, moved, error, changed, office);
     if (changed) changed->clear();
     // The input as it was judged, copied before the box showed it, brought
     // whole.
@@ -119,19 +137,41 @@ bool keepInputAside(const db::HeldLeftover& held, const db::HeldLeftover& journa
         if (error) *error = db::withoutJudgedCopy(held);
         return false;
     }
-    if (!db::stillAsJudged(held, error)) return false;
+    if (!db::stillAsJudged(held, error) || !db::stillAsJudged(journal, error)) {
+        keepInputAsJudged(held, journal, error);
+        return false;
+    }
     const WholeCopy whole(held.judged->fd(), journal);
     if (whole.path().isEmpty()) {
         if (error) *error = whole.error();
         return false;
     }
-    const db::OpenLeftover copy(whole.path());
-    db::HeldLeftover brought = db::holdLeftover(copy.fd, whole.path(), held.target, held.why);
-    // Named after when the input was written, as the box said, and kept
-    // only beside the very client file the box described.
-    brought.written = held.written;
-    brought.into = held.into;
-    return db::keepAside(brought, what, kept, moved, error);
+    return db::keepAside(broughtWhole(held, whole), what, kept, moved, error, nullptr, office);
+}
+
+void keepInputAsJudged(const db::HeldLeftover& held, const db::HeldLeftover& journal,
+                       db::FileError* error) {
+    const QString what = QLatin1String(db::kKeptUnsavedInput);
+    const QString office = QFileInfo(held.path).absolutePath();
+    if (journal.path.isEmpty()) {
+        db::keepWhatWasJudged(held, what, error, QString(), office);
+        return;
+    }
+    // Both still under their names as they were shown: the next start asks
+    // again.
+    if (!held.judged || held.judged->path().isEmpty() ||
+        (db::holdsAsJudged(held) && db::holdsAsJudged(journal)))
+        return;
+    const WholeCopy whole(held.judged->fd(), journal);
+    if (whole.path().isEmpty()) {
+        if (error) {
+            error->text += QStringLiteral("確認したときの「%1」の写しも、残せませんでした。%2")
+                               .arg(QFileInfo(held.path).fileName(), whole.error().text);
+        }
+        return;
+    }
+    db::keepWhatWasJudged(broughtWhole(held, whole), what, error, QFileInfo(held.path).fileName(),
+                          office);
 }
 
 bool keepAsFound(const db::HeldLeftover& held, const db::HeldLeftover& journal, QString* said,
@@ -146,15 +186,22 @@ bool keepAsFound(const db::HeldLeftover& held, const db::HeldLeftover& journal, 
     j.written = held.written;
     // Each as it was judged, or where written into since, as it is then
     // (moved aside as it was found).
-    const auto keep = [&](const db::HeldLeftover& one, const char* what, QString* kept) {
-        if (db::keepAside(one, QLatin1String(what), kept, nullptr, error)) return true;
+    // (Written into since: what was judged is kept, and what was found
+    // beside it, `changed`.)
+    const auto keep = [&](const db::HeldLeftover& one, const char* what, QString* kept,
+                          QString* changed) {
+        if (db::keepAside(one, QLatin1String(what), kept, nullptr, error, changed,
+                          QFileInfo(held.path).absolutePath()))
+            return true;
         db::leaveAsFound(one, false, kept);
         return !kept->isEmpty();
     };
     QString keptJournal;
     QString keptFile;
+    QString changed[2];
     // The journal first: none stays under the name of a file that is gone.
-    if (!keep(j, kKeptCutCommitJournal, &keptJournal) || !keep(file, kKeptCutCommit, &keptFile))
+    if (!keep(j, kKeptCutCommitJournal, &keptJournal, &changed[0]) ||
+        !keep(file, kKeptCutCommit, &keptFile, &changed[1]))
         return false;
     const QDir folder = QFileInfo(held.path).dir();
     if (said) {
@@ -164,6 +211,16 @@ bool keepAsFound(const db::HeldLeftover& held, const db::HeldLeftover& journal, 
                     .arg(QFileInfo(held.path).fileName(), QFileInfo(journal.path).fileName(),
                          QDir::toNativeSeparators(folder.relativeFilePath(keptFile)),
                          QDir::toNativeSeparators(folder.relativeFilePath(keptJournal)));
+        const db::HeldLeftover* of[2] = {&journal, &held};
+        for (int i = 0; i < 2; ++i) {
+            if (changed[i].isEmpty()) continue;
+            *said += QStringLiteral(
+                         "ただし、「%1」は確認した後に書き換えられていたため、上のファイルには確認"
+                         "したときの内容を残し、書き換えられた「%1」は、見つかったまま「%2」として"
+                         "残してあります。")
+                         .arg(QFileInfo(of[i]->path).fileName(),
+                              QDir::toNativeSeparators(folder.relativeFilePath(changed[i])));
+        }
     }
     return true;
 }

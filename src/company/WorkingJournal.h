@@ -29,8 +29,7 @@ namespace company {
 db::HeldLeftover settleWorkingJournal(const QString& working, int fd = -1);
 
 // The working file open as `fd` brought whole with its journal `journal`
-// (its copy taken as it was judged, journal.judged, and only while the
-// journal is still as it was judged) on a private copy: both copied into a
+// (its copy taken as it was judged, journal.judged) on a private copy: both copied into a
 // folder of this user's alone beside the working file and rolled back
 // there, the working file and its journal untouched. What is judged, saved
 // or kept of a working file whose journal waits is this copy. Removed with
@@ -59,11 +58,18 @@ inline constexpr char kKeptCutCommitJournal[] = "cut-commit-journal";
 // Keeps the held working file `held` aside as its input (db::keepAside,
 // kKeptUnsavedInput; `moved` and `changed` as it says): where its journal
 // `journal` waits beside it, a whole copy of its copy as it was judged
-// (WholeCopy of held.judged), only while both are still as they were
-// judged (db::stillAsJudged), which opens, and the working file stays for
-// keepAsFound.
+// (WholeCopy of held.judged), only while both are still the files judged
+// (db::stillAsJudged; where not, keepInputAsJudged), which opens, and the
+// working file stays for keepAsFound.
 bool keepInputAside(const db::HeldLeftover& held, const db::HeldLeftover& journal, QString* kept,
                     bool* moved, db::FileError* error, QString* changed = nullptr);
+
+// db::keepWhatWasJudged for the held working file `held` (as
+// kKeptUnsavedInput), where an answer about it does not go ahead: with its
+// journal `journal` beside it, the two as they were judged brought whole,
+// unless both are still under their names as they were shown.
+void keepInputAsJudged(const db::HeldLeftover& held, const db::HeldLeftover& journal,
+                       db::FileError* error);
 
 // Once a held working file `held` whose journal `journal` waits beside it
 // is saved or kept on the word of one who may write its client: the

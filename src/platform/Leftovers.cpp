@@ -804,15 +804,33 @@ FileError changedSinceJudged(const QString& path) {
                            "もう一度「ドルヴァン」を起動して下さい。")
                 .arg(shownName(QFileInfo(path).fileName()))};
 }
+
+// The same where what changed is not its bytes: another file, or none,
+// under its name, or its access.
+FileError notTheLeftoverJudged(const QString& path) {
+    return {kErrFileAccess,
+            QStringLiteral("「%1」が、確認した後に別のファイルに置き換えられたか、削除されたか、"
+                           "書き込める人が変わったため、何もしていません。")
+                .arg(shownName(QFileInfo(path).fileName()))};
+}
+
+// Whether the leftover open as `fd` (-1: looked at by its name) is the very
+// leftover `held` judged: its disk and number, owner, group and
+// permissions, and everyone who could write it; with `untouched`, its size
+// and the time of its last change too.
+bool isTheLeftover(const HeldLeftover& held, int fd, bool untouched) {
+    struct stat st;
+    const SeenFile now = fd >= 0 ? seenOpen(fd) : seenAt(held.path);
+    return now.there &&
+           (untouched ? untouchedFile(held.leftover, now) : stillTheFile(held.leftover, now)) &&
+           (fd >= 0 || !held.readable) &&
+           (fd >= 0 ? ::fstat(fd, &st) == 0 : ::lstat(encoded(held.path).constData(), &st) == 0) &&
+           writersOfLeftover(fd, held.path, st) == held.writers;
+}
 }  // namespace
 
 bool heldAsJudged(const HeldLeftover& held, int fd, FileError* error) {
-    struct stat st;
-    const SeenFile now = fd >= 0 ? seenOpen(fd) : seenAt(held.path);
-    const bool same =
-        untouchedFile(held.leftover, now) && (fd >= 0 || !held.readable) &&
-        (fd >= 0 ? ::fstat(fd, &st) == 0 : ::lstat(encoded(held.path).constData(), &st) == 0) &&
-        writersOfLeftover(fd, held.path, st) == held.writers;
+    const bool same = isTheLeftover(held, fd, true);
     if (!same && error) *error = changedSinceJudged(held.path);
     return same;
 }
@@ -827,14 +845,19 @@ FileError ownCopyFailure(const QString& name, const QString& target, const FileE
 
 bool stillAsJudged(const HeldLeftover& held, FileError* error) {
     const OpenLeftover now(held.path);
-    if (!heldAsJudged(held, now.fd, error)) return false;
-    // A write through a shared mapping moves none of its times: its bytes
-    // are what tell.
-    if (held.judged && held.judged->fd() >= 0 && !held.judged->sameBytes(now.fd)) {
-        if (error) *error = changedSinceJudged(held.path);
-        return false;
-    }
-    return true;
+    // Written into since (its bytes, however written, are not the copy's)
+    // is left to leaveAsFound: what is applied is the copy.
+    if (isTheLeftover(held, now.fd, false)) return true;
+    if (error) *error = notTheLeftoverJudged(held.path);
+    return false;
+}
+
+bool holdsAsJudged(const HeldLeftover& held) {
+    const OpenLeftover now(held.path);
+    const SeenFile seen = seenOpen(now.fd);
+    return held.judged && held.judged->fd() >= 0 && seen.there &&
+           seen.device == held.leftover.device && seen.number == held.leftover.number &&
+           held.judged->sameBytes(now.fd);
 }
 
 QString ownCopyPath(const QString& target, const QString& name, FileError* error) {
@@ -964,8 +987,9 @@ bool openHeldTarget(const HeldLeftover& held, bool writable, int* fd, FileError*
 // The mark of a file cut short and not put back: ".<name>.cut" beside it,
 // these eight bytes, then lines of the kept file's name, the file's number,
 // size and time of its last write (nanoseconds), who kept it aside and
-// when, and whether the journal was moved as it is, and who could have
-// written the journal. The same bytes are kept on the file itself, as an
+// when, and how (0 kept on her word, 1 the journal moved as it is on her
+// word; 2 and 3 the same where her answer could not be carried out), and
+// who could have written the journal. The same bytes are kept on the file itself, as an
 // attribute that only those who may write the file may set or remove.
 constexpr char kCutOpening[] = "DVCUT01\n";
 constexpr char kCutAttribute[] = "user.dorvane.cut";
@@ -976,12 +1000,13 @@ QString cutMarkPath(const QString& path) {
 }
 
 // Marks the file open as `fd` (named `path`) cut short, its content before
-// the save kept as `kept` (`moved`: the journal as it is). The mark beside
-// it has the file's access, so that everyone who may use the file is told;
-// the one on the file outlasts whatever those who may not write the file
-// do to the mark beside it (a disk that keeps no such marks has the mark
-// beside it alone).
-bool markCutShort(int fd, const QString& path, const QString& kept, bool moved,
+// the save kept as `kept` (`moved`: the journal as it is; `unanswered`: kept
+// where the answer could not be carried out). The mark beside it has the
+// file's access, so that everyone who may use the file is told; the one on
+// the file outlasts whatever those who may not write the file do to the
+// mark beside it (a disk that keeps no such marks has the mark beside it
+// alone).
+bool markCutShort(int fd, const QString& path, const QString& kept, bool moved, bool unanswered,
                   const QString& writers, FileError* error) {
     struct stat st;
     if (::fstat(fd, &st) != 0) {
@@ -992,8 +1017,8 @@ bool markCutShort(int fd, const QString& path, const QString& kept, bool moved,
         QByteArray(kCutOpening) + QFileInfo(kept).fileName().toUtf8() + '\n' +
         QByteArray::number(quint64(st.st_ino)) + ' ' + QByteArray::number(qint64(st.st_size)) +
         ' ' + QByteArray::number(modifiedAt(st)) + '\n' + QByteArray::number(::geteuid()) + ' ' +
-        QByteArray::number(QDateTime::currentSecsSinceEpoch()) + ' ' + (moved ? "1" : "0") + '\n' +
-        writers.toUtf8() + '\n';
+        QByteArray::number(QDateTime::currentSecsSinceEpoch()) + ' ' +
+        QByteArray::number(int(moved) + (unanswered ? 2 : 0)) + '\n' + writers.toUtf8() + '\n';
     if (!keepBytesAs(bytes, cutMarkPath(path), fd, true, error)) return false;
     (void)::fsetxattr(fd, kCutAttribute, bytes.constData(), size_t(bytes.size()), 0);
     return true;
@@ -1123,7 +1148,7 @@ QString cutShortOf(const QString& path, int fd) {
         if (!refused.isEmpty()) return unbackedCutText(path, mark, cut, refused, deciders);
     }
     const QString how =
-        cut.by[2] == "1"
+        cut.by[2] == "1" || cut.by[2] == "3"
             ? QStringLiteral(
                   "元に戻すには、「ドルヴァン」をすべて終了してから、「%1」の先頭の"
                   " 48 バイトと末尾の 8 バイトを除いた内容で「%2」を上書きして下さい。")
@@ -1132,17 +1157,22 @@ QString cutShortOf(const QString& path, int fd) {
                   "元に戻すには、「ドルヴァン」をすべて終了してから、「%1」を「%2」に"
                   "上書きでコピーして下さい。")
                   .arg(keptName, name);
+    const QString when = QDateTime::fromSecsSinceEpoch(cut.by[1].toLongLong())
+                             .toString(QStringLiteral("yyyy/MM/dd HH:mm"));
+    const QString why =
+        cut.by[2] == "2" || cut.by[2] == "3"
+            ? QStringLiteral(
+                  "%1 に%2の答えを行えなかったため、保存する前の内容に戻さずに、"
+                  "確認したときの控えの内容を残しました")
+                  .arg(when, personName(cut.by[0].toUInt()))
+            : QStringLiteral("%1 に%2が、保存する前の内容に戻さずに控えを残すことを選びました")
+                  .arg(when, personName(cut.by[0].toUInt()));
     return QStringLiteral(
-               "ファイル「%1」は、保存が途中で終わったままです（%2 に%3が、保存する前の内容に"
-               "戻さずに控えを残すことを選びました）。途中まで保存された内容は正しくないため、"
-               "このファイルは使えません。\r\r保存する前の内容の控えは「%4」に残してあります"
-               "（控えに書き込めたのは%5で、控えを作った人が書いたとは限りません）。%6"
-               "（%7が行えます）")
-        .arg(name,
-             QDateTime::fromSecsSinceEpoch(cut.by[1].toLongLong())
-                 .toString(QStringLiteral("yyyy/MM/dd HH:mm")),
-             personName(cut.by[0].toUInt()), keptName, shownName(QString::fromUtf8(cut.writers)),
-             how, deciders);
+               "ファイル「%1」は、保存が途中で終わったままです（%2）。途中まで保存された内容は"
+               "正しくないため、このファイルは使えません。\r\r保存する前の内容の控えは「%3」に"
+               "残してあります（控えに書き込めたのは%4で、控えを作った人が書いたとは限りま"
+               "せん）。%5（%6が行えます）")
+        .arg(name, why, keptName, shownName(QString::fromUtf8(cut.writers)), how, deciders);
 }
 
 // Whether a copy failed for want of room on the disk.
@@ -1364,15 +1394,66 @@ FileError withoutJudgedCopy(const HeldLeftover& held) {
                 .arg(shownName(QFileInfo(held.path).fileName()))};
 }
 
-bool putBackJournal(const HeldLeftover& held, QString* overwritten, FileError* error,
-                    QString* changed) {
-    if (overwritten) overwritten->clear();
-    if (changed) changed->clear();
-    if (!held.judged || held.judged->path().isEmpty()) {
-        if (error) *error = withoutJudgedCopy(held);
+namespace {
+
+// The copy (held.judged) an answer acts on, where one was made.
+const JudgedCopy* copyOf(const HeldLeftover& held) {
+    return held.judged && held.judged->fd() >= 0 && !held.judged->path().isEmpty()
+               ? held.judged.get()
+               : nullptr;
+}
+
+// Keeps what the copy `copy` of `held` holds (of a journal, the bytes of its
+// file as they were before its write; of anything else, all of it) as a new
+// file beside the target named for `what` and when `held` was written, with
+// the access of the file open as `file` (-1: this user's own alone) no
+// wider than the leftover's. Where the disk has no room for that, the copy
+// itself is put there as it is (of a journal, as kKeptCutSaveJournal),
+// which needs none; `moved` says so. `kept` is where it lies.
+bool keepCopy(const HeldLeftover& held, const JudgedCopy& copy, const QString& what, int file,
+              QString* kept, bool* moved, FileError* error) {
+    *moved = false;
+    struct stat js;
+    const JournalContents c =
+        ::fstat(copy.fd(), &js) == 0 ? readJournal(copy.fd(), js) : JournalContents{};
+    *kept = keptName(held.target, what, held.written);
+    FileError failure;
+    if (keepOpenFileAs(copy.fd(), c.whole ? qint64(c.from) : 0, c.whole ? qint64(c.length) : -1,
+                       held.path, *kept, file, &failure, copy.leftover()))
+        return true;
+    if (!noRoom(failure)) {
+        if (error) *error = failure;
         return false;
     }
-    const JudgedCopy& copy = *held.judged;
+    // Made only to be read, the copy was never flushed: it is before it
+    // takes a name the office sees.
+    if (what == QLatin1String(kKeptBeforeCutSave))
+        *kept = keptName(held.target, QLatin1String(kKeptCutSaveJournal), held.written);
+    if (::fsync(copy.fd()) != 0 || renameNew(encoded(copy.path()), encoded(*kept)) != 0) {
+        if (error) *error = failure;
+        return false;
+    }
+    syncToDisk(QFileInfo(*kept).absolutePath());
+    tidyOwnFolderOf(copy.path());
+    *moved = true;
+    return true;
+}
+
+// Where a copy kept for `target` lies, as what follows an answer says it:
+// its path from `shownFrom` (the office's folder, as the box names the
+// client) where one is given, else "「000002.dat」と同じフォルダに「…」".
+QString keptWhere(const QString& kept, const QString& target, const QString& shownFrom) {
+    if (!shownFrom.isEmpty()) {
+        return QStringLiteral("「%1」").arg(
+            shownName(QDir::toNativeSeparators(QDir(shownFrom).relativeFilePath(kept))));
+    }
+    return QStringLiteral("「%1」と同じフォルダに「%2」")
+        .arg(shownName(QFileInfo(target).fileName()), shownName(QFileInfo(kept).fileName()));
+}
+
+// putBackJournal once its copy is there to apply.
+bool putBack(const HeldLeftover& held, const JudgedCopy& copy, QString* overwritten,
+             FileError* error, QString* changed) {
     if (!stillAsJudged(held, error)) return false;
     struct stat js;
     if (::fstat(copy.fd(), &js) != 0) {
@@ -1433,51 +1514,111 @@ bool putBackJournal(const HeldLeftover& held, QString* overwritten, FileError* e
     return true;
 }
 
+}  // namespace
+
+void keepWhatWasJudged(const HeldLeftover& held, const QString& what, FileError* error,
+                       const QString& shown, const QString& shownFrom) {
+    const JudgedCopy* copy = copyOf(held);
+    // Still under its name as it was shown: the next start asks again (not
+    // a copy of this run's own, which goes with it).
+    const QString in = QFileInfo(held.path).absolutePath();
+    if (!copy || (folderHolding(in) == in && holdsAsJudged(held))) return;
+    int fd = -1;
+    const bool same = openHeldTarget(held, false, &fd, nullptr);
+    const Descriptor file(fd);
+    const QString name = shownName(shown.isEmpty() ? QFileInfo(held.path).fileName() : shown);
+    QString kept;
+    bool moved = false;
+    FileError failure;
+    QString said;
+    if (!keepCopy(held, *copy, what, same ? file.fd : -1, &kept, &moved, &failure)) {
+        said = QStringLiteral("確認したときの「%1」の写しも、残せませんでした。%2")
+                   .arg(name, failure.text);
+    } else {
+        const bool before = what == QLatin1String(kKeptBeforeCutSave);
+        said =
+            (before && !moved ? QStringLiteral("確認したときの「%1」にあった保存する前の内容は、")
+                              : QStringLiteral("確認したときの「%1」の内容は、"))
+                .arg(name) +
+            QStringLiteral("失われないよう、%1として残しました。")
+                .arg(keptWhere(kept, held.target, shownFrom));
+        // The file the cut save tore is not used as whole meanwhile, where
+        // it is still the one the journal was of.
+        if (before && held.cut && same && file.fd >= 0) {
+            FileError unmarked;
+            said += markCutShort(file.fd, held.target, kept, moved, true, held.writers, &unmarked)
+                        ? QStringLiteral(
+                              "「%1」は途中まで保存された今の内容のままで、元に戻す"
+                              "まで使えません。")
+                              .arg(shownName(QFileInfo(held.target).fileName()))
+                        : unmarked.text;
+        }
+    }
+    if (error) error->text += said;
+}
+
+bool putBackJournal(const HeldLeftover& held, QString* overwritten, FileError* error,
+                    QString* changed, const QString& shownFrom) {
+    if (overwritten) overwritten->clear();
+    if (changed) changed->clear();
+    const JudgedCopy* copy = copyOf(held);
+    if (!copy) {
+        if (error) *error = withoutJudgedCopy(held);
+        return false;
+    }
+    if (putBack(held, *copy, overwritten, error, changed)) return true;
+    // Nothing of what the box showed is lost for the answer not going ahead.
+    keepWhatWasJudged(held, QLatin1String(kKeptBeforeCutSave), error, QString(), shownFrom);
+    return false;
+}
+
 bool keepAside(const HeldLeftover& held, const QString& what, QString* kept, bool* moved,
-               FileError* error, QString* changed) {
+               FileError* error, QString* changed, const QString& shownFrom) {
     if (moved) *moved = false;
     if (changed) changed->clear();
-    int fd = -1;
-    if (!openHeldTarget(held, false, &fd, error)) return false;
-    const Descriptor file(fd);
     // What is kept is the copy that was judged; only where none could be
     // made (no room, a leftover she may not read) does the leftover itself
     // go aside as it is, which needs neither.
-    const JudgedCopy* copy =
-        held.judged && !held.judged->path().isEmpty() ? held.judged.get() : nullptr;
+    const JudgedCopy* copy = copyOf(held);
     if (!copy && held.readable && !(held.judged && noRoom(held.judged->error()))) {
         if (error) *error = withoutJudgedCopy(held);
         return false;
     }
-    if (copy && !stillAsJudged(held, error)) return false;
-    struct stat js;
-    const JournalContents c =
-        copy && ::fstat(copy->fd(), &js) == 0 ? readJournal(copy->fd(), js) : JournalContents{};
+    int fd = -1;
+    if (!openHeldTarget(held, false, &fd, error) || (copy && !stillAsJudged(held, error))) {
+        keepWhatWasJudged(held, what, error, QString(), shownFrom);
+        return false;
+    }
+    const Descriptor file(fd);
     // A cut is judged from the journal itself as it was found, never from a
     // copy of it (which may be none): the file it tore is marked all the
     // same.
     const bool cut = what == QLatin1String(kKeptBeforeCutSave) && file.fd >= 0 && held.cut;
-    QString name = keptName(held.target, what, held.written);
     // Of a journal, the file as it was; of anything else, all of it. With
     // the target's access no wider than the leftover's; her own alone where
     // she may not read the target, or none is there.
-    FileError failure;
-    const bool copied = copy && keepOpenFileAs(copy->fd(), c.whole ? qint64(c.from) : 0,
-                                               c.whole ? qint64(c.length) : -1, held.path, name,
-                                               file.fd, &failure, copy->leftover());
-    const bool move = !copied && (!copy || noRoom(failure));
-    if (!copied && !move) {
-        if (error) *error = failure;
-        return false;
+    QString name;
+    bool move = !copy;
+    if (copy && !keepCopy(held, *copy, what, file.fd, &name, &move, error)) return false;
+    if (!copy) {
+        name = keptName(held.target,
+                        what == QLatin1String(kKeptBeforeCutSave)
+                            ? QString::fromLatin1(kKeptCutSaveJournal)
+                            : what,
+                        held.written);
     }
-    if (move && what == QLatin1String(kKeptBeforeCutSave))
-        name = keptName(held.target, QLatin1String(kKeptCutSaveJournal), held.written);
     // Marked so before the journal goes, and never used meanwhile.
-    if (cut && !markCutShort(file.fd, held.target, name, move, held.writers, error)) {
-        if (copied) ::unlink(encoded(name).constData());
+    if (cut && !markCutShort(file.fd, held.target, name, move, false, held.writers, error)) {
+        // A copy goes again only where the journal still holds what it
+        // holds; otherwise it is all there is of it.
+        if (copy && !move && holdsAsJudged(held))
+            ::unlink(encoded(name).constData());
+        else if (copy && error)
+            error->text += QStringLiteral("確認したときの内容は、%1として残しました。")
+                               .arg(keptWhere(name, held.target, shownFrom));
         return false;
     }
-    if (move) {
+    if (!copy) {
         // Only the leftover as it was judged goes aside as it is.
         const OpenLeftover now(held.path);
         if (!heldAsJudged(held, now.fd, error)) return false;

@@ -191,11 +191,38 @@ FileError ownCopyFailure(const QString& name, const QString& target, const FileE
 // none, or one that could not be made), as a box says it.
 FileError withoutJudgedCopy(const HeldLeftover& held);
 
-// Whether the held leftover `held` is, under its name, still as it was
-// judged as an answer begins: heldAsJudged, and holding the bytes of its
-// copy (judged) where it has one. False with `error` said otherwise: what
-// the box described is no longer there to act on.
+// Whether the held leftover `held` is, under its name, still the leftover
+// judged as an answer begins: the very file, with the owner, group and
+// permissions it had, and no one else who could write it. What was written
+// into it since (through a shared mapping too, which moves none of its
+// times) is no reason to refuse: an answer applies its copy (held.judged),
+// and what is found is kept by leaveAsFound. False with `error` said where
+// another file, or none, is under its name, or its access changed: what
+// the box described is no longer there to act on (see keepWhatWasJudged).
 bool stillAsJudged(const HeldLeftover& held, FileError* error);
+
+// Whether the leftover under the name of `held` is the very file judged
+// and still holds the bytes of its copy (held.judged), whatever its access
+// now: all an answer could apply is still there as it was shown, should
+// the answer not go ahead, and the next start judges it again as it is.
+bool holdsAsJudged(const HeldLeftover& held);
+
+// Where an answer about `held` does not go ahead once its copy was taken,
+// its copy may be the only whole one left of what the box showed (the
+// leftover under its name written into since, or another file put there,
+// or none): unless the leftover still holds it (holdsAsJudged), it is kept
+// as keepAside keeps it, named for `what` (of a journal, the file's bytes
+// as they were before; moved out of the own folder as it is where there is
+// no room for that), and the file a journal tore is marked cut short (see
+// cutShortText), where it is still the file judged. What is under the
+// leftover's name is left as it is. `error`, the answer's refusal, is told
+// where the copy lies, or why it could not be kept, naming the leftover as
+// `shown` where one is given (a copy brought whole in its stead), and the
+// copy by its path from the folder `shownFrom` where one is given (the
+// office's, as the box names the client), else by its name beside the
+// file it was kept for.
+void keepWhatWasJudged(const HeldLeftover& held, const QString& what, FileError* error,
+                       const QString& shown = QString(), const QString& shownFrom = QString());
 
 // What becomes of the held leftover `held` once an answer has applied its
 // copy (JudgedCopy): where it is no longer as it was judged (written into
@@ -211,17 +238,19 @@ void leaveAsFound(const HeldLeftover& held, bool remove, QString* changed);
 // Writes the held journal `held` back onto its file (a new file with the
 // journal's access where none was there when it was judged) and removes it,
 // on the word of one who may write the file: what is written is its copy
-// taken as it was judged (held.judged), only while the journal is still as
-// it was judged (stillAsJudged), and only into a file no one may read who
-// could not read the journal (readersRefusal). What the file held until
-// then is kept first as a new file beside it, of this user's with the
-// file's access (`overwritten`; "" where no file was there). The journal, where written
-// into after its copy was taken, is kept as found (`changed`, see
-// leaveAsFound). False with `error` where it cannot (the journal or the
-// file is not the one described any more, the file is being written, no
-// copy of the journal, a file others may read).
+// taken as it was judged (held.judged), only while the journal under its
+// name is still the one judged (stillAsJudged), and only into a file no one
+// may read who could not read the journal (readersRefusal). What the file
+// held until then is kept first as a new file beside it, of this user's
+// with the file's access (`overwritten`; "" where no file was there). The
+// journal, where written into after its copy was taken, is kept as found
+// (`changed`, see leaveAsFound). False with `error` where it cannot (the
+// journal or the file is not the one described any more, the file is being
+// written, no copy of the journal, a file others may read): the copy is
+// then kept where it is all that is left of the journal as it was shown
+// (keepWhatWasJudged, naming it from `shownFrom`), and `error` says where.
 bool putBackJournal(const HeldLeftover& held, QString* overwritten, FileError* error,
-                    QString* changed = nullptr);
+                    QString* changed = nullptr, const QString& shownFrom = QString());
 
 // Keeps what `held` holds (of a journal, the file's bytes as they were
 // before its write), as its copy (held.judged) shows it, as a new file
@@ -229,17 +258,20 @@ bool putBackJournal(const HeldLeftover& held, QString* overwritten, FileError* e
 // the leftover's (who may read it is who may read both; her own alone
 // where she may not read the target or none is there), named after the target,
 // `what` and when it was written ("000002.dat.before-cut-save-20261215-140312"),
-// and removes `held`, only while it is still as it was judged
-// (stillAsJudged). Where no copy could be made (no room for it on the disk,
-// a leftover she may not read), the leftover itself is moved to that name
-// (of a journal, to "…cut-save-journal-…": the journal as it is), keeping
-// its own access; `moved` says so. Of a journal that cut its file
+// and removes `held`, only while it is still the leftover judged
+// (stillAsJudged; where not, keepWhatWasJudged). Where no copy could be
+// made (a leftover she may not read, no room for it on the disk), the
+// leftover itself is moved to that name (of a journal, to
+// "…cut-save-journal-…": the journal as it is), keeping its own access;
+// where the copy is there but no room for what is kept of it, the copy is
+// moved there as it is. `moved` says so. Of a journal that cut its file
 // (held.cut, judged from the journal as it was found, whatever became of
 // its copy), the file is then marked cut short (see cutShortText): it is
 // not used until it is put back or replaced. `kept` is the new file's
-// path; `changed` as putBackJournal says it.
+// path; `changed` and `shownFrom` as putBackJournal says them.
 bool keepAside(const HeldLeftover& held, const QString& what, QString* kept, bool* moved,
-               FileError* error, QString* changed = nullptr);
+               FileError* error, QString* changed = nullptr,
+               const QString& shownFrom = QString());
 
 // What keepAside names its files: "before-cut-save" for the bytes of a
 // journal, "cut-save-journal" for a journal moved as it is, "unsaved-input"

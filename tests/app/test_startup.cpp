@@ -3775,15 +3775,23 @@ class TestStartup : public QObject {
         // The same member holds the working file mapped shared, every page
         // dirtied before the owner's start, and writes her own copy of the
         // client through the mapping (which moves none of its times) while
-        // the owner's question is up: nothing of hers reaches the client,
-        // the working file stays as she left it, and the box says why.
+        // the owner's question is up: what is saved, or kept, is the input
+        // as the question showed it; nothing of hers reaches the client, and
+        // what she wrote is kept as it was found, the box saying so.
+        const QStringList mappedAndKept{"確認した後に書き換えられていた",
+                                        "000002.dat.changed-after-check-"};
         QTest::newRow(
             "a colleague's input, the client read only, the working file written through a "
-            "mapping while the question is up")
+            "mapping while the question is up, saved")
             << "colleague's input, client 2 shared, then 0640, then mapped" << false
-            << uint(member::kOwner) << QStringList{"end"}
-            << QStringList{"前回の異常終了を確認", "起動エラー"}
-            << QStringList{"確認した後に書き換えられた", "何もしていません"} << "2=";
+            << uint(member::kOwner) << QStringList{"end"} << twice
+            << QStringList{"保存しました"} + mappedAndKept << "2=同僚の入力";
+        QTest::newRow(
+            "a colleague's input, the client read only, the working file written through a "
+            "mapping while the question is up, kept")
+            << "colleague's input, client 2 shared, then 0640, then mapped" << false
+            << uint(member::kOwner) << QStringList{"answer no", "end"} << twice
+            << QStringList{"残しました"} + mappedAndKept << "2=";
         // Her run killed inside the database's commit into the working file
         // (its journal beside it), then the client made the group's to read
         // only: the owner's start brings the working file whole before it
@@ -4347,9 +4355,7 @@ class TestStartup : public QObject {
                              titles.contains(QStringLiteral("設定エラー")) ||
                              titles.contains(QStringLiteral("複数起動エラー"));
         QCOMPARE(start.started, !refused);
-        // (What she wrote through her mapping stays in it, as she left it.)
-        if (refused && !mapped) QCOMPARE(readBytes(working), workingBefore);
-        if (mapped) QCOMPARE(representativeOf(working), QStringLiteral("同僚の書き換え"));
+        if (refused) QCOMPARE(readBytes(working), workingBefore);
         // Every client keeps its list row, its owner, group, permissions
         // and list.
         QCOMPARE(listedCodes(), (QList<int>{1, 2}));

@@ -827,9 +827,9 @@ class TestPlatform : public QObject {
             << "moved"
             << "new";
         // While the box is up, the member who may only read the file puts
-        // the owner's private client under its name, or writes into the
-        // colleague's journal (still the group's after the client was made
-        // private): the answer changes nothing.
+        // the owner's private client under its name, or the journal is made
+        // open to everyone: the answer changes nothing, and copies nothing
+        // (the journal still holds what the box showed).
         QTest::newRow("another client's journal, the owner's private client put in its place")
             << "0640 60010:60020"
             << "lent" << third << "while up: swapped" << owner << "back"
@@ -838,9 +838,29 @@ class TestPlatform : public QObject {
             << "0640 60010:60020"
             << "lent" << third << "while up: swapped" << owner << "aside"
             << "old";
+        QTest::newRow("a cut write, the client made private, the journal opened to everyone")
+            << group << "cut" << colleague << "0600, while up: opened to everyone" << owner
+            << "back"
+            << "new";
+        // She renames a file of her own over the colleague's journal: the
+        // answer is refused, but what the box showed, of which nothing else
+        // is left, is kept as the content from before the save, the client
+        // the save tore marked, and her file left under the journal's name.
+        QTest::newRow("a cut write, the client made private, her own file over the journal, back")
+            << group << "cut" << colleague << "0600, while up: her own file over it" << owner
+            << "back"
+            << "new";
+        QTest::newRow("a cut write, the client made private, her own file over the journal, kept")
+            << group << "cut" << colleague << "0600, while up: her own file over it" << owner
+            << "aside"
+            << "new";
+        // She writes into the colleague's journal (still the group's after
+        // the client was made private) while the box is up: what the box
+        // showed is what is put back, and what she wrote is kept as it was
+        // found.
         QTest::newRow("a cut write, the client made private, the journal written into meanwhile")
             << group << "cut" << colleague << "0600, while up: rewritten" << owner << "back"
-            << "new";
+            << "old";
         // The same member writes into the journal the moment a name appears
         // beside the file as the owner's answer is carried out: what is put
         // back or kept is what was judged, and what she wrote is kept as it
@@ -855,14 +875,14 @@ class TestPlatform : public QObject {
             << "new";
         // The same member holds the journal mapped shared, every page dirtied
         // before the owner's start, and writes her bytes through the mapping
-        // (which moves none of its times): while the box is up the answer
-        // changes nothing; as it goes back, what goes back is what was judged
-        // and what she wrote is kept as it was found.
+        // (which moves none of its times), while the box is up or as the
+        // answer goes on: what is put back or kept is what was judged, and
+        // what she wrote is kept as it was found.
         QTest::newRow(
             "a cut write, the client made private, the journal written through a mapping, back")
             << group << "cut" << colleague << "0600, mapped, while up: written through the mapping"
             << owner << "back"
-            << "new";
+            << "old";
         QTest::newRow(
             "a cut write, the client made private, the journal written through a mapping, kept")
             << group << "cut" << colleague << "0600, mapped, while up: written through the mapping"
@@ -1039,10 +1059,24 @@ class TestPlatform : public QObject {
         QByteArray temporary;
         QTemporaryDir temporaryRoot;
         std::optional<testdisk::UnwritableFolder> unwritable;
+        // What she does while the box is up that refuses the answer; what
+        // else she does there, she could as well do as it goes on.
+        const bool refusedWhileUp = whileUp == QLatin1String("swapped") ||
+                                    whileUp == QLatin1String("opened to everyone") ||
+                                    whileUp == QLatin1String("her own file over it");
+        const bool writtenInto = (!whileUp.isEmpty() && !refusedWhileUp) || !asAnswered.isEmpty();
         const auto meanwhile = [&] {
             if (whileUp == QLatin1String("written through the mapping"))
                 return mapped->write() ? 0 : 1;
+            if (whileUp == QLatin1String("opened to everyone"))
+                return ::chmod(QFile::encodeName(found).constData(), 0666);
             return member::runAs(member::kThird, member::kOffice, [&] {
+                if (whileUp == QLatin1String("her own file over it")) {
+                    const QString hers = dir.filePath(QStringLiteral("hers"));
+                    writeTo(hers, "hers");
+                    return ::rename(QFile::encodeName(hers).constData(),
+                                    QFile::encodeName(found).constData());
+                }
                 if (whileUp == QLatin1String("swapped")) {
                     const QByteArray kept1 =
                         QFile::encodeName(dir.filePath(QStringLiteral(".keep1")));
@@ -1248,18 +1282,33 @@ class TestPlatform : public QObject {
                 QString overwritten;
                 QString changed;
                 bool moved = false;
+                // What is said names files from the folder above, as a box
+                // names them from the office's.
+                const QString above = QFileInfo(dir.path()).absolutePath();
                 const bool done =
                     word == QLatin1String("back")
-                        ? db::putBackJournal(listed[0], &overwritten, &error, &changed)
+                        ? db::putBackJournal(listed[0], &overwritten, &error, &changed, above)
                         : db::keepAside(listed[0], QLatin1String(db::kKeptBeforeCutSave), &keptAs,
-                                        &moved, &error, &changed);
-                if (!whileUp.isEmpty()) return done ? 7 : 0;
+                                        &moved, &error, &changed, above);
+                if (refusedWhileUp) {
+                    if (done) return 7;
+                    // Refused for what it is; where the journal's bytes are
+                    // no longer under its name, the box says where they are.
+                    const QString where = QStringLiteral("「%1/000001.dat.before-cut-save-")
+                                              .arg(QFileInfo(dir.path()).fileName());
+                    if (!error.text.contains(QStringLiteral("確認した後に")) ||
+                        error.text.contains(where) !=
+                            (whileUp == QLatin1String("her own file over it")))
+                        return 17;
+                    return 0;
+                }
                 // Never into a file that someone may read who could not read
                 // the journal.
                 if (planted && word == QLatin1String("back"))
                     return done ? 11 : error.text.contains(QStringLiteral("も読めるため")) ? 0 : 12;
-                // What she wrote as the answer went on is kept as found.
-                if (watcher != std::nullopt) {
+                // What she wrote while the box was up or as the answer went
+                // on is kept as found.
+                if (writtenInto) {
                     if (!QFileInfo(changed).fileName().startsWith(
                             QStringLiteral("000001.dat.changed-after-check-")) ||
                         readFrom(changed).mid(48, 3) != "CCC")
@@ -1327,7 +1376,24 @@ class TestPlatform : public QObject {
                     return;
                 }
             }
-            if (!whileUp.isEmpty()) {
+            if (whileUp == QLatin1String("her own file over it")) {
+                // Her file as she left it, the client as the cut save left it
+                // and marked so, and the content from before the save kept
+                // beside it, as the box showed it: nothing else holds it.
+                QCOMPARE(readFrom(found), QByteArray("hers"));
+                QCOMPARE(readFrom(target), before);
+                const QStringList keptFiles =
+                    QDir(dir.path())
+                        .entryList({QStringLiteral("000001.dat.before-cut-save-*")}, QDir::Files);
+                QCOMPARE(keptFiles.size(), 1);
+                QCOMPARE(readFrom(dir.filePath(keptFiles.first())), kept);
+                QVERIFY(!(statOf(dir.filePath(keptFiles.first())).st_mode & S_IRWXO));
+                const QString cut = db::cutShortText(target);
+                QVERIFY2(cut.contains(keptFiles.first()), qPrintable(cut));
+                QVERIFY2(cut.contains(QStringLiteral("答えを行えなかった")), qPrintable(cut));
+                return;
+            }
+            if (refusedWhileUp) {
                 // Nothing changed, nothing copied: neither the private client
                 // now under the file's name nor the file put aside.
                 QCOMPARE(readFrom(target),
