@@ -10,6 +10,9 @@
 //   under [GradingFtp];
 // - unused lines: a key misspelt on line after line of [Install];
 // - misspelt headings: [Mial] misspelt above each of many mail servers;
+// - accounts written twice (numbered only): User and Password lines of
+//   one account after another under [GradingFtp], one run of account
+//   lines that the box of keys written twice looks beside;
 // each as the same group pasted again and again, and as groups each with
 // values of their own ("numbered"): the first is named as one range of
 // lines written again, the second line by line;
@@ -78,6 +81,9 @@ constexpr Shape kShapes[] = {
      "User=ftp-user\n"
      "Password=kaku2024x\n"},
     {"unused lines, numbered", "Regoin%n=01000\n"},
+    {"accounts written twice, numbered",
+     "User=ftp-user%n\n"
+     "Password=kaku%n\n"},
     {"misspelt headings, numbered",
      "[Mial]\n"
      "Send=smtp://mail%n.example.jp:587\n"},

@@ -1773,6 +1773,7 @@ QString SettingsFile::repeatedKeys(const QString& file, const SettingsLayout& la
         std::vector<size_t> lines;
     };
     std::vector<Repeated> keys;
+    std::vector<int> keyOf(lines_.size(), -1);  // each line's in `keys`, -1: none
     for (size_t i = 0; i < lines_.size(); ++i) {
         const Line& l = lines_[i];
         if (l.broken || l.key.isEmpty()) continue;
@@ -1781,6 +1782,7 @@ QString SettingsFile::repeatedKeys(const QString& file, const SettingsLayout& la
         if (!key) continue;
         const auto it =
             std::find_if(keys.begin(), keys.end(), [&](const Repeated& r) { return r.key == key; });
+        keyOf[i] = int(it - keys.begin());
         if (it == keys.end()) {
             keys.push_back({section, key, {i}});
         } else {
@@ -1801,23 +1803,24 @@ QString SettingsFile::repeatedKeys(const QString& file, const SettingsLayout& la
     auto others = [&](const SettingsSection* own, const QString& key) {
         return sectionsTaking(layout, key, own);
     };
-    // An account's line: the name it signs on with, or a password.
+    // An account's line: the name it signs on with, or a password, of any
+    // section. (The names are gathered once: the lines beside a line may
+    // be the whole file.)
+    QStringList accountKeys;
+    for (const SettingsSection& s : layout) {
+        for (const SettingKey& k : s.keys) {
+            if ((k.account || k.kind == SettingKind::Secret) &&
+                !accountKeys.contains(k.name, Qt::CaseInsensitive))
+                accountKeys << k.name;
+        }
+    }
     auto account = [&](size_t i) {
         const Line& l = lines_[i];
         return l.setting() &&
-               std::any_of(layout.begin(), layout.end(), [&](const SettingsSection& s) {
-                   const SettingKey* k = s.key(l.key);
-                   return k && (k->account || k->kind == SettingKind::Secret);
-               });
+               std::any_of(accountKeys.begin(), accountKeys.end(),
+                           [&](const QString& name) { return sameName(name, l.key); });
     };
     auto silent = [&](size_t i) { return lines_[i].silent(); };
-    auto repeated = [&](size_t i) {
-        const SettingsSection* section = sectionOf(layout, lines_[i].group);
-        const SettingKey* key = section ? section->key(lines_[i].key) : nullptr;
-        const auto it =
-            std::find_if(keys.begin(), keys.end(), [&](const Repeated& r) { return r.key == key; });
-        return it != keys.end() && it->lines.size() > 1;
-    };
     // The lines of the account beside line `i` that another section may
     // take and that are written once: the lines of accounts next to it, with
     // blank lines and notes between and no heading (the password pasted or
@@ -1825,23 +1828,34 @@ QString SettingsFile::repeatedKeys(const QString& file, const SettingsLayout& la
     // takes only itself there: the rest of its account, asked about
     // nowhere, would stay in the section it is read in (the FTP password
     // beside the FTP User moved under [Mail] went to the mail server).
-    auto beside = [&](size_t i) {
+    // The same for every line of one run of such lines (a line asked about
+    // beside is never of a key written twice): each run is looked at once,
+    // however many of its lines a box names.
+    struct Run {
+        size_t from, to;  // its first line and past its last
         std::vector<size_t> found;
+    };
+    std::vector<Run> runs;
+    auto beside = [&](size_t i) {
+        for (const Run& r : runs) {
+            if (r.from <= i && i < r.to) return r.found;
+        }
+        Run run{i, i + 1, {}};
         auto take = [&](size_t j) {
             if (silent(j)) return true;
             if (!account(j)) return false;
-            const SettingsSection* own = sectionOf(layout, lines_[j].group);
-            if (!repeated(j) && own && own->key(lines_[j].key) &&
-                !others(own, lines_[j].key).empty())
-                found.push_back(j);
+            if (const int k = keyOf[j]; k >= 0 && keys[size_t(k)].lines.size() < 2 &&
+                                        !others(keys[size_t(k)].section, lines_[j].key).empty())
+                run.found.push_back(j);
             return true;
         };
-        for (size_t j = i; j-- > 0 && take(j);) {
+        for (; run.from > 0 && take(run.from - 1); --run.from) {
         }
-        for (size_t j = i + 1; j < lines_.size() && take(j); ++j) {
+        for (; run.to < lines_.size() && take(run.to); ++run.to) {
         }
-        std::sort(found.begin(), found.end());
-        return found;
+        std::sort(run.found.begin(), run.found.end());
+        runs.push_back(std::move(run));
+        return runs.back().found;
     };
     // Whether something other than blank lines and notes follows line `i`
     // before the next heading: a heading written before `i` would take it.
