@@ -387,6 +387,40 @@ class TestSettingsFile : public QObject {
     // without settings; a missing one is. Nothing but a plain file within
     // a bound is read: a pipe would hold the start, a device fill the
     // memory.
+    // Two accounts may share one password, each written once in its own
+    // section: no box. The same password pasted with the [Mail] heading
+    // again and again, the last paste cut short after it, is asked about
+    // in the step that deletes the copies: with them gone, nothing else
+    // would tell it from a shared one.
+    void accountsThatShareAPassword_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("named");  // empty: no box
+        const QByteArray ftp =
+            "[GradingFtp]\nHost=ftp.example.jp\nUser=ftp-user\nPassword=kaku2024x\n";
+        const QByteArray mail = "Send=smtp://mail.example.jp:587\nUser=office-mail@example.jp\n";
+        QTest::newRow("written once in each section")
+            << ftp + "[Mail]\n" + mail + "Password=kaku2024x\n"
+            << QStringList{};
+        QTest::newRow("pasted with the heading, the last paste cut short")
+            << ftp + QByteArray("[Mail]\nPassword=kaku2024x\n").repeated(3) + "[Mail] \n" + mail
+            << QStringList{
+                   "・次の各行を、①から順に直す（どの行番号も、そこに来たときの番号です）："
+                   "①6行目～9行目（4行）を削除する：すぐ上の4行目～5行目と同じ行の繰り返しです。"
+                   "②6行目「Password=…」は、[GradingFtp] と [Mail] のどちらのアカウントのものか："
+                   "[GradingFtp] のものであれば、削除する（4行目と同じ行で、その繰り返しです）。"
+                   "[Mail] のものであれば、そのままにする。"};
+    }
+    void accountsThatShareAPassword() {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, named);
+        const QString text =
+            app::settingsFileProblem(QStringLiteral("/tmp/dorvane.ini"), SettingsFile::parse(file),
+                                     app::installSettingsLayout());
+        QCOMPARE(text.isEmpty(), named.isEmpty());
+        for (const QString& part : named) QVERIFY2(text.contains(part), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("kaku2024x")), qPrintable(text));
+    }
+
     void aFileThatCannotBeReadIsAFault_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
