@@ -189,6 +189,14 @@ class ShortText {
             for (const Run& r : l.runs) longest = std::max(longest, r.chars);
         return longest;
     }
+    // Fits a text whose lines around its steps are more than `lines` as
+    // one with no steps: its lines are left out from the middle, as those
+    // of any text of thousands of lines.
+    void stepsWithin(qsizetype lines) {
+        if (stepsTo_ >= 0 && lineCount() - (stepsTo_ - stepsFrom_) > lines)
+            stepsFrom_ = stepsTo_ = lastParagraph_ = -1;
+    }
+
     // Whether lines after the steps, before their last paragraph, may be
     // left out.
     bool closingCut() const { return lastParagraph_ > stepsTo_; }
@@ -226,8 +234,20 @@ class ShortText {
         return std::numeric_limits<qsizetype>::max();
     }
 
-    // How many lines are shown under `cuts`.
-    qsizetype linesKept(const Cuts& cuts) const { return qsizetype(kept(cuts).size()); }
+    // About how many steps (in a text with none, lines before the last)
+    // are kept once `share` of the height of the text shown under `cuts` is
+    // left out, in a label `width` pixels wide: the last steps kept, each
+    // as high as the rows its letters fill; lines before the last, each as
+    // high as the lines kept are on average.
+    qsizetype fewer(const Cuts& cuts, double share, const QFontMetricsF& fm, qreal width) const {
+        qsizetype k = firstKept(cuts);
+        if (stepsTo_ < 0) return k - qsizetype(std::ceil(share * double(k)));
+        qsizetype rows = 0;
+        for (const qsizetype i : kept(cuts)) rows += i < 0 ? 1 : rowsOf(lines_[i], cuts, fm, width);
+        for (double over = share * double(rows); k > 1 && over > 0; --k)
+            over -= double(rowsOf(lines_[stepsFrom_ + k - 1], cuts, fm, width));
+        return k;
+    }
 
     // The most steps (in a text with none, lines before the last) `cuts`
     // may keep with no more than `lines` lines of no more than `units`
@@ -299,6 +319,13 @@ class ShortText {
         for (const Run& r : l.runs)
             if (r.chars > cap) units -= (r.to - r.from) - runShown(r, cap).size();
         return units;
+    }
+
+    // The rows the line shown under `cuts` fills in a label `width` pixels
+    // wide, a row at least.
+    qsizetype rowsOf(const Line& l, const Cuts& cuts, const QFontMetricsF& fm, qreal width) const {
+        return std::max<qsizetype>(
+            1, qsizetype(std::ceil(fm.horizontalAdvance(lineShown(l, cuts)) / width)));
     }
 
     // About the units of the line shown under `cuts`, not laid out.
@@ -507,6 +534,10 @@ class FittedBox final : public QMessageBox {
         const qsizetype most = std::max<qsizetype>(
             1000, room.width() * 2 / 3 / std::max(1, fm.averageCharWidth()) * rows);
         if (text_.longestRun() > most) cuts_.run = ShortText::kLongRun;
+        // A box's instruction and closing are a few paragraphs: a text with
+        // more lines around its steps than the screen has rows twice over is
+        // no such text.
+        text_.stepsWithin(2 * rows);
         cuts_.first = text_.mostKept(cuts_, rows - 7, most);
         cuts_.line = text_.lineBound(cuts_, most);
         // Its words broken for a label as narrow as Qt makes a box's, until
@@ -670,10 +701,10 @@ class FittedBox final : public QMessageBox {
         // from its height at the narrowest width that does not fit and at
         // the widest, and tried, a few times over.
         auto sizeFor = [&](const ShortText::Cuts& c) -> std::optional<QSize> {
-            QSize over(narrow, heightAt(c, narrow));
-            if (over.height() <= room.height()) return over;
             const QSize widest(wide, heightAt(c, wide));
             if (widest.height() > room.height()) return std::nullopt;
+            QSize over(narrow, heightAt(c, narrow));
+            if (over.height() <= room.height()) return over;
             for (int tries = 0; tries < 4 && widest.width() - over.width() > 16; ++tries) {
                 const double x1 = 1.0 / (over.width() - sides);
                 const double x2 = 1.0 / (widest.width() - sides);
@@ -696,21 +727,21 @@ class FittedBox final : public QMessageBox {
         // The most steps (or lines before the last) from `least` up to
         // `most` (which do not fit) the box shows at its widest, `least`
         // where none fits; tried first at `guess`, as many fewer than
-        // `most` as the text shown at `most` is too high, each step or line
-        // taken as high as the lines shown are on average, and next to it.
+        // `most` as the text shown at `most` is too high (see
+        // ShortText::fewer), and next to it.
         auto largest = [&](qsizetype least, qsizetype most) {
             const int high = heightAt(cuts, wide);
-            const double over = double(high - room.height()) / std::max(1, high - around);
-            const qsizetype guess =
-                most - qsizetype(std::ceil(over * double(text_.linesKept(cuts))));
-            if (guess > least && guess < most) {
-                if (fits(guess)) {
-                    least = guess;
-                    if (guess + 1 < most && !fits(guess + 1)) most = guess + 1;
-                } else {
-                    most = guess;
-                    if (guess - 1 > least && fits(guess - 1)) least = guess - 1;
-                }
+            const qsizetype guess = std::clamp<qsizetype>(
+                text_.fewer(cuts, double(high - room.height()) / std::max(1, high - around),
+                            QFontMetricsF(label_->font()), wide - sides),
+                least, most - 1);
+            if (fits(guess)) {
+                least = guess;
+                if (guess + 1 < most && !fits(guess + 1)) most = guess + 1;
+            } else {
+                if (guess == least) return least;
+                most = guess;
+                if (guess - 1 > least && fits(guess - 1)) least = guess - 1;
             }
             while (most - least > 1) {
                 const qsizetype mid = least + (most - least) / 2;
@@ -740,9 +771,12 @@ class FittedBox final : public QMessageBox {
         }
         if (!size && cuts.closing && text_.closingCut()) {
             cuts.closing = false;
-            cuts.first = shown;
-            if (!fits(shown)) cuts.first = fits(1) ? largest(1, shown) : 1;
-            size = sizeFor(cuts);
+            cuts.first = 1;
+            if (fits(1)) {
+                cuts.first = shown;
+                if (!fits(shown)) cuts.first = largest(1, shown);
+                size = sizeFor(cuts);
+            }
         }
         return size;
     }
