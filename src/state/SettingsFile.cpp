@@ -719,8 +719,8 @@ ParsedLine parseLine(const QByteArray& raw, const SettingsLayout* layout = nullp
 // encloses it.
 QString lineValue(const QString& value) {
     if (value.isEmpty()) return value;
-    const bool enclose = value.startsWith(QLatin1Char('"')) || blank(value.front()) ||
-                         blank(value.back());
+    const bool enclose =
+        value.startsWith(QLatin1Char('"')) || blank(value.front()) || blank(value.back());
     return enclose ? QLatin1Char('"') + value + QLatin1Char('"') : value;
 }
 
@@ -1827,10 +1827,10 @@ QString SettingsFile::copiedLines(const QString& file, const SettingsLayout& lay
         runs.push_back({from, to, period, cut});
         return to - block;
     };
-    // Whether the `period` lines from `block` are no shorter block written
-    // again and again (by the lengths of their longest starts that are
-    // also their ends).
-    auto primitive = [&](size_t block, size_t period) {
+    // The length of the shorter block that the `period` lines from `block`
+    // are written again and again of (by the lengths of their longest
+    // starts that are also their ends); `period` where they are none.
+    auto root = [&](size_t block, size_t period) {
         auto sameLine = [&](size_t a, size_t b) {
             return hashes[a] == hashes[b] && lines_[a].raw == lines_[b].raw &&
                    lines_[a].group == lines_[b].group;
@@ -1843,7 +1843,7 @@ QString SettingsFile::copiedLines(const QString& file, const SettingsLayout& lay
             border[i] = quint32(k);
         }
         const size_t shortest = period - border[period - 1];
-        return shortest == period || period % shortest != 0;
+        return period % shortest == 0 ? shortest : period;
     };
     // Longer blocks first, so that the copies of a block that holds lines
     // written again within it (pasted again and again as it is) are named
@@ -1879,43 +1879,60 @@ QString SettingsFile::copiedLines(const QString& file, const SettingsLayout& lay
                 if (!taken[x]) far[x] = quint32(x - at);
             }
         }
-        // (The lines by the length they name, in one pass each way.)
+        // (The first line of each stretch of lines that name one length,
+        // by that length, in one pass each way: in a run of copies every
+        // line names the block's length, and the stretch is walked from its
+        // first line.)
+        auto opens = [&](size_t x) { return far[x] && (x == 0 || far[x - 1] != far[x]); };
         std::vector<quint32> start(n + 2, 0);
         for (size_t x = 0; x < n; ++x) {
-            if (far[x]) ++start[far[x] + 1];
+            if (opens(x)) ++start[far[x] + 1];
         }
         for (size_t p = 1; p <= n; ++p) start[p + 1] += start[p];
         std::vector<quint32> seeds(start[n + 1]);
         {
             std::vector<quint32> at(start.begin(), start.end() - 1);
             for (size_t x = 0; x < n; ++x) {
-                if (far[x]) seeds[at[far[x]]++] = quint32(x);
+                if (opens(x)) seeds[at[far[x]]++] = quint32(x);
             }
         }
         size_t work = 0;
-        const size_t bound = 4 * n + 64;
+        const size_t bound = 16 * n + 64;
         for (size_t period = kShortBlock + 1; period <= n / 3 && work < bound; ++period) {
             size_t scanned = 0;
             for (size_t k = start[period]; k < start[period + 1] && work < bound; ++k) {
-                const size_t x = seeds[k];
-                if (x < scanned || taken[x] || !copyOf(x, period)) continue;
-                size_t from = x;
-                while (from > period && copyOf(from - 1, period)) {
-                    --from;
+                for (size_t x = seeds[k]; x < n && far[x] == period && work < bound; ++x) {
                     ++work;
+                    if (x < scanned || taken[x] || !copyOf(x, period)) continue;
+                    // (A block that is a shorter block written again and again is
+                    // named as that one: its lines are taken below. Where the line
+                    // and the one above it stand again as near above them, the
+                    // block is looked at first, and the lines of the shorter one
+                    // are passed over at once.)
+                    if (nearest[x] <= kShortBlock && nearest[x - 1] == nearest[x]) {
+                        work += period;
+                        if (const size_t shorter = root(x - period, period); shorter < period) {
+                            for (scanned = x; scanned < n && nearest[scanned] == shorter; ++scanned)
+                                ++work;
+                            continue;
+                        }
+                    }
+                    size_t from = x;
+                    while (from > period && copyOf(from - 1, period)) {
+                        --from;
+                        ++work;
+                    }
+                    size_t to = x;
+                    while (to < n && copyOf(to, period)) {
+                        ++to;
+                        ++work;
+                    }
+                    scanned = to;
+                    // (Lines fewer than a block are no run.)
+                    if (to - from < period) continue;
+                    work += period;
+                    if (root(from - period, period) == period) take(from, to, period);
                 }
-                size_t to = x;
-                while (to < n && copyOf(to, period)) {
-                    ++to;
-                    ++work;
-                }
-                scanned = to;
-                // (A block that is a shorter block written again and again is
-                // named as that one: its lines are taken below. Lines fewer
-                // than a block are no run.)
-                if (to - from < period) continue;
-                work += period;
-                if (primitive(from - period, period)) take(from, to, period);
             }
         }
     }
@@ -2214,13 +2231,17 @@ QString SettingsFile::repeatedKeys(const QString& file, const SettingsLayout& la
         auto fits = [&](const std::vector<Named>& found) {
             return named.size() + found.size() <= size_t(kNamedLines);
         };
-        std::vector<size_t> all(r.lines.size());
-        std::iota(all.begin(), all.end(), size_t(0));
-        if (std::vector<Named> found = with(all); fits(found) || r.lines.size() < 4) {
-            listed += qsizetype(r.lines.size());
-            named.insert(named.end(), found.begin(), found.end());
-            keyNamed = true;
-            continue;
+        // (Its lines alone may be more than fit: those of a key written
+        // thousands of times are not all looked beside.)
+        if (r.lines.size() < 4 || named.size() + r.lines.size() <= size_t(kNamedLines)) {
+            std::vector<size_t> all(r.lines.size());
+            std::iota(all.begin(), all.end(), size_t(0));
+            if (std::vector<Named> found = with(all); fits(found) || r.lines.size() < 4) {
+                listed += qsizetype(r.lines.size());
+                named.insert(named.end(), found.begin(), found.end());
+                keyNamed = true;
+                continue;
+            }
         }
         // The next box names it, unless it comes first: then more of its
         // lines than a box lists, named by its first and its last (the one
