@@ -667,6 +667,19 @@ bool accountKey(const QByteArray& line) {
     return key == "User" || key == "Password" || key == "Password1" || key == "Password2";
 }
 
+// Lines `from` to `from + size` written `times` times in all: the copies
+// right after them, each line with a number of its own.
+void pasteAgain(Draft& lines, qsizetype from, qsizetype size, int times, int& ids) {
+    Draft copies;
+    for (int k = 1; k < times; ++k) {
+        for (Written w : lines.mid(from, size)) {
+            w.id = ++ids;
+            copies << w;
+        }
+    }
+    lines = lines.mid(0, from + size) + copies + lines.mid(from + size);
+}
+
 // The pastes of the files past the first kDamagedSettingsFiles, right
 // after the lines pasted, 2 to 200 times in all, as they are or with one
 // line of one copy another (a value typed anew, a heading with a blank
@@ -723,15 +736,8 @@ void pastedDamage(DamagedSettings& f, Draft& lines, int& ids, std::mt19937& rand
     if (lines.size() + size * times > 8000) return;
     const Draft block = lines.mid(from, size);
     const int idsBefore = ids;
-    Draft copies;
-    for (int k = 1; k < times; ++k) {
-        for (Written w : block) {
-            w.id = ++ids;
-            copies << w;
-        }
-    }
     const Draft before = lines;
-    for (qsizetype k = 0; k < copies.size(); ++k) lines.insert(from + size + k, copies[k]);
+    pasteAgain(lines, from, size, times, ids);
     // One line of one copy another: a value typed anew in the section it is
     // typed in (where it is read in its own), or a heading with a blank.
     QString changed;
@@ -1022,16 +1028,9 @@ DamagedSettings damagedSettings(int n) {
         const int times = kTimes[pick(4)];
         const qsizetype from = pick(lines.size());
         const qsizetype size = 1 + pick(std::min<qsizetype>(16, lines.size() - from));
-        const Draft block = lines.mid(from, size);
-        Draft copies;
-        for (int k = 1; k < times; ++k) {
-            for (Written w : block) {
-                w.id = ++ids;
-                copies << w;
-            }
-        }
         const Draft before = lines;
-        for (qsizetype k = 0; k < copies.size(); ++k) lines.insert(from + size + k, copies[k]);
+        pasteAgain(lines, from, size, times, ids);
+        const qsizetype pasted = size * (times - 1);
         const QStringList read = sectionsOf(
             lines, f.provex ? app::updaterSettingsLayout() : app::installSettingsLayout());
         // Pasted once more, a copy of a line read in another section than
@@ -1039,7 +1038,7 @@ DamagedSettings damagedSettings(int n) {
         // heading, no mail password written) may be that section's own line
         // as far as the file can tell: no such paste is made.
         bool seen = true;
-        for (qsizetype k = 0; times == 2 && k < copies.size(); ++k) {
+        for (qsizetype k = 0; times == 2 && k < pasted; ++k) {
             const qsizetype i = from + size + k;
             if (isSetting(lines[i]) && read[i] != read[from + k]) seen = false;
         }
@@ -1053,7 +1052,7 @@ DamagedSettings damagedSettings(int n) {
             QString other;
             if (chance(50)) {
                 std::vector<qsizetype> s;
-                for (qsizetype i = from + size; i < from + size + copies.size(); ++i) {
+                for (qsizetype i = from + size; i < from + size + pasted; ++i) {
                     if (isSetting(lines[i]) && read[i] == lines[i].truth) s.push_back(i);
                 }
                 if (!s.empty()) {
