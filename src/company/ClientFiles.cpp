@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <memory>
 #include <optional>
 
 #include "company/WorkingJournal.h"
@@ -85,11 +86,17 @@ KidouEntry readKidou(const QString& appPath) {
 }
 
 bool ensureClientFolder(const QString& appPath, QString* error) {
-    if (db::makeFolder(appPath + QLatin1Char('/') + QLatin1String(db::kClientFolder))) return true;
-    if (error) {
-        *error = QStringLiteral("フォルダ「%1」を作成できません。")
-                     .arg(QLatin1String(db::kClientFolder));
+    if (!db::makeFolder(appPath + QLatin1Char('/') + QLatin1String(db::kClientFolder))) {
+        if (error) {
+            *error = QStringLiteral("フォルダ「%1」を作成できません。")
+                         .arg(QLatin1String(db::kClientFolder));
+        }
+        return false;
     }
+    // Held from here on, where the run did not hold it yet (made just now).
+    db::FileError why;
+    if (db::holdClientFolder(appPath, &why)) return true;
+    if (error) *error = why.text;
     return false;
 }
 
@@ -130,11 +137,13 @@ struct Held {
     QString problem;
 };
 
-Held heldIn(const QString& path) {
+// Of the file open as `fd` (named `path`), where one is given: what is
+// judged is the file then used, whatever is put under its name meanwhile.
+Held heldIn(const QString& path, int fd = -1) {
     const QString label = workingLabel();
     Held h;
     try {
-        db::Connection c = db::Connection::open(path, db::Connection::Mode::ReadOnly);
+        db::Connection c = db::Connection::open(path, db::Connection::Mode::ReadOnly, {.file = fd});
         const QString check = c.scalar(QStringLiteral("PRAGMA quick_check;")).toString();
         if (check != QLatin1String("ok")) {
             h.problem =
@@ -159,7 +168,7 @@ bool saveIntoClient(int fd, const QString& path, const QString& appPath, int cod
         if (error) *error = text;
         return false;
     };
-    const Held held = heldIn(path);
+    const Held held = heldIn(path, fd);
     if (!held.problem.isEmpty()) return refuse(held.problem);
     if (held.code != code) {
         return refuse(
@@ -195,13 +204,17 @@ LeftInput judgeLeftInput(const QString& appPath, int named) {
     struct stat st;
     if (opened.fd < 0 || ::fstat(opened.fd, &st) != 0 || !S_ISREG(st.st_mode)) return left;
     left.readable = true;
-    // A commit into it cut short goes back first, where its journal may.
-    left.journal = settleWorkingJournal(working);
+    // A commit into it cut short goes back first, where its journal may;
+    // one that waits is copied as it is judged, before any box: what is
+    // judged, saved or kept of the working file is brought whole with it.
+    left.journal = settleWorkingJournal(working, opened.fd);
+    if (!left.journal.path.isEmpty() && !left.journal.judged && left.journal.readable)
+        left.journal.judged = std::make_shared<const db::JudgedCopy>(left.journal);
     // The client it holds is the one its own record names: "kidou.ini",
     // which every member may write, only says which was being processed.
     Held held;
     if (left.journal.path.isEmpty()) {
-        held = heldIn(working);
+        held = heldIn(working, opened.fd);
     } else {
         const WholeCopy whole(opened.fd, left.journal);
         held =
@@ -237,11 +250,15 @@ bool saveLeftInput(const QString& appPath, const db::HeldLeftover& held, int cod
     };
     if (!isClientCode(code) || held.target != clientFilePath(appPath, code))
         return refuse(QStringLiteral("事業所番号（%1）が正しくありません。").arg(code));
-    // What is saved is the input as it was judged, copied once into a folder
-    // of her own: a member who may write the working file may write it
-    // again while it is saved.
-    const db::JudgedCopy input(held);
-    if (input.path().isEmpty()) return refuse(input.error().text);
+    // What is saved is the input as it was judged, copied into a folder of
+    // her own before the box showed it: a member who may write the working
+    // file may write it again at any moment, through a shared mapping too,
+    // which moves none of its times. Only while it still holds those bytes.
+    if (!held.judged || held.judged->path().isEmpty())
+        return refuse(db::withoutJudgedCopy(held).text);
+    const db::JudgedCopy& input = *held.judged;
+    db::FileError changedSince;
+    if (!db::stillAsJudged(held, &changedSince)) return refuse(changedSince.text);
     // Into a file no one may read who could not read the input (a member's
     // own file put under the client's name).
     if (const QString why = db::readersRefusalOfAnswer(input.leftover(), held.path, held.target);
@@ -293,12 +310,11 @@ void rememberClientFile(const QString& appPath, int code, const db::SeenFile& fi
 QString clientStateText(const QString& appPath, int code) {
     const QString client = clientFilePath(appPath, code);
     const QString label = db::clientFileLabel(code);
-    const QFileInfo info(client);
-    const QDir folder = info.dir();
-    const QStringList journals =
-        folder.entryList({QStringLiteral(".%1.undo").arg(info.fileName()),
-                          QStringLiteral(".%1.undo.*.aside").arg(info.fileName())},
-                         QDir::Files | QDir::Hidden | QDir::System);
+    const QFileInfo info(db::heldPath(client));
+    const QString name = QFileInfo(client).fileName();
+    const QStringList journals = info.dir().entryList(
+        {QStringLiteral(".%1.undo").arg(name), QStringLiteral(".%1.undo.*.aside").arg(name)},
+        QDir::Files | QDir::Hidden | QDir::System);
     if (!journals.isEmpty()) {
         return QStringLiteral(
                    "事業所のデータファイル「%1」は、保存が途中で終わったままで、保存する前の"

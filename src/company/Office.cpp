@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 #include "company/ClientFiles.h"
 #include "company/Failures.h"
@@ -51,10 +52,11 @@ std::vector<db::HeldLeftover> removeLeftoverTemporaries(const QString& appPath) 
         // may still lie in a temporary file, which is no longer needed.
         for (db::HeldLeftover& h : db::settleInterruptedWrites(folder))
             held.push_back(std::move(h));
-        QDir dir(folder);
+        db::removeOwnLeftovers(folder);
         const QStringList names =
-            dir.entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden | QDir::System);
-        for (const QString& name : names) dir.remove(name);
+            QDir(db::heldPath(folder))
+                .entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString& name : names) db::removeFile(folder + QLatin1Char('/') + name);
     }
     return held;
 }
@@ -103,7 +105,7 @@ bool SelectCompany(int code, const QString& name) {
         return false;
     }
     // The office keeps this client from this user: not a damaged file.
-    if (QFileInfo::exists(chosen) && !db::mayUse(chosen, db::Use::Read)) {
+    if (QFileInfo::exists(db::heldPath(chosen)) && !db::mayUse(chosen, db::Use::Read)) {
         platform::beep();
         platform::msgBox(
             QStringLiteral("事業所「%1」のデータファイル「%2」を読み取る許可がないため、"
@@ -113,8 +115,16 @@ bool SelectCompany(int code, const QString& name) {
             platform::Buttons::Ok, platform::Icon::Exclamation, QStringLiteral("事業所指定エラー"));
         return false;
     }
+    // Opened once, without following a link or waiting: what is checked is
+    // the very file then taken into the working file, whatever a member
+    // puts under its name meanwhile.
+    const db::OpenLeftover from(chosen);
+    const int opening = errno;
     std::optional<qint64> held;
-    switch (db::checkClientFile(chosen, code, &held)) {
+    const db::FileCheck check = from.fd >= 0 ? db::checkClientFile(chosen, code, &held, from.fd)
+                                : opening == ENOENT ? db::FileCheck::Missing
+                                                    : db::FileCheck::NotAFile;
+    switch (check) {
         case db::FileCheck::Ok:
         case db::FileCheck::Pre2008:
             break;
@@ -124,6 +134,16 @@ bool SelectCompany(int code, const QString& name) {
                                  .arg(db::clientFileLabel(code)),
                              platform::Buttons::Ok, platform::Icon::Exclamation,
                              QStringLiteral("データ異常"));
+            return false;
+        case db::FileCheck::NotAFile:
+            if (const QString why = db::notADataFile(chosen, from.fd, opening); !why.isEmpty()) {
+                platform::beep();
+                platform::msgBox(why + QStringLiteral("\r\r事業所指定できません。"),
+                                 platform::Buttons::Ok, platform::Icon::Exclamation,
+                                 QStringLiteral("データ異常"));
+                return false;
+            }
+            showDataFileError();
             return false;
         case db::FileCheck::OtherCompany:
             // Taken into the working file, it could be saved back neither
@@ -139,14 +159,14 @@ bool SelectCompany(int code, const QString& name) {
             showDataFileError();
             return false;
     }
-    if (currentDataVersion(chosen) < 3) {
+    if (currentDataVersion(chosen, from.fd) < 3) {
         platform::beep();
         platform::msgBox(QStringLiteral("データが2008年より古いため、事業所指定できません。"),
                          platform::Buttons::Ok, platform::Icon::Information,
                          QStringLiteral("データ異常エラー"));
         return false;
     }
-    if (const std::optional<RegionMismatch> m = currentRegionMismatch(chosen)) {
+    if (const std::optional<RegionMismatch> m = currentRegionMismatch(chosen, from.fd)) {
         platform::beep();
         // The way to it: started with the RegionCode of its region, the
         // program opens this client and refuses the others.
@@ -180,6 +200,10 @@ bool SelectCompany(int code, const QString& name) {
     platform::WaitCursor wait;
     QString error;
     const int previous = GLB.GLB_KanriNo;
+    // The client being processed chosen again is saved, and the working
+    // file holds what its file now holds: nothing is copied back in (the
+    // file checked above is the one the save replaced).
+    const bool saved = previous != 0 && previous == code && previous != readOnlyClient();
     if (previous != 0) {
         if (!copyWorkingFileToClient(GLB.GLB_AppPath, previous, &error) || !markNormalEnd(&error)) {
             return fail(error, QStringLiteral("事業所指定エラー"));
@@ -187,11 +211,10 @@ bool SelectCompany(int code, const QString& name) {
     }
     // The working file takes the access of the client chosen into it; it is
     // saved back only onto the very file it was copied from.
-    const db::OpenLeftover from(chosen);
     const db::SeenFile seen = db::seenOpen(from.fd);
     db::FileError copyError;
-    if (!seen.there || !db::copyOpenFileAtomically(from.fd, chosen, workingFile(),
-                                                   db::Access::Taken, &copyError)) {
+    if (!saved && (!seen.there || !db::copyOpenFileAtomically(from.fd, chosen, workingFile(),
+                                                              db::Access::Taken, &copyError))) {
         error = seen.there ? copyError.text : db::notTheFileSeen(chosen).text;
         // The working file still holds the previous company, which is also
         // in its own file: "kidou.ini" names it again, so that it stays the
@@ -216,12 +239,13 @@ bool SelectCompany(int code, const QString& name) {
     GLB.GLB_KanriNo = code;
     GLB.GLB_JigyoMei = name;
     setReadOnlyClient(readOnly ? code : 0);
-    rememberClientFile(GLB.GLB_AppPath, readOnly ? 0 : code, seen);
+    // A client saved just now is remembered as its save left it.
+    if (!saved || readOnly) rememberClientFile(GLB.GLB_AppPath, readOnly ? 0 : code, seen);
     return true;
 }
 
 bool refuseUnlistedClientFile(int code) {
-    if (!QFileInfo::exists(clientFilePath(GLB.GLB_AppPath, code))) return false;
+    if (!QFileInfo::exists(db::heldPath(clientFilePath(GLB.GLB_AppPath, code)))) return false;
     platform::beep();
     platform::msgBox(
         QStringLiteral("事業所番号 %1 のデータファイル「%2」が既にあります。\r\r"
@@ -264,7 +288,7 @@ bool DeleteClient(int code, const QString& name) {
         return false;
     }
     const QString file = clientFilePath(GLB.GLB_AppPath, code);
-    if (QFileInfo::exists(file) && !QFile::remove(file)) {
+    if (QFileInfo::exists(db::heldPath(file)) && !QFile::remove(db::heldPath(file))) {
         platform::beep();
         platform::msgBox(QStringLiteral("事業所のデータファイル「%1」を削除できませんでした。\r\r"
                                         "事業所の一覧からは削除しました。")
@@ -357,7 +381,7 @@ bool StoreClient(int oldCode, int code, const QString& name, const QString& kana
     GLB.GLB_JigyoMei = name;
     if (oldCode != 0 && oldCode != code) {
         const QString old = clientFilePath(GLB.GLB_AppPath, oldCode);
-        if (QFileInfo::exists(old) && !QFile::remove(old)) {
+        if (QFileInfo::exists(db::heldPath(old)) && !QFile::remove(db::heldPath(old))) {
             // Everything is under the new code; the old file is only a copy.
             platform::beep();
             platform::msgBox(QStringLiteral("以前の事業所番号のデータファイル「%1」を削除できません"

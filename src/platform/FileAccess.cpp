@@ -149,7 +149,9 @@ bool mayDo(uid_t uid, const struct stat& st, const List& list, mode_t want,
     return !matched && grants(bitsOf(entryOf(list, ACL_OTHER)));
 }
 
-Place placeOf(const QString& folder) {
+Place placeOf(const QString& in) {
+    // A file made in an own folder is made for the folder that holds it.
+    const QString folder = folderHolding(in);
     Place place;
     struct stat st;
     if (::stat(encoded(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return place;
@@ -165,7 +167,8 @@ Place placeOf(const QString& folder) {
     return place;
 }
 
-List placeList(const QString& folder, const Place& place) {
+List placeList(const QString& in, const Place& place) {
+    const QString folder = folderHolding(in);
     const mode_t mode = place.fileMode();
     if (place.defaultList) {
         if (acl_t d = ::acl_get_file(encoded(folder).constData(), ACL_TYPE_DEFAULT)) {

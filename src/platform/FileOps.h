@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <QString>
 #include <functional>
 #include <optional>
@@ -105,9 +107,82 @@ QString writeFailureCause(int err);
 bool copyFileAtomically(const QString& source, const QString& target, Access access,
                         FileError* error = nullptr);
 
-// A fresh temporary path in the folder of `target`, for building a file in
-// place before renaming it over the target.
+// A fresh temporary path for building a file before renaming it over
+// `target`: in a folder of this user's own beside the target's, on the same
+// disk (ownFolderBeside), so that no other member can open, rename or
+// replace it before it stands under its name; in the target's folder
+// itself only where no such folder can be made there (whose making then
+// fails as the file's would).
 QString temporaryPathBeside(const QString& target);
+
+// A folder of this user's own in `folder` (its maker's alone, whatever the
+// umask or a default access list would give it), made once per run and
+// reached by a path that leads to the very folder made whatever a member
+// renames in `folder` ("/proc/self/fd/N"). "" where it cannot be made
+// (errno says why). It goes when the run ends, or when it is empty after a
+// file made in it took its name (tidyOwnFolderOf), so that no disk is held.
+QString ownFolderBeside(const QString& folder);
+// The folder an own folder is in where `folder` is one, else `folder`.
+QString folderHolding(const QString& folder);
+// Whether `path` is in the own folder of `folder`.
+bool inOwnFolderOf(const QString& path, const QString& folder);
+// Lets the own folder that `path` was made in go where nothing is left in it.
+void tidyOwnFolderOf(const QString& path);
+// Removes this user's own folders in `folder` that a run which was killed
+// left behind (none a live run holds, nor another user's).
+void removeOwnLeftovers(const QString& folder);
+
+// A folder that others may rename while the program works in it (an
+// office's client folder, whose folder every member may write; a folder
+// chosen for a backup or a restore) is opened once and from then on
+// reached through that descriptor: every file step of this library on a
+// path in it, and every open or listing a caller makes through heldPath(),
+// reaches the very folder first opened, whatever a member renames or puts
+// under its name since. Holders of one folder share its descriptor; the
+// last to go lets it go, so that a step's folder on a removable disk is
+// not kept busy once the step ends.
+//
+// What is under the name when it is first held must be a folder itself:
+// a link (whoever made it, its target is another name), a file, a pipe or
+// nothing there is refused (error() says what was found, naming the folder
+// as `shown`, its path by default). A folder held for the run (the
+// client folder) that is removed since, with everything in it, is no
+// longer held: its path is used as it is until it is held again (a later
+// folder under the same path is a new one); one held for a step stays the
+// step's, and nothing more is found in it.
+class HeldFolder {
+  public:
+    enum class Length { Step, Run };
+    HeldFolder() = default;
+    explicit HeldFolder(const QString& folder, const QString& shown = {},
+                        Length length = Length::Step);
+    ~HeldFolder();
+    HeldFolder(HeldFolder&& other) noexcept;
+    HeldFolder& operator=(HeldFolder&& other) noexcept;
+    HeldFolder(const HeldFolder&) = delete;
+    HeldFolder& operator=(const HeldFolder&) = delete;
+
+    bool held() const { return id_ != 0; }
+    // Whether nothing was under the name (a folder not made yet).
+    bool missing() const { return missing_; }
+    const FileError& error() const { return error_; }
+    // The folder as it was asked for ("" where none is held).
+    const QString& folder() const { return key_; }
+
+  private:
+    void release();
+    QString key_;
+    quint64 id_ = 0;
+    Length length_ = Length::Step;
+    bool missing_ = false;
+    FileError error_;
+};
+
+// `path` as a file step reaches it: through the descriptor of the held
+// folder it is in ("/proc/self/fd/N/…"), else as it is. For what is given
+// to the system (an open, a listing, the database's file layer), never for
+// what a box shows: boxes name the folder as the user knows it.
+QString heldPath(const QString& path);
 
 // Opens `out`, named by temporaryPathBeside(target), as a new file for
 // writing with the access of the file there (Access::Kept); false when it
@@ -196,6 +271,10 @@ QString temporaryTargetName(const QString& fileName);
 // not be opened or flushed (a pipe put under its name is not waited on).
 bool syncToDisk(const QString& path);
 
+// What a name that is no plain file holds, by its mode, as a box calls it:
+// "フォルダ", "パイプ", "装置", "ソケット".
+QString kindOf(mode_t mode);
+
 // What is under `path` where it is no plain file, as a box calls it
 // ("フォルダ", "パイプ", "装置", "ソケット"), its links followed as the
 // database follows them; looked at before it is opened (opening a device
@@ -221,6 +300,20 @@ bool rollsBack(int fd);
 // power cut. True when the file is gone (also when it was not there).
 bool removeFile(const QString& path, QString* error = nullptr);
 
+// What became of a name removeTheFile was to remove.
+enum class Removal {
+    Gone,    // the very file is removed (or nothing was under the name)
+    Kept,    // another file was under the name: it is there still, untouched
+    Failed,  // it could not be removed (errno says why)
+};
+// Removes the name `path` where it is still the file `seen` (one this user
+// made, or one she judged): taken into her own folder beside it first
+// (ownFolderBeside) and looked at there, where no one else can change it,
+// and only then removed. Another's file put under the name meanwhile is
+// never removed: it goes back under its name, or, where another has taken
+// that meanwhile, beside it under a name of its own.
+Removal removeTheFile(const QString& path, const SeenFile& seen);
+
 // The file that a write to `path` is meant for: `path` itself, or, where
 // `path` is a symbolic link, the file its links lead to (absolute, with no
 // link left in its folders), which is written in its own folder while the
@@ -230,16 +323,19 @@ bool removeFile(const QString& path, QString* error = nullptr);
 // a socket): `error` says so.
 QString linkedFile(const QString& path, FileError* error = nullptr);
 
-// Gives `path`, a file this user made by other means (a lock file), the
-// access a file made new in its folder takes (see Access): a member's
-// umask never keeps the others of an office from reading it. False when
-// it cannot be given.
-bool takeFolderAccess(const QString& path);
+// Gives the plain file open as `fd`, which this user made by other means
+// (a lock file, made in her own folder before it takes its name in
+// `folder`), the access a file made new in `folder` takes (see Access): a
+// member's umask never keeps the others of an office from reading it.
+// False when it cannot be given.
+bool takeFolderAccess(int fd, const QString& folder);
 
 // Makes the folder `path` with the folders on its way, each new one with
 // the access of the folder it is made in (see Access): in an office's
 // folder its group's too, new files in it taking the group; elsewhere its
-// maker's alone. True when it is there.
+// maker's alone. Each is settled before it takes its name, so that no
+// change meant for it reaches a folder a member put under the name. True
+// when it is there.
 bool makeFolder(const QString& path);
 
 // Writable for the program's purposes: the system lets us write and the file

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -30,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "FaultyDisk.h"
 #include "Journals.h"
 #include "LongBoxes.h"
 #include "OtherMember.h"
@@ -816,6 +818,14 @@ class TestPlatform : public QObject {
             << "0640 60010:60020"
             << "lent" << third << "no room" << owner << "moved"
             << "old";
+        // No room for its copy as it is judged (the disk full a moment): the
+        // box says so and where, and the journal moved as it is still marks
+        // the client the cut save tore, which the journal itself tells.
+        QTest::newRow(
+            "a cut write, the client made read only, no room for its copy as it is judged")
+            << group << "cut" << colleague << "0640, the disk full as it is judged" << owner
+            << "moved"
+            << "new";
         // While the box is up, the member who may only read the file puts
         // the owner's private client under its name, or writes into the
         // colleague's journal (still the group's after the client was made
@@ -842,6 +852,44 @@ class TestPlatform : public QObject {
         QTest::newRow(
             "a cut write, the client made private, the journal written into as it is kept")
             << group << "cut" << colleague << "0600, as she answers: rewritten" << owner << "aside"
+            << "new";
+        // The same member holds the journal mapped shared, every page dirtied
+        // before the owner's start, and writes her bytes through the mapping
+        // (which moves none of its times): while the box is up the answer
+        // changes nothing; as it goes back, what goes back is what was judged
+        // and what she wrote is kept as it was found.
+        QTest::newRow(
+            "a cut write, the client made private, the journal written through a mapping, back")
+            << group << "cut" << colleague << "0600, mapped, while up: written through the mapping"
+            << owner << "back"
+            << "new";
+        QTest::newRow(
+            "a cut write, the client made private, the journal written through a mapping, kept")
+            << group << "cut" << colleague << "0600, mapped, while up: written through the mapping"
+            << owner << "aside"
+            << "new";
+        QTest::newRow(
+            "a cut write, the client made private, the journal written through a mapping as it "
+            "goes back")
+            << group << "cut" << colleague
+            << "0600, mapped, as she answers: written through the mapping" << owner << "back"
+            << "old";
+        // The owner's temporary folder full, or one she may not write: an
+        // answer needs no disk but the office's. Put back, or kept aside with
+        // the client the cut save tore marked.
+        QTest::newRow("a cut write, the client made read only, the temporary folder full, back")
+            << group << "cut" << colleague << "0640, TMPDIR full" << owner << "back"
+            << "old";
+        QTest::newRow("a cut write, the client made read only, the temporary folder full, kept")
+            << group << "cut" << colleague << "0640, TMPDIR full" << owner << "aside"
+            << "new";
+        QTest::newRow(
+            "a cut write, the client made read only, a temporary folder she may not write, back")
+            << group << "cut" << colleague << "0640, TMPDIR not writable" << owner << "back"
+            << "old";
+        QTest::newRow(
+            "a cut write, the client made read only, a temporary folder she may not write, kept")
+            << group << "cut" << colleague << "0640, TMPDIR not writable" << owner << "aside"
             << "new";
         // The colleague's entry taken off a private client's list, a member
         // who may not read it puts a file of her own in its place before the
@@ -985,7 +1033,15 @@ class TestPlatform : public QObject {
         const QString after = since.section(QStringLiteral("after: "), 1);
         static const QRegularExpression later(QStringLiteral("(while up|as she answers|after): "));
         const bool planted = since.contains(QLatin1String("her own file in its place"));
+        // The third member's mapping of the journal, every page dirty.
+        std::optional<member::MappedWriter> mapped;
+        // The settler's temporary folder, where it is not the machine's.
+        QByteArray temporary;
+        QTemporaryDir temporaryRoot;
+        std::optional<testdisk::UnwritableFolder> unwritable;
         const auto meanwhile = [&] {
+            if (whileUp == QLatin1String("written through the mapping"))
+                return mapped->write() ? 0 : 1;
             return member::runAs(member::kThird, member::kOffice, [&] {
                 if (whileUp == QLatin1String("swapped")) {
                     const QByteArray kept1 =
@@ -1035,6 +1091,16 @@ class TestPlatform : public QObject {
                 QByteArray head = f.read(48);
                 head[24] = char(head[24] ^ 0x5a);
                 QVERIFY(f.seek(0) && f.write(head) == 48);
+            } else if (step == QLatin1String("mapped")) {
+                mapped.emplace(member::kThird, member::kOffice, undo, 48, QByteArray(3, 'C'));
+                QVERIFY(mapped->started());
+            } else if (step.startsWith(QLatin1String("TMPDIR"))) {
+                const QString at = temporaryRoot.filePath(QStringLiteral("tmp"));
+                unwritable.emplace(at, step.endsWith(QLatin1String("full"))
+                                           ? testdisk::UnwritableFolder::Kind::Full
+                                           : testdisk::UnwritableFolder::Kind::NotWritable);
+                if (!unwritable->made()) QSKIP("no small disk can be mounted here");
+                temporary = QFile::encodeName(at);
             } else if (step == QLatin1String("set aside")) {
                 found = undo + QStringLiteral(".0123456789ab.aside");
                 QVERIFY(QFile::rename(undo, found));
@@ -1109,17 +1175,48 @@ class TestPlatform : public QObject {
             for (const uid_t m : members) readJournal[m] = reads(m, found);
             // A member who may write the journal, watching the folder to
             // write her own bytes into it the moment a name appears there.
+            // (Her watcher passes over the folder of the settler's own that
+            // her start makes to copy what it asks about before it asks.)
             std::optional<member::NameWatcher> watcher;
             if (asAnswered == QLatin1String("rewritten")) {
-                watcher.emplace(member::kThird, member::kOffice, dir.path(), [&] {
-                    QFile f(found);
-                    return f.open(QIODevice::ReadWrite) && f.seek(48) &&
-                           f.write(QByteArray(3, 'C')) == 3;
-                });
+                watcher.emplace(
+                    member::kThird, member::kOffice, dir.path(),
+                    [&] {
+                        QFile f(found);
+                        return f.open(QIODevice::ReadWrite) && f.seek(48) &&
+                               f.write(QByteArray(3, 'C')) == 3;
+                    },
+                    true);
+                QVERIFY(watcher->started());
+            } else if (asAnswered == QLatin1String("written through the mapping")) {
+                watcher.emplace(
+                    member::kThird, member::kOffice, dir.path(), [&] { return mapped->write(); },
+                    true);
                 QVERIFY(watcher->started());
             }
+            const bool fullAsJudged =
+                since.contains(QLatin1String("the disk full as it is judged"));
             const auto decide = [&] {
+                if (!temporary.isEmpty()) qputenv("TMPDIR", temporary);
+                if (fullAsJudged) {
+                    ::signal(SIGXFSZ, SIG_IGN);
+                    const struct rlimit full { 1, RLIM_INFINITY };
+                    ::setrlimit(RLIMIT_FSIZE, &full);
+                }
                 settle();
+                if (fullAsJudged) {
+                    const struct rlimit room { RLIM_INFINITY, RLIM_INFINITY };
+                    ::setrlimit(RLIMIT_FSIZE, &room);
+                    // What keeps it from being put back, and where.
+                    const QString why =
+                        listed.size() == 1 && listed[0].judged && listed[0].judged->path().isEmpty()
+                            ? listed[0].judged->error().text
+                            : QString();
+                    if (!why.contains(QStringLiteral("ディスクがいっぱい")) ||
+                        !why.contains(QStringLiteral("「.000001.dat.undo」の写しを、フォルダ「%1」")
+                                          .arg(dir.path())))
+                        return 16;
+                }
                 if (listed.size() != 1 || listed[0].path != found || !listed[0].decides ||
                     listed[0].why.isEmpty() || listed[0].target != target)
                     return 3;
@@ -1145,7 +1242,7 @@ class TestPlatform : public QObject {
                 // The answer is held at its first step after a name appears
                 // beside the file until the member has written.
                 if (watcher)
-                    db::setFileStepHook(member::holdAtANewName(dir.path(), watcher->done()));
+                    db::setFileStepHook(member::holdAtANewName(dir.path(), watcher->done(), true));
                 db::FileError error;
                 QString keptAs;
                 QString overwritten;
@@ -1309,13 +1406,16 @@ class TestPlatform : public QObject {
             // A file the cut save had begun to write is not used until put
             // back or replaced, by anyone who may read it; one the journal
             // cut nothing of is.
-            const bool torn = word == QLatin1String("aside") && expected == QLatin1String("new");
+            const bool torn = (word == QLatin1String("aside") || word == QLatin1String("moved")) &&
+                              expected == QLatin1String("new");
             for (const uid_t who : {uid_t(0), uid_t(after.isEmpty() ? 0 : member::kThird)}) {
                 const int settled = member::runAs(who, member::kOffice, [&] {
                     db::FileError cut;
                     const bool used = db::settleInterruptedWrite(target, &cut);
                     return cut.text.isEmpty() ||
-                                   cut.text.contains(QStringLiteral("000001.dat.before-cut-save-"))
+                                   cut.text.contains(
+                                       QStringLiteral("000001.dat.before-cut-save-")) ||
+                                   cut.text.contains(QStringLiteral("000001.dat.cut-save-journal-"))
                                ? (used ? 1 : 0)
                                : 2;
                 });
@@ -1408,6 +1508,314 @@ class TestPlatform : public QObject {
                  0);
         QCOMPARE(readFrom(target), old);
         QVERIFY(!QFileInfo::exists(undo));
+    }
+
+    // What a member's step makes in the office's folder is out of every
+    // other member's reach until it stands under its name, and what it
+    // replaces or removes is what it judged. A third member, who may write
+    // the folder, puts a thing of hers (her own file, a pipe, a link to a
+    // file she may not read, a folder) under a name at the moment it
+    // matters: the step's own folder as it appears, the journal of a write
+    // in place as it is put beside the file, or the target itself once it
+    // is judged and locked. Nothing hangs, nothing of hers reaches the
+    // target, nothing of hers is destroyed, and the step either ends with
+    // its own bytes in place or is refused, saying the name was replaced.
+    void aFileBeingMadeIsOutOfOtherMembersReach_data() {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("moment");
+        QTest::addColumn<QString>("kind");
+        const struct {
+            const char* step;
+            const char* moment;
+        } cases[] = {
+            {"renamed over", "own folder"}, {"renamed over", "target"},
+            {"in place", "own folder"},     {"in place", "journal"},
+            {"kept copy", "own folder"},    {"kept copy", "kept name"},
+            {"put back", "own folder"},     {"put back", "target"},
+        };
+        for (const auto& c : cases) {
+            for (const char* kind : {"file", "pipe", "link", "folder"}) {
+                QTest::newRow(qPrintable(QStringLiteral("%1, at the %2, her %3")
+                                             .arg(QLatin1String(c.step), QLatin1String(c.moment),
+                                                  QLatin1String(kind))))
+                    << QString::fromLatin1(c.step) << QString::fromLatin1(c.moment)
+                    << QString::fromLatin1(kind);
+            }
+        }
+    }
+    void aFileBeingMadeIsOutOfOtherMembersReach() {
+        QFETCH(QString, step);
+        QFETCH(QString, moment);
+        QFETCH(QString, kind);
+        if (!member::possible()) QSKIP(member::whyNot());
+        QTemporaryDir dir;
+        QTemporaryDir signal;
+        QTemporaryDir own;
+        setAccess(dir.path(), QStringLiteral("2770 60010:60020"));
+        setAccess(signal.path(), QStringLiteral("0777 0:0"));
+        setAccess(own.path(), QStringLiteral("0700 60011:60020"));
+        const QString target = dir.filePath(QStringLiteral("000002.dat"));
+        const QString from = dir.filePath(QStringLiteral("Dorvane.dat"));
+        const QString undo = db::undoJournalPath(target);
+        const QString kept = target + QStringLiteral(".overwritten-20261216-101010");
+        const QString copy = own.filePath(QStringLiteral("copy"));
+        writeTo(target, "before");
+        // Written in place where it is the owner's, renamed over where hers.
+        setAccess(target, step == QLatin1String("in place") ? QStringLiteral("0660 60010:60020")
+                                                            : QStringLiteral("0660 60011:60020"));
+        writeTo(from, "the colleague's input");
+        setAccess(from, QStringLiteral("0660 60011:60020"));
+        writeTo(copy, "the copy kept");
+        setAccess(copy, QStringLiteral("0600 60011:60020"));
+        // The owner's private client, and the third member's things.
+        const QString secret = dir.filePath(QStringLiteral("000003.dat"));
+        writeTo(secret, "the owner's private client");
+        setAccess(secret, QStringLiteral("0600 60010:60020"));
+        const QString hers = dir.filePath(QStringLiteral("hers"));
+        if (kind == QLatin1String("file")) {
+            writeTo(hers, "client 1's bytes");
+        } else if (kind == QLatin1String("pipe")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(hers).constData(), 0660), 0);
+        } else if (kind == QLatin1String("link")) {
+            QVERIFY(QFile::link(secret, hers));
+        } else {
+            QVERIFY(QDir().mkdir(hers));
+            writeTo(hers + QStringLiteral("/inside"), "hers");
+        }
+        QCOMPARE(::lchown(QFile::encodeName(hers).constData(), member::kThird, member::kOffice), 0);
+        const ino_t herNumber = statOf(hers).st_ino;
+        // The name she acts on, found when the moment comes.
+        const auto named = [&]() -> QString {
+            if (moment == QLatin1String("journal")) return undo;
+            if (moment == QLatin1String("target")) return target;
+            if (moment == QLatin1String("kept name")) return kept;
+            const QStringList found = QDir(dir.path()).entryList(
+                {QStringLiteral(".dorvane-own-*")}, QDir::Dirs | QDir::Hidden);
+            return found.isEmpty() ? QString() : dir.filePath(found.front());
+        };
+        member::NameWatcher third(member::kThird, member::kOffice, signal.path(), [&] {
+            const QString name = named();
+            if (name.isEmpty()) return false;
+            // What the step made there is out of her reach.
+            if (moment == QLatin1String("own folder") &&
+                QFile(name + QStringLiteral("/mine")).open(QIODevice::WriteOnly))
+                return false;
+            struct stat st;
+            const bool folder = ::lstat(QFile::encodeName(name).constData(), &st) == 0 &&
+                                S_ISDIR(st.st_mode);
+            if ((folder || kind == QLatin1String("folder")) &&
+                !QFile::rename(name, dir.filePath(QStringLiteral("moved"))))
+                return false;
+            return ::rename(QFile::encodeName(hers).constData(),
+                            QFile::encodeName(name).constData()) == 0;
+        });
+        QVERIFY(third.started());
+        // The colleague's step, held once at the moment until she has acted.
+        const auto atTheMoment = [&] {
+            if (moment == QLatin1String("journal") || moment == QLatin1String("kept name")) {
+                struct stat st;
+                return ::lstat(QFile::encodeName(named()).constData(), &st) == 0;
+            }
+            if (moment == QLatin1String("target")) {
+                const int fd = ::open(QFile::encodeName(target).constData(),
+                                      O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+                const bool locked = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+                if (fd >= 0) ::close(fd);
+                return locked;
+            }
+            return !named().isEmpty();
+        };
+        const int result = member::runAs(member::kColleague, member::kOffice, [&] {
+            bool held = false;
+            db::setFileStepHook([&] {
+                if (held || !atTheMoment()) return;
+                held = true;
+                writeTo(signal.filePath(QStringLiteral("now")), "");
+                char c = 0;
+                (void)!::read(third.done(), &c, 1);
+            });
+            db::FileError error;
+            bool ok = false;
+            if (step == QLatin1String("renamed over") || step == QLatin1String("in place")) {
+                const db::SeenFile onto = db::seenAt(target);
+                const int fd = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+                ok = db::copyOpenFileAtomically(fd, from, target, db::Access::Kept, &error, &onto);
+                ::close(fd);
+            } else if (step == QLatin1String("kept copy")) {
+                const int fd = ::open(QFile::encodeName(target).constData(), O_RDONLY | O_CLOEXEC);
+                ok = db::keepOpenFileAs(fd, 0, -1, target, kept, fd, &error);
+                ::close(fd);
+                // Its maker removes it again (a save that failed after it):
+                // only the copy she kept goes.
+                if (ok && moment == QLatin1String("kept name")) {
+                    QString why;
+                    ok = db::removeFile(kept, &why);
+                    error.text = why;
+                }
+            } else {
+                const int fd = ::open(QFile::encodeName(copy).constData(), O_RDONLY | O_CLOEXEC);
+                ok = db::putBackOpenFile(fd, copy, target, &error);
+                ::close(fd);
+            }
+            if (!held) return 3;
+            return ok ? 0 : error.text.contains(QStringLiteral("置き換えられ")) ? 1 : 2;
+        });
+        QVERIFY(third.worked());
+        // Nothing of hers is destroyed: her thing is still in the folder,
+        // under the name she put it.
+        const QString name = moment == QLatin1String("own folder") ? QString() : named();
+        bool found = false;
+        for (const QString& entry : QDir(dir.path()).entryList(
+                 QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            struct stat st;
+            if (::lstat(QFile::encodeName(dir.filePath(entry)).constData(), &st) == 0 &&
+                st.st_ino == herNumber) {
+                found = name.isEmpty() || dir.filePath(entry) == name;
+            }
+        }
+        QVERIFY2(found, "what she put there is gone");
+        if (moment == QLatin1String("target") || moment == QLatin1String("kept name")) {
+            // The name was hers by then: refused, saying so.
+            QCOMPARE(result, 1);
+            return;
+        }
+        QCOMPARE(result, 0);
+        if (step == QLatin1String("kept copy")) {
+            QCOMPARE(readFrom(kept), QByteArray("before"));
+        } else {
+            QCOMPARE(readFrom(target),
+                     step == QLatin1String("put back") ? QByteArray("the copy kept")
+                                                       : QByteArray("the colleague's input"));
+        }
+        if (step == QLatin1String("in place")) QCOMPARE(statOf(target).st_uid, uid_t(member::kOwner));
+    }
+
+    // A folder the program works in that any member may rename (the client
+    // folder, a backup folder) is, for as long as it is held, the one first
+    // opened: she renames it away and puts a folder of hers under its name,
+    // and what is then written, listed and removed there is in the first
+    // one, nothing in hers. The run's folder removed with everything in it
+    // is let go, and the one made anew under its path is used; a step's is
+    // not (nothing more is found in it). Once let go, nothing of the
+    // process holds the folder (a removable disk can be taken out).
+    void aHeldFolderIsTheOneFirstOpened_data() {
+        QTest::addColumn<bool>("run");
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<QString>("into");  // where a file written there goes
+        QTest::newRow("her folder put under its name, held for a step") << false << "hers"
+                                                                        << "the first";
+        QTest::newRow("her folder put under its name, held for the run") << true << "hers"
+                                                                         << "the first";
+        QTest::newRow("removed and made anew, held for the run") << true << "anew"
+                                                                 << "the new";
+        QTest::newRow("removed and made anew, held for a step") << false << "anew"
+                                                                << "none";
+    }
+    void aHeldFolderIsTheOneFirstOpened() {
+        QFETCH(bool, run);
+        QFETCH(QString, then);
+        QFETCH(QString, into);
+        if (!member::possible()) QSKIP(member::whyNot());
+        QTemporaryDir dir;
+        setAccess(dir.path(), QStringLiteral("2770 60010:60020"));
+        const QString folder = dir.filePath(QStringLiteral("data"));
+        const QString aside = dir.filePath(QStringLiteral("aside"));
+        QVERIFY(QDir().mkdir(folder));
+        setAccess(folder, QStringLiteral("2770 60010:60020"));
+        writeTo(folder + QStringLiteral("/000001.dat"), "client 1");
+        std::optional<db::HeldFolder> held(
+            std::in_place, folder, QString(),
+            run ? db::HeldFolder::Length::Run : db::HeldFolder::Length::Step);
+        QVERIFY(held->held());
+        if (then == QLatin1String("hers")) {
+            QCOMPARE(member::runAs(member::kThird, member::kOffice,
+                                   [&] {
+                                       return ::rename(QFile::encodeName(folder).constData(),
+                                                       QFile::encodeName(aside).constData()) == 0 &&
+                                                      ::mkdir(QFile::encodeName(folder).constData(),
+                                                              02770) == 0
+                                                  ? 0
+                                                  : 1;
+                                   }),
+                     0);
+        } else {
+            QVERIFY(QDir(folder).removeRecursively());
+            QVERIFY(QDir().mkdir(folder));
+        }
+        const QString first = then == QLatin1String("hers") ? aside : QString();
+        db::FileError error;
+        QCOMPARE(db::writeFileAtomically(folder + QStringLiteral("/000002.dat"), "written", &error),
+                 into != QLatin1String("none"));
+        const QStringList listed =
+            QDir(db::heldPath(folder)).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        if (into == QLatin1String("the first")) {
+            QCOMPARE(readFrom(aside + QStringLiteral("/000002.dat")), QByteArray("written"));
+            QCOMPARE(listed,
+                     (QStringList{QStringLiteral("000001.dat"), QStringLiteral("000002.dat")}));
+            QVERIFY(db::removeFile(folder + QStringLiteral("/000001.dat")));
+            QVERIFY(!QFileInfo::exists(aside + QStringLiteral("/000001.dat")));
+            // Hers holds nothing of it, and is hers still.
+            QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                            QDir::NoDotAndDotDot),
+                     QStringList());
+            QCOMPARE(statOf(folder).st_uid, uid_t(member::kThird));
+        } else if (into == QLatin1String("the new")) {
+            QCOMPARE(readFrom(folder + QStringLiteral("/000002.dat")), QByteArray("written"));
+            QCOMPARE(listed, QStringList{QStringLiteral("000002.dat")});
+        } else {
+            QCOMPARE(error.number, db::kErrPathNotFound);
+            QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                            QDir::NoDotAndDotDot),
+                     QStringList());
+        }
+        held.reset();
+        QCOMPARE(db::heldPath(folder), folder);
+        // No descriptor of the process is left in either folder.
+        for (const QFileInfo& fd :
+             QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System)) {
+            const QString to = fd.symLinkTarget();
+            QVERIFY2(!to.startsWith(dir.path()), qPrintable(to));
+        }
+    }
+
+    // What is held is a folder found under the name itself: a link (to a
+    // folder or not), a file or a pipe in its place is refused at once,
+    // saying what it is; nothing there is said so apart (the client folder
+    // is made later).
+    void onlyAFolderUnderTheNameIsHeld_data() {
+        QTest::addColumn<QString>("there");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a link to a folder")
+            << "link"
+            << "「data」はフォルダではなくリンク（リンク先「%1」）のため、開けません。";
+        QTest::newRow("a file") << "file"
+                                << "「data」はフォルダではなくファイルのため、開けません。";
+        QTest::newRow("a pipe") << "pipe"
+                                << "「data」はフォルダではなくパイプのため、開けません。";
+        QTest::newRow("nothing") << "nothing"
+                                 << "フォルダ「data」が見つかりません。";
+    }
+    void onlyAFolderUnderTheNameIsHeld() {
+        QFETCH(QString, there);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("data"));
+        const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+        QVERIFY(QDir().mkdir(elsewhere));
+        if (there == QLatin1String("link")) {
+            QVERIFY(QFile::link(elsewhere, folder));
+        } else if (there == QLatin1String("file")) {
+            writeTo(folder, "a file");
+        } else if (there == QLatin1String("pipe")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(folder).constData(), 0660), 0);
+        }
+        const db::HeldFolder held(folder, QStringLiteral("data"));
+        QVERIFY(!held.held());
+        QCOMPARE(held.missing(), there == QLatin1String("nothing"));
+        QCOMPARE(held.error().text,
+                 said.contains(QLatin1String("%1")) ? said.arg(elsewhere) : said);
+        QCOMPARE(db::heldPath(folder + QStringLiteral("/000001.dat")),
+                 folder + QStringLiteral("/000001.dat"));
     }
 
     // One write of a file at a time: while a colleague's write in place is
