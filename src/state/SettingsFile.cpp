@@ -660,15 +660,67 @@ ParsedLine parseWithoutEquals(const QString& text) {
     return p;
 }
 
+// Whether `raw` is ASCII alone (its bytes looked at eight at a time: a line
+// may be a megabyte).
+bool asciiAlone(const QByteArray& raw) {
+    const char* const bytes = raw.constData();
+    quint64 seen = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= raw.size(); i += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes + i, 8);
+        seen |= word;
+    }
+    if (i < raw.size() && raw.size() >= 8) {
+        // (The last eight bytes, some of them looked at already.)
+        quint64 word;
+        std::memcpy(&word, bytes + raw.size() - 8, 8);
+        seen |= word;
+    } else {
+        for (; i < raw.size(); ++i) seen |= uchar(bytes[i]);
+    }
+    return (seen & 0x8080808080808080ULL) == 0;
+}
+
 // What line `raw` holds. With `layout`, a line is read as a heading of its
 // sections where it names one (readHeading()).
 ParsedLine parseLine(const QByteArray& raw, const SettingsLayout* layout = nullptr) {
     ParsedLine p;
-    if (!QUtf8StringView(raw).isValidUtf8()) {
+    auto unreadable = [] {
         return fault(QStringLiteral("UTF-8 の文字として読めない部分があります（Shift_JIS など、"
                                     "ほかの文字コードで保存されたと思われます）。"),
                      QStringLiteral("設定ファイルを文字コード UTF-8 で保存し直して下さい。"));
+    };
+    // A blank line, a note, and a line of ASCII alone that is a setting
+    // whose value is not in quotes (most lines of any file) are read from
+    // their bytes, as they would be from their text: a file of a megabyte
+    // is read at every start and use, and a copy of each line as text was a
+    // third of that. (The blanks of ASCII are those QString::trimmed()
+    // takes; a line that opens with a full-width blank is read as text.)
+    const char* const bytes = raw.constData();
+    auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    qsizetype from = 0;
+    while (from < raw.size() && space(bytes[from])) ++from;
+    if (from == raw.size() || bytes[from] == ';' || bytes[from] == '#')
+        return QUtf8StringView(raw).isValidUtf8() ? p : unreadable();
+    // (A heading, "[", is read as text.)
+    const bool plain = uchar(bytes[from]) < 0x80 && bytes[from] != '[' && asciiAlone(raw);
+    if (const qsizetype eq = plain ? raw.indexOf('=') : -1; eq > from) {
+        qsizetype keyTo = eq;
+        while (keyTo > from && space(bytes[keyTo - 1])) --keyTo;
+        auto layoutBlank = [](char c) { return c == ' ' || c == '\t'; };
+        qsizetype valueFrom = eq + 1;
+        qsizetype valueTo = raw.size();
+        while (valueFrom < valueTo && layoutBlank(bytes[valueFrom])) ++valueFrom;
+        while (valueTo > valueFrom && layoutBlank(bytes[valueTo - 1])) --valueTo;
+        if (valueFrom == valueTo || bytes[valueFrom] != '"') {
+            p.kind = ParsedLine::Setting;
+            p.name = QString::fromLatin1(bytes + from, keyTo - from);
+            p.value = QString::fromLatin1(bytes + valueFrom, valueTo - valueFrom);
+            return p;
+        }
     }
+    if (!QUtf8StringView(raw).isValidUtf8()) return unreadable();
     const QString line = QString::fromUtf8(raw);
     const QString text = line.trimmed();
     if (text.isEmpty() || startsNote(text)) return p;
@@ -1859,24 +1911,31 @@ QString SettingsFile::copiedLines(const QString& file, const SettingsLayout& lay
         // more than kShortBlock lines above it, that of the line of its hash
         // before it moved on: each line is passed once.)
         std::vector<quint32> far(n, 0);
+        size_t farthest = 0;
         {
-            std::vector<quint32> next(n, 0);   // the next line of its hash, plus one
-            std::vector<quint32> first(n, 0);  // the first line of its hash
-            std::vector<quint32> below(n, 0);  // that last line, plus one; 0: none
+            // (Side by side: each line's are read and written together.)
+            struct Chain {
+                quint32 next = 0;   // the next line of its hash, plus one
+                quint32 first = 0;  // the first line of its hash
+                quint32 below = 0;  // that last line, plus one; 0: none
+            };
+            std::vector<Chain> chain(n);
             for (size_t x = 0; x < n; ++x) {
                 if (!nearest[x]) {
-                    first[x] = quint32(x);
+                    chain[x].first = quint32(x);
                     continue;
                 }
                 const size_t y = x - nearest[x];
-                next[y] = quint32(x + 1);
-                first[x] = first[y];
+                chain[y].next = quint32(x + 1);
+                chain[x].first = chain[y].first;
                 if (x <= kShortBlock) continue;
-                size_t at = below[y] ? below[y] - 1 : first[x];
+                size_t at = chain[y].below ? chain[y].below - 1 : chain[x].first;
                 if (at >= x - kShortBlock) continue;
-                while (next[at] && next[at] - 1 < x - kShortBlock) at = next[at] - 1;
-                below[x] = quint32(at + 1);
-                if (!taken[x]) far[x] = quint32(x - at);
+                while (chain[at].next && chain[at].next - 1 < x - kShortBlock)
+                    at = chain[at].next - 1;
+                chain[x].below = quint32(at + 1);
+                far[x] = quint32(x - at);
+                farthest = std::max(farthest, x - at);
             }
         }
         // (The first line of each stretch of lines that name one length,
@@ -1884,12 +1943,12 @@ QString SettingsFile::copiedLines(const QString& file, const SettingsLayout& lay
         // line names the block's length, and the stretch is walked from its
         // first line.)
         auto opens = [&](size_t x) { return far[x] && (x == 0 || far[x - 1] != far[x]); };
-        std::vector<quint32> start(n + 2, 0);
+        std::vector<quint32> start(farthest + 2, 0);
         for (size_t x = 0; x < n; ++x) {
             if (opens(x)) ++start[far[x] + 1];
         }
-        for (size_t p = 1; p <= n; ++p) start[p + 1] += start[p];
-        std::vector<quint32> seeds(start[n + 1]);
+        for (size_t p = 1; p <= farthest; ++p) start[p + 1] += start[p];
+        std::vector<quint32> seeds(start[farthest + 1]);
         {
             std::vector<quint32> at(start.begin(), start.end() - 1);
             for (size_t x = 0; x < n; ++x) {
@@ -1898,12 +1957,17 @@ QString SettingsFile::copiedLines(const QString& file, const SettingsLayout& lay
         }
         size_t work = 0;
         const size_t bound = 16 * n + 64;
-        for (size_t period = kShortBlock + 1; period <= n / 3 && work < bound; ++period) {
+        for (size_t period = kShortBlock + 1; period <= std::min(n / 3, farthest) && work < bound;
+             ++period) {
             size_t scanned = 0;
             for (size_t k = start[period]; k < start[period + 1] && work < bound; ++k) {
-                for (size_t x = seeds[k]; x < n && far[x] == period && work < bound; ++x) {
+                // (Lines already looked at for this length are passed over.)
+                for (size_t x = std::max<size_t>(seeds[k], scanned);
+                     x < n && far[x] == period && work < bound; ++x) {
                     ++work;
-                    if (x < scanned || taken[x] || !copyOf(x, period)) continue;
+                    if (x < scanned) x = scanned;
+                    if (x >= n || far[x] != period) break;
+                    if (taken[x] || !copyOf(x, period)) continue;
                     // (A block that is a shorter block written again and again is
                     // named as that one: its lines are taken below. Where the line
                     // and the one above it stand again as near above them, the

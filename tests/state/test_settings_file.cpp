@@ -38,6 +38,12 @@ class TestSettingsFile : public QObject {
         QTest::newRow("full-width blanks in quotes")
             << QByteArray("[S]\nK=　\"　桜川建設　\"　\n") << "K"
             << "　桜川建設　" << 0;
+        QTest::newRow("blanks and tabs around the key and the value")
+            << QByteArray("[S]\n \tK \t= \t01000 \t\n") << "K"
+            << "01000" << 0;
+        QTest::newRow("a note after blanks, with a byte not of UTF-8")
+            << QByteArray("[S]\nK=01000\n  ; \xff\n") << "K"
+            << "01000" << 3;
         QTest::newRow("a backslash and an equals sign") << QByteArray("[S]\nK=a\\b=c\n") << "K"
                                                         << "a\\b=c" << 0;
         QTest::newRow("notes, a byte-order mark, CR LF")
