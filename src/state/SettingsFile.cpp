@@ -2567,7 +2567,7 @@ QString settingsFaultMessage(const QString& file, const SettingsFault& fault,
     for (QString& line : lines) line = shownLine(line, fault.group, layout, adviceMasks(), keys);
     advice = fillIn(advice, lines);
     // The advice is the box's one step; what it lists (the sections, the
-    // keys of the line's section) follows it.
+    // keys of the line's section) follows it, right below it as before.
     QString list;
     if (const qsizetype cr = advice.indexOf(QLatin1Char('\r')); cr >= 0) {
         list = advice.mid(cr + 1);
@@ -2577,10 +2577,10 @@ QString settingsFaultMessage(const QString& file, const SettingsFault& fault,
         list += (list.isEmpty() ? QString() : QStringLiteral("\r")) + keysOf(*section);
     return QStringLiteral(
                "設定ファイル「%1」の%2行目を読み込めないため、%3。\r\r"
-               "%2行目：%4\r\r%5\r・%6\r\r%7%8")
+               "%2行目：%4\r\r%5\r・%6\r%7\r%8")
         .arg(QDir::toNativeSeparators(file), QString::number(fault.line), cannotGoOn(when),
              shownLine(fault.text, fault.group, layout, lineMasks()), reason, advice,
-             list.isEmpty() ? QString() : list + QStringLiteral("\r\r"), mendAndRetry(when));
+             list.isEmpty() ? QString() : list + QStringLiteral("\r"), mendAndRetry(when));
 }
 
 QString settingsFileProblem(const QString& file, const SettingsFile& ini,
