@@ -318,6 +318,17 @@ class TestSettingsFile : public QObject {
             << QStringList{"・[S] K の2行目「K=0」、3行目「K=1」",
                            "、128854行目「K=128852」（128854行目が使われています）",
                            "このほかにも、二度以上書かれた設定の行が"};
+        // A box of more lines than it lists names the keys of accounts
+        // first: a password written twice is not left for a later box
+        // behind a key held down.
+        QTest::newRow("a password written twice below a key written twelve times")
+            << QByteArray(
+                   "[S]\nK=1\nK=2\nK=3\nK=4\nK=5\nK=6\nK=7\nK=8\nK=9\nK=10\nK=11\nK=12\n"
+                   "Password=pr,og\nPassword=pr,og2\n")
+            << QStringList{"二度以上書かれた設定：[S] K（12行）、[S] Password（2行）",
+                           "。\r・[S] Password の14行目「Password=…」、15行目「Password=…」"
+                           "（15行目が使われています）",
+                           "このほかにも、二度以上書かれた設定の行が12行あります"};
         QTest::newRow("1 MB of unused lines, each with a key of its own")
             << megabyte("[T]\n", "X%n=1\n")
             << QStringList{
