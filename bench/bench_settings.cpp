@@ -10,9 +10,15 @@
 //   under [GradingFtp];
 // - unused lines: a key misspelt on line after line of [Install];
 // - misspelt headings: [Mial] misspelt above each of many mail servers;
+// - accounts written twice (numbered only): User and Password lines of
+//   one account after another under [GradingFtp], one run of account
+//   lines that the box of keys written twice looks beside;
 // each as the same group pasted again and again, and as groups each with
 // values of their own ("numbered"): the first is named as one range of
 // lines written again, the second line by line;
+// - a block of 45, 100 and 200 lines (notes above an [Install] setting)
+//   pasted again and again: one range of lines written again, however long
+//   the block;
 // - one line of a megabyte: a value (a key held down with the input method
 //   on), a port, a misspelt heading, a misspelt key;
 // - 61,000 lines of 16 bytes, each unlike the others, made to share one
@@ -78,6 +84,9 @@ constexpr Shape kShapes[] = {
      "User=ftp-user\n"
      "Password=kaku2024x\n"},
     {"unused lines, numbered", "Regoin%n=01000\n"},
+    {"accounts written twice, numbered",
+     "User=ftp-user%n\n"
+     "Password=kaku%n\n"},
     {"misspelt headings, numbered",
      "[Mial]\n"
      "Send=smtp://mail%n.example.jp:587\n"},
@@ -107,6 +116,17 @@ QByteArray damagedFile(const Shape& shape) {
         if (file.size() + group.size() > app::kSettingsFileMaxBytes) return file;
         file += group;
     }
+}
+
+// A block of `lines` lines, its notes above one setting of [Install],
+// written again and again.
+QByteArray damagedFile(int lines) {
+    QByteArray block = "[Install]\n";
+    for (int k = 1; k < lines - 1; ++k) block += "; Mode の説明 " + QByteArray::number(k) + '\n';
+    block += "Mode=1\n";
+    QByteArray file = kHead;
+    while (file.size() + block.size() <= app::kSettingsFileMaxBytes) file += block;
+    return file;
 }
 
 QByteArray damagedFile(const LongLine& shape) {
@@ -203,6 +223,10 @@ int main(int argc, char** argv) {
     };
     for (const Shape& shape : kShapes) {
         if (!check(shape.name, damagedFile(shape))) return 1;
+    }
+    for (const int lines : {45, 100, 200}) {
+        const QByteArray name = "a block of " + QByteArray::number(lines) + " lines";
+        if (!check(name.constData(), damagedFile(lines))) return 1;
     }
     for (const LongLine& shape : kLongLines) {
         if (!check(shape.name, damagedFile(shape))) return 1;

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <numeric>
 #include <utility>
 
 namespace app {
@@ -24,15 +25,22 @@ namespace {
 
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
-bool halfWidthBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+// A blank around a key or a value: half-width, a tab, or the full-width
+// blank the input method types for one ("User　＝　ftp-user" is the setting
+// User=ftp-user: a full-width blank kept at the start of a value signed on
+// as "　ftp-user", and in a password it cannot be seen). One in the middle
+// of a value is part of it, and so is one inside the quotes that enclose a
+// value.
+bool blank(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QChar(u'\u3000');
+}
 
-// Without the half-width blanks and tabs around it: a full-width blank
-// that opens or closes a name is the user's, not layout.
+// Without the blanks around it.
 QStringView withoutBlanks(QStringView text) {
     qsizetype from = 0;
     qsizetype to = text.size();
-    while (from < to && halfWidthBlank(text.at(from))) ++from;
-    while (to > from && halfWidthBlank(text.at(to - 1))) --to;
+    while (from < to && blank(text.at(from))) ++from;
+    while (to > from && blank(text.at(to - 1))) --to;
     return text.mid(from, to - from);
 }
 QString withoutBlanks(const QString& text) {
@@ -432,20 +440,25 @@ QString namedLater(qsizetype more, const QString& lines, SettingsCheck when) {
                                             : QStringLiteral("もう一度実行する"));
 }
 
-// The lines a box names to be changed (each text starting with its
-// number), put from the last line up, and the sentence that says so.
-// Changed in that order, as a reader goes down a box, a line deleted, or
-// one a box advises written before it (a heading), moves only the lines
-// below it, already done: each line named keeps its number until it is
-// reached. Changed from the top, every line below moved, and a number
-// named alone was then another line's (an account's, say).
-QString lastLineFirst(QStringList& named, bool inserts) {
-    std::reverse(named.begin(), named.end());
-    if (named.size() < 2) return QString();
-    return QStringLiteral(
-               "上に挙げた行は、ファイルの下の行から順に並べています。この順に直せば、行を"
-               "%1しても、まだ直していない行の番号は変わりません。")
-        .arg(inserts ? QStringLiteral("削除したり見出しを書き足したり") : QStringLiteral("削除"));
+// The mark of the `k`th (from 0) of the parts of one step: ①, ②, … ㉟, then
+// the number in parentheses.
+QString circled(qsizetype k) {
+    if (k < 20) return QChar(char16_t(0x2460 + k));
+    if (k < 35) return QChar(char16_t(0x3251 + (k - 20)));
+    return QStringLiteral("（%1）").arg(k + 1);
+}
+
+// `parts` as one step of a box, done in their order (each number in a part
+// as the file stands when the part is reached); one part as it is.
+QString together(const QStringList& parts) {
+    if (parts.size() < 2) return parts.value(0);
+    QString step =
+        QStringLiteral("次の各行を、①から順に直す（どの行番号も、そこに来たときの番号です）：");
+    for (qsizetype k = 0; k < parts.size(); ++k) {
+        step += circled(k) + parts.at(k);
+        if (!parts.at(k).endsWith(u'。')) step += u'。';
+    }
+    return step;
 }
 
 // What stands in a box for what is not shown: in the box's copy of the
@@ -474,8 +487,8 @@ const Masks& adviceMasks() {
 QString maskValue(const QString& value, const QString& mask, bool quotes) {
     qsizetype from = 0;
     qsizetype to = value.size();
-    while (from < to && halfWidthBlank(value.at(from))) ++from;
-    while (to > from && halfWidthBlank(value.at(to - 1))) --to;
+    while (from < to && blank(value.at(from))) ++from;
+    while (to > from && blank(value.at(to - 1))) --to;
     if (from == to) return value;
     const QString inner = value.mid(from, to - from);
     const bool opens = quotes && inner.startsWith(QLatin1Char('"'));
@@ -501,7 +514,7 @@ QString wholeShownLine(const QString& line, const QString& group, const Settings
     if (text.isEmpty()) return line;
     if (startsNote(text)) {
         qsizetype at = line.indexOf(text.front()) + 1;
-        while (at < line.size() && halfWidthBlank(line.at(at))) ++at;
+        while (at < line.size() && blank(line.at(at))) ++at;
         return line.left(at) + wholeShownLine(line.mid(at), group, layout, masks, guessed);
     }
     qsizetype eq = -1;
@@ -521,7 +534,7 @@ QString wholeShownLine(const QString& line, const QString& group, const Settings
     // "Key value", "Key: value": a key the section knows, then its value.
     auto separator = [](QChar c) { return QStringView(u" \t　:：").contains(c); };
     qsizetype from = 0;
-    while (from < line.size() && halfWidthBlank(line.at(from))) ++from;
+    while (from < line.size() && blank(line.at(from))) ++from;
     qsizetype end = from;
     while (end < line.size() && !separator(line.at(end))) ++end;
     const SettingKey* key = keyOf(line.mid(from, end - from));
@@ -601,7 +614,7 @@ QString unusableValueText(int number, const QString& text, const QString& group,
                           const SettingKey& key, const QString& value,
                           const SettingsLayout& layout) {
     QString said = QStringLiteral(
-                       "%1行目：%2\r[%3] %4 の値「%5」は使えません。%4 には%6を書いて"
+                       "%1行目：%2　[%3] %4 の値「%5」は使えません。%4 には%6を書いて"
                        "下さい。")
                        .arg(QString::number(number), shownLine(text, group, layout, lineMasks()),
                             group, key.name, shortened(value), key.takes);
@@ -647,15 +660,67 @@ ParsedLine parseWithoutEquals(const QString& text) {
     return p;
 }
 
+// Whether `raw` is ASCII alone (its bytes looked at eight at a time: a line
+// may be a megabyte).
+bool asciiAlone(const QByteArray& raw) {
+    const char* const bytes = raw.constData();
+    quint64 seen = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= raw.size(); i += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes + i, 8);
+        seen |= word;
+    }
+    if (i < raw.size() && raw.size() >= 8) {
+        // (The last eight bytes, some of them looked at already.)
+        quint64 word;
+        std::memcpy(&word, bytes + raw.size() - 8, 8);
+        seen |= word;
+    } else {
+        for (; i < raw.size(); ++i) seen |= uchar(bytes[i]);
+    }
+    return (seen & 0x8080808080808080ULL) == 0;
+}
+
 // What line `raw` holds. With `layout`, a line is read as a heading of its
 // sections where it names one (readHeading()).
 ParsedLine parseLine(const QByteArray& raw, const SettingsLayout* layout = nullptr) {
     ParsedLine p;
-    if (!QUtf8StringView(raw).isValidUtf8()) {
+    auto unreadable = [] {
         return fault(QStringLiteral("UTF-8 の文字として読めない部分があります（Shift_JIS など、"
                                     "ほかの文字コードで保存されたと思われます）。"),
                      QStringLiteral("設定ファイルを文字コード UTF-8 で保存し直して下さい。"));
+    };
+    // A blank line, a note, and a line of ASCII alone that is a setting
+    // whose value is not in quotes (most lines of any file) are read from
+    // their bytes, as they would be from their text: a file of a megabyte
+    // is read at every start and use, and a copy of each line as text was a
+    // third of that. (The blanks of ASCII are those QString::trimmed()
+    // takes; a line that opens with a full-width blank is read as text.)
+    const char* const bytes = raw.constData();
+    auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    qsizetype from = 0;
+    while (from < raw.size() && space(bytes[from])) ++from;
+    if (from == raw.size() || bytes[from] == ';' || bytes[from] == '#')
+        return QUtf8StringView(raw).isValidUtf8() ? p : unreadable();
+    // (A heading, "[", is read as text.)
+    const bool plain = uchar(bytes[from]) < 0x80 && bytes[from] != '[' && asciiAlone(raw);
+    if (const qsizetype eq = plain ? raw.indexOf('=') : -1; eq > from) {
+        qsizetype keyTo = eq;
+        while (keyTo > from && space(bytes[keyTo - 1])) --keyTo;
+        auto layoutBlank = [](char c) { return c == ' ' || c == '\t'; };
+        qsizetype valueFrom = eq + 1;
+        qsizetype valueTo = raw.size();
+        while (valueFrom < valueTo && layoutBlank(bytes[valueFrom])) ++valueFrom;
+        while (valueTo > valueFrom && layoutBlank(bytes[valueTo - 1])) --valueTo;
+        if (valueFrom == valueTo || bytes[valueFrom] != '"') {
+            p.kind = ParsedLine::Setting;
+            p.name = QString::fromLatin1(bytes + from, keyTo - from);
+            p.value = QString::fromLatin1(bytes + valueFrom, valueTo - valueFrom);
+            return p;
+        }
     }
+    if (!QUtf8StringView(raw).isValidUtf8()) return unreadable();
     const QString line = QString::fromUtf8(raw);
     const QString text = line.trimmed();
     if (text.isEmpty() || startsNote(text)) return p;
@@ -706,8 +771,8 @@ ParsedLine parseLine(const QByteArray& raw, const SettingsLayout* layout = nullp
 // encloses it.
 QString lineValue(const QString& value) {
     if (value.isEmpty()) return value;
-    const bool enclose = value.startsWith(QLatin1Char('"')) || halfWidthBlank(value.front()) ||
-                         halfWidthBlank(value.back());
+    const bool enclose =
+        value.startsWith(QLatin1Char('"')) || blank(value.front()) || blank(value.back());
     return enclose ? QLatin1Char('"') + value + QLatin1Char('"') : value;
 }
 
@@ -905,7 +970,6 @@ QString SettingsFile::unusedLines(const QString& file, const SettingsLayout& lay
     // Each line by its section and key only: a value, a password's too,
     // is never shown.
     if (layout.empty()) return QString();
-    QStringList named;
     QStringList listed;
     bool sections = false;
     bool placing = false;
@@ -940,9 +1004,19 @@ QString SettingsFile::unusedLines(const QString& file, const SettingsLayout& lay
         }
         return top;
     };
-    // Every such line is counted; the first from the top are named.
+    // Every such line is counted; the first from the top are named, each
+    // with what to do with it. The lines above every heading that the
+    // heading written before the first of them takes are one step: named
+    // alone, a line of them had nothing to do.
     qsizetype count = 0;
     qsizetype shown = 0;
+    struct Step {
+        size_t from, to;   // its lines
+        QString text;      // what follows "N行目："
+        QStringList keys;  // of the lines above every heading
+        QString headings;
+    };
+    std::vector<Step> steps;
     for (size_t i = 0; i < lines_.size(); ++i) {
         const Line& l = lines_[i];
         if (l.broken || (!l.heading && l.key.isEmpty())) continue;
@@ -953,78 +1027,112 @@ QString SettingsFile::unusedLines(const QString& file, const SettingsLayout& lay
             l.heading ? !section : l.group.isEmpty() || (section && !section->key(l.key));
         if (!unused) continue;
         ++count;
-        if (i < from || shown == kNamedLines) continue;
-        ++shown;
-        const QString number = QString::number(i + 1);
+        if (i < from) continue;
         if (l.heading) {
+            if (shown == kNamedLines) continue;
+            ++shown;
             // Named as written ("[Ｍｉａｌ]"); one that misspells a section's
             // name is mended into it, its note kept.
             const HeadingShape h = headingShape(QString::fromUtf8(l.raw).trimmed());
-            QString said = QStringLiteral("%1行目：[%2] という項目はありません。")
-                               .arg(number, shortened(h.name));
+            QString said = QStringLiteral("[%1] という項目はありません。").arg(shortened(h.name));
             if (const MeantSection meant = meantSection(layout, l.group); meant.section) {
-                said += QStringLiteral("[%1] の見出しであれば、名前を直して下さい（%2）。")
+                said += QStringLiteral("[%1] の見出しであれば、名前を直す（%2）。")
                             .arg(meant.section->name,
                                  shortened(headingLine(meant.section->name, h.rest)));
             }
-            named << said;
+            said += QStringLiteral(
+                "ほかの項目の見出しであれば、名前を直す。要らない項目であれば、見出しとその下の"
+                "行をまとめて削除するか、すべてメモにする。");
+            steps.push_back({i, i, said, {}, {}});
             sections = true;
         } else if (l.group.isEmpty()) {
             // A key no section knows may be the half of a password as well.
             if (!keyName(layout, l.key)) {
-                named << QStringLiteral(
-                             "%1行目：項目の見出し（[%2] など）より前に、設定の"
-                             "行があります（設定名は表示しません）。")
-                             .arg(number, layout.front().name);
+                if (shown == kNamedLines) continue;
+                ++shown;
+                steps.push_back(
+                    {i,
+                     i,
+                     QStringLiteral("項目の見出し（[%1] など）より前に、設定の行があります（設定"
+                                    "名は表示しません）。設定名を直して、その項目の見出しを前に"
+                                    "書くか、要らない行であれば削除する。")
+                         .arg(layout.front().name),
+                     {},
+                     {}});
                 sections = true;
                 continue;
             }
-            // The heading of each section that may be its own, before it.
-            QString said =
-                QStringLiteral("%1行目：%2 は、項目の見出し（[%3] など）より前にあります。")
-                    .arg(number, l.key, layout.front().name);
-            QStringList headings;
+            // Under the heading written before the line of its step.
             if (const size_t top = headed(i); top != i) {
-                headings << QStringLiteral(
-                                "[%1] の設定であれば、%2行目の前に書く [%1] の見出しの"
-                                "下に入ります")
-                                .arg(takers(i).front()->name)
-                                .arg(top + 1);
-            } else {
-                for (const SettingsSection* s : takers(i))
-                    headings << QStringLiteral("[%1] の設定であれば、前に [%1] の見出しを書く")
-                                    .arg(s->name);
+                const auto step = std::find_if(steps.begin(), steps.end(),
+                                               [&](const Step& s) { return s.from == top; });
+                if (step != steps.end()) {
+                    step->to = i;
+                    step->keys << l.key;
+                    ++shown;
+                    continue;
+                }
             }
-            named << said + QStringLiteral("　［%1］").arg(headings.join(QStringLiteral("／")));
+            if (shown == kNamedLines) continue;
+            ++shown;
+            // The heading of each section that may be its own, before it.
+            QStringList headings;
+            for (const SettingsSection* s : takers(i))
+                headings << QStringLiteral("[%1] の設定であれば、%2行目の前に [%1] の見出しを書く")
+                                .arg(s->name)
+                                .arg(i + 1);
+            steps.push_back({i, i, {}, {l.key}, headings.join(QStringLiteral("／"))});
             sections = true;
             placing = true;
         } else {
+            if (shown == kNamedLines) continue;
+            ++shown;
             // Where the section holds a password, a key no section knows
             // may be the second half of one wrapped after its "="
             // ("MjR4eA=="); one that another section holds ("Password"
             // under [Ftp]) is a key put in the wrong place.
-            named << (holdsSecret(*section) && !keyName(layout, l.key)
-                          ? QStringLiteral("%1行目：[%2] にない設定名の行があります（パスワードの"
-                                           "一部かもしれないため、設定名は表示しません）。")
-                                .arg(number, section->name)
-                          : QStringLiteral("%1行目：[%2] %3 という設定はありません。")
-                                .arg(number, l.group, shortened(l.key)));
+            steps.push_back(
+                {i,
+                 i,
+                 (holdsSecret(*section) && !keyName(layout, l.key)
+                      ? QStringLiteral("[%1] にない設定名の行があります（パスワードの一部かもしれ"
+                                       "ないため、設定名は表示しません）。")
+                            .arg(section->name)
+                      : QStringLiteral("[%1] %2 という設定はありません。")
+                            .arg(l.group, shortened(l.key))) +
+                     QStringLiteral("設定名を直すか、要らない行であれば削除する。"),
+                 {},
+                 {}});
             if (!listed.contains(keysOf(*section))) listed << keysOf(*section);
         }
     }
-    if (named.isEmpty()) return QString();
-    const QString order = lastLineFirst(named, placing);
+    if (steps.empty()) return QString();
+    // From the last line up: a line deleted, or a heading written before
+    // one, moves only the lines below it, already done.
+    QStringList named;
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+        const Step& step = *it;
+        const QString lines =
+            step.from == step.to
+                ? QStringLiteral("%1行目").arg(step.from + 1)
+                : QStringLiteral("%1行目～%2行目").arg(step.from + 1).arg(step.to + 1);
+        named << QStringLiteral("・%1：%2")
+                     .arg(lines,
+                          step.keys.isEmpty()
+                              ? step.text
+                              : QStringLiteral("%1 は、項目の見出し（[%2] など）より前にあります。"
+                                               "　［%3］")
+                                    .arg(step.keys.join(QStringLiteral("、")), layout.front().name,
+                                         step.headings));
+    }
     if (sections) listed << sectionsOf(layout);
     // A heading put away alone would put the lines under it into the
     // section above: a mail password would become the FTP server's.
     const QString away =
-        sections
-            ? QStringLiteral(
-                  "要らない設定の行は、削除するか、行の先頭に「;」を付けてメモにして"
-                  "下さい。見出しは名前を直して下さい。要らない項目であれば、見出しと"
-                  "その下の行をまとめて削除するか、すべてメモにして下さい（見出しだけを"
-                  "削除したりメモにしたりすると、その下の行は上の項目の設定になります）。")
-            : QStringLiteral("要らない行は、削除するか、行の先頭に「;」を付けてメモにして下さい。");
+        sections ? QStringLiteral(
+                       "見出しだけを削除したりメモにしたりすると、その下の行は上の項目の設定に"
+                       "なります。")
+                 : QString();
     // A setting above every heading is of no section: given the heading
     // of its own, it is read; deleted, it is lost.
     const QString place =
@@ -1034,12 +1142,20 @@ QString SettingsFile::unusedLines(const QString& file, const SettingsLayout& lay
                       "囲みます）。")
                 : QString();
     return QStringLiteral(
-               "設定ファイル「%1」に、使われない行があるため、%2。\r\r%3\r\r%4\r\r"
-               "項目名と設定名を確かめて直して下さい（大文字と小文字の違いは問いません）。"
-               "%5%6%7%8\r\r%9")
-        .arg(QDir::toNativeSeparators(file), cannotGoOn(when), named.join(QStringLiteral("\r")),
-             listed.join(QStringLiteral("\r")), place, away, order,
-             namedLater(count - shown, QStringLiteral("使われない行"), when), mendAndRetry(when));
+               "設定ファイル「%1」に、使われない行があるため、%2。\r\r"
+               "項目名と設定名を確かめて、次のとおりに直して下さい（大文字と小文字の違いは問い"
+               "ません）。%3%4%5\r%6\r\r%7\r\r%8%9")
+        .arg(QDir::toNativeSeparators(file), cannotGoOn(when), place, away,
+             named.size() > 1
+                 ? QStringLiteral("ファイルの下の行から順に並べているため、上から順に直せば、"
+                                  "どの行番号も、そこに来たときの番号のままです。")
+                 : QString(),
+             named.join(QStringLiteral("\r")), listed.join(QStringLiteral("\r")),
+             namedLater(count - shown, QStringLiteral("使われない行"), when).isEmpty()
+                 ? QString()
+                 : namedLater(count - shown, QStringLiteral("使われない行"), when) +
+                       QStringLiteral("\r\r"),
+             mendAndRetry(when));
 }
 
 QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout& layout,
@@ -1278,7 +1394,10 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
                                       0, kNamedLines - qsizetype(below.size() + tail.size())));
     }
 
-    auto number = [](size_t j) { return QString::number(j + 1); };
+    // The number of line `j` as the steps after the first find the file:
+    // the first step's headings are written by then (`shift`).
+    std::function<size_t(size_t)> shift = [](size_t) { return size_t(0); };
+    auto number = [&](size_t j) { return QString::number(j + 1 + shift(j)); };
     // Line `j` as a box quotes it, read as section `group` reads it (a
     // password as "…").
     auto shownAt = [&](size_t j, const QString& group) {
@@ -1383,44 +1502,33 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
             stop = j;
         }
     } else {
-        // Below the owner's lines, their section's heading again, and the
-        // one of `under` where a line among them may go under it.
+        // The first step writes the headings that put the lines whose
+        // heading is missing under it and leave every other line where it
+        // is: before them, the headings their lines go under (the owner's
+        // last, right above its lines; with no owner, `under` again, so that
+        // `c` and the lines below it stay where they are); after them, the
+        // heading of `under` again, so that the lines that follow stay under
+        // it, and where a line among them may go under it. Done alone, as
+        // the first step a box on a small screen shows, it moves no line the
+        // box does not name, and the file is read again. The other steps
+        // follow it, from the bottom of the file up, by the numbers the file
+        // then has: the questions, whose answers may leave a line as it is,
+        // and the lines moved under the headings it wrote.
         const bool toUnder = std::any_of(below.begin(), below.end(), [&](size_t j) {
             return holds(sectionsFor(j, false), under);
         });
-        const bool reused =
-            y < lines_.size() && lines_[y].heading && sectionOf(layout, lines_[y].group) == under;
-        if (!tail.empty()) {
-            // From the last up. Where a line among the owner's may go under
-            // the heading of `under`, the first of them gets that heading
-            // again before it whatever the answer, so that the line moved
-            // goes right below the owner's lines.
-            for (auto it = tail.rbegin(); it != tail.rend(); ++it) {
-                const size_t j = *it;
-                steps << question(j, sectionsFor(j, false), [&](const SettingsSection* s) {
-                    if (j != y) return s == under ? stay() : ownHeading(j, s, under, lines_.size());
-                    if (s == under) return headingsBefore(y, {under}, true);
-                    QString said;
-                    if (const size_t after = nextSaying(y, lines_.size()); after < lines_.size())
-                        said = headingsBefore(after, {under}, true) + QStringLiteral("、それから");
-                    if (!toUnder) return said + headingsBefore(y, {s}, false);
-                    return said + headingsBefore(y, {under, s}, false);
-                });
+        // The first line after the owner's lines that is no blank line or
+        // note (a heading too).
+        size_t firstAfter = lines_.size();
+        if (owner) {
+            for (firstAfter = (among.empty() ? last : std::max(last, among.back())) + 1;
+                 firstAfter < lines_.size() && silent(firstAfter); ++firstAfter) {
             }
-            again = true;
-        } else if (owner && ((y < lines_.size() && !lines_[y].heading) || (toUnder && !reused))) {
-            steps << headingsBefore(y, {under}, true);
-            again = y < lines_.size() && !lines_[y].heading;
         }
-        const bool underBelow = toUnder && (owner != nullptr);
-        for (auto it = below.rbegin(); it != below.rend(); ++it) {
-            const size_t j = *it;
-            steps << question(j, sectionsFor(j, false), [&](const SettingsSection* s) {
-                if (s == owner) return stay();
-                if (s == under && underBelow) return moveUnder(j, under);
-                return ownHeading(j, s, owner, y);
-            });
-        }
+        const bool reused = firstAfter < lines_.size() && lines_[firstAfter].heading &&
+                            sectionOf(layout, lines_[firstAfter].group) == under;
+        const bool prep = owner && (y < lines_.size() || (toUnder && !reused));
+        const size_t prepAt = y < lines_.size() ? y : firstAfter;
 
         // Above them: the lines stay in the section they are read in, or
         // go under the heading the box has written below them. Where they
@@ -1468,11 +1576,8 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
         // it.
         const bool single = !owner && above.size() == 1 && alone.empty() &&
                             nextSaying(above.front(), c) == lines_.size();
-        // Before `c`, the headings its lines go under: the owner's last,
-        // right above its lines; with none, `under` again, so that `c` and
-        // the lines below it stay where they are.
+        std::vector<const SettingsSection*> block;
         if (!single && (owner || !targets.empty())) {
-            std::vector<const SettingsSection*> block;
             for (const SettingsSection* s : targets) {
                 if (s != cHeading) block.push_back(s);
             }
@@ -1482,7 +1587,39 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
                 block.push_back(under);
                 again = true;
             }
-            if (!block.empty()) steps << headingsBefore(c, block, !owner && block.back() == under);
+        }
+        // The first step: the lower place first, so that the upper keeps
+        // its number.
+        {
+            QStringList first;
+            if (prep) {
+                first << headingsBefore(prepAt, {under}, true);
+                again = again || prepAt < lines_.size();
+            }
+            if (!block.empty()) first << headingsBefore(c, block, !owner && block.back() == under);
+            if (!first.isEmpty()) steps << first.join(QStringLiteral("、それから"));
+            const size_t prepLines = prep ? 1 : 0;
+            const size_t blockLines = block.size();
+            shift = [=](size_t j) {
+                return (prep && j >= prepAt ? prepLines : 0) + (j >= c ? blockLines : 0);
+            };
+        }
+        // The account lines right after the owner's lines, under the
+        // heading of `under` written again before them.
+        for (auto it = tail.rbegin(); it != tail.rend(); ++it) {
+            const size_t j = *it;
+            steps << question(j, sectionsFor(j, false), [&](const SettingsSection* s) {
+                return s == under ? stay() : ownHeading(j, s, under, lines_.size());
+            });
+        }
+        const bool underBelow = toUnder && (owner != nullptr);
+        for (auto it = below.rbegin(); it != below.rend(); ++it) {
+            const size_t j = *it;
+            steps << question(j, sectionsFor(j, false), [&](const SettingsSection* s) {
+                if (s == owner) return stay();
+                if (s == under && underBelow) return moveUnder(j, under);
+                return ownHeading(j, s, owner, y);
+            });
         }
         std::vector<size_t> named = above;
         named.insert(named.end(), alone.begin(), alone.end());
@@ -1499,7 +1636,7 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
                     ofOne.prepend(
                         QStringLiteral("%1行目の %2 は [%3] の設定名で、最後に書く [%3] の"
                                        "見出しの下に入ります。")
-                            .arg(number(j), lines_[j].key, stayIn->name));
+                            .arg(QString::number(j + 1), lines_[j].key, stayIn->name));
                 }
                 continue;
             }
@@ -1517,9 +1654,17 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
                          .arg(number(above.front()), stayIn->name);
         }
         above.insert(above.end(), alone.begin(), alone.end());
+        // All of it is one step, its parts in that order: done alone, the
+        // headings would put the lines asked about under the owner's heading
+        // or part them from the owner's lines, and nothing would tell again
+        // whose they are; asked alone, first, the line that must change
+        // might never be shown.
+        steps = QStringList{together(steps)};
     }
 
-    // What the box says of the lines whose heading is missing.
+    // What the box says of the lines whose heading is missing: as the
+    // file stands.
+    shift = [](size_t) { return size_t(0); };
     QStringList keys;
     QStringList foreign;
     auto keysOf = [&](const std::vector<size_t>& lines, const SettingsSection* s) {
@@ -1573,8 +1718,8 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
     const bool asks = !below.empty() || !above.empty() || !tail.empty();
     const QString how =
         (steps.size() > 1
-             ? QStringLiteral("次のとおりに、上から順に直して下さい（ファイルの下の所から順に"
-                              "並べているため、どの行番号も、そこに来たときの番号のままです）。")
+             ? QStringLiteral("次のとおりに、上から順に直して下さい（どの行番号も、そこに"
+                              "来たときのファイルでの番号です）。")
              : QStringLiteral("次のとおりに直して下さい。")) +
         (asks ? QStringLiteral("「どちらの…か」とある行が、どの項目のものかは、この設定ファイル"
                                "からは分かりません。確かめて、当てはまる方のとおりにして下さい。")
@@ -1615,10 +1760,14 @@ QString SettingsFile::missingHeadings(const QString& file, const SettingsLayout&
              mendAndRetry(when));
 }
 
-QString SettingsFile::copiedLines(const QString& file, SettingsCheck when) const {
-    // A block of at most this many lines, written three times or more in a
-    // row: a paste repeated by a key held down, or an editor's macro.
-    constexpr size_t kLongestBlock = 32;
+QString SettingsFile::copiedLines(const QString& file, const SettingsLayout& layout,
+                                  SettingsCheck when) const {
+    // A block written three times or more in a row: a paste repeated by a
+    // key held down, or an editor's macro. Blocks of at most this many lines
+    // are looked for at every length; longer ones by the lines that stand
+    // in them once (the settings of a section, its heading), which are one
+    // block apart in every copy.
+    constexpr size_t kShortBlock = 32;
     const size_t n = lines_.size();
     if (n < 3) return QString();
     // Compared by a hash first, and byte by byte only where the hashes are
@@ -1628,6 +1777,23 @@ QString SettingsFile::copiedLines(const QString& file, SettingsCheck when) const
     std::vector<size_t> hashes(n);
     for (size_t i = 0; i < n; ++i)
         hashes[i] = qHashBits(lines_[i].raw.constData(), size_t(lines_[i].raw.size()), lineSeed());
+    // How far above each line the nearest one of its hash stands (0: none),
+    // by the last line of each hash: lines that differ share a keyed hash
+    // only by chance, so that no one can fill the table with one.
+    std::vector<quint32> nearest(n, 0);
+    {
+        // (A table of twice as many places as lines, each the last line of
+        // one hash plus one, 0 for none, found from the hash's low bits.)
+        size_t places = 2;
+        while (places < 2 * n) places *= 2;
+        std::vector<quint32> last(places, 0);
+        for (size_t x = 0; x < n; ++x) {
+            size_t at = hashes[x] & (places - 1);
+            while (last[at] && hashes[last[at] - 1] != hashes[x]) at = (at + 1) & (places - 1);
+            if (last[at]) nearest[x] = quint32(x + 1 - last[at]);
+            last[at] = quint32(x + 1);
+        }
+    }
     // A copy is the same line in the same section: deleted, it takes away
     // nothing that the lines before it do not say.
     auto same = [&](size_t x, size_t period) {
@@ -1642,32 +1808,211 @@ QString SettingsFile::copiedLines(const QString& file, SettingsCheck when) const
         size_t from;    // the first line of the copies
         size_t to;      // past their last line
         size_t period;  // the lines of the block right above them
+        size_t cut;     // of them, the lines of a copy cut short at their end
     };
     std::vector<Run> runs;
     std::vector<char> taken(n, 0);
-    // How far above each line the nearest one of its hash stands, where it
-    // is at most kLongestBlock lines (0: none). Every line of a copy has
-    // one: copies lie within the stretches of such lines, and the distance
-    // of most of their lines is the length of the block. (The lines above
-    // are looked at one by one: no table a file could fill with one hash.)
-    std::vector<quint8> above(n, 0);
-    for (size_t x = 1; x < n; ++x) {
-        const size_t reach = std::min(x, kLongestBlock);
-        for (size_t d = 1; d <= reach; ++d) {
-            if (hashes[x - d] == hashes[x]) {
-                above[x] = quint8(d);
-                break;
+    auto copyOf = [&](size_t x, size_t period) {
+        return !taken[x] && !taken[x - period] && hashes[x] == hashes[x - period] &&
+               same(x, period);
+    };
+    // The lines [from, x), each the line one block above it, as a run of
+    // whole copies where they are two or more.
+    auto take = [&](size_t from, size_t x, size_t period) {
+        // The copies start where the lines are the block's as written,
+        // whatever section they are read in: a block that begins with the
+        // FTP password and ends with the [Mail] heading, pasted again, has
+        // its copies of the password read under [Mail]. Named from there,
+        // the block kept is the one written first, and the copies of the
+        // password go with the rest; the lines below are still under the
+        // heading they were under (the block's headings are in every copy).
+        while (from > period && !taken[from - 1] && !taken[from - 1 - period] &&
+               hashes[from - 1] == hashes[from - 1 - period] &&
+               lines_[from - 1].raw == lines_[from - 1 - period].raw)
+            --from;
+        // Whole copies of the block only: the lines of a copy cut short
+        // stand under the heading of the block's lines, which the lines
+        // below them follow; deleted with the copies before them, they
+        // would leave those lines under another heading (the FTP password
+        // under [Mail]). Left, they are asked about, or named as keys
+        // written twice.
+        const size_t copies = (x - from) / period;
+        if (copies < 2) return size_t(0);
+        size_t to = from + copies * period;
+        const size_t block = from - period;
+        bool saying = false;
+        for (size_t i = block; i < from && !saying; ++i) saying = says(i);
+        if (!saying) return size_t(0);
+        // A copy cut short right below them goes with them where it is read
+        // as the block is and says only what the block says before its own
+        // lines of the same keys: no heading, no line in another section
+        // than the one it copies (those are asked about), and none whose
+        // key a later line of the block writes otherwise (it holds now).
+        // Left, it stood between the lines around it (the FTP User moved to
+        // the end of [Mail] and its password below it), and a box that asks
+        // about one asked about it alone.
+        size_t cut = 0;
+        for (; cut < period && to + cut < n && !taken[to + cut] &&
+               hashes[to + cut] == hashes[block + cut] &&
+               lines_[to + cut].raw == lines_[block + cut].raw;
+             ++cut) {
+            const Line& l = lines_[to + cut];
+            if (l.heading || l.broken || !sameName(l.group, lines_[block + cut].group)) break;
+        }
+        bool holds = cut > 0;
+        if (holds) {
+            auto keyOf = [&](const Line& l) {
+                return l.group.toCaseFolded() + u'\n' + l.key.toCaseFolded();
+            };
+            QHash<QString, size_t> last;  // the block's last line of each key
+            for (size_t i = block; i < from; ++i) {
+                if (lines_[i].setting()) last.insert(keyOf(lines_[i]), i);
+            }
+            for (size_t k = 0; holds && k < cut; ++k) {
+                const Line& l = lines_[block + k];
+                holds = !l.setting() || last.value(keyOf(l)) == block + k;
+            }
+        }
+        if (!holds) cut = 0;
+        to += cut;
+        for (size_t i = block; i < to; ++i) taken[i] = 1;
+        runs.push_back({from, to, period, cut});
+        return to - block;
+    };
+    // The length of the shorter block that the `period` lines from `block`
+    // are written again and again of (by the lengths of their longest
+    // starts that are also their ends); `period` where they are none.
+    auto root = [&](size_t block, size_t period) {
+        auto sameLine = [&](size_t a, size_t b) {
+            return hashes[a] == hashes[b] && lines_[a].raw == lines_[b].raw &&
+                   lines_[a].group == lines_[b].group;
+        };
+        std::vector<quint32> border(period, 0);
+        for (size_t i = 1; i < period; ++i) {
+            size_t k = border[i - 1];
+            while (k > 0 && !sameLine(block + i, block + k)) k = border[k - 1];
+            if (sameLine(block + i, block + k)) ++k;
+            border[i] = quint32(k);
+        }
+        const size_t shortest = period - border[period - 1];
+        return period % shortest == 0 ? shortest : period;
+    };
+    // Longer blocks first, so that the copies of a block that holds lines
+    // written again within it (pasted again and again as it is) are named
+    // as one range, not each of those within its copies: each length that
+    // names how far above a line the nearest line of its hash stands past
+    // kShortBlock lines, the shortest first, from the lines that name it (a block whose every line
+    // stands again within it, a part of lines written again and again pasted again, names its
+    // length too). The lines around such a line are looked at while each is the line one block
+    // above it, once for each length; all of it bounded by a few times the file's lines, so that no
+    // file holds the check (lines left are named as keys written twice).
+    {
+        // (The lines of one hash in their order, each with the last of them
+        // more than kShortBlock lines above it, that of the line of its hash
+        // before it moved on: each line is passed once.)
+        std::vector<quint32> far(n, 0);
+        size_t farthest = 0;
+        {
+            // (Side by side: each line's are read and written together.)
+            struct Chain {
+                quint32 next = 0;   // the next line of its hash, plus one
+                quint32 first = 0;  // the first line of its hash
+                quint32 below = 0;  // that last line, plus one; 0: none
+            };
+            std::vector<Chain> chain(n);
+            for (size_t x = 0; x < n; ++x) {
+                if (!nearest[x]) {
+                    chain[x].first = quint32(x);
+                    continue;
+                }
+                const size_t y = x - nearest[x];
+                chain[y].next = quint32(x + 1);
+                chain[x].first = chain[y].first;
+                if (x <= kShortBlock) continue;
+                size_t at = chain[y].below ? chain[y].below - 1 : chain[x].first;
+                if (at >= x - kShortBlock) continue;
+                while (chain[at].next && chain[at].next - 1 < x - kShortBlock)
+                    at = chain[at].next - 1;
+                chain[x].below = quint32(at + 1);
+                far[x] = quint32(x - at);
+                farthest = std::max(farthest, x - at);
+            }
+        }
+        // (The first line of each stretch of lines that name one length,
+        // by that length, in one pass each way: in a run of copies every
+        // line names the block's length, and the stretch is walked from its
+        // first line.)
+        auto opens = [&](size_t x) { return far[x] && (x == 0 || far[x - 1] != far[x]); };
+        std::vector<quint32> start(farthest + 2, 0);
+        for (size_t x = 0; x < n; ++x) {
+            if (opens(x)) ++start[far[x] + 1];
+        }
+        for (size_t p = 1; p <= farthest; ++p) start[p + 1] += start[p];
+        std::vector<quint32> seeds(start[farthest + 1]);
+        {
+            std::vector<quint32> at(start.begin(), start.end() - 1);
+            for (size_t x = 0; x < n; ++x) {
+                if (opens(x)) seeds[at[far[x]]++] = quint32(x);
+            }
+        }
+        size_t work = 0;
+        const size_t bound = 16 * n + 64;
+        for (size_t period = kShortBlock + 1; period <= std::min(n / 3, farthest) && work < bound;
+             ++period) {
+            size_t scanned = 0;
+            for (size_t k = start[period]; k < start[period + 1] && work < bound; ++k) {
+                // (Lines already looked at for this length are passed over.)
+                for (size_t x = std::max<size_t>(seeds[k], scanned);
+                     x < n && far[x] == period && work < bound; ++x) {
+                    ++work;
+                    if (x < scanned) x = scanned;
+                    if (x >= n || far[x] != period) break;
+                    if (taken[x] || !copyOf(x, period)) continue;
+                    // (A block that is a shorter block written again and again is
+                    // named as that one: its lines are taken below. Where the line
+                    // and the one above it stand again as near above them, the
+                    // block is looked at first, and the lines of the shorter one
+                    // are passed over at once.)
+                    if (nearest[x] <= kShortBlock && nearest[x - 1] == nearest[x]) {
+                        work += period;
+                        if (const size_t shorter = root(x - period, period); shorter < period) {
+                            for (scanned = x; scanned < n && nearest[scanned] == shorter; ++scanned)
+                                ++work;
+                            continue;
+                        }
+                    }
+                    size_t from = x;
+                    while (from > period && copyOf(from - 1, period)) {
+                        --from;
+                        ++work;
+                    }
+                    size_t to = x;
+                    while (to < n && copyOf(to, period)) {
+                        ++to;
+                        ++work;
+                    }
+                    scanned = to;
+                    // (Lines fewer than a block are no run.)
+                    if (to - from < period) continue;
+                    work += period;
+                    if (root(from - period, period) == period) take(from, to, period);
+                }
             }
         }
     }
+    // The nearest line of its hash within kShortBlock lines above each line
+    // (0: none). Every line of a copy of a short block has one: copies lie
+    // within the stretches of such lines, and the distance of most of their
+    // lines is the length of the block.
+    auto above = [&](size_t x) { return nearest[x] <= kShortBlock ? nearest[x] : 0; };
     for (size_t s = 0; s < n;) {
-        if (!above[s]) {
+        if (!above(s)) {
             ++s;
             continue;
         }
         size_t e = s;
         quint64 seen = 0;  // the distances in the stretch
-        for (; e < n && above[e]; ++e) seen |= quint64(1) << above[e];
+        for (; e < n && above(e); ++e) seen |= quint64(1) << above(e);
         size_t open = e - s;  // lines of the stretch no run holds yet
         // The runs of one block length: the shortest block first, so that a
         // line written again and again is one line repeated, not a pair of
@@ -1675,55 +2020,23 @@ QString SettingsFile::copiedLines(const QString& file, SettingsCheck when) const
         // line of the stretch is looked at once: a run ends at the first
         // line that is not the line one block above it.
         auto runsOf = [&](size_t period) {
-            auto copy = [&](size_t x) {
-                return !taken[x] && !taken[x - period] && hashes[x] == hashes[x - period] &&
-                       same(x, period);
-            };
             for (size_t x = std::max(s, period); x < e;) {
-                if (!copy(x)) {
+                if (!copyOf(x, period)) {
                     ++x;
                     continue;
                 }
-                size_t from = x;
-                while (x < e && copy(x)) ++x;
-                // The copies start where the lines are the block's as
-                // written, whatever section they are read in: a block that
-                // begins with the FTP password and ends with the [Mail]
-                // heading, pasted again, has its copies of the password read
-                // under [Mail]. Named from there, the block kept is the one
-                // written first, and the copies of the password go with the
-                // rest; the lines below are still under the heading they were
-                // under (the block's headings are in every copy).
-                while (from > period && !taken[from - 1] && !taken[from - 1 - period] &&
-                       hashes[from - 1] == hashes[from - 1 - period] &&
-                       lines_[from - 1].raw == lines_[from - 1 - period].raw)
-                    --from;
-                // Whole copies of the block only: the lines of a copy cut
-                // short stand under the heading of the block's lines, which
-                // the lines below them follow; deleted with the copies
-                // before them, they would leave those lines under another
-                // heading (the FTP password under [Mail]). Left, they are
-                // named as keys written twice.
-                const size_t copies = (x - from) / period;
-                if (copies < 2) continue;
-                const size_t to = from + copies * period;
-                const size_t block = from - period;
-                bool saying = false;
-                for (size_t i = block; i < from && !saying; ++i) saying = says(i);
-                if (!saying) continue;
-                for (size_t i = block; i < to; ++i) {
-                    if (i >= s) --open;
-                    taken[i] = 1;
-                }
-                runs.push_back({from, to, period});
+                const size_t from = x;
+                while (x < e && copyOf(x, period)) ++x;
+                const size_t held = take(from, x, period);
+                open -= std::min(open, held);
             }
         };
         // The lengths the distances name first; the others only where
         // lines are left (a block whose lines all stand twice in it).
-        for (size_t period = 1; period <= kLongestBlock && 2 * period <= e - s; ++period) {
+        for (size_t period = 1; period <= kShortBlock && 2 * period <= e - s; ++period) {
             if (seen & (quint64(1) << period)) runsOf(period);
         }
-        for (size_t period = 1; period <= kLongestBlock && 2 * period <= e - s && 4 * open > e - s;
+        for (size_t period = 1; period <= kShortBlock && 2 * period <= e - s && 4 * open > e - s;
              ++period) {
             if (!(seen & (quint64(1) << period))) runsOf(period);
         }
@@ -1731,36 +2044,91 @@ QString SettingsFile::copiedLines(const QString& file, SettingsCheck when) const
     }
     if (runs.empty()) return QString();
     std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.from < b.from; });
-    // Each named as one range, the first from the top.
-    QStringList named;
-    for (size_t r = 0; r < runs.size() && qsizetype(r) < kNamedLines; ++r) {
-        const Run& run = runs[r];
-        const QString block =
-            run.period == 1
-                ? QStringLiteral("%1行目").arg(run.from - run.period + 1)
-                : QStringLiteral("%1行目～%2行目").arg(run.from - run.period + 1).arg(run.from);
-        named << QStringLiteral("%1行目～%2行目（%3行）：すぐ上の%4と同じ行の繰り返しです。")
-                     .arg(run.from + 1)
-                     .arg(run.to)
-                     .arg(run.to - run.from)
-                     .arg(block);
+    const qsizetype found = qsizetype(runs.size());
+    if (found > kNamedLines) runs.resize(size_t(kNamedLines));
+    // A copy cut short right below the copies (the paste begun again and
+    // stopped) stays, and its lines are read where the block's lines are:
+    // an account's line of it read in another section than the line it
+    // copies (the FTP password pasted with the [Mail] heading, the last
+    // time without it) is the very line of that section's account. With
+    // the whole copies deleted, nothing else would tell it from a password
+    // the two accounts share: it is asked about in the step that deletes
+    // them, by its number once they are deleted.
+    auto accountLine = [&](size_t i) {
+        return lines_[i].setting() &&
+               std::any_of(layout.begin(), layout.end(), [&](const SettingsSection& s) {
+                   const SettingKey* k = s.key(lines_[i].key);
+                   return k && (k->account || k->kind == SettingKind::Secret);
+               });
+    };
+    // Each named as one range to delete, the first ten from the top, put
+    // from the last line up: a range deleted moves only the lines below
+    // it, already done.
+    QStringList steps;
+    qsizetype asked = 0;
+    for (auto it = runs.rbegin(); it != runs.rend(); ++it) {
+        const Run& run = *it;
+        const size_t block = run.from - run.period;
+        const QString source = run.period == 1
+                                   ? QStringLiteral("%1行目").arg(block + 1)
+                                   : QStringLiteral("%1行目～%2行目").arg(block + 1).arg(run.from);
+        QStringList parts{
+            QStringLiteral("%1行目～%2行目（%3行）を削除する：すぐ上の%4と同じ行の繰り返しです%5。")
+                .arg(run.from + 1)
+                .arg(run.to)
+                .arg(run.to - run.from)
+                .arg(source,
+                     run.cut ? QStringLiteral("（最後の繰り返しは途中までです）") : QString())};
+        std::vector<size_t> cut;
+        for (size_t k = 0; run.cut + k < run.period && run.to + k < n && !taken[run.to + k] &&
+                           lines_[run.to + k].raw == lines_[block + run.cut + k].raw;
+             ++k)
+            cut.push_back(k);
+        for (auto k = cut.rbegin(); k != cut.rend(); ++k) {
+            const size_t t = run.to + *k;
+            const size_t c = block + run.cut + *k;
+            const SettingsSection* read = sectionOf(layout, lines_[t].group);
+            const SettingsSection* copied = sectionOf(layout, lines_[c].group);
+            if (!accountLine(t) || !read || !copied || read == copied ||
+                !read->key(lines_[t].key) || !copied->key(lines_[t].key))
+                continue;
+            parts << QStringLiteral(
+                         "%1行目「%2」は、[%3] と [%4] のどちらのアカウントのものか：[%3] の"
+                         "ものであれば、削除する（%5行目と同じ行で、その繰り返しです）。[%4] の"
+                         "ものであれば、そのままにする。")
+                         .arg(QString::number(t + 1 - (run.to - run.from)),
+                              shownLine(withoutBlanks(QString::fromUtf8(lines_[t].raw)), read->name,
+                                        layout, adviceMasks()),
+                              copied->name, read->name, QString::number(c + 1));
+            ++asked;
+        }
+        steps << QStringLiteral("・") + together(parts);
     }
-    const QString order = lastLineFirst(named, false);
     const QString later =
-        qsizetype(runs.size()) > kNamedLines
+        found > kNamedLines
             ? QStringLiteral(
                   "このほかにも、同じ行の繰り返しが%1か所あります。上に挙げた所を"
-                  "直してから%2と、続きをお知らせします。")
-                  .arg(qsizetype(runs.size()) - kNamedLines)
+                  "直してから%2と、続きをお知らせします。\r\r")
+                  .arg(found - kNamedLines)
                   .arg(when == SettingsCheck::AtStart ? QStringLiteral("もう一度起動する")
                                                       : QStringLiteral("もう一度実行する"))
             : QString();
+    const QString how =
+        (steps.size() > 1 ? QStringLiteral("次のとおりに、上から順に直して下さい（ファイルの下の所"
+                                           "から順に並べているため、どの行番号も、そこに来たとき"
+                                           "の番号のままです）。")
+                          : QStringLiteral("次のとおりに直して下さい。")) +
+        (asked ? QStringLiteral(
+                     "「どちらの…か」とある行は、繰り返しの続きか、その項目に書いた行か、この"
+                     "設定ファイルからは分かりません。確かめて、当てはまる方のとおりにして"
+                     "下さい。")
+               : QString());
     return QStringLiteral(
-               "設定ファイル「%1」に、同じ行を続けて何度も書いた所があるため、%2。\r\r%3\r\r"
-               "同じ行を続けて何度書いても、一度書いたのと同じです。上に挙げた所は、それぞれ"
-               "まとめて削除して下さい（すぐ上の、元の行は残します）。%4%5\r\r%6")
-        .arg(QDir::toNativeSeparators(file), cannotGoOn(when), named.join(QStringLiteral("\r")),
-             order, later, mendAndRetry(when));
+               "設定ファイル「%1」に、同じ行を続けて何度も書いた所があるため、%2。\r\r"
+               "同じ行を続けて何度書いても、一度書いたのと同じです。繰り返しの所はまとめて"
+               "削除し、すぐ上の、元の行を残します。%3\r%4\r\r%5%6")
+        .arg(QDir::toNativeSeparators(file), cannotGoOn(when), how,
+             steps.join(QStringLiteral("\r")), later, mendAndRetry(when));
 }
 
 QString SettingsFile::repeatedKeys(const QString& file, const SettingsLayout& layout,
@@ -1773,6 +2141,7 @@ QString SettingsFile::repeatedKeys(const QString& file, const SettingsLayout& la
         std::vector<size_t> lines;
     };
     std::vector<Repeated> keys;
+    std::vector<int> keyOf(lines_.size(), -1);  // each line's in `keys`, -1: none
     for (size_t i = 0; i < lines_.size(); ++i) {
         const Line& l = lines_[i];
         if (l.broken || l.key.isEmpty()) continue;
@@ -1781,6 +2150,7 @@ QString SettingsFile::repeatedKeys(const QString& file, const SettingsLayout& la
         if (!key) continue;
         const auto it =
             std::find_if(keys.begin(), keys.end(), [&](const Repeated& r) { return r.key == key; });
+        keyOf[i] = int(it - keys.begin());
         if (it == keys.end()) {
             keys.push_back({section, key, {i}});
         } else {
@@ -1801,23 +2171,24 @@ QString SettingsFile::repeatedKeys(const QString& file, const SettingsLayout& la
     auto others = [&](const SettingsSection* own, const QString& key) {
         return sectionsTaking(layout, key, own);
     };
-    // An account's line: the name it signs on with, or a password.
+    // An account's line: the name it signs on with, or a password, of any
+    // section. (The names are gathered once: the lines beside a line may
+    // be the whole file.)
+    QStringList accountKeys;
+    for (const SettingsSection& s : layout) {
+        for (const SettingKey& k : s.keys) {
+            if ((k.account || k.kind == SettingKind::Secret) &&
+                !accountKeys.contains(k.name, Qt::CaseInsensitive))
+                accountKeys << k.name;
+        }
+    }
     auto account = [&](size_t i) {
         const Line& l = lines_[i];
         return l.setting() &&
-               std::any_of(layout.begin(), layout.end(), [&](const SettingsSection& s) {
-                   const SettingKey* k = s.key(l.key);
-                   return k && (k->account || k->kind == SettingKind::Secret);
-               });
+               std::any_of(accountKeys.begin(), accountKeys.end(),
+                           [&](const QString& name) { return sameName(name, l.key); });
     };
     auto silent = [&](size_t i) { return lines_[i].silent(); };
-    auto repeated = [&](size_t i) {
-        const SettingsSection* section = sectionOf(layout, lines_[i].group);
-        const SettingKey* key = section ? section->key(lines_[i].key) : nullptr;
-        const auto it =
-            std::find_if(keys.begin(), keys.end(), [&](const Repeated& r) { return r.key == key; });
-        return it != keys.end() && it->lines.size() > 1;
-    };
     // The lines of the account beside line `i` that another section may
     // take and that are written once: the lines of accounts next to it, with
     // blank lines and notes between and no heading (the password pasted or
@@ -1825,46 +2196,43 @@ QString SettingsFile::repeatedKeys(const QString& file, const SettingsLayout& la
     // takes only itself there: the rest of its account, asked about
     // nowhere, would stay in the section it is read in (the FTP password
     // beside the FTP User moved under [Mail] went to the mail server).
-    auto beside = [&](size_t i) {
+    // The same for every line of one run of such lines (a line asked about
+    // beside is never of a key written twice): each run is looked at once,
+    // however many of its lines a box names.
+    struct Run {
+        size_t from, to;  // its first line and past its last
         std::vector<size_t> found;
+    };
+    std::vector<Run> runs;
+    auto beside = [&](size_t i) {
+        for (const Run& r : runs) {
+            if (r.from <= i && i < r.to) return r.found;
+        }
+        Run run{i, i + 1, {}};
         auto take = [&](size_t j) {
             if (silent(j)) return true;
             if (!account(j)) return false;
-            const SettingsSection* own = sectionOf(layout, lines_[j].group);
-            if (!repeated(j) && own && own->key(lines_[j].key) &&
-                !others(own, lines_[j].key).empty())
-                found.push_back(j);
+            if (const int k = keyOf[j]; k >= 0 && keys[size_t(k)].lines.size() < 2 &&
+                                        !others(keys[size_t(k)].section, lines_[j].key).empty())
+                run.found.push_back(j);
             return true;
         };
-        for (size_t j = i; j-- > 0 && take(j);) {
+        for (; run.from > 0 && take(run.from - 1); --run.from) {
         }
-        for (size_t j = i + 1; j < lines_.size() && take(j); ++j) {
+        for (; run.to < lines_.size() && take(run.to); ++run.to) {
         }
-        std::sort(found.begin(), found.end());
-        return found;
+        std::sort(run.found.begin(), run.found.end());
+        runs.push_back(std::move(run));
+        return runs.back().found;
     };
-    // Whether something other than blank lines and notes follows line `i`
-    // before the next heading: a heading written before `i` would take it.
-    auto followed = [&](size_t i) {
-        for (size_t j = i + 1; j < lines_.size() && !lines_[j].heading; ++j) {
-            if (lines_[j].broken || !lines_[j].key.isEmpty()) return true;
-        }
-        return false;
-    };
-    // The headings that make line `i` alone of section `s`: its own before
-    // it, and that of the section it stands in (`own`) again after it.
-    auto headings = [&](size_t i, const SettingsSection* s, const SettingsSection* own) {
-        return followed(i)
-                   ? QStringLiteral("[%1] の設定であれば、前に [%1]、後ろに [%2] の見出しを書く")
-                         .arg(s->name, own->name)
-                   : QStringLiteral("[%1] の設定であれば、前に [%1] の見出しを書く").arg(s->name);
-    };
-
-    // The lines named: every line of each key written twice, a key after
-    // another in the order of their first lines, with the lines asked about
-    // beside them, while they are at most kNamedLines; a key of more lines
-    // than fit is named by its first, two of its lines left for the next box
-    // (so that what is left of it is still written twice, and named there).
+    // The lines named: of each key written twice, the lines before the last
+    // (which is the one that holds), and the last too where another section
+    // takes the key (it may be that section's line); a key after another in
+    // the order of their first lines, the keys of accounts first, with the
+    // lines asked about beside them, while they are at most kNamedLines. A
+    // key of more lines than fit is named by its first, two of its lines
+    // left for the next box where another section takes it (so that what
+    // is left of it is still written twice, and named there).
     struct Named {
         size_t line;
         const Repeated* of = nullptr;  // nullptr: a line beside `by`
@@ -1896,122 +2264,188 @@ QString SettingsFile::repeatedKeys(const QString& file, const SettingsLayout& la
     // (Room is left for the lines of a key written twice: each box names
     // some, and the file is mended box after box.)
     if (qsizetype(named.size()) > kNamedLines - 4) named.resize(size_t(kNamedLines - 4));
+    std::vector<const Repeated*> twice;
     for (const Repeated& r : keys) {
-        if (r.lines.size() < 2) continue;
-        std::vector<Named> lines;
-        std::vector<Named> besides;
-        auto fits = [&] {
-            return named.size() + lines.size() + besides.size() <= size_t(kNamedLines);
+        if (r.lines.size() > 1) twice.push_back(&r);
+    }
+    std::stable_partition(twice.begin(), twice.end(),
+                          [&](const Repeated* r) { return account(r->lines.front()); });
+    qsizetype listed = 0;  // the lines of keys written twice a step names
+    bool keyNamed = false;
+    for (const Repeated* rp : twice) {
+        const Repeated& r = *rp;
+        const bool elsewhere = !others(r.section, r.key->name).empty();
+        // The lines `k` of the key (by their places in it), with the lines
+        // asked about beside them.
+        auto with = [&](const std::vector<size_t>& k) {
+            std::vector<Named> found;
+            for (const size_t at : k) found.push_back({r.lines[at], &r, at + 1, 0});
+            for (const size_t at : k) {
+                const size_t i = r.lines[at];
+                if (!account(i) || !elsewhere) continue;
+                for (const size_t j : beside(i)) {
+                    const auto seen = [&](const Named& n) { return n.line == j; };
+                    if (std::none_of(named.begin(), named.end(), seen) &&
+                        std::none_of(found.begin(), found.end(), seen))
+                        found.push_back({j, nullptr, 0, i});
+                }
+            }
+            return found;
         };
-        for (size_t k = 0; k < r.lines.size() && fits(); ++k) {
-            const size_t i = r.lines[k];
-            lines.push_back({i, &r, k + 1, 0});
-            if (!account(i) || others(r.section, r.key->name).empty()) continue;
-            for (const size_t j : beside(i)) {
-                const auto seen = [&](const Named& n) { return n.line == j; };
-                if (std::none_of(named.begin(), named.end(), seen) &&
-                    std::none_of(besides.begin(), besides.end(), seen))
-                    besides.push_back({j, nullptr, 0, i});
+        auto fits = [&](const std::vector<Named>& found) {
+            return named.size() + found.size() <= size_t(kNamedLines);
+        };
+        // (Its lines alone may be more than fit: those of a key written
+        // thousands of times are not all looked beside.)
+        if (r.lines.size() < 4 || named.size() + r.lines.size() <= size_t(kNamedLines)) {
+            std::vector<size_t> all(r.lines.size());
+            std::iota(all.begin(), all.end(), size_t(0));
+            if (std::vector<Named> found = with(all); fits(found) || r.lines.size() < 4) {
+                listed += qsizetype(r.lines.size());
+                named.insert(named.end(), found.begin(), found.end());
+                keyNamed = true;
+                continue;
             }
         }
-        if (lines.size() == r.lines.size() && fits()) {
-            named.insert(named.end(), lines.begin(), lines.end());
-            named.insert(named.end(), besides.begin(), besides.end());
-            continue;
-        }
         // The next box names it, unless it comes first: then more of its
-        // lines than a box lists, named by its first, with what is asked
-        // beside them.
-        if (std::any_of(named.begin(), named.end(), [](const Named& n) { return n.of; })) break;
-        size_t keep = std::max<size_t>(1, std::min(lines.size(), r.lines.size() - 2));
-        auto askedUpTo = [&](size_t k) {
-            return size_t(std::count_if(besides.begin(), besides.end(),
-                                        [&](const Named& b) { return b.by <= lines[k - 1].line; }));
-        };
-        while (keep > 1 && named.size() + keep + askedUpTo(keep) > size_t(kNamedLines)) --keep;
-        const size_t last = lines[keep - 1].line;
-        lines.resize(keep);
-        besides.erase(std::remove_if(besides.begin(), besides.end(),
-                                     [&](const Named& b) { return b.by > last; }),
-                      besides.end());
-        named.insert(named.end(), lines.begin(), lines.end());
-        named.insert(named.end(), besides.begin(), besides.end());
+        // lines than a box lists, named by its first and its last (the one
+        // that holds, which may be another section's), two at least of the
+        // others left for the next box, with what is asked beside them.
+        if (keyNamed) break;
+        for (size_t keep = std::min(r.lines.size() - 3, size_t(kNamedLines)); keep >= 1; --keep) {
+            std::vector<size_t> some(keep);
+            std::iota(some.begin(), some.end(), size_t(0));
+            some.push_back(r.lines.size() - 1);
+            std::vector<Named> found = with(some);
+            if (!fits(found) && keep > 1) continue;
+            listed += qsizetype(some.size());
+            named.insert(named.end(), found.begin(), found.end());
+            break;
+        }
         break;
     }
     std::sort(named.begin(), named.end(),
               [](const Named& a, const Named& b) { return a.line < b.line; });
-    const qsizetype listed =
-        std::count_if(named.begin(), named.end(), [](const Named& n) { return n.of != nullptr; });
-    QStringList said;
-    bool anyHeadings = false;
+
+    // The steps, one for each key. None adds a line above the end of the
+    // file or takes one away: a line put away is made a note, a line of
+    // another section is made a note and written again at the end of the
+    // file under its section's heading. So every number stays as it is,
+    // whatever a step's answer, and the steps go in any order. Each step
+    // changes the file whoever's its lines are (of two lines or more of a
+    // key, all but one of its section's go, and every other section's),
+    // and takes with the key the lines asked about beside it (and the
+    // first, the very lines of another section): done alone, as the first
+    // step a box on a small screen shows, it leaves none of them where
+    // nothing would tell again that it may be another section's.
+    auto shown = [&](size_t i) {
+        return shownLine(withoutBlanks(QString::fromUtf8(lines_[i].raw)), lines_[i].group, layout,
+                         adviceMasks());
+    };
+    auto number = [](size_t i) { return QString::number(i + 1); };
+    auto listOf = [&](const std::vector<size_t>& lines) {
+        QStringList said;
+        for (const size_t i : lines)
+            said << QStringLiteral("%1行目「%2」").arg(number(i), shown(i));
+        return said.join(QStringLiteral("、"));
+    };
+    QStringList steps;
     bool anyBeside = false;
-    for (const Named& n : named) {
-        // The later line would hold in silence; most often it belongs to a
-        // section whose heading above it was lost or made a note. Its own
-        // heading before it, and that of the section it stands in again
-        // after it: only that line changes its section, where a heading
-        // before it alone took the lines below it too (the FTP password
-        // right under the mail account's User pasted into [GradingFtp]).
-        const SettingsSection* own = sectionOf(layout, lines_[n.line].group);
-        const SettingKey* key = own->key(lines_[n.line].key);
-        QStringList other;
-        for (const SettingsSection* s : others(own, key->name)) other << headings(n.line, s, own);
-        QString which;
-        if (n.of) {
-            which = QStringLiteral("[%1] %2 の%3つ目").arg(own->name, key->name).arg(n.nth);
-        } else {
-            // Beside a line given other headings: its own section's answer
-            // too, so that one answer is true whoever's it is.
-            which =
-                n.same ? QStringLiteral("[%1] %2、[%3] の%4行目と同じ行")
-                             .arg(own->name, key->name, sectionOf(layout, lines_[n.by].group)->name)
-                             .arg(n.by + 1)
-                       : QStringLiteral("[%1] %2、%3行目と並ぶ行")
-                             .arg(own->name, key->name)
-                             .arg(n.by + 1);
-            other << QStringLiteral("[%1] の設定であれば、そのままにする").arg(own->name);
-            anyBeside = true;
+    bool anyOther = false;
+    {
+        // The keys, in the order of their first lines.
+        std::vector<const Repeated*> order;
+        for (const Named& n : named) {
+            if (n.of && std::find(order.begin(), order.end(), n.of) == order.end())
+                order.push_back(n.of);
         }
-        anyHeadings = anyHeadings || !other.isEmpty();
-        said << QStringLiteral("%1行目（%2）：%3%4")
-                    .arg(QString::number(n.line + 1), which,
-                         shownLine(QString::fromUtf8(lines_[n.line].raw), own->name, layout,
-                                   lineMasks()),
-                         other.isEmpty()
-                             ? QString()
-                             : QStringLiteral("　［%1］").arg(other.join(QStringLiteral("／"))));
+        std::sort(order.begin(), order.end(), [](const Repeated* a, const Repeated* b) {
+            return a->lines.front() < b->lines.front();
+        });
+        for (const Repeated* r : order) {
+            std::vector<size_t> own;
+            std::vector<size_t> besides;
+            std::vector<size_t> same;
+            for (const Named& n : named) {
+                if (n.of == r) {
+                    own.push_back(n.line);
+                } else if (!n.of && !n.same &&
+                           std::find(r->lines.begin(), r->lines.end(), n.by) != r->lines.end()) {
+                    besides.push_back(n.line);
+                } else if (n.same && r == order.front()) {
+                    same.push_back(n.line);
+                }
+            }
+            // (Its last line is named with the others: the one that holds.)
+            QString step =
+                QStringLiteral("・[%1] %2 の%3（%4行目が使われています）")
+                    .arg(r->section->name, r->key->name, listOf(own), number(r->lines.back()));
+            if (!besides.empty()) step += QStringLiteral("と、並ぶ%1").arg(listOf(besides));
+            if (!same.empty()) {
+                step += QStringLiteral("と、ほかの項目のアカウントと同じ%1").arg(listOf(same));
+            }
+            // The sections its lines may be of, but the one each is in.
+            QStringList elsewhere;
+            auto add = [&](size_t i) {
+                const SettingsSection* in = sectionOf(layout, lines_[i].group);
+                for (const SettingsSection* s : others(in, lines_[i].key)) {
+                    if (!elsewhere.contains(QStringLiteral("[%1]").arg(s->name)))
+                        elsewhere << QStringLiteral("[%1]").arg(s->name);
+                }
+            };
+            for (const size_t i : own) add(i);
+            for (const size_t i : besides) add(i);
+            for (const size_t i : same) add(i);
+            if (elsewhere.isEmpty()) {
+                step += QStringLiteral(
+                            "：[%1] の設定の行は、使う一行を残して、ほかは行の先頭に「;」を付けて"
+                            "メモにする。")
+                            .arg(r->section->name);
+            } else {
+                step +=
+                    QStringLiteral(
+                        "：どの行も、その行の項目の中にあれば、そのままにする（[%1] %2 の行は、"
+                        "使う一行を残して、ほかは行の先頭に「;」を付けてメモにする）。ほかの"
+                        "項目の中にあれば、行の先頭に「;」を付けてメモにし、ファイルの終わりに、"
+                        "その項目の見出し（%3）とその行を書く。")
+                        .arg(r->section->name, r->key->name,
+                             elsewhere.join(QStringLiteral(" か ")));
+                anyOther = true;
+            }
+            anyBeside = anyBeside || !besides.empty() || !same.empty();
+            steps << step;
+        }
     }
-    const QString order = lastLineFirst(said, true);
-    QString heading;
-    if (anyHeadings) {
-        heading = QStringLiteral(
-            "［］の中は、その行がほかの項目の設定であったときに書き足す見出しです（半角の"
-            "「[」と「]」で囲みます）。その行だけがその項目の設定になり、ほかの行は元の"
-            "項目のままです。");
+    QString how = QStringLiteral(
+        "次のとおりに直して下さい。どの手順も、ファイルの途中の行を増やしたり減らしたりしない"
+        "ため、どの行番号も変わりません。");
+    if (anyOther || anyBeside) {
+        how += QStringLiteral(
+            "二つ目からの行は、ほかの項目の見出しが抜けたか、メモにされたため、この項目に入って"
+            "しまった行かもしれません。どの項目の設定か確かめて、当てはまる方のとおりにして"
+            "下さい。");
     }
-    const bool anySame =
-        std::any_of(named.begin(), named.end(), [](const Named& n) { return n.same; });
     if (anyBeside) {
         QStringList which;
         if (std::any_of(named.begin(), named.end(),
                         [](const Named& n) { return !n.of && !n.same; }))
             which << QStringLiteral("「並ぶ行」は、二度以上書かれた行と並ぶアカウントの行");
-        if (anySame) which << QStringLiteral("「同じ行」は、ほかの項目のアカウントと同じ行");
-        heading += which.join(QStringLiteral("、")) +
-                   QStringLiteral(
-                       "です。一緒に貼り付けられたり移されたりした、ほかの項目のアカウントの行かも"
-                       "しれません。どの項目のものか確かめて、［］のとおりにして下さい。");
+        if (std::any_of(named.begin(), named.end(), [](const Named& n) { return n.same; }))
+            which << QStringLiteral("「同じ行」は、ほかの項目のアカウントと同じ行");
+        how += which.join(QStringLiteral("、")) +
+               QStringLiteral(
+                   "です。一緒に貼り付けられたり移されたりした、ほかの項目のアカウントの行かも"
+                   "しれません。");
     }
     const QString later =
         namedLater(count - listed, QStringLiteral("二度以上書かれた設定の行"), when);
     return QStringLiteral(
                "設定ファイル「%1」に、一つの項目の中で二度以上書かれた設定があるため、%2。"
-               "\r\r二度以上書かれた設定：%3\r\r%4\r\r%5%6\r\r"
-               "2つ目からの行は、ほかの項目の見出しが抜けたか、メモにされたため、この項目に"
-               "入ってしまった行かもしれません。%7要らない行であれば、削除するか、行の先頭に"
-               "「;」を付けてメモにして下さい。\r\r%8")
+               "\r\r二度以上書かれた設定：%3\r\r一つの項目に同じ設定名の行が二つ以上あると、最後の"
+               "行だけが使われます。%4\r%5\r\r%6%7")
         .arg(QDir::toNativeSeparators(file), cannotGoOn(when), written.join(QStringLiteral("、")),
-             said.join(QStringLiteral("\r")), order, later, heading, mendAndRetry(when));
+             how, steps.join(QStringLiteral("\r")),
+             later.isEmpty() ? QString() : later + QStringLiteral("\r\r"), mendAndRetry(when));
 }
 
 QString SettingsFile::unusableValues(const QString& file, const SettingsLayout& layout,
@@ -2036,8 +2470,8 @@ QString SettingsFile::unusableValues(const QString& file, const SettingsLayout& 
     const QString later = namedLater(count - kNamedLines, QStringLiteral("使えない値の行"), when);
     return QStringLiteral(
                "設定ファイル「%1」に、設定名が受け付けない値があるため、%2。\r\r"
-               "%3\r\r%4%5")
-        .arg(QDir::toNativeSeparators(file), cannotGoOn(when), named.join(QStringLiteral("\r\r")),
+               "次の行の値を直して下さい。\r・%3\r\r%4%5")
+        .arg(QDir::toNativeSeparators(file), cannotGoOn(when), named.join(QStringLiteral("\r・")),
              later.isEmpty() ? QString() : later + QStringLiteral("\r\r"), mendAndRetry(when));
 }
 
@@ -2108,7 +2542,7 @@ QByteArray SettingsFile::bytes() const {
 QString settingsFaultMessage(const QString& file, const SettingsFault& fault,
                              const SettingsLayout& layout, SettingsCheck when) {
     if (fault.line == 0) {
-        return QStringLiteral("設定ファイル「%1」を読み込めないため、%2。\r\r%3%4\r\r%5")
+        return QStringLiteral("設定ファイル「%1」を読み込めないため、%2。\r\r%3\r・%4\r\r%5")
             .arg(QDir::toNativeSeparators(file), cannotGoOn(when), fault.reason, fault.advice,
                  mendAndRetry(when));
     }
@@ -2132,21 +2566,29 @@ QString settingsFaultMessage(const QString& file, const SettingsFault& fault,
     }
     for (QString& line : lines) line = shownLine(line, fault.group, layout, adviceMasks(), keys);
     advice = fillIn(advice, lines);
+    // The advice is the box's one step; what it lists (the sections, the
+    // keys of the line's section) follows it, right below it as before.
+    QString list;
+    if (const qsizetype cr = advice.indexOf(QLatin1Char('\r')); cr >= 0) {
+        list = advice.mid(cr + 1);
+        advice.truncate(cr);
+    }
     if (const SettingsSection* section = sectionOf(layout, fault.group); section && keys)
-        advice += QStringLiteral("\r") + keysOf(*section);
+        list += (list.isEmpty() ? QString() : QStringLiteral("\r")) + keysOf(*section);
     return QStringLiteral(
                "設定ファイル「%1」の%2行目を読み込めないため、%3。\r\r"
-               "%2行目：%4\r\r%5%6\r\r%7")
+               "%2行目：%4\r\r%5\r・%6\r%7\r%8")
         .arg(QDir::toNativeSeparators(file), QString::number(fault.line), cannotGoOn(when),
              shownLine(fault.text, fault.group, layout, lineMasks()), reason, advice,
-             mendAndRetry(when));
+             list.isEmpty() ? QString() : list + QStringLiteral("\r"), mendAndRetry(when));
 }
 
 QString settingsFileProblem(const QString& file, const SettingsFile& ini,
                             const SettingsLayout& layout, SettingsCheck when) {
     // A block pasted again and again is named as one range, before what
     // each of its lines would be named for, box after box.
-    if (const QString copied = ini.copiedLines(file, when); !copied.isEmpty()) return copied;
+    if (const QString copied = ini.copiedLines(file, layout, when); !copied.isEmpty())
+        return copied;
     if (ini.fault()) return settingsFaultMessage(file, *ini.fault(), layout, when);
     // Lines of one section under the heading of another: its heading is
     // to be given back above them, before anything else is said of them.
@@ -2181,7 +2623,7 @@ std::optional<int> settingNumber(const SettingsFile& ini, const QString& file,
     if (problem && problem->isEmpty()) {
         const int line = ini.lineOf(group, key);
         *problem = QStringLiteral(
-                       "設定ファイル「%1」の値を使えません。\r\r%2\r\r"
+                       "設定ファイル「%1」の値を使えません。次の行の値を直して下さい。\r・%2\r\r"
                        "設定ファイルを直してから、もう一度実行して下さい。")
                        .arg(QDir::toNativeSeparators(file),
                             unusableValueText(line, ini.lineText(line),

@@ -106,10 +106,11 @@ struct CheckedSettings;
 // - Section and key names are the same in either case: "[install]" and
 //   "regioncode" are [Install] RegionCode, as the user meant them.
 // - "key=value": the key is the text before the first "=", the value all
-//   of the text after it, each without the half-width blanks and tabs
-//   around it. A "," ";" "=" "#" "\" or full-width blank in the value is
-//   part of it. One pair of double quotes around the whole value encloses
-//   it (and keeps blanks at its ends); a quote anywhere else is part of it.
+//   of the text after it, each without the blanks and tabs around it,
+//   half-width or full-width (typed with the input method on). A "," ";"
+//   "=" "#" "\" or full-width blank inside the value is part of it. One
+//   pair of double quotes around the whole value encloses it (and keeps
+//   blanks at its ends); a quote anywhere else is part of it.
 //   A value cannot carry a note: the ";" of "StartTls=1 ; 必須" is part of
 //   the value, as it is of a password, and the key's kind then says
 //   whether it can take that value (unusableValues()).
@@ -162,28 +163,42 @@ class SettingsFile {
     // written below it, or gets its own heading before it and that of its
     // neighbours again after it. No heading the box advises moves a line
     // the box does not name: where lines follow the ones it names, their
-    // section's heading is written again above them. The steps are put
-    // from the bottom of the file up, so that each number is as the file
-    // stands when its step is reached.
+    // section's heading is written again above them. All of it is one step
+    // in parts (①, ②, …): the headings first, then the questions and the
+    // lines moved under the headings, from the bottom of the file up, each
+    // number as the file stands when its part is reached (done in part,
+    // the headings would part the lines asked about from what tells whose
+    // they are). Where more account lines stand among the owner's than a
+    // box lists, it asks about the lowest, each a step of its own whose
+    // every answer gives the line a heading.
     QString missingHeadings(const QString& file, const SettingsLayout& layout,
                             SettingsCheck when = SettingsCheck::AtStart) const;
-    // The places where a block of lines (one line or more) is written three
-    // times or more in a row, each as one range to delete, by the lines of
-    // the block right above it: the first ten from the top, put from the
-    // last line up, and how many more; "" when there is none. A block
-    // pasted thousands of times is so mended in one start, where each of
-    // its lines named on its own took a box a line.
-    QString copiedLines(const QString& file, SettingsCheck when = SettingsCheck::AtStart) const;
+    // The places where a block of lines (one line or more, of any length)
+    // is written three times or more in a row, each as one range to delete,
+    // by the lines of the block right above it: the first ten from the top,
+    // put from the last line up, and how many more; "" when there is none.
+    // A block pasted thousands of times is so mended in one start, where
+    // each of its lines named on its own took a box a line; the time is
+    // bounded by a few times the file's lines. A copy cut short right
+    // below the copies goes with them where it says only what the block
+    // says; an account line of it read in another section than the line it
+    // copies is asked about in the same step, since once the copies are
+    // gone nothing tells it from a password two accounts share.
+    QString copiedLines(const QString& file, const SettingsLayout& layout,
+                        SettingsCheck when = SettingsCheck::AtStart) const;
     // Every key of `layout` written more than once in its section, with
-    // how many lines hold it, and the lines of them: the first ten from the
-    // top, put from the last line up (deleted, or given a heading, in that
-    // order, each keeps its number until it is reached), each with its key
-    // and which of its lines it is, and how many more; "" when there is
-    // none. The later line would hold in silence, and it may be one that
-    // belongs to another section whose heading went missing (a mail
-    // password under [GradingFtp]): a line whose key another section takes
-    // is given the headings that make it that section's alone, its own
-    // before it and that of the section it stands in again after it.
+    // how many lines hold it, and a step for each key (the keys of accounts
+    // first) naming its lines, at most ten lines a box, and how many more;
+    // "" when there is none. The later line would hold in silence, and it
+    // may be one that belongs to another section whose heading went missing
+    // (a mail password under [GradingFtp]): of a key's lines, one of its
+    // section's stays and the others are made notes; each line of another
+    // section is made a note and written again at the end of the file under
+    // its own section's heading. No step moves a line above the end of the
+    // file, so every number in the box holds whatever is done first. A
+    // key's step names the account lines written once beside its lines, and
+    // the first step every account line written once that is the very line
+    // of another section's account.
     QString repeatedKeys(const QString& file, const SettingsLayout& layout,
                          SettingsCheck when = SettingsCheck::AtStart) const;
     // The lines whose value their key cannot take, by the kinds of

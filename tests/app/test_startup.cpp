@@ -24,6 +24,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -38,6 +39,8 @@
 #include "ShellTestSupport.h"
 #include "TestAppFolder.h"
 #include "TestFiles.h"
+#include "TestProxy.h"
+#include "TestServers.h"
 #include "app/Frm_Command.h"
 #include "app/Frm_Main.h"
 #include "app/ShellScreens.h"
@@ -49,6 +52,9 @@
 #include "company/screens/Frm_Jgmas.h"
 #include "database/DataMaintenance.h"
 #include "database/Openers.h"
+#include "delivery/FtpDownload.h"
+#include "delivery/Mail.h"
+#include "delivery/NetworkSettings.h"
 #include "delivery/RunPackage.h"
 #include "delivery/Staging.h"
 #include "delivery/screens/MailWindows.h"
@@ -180,18 +186,29 @@ bool isSetting(const Written& w) {
 // (headings) before line `line` (0: at the end of the file), move line
 // `line` right under the first heading `under` below it, or write the line
 // as mended in its place.
+// (Delete: the lines `line` to `to`; NoteAway: line `line` made a note
+// and written at the end of the file under the heading `under`.)
 struct Action {
-    enum Kind { Insert, Move, Replace } kind = Insert;
+    enum Kind { Insert, Move, Replace, Delete, NoteAway } kind = Insert;
     int line = 0;
     QByteArrayList lines;
     QByteArray under;
+    int to = 0;
 };
 // A step: what to do, or a question about line `asked` and what to do for
-// each answer (the section the line is of).
+// each answer (the section the line is of), or the lines of one key
+// written twice in section `section` (`lines`) and others with them
+// (`with`): each in its own section left (of the key's, one kept, the
+// others made notes), each in another made a note and written at the end
+// under its own section's heading, of those the step names (`away`).
 struct Step {
     int asked = 0;
     std::vector<Action> actions;
     std::map<QString, std::vector<Action>> answers;
+    QString section;
+    std::vector<int> lines;
+    std::vector<int> with;
+    QStringList away;
 };
 std::vector<Action> actionsOf(const QString& text, int asked) {
     std::vector<Action> actions;
@@ -201,12 +218,24 @@ std::vector<Action> actionsOf(const QString& text, int asked) {
                 "(\\d+)行目(?:「.*?」)?を、?その下の (\\[\\w+\\]) の見出しのすぐ下へ移す|"
                 "設定名を直す（([^（）]*)）|"
                 "(\\d+)行目(?:「.*?」|（今そこにある行）)?の前に|(ファイルの終わりに)|"
-                "（(\\[\\w+\\])）"))
+                "（(\\[\\w+\\])）|"
+                "^・(\\d+)行目～(\\d+)行目（\\d+行）を削除する|^削除する|"
+                "メモにし、ファイルの終わりに (\\[\\w+\\]) の見出しとこの行を書く（\\[\\w+\\]）"))
             .globalMatch(text);
     int at = -1;
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
-        if (m.capturedStart(1) >= 0) {
+        if (m.capturedStart(9) >= 0) {
+            actions.push_back({Action::NoteAway, asked, {}, m.captured(9).toUtf8()});
+        } else if (m.capturedStart(7) >= 0) {
+            Action a{Action::Delete, m.captured(7).toInt(), {}, {}};
+            a.to = m.captured(8).toInt();
+            actions.push_back(a);
+        } else if (m.capturedStart(0) >= 0 && m.captured(0) == QStringLiteral("削除する")) {
+            Action a{Action::Delete, asked, {}, {}};
+            a.to = asked;
+            actions.push_back(a);
+        } else if (m.capturedStart(1) >= 0) {
             actions.push_back({Action::Move, m.captured(1).toInt(), {}, m.captured(2).toUtf8()});
         } else if (m.capturedStart(3) >= 0) {
             actions.push_back({Action::Replace, asked, {m.captured(3).toUtf8()}, {}});
@@ -221,13 +250,41 @@ std::vector<Action> actionsOf(const QString& text, int asked) {
 }
 std::vector<Step> stepsOf(const QString& text) {
     std::vector<Step> steps;
-    const QRegularExpression question(QStringLiteral(
-        "^(\\d+)行目「.*」は、.* の(?:どちらの|どの)(?:アカウントのもの|設定)か：(.*)$"));
+    const QRegularExpression question(
+        QStringLiteral("^(\\d+)行目「.*」(?:（[^）]*）)?は、.* "
+                       "の(?:どちらの|どの)(?:アカウントのもの|設定)か：(.*)$"));
     const QRegularExpression answer(QStringLiteral("\\[(\\w+)\\] のものであれば、(.*?)。"));
+    const QRegularExpression key(
+        QStringLiteral("^・\\[(\\w+)\\] \\w+ の(.*?)（\\d+行目が使われています）(.*?)："
+                       "(?:どの行も|\\[\\1\\] の設定の行は)(.*)$"));
+    // (A step of parts, ①…, each done in its order as a step of its own.)
+    const QRegularExpression parts(QStringLiteral("^・次の各行を、①から順に直す（[^）]*）：(.*)$"));
+    QStringList lines;
     for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = parts.match(line);
+        if (!m.hasMatch()) {
+            lines << line;
+            continue;
+        }
+        for (const QString& part : m.captured(1).split(
+                 QRegularExpression(QStringLiteral("[①-⑳㉑-㉟]")), Qt::SkipEmptyParts))
+            lines << QStringLiteral("・") + part;
+    }
+    for (const QString& line : lines) {
         if (!line.startsWith(QStringLiteral("・"))) continue;
         Step step;
-        if (const QRegularExpressionMatch q = question.match(line.mid(1)); q.hasMatch()) {
+        if (const QRegularExpressionMatch k = key.match(line); k.hasMatch()) {
+            step.section = k.captured(1);
+            const QRegularExpression at(QStringLiteral("(\\d+)行目「"));
+            QRegularExpressionMatchIterator it = at.globalMatch(k.captured(2));
+            while (it.hasNext()) step.lines.push_back(it.next().captured(1).toInt());
+            it = at.globalMatch(k.captured(3));
+            while (it.hasNext()) step.with.push_back(it.next().captured(1).toInt());
+            const QRegularExpressionMatch away =
+                QRegularExpression(QStringLiteral("その項目の見出し（([^）]*)）"))
+                    .match(k.captured(4));
+            if (away.hasMatch()) step.away = away.captured(1).split(QStringLiteral(" か "));
+        } else if (const QRegularExpressionMatch q = question.match(line.mid(1)); q.hasMatch()) {
             step.asked = q.captured(1).toInt();
             QRegularExpressionMatchIterator it = answer.globalMatch(q.captured(2));
             while (it.hasNext()) {
@@ -264,6 +321,17 @@ bool apply(Draft& lines, const Action& a) {
         case Action::Replace:
             lines[a.line - 1].text = a.lines.front();
             return true;
+        case Action::Delete:
+            if (a.to < a.line || a.to > lines.size()) return false;
+            lines.erase(lines.begin() + (a.line - 1), lines.begin() + a.to);
+            return true;
+        case Action::NoteAway: {
+            Written& w = lines[a.line - 1];
+            const Written moved = w;
+            w = Written{';' + w.text, {}, 0, false};
+            lines << Written{a.under, {}, 0, false} << moved;
+            return true;
+        }
     }
     return false;
 }
@@ -290,59 +358,35 @@ QString serverOf(const QByteArray& line,
     return takers.value(0);
 }
 
-// The file `file` after a box that names lines by their numbers, followed
-// as its reader would, in the order it names them, each by its number: a
-// range of lines written again and again deleted whole; a line an
-// unused-lines box names deleted, or, a heading, given the name the box
-// gives it (or, where her truth is another section's, that one's); of the
-// lines a box of keys written twice names, a line of another section (by
-// its truth) given the headings the box gives it for that section, a line
-// the box names beside one of them left where it is where it is of the
-// section it stands in, and of the rest every line deleted but the last of
-// her own of its key and section in the file (the one that holds). nullopt
-// for any other box.
+// The file `file` after an unused-lines box, followed as its reader would,
+// in the order it names the lines, each by its number: a line deleted, or,
+// a heading, given the name the box gives it (or, where her truth is
+// another section's, that one's); a setting above every heading given the
+// heading of its truth. nullopt for any other box.
 // `failure`: the box offers nothing her truth can follow for a line it
 // names (the file is then as it was).
-std::optional<Draft> afterListBox(const QString& text, const Draft& file,
-                                  const app::SettingsLayout& layout, std::vector<int>* named,
+std::optional<Draft> afterListBox(const QString& text, const Draft& file, std::vector<int>* named,
                                   QString* failure) {
     Draft rest = file;
-    if (text.contains(QStringLiteral("同じ行を続けて何度も書いた所があるため"))) {
-        const QRegularExpression range(QStringLiteral("^(\\d+)行目～(\\d+)行目（"));
-        for (const QString& line : text.split(QLatin1Char('\n'))) {
-            const QRegularExpressionMatch m = range.match(line);
-            if (!m.hasMatch()) continue;
-            const int from = m.captured(1).toInt();
-            const int to = m.captured(2).toInt();
-            if (from < 1 || to < from || to > rest.size()) return file;
-            rest.erase(rest.begin() + (from - 1), rest.begin() + to);
-        }
-        return rest;
-    }
-    const bool unused = text.contains(QStringLiteral("使われない行があるため"));
-    if (!unused && !text.contains(QStringLiteral("二度以上書かれた設定があるため")))
-        return std::nullopt;
-    // "5行目：…", "5行目（[GradingFtp] User の2つ目）：…", or a line the box
-    // asks about beside one: "6行目（[GradingFtp] Password、5行目と並ぶ行）：…"
-    // ("…、[Mail] の9行目と同じ行").
-    const QRegularExpression numbered(
-        QStringLiteral("^(\\d+)行目(?:（\\[(\\w+)\\] (\\w+)(?: の\\d+つ目|(、[^）]*))）)?："));
+    if (!text.contains(QStringLiteral("使われない行があるため"))) return std::nullopt;
+    // "・5行目：…", or the lines above every heading a heading written
+    // before the first of them takes: "・2行目～4行目：Mode、… は、…".
+    const QRegularExpression numbered(QStringLiteral("^・(\\d+)行目(?:～(\\d+)行目)?："));
     struct Named {
         int line;
-        QString section;
-        QString key;
-        bool beside;
+        int to;
         QString said;
     };
     std::vector<Named> lines;
     for (const QString& line : text.split(QLatin1Char('\n'))) {
         const QRegularExpressionMatch m = numbered.match(line);
         if (m.hasMatch())
-            lines.push_back({m.captured(1).toInt(), m.captured(2), m.captured(3),
-                             m.capturedStart(4) >= 0, line});
+            lines.push_back(
+                {m.captured(1).toInt(),
+                 m.capturedStart(2) >= 0 ? m.captured(2).toInt() : m.captured(1).toInt(), line});
     }
     for (const Named& n : lines) {
-        if (n.line > rest.size()) return file;
+        if (n.to > rest.size() || n.to < n.line) return file;
     }
     if (lines.empty()) return std::nullopt;
     auto fail = [&](const Named& n, const QString& why) {
@@ -353,86 +397,48 @@ std::optional<Draft> afterListBox(const QString& text, const Draft& file,
                     .arg(QString::fromUtf8(file[n.line - 1].text), file[n.line - 1].truth, why);
         return file;
     };
-    if (unused) {
-        const QRegularExpression mended(QStringLiteral("名前を直して下さい（(\\[[^（）]*)）"));
-        for (const Named& n : lines) {
-            Written& w = rest[n.line - 1];
-            if (named) named->push_back(w.id);
-            const QRegularExpressionMatch m = mended.match(n.said);
-            const QByteArray heading = m.hasMatch() ? m.captured(1).toUtf8() : QByteArray();
-            if (m.hasMatch() && (w.truth.isEmpty() || headingOf(heading) == w.truth)) {
-                w.text = heading;
-            } else if (w.heading) {
-                w.text = '[' + w.truth.toUtf8() + ']';
-            } else if (isSetting(w)) {
-                // Above every heading: given its own, or left for the one
-                // the box has her write above it.
-                if (n.said.contains(QRegularExpression(
-                        QStringLiteral("\\[%1\\] の設定であれば、\\d+行目の前に書く \\[%1\\] "
-                                       "の見出しの下に入ります")
-                            .arg(w.truth))))
-                    continue;
-                if (!n.said.contains(QStringLiteral("[%1] の設定であれば、前に [%1] の見出しを書く")
-                                         .arg(w.truth)))
-                    return fail(n, QStringLiteral("使う行を削除するほかに、直し方がありません"));
-                rest.insert(n.line - 1, Written{'[' + w.truth.toUtf8() + ']', {}, 0, false});
-            } else {
-                rest.removeAt(n.line - 1);
-            }
-        }
-        return rest;
-    }
-    auto own = [&](const Named& n) {
-        const QString& truth = file[n.line - 1].truth;
-        return truth.isEmpty() || truth == n.section;
-    };
-    // Of each key, the last line of her own in its section: the one that
-    // holds, named in this box or not.
-    const QStringList sections = sectionsOf(file, layout);
-    std::map<std::pair<QString, QString>, int> kept;
-    for (qsizetype i = 0; i < file.size(); ++i) {
-        const Written& w = file[i];
-        const qsizetype eq = w.text.indexOf('=');
-        if (eq <= 0 || (!w.truth.isEmpty() && w.truth != sections[i])) continue;
-        kept[{sections[i].toCaseFolded(),
-              QString::fromUtf8(w.text.left(eq)).trimmed().toCaseFolded()}] = int(i) + 1;
-    }
+    const QRegularExpression mended(QStringLiteral("名前を直す（(\\[[^（）]*)）"));
     for (const Named& n : lines) {
-        if (named) named->push_back(rest[n.line - 1].id);
-        if (!own(n)) {
-            // The headings the box gives the line for its own section.
-            const QString truth = file[n.line - 1].truth;
-            const QRegularExpressionMatch m =
-                QRegularExpression(QStringLiteral("\\[%1\\] の設定であれば、前に \\[%1\\]"
-                                                  "(?:、後ろに \\[(\\w+)\\])? の見出しを書く")
-                                       .arg(truth))
-                    .match(n.said);
-            if (!m.hasMatch()) return fail(n, QStringLiteral("その項目の答えがありません"));
-            if (m.capturedStart(1) >= 0)
-                rest.insert(n.line, Written{'[' + m.captured(1).toUtf8() + ']', {}, 0, false});
-            rest.insert(n.line - 1, Written{'[' + truth.toUtf8() + ']', {}, 0, false});
-            continue;
+        Written& w = rest[n.line - 1];
+        for (int at = n.line; at <= n.to; ++at) {
+            if (named) named->push_back(rest[at - 1].id);
         }
-        if (n.beside) {
+        const QRegularExpressionMatch m = mended.match(n.said);
+        const QByteArray heading = m.hasMatch() ? m.captured(1).toUtf8() : QByteArray();
+        if (m.hasMatch() && (w.truth.isEmpty() || headingOf(heading) == w.truth)) {
+            w.text = heading;
+        } else if (w.heading) {
+            w.text = '[' + w.truth.toUtf8() + ']';
+        } else if (isSetting(w)) {
+            // Above every heading: given its own, before the first line of
+            // the step (the others of the step are of its section).
             if (!n.said.contains(
-                    QStringLiteral("[%1] の設定であれば、そのままにする").arg(n.section)))
-                return fail(n, QStringLiteral("その項目の答えがありません"));
-            continue;
-        }
-        if (kept[{n.section.toCaseFolded(), n.key.toCaseFolded()}] != n.line)
+                    QStringLiteral("[%1] の設定であれば、%2行目の前に [%1] の見出しを書く")
+                        .arg(w.truth)
+                        .arg(n.line)))
+                return fail(n, QStringLiteral("使う行を削除するほかに、直し方がありません"));
+            rest.insert(n.line - 1, Written{'[' + w.truth.toUtf8() + ']', {}, 0, false});
+        } else {
             rest.removeAt(n.line - 1);
+        }
     }
     return rest;
 }
 
-// The file after the steps of a box of missing headings, one after
-// another, each to the file as it then stands; a question answered from the
-// truth of the line it asks about. nullopt for any other box. `named`:
-// the lines the box says are of the section whose heading is missing, and
-// those it asks about or moves.
-std::optional<Draft> afterSteps(const QString& text, const Draft& file, std::vector<int>* named,
+// The file after the steps of a box of missing headings, of lines written
+// again and again or of keys written twice, one after another, each to the
+// file as it then stands; a question answered from the truth of the line
+// it asks about; of the lines of a key written twice, each line of another
+// section made a note and written at the end, and of those of her own all
+// made notes but the last where one is to stay. nullopt for any other box.
+// `named`: the lines the box says are of the section whose heading is
+// missing, and those it asks about, moves or names as a key's.
+std::optional<Draft> afterSteps(const QString& text, const Draft& file,
+                                const app::SettingsLayout& layout, std::vector<int>* named,
                                 QString* failure) {
-    if (!text.contains(QStringLiteral("その項目の見出しのないまま書かれているため")))
+    if (!text.contains(QStringLiteral("その項目の見出しのないまま書かれているため")) &&
+        !text.contains(QStringLiteral("同じ行を続けて何度も書いた所があるため")) &&
+        !text.contains(QStringLiteral("二度以上書かれた設定があるため")))
         return std::nullopt;
     Draft now = file;
     const std::vector<Step> steps = stepsOf(text);
@@ -465,6 +471,44 @@ std::optional<Draft> afterSteps(const QString& text, const Draft& file, std::vec
     }
     for (const Step& step : steps) {
         const std::vector<Action>* todo = &step.actions;
+        if (!step.section.isEmpty()) {
+            // By her truth and the section each line is read in: of the
+            // key's lines of its own section, the last kept.
+            const QStringList read = sectionsOf(now, layout);
+            std::vector<Action> moves;
+            std::vector<int> notes;
+            int kept = 0;
+            std::vector<int> all = step.lines;
+            all.insert(all.end(), step.with.begin(), step.with.end());
+            for (const int at : all) {
+                if (at < 1 || at > now.size()) {
+                    *failure = QStringLiteral("%1行目はありません").arg(at);
+                    return file;
+                }
+                const Written& w = now[at - 1];
+                if (named) named->push_back(w.id);
+                const bool ofKey =
+                    std::find(step.lines.begin(), step.lines.end(), at) != step.lines.end();
+                if (w.truth.isEmpty() || w.truth == read[at - 1]) {
+                    if (ofKey && w.truth == step.section) {
+                        if (kept) notes.push_back(std::min(kept, at));
+                        kept = std::max(kept, at);
+                    }
+                    continue;
+                }
+                const QString heading = QStringLiteral("[%1]").arg(w.truth);
+                if (!step.away.contains(heading)) {
+                    *failure = QStringLiteral("%1行目（[%2] のもの）に当てはまる答えがありません")
+                                   .arg(at)
+                                   .arg(w.truth);
+                    return file;
+                }
+                moves.push_back({Action::NoteAway, at, {}, heading.toUtf8()});
+            }
+            for (const int at : notes) now[at - 1] = Written{';' + now[at - 1].text, {}, 0, false};
+            for (const Action& a : moves) apply(now, a);
+            continue;
+        }
         if (step.asked) {
             if (step.asked > now.size()) {
                 *failure = QStringLiteral("%1行目はありません").arg(step.asked);
@@ -497,8 +541,8 @@ std::optional<Draft> afterSteps(const QString& text, const Draft& file, std::vec
 
 // Every way a reader follows settings box `text` on `file`, doing every
 // step it gives in its order and answering each question from the truth of
-// the line it asks about: a list box (afterListBox()) or a box of missing
-// headings (afterSteps()) one way; a box that offers lines as mended
+// the line it asks about: an unused-lines box (afterListBox()) or a box of
+// steps (afterSteps()) one way; a box that offers lines as mended
 // (mendsOf()) all at once where each line is offered one, else each mend on
 // its own, a line written as a heading taking only a mend into its own
 // section's heading, or, where the box offers none, that heading written
@@ -509,9 +553,9 @@ std::vector<Draft> followed(const QString& box, const Draft& file,
                             QString* failure) {
     // (Its lines as a box shows them: a box's text ends its lines in CR.)
     const QString text = QString(box).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    if (std::optional<Draft> rest = afterListBox(text, file, layout, named, failure))
+    if (std::optional<Draft> rest = afterListBox(text, file, named, failure))
         return failure->isEmpty() ? std::vector<Draft>{*rest} : std::vector<Draft>{};
-    if (std::optional<Draft> rest = afterSteps(text, file, named, failure))
+    if (std::optional<Draft> rest = afterSteps(text, file, layout, named, failure))
         return failure->isEmpty() ? std::vector<Draft>{*rest} : std::vector<Draft>{};
     std::vector<Mend> mends;
     for (const Mend& m : mendsOf(text)) {
@@ -567,9 +611,17 @@ std::vector<Draft> followed(const QString& box, const Draft& file,
 // --- damaged settings files, made from a fixed seed -------------------------
 
 // How many damaged settings files the generated table follows, and the
-// starts each may take at most before its check is clean.
+// starts each may take at most before its check is clean. After those,
+// files with pastes of account lines and of long blocks (pastedDamage()).
 constexpr int kDamagedSettingsFiles = 3000;
+constexpr int kPastedSettingsFiles = 1000;
 constexpr int kMostSettingsStarts = 30;
+// The files followed as a small screen shows their boxes, one in ten (of
+// both programs): each start fits its box in a child, some tens of
+// milliseconds. A box there may show its first step alone, each start then
+// mending a step: the path is bound by more starts.
+constexpr int kSmallScreenEvery = 10;
+constexpr int kMostSmallScreenStarts = 80;
 
 // A settings file of either program damaged as people and editors damage
 // one, each line with the section it is of (Written).
@@ -615,6 +667,136 @@ QByteArray otherValue(const QByteArray& line) {
 bool accountKey(const QByteArray& line) {
     const QByteArray key = line.left(line.indexOf('='));
     return key == "User" || key == "Password" || key == "Password1" || key == "Password2";
+}
+
+// Lines `from` to `from + size` written `times` times in all: the copies
+// right after them, each line with a number of its own.
+void pasteAgain(Draft& lines, qsizetype from, qsizetype size, int times, int& ids) {
+    Draft copies;
+    for (int k = 1; k < times; ++k) {
+        for (Written w : lines.mid(from, size)) {
+            w.id = ++ids;
+            copies << w;
+        }
+    }
+    lines = lines.mid(0, from + size) + copies + lines.mid(from + size);
+}
+
+// The pastes of the files past the first kDamagedSettingsFiles, right
+// after the lines pasted, 2 to 200 times in all, as they are or with one
+// line of one copy another (a value typed anew, a heading with a blank
+// after it), with a part of them pasted once more before the copies or
+// after them (a paste begun or ended at another line):
+// - in a file without notes, the lines around a heading with an account
+//   line among them (the FTP password and the [Mail] heading, and the mail
+//   lines after it);
+// - in a file with notes above its lines, a block of 33 to 200 lines.
+// No paste is made that leaves nothing to tell it: one copy of a line read
+// in another section than the line it copies, no key written twice and no
+// block written three times (the file of two accounts that share one
+// password, each written once).
+void pastedDamage(DamagedSettings& f, Draft& lines, int& ids, std::mt19937& random, bool noted) {
+    auto chance = [&](int percent) { return int(random() % 100) < percent; };
+    auto pick = [&](qsizetype count) { return qsizetype(random() % quint32(count)); };
+    const app::SettingsLayout& layout =
+        f.provex ? app::updaterSettingsLayout() : app::installSettingsLayout();
+    qsizetype from = 0;
+    qsizetype size = 0;
+    int times = 0;
+    if (noted) {
+        size = std::min<qsizetype>(lines.size(), 33 + pick(168));
+        from = pick(lines.size() - size + 1);
+        static constexpr int kTimes[] = {3, 4, 20, 200};
+        times = kTimes[pick(4)];
+        while (times > 3 && size * times > 6000) times = std::max(3, times / 2);
+    } else {
+        std::vector<qsizetype> accounts;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (isSetting(lines[i]) && accountKey(lines[i].text)) accounts.push_back(i);
+        }
+        if (accounts.empty()) return;
+        const qsizetype a = accounts[size_t(pick(qsizetype(accounts.size())))];
+        auto heading = [&](qsizetype i) { return lines[i].text.trimmed().startsWith('['); };
+        qsizetype h = -1;
+        const bool below = chance(50);
+        for (qsizetype i = a + 1; below && h < 0 && i < lines.size(); ++i) {
+            if (heading(i)) h = i;
+        }
+        for (qsizetype i = a - 1; h < 0 && i >= 0; --i) {
+            if (heading(i)) h = i;
+        }
+        // (Most often from the account line, or up to the heading.)
+        if (h < 0 || std::abs(h - a) > 8) return;
+        from = std::max<qsizetype>(0, std::min(a, h) - (chance(50) ? 0 : pick(3)));
+        const qsizetype last =
+            std::min(lines.size() - 1, std::max(a, h) + (chance(50) ? 0 : pick(6)));
+        size = last - from + 1;
+        static constexpr int kTimes[] = {2, 3, 4, 7, 200};
+        times = kTimes[pick(5)];
+    }
+    // (The suite follows each start of every file: some thousand lines.)
+    if (lines.size() + size * times > 8000) return;
+    const Draft block = lines.mid(from, size);
+    const int idsBefore = ids;
+    const Draft before = lines;
+    pasteAgain(lines, from, size, times, ids);
+    // One line of one copy another: a value typed anew in the section it is
+    // typed in (where it is read in its own), or a heading with a blank.
+    QString changed;
+    if (times > 1 && chance(50)) {
+        const qsizetype copy = from + size * (1 + pick(times - 1));
+        const QStringList read = sectionsOf(lines, layout);
+        std::vector<qsizetype> can;
+        for (qsizetype i = copy; i < copy + size; ++i) {
+            if ((isSetting(lines[i]) && read[i] == lines[i].truth) || lines[i].text.startsWith('['))
+                can.push_back(i);
+        }
+        if (!can.empty()) {
+            Written& w = lines[can[size_t(pick(qsizetype(can.size())))]];
+            w.text = w.text.startsWith('[') ? w.text + ' ' : otherValue(w.text);
+            changed = QStringLiteral(", one copy with %1").arg(QString::fromUtf8(w.text));
+        }
+    }
+    // A part of the block pasted once more: its last lines before the
+    // copies, or its first after them.
+    QString part;
+    if (size > 1 && chance(50)) {
+        const qsizetype m = 1 + pick(size - 1);
+        const bool first = chance(50);
+        const qsizetype at = first ? from + size * times : from + size;
+        for (qsizetype k = 0; k < m; ++k) {
+            Written w = block[first ? k : size - m + k];
+            w.id = ++ids;
+            lines.insert(at + k, w);
+        }
+        part = QStringLiteral(", its %1 %2 lines once more %3")
+                   .arg(first ? "first" : "last")
+                   .arg(m)
+                   .arg(first ? "after" : "before");
+    }
+    const QStringList read = sectionsOf(lines, layout);
+    std::map<std::pair<QString, QByteArray>, int> keys;
+    auto keyOf = [&](qsizetype i) {
+        return std::make_pair(read[i], lines[i].text.left(lines[i].text.indexOf('=')));
+    };
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (isSetting(lines[i])) ++keys[keyOf(i)];
+    }
+    // A copy read in another section is told by its key written twice
+    // there, or by the copies written whole in a row.
+    const bool whole = times >= 3 && changed.isEmpty();
+    for (qsizetype i = from + size; i < lines.size() && !whole; ++i) {
+        if (lines[i].id > idsBefore && isSetting(lines[i]) && read[i] != lines[i].truth &&
+            keys[keyOf(i)] < 2) {
+            lines = before;
+            return;
+        }
+    }
+    f.damage << QStringLiteral("lines %1-%2 pasted %3 times%4%5")
+                    .arg(from + 1)
+                    .arg(from + size)
+                    .arg(times)
+                    .arg(changed, part);
 }
 
 // Settings file `n` of the generated table, made from a seed of its own,
@@ -763,9 +945,21 @@ DamagedSettings damagedSettings(int n) {
             }
         }
     }
+    // The files of pastes alone (past the first kDamagedSettingsFiles) are
+    // written as an installer writes them, half of them with notes above
+    // their lines, so that a block of many lines can be pasted.
+    const bool pastes = n >= kDamagedSettingsFiles;
+    const bool noted = pastes && chance(50);
     for (const Section& s : sections) {
         if (!s.lost) lines << Written{'[' + s.name + ']', QString::fromUtf8(s.name), ++ids, true};
-        for (const QByteArray& l : s.lines) lines << Written{l, origin[l], ++ids, false};
+        for (const QByteArray& l : s.lines) {
+            for (qsizetype k = noted ? 1 + pick(12) : 0; k > 0; --k)
+                lines << Written{"; " + l.left(l.indexOf('=')) + " の説明 " + QByteArray::number(k),
+                                 {},
+                                 0,
+                                 false};
+            lines << Written{l, origin[l], ++ids, false};
+        }
     }
     auto headings = [&] {
         std::vector<qsizetype> at;
@@ -836,16 +1030,9 @@ DamagedSettings damagedSettings(int n) {
         const int times = kTimes[pick(4)];
         const qsizetype from = pick(lines.size());
         const qsizetype size = 1 + pick(std::min<qsizetype>(16, lines.size() - from));
-        const Draft block = lines.mid(from, size);
-        Draft copies;
-        for (int k = 1; k < times; ++k) {
-            for (Written w : block) {
-                w.id = ++ids;
-                copies << w;
-            }
-        }
         const Draft before = lines;
-        for (qsizetype k = 0; k < copies.size(); ++k) lines.insert(from + size + k, copies[k]);
+        pasteAgain(lines, from, size, times, ids);
+        const qsizetype pasted = size * (times - 1);
         const QStringList read = sectionsOf(
             lines, f.provex ? app::updaterSettingsLayout() : app::installSettingsLayout());
         // Pasted once more, a copy of a line read in another section than
@@ -853,7 +1040,7 @@ DamagedSettings damagedSettings(int n) {
         // heading, no mail password written) may be that section's own line
         // as far as the file can tell: no such paste is made.
         bool seen = true;
-        for (qsizetype k = 0; times == 2 && k < copies.size(); ++k) {
+        for (qsizetype k = 0; times == 2 && k < pasted; ++k) {
             const qsizetype i = from + size + k;
             if (isSetting(lines[i]) && read[i] != read[from + k]) seen = false;
         }
@@ -867,7 +1054,7 @@ DamagedSettings damagedSettings(int n) {
             QString other;
             if (chance(50)) {
                 std::vector<qsizetype> s;
-                for (qsizetype i = from + size; i < from + size + copies.size(); ++i) {
+                for (qsizetype i = from + size; i < from + size + pasted; ++i) {
                     if (isSetting(lines[i]) && read[i] == lines[i].truth) s.push_back(i);
                 }
                 if (!s.empty()) {
@@ -890,12 +1077,89 @@ DamagedSettings damagedSettings(int n) {
             lines.insert(pick(lines.size() + 1), Written{kSilent[pick(4)], {}, 0, false});
         f.damage << QStringLiteral("blank lines and notes");
     }
+    if (pastes) pastedDamage(f, lines, ids, random, noted);
     f.crLf = chance(30);
     f.bom = chance(20);
     if (f.crLf) f.damage << QStringLiteral("CR LF");
     if (f.bom) f.damage << QStringLiteral("a byte-order mark");
     f.lines = lines;
     return f;
+}
+
+// --- the boxes as a small screen shows them ---------------------------------
+
+// "--shown-text": what a box of the settings check shows of each text on
+// the screen this child runs on (platform::shownText): each text is read
+// from stdin as its length in bytes (4, in this machine's order) and its
+// UTF-8, and what is shown written back the same way.
+int shownTextChild(int argc, char** argv) {
+    QApplication qapp(argc, argv);
+    auto whole = [](int fd, char* at, size_t size) {
+        while (size > 0) {
+            const ssize_t done = fd == 0 ? ::read(fd, at, size) : ::write(fd, at, size);
+            if (done <= 0) return false;
+            at += done;
+            size -= size_t(done);
+        }
+        return true;
+    };
+    for (;;) {
+        quint32 size = 0;
+        if (!whole(0, reinterpret_cast<char*>(&size), sizeof size)) return 0;
+        QByteArray text(qsizetype(size), Qt::Uninitialized);
+        if (!whole(0, text.data(), size)) return 1;
+        const QByteArray shown =
+            platform::shownText(QString::fromUtf8(text), platform::Buttons::Ok,
+                                platform::Icon::Information, QStringLiteral("設定エラー"))
+                .toUtf8();
+        size = quint32(shown.size());
+        if (!whole(1, reinterpret_cast<char*>(&size), sizeof size) ||
+            !whole(1, const_cast<char*>(shown.constData()), size))
+            return 1;
+    }
+}
+
+// What a box of the settings check shows of `text` on a screen of 800×600
+// at a scale of 1.5, the smallest the program is fitted to (its lines
+// separated by "\n"): asked of one child started on such a screen for the
+// whole run ("--shown-text"). "" where the child cannot be asked.
+QString shownOnSmallScreen(const QString& text) {
+    static QTemporaryDir dir;
+    static QProcess* child = nullptr;
+    if (!child) {
+        const QString config = dir.filePath(QStringLiteral("screen.json"));
+        QFile f(config);
+        if (!f.open(QIODevice::WriteOnly)) return QString();
+        f.write(
+            "{\"screens\": [{\"name\": \"small\", \"x\": 0, \"y\": 0, \"width\": 800, "
+            "\"height\": 600, \"logicalDpi\": 96, \"logicalBaseDpi\": 96}]}");
+        f.close();
+        child = new QProcess;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                   QStringLiteral("offscreen:configfile=") + config);
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1.5"));
+        child->setProcessEnvironment(env);
+        child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--shown-text")});
+        if (!child->waitForStarted()) return QString();
+    }
+    const QByteArray bytes = text.toUtf8();
+    const quint32 size = quint32(bytes.size());
+    child->write(reinterpret_cast<const char*>(&size), sizeof size);
+    child->write(bytes);
+    // (A ceiling for a machine as busy as it gets, not a measure of speed.)
+    auto read = [&](qint64 want) {
+        while (child->bytesAvailable() < want) {
+            if (!child->waitForReadyRead(600000)) return QByteArray();
+        }
+        return child->read(want);
+    };
+    const QByteArray head = read(sizeof size);
+    if (head.size() != sizeof size) return QString();
+    quint32 back = 0;
+    std::memcpy(&back, head.constData(), sizeof back);
+    return QString::fromUtf8(read(qint64(back)));
 }
 
 // The lines of `file`, numbered, each with its truth, for a failure's text.
@@ -906,6 +1170,50 @@ QString listed(const Draft& file) {
                     .arg(i + 1)
                     .arg(QString::fromUtf8(file[i].text), file[i].truth);
     return text;
+}
+
+// The grading update's FTP server and the mail's SMTP server, each signed
+// on to with the settings of `settings` as the program signs on: the FTP
+// server gets the FTP account alone (its log names no other user), the SMTP
+// server the mail account alone, its password asked for at the send (the
+// settings hold none) and no other password on the line (`smtp` records
+// what it was sent).
+void signOnToEachServer(const TestServers& local, const Proxy& smtp, const QString& settings) {
+    const QString folder = local.freshFolder(QStringLiteral("settings_accounts"));
+    writeFile(folder + QStringLiteral("/rev_kaku.ini"), "20250106\n");
+    QTemporaryDir into;
+    const qint64 logAt = local.logSize();
+    const delivery::Outcome got = delivery::FtpGetRemoteFile(
+        delivery::readFtpEndpoint(settings, QStringLiteral("GradingFtp")),
+        QStringLiteral("rev_kaku.ini"), into.filePath(QStringLiteral("rev_kaku.ini")),
+        {20, 20, {}});
+    QVERIFY2(got.ok(), qPrintable(got.text));
+    const QByteArray log = local.logSince(logAt);
+    QVERIFY2(log.contains("USER " + local.user().toUtf8()), log.constData());
+    QVERIFY2(!log.contains("office-mail"), log.constData());
+
+    int asked = 0;
+    const delivery::SignOn mail =
+        delivery::signOn(settings, delivery::MailUse::Send, [&]() -> std::optional<QString> {
+            ++asked;
+            return local.mailPassword();
+        });
+    QVERIFY2(mail.system, qPrintable(mail.outcome.text));
+    const delivery::Outcome sent = mail.system->send({QStringLiteral("受付"),
+                                                      QStringLiteral("accounts@example.jp"),
+                                                      QStringLiteral("設定の確認"),
+                                                      QStringLiteral("本文"),
+                                                      {}});
+    QVERIFY2(sent.ok(), qPrintable(sent.text));
+    QCOMPARE(asked, 1);
+    // Every word of what the client sent, and each as base64 read.
+    QByteArray words;
+    for (const QByteArray& word : smtp.clientSent().simplified().split(' '))
+        words += word + '\n' + QByteArray::fromBase64(word) + '\n';
+    QVERIFY(words.contains(local.mailPassword().toUtf8()));
+    QVERIFY(words.contains("office-mail@example.jp"));
+    QVERIFY(!words.contains(local.password().toUtf8()));
+    QVERIFY(!words.contains(local.user().toUtf8()));
 }
 
 // A work screen whose save step leaves a mark in the working file.
@@ -1957,7 +2265,7 @@ class TestStartup : public QObject {
         // unset (StartTls) or for the default (a port, a time limit).
         QTest::newRow("StartTls with a note after it")
             << "Mail/StartTls" << QVariant(QByteArray("1 ; 必須")) << ""
-            << QStringList{"行目：StartTls=1 ; 必須\n[Mail] StartTls の値「1 ; 必須」は使えません",
+            << QStringList{"行目：StartTls=1 ; 必須　[Mail] StartTls の値「1 ; 必須」は使えません",
                            "1（STARTTLS を必ず使う）または 0（使わない）", "（StartTls=1）"}
             << QVariant();
         QTest::newRow("StartTls=yes")
@@ -1983,14 +2291,12 @@ class TestStartup : public QObject {
             << "hokkaido"
             << QStringList{"二度以上書かれた設定：[GradingFtp] User（2行）、"
                            "[GradingFtp] Password（2行）",
-                           "10行目（[GradingFtp] Password の2つ目）：Password=（パスワードの"
-                           "ため表示しません）　［[Mail] の設定であれば、前に [Mail] の見出しを書く］\n"
-                           "9行目（[GradingFtp] User の2つ目）：User=mail-user　［[Mail] の設定で"
-                           "あれば、前に [Mail]、後ろに [GradingFtp] の見出しを書く］\n"
-                           "7行目（[GradingFtp] Password の1つ目）：Password=（パスワードの"
-                           "ため表示しません）　［",
-                           "6行目（[GradingFtp] User の1つ目）：User=ftp-user　［",
-                           "その行だけがその項目の設定になり、ほかの行は元の項目のままです"}
+                           "・[GradingFtp] User の6行目「User=ftp-user」、9行目「User=mail-user」"
+                           "（9行目が使われています）：",
+                           "・[GradingFtp] Password の7行目「Password=…」、10行目「Password=…」"
+                           "（10行目が使われています）：",
+                           "ほかの項目の中にあれば、行の先頭に「;」を付けてメモにし、ファイルの終わり"
+                           "に、その項目の見出し（[Mail]）とその行を書く。"}
             << QVariant();
         // Data of one region under the other's RegionCode would be totalled
         // by a layout it was not made for, and the wrong totals stored.
@@ -2183,9 +2489,11 @@ class TestStartup : public QObject {
         QTest::newRow("a comma in an address in quotes")
             << 1 << "Company/Address" << QByteArray("\"千代田区1-2-3, ABCビル\"") << "所在地"
             << "千代田区1-2-3, ABCビル";
+        // (Typed with the input method on, a blank around a value is no
+        // part of it.)
         QTest::newRow("a name ending in a full-width blank")
             << 1 << "Install/OfficeName" << QByteArray("桜川建設　") << "事業所名"
-            << "桜川建設　";
+            << "桜川建設";
         QTest::newRow("a name of 20 characters with 𠮷")
             << 1 << "Install/OfficeName" << QByteArray("株式会社𠮷田房総臨海土木建設工業千葉支社")
             << "事業所名"
@@ -2263,14 +2571,16 @@ class TestStartup : public QObject {
         // another section's lines (`tail`), each box is followed as its
         // reader would (followed(), the generated table's reader too),
         // round after round, until the program starts, each line's truth
-        // the server it was written for (serverOf()): the steps of a box of
-        // missing headings one after another, each to the file as it then
-        // stands; several mends of one line each on its own; lines a box
-        // names without a mend, by their numbers in the order it names them
-        // (of a key written twice, the other server's line given the
-        // headings the box gives it, the rest deleted but the one that
-        // holds). It starts with every line of `tail` under its own
-        // server's heading, and of a key written twice, the later value.
+        // the server it was written for (serverOf()): the steps (and the
+        // parts of a step) of a box of missing headings, of lines written
+        // again and again and of keys written twice one after another, each
+        // to the file as it then stands (of a key written twice, the other
+        // server's line made a note and written at the end under its
+        // heading, of her own all made notes but the last); several mends
+        // of one line each on its own; the lines of an unused-lines box by
+        // their numbers in the order it names them. It starts with every
+        // line of `tail` under its own server's heading, and of a key
+        // written twice, the later value.
         QTest::addColumn<int>("follow");
         // 1 or 11; 0: the updater's provex.ini, of `tail` alone, checked as
         // the updater's start checks it.
@@ -2582,6 +2892,43 @@ class TestStartup : public QObject {
                               "User=ftp-user",
                               "Password=kaku2024x",
                               "@"};
+        // The FTP password and the [Mail] heading pasted four times in a
+        // row after the FTP User, the last heading written with a blank
+        // after it, the mail password not written: the copies are deleted
+        // whole, and the password left under [Mail] by the paste cut short
+        // is asked about in the same box, not left as the mail's. This row
+        // and the next, once the program starts, sign on to the local FTP
+        // and SMTP servers ("%FTP%", "%SMTP%": their ports), each of which
+        // gets its own account alone.
+        const QByteArrayList ftpAbove{"[GradingFtp]", "Host=127.0.0.1",
+                                      "Port=%FTP%",   "Folder=/settings_accounts/dv_file/",
+                                      "Tls=0",        "User=dorvane-test@example.jp"};
+        const QByteArrayList mailBelow{"Send=smtp://127.0.0.1:%SMTP%",
+                                       "Receive=pop3://mail.example.jp",
+                                       "User=office-mail@example.jp",
+                                       "From=office@example.jp",
+                                       "StartTls=0",
+                                       "@"};
+        QByteArrayList pastedFour = ftpAbove;
+        for (int k = 0; k < 4; ++k)
+            pastedFour << "Password=kaku2024x"
+                       << "[Mail]";
+        pastedFour.last() = "[Mail] ";
+        QTest::newRow("the FTP password and [Mail] four times, the last heading with a blank")
+            << QByteArray() << 0 << 1 << pastedFour + mailBelow;
+        // The FTP password, the [Mail] heading and the mail lines but
+        // StartTls pasted seven times, one copy with another From, and the
+        // first three of those lines once more after the copies, the mail
+        // password not written: no password pasted is left under [Mail].
+        const QByteArrayList run{"Password=kaku2024x",           "[Mail]",
+                                 "Send=smtp://127.0.0.1:%SMTP%", "Receive=pop3://mail.example.jp",
+                                 "User=office-mail@example.jp",  "From=office@example.jp"};
+        QByteArrayList otherFrom = run;
+        otherFrom.last() = "From=office@example2.jp";
+        QTest::newRow("the FTP password and the mail lines seven times, one with another From")
+            << QByteArray() << 0 << 11
+            << ftpAbove + run + run + run + run + otherFrom + run + run + run.mid(0, 3) +
+                   QByteArrayList{"StartTls=0", "@"};
         // The updater's provex.ini: the mail password pasted under [Ftp]
         // between the FTP account's User and Password1; the FTP account's
         // Password2 pasted between the mail account's User and Password,
@@ -2615,6 +2962,20 @@ class TestStartup : public QObject {
         QFETCH(int, follow);
         QFETCH(int, mode);
         QFETCH(QByteArrayList, tail);
+        // The local servers' ports in place of "%FTP%" and "%SMTP%": the
+        // SMTP server's in clear, behind a proxy that records what it is
+        // sent.
+        const bool servers = tail.join('\n').contains("%SMTP%");
+        const TestServers local = TestServers::load();
+        std::unique_ptr<Proxy> smtp;
+        if (servers) {
+            if (!local.loaded) QSKIP("the local servers are not started (ctest starts them)");
+            smtp = std::make_unique<Proxy>(local.port("TESTSMTP_PLAIN_PORT"), QStringList{});
+            QVERIFY(smtp->port() > 0);
+            for (QByteArray& line : tail)
+                line.replace("%FTP%", QByteArray::number(local.ftpPort()))
+                    .replace("%SMTP%", QByteArray::number(smtp->port()));
+        }
         TestAppFolder app;
         app.createCompany(1, 3, QStringLiteral("01"));
         addCompanyRecord(1, QStringLiteral("テスト建設"), 1, 3);
@@ -2695,6 +3056,7 @@ class TestStartup : public QObject {
                     QCOMPARE(ini.value(server, QString::fromUtf8(key.chopped(1))),
                              QString::fromUtf8(last.mid(key.size())));
                 }
+                if (servers) signOnToEachServer(local, *smtp, settings);
                 return;
             }
             main.reset();
@@ -2755,10 +3117,14 @@ class TestStartup : public QObject {
     // readSettings()) is clean: every line its writer wrote ends once under
     // its own section, each server with its own account; no box takes a line
     // out of its own section or names one it leaves in another; the path ends
-    // within a bound of starts.
+    // within a bound of starts. Then, for one file in kSmallScreenEvery, the
+    // same by a reader who does only what each box shows on a screen of
+    // 800×600 at a scale of 1.5 (where the steps a box lists do not all fit,
+    // the first of them), from the first box that does not show all its
+    // steps: that path ends too, every line in its own section.
     void everyDamagedSettingsFileFollowedEndsInItsSections_data() {
         QTest::addColumn<int>("n");
-        for (int n = 0; n < kDamagedSettingsFiles; ++n) {
+        for (int n = 0; n < kDamagedSettingsFiles + kPastedSettingsFiles; ++n) {
             const DamagedSettings f = damagedSettings(n);
             QTest::addRow("%s %d: %s", f.provex ? "provex.ini" : "dorvane.ini", n,
                           qPrintable(f.damage.join(QStringLiteral(", "))))
@@ -2774,67 +3140,118 @@ class TestStartup : public QObject {
         const QString path = dir.filePath(
             QLatin1String(f.provex ? app::kUpdaterSettingsFileName : app::kSettingsFileName));
         const QByteArray end = f.crLf ? "\r\n" : "\n";
-        Draft file = f.lines;
-        int starts = 1;
-        for (;; ++starts) {
-            writeFile(path, (f.bom ? QByteArray("\xEF\xBB\xBF") : QByteArray()) +
-                                textsOf(file).join(end) + end);
-            const QString box = f.provex
-                                    ? app::readSettings(path, app::SettingsCheck::AtStart).problem
-                                    : app::readInstallSettings(dir.path()).problem;
-            if (box.isEmpty()) break;
-            const QString seen = listed(file) + QStringLiteral("\n") + box;
-            QVERIFY2(starts < kMostSettingsStarts, qPrintable(seen));
-            QString failure;
-            std::vector<int> named;
-            const std::vector<Draft> ways = followed(box, file, layout, &named, &failure);
-            QVERIFY2(failure.isEmpty(), qPrintable(failure + QStringLiteral("\n") + seen));
-            QVERIFY2(!ways.empty() && textsOf(ways.front()) != textsOf(file), qPrintable(seen));
-            const Draft& next = ways.front();
-            // No line of its own section before the box is out of it after,
-            // and none the box names is left out of it.
-            const QStringList before = sectionsOf(file, layout);
-            const QStringList after = sectionsOf(next, layout);
-            std::map<int, QString> was;
-            for (qsizetype i = 0; i < file.size(); ++i) was[file[i].id] = before[i];
-            for (qsizetype i = 0; i < next.size(); ++i) {
-                const Written& w = next[i];
-                if (!w.id || !isSetting(w) || after[i] == w.truth) continue;
-                // (A heading mended as it was meant puts back under it the
-                // lines its writer put there.)
-                QVERIFY2(
-                    was[w.id] != w.truth || box.contains(QStringLiteral("行目を読み込めないため")),
-                    qPrintable(QStringLiteral("%1 moved out of [%2]\n%3")
-                                   .arg(QString::fromUtf8(w.text), w.truth, seen)));
-                QVERIFY2(std::find(named.begin(), named.end(), w.id) == named.end(),
-                         qPrintable(QStringLiteral("%1 named and left in [%2]\n%3")
-                                        .arg(QString::fromUtf8(w.text), after[i], seen)));
+        // The file as its reader has it once the check is clean; where a box
+        // shows less than it says on the small screen, `cut` is the file it
+        // then stood as.
+        std::optional<Draft> cut;
+        const bool smallScreen = (n / 2) % kSmallScreenEvery == 0;
+        auto follow = [&](Draft file, bool small) {
+            for (int starts = 1;; ++starts) {
+                writeFile(path, (f.bom ? QByteArray("\xEF\xBB\xBF") : QByteArray()) +
+                                    textsOf(file).join(end) + end);
+                const QString box =
+                    f.provex ? app::readSettings(path, app::SettingsCheck::AtStart).problem
+                             : app::readInstallSettings(dir.path()).problem;
+                if (box.isEmpty()) return file;
+                auto seen = [&] {
+                    return QStringLiteral("%1start %2\n%3\n%4")
+                        .arg(small ? QStringLiteral("on the small screen, ") : QString())
+                        .arg(starts)
+                        .arg(listed(file), box);
+                };
+                if (starts >= (small ? kMostSmallScreenStarts : kMostSettingsStarts)) {
+                    QTest::qFail(qPrintable(seen()), __FILE__, __LINE__);
+                    return file;
+                }
+                // (A box of one step shows it whole on any screen: what it
+                // says after it, which it may leave out, is no step.)
+                auto steps = [](const QString& text) {
+                    QStringList found;
+                    for (const QString& line : platform::lineBreaks(text).split(u'\n')) {
+                        if (line.startsWith(u'・')) found << line;
+                    }
+                    return found;
+                };
+                QString shown = box;
+                if (((!cut && smallScreen) || small) && steps(box).size() > 1) {
+                    shown = shownOnSmallScreen(box);
+                    if (shown.isEmpty()) {
+                        QTest::qFail("the small screen's child gives nothing", __FILE__, __LINE__);
+                        return file;
+                    }
+                    if (!small && steps(shown) != steps(box)) cut = file;
+                    if (!small) shown = box;
+                }
+                QString failure;
+                std::vector<int> named;
+                const std::vector<Draft> ways = followed(shown, file, layout, &named, &failure);
+                if (!failure.isEmpty() || ways.empty() || textsOf(ways.front()) == textsOf(file)) {
+                    QTest::qFail(
+                        qPrintable(QStringLiteral("%1\n%2\nshown: %3")
+                                       .arg(failure.isEmpty() ? QStringLiteral("nothing changed")
+                                                              : failure,
+                                            seen(), shown)),
+                        __FILE__, __LINE__);
+                    return file;
+                }
+                const Draft& next = ways.front();
+                // No line of its own section before the box is out of it
+                // after, and none the box names is left out of it.
+                const QStringList before = sectionsOf(file, layout);
+                const QStringList after = sectionsOf(next, layout);
+                std::map<int, QString> was;
+                for (qsizetype i = 0; i < file.size(); ++i) was[file[i].id] = before[i];
+                // (On the small screen, a step not shown may be the one that
+                // puts back a line the first moved with the others it names:
+                // that path is judged by its end.)
+                for (qsizetype i = 0; i < next.size() && !small; ++i) {
+                    const Written& w = next[i];
+                    if (!w.id || !isSetting(w) || after[i] == w.truth) continue;
+                    // (A heading mended as it was meant puts back under it
+                    // the lines its writer put there.)
+                    if (was[w.id] == w.truth &&
+                        !box.contains(QStringLiteral("行目を読み込めないため"))) {
+                        QTest::qFail(
+                            qPrintable(QStringLiteral("%1 moved out of [%2]\n%3")
+                                           .arg(QString::fromUtf8(w.text), w.truth, seen())),
+                            __FILE__, __LINE__);
+                        return file;
+                    }
+                    if (std::find(named.begin(), named.end(), w.id) != named.end()) {
+                        QTest::qFail(
+                            qPrintable(QStringLiteral("%1 named and left in [%2]\n%3")
+                                           .arg(QString::fromUtf8(w.text), after[i], seen())),
+                            __FILE__, __LINE__);
+                        return file;
+                    }
+                }
+                file = next;
             }
-            file = next;
-        }
+        };
         // Every setting written is there, once, in its own section.
-        const QStringList sections = sectionsOf(file, layout);
-        std::set<std::pair<QString, QByteArray>> there;
-        for (qsizetype i = 0; i < file.size(); ++i) {
-            const Written& w = file[i];
-            if (!isSetting(w)) continue;
-            QVERIFY2(sections[i] == w.truth,
-                     qPrintable(
-                         QStringLiteral("%1 of [%2] ends in [%3]\n%4")
-                             .arg(QString::fromUtf8(w.text), w.truth, sections[i], listed(file))));
-            there.insert({w.truth, w.text.left(w.text.indexOf('='))});
-        }
-        for (const Written& w : f.lines) {
-            if (!isSetting(w)) continue;
-            QVERIFY2(there.count({w.truth, w.text.left(w.text.indexOf('='))}),
-                     qPrintable(QStringLiteral("%1 of [%2] is gone\n%3")
-                                    .arg(QString::fromUtf8(w.text), w.truth, listed(file))));
-        }
-        static int mostStarts = 0;
-        mostStarts = std::max(mostStarts, starts);
-        if (n == kDamagedSettingsFiles - 1)
-            qInfo("%d damaged settings files followed, %d starts at most", kDamagedSettingsFiles,
-                  mostStarts);
+        auto judge = [&](const Draft& file) {
+            const QStringList sections = sectionsOf(file, layout);
+            std::set<std::pair<QString, QByteArray>> there;
+            for (qsizetype i = 0; i < file.size(); ++i) {
+                const Written& w = file[i];
+                if (!isSetting(w)) continue;
+                QVERIFY2(sections[i] == w.truth,
+                         qPrintable(QStringLiteral("%1 of [%2] ends in [%3]\n%4")
+                                        .arg(QString::fromUtf8(w.text), w.truth, sections[i],
+                                             listed(file))));
+                there.insert({w.truth, w.text.left(w.text.indexOf('='))});
+            }
+            for (const Written& w : f.lines) {
+                if (!isSetting(w)) continue;
+                QVERIFY2(there.count({w.truth, w.text.left(w.text.indexOf('='))}),
+                         qPrintable(QStringLiteral("%1 of [%2] is gone\n%3")
+                                        .arg(QString::fromUtf8(w.text), w.truth, listed(file))));
+            }
+        };
+        judge(follow(f.lines, false));
+        if (QTest::currentTestFailed() || !cut) return;
+        const Draft small = follow(*cut, true);
+        if (!QTest::currentTestFailed()) judge(small);
     }
 
     // The period is typed and shown in three digits.
@@ -4551,8 +4968,11 @@ class TestStartup : public QObject {
     }
 };
 
-// "--as-member": the program started as a member of an office (memberChild).
+// "--as-member": the program started as a member of an office (memberChild);
+// "--shown-text": the fit of boxes on a small screen (shownTextChild).
 QTEST_MAIN_WRAPPER(TestStartup, if (argc > 1 && qstrcmp(argv[1], "--as-member") ==
                                                     0) return memberChild(argc, argv);
+                   if (argc > 1 &&
+                       qstrcmp(argv[1], "--shown-text") == 0) return shownTextChild(argc, argv);
                    QTEST_MAIN_SETUP())
 #include "test_startup.moc"

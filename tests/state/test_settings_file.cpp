@@ -29,9 +29,21 @@ class TestSettingsFile : public QObject {
             << " 1-2, 3 " << 0;
         QTest::newRow("a quote inside") << QByteArray("[S]\nK=山田\"建設\"\n") << "K"
                                         << "山田\"建設\"" << 0;
+        // A full-width blank around the key or the value (typed with the
+        // input method on) is no part of either, one inside the value or
+        // inside quotes is.
         QTest::newRow("full-width blanks at the ends")
-            << QByteArray("[S]\nK=\t　桜川建設　 \n") << "K"
+            << QByteArray("[S]\n　K　=\t　桜川　建設　 \n") << "K"
+            << "桜川　建設" << 0;
+        QTest::newRow("full-width blanks in quotes")
+            << QByteArray("[S]\nK=　\"　桜川建設　\"　\n") << "K"
             << "　桜川建設　" << 0;
+        QTest::newRow("blanks and tabs around the key and the value")
+            << QByteArray("[S]\n \tK \t= \t01000 \t\n") << "K"
+            << "01000" << 0;
+        QTest::newRow("a note after blanks, with a byte not of UTF-8")
+            << QByteArray("[S]\nK=01000\n  ; \xff\n") << "K"
+            << "01000" << 3;
         QTest::newRow("a backslash and an equals sign") << QByteArray("[S]\nK=a\\b=c\n") << "K"
                                                         << "a\\b=c" << 0;
         QTest::newRow("notes, a byte-order mark, CR LF")
@@ -110,6 +122,11 @@ class TestSettingsFile : public QObject {
         QTest::newRow("a password on a file with CR line ends")
             << QByteArray("[Mail]\rPassword=pr,og;2024\rUser=\"u\r")
             << QStringList{"3行目：User=\"u\r"} << "pr,og";
+        // Typed with the input method on: the line as mended holds the key
+        // and the value without the full-width blanks around them.
+        QTest::newRow("= and blanks in full width")
+            << QByteArray("[GradingFtp]\nUser　＝　ftp-user\n")
+            << QStringList{"2行目：User　＝　ftp-user\r", "（User=ftp-user）"} << "（User=　";
         QTest::newRow("a password on a line without =")
             << QByteArray("[Mail]\nPassword pr,og;2024\n")
             << QStringList{"2行目：Password （パスワードのため表示しません）", "（Password=…）"}
@@ -213,40 +230,41 @@ class TestSettingsFile : public QObject {
         QTest::newRow("a note after a number")
             << QByteArray("[S]\nN=1 ; 必須\n")
             << QStringList{
-                   "2行目：N=1 ; 必須\r[S] N の値「1 ; 必須」は使えません。N には1～9の整数",
+                   "2行目：N=1 ; 必須　[S] N の値「1 ; 必須」は使えません。N には1～9の整数",
                    "（N=1）"};
         QTest::newRow("a number out of range, the later line")
-            << QByteArray("[S]\nN=1\nN=0\n") << QStringList{"3行目（[S] N の2つ目）：N=0"};
-        // A key written twice: every line of it, whichever would hold,
-        // from the last line up (deleted, or given a heading, in that
-        // order, each keeps its number until it is reached), and the
-        // section the later one may have come from; a password unseen.
+            << QByteArray("[S]\nN=1\nN=0\n")
+            << QStringList{"・[S] N の2行目「N=1」、3行目「N=0」（3行目が使われています）"};
+        // A key written twice: every line of it, whichever would hold, in
+        // one step (one of her own stays, the others are made notes, a line
+        // of another section is made a note and written at the end under its
+        // heading: no step moves a line a number names), and the section
+        // the later one may have come from; a password unseen.
         QTest::newRow("a number in full-width digits, an earlier line out of range")
             << QByteArray("[S]\nN=0\nN=　９ \n")
             << QStringList{"二度以上書かれた設定：[S] N（2行）",
-                           "3行目（[S] N の2つ目）：N=　９ \r2行目（[S] N の1つ目）：N=0"};
+                           "・[S] N の2行目「N=0」、3行目「N=　９」（3行目が使われています）"};
         QTest::newRow("a heading made a note: keys written twice")
             << QByteArray("[S]\nK=1\nPassword=pr,og1\n; [T]\nk=2\nPassword=pr,og2\n")
             << QStringList{
                    "二度以上書かれた設定：[S] K（2行）、[S] Password（2行）",
-                   "6行目（[S] Password の2つ目）：Password=（パスワードのため表示しません）\r"
-                   "5行目（[S] K の2つ目）：k=2　［[T] の設定であれば、前に [T]、後ろに [S] "
-                   "の見出しを"
-                   "書く］\r"
-                   "3行目（[S] Password の1つ目）：Password=（パスワードのため表示しません）\r"
-                   "2行目（[S] K の1つ目）：K=1　［[T] の設定であれば、前に [T]、後ろに [S] "
-                   "の見出しを"
-                   "書く］",
-                   "ファイルの下の行から順に",
-                   "［］の中は、その行がほかの項目の設定であったときに書き足す見出しです"};
-        // Given the heading of its section, the line alone moves: that of
-        // the section it stands in follows it again where lines follow.
+                   "・[S] K の2行目「K=1」、5行目「k=2」（5行目が使われています）：どの行も、その行"
+                   "の項目の中にあれば、そのままにする（[S] K の行は、使う一行を残して、ほかは行の"
+                   "先頭に「;」を付けてメモにする）。ほかの項目の中にあれば、行の先頭に「;」を付け"
+                   "てメモにし、ファイルの終わりに、その項目の見出し（[T]）とその行を書く。\r"
+                   "・[S] Password の3行目「Password=…」、6行目「Password=…」（6行目が使われて"
+                   "います）：[S] の設定の行は、使う一行を残して、ほかは行の先頭に「;」を付けて"
+                   "メモにする。\r",
+                   "どの行番号も変わりません"};
+        // A line of another section is written again at the end of the file
+        // under its heading: no line the box names moves.
         QTest::newRow("a key of another section written twice, last in its section")
             << QByteArray("[S]\nK=1\nPassword=pr,og\nK=2\n[T]\nM=2\n")
             << QStringList{
-                   "4行目（[S] K の2つ目）：K=2　［[T] の設定であれば、前に [T] の見出しを書く］",
-                   "2行目（[S] K の1つ目）：K=1　［[T] の設定であれば、前に [T]、後ろに [S] "
-                   "の見出しを書く］"};
+                   "・[S] K の2行目「K=1」、4行目「K=2」（4行目が使われています）：どの行も、その行"
+                   "の項目の中にあれば、そのままにする（[S] K の行は、使う一行を残して、ほかは行の"
+                   "先頭に「;」を付けてメモにする）。ほかの項目の中にあれば、行の先頭に「;」を付け"
+                   "てメモにし、ファイルの終わりに、その項目の見出し（[T]）とその行を書く。"};
         QTest::newRow("an empty number") << QByteArray("[S]\nN=\n") << QStringList{"2行目：N="};
         // The range is whole copies of the block: deleted, it leaves every
         // line below under the heading it was under (the copy cut short is
@@ -255,19 +273,19 @@ class TestSettingsFile : public QObject {
             << QByteArray(
                    "[S]\nK=1\n[T]\nM=2\n[S]\nK=1\n[T]\nM=2\n[S]\nK=1\n[T]\nM=2\n[S]\nK=1\n"
                    "Password=pr,og\n")
-            << QStringList{"5行目～12行目（8行）：すぐ上の1行目～4行目と同じ行の繰り返しです"};
+            << QStringList{
+                   "・5行目～12行目（8行）を削除する：すぐ上の1行目～4行目と同じ行の繰り返しです"};
         // A setting above every heading is given the heading of each
-        // section that takes it; one of the section of the line above it
-        // goes under that line's heading.
+        // section that takes it; those of the section of the line above
+        // them go under that line's heading, in its step.
         QTest::newRow("settings above every heading")
             << QByteArray("N=3\nPassword=pr,og\nK=1\n[T]\nM=2\n")
             << QStringList{
-                   "3行目：K は、項目の見出し（[S] など）より前にあります。　［[S] の設定であれ"
-                   "ば、前に [S] の見出しを書く／[T] の設定であれば、前に [T] の見出しを書く］\r"
-                   "2行目：Password は、項目の見出し（[S] など）より前にあります。　［[S] の設定"
-                   "であれば、1行目の前に書く [S] の見出しの下に入ります］\r"
-                   "1行目：N は、項目の見出し（[S] など）より前にあります。　［[S] の設定であれ"
-                   "ば、前に [S] の見出しを書く］"};
+                   "・3行目：K は、項目の見出し（[S] など）より前にあります。　［[S] の設定であれ"
+                   "ば、3行目の前に [S] の見出しを書く／[T] の設定であれば、3行目の前に [T] の"
+                   "見出しを書く］\r"
+                   "・1行目～2行目：N、Password は、項目の見出し（[S] など）より前にあります。"
+                   "　［[S] の設定であれば、1行目の前に [S] の見出しを書く］"};
         // A damaged file of up to the bound: the box names its first lines
         // from the top and how many more, and is on the screen at once.
         // ("%n" in a group: its number, so that no two groups are alike.)
@@ -282,29 +300,46 @@ class TestSettingsFile : public QObject {
         QTest::newRow("1 MB of keys written twice")
             << megabyte("[S]\n", "K=1\nPassword=pr,og\n")
             << QStringList{
-                   "4行目～110377行目（110374行）：すぐ上の2行目～3行目と同じ行の繰り返しです",
-                   "まとめて削除して下さい"};
-        QTest::newRow("1 MB of unused lines")
-            << megabyte("[T]\n", "X=1\n")
-            << QStringList{"3行目～262144行目（262142行）：すぐ上の2行目と同じ行の繰り返しです"};
+                   "・4行目～110377行目（110374行）を削除する：すぐ上の2行目～3行目と同じ行の繰り返"
+                   "し"
+                   "です",
+                   "繰り返しの所はまとめて削除し"};
+        QTest::newRow("1 MB of unused lines") << megabyte("[T]\n", "X=1\n")
+                                              << QStringList{
+                                                     "・3行目～262144行目（262142行）を削除する：す"
+                                                     "ぐ上の2行目と同じ行の繰り返しです"};
         QTest::newRow("1 MB of misspelt headings")
             << megabyte({}, "[Mial]\nM=2\n")
             << QStringList{
-                   "3行目～190650行目（190648行）：すぐ上の1行目～2行目と同じ行の繰り返し"
-                   "です"};
+                   "・3行目～190650行目（190648行）を削除する：すぐ上の1行目～2行目と同じ行の"
+                   "繰り返しです"};
         QTest::newRow("1 MB of keys written twice, each with a value of its own")
             << megabyte("[S]\n", "K=%n\n")
-            << QStringList{"11行目（[S] K の10つ目）：K=9　［", "］\r10行目（[S] K の9つ目）：",
+            << QStringList{"・[S] K の2行目「K=0」、3行目「K=1」",
+                           "、128854行目「K=128852」（128854行目が使われています）",
                            "このほかにも、二度以上書かれた設定の行が"};
+        // A box of more lines than it lists names the keys of accounts
+        // first: a password written twice is not left for a later box
+        // behind a key held down.
+        QTest::newRow("a password written twice below a key written twelve times")
+            << QByteArray(
+                   "[S]\nK=1\nK=2\nK=3\nK=4\nK=5\nK=6\nK=7\nK=8\nK=9\nK=10\nK=11\nK=12\n"
+                   "Password=pr,og\nPassword=pr,og2\n")
+            << QStringList{"二度以上書かれた設定：[S] K（12行）、[S] Password（2行）",
+                           "。\r・[S] Password の14行目「Password=…」、15行目「Password=…」"
+                           "（15行目が使われています）",
+                           "このほかにも、二度以上書かれた設定の行が12行あります"};
         QTest::newRow("1 MB of unused lines, each with a key of its own")
             << megabyte("[T]\n", "X%n=1\n")
-            << QStringList{"11行目：[T] X9 という設定はありません。\r10行目：",
-                           "このほかにも、使われない行が"};
+            << QStringList{
+                   "・11行目：[T] X9 という設定はありません。設定名を直すか、要らない行で"
+                   "あれば削除する。\r・10行目：",
+                   "このほかにも、使われない行が"};
         // One line of a megabyte (a key held down): shown by its start and
         // how many characters it has.
         QTest::newRow("a value of 1 MB")
             << QByteArray("[S]\nN=2" + QString(349297, QChar(u'５')).toUtf8() + "\n")
-            << QStringList{"2行目：N=2５５５", "…（全349,300文字）\r[S] N の値「2５５５",
+            << QStringList{"2行目：N=2５５５", "…（全349,300文字）　[S] N の値「2５５５",
                            "…（全349,298文字）」は使えません"};
         QTest::newRow("a misspelt heading of 1 MB")
             << QByteArray("[S]\nK=1\n[Mial" + QByteArray(1024 * 1023, 'l') + "]\nM=2\n")
@@ -318,24 +353,26 @@ class TestSettingsFile : public QObject {
         // the box asks whose they are, with the place of each answer.
         // A line of both below them is asked about on its own; the heading
         // leaves the lines after them in their section: its section's
-        // heading is written again above them.
+        // heading is written again above them, in the same first step, and
+        // the steps after it have the numbers the file then has.
         QTest::newRow("another section's keys under a heading made a note")
             << QByteArray("[S]\nK=1\n; [T]\nM=2\nK=3\nPassword=pr,og\n")
             << QStringList{
                    "4行目～5行目：M、K は、[T] の設定名です（M は [S] にはありません）",
-                   "・6行目「Password=…」の前に、[S] の見出しをもう一度書く（[S]）\r"
-                   "・5行目「K=3」は、[S] と [T] のどちらの設定か：[S] のものであれば、5行目を"
-                   "その下の [S] の見出しのすぐ下へ移す。[T] のものであれば、そのままにする。\r"
-                   "・4行目「M=2」の前に、[T] の見出しを書く（[T]）",
-                   "ファイルの下の所から順に並べているため"};
+                   "・次の各行を、①から順に直す（どの行番号も、そこに来たときの番号です）：①6行目"
+                   "「Password=…」の前に、[S] の見出しをもう一度書く（[S]）、それから4行目「M=2」"
+                   "の前に、[T] の見出しを書く（[T]）。②6行目「K=3」は、[S] と [T] のどちらの設定"
+                   "か：[S] のものであれば、6行目をその下の [S] の見出しのすぐ下へ移す。[T] の"
+                   "ものであれば、そのままにする。"};
         QTest::newRow("another section's key below a key of both")
             << QByteArray("[S]\nPassword=pr,og\nK=1\nM=2\n")
-            << QStringList{"4行目：M は、[T] の設定名です",
-                           "・4行目「M=2」の前に、[T] の見出しを書く（[T]）\r"
-                           "・3行目「K=1」は、[S] と [T] のどちらの設定か：[S] のものであれば、その"
-                           "ままにする。[T] のものであれば、3行目をその下の [T] の見出しのすぐ下へ"
-                           "移す。",
-                           "この設定ファイルからは分かりません"};
+            << QStringList{
+                   "4行目：M は、[T] の設定名です",
+                   "・次の各行を、①から順に直す（どの行番号も、そこに来たときの番号です）：①"
+                   "4行目「M=2」の前に、[T] の見出しを書く（[T]）。②3行目「K=1」は、[S] と "
+                   "[T] のどちらの設定か：[S] のものであれば、そのままにする。[T] のもので"
+                   "あれば、3行目をその下の [T] の見出しのすぐ下へ移す。",
+                   "この設定ファイルからは分かりません"};
     }
     void unusedLines() {
         QFETCH(QByteArray, file);
@@ -367,6 +404,40 @@ class TestSettingsFile : public QObject {
     // without settings; a missing one is. Nothing but a plain file within
     // a bound is read: a pipe would hold the start, a device fill the
     // memory.
+    // Two accounts may share one password, each written once in its own
+    // section: no box. The same password pasted with the [Mail] heading
+    // again and again, the last paste cut short after it, is asked about
+    // in the step that deletes the copies: with them gone, nothing else
+    // would tell it from a shared one.
+    void accountsThatShareAPassword_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("named");  // empty: no box
+        const QByteArray ftp =
+            "[GradingFtp]\nHost=ftp.example.jp\nUser=ftp-user\nPassword=kaku2024x\n";
+        const QByteArray mail = "Send=smtp://mail.example.jp:587\nUser=office-mail@example.jp\n";
+        QTest::newRow("written once in each section")
+            << ftp + "[Mail]\n" + mail + "Password=kaku2024x\n"
+            << QStringList{};
+        QTest::newRow("pasted with the heading, the last paste cut short")
+            << ftp + QByteArray("[Mail]\nPassword=kaku2024x\n").repeated(3) + "[Mail] \n" + mail
+            << QStringList{
+                   "・次の各行を、①から順に直す（どの行番号も、そこに来たときの番号です）："
+                   "①6行目～9行目（4行）を削除する：すぐ上の4行目～5行目と同じ行の繰り返しです。"
+                   "②6行目「Password=…」は、[GradingFtp] と [Mail] のどちらのアカウントのものか："
+                   "[GradingFtp] のものであれば、削除する（4行目と同じ行で、その繰り返しです）。"
+                   "[Mail] のものであれば、そのままにする。"};
+    }
+    void accountsThatShareAPassword() {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, named);
+        const QString text =
+            app::settingsFileProblem(QStringLiteral("/tmp/dorvane.ini"), SettingsFile::parse(file),
+                                     app::installSettingsLayout());
+        QCOMPARE(text.isEmpty(), named.isEmpty());
+        for (const QString& part : named) QVERIFY2(text.contains(part), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("kaku2024x")), qPrintable(text));
+    }
+
     void aFileThatCannotBeReadIsAFault_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
@@ -414,7 +485,8 @@ class TestSettingsFile : public QObject {
         QTest::newRow("blanks at the ends") << " a b " << QByteArray("K=\" a b \"");
         QTest::newRow("a quote first") << "\"a" << QByteArray("K=\"\"a\"");
         QTest::newRow("in quotes") << "\"a\"" << QByteArray("K=\"\"a\"\"");
-        QTest::newRow("full-width blanks") << "　桜川建設　" << QByteArray("K=　桜川建設　");
+        // (Without the quotes they would be read as no part of the value.)
+        QTest::newRow("full-width blanks") << "　桜川建設　" << QByteArray("K=\"　桜川建設　\"");
         QTest::newRow("empty") << "" << QByteArray("K=");
     }
     void writing() {

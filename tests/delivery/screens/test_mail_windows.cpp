@@ -481,8 +481,8 @@ void TestMailWindows::aFailedSendIsReportedOnce_data() {
     QTest::newRow("StartTls＝1 written after the start, a server without STARTTLS")
         << "Frm_DtSend"
         << "full-width = after StartTls" << kService << "データ送信エラー"
-        << "行目：StartTls＝1\n\n「=」が全角の「＝」で書かれています。半角の「=」にして下さい"
-           "（StartTls=1）。";
+        << "行目：StartTls＝1\n\n「=」が全角の「＝」で書かれています。\n・半角の「=」にして"
+           "下さい（StartTls=1）。";
     // The line breaks as the server answers the end of the mail, which the
     // server took: not unsent, and said to be possibly delivered.
     QTest::newRow("the answer to the mail lost on the way")

@@ -275,8 +275,8 @@ class TestFrmKakuInfoUP : public QObject {
                             "バイト）を超えている")},
             {QStringLiteral("a heading in full-width brackets written after the start"),
              QStringLiteral(
-                 "行目：［Mail］\n\n項目の見出しが、半角の「[」と「]」で囲まれていません。"
-                 "見出しは半角の「[」と「]」で囲んで下さい（[Mail]）。")},
+                 "行目：［Mail］\n\n項目の見出しが、半角の「[」と「]」で囲まれていません。\n"
+                 "・見出しは半角の「[」と「]」で囲んで下さい（[Mail]）。")},
             {QStringLiteral("a heading in full-width brackets written at the question"),
              QStringLiteral("行目：［Mail］\n")}};
         const QString tag = QString::fromLatin1(QTest::currentDataTag());

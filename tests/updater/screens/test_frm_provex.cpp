@@ -202,12 +202,12 @@ class TestFrmProvex : public QObject {
                    "Host=ftp.example.jp\n")
             << QStringList{
                    "8行目：Host は、[Ftp] の設定名です",
-                   "・8行目「Host=ftp.example.jp」の前に、[Ftp] の見出しを書く（[Ftp]）\n"
-                   "・7行目「Password1=…」は、[Ftp] と [Mail] のどちらのアカウントのものか：",
-                   "・4行目「Password2=…」は、[Ftp] と [Mail] のどちらのアカウントのものか："
+                   "：①8行目「Host=ftp.example.jp」の前に、[Ftp] の見出しを書く（[Ftp]）。"
+                   "②7行目「Password1=…」は、[Ftp] と [Mail] のどちらのアカウントのものか：",
+                   "④4行目「Password2=…」は、[Ftp] と [Mail] のどちらのアカウントのものか："
                    "[Ftp] のものであれば、4行目をその下の [Ftp] の見出しのすぐ下へ移す。"
-                   "[Mail] のものであれば、設定名を直す（Password=…）。\n"
-                   "・3行目「User=mail-user」は、"};
+                   "[Mail] のものであれば、設定名を直す（Password=…）。"
+                   "⑤3行目「User=mail-user」は、"};
         QTest::newRow("settings a pipe")
             << info << "dorvane_update.run"
             << "rev_prog" << QByteArray("<pipe>")
