@@ -13,6 +13,7 @@
 #include "company/WorkingJournal.h"
 #include "database/DataMaintenance.h"
 #include "database/Database.h"
+#include "database/FileLayer.h"
 #include "database/Openers.h"
 #include "platform/FileOps.h"
 #include "platform/Leftovers.h"
@@ -364,6 +365,20 @@ QString fileLabel(const QString& appPath, const QString& path,
     return QStringLiteral("ファイル「%1」").arg(db::shownName(info.fileName()));
 }
 
+QString workingNameText(const QString& appPath) {
+    const db::OpenLeftover held(db::layer::heldFile(workingPath(appPath)));
+    QString found;
+    if (held.fd < 0 || db::showsOpenFile(workingPath(appPath), held.fd, &found)) return QString();
+    const QString name = QLatin1String(db::kMainFile);
+    return found.isEmpty()
+               ? QStringLiteral("作業中のデータファイル「%1」は、ほかの名前に変えられたか、"
+                                "削除されています。")
+                     .arg(name)
+               : QStringLiteral("作業中のデータファイル「%1」の名前には、今、%2が置かれています"
+                                "（「ドルヴァン」が置いたものではありません。そのままにしてあります）。")
+                     .arg(name, db::shownName(found));
+}
+
 void setReadOnlyClient(int code) { g_readOnlyClient = code; }
 int readOnlyClient() { return g_readOnlyClient; }
 
@@ -383,12 +398,14 @@ bool copyWorkingFileToClient(const QString& appPath, int code, QString* error) {
                           .arg(kLastClientCode));
     }
     const QString working = workingPath(appPath);
-    // A write in place of it cut short goes back first; then it is judged
-    // and copied as it was opened here, whatever is put under its name
-    // meanwhile.
+    // The file the run holds is the one it placed or judged, whatever is
+    // under its name now. Else a write in place of it cut short goes back
+    // first; then it is judged and copied as it was opened here, whatever
+    // is put under its name meanwhile.
+    const int held = db::layer::heldFile(working);
     db::FileError pending;
-    if (!db::settleInterruptedWrite(working, &pending)) return refuse(pending.text);
-    const db::OpenLeftover opened(working);
+    if (held < 0 && !db::settleInterruptedWrite(working, &pending)) return refuse(pending.text);
+    const db::OpenLeftover opened = held >= 0 ? db::OpenLeftover(held) : db::OpenLeftover(working);
     if (opened.fd < 0) {
         return refuse(QStringLiteral("作業中のデータファイル「%1」を読み込めないため、"
                                      "事業所のデータファイル「%2」は上書きしません。")

@@ -65,8 +65,19 @@ bool ensureClientFolder(const QString& appPath, QString* error = nullptr);
 // and that it is no file someone who may not write the client's file could
 // have written (judgeLeftInput). A refusal copies nothing and says why
 // in `error`. A client chosen to be read only (setReadOnlyClient) is not
-// saved: true, nothing copied.
+// saved: true, nothing copied. What is saved is the working file the run
+// holds (db::layer::hold: placed by the client switch, a take-in or a new
+// data set, or judged at the start), whatever is under its name now; where
+// it holds none, the file under its name.
 bool copyWorkingFileToClient(const QString& appPath, int code, QString* error);
+
+// Where the run holds the working file and its name no longer shows it (a
+// member renamed her own file, a pipe, a link or a folder over it, or took
+// it away): what is under the name, as a box says it
+// (「作業中のデータファイル「Dorvane.dat」の名前には、suzuki さんのファイルが
+// 置かれています。…」); "" where the name shows the file held, or none is
+// held.
+QString workingNameText(const QString& appPath);
 
 // The working file of a run that ended otherwise ("kidou.ini" naming client
 // `named`), as a start finds it. Taken as that client's unsaved input by

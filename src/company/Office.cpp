@@ -9,6 +9,7 @@
 #include "company/Failures.h"
 #include "database/CompanyFileCheck.h"
 #include "database/DataVersion.h"
+#include "database/FileLayer.h"
 #include "database/Openers.h"
 #include "platform/Busy.h"
 #include "platform/FileOps.h"
@@ -32,6 +33,15 @@ bool fail(const QString& text, const QString& title) {
 
 bool markNormalEnd(QString* error) {
     return writeKidou(GLB.GLB_AppPath, kNormalEndCode, QString::fromUtf8(kNormalEndText), error);
+}
+
+// What a box says after the client `code` was saved from the working file
+// the run holds while its name shows another file (`moved`, as
+// workingNameText says it).
+QString savedFromHeldText(const QString& moved, int code) {
+    return moved + QStringLiteral("\r\r処理中の事業所のデータは、「ドルヴァン」が開いていた作業中の"
+                                  "データファイルから、事業所のデータファイル「%1」に保存しました。")
+                       .arg(db::clientFileLabel(code));
 }
 
 }  // namespace
@@ -76,12 +86,21 @@ bool SaveAndDeselectClient() {
     if (GLB.GLB_KanriNo != 0) {
         platform::WaitCursor wait;
         QString error;
+        const QString moved = workingNameText(GLB.GLB_AppPath);
         // The mark follows the copy: until the client's file holds the data,
         // "kidou.ini" keeps naming the company whose data the working file
         // holds.
         if (!copyWorkingFileToClient(GLB.GLB_AppPath, GLB.GLB_KanriNo, &error) ||
             !markNormalEnd(&error)) {
-            return fail(error, QStringLiteral("処理中の事業所保存"));
+            return fail(moved.isEmpty() ? error : moved + QStringLiteral("\r\r") + error,
+                        QStringLiteral("処理中の事業所保存"));
+        }
+        // Saved all the same, from the file held: what is under its name is
+        // said, and left as it is.
+        if (!moved.isEmpty() && GLB.GLB_KanriNo != readOnlyClient()) {
+            platform::beep();
+            platform::msgBox(savedFromHeldText(moved, GLB.GLB_KanriNo), platform::Buttons::Ok,
+                             platform::Icon::Exclamation, QStringLiteral("処理中の事業所保存"));
         }
     }
     GLB.GLB_KanriNo = 0;
@@ -104,8 +123,13 @@ bool SelectCompany(int code, const QString& name) {
                          QStringLiteral("事業所指定エラー"));
         return false;
     }
+    // Opened once, without following a link or waiting: what is checked is
+    // the very file then taken into the working file, whatever a member
+    // puts under its name meanwhile.
+    const db::OpenLeftover from(chosen);
+    const int opening = errno;
     // The office keeps this client from this user: not a damaged file.
-    if (QFileInfo::exists(chosen) && !db::mayUse(chosen, db::Use::Read)) {
+    if (from.fd < 0 && (opening == EACCES || opening == EPERM)) {
         platform::beep();
         platform::msgBox(
             QStringLiteral("事業所「%1」のデータファイル「%2」を読み取る許可がないため、"
@@ -115,11 +139,6 @@ bool SelectCompany(int code, const QString& name) {
             platform::Buttons::Ok, platform::Icon::Exclamation, QStringLiteral("事業所指定エラー"));
         return false;
     }
-    // Opened once, without following a link or waiting: what is checked is
-    // the very file then taken into the working file, whatever a member
-    // puts under its name meanwhile.
-    const db::OpenLeftover from(chosen);
-    const int opening = errno;
     std::optional<qint64> held;
     const db::FileCheck check = from.fd >= 0 ? db::checkClientFile(chosen, code, &held, from.fd)
                                 : opening == ENOENT ? db::FileCheck::Missing
@@ -182,7 +201,7 @@ bool SelectCompany(int code, const QString& name) {
     }
     // A client the office lets this user only read: she may look at it and
     // print it, and nothing she does is saved into its file.
-    const bool readOnly = !db::mayWriteOver(chosen);
+    const bool readOnly = !db::mayWriteOverOpen(from.fd);
     if (readOnly) {
         platform::beep();
         const platform::Answer a = platform::msgBox(
@@ -190,7 +209,7 @@ bool SelectCompany(int code, const QString& name) {
                            "\r\r表示と印刷はできますが、入力した内容はこの事業所のデータファイルに"
                            "保存されません。書き込みの許可は、このファイルの所有者の%3か管理者に"
                            "依頼して下さい。\r\r読み取り専用で事業所指定しますか？")
-                .arg(name, label, db::ownerOf(chosen)),
+                .arg(name, label, db::ownerOfOpen(from.fd)),
             platform::Buttons::YesNo, platform::Icon::Exclamation, QStringLiteral("事業所指定確認"),
             1);
         if (a != platform::Answer::Yes) return false;
@@ -204,17 +223,40 @@ bool SelectCompany(int code, const QString& name) {
     // file holds what its file now holds: nothing is copied back in (the
     // file checked above is the one the save replaced).
     const bool saved = previous != 0 && previous == code && previous != readOnlyClient();
+    // The working file the run holds is saved from, and replaced, whatever
+    // is under its name; what is there instead is said.
+    const QString moved = workingNameText(GLB.GLB_AppPath);
+    const bool previousSaved = previous != 0 && previous != readOnlyClient();
     if (previous != 0) {
         if (!copyWorkingFileToClient(GLB.GLB_AppPath, previous, &error) || !markNormalEnd(&error)) {
-            return fail(error, QStringLiteral("事業所指定エラー"));
+            return fail(moved.isEmpty() ? error : moved + QStringLiteral("\r\r") + error,
+                        QStringLiteral("事業所指定エラー"));
         }
+    }
+    // It is replaced only where its name still shows it, or nothing: a
+    // file, a pipe, a link or a folder a member put there stays hers.
+    const db::OpenLeftover heldWorking(db::layer::heldFile(workingFile()));
+    QString found;
+    const bool shows =
+        heldWorking.fd < 0 || db::showsOpenFile(workingFile(), heldWorking.fd, &found);
+    const db::SeenFile onto = shows ? db::seenOpen(heldWorking.fd) : db::SeenFile{};
+    if (!saved && !shows && !found.isEmpty()) {
+        if (previous != 0 && previous != readOnlyClient())
+            writeKidou(GLB.GLB_AppPath, previous, GLB.GLB_JigyoMei);
+        return fail((previousSaved ? savedFromHeldText(moved, previous) : moved) +
+                        QStringLiteral("\r\r「%1」の名前にあるものを別の名前に変えるか削除するまで、"
+                                       "事業所指定できません。")
+                            .arg(QLatin1String(db::kMainFile)),
+                    QStringLiteral("事業所指定エラー"));
     }
     // The working file takes the access of the client chosen into it; it is
     // saved back only onto the very file it was copied from.
     const db::SeenFile seen = db::seenOpen(from.fd);
     db::FileError copyError;
-    if (!saved && (!seen.there || !db::copyOpenFileAtomically(from.fd, chosen, workingFile(),
-                                                              db::Access::Taken, &copyError))) {
+    int placed = -1;
+    if (!saved && (!seen.there || !db::copyOpenFileAtomically(
+                                      from.fd, chosen, workingFile(), db::Access::Taken, &copyError,
+                                      heldWorking.fd >= 0 ? &onto : nullptr, &placed))) {
         error = seen.there ? copyError.text : db::notTheFileSeen(chosen).text;
         // The working file still holds the previous company, which is also
         // in its own file: "kidou.ini" names it again, so that it stays the
@@ -222,6 +264,14 @@ bool SelectCompany(int code, const QString& name) {
         if (previous != 0 && previous != readOnlyClient())
             writeKidou(GLB.GLB_AppPath, previous, GLB.GLB_JigyoMei);
         return fail(error, QStringLiteral("事業所指定エラー"));
+    }
+    // From here on the run holds the file it put there: every open of the
+    // working file reaches it, whatever is put under its name.
+    if (!saved) db::layer::hold(workingFile(), placed);
+    if (saved && previousSaved && !moved.isEmpty()) {
+        platform::beep();
+        platform::msgBox(savedFromHeldText(moved, previous), platform::Buttons::Ok,
+                         platform::Icon::Exclamation, QStringLiteral("事業所指定"));
     }
     // Nothing a user does to a client she may only read is ever saved:
     // "kidou.ini" keeps the mark, so that no start after a kill (hers or a

@@ -5,7 +5,9 @@
 
 #include "database/CompanyFileCheck.h"
 #include "database/DataVersion.h"
+#include "database/FileLayer.h"
 #include "platform/FileOps.h"
+#include "platform/Leftovers.h"
 
 namespace delivery {
 
@@ -39,6 +41,23 @@ TakeInOutcome takeInReceivedFile(const QString& appPath, const QString& received
                                  qint64 companyNo) {
     const QDir app(appPath);
     const QString live = app.filePath(QStringLiteral("Dorvane.dat"));
+    // The working file the run holds (placed by the client switch) is the
+    // one taken in over and kept, whatever is under its name: something a
+    // member put there instead is left as it is, and nothing is taken in.
+    const db::OpenLeftover working(db::layer::heldFile(live));
+    QString found;
+    if (working.fd >= 0 && !db::showsOpenFile(live, working.fd, &found)) {
+        return failed(
+            {db::kErrFileAccess,
+             (found.isEmpty()
+                  ? QStringLiteral("作業中のデータファイル「Dorvane.dat」は、ほかの名前に変えられたか、"
+                                   "削除されています。")
+                  : QStringLiteral("作業中のデータファイル「Dorvane.dat」の名前には、今、%1が"
+                                   "置かれています（そのままにしてあります）。")
+                        .arg(db::shownName(found))) +
+                 QStringLiteral("受信したデータは取り込んでいません。")});
+    }
+    const db::SeenFile onto = db::seenOpen(working.fd);
     db::FileError error;
     // The working file keeps its own access: the received file is staged
     // private, and that is no access the company's data ever takes.
@@ -65,12 +84,18 @@ TakeInOutcome takeInReceivedFile(const QString& appPath, const QString& received
             QStringLiteral("受信したデータファイル"), *m,
             QStringLiteral("取り込めません。処理中のデータは変更していません。")));
     }
-    if (!db::copyFileAtomically(live, app.filePath(QString::fromUtf8(kBeforeReceiveName)),
-                                db::Access::Carried, &error) ||
-        !db::renameOver(staged, live, db::Access::Kept, &error)) {
+    const QString before = app.filePath(QString::fromUtf8(kBeforeReceiveName));
+    int placed = -1;
+    if (!(working.fd >= 0
+              ? db::copyOpenFileAtomically(working.fd, live, before, db::Access::Carried, &error)
+              : db::copyFileAtomically(live, before, db::Access::Carried, &error)) ||
+        !db::renameOver(staged, live, db::Access::Kept, &error,
+                        working.fd >= 0 ? &onto : nullptr, working.fd >= 0 ? &placed : nullptr)) {
         db::removeFile(staged);
         return failed(error);
     }
+    // Held from here on as the working file, in place of the one before.
+    if (working.fd >= 0) db::layer::hold(live, placed);
     return {};
 }
 

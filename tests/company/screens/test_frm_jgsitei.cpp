@@ -382,6 +382,107 @@ class TestFrmJgSitei : public QObject {
         QCOMPARE(workingClient().toInt(), 42);
     }
 
+    // From the switch on, the run holds the working file it placed: every
+    // open of it reaches that very file, whatever a member puts under its
+    // name (her own file claiming the client, a pipe, a link to a client of
+    // another, a folder) or under its journal's. Nothing of the user's goes
+    // into what she put there; a write the file's name no longer allows is
+    // refused naming what is there; the end, and the next switch, save
+    // from the file held into the client and say what is under the name;
+    // what she put there stays as it is.
+    void theWorkingFilePlacedIsTheFileUsed_data() {
+        QTest::addColumn<QString>("name");  // the name she puts it under
+        QTest::addColumn<QString>("put");
+        QTest::addColumn<bool>("switchNext");  // the next switch rather than the end
+        QTest::newRow("her own file as the working file") << "Dorvane.dat" << "own" << false;
+        QTest::newRow("a pipe as the working file") << "Dorvane.dat" << "pipe" << false;
+        QTest::newRow("a link to another client as the working file")
+            << "Dorvane.dat" << "link" << false;
+        QTest::newRow("a folder as the working file") << "Dorvane.dat" << "folder" << false;
+        QTest::newRow("her own file as the working file, then the next switch")
+            << "Dorvane.dat" << "own" << true;
+        QTest::newRow("her own file as its journal") << "Dorvane.dat-journal" << "own" << false;
+        QTest::newRow("a link to another client as its journal")
+            << "Dorvane.dat-journal" << "link" << false;
+    }
+    void theWorkingFilePlacedIsTheFileUsed() {
+        QFETCH(QString, name);
+        QFETCH(QString, put);
+        QFETCH(bool, switchNext);
+        TestAppFolder app;
+        GLB.GLB_Kanrisya = 11;
+        makeClients(app, {{7, QStringLiteral("七建設")}, {42, QStringLiteral("ＡＢＣ建設")}});
+        const QString working = app.file(QLatin1String(db::kMainFile));
+        const QString client = company::clientFilePath(app.path(), 42);
+        const QString there = app.file(name);
+        const QString hers = app.file(QStringLiteral("hers.dat"));
+        QVERIFY(QFile::copy(company::clientFilePath(app.path(), 7), hers));
+        testfiles::setCompany(hers, 42, QStringLiteral("ＡＢＣ建設"));
+        QVERIFY(company::SelectCompany(42, QStringLiteral("ＡＢＣ建設")));
+        const auto type = [](const QString& text) {
+            db::Connection c = db::OpenMainDatabase();
+            c.run(QStringLiteral("UPDATE jigyo_mas SET 代表者名=?;"), {text});
+        };
+        const auto representative = [](const QString& path) {
+            db::Connection c = db::Connection::open(path, db::Connection::Mode::ReadOnly);
+            return c.scalar(QStringLiteral("SELECT 代表者名 FROM jigyo_mas;")).toString();
+        };
+        type(QStringLiteral("入力した代表者"));
+        // Right after the switch she takes the name and puts hers there.
+        if (name == QLatin1String(db::kMainFile))
+            QVERIFY(QFile::rename(working, app.file(QStringLiteral("aside.dat"))));
+        if (put == QLatin1String("own")) QVERIFY(QFile::copy(hers, there));
+        if (put == QLatin1String("pipe"))
+            QCOMPARE(::mkfifo(QFile::encodeName(there).constData(), 0600), 0);
+        if (put == QLatin1String("link"))
+            QVERIFY(QFile::link(company::clientFilePath(app.path(), 7), there));
+        if (put == QLatin1String("folder")) QVERIFY(QDir().mkdir(there));
+        const QByteArray herBytes = testfiles::bytesOf(hers);
+        const QByteArray other = testfiles::bytesOf(company::clientFilePath(app.path(), 7));
+        const testfiles::PipeRelease release({there});
+        platform::MessageRecorder rec;
+
+        // Every open reaches the file placed; a write it no longer allows
+        // says what is there, and no wrong cause.
+        QCOMPARE(workingClient().toInt(), 42);
+        try {
+            type(QStringLiteral("後の入力"));
+            QFAIL("a write went on beside a name that is not the file's");
+        } catch (const db::Error& e) {
+            QVERIFY2(e.message().contains(name == QLatin1String(db::kMainFile)
+                                              ? QStringLiteral("置かれたため")
+                                              : QStringLiteral("「Dorvane.dat-journal」")),
+                     qPrintable(e.message()));
+            QVERIFY2(!e.message().contains(QStringLiteral("読み取り専用")), qPrintable(e.message()));
+        }
+
+        const bool ended = switchNext ? company::SelectCompany(7, QStringLiteral("七建設"))
+                                      : company::SaveAndDeselectClient();
+        // Saved from the file held; the next switch waits until the name is
+        // free again, and says so.
+        QCOMPARE(ended, !switchNext);
+        QCOMPARE(representative(client), QStringLiteral("入力した代表者"));
+        if (name == QLatin1String(db::kMainFile)) {
+            QCOMPARE(rec.boxes().size(), size_t(1));
+            QVERIFY2(rec.boxes()[0].text.contains(QStringLiteral("「Dorvane.dat」の名前には、今、")),
+                     qPrintable(rec.boxes()[0].text));
+            QVERIFY2(rec.boxes()[0].text.contains(QStringLiteral("「data/000042.dat」に保存しました")),
+                     qPrintable(rec.boxes()[0].text));
+        } else {
+            QCOMPARE(rec.boxes().size(), size_t(0));
+        }
+        // What she put there is as she put it.
+        QFileInfo left(there);
+        if (put == QLatin1String("own")) QCOMPARE(testfiles::bytesOf(there), herBytes);
+        if (put == QLatin1String("link")) QVERIFY(left.isSymLink());
+        if (put == QLatin1String("folder")) QVERIFY(left.isDir());
+        if (put == QLatin1String("pipe")) {
+            struct stat st;
+            QVERIFY(::lstat(QFile::encodeName(there).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+        }
+        QCOMPARE(testfiles::bytesOf(company::clientFilePath(app.path(), 7)), other);
+    }
+
     void deletingTheCurrentCompanyIsRefused() {
         TestAppFolder app;
         GLB.GLB_Kanrisya = 11;
