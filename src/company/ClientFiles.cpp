@@ -179,10 +179,13 @@ bool saveIntoClient(int fd, const QString& path, const QString& appPath, int cod
     // working file's.
     db::FileError failure;
     const QString client = clientFilePath(appPath, code);
-    if (!db::copyOpenFileAtomically(fd, path, client, db::Access::Kept, &failure, onto))
+    int placed = -1;
+    if (!db::copyOpenFileAtomically(fd, path, client, db::Access::Kept, &failure, onto, &placed))
         return refuse(failure.text);
-    // The working file holds this client now, as its file is after the save.
-    g_chosen = {client, db::seenAt(client)};
+    // The working file holds this client now, as its file is after the
+    // save: the very file put under its name.
+    const db::OpenLeftover saved(placed);
+    g_chosen = {client, db::seenOpen(saved.fd)};
     return true;
 }
 }  // namespace
@@ -193,12 +196,14 @@ LeftInput judgeLeftInput(const QString& appPath, int named) {
     const QString working = workingPath(appPath);
     // A write in place of it cut short goes back first.
     db::settleInterruptedWrite(working);
-    const db::OpenLeftover opened(working);
+    const auto file = std::make_shared<const db::OpenLeftover>(working);
+    const db::OpenLeftover& opened = *file;
     // A pipe or a device in its place holds no input: nothing is judged,
     // and nothing opens it by its name to see (the start refuses it).
     struct stat st;
     if (opened.fd < 0 || ::fstat(opened.fd, &st) != 0 || !S_ISREG(st.st_mode)) return left;
     left.readable = true;
+    left.file = file;
     // A commit into it cut short goes back first, where its journal may;
     // one that waits is copied as it is judged, before any box: what is
     // judged, saved or kept of the working file is brought whole with it.
@@ -216,11 +221,31 @@ LeftInput judgeLeftInput(const QString& appPath, int named) {
             whole.path().isEmpty() ? Held{std::nullopt, whole.error().text} : heldIn(whole.path());
     }
     if (held.code && isClientCode(*held.code)) left.code = int(*held.code);
-    QString why = refusalOf(opened.fd, appPath, left.code);
+    // The client's file is looked at once, and is the one the start first
+    // looked at under its name: what is judged is what an answer acts on.
+    const QString client = clientFilePath(appPath, left.code);
+    const db::OpenLeftover into(client);
+    struct stat cs;
+    const bool plain = into.fd >= 0 && ::fstat(into.fd, &cs) == 0 && S_ISREG(cs.st_mode);
+    const db::SeenFile first = db::firstLookAt(client);
+    const db::SeenFile now = plain ? db::seenOpen(into.fd) : db::seenAt(client);
+    QString why;
+    if (first.there && !(now.there && now.device == first.device && now.number == first.number)) {
+        why = QStringLiteral("事業所のデータファイル「%1」が、起動してから確かめた後に%2ため")
+                  .arg(db::clientFileLabel(left.code),
+                       now.there ? QStringLiteral("%1のファイルに置き換えられた")
+                                       .arg(db::personName(now.owner))
+                                 : QStringLiteral("別のものに置き換えられたか、削除された"));
+    } else if (into.fd >= 0 && !plain) {
+        why = QStringLiteral("事業所のデータファイル「%1」がファイルではなく%2のため")
+                  .arg(db::clientFileLabel(left.code), db::kindOf(cs.st_mode));
+    }
+    if (why.isEmpty())
+        why = plain ? db::leftoverRefusal(opened.fd, working, into.fd, client)
+                    : refusalOf(opened.fd, appPath, left.code);
     // Nor is it saved by itself into a file that would show it to someone
     // it was not open to (a member's own file put under the client's name).
-    if (why.isEmpty())
-        why = db::readersRefusal(opened.fd, working, clientFilePath(appPath, left.code));
+    if (why.isEmpty()) why = db::readersRefusal(opened.fd, working, into.fd, client);
     if (why.isEmpty() && held.code && *held.code != named) {
         why = QStringLiteral(
                   "「%1」は事業所番号 %2 の事業所のデータですが、「%3」は事業所番号 %4 を"
@@ -230,7 +255,7 @@ LeftInput judgeLeftInput(const QString& appPath, int named) {
     }
     if (!left.journal.why.isEmpty())
         why = why.isEmpty() ? left.journal.why : why + QStringLiteral("、また") + left.journal.why;
-    left.held = db::holdLeftover(opened.fd, working, clientFilePath(appPath, left.code), why);
+    left.held = db::holdLeftover(opened.fd, working, client, why, plain ? into.fd : -1);
     return left;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <vector>
 
 #include "database/DataMaintenance.h"
@@ -98,11 +99,18 @@ struct LeftInput {
     int code = 0;           // the client it holds: its own number, else `named`
     db::HeldLeftover held;  // `held.why` empty: taken as that client's input
     bool readable = false;  // this user could open it (else nothing is judged)
+    // The working file as it was opened to be judged: where it is taken
+    // over, the very file the run then holds (db::layer::hold).
+    std::shared_ptr<const db::OpenLeftover> file;
     // The journal of a cut commit that waits beside it (`path` "": none,
     // the file is whole): what is saved or kept of it is a whole copy, and
     // the file and its journal as found are kept (keepAsFound).
     db::HeldLeftover journal;
 };
+// The client's file is the one the start first looked at under its name
+// (db::FirstLooks: as the journal of a save of it cut short was settled),
+// else the file opened here once: one a member put under its name since is
+// not what the input goes into by itself, nor what an answer saves it into.
 LeftInput judgeLeftInput(const QString& appPath, int named);
 
 // Saves the held working file `held` (of client `code`) into the client's
