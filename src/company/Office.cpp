@@ -39,9 +39,34 @@ bool markNormalEnd(QString* error) {
 // the run holds while its name shows another file (`moved`, as
 // workingNameText says it).
 QString savedFromHeldText(const QString& moved, int code) {
-    return moved + QStringLiteral("\r\r処理中の事業所のデータは、「ドルヴァン」が開いていた作業中の"
-                                  "データファイルから、事業所のデータファイル「%1」に保存しました。")
+    return moved + QStringLiteral(
+                       "\r\r処理中の事業所のデータは、「ドルヴァン」が開いていた作業中の"
+                       "データファイルから、事業所のデータファイル「%1」に保存しました。")
                        .arg(db::clientFileLabel(code));
+}
+
+// Removes the client's file `path` (called `label` in a box: "事業所の
+// データファイル「data/000001.dat」") where it is still the file `judged`:
+// "" where it is gone (or nothing was there), else what a box says of it,
+// `failed` added where it could not be removed. Another's file put under
+// its name since is never removed, and is said.
+QString removedText(const QString& path, const db::SeenFile& judged, const QString& label,
+                    const QString& failed = QString()) {
+    if (!judged.there) return QString();
+    switch (db::removeTheFile(path, judged)) {
+        case db::Removal::Gone:
+            return QString();
+        case db::Removal::Kept: {
+            const QString there = db::whatIsAt(path);
+            return QStringLiteral(
+                       "%1の名前には、確かめた後に%2が置かれたため、削除していません"
+                       "（置かれたものは、そのまま残してあります）。")
+                .arg(label, there.isEmpty() ? QStringLiteral("別のもの") : db::shownName(there));
+        }
+        case db::Removal::Failed:
+            break;
+    }
+    return QStringLiteral("%1を削除できませんでした。").arg(label) + failed;
 }
 
 }  // namespace
@@ -243,11 +268,12 @@ bool SelectCompany(int code, const QString& name) {
     if (!saved && !shows && !found.isEmpty()) {
         if (previous != 0 && previous != readOnlyClient())
             writeKidou(GLB.GLB_AppPath, previous, GLB.GLB_JigyoMei);
-        return fail((previousSaved ? savedFromHeldText(moved, previous) : moved) +
-                        QStringLiteral("\r\r「%1」の名前にあるものを別の名前に変えるか削除するまで、"
-                                       "事業所指定できません。")
-                            .arg(QLatin1String(db::kMainFile)),
-                    QStringLiteral("事業所指定エラー"));
+        return fail(
+            (previousSaved ? savedFromHeldText(moved, previous) : moved) +
+                QStringLiteral("\r\r「%1」の名前にあるものを別の名前に変えるか削除するまで、"
+                               "事業所指定できません。")
+                    .arg(QLatin1String(db::kMainFile)),
+            QStringLiteral("事業所指定エラー"));
     }
     // The working file takes the access of the client chosen into it; it is
     // saved back only onto the very file it was copied from.
@@ -326,10 +352,14 @@ bool refuseClientDeletion(int code, const QString& name) {
     return true;
 }
 
-bool DeleteClient(int code, const QString& name) {
+bool DeleteClient(int code, const QString& name, const db::SeenFile* asked) {
     // Asked again: the file's access may have changed while the question
     // was up.
     if (refuseClientDeletion(code, name)) return false;
+    // The file judged is the one removed: another put under its name since
+    // stays as it is.
+    const QString file = clientFilePath(GLB.GLB_AppPath, code);
+    const db::SeenFile judged = asked ? *asked : db::seenAt(file);
     try {
         db::Connection c = db::OpenJgmasDatabase();
         c.run(QStringLiteral("DELETE FROM jgmas WHERE 事業所CD=?;"), {code});
@@ -337,12 +367,12 @@ bool DeleteClient(int code, const QString& name) {
         showFailure(e);
         return false;
     }
-    const QString file = clientFilePath(GLB.GLB_AppPath, code);
-    if (QFileInfo::exists(db::heldPath(file)) && !QFile::remove(db::heldPath(file))) {
+    if (const QString left = removedText(
+            file, judged,
+            QStringLiteral("事業所のデータファイル「%1」").arg(db::clientFileLabel(code)));
+        !left.isEmpty()) {
         platform::beep();
-        platform::msgBox(QStringLiteral("事業所のデータファイル「%1」を削除できませんでした。\r\r"
-                                        "事業所の一覧からは削除しました。")
-                             .arg(db::clientFileLabel(code)),
+        platform::msgBox(left + QStringLiteral("\r\r事業所の一覧からは削除しました。"),
                          platform::Buttons::Ok, platform::Icon::Exclamation,
                          QStringLiteral("事業所削除エラー"));
         return false;
@@ -384,6 +414,10 @@ bool StoreClient(int oldCode, int code, const QString& name, const QString& kana
     if (code != oldCode &&
         !db::removeFile(db::undoJournalPath(clientFilePath(GLB.GLB_AppPath, code)), &error))
         return fail(error, title);
+    // The old code's file as the edit found it is the one removed once
+    // everything is under the new code.
+    const QString old = clientFilePath(GLB.GLB_AppPath, oldCode);
+    const db::SeenFile oldFile = oldCode != 0 && oldCode != code ? db::seenAt(old) : db::SeenFile{};
     if (!copyWorkingFileToClient(GLB.GLB_AppPath, code, &error)) return fail(error, title);
     // A file made here for a new code goes again when neither the list nor
     // "kidou.ini" came to name it: left behind, it would be data of no
@@ -430,14 +464,15 @@ bool StoreClient(int oldCode, int code, const QString& name, const QString& kana
     GLB.GLB_KanriNo = code;
     GLB.GLB_JigyoMei = name;
     if (oldCode != 0 && oldCode != code) {
-        const QString old = clientFilePath(GLB.GLB_AppPath, oldCode);
-        if (QFileInfo::exists(db::heldPath(old)) && !QFile::remove(db::heldPath(old))) {
-            // Everything is under the new code; the old file is only a copy.
+        // Everything is under the new code; the old file is only a copy.
+        if (const QString left =
+                removedText(old, oldFile,
+                            QStringLiteral("以前の事業所番号のデータファイル「%1」")
+                                .arg(db::clientFileLabel(oldCode)),
+                            QStringLiteral("不要なファイルですので削除してください。"));
+            !left.isEmpty()) {
             platform::beep();
-            platform::msgBox(QStringLiteral("以前の事業所番号のデータファイル「%1」を削除できません"
-                                            "でした。不要なファイルですので削除してください。")
-                                 .arg(db::clientFileLabel(oldCode)),
-                             platform::Buttons::Ok, platform::Icon::Exclamation, title);
+            platform::msgBox(left, platform::Buttons::Ok, platform::Icon::Exclamation, title);
         }
     }
     return true;

@@ -509,10 +509,14 @@ class TestFrmJgSitei : public QObject {
         // Left behind, it would be written into a client registered later
         // under the same code.
         QTest::newRow("yes, the journal of a write cut short goes with the file") << true << true;
+        // Another's file put under the client's name while the question is
+        // up is not the file asked about: it stays, and is said.
+        QTest::newRow("yes, another's file in its place as she answers") << true << false;
     }
     void deletion() {
         QFETCH(bool, yes);
         QFETCH(bool, journal);
+        const bool swapped = QString::fromLatin1(QTest::currentDataTag()).contains("another's");
         TestAppFolder app;
         GLB.GLB_Kanrisya = 11;
         makeClients(app, {{42, QStringLiteral("ＡＢＣ建設")}, {7, QStringLiteral("七建設")}});
@@ -526,6 +530,14 @@ class TestFrmJgSitei : public QObject {
         QCOMPARE(w->chosenRow(), 2);
         platform::MessageRecorder rec;
         rec.answer(yes ? Answer::Yes : Answer::No);
+        const QString file = company::clientFilePath(app.path(), 42);
+        if (swapped) {
+            rec.whileUp([&](const platform::MessageRecord& box) {
+                if (box.title != QStringLiteral("事業所データ削除確認")) return;
+                QVERIFY(QFile::rename(file, app.file(QStringLiteral("aside.dat"))));
+                QVERIFY(QFile::copy(company::clientFilePath(app.path(), 7), file));
+            });
+        }
         click(*w, QStringLiteral("Cmd_Del"));
         QCOMPARE(rec.boxes().size(), size_t(yes ? 2 : 1));
         const platform::MessageRecord& question = rec.boxes()[0];
@@ -535,6 +547,15 @@ class TestFrmJgSitei : public QObject {
         QCOMPARE(question.buttons, platform::Buttons::YesNo);
         QCOMPARE(question.defaultButton, 2);
         QVERIFY(question.beeped);
+        if (swapped) {
+            QCOMPARE(testfiles::bytesOf(file),
+                     testfiles::bytesOf(company::clientFilePath(app.path(), 7)));
+            QVERIFY2(rec.boxes()[1].text.contains(QStringLiteral("置かれたため、削除していません")),
+                     qPrintable(rec.boxes()[1].text));
+            QCOMPARE(rec.boxes()[1].title, QStringLiteral("事業所削除エラー"));
+            QCOMPARE(listRowCount(), 2);
+            return;
+        }
         QCOMPARE(QFile::exists(company::clientFilePath(app.path(), 42)), !yes);
         QCOMPARE(QFile::exists(undo), journal && !yes);
         QVERIFY(QFile::exists(company::clientFilePath(app.path(), 7)));
