@@ -1300,9 +1300,19 @@ QString copyBeside(const QString& source, const QString& target, Access access,
     // A file whose write in place was cut short is whole only once its
     // journal is written back.
     if (!settleInterruptedWrite(source, error)) return QString();
-    const int fd = ::open(encoded(source).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // In an office's folder a link under the name may be a member's, to a
+    // file she may not read herself: it is not followed there.
+    const bool office = placeOf(QFileInfo(source).absolutePath()).office;
+    const int fd = ::open(encoded(source).constData(),
+                          O_RDONLY | O_NONBLOCK | O_CLOEXEC | (office ? O_NOFOLLOW : 0));
     if (fd < 0) {
-        setError(error, errno, source, Step::Read);
+        if (office && errno == ELOOP && error) {
+            *error = {kErrFileAccess,
+                      QStringLiteral("「%1」はファイルではなくシンボリックリンクのため、読み込めません。")
+                          .arg(QDir::toNativeSeparators(source))};
+        } else {
+            setError(error, errno, source, Step::Read);
+        }
         return QString();
     }
     const Descriptor like(model.isEmpty() ? -1
