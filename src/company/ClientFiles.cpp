@@ -396,17 +396,7 @@ QString fileLabel(const QString& appPath, const QString& path,
 }
 
 QString workingNameText(const QString& appPath) {
-    const db::OpenLeftover held(db::layer::heldFile(workingPath(appPath)));
-    QString found;
-    if (held.fd < 0 || db::showsOpenFile(workingPath(appPath), held.fd, &found)) return QString();
-    const QString name = QLatin1String(db::kMainFile);
-    return found.isEmpty()
-               ? QStringLiteral("作業中のデータファイル「%1」は、ほかの名前に変えられたか、"
-                                "削除されています。")
-                     .arg(name)
-               : QStringLiteral("作業中のデータファイル「%1」の名前には、今、%2が置かれています"
-                                "（「ドルヴァン」が置いたものではありません。そのままにしてあります）。")
-                     .arg(name, db::shownName(found));
+    return db::layer::heldNameText(workingPath(appPath), workingLabel());
 }
 
 void setReadOnlyClient(int code) { g_readOnlyClient = code; }

@@ -675,7 +675,8 @@ int xDelete(sqlite3_vfs*, const char* name, int syncFolder) {
     }
     {
         const std::lock_guard<std::mutex> lock(heldGuard());
-        const auto it = heldFiles().find(heldKey(QString::fromStdString(dataFileOfJournal(journal))));
+        const auto it =
+            heldFiles().find(heldKey(QString::fromStdString(dataFileOfJournal(journal))));
         if (it != heldFiles().end() &&
             isIt(it->second.journalKnown, it->second.journalDevice, it->second.journalNumber))
             it->second.journalKnown = false;
@@ -705,7 +706,8 @@ int xAccess(sqlite3_vfs*, const char* name, int flags, int* result) {
         return SQLITE_OK;
     }
     struct stat st;
-    *result = ::lstat(onDisk(name).c_str(), &st) == 0 && (!endsWith(path, kJournalSuffix) || journalOfHeld(path, st));
+    *result = ::lstat(onDisk(name).c_str(), &st) == 0 &&
+              (!endsWith(path, kJournalSuffix) || journalOfHeld(path, st));
     return SQLITE_OK;
 }
 
@@ -886,6 +888,21 @@ int heldFile(const QString& path) {
     if (heldFiles().empty()) return -1;
     const auto it = heldFiles().find(heldKey(path));
     return it == heldFiles().end() ? -1 : ::fcntl(it->second.fd, F_DUPFD_CLOEXEC, 0);
+}
+
+QString heldNameText(const QString& path, const QString& label) {
+    const int held = heldFile(path);
+    if (held < 0) return QString();
+    QString found;
+    const bool shows = showsOpenFile(path, held, &found);
+    ::close(held);
+    if (shows) return QString();
+    return found.isEmpty()
+               ? QStringLiteral("%1は、ほかの名前に変えられたか、削除されています。").arg(label)
+               : QStringLiteral(
+                     "%1の名前には、今、%2が置かれています（「ドルヴァン」が置いたもの"
+                     "ではありません。そのままにしてあります）。")
+                     .arg(label, shownName(found));
 }
 
 }  // namespace db::layer

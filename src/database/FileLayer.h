@@ -63,5 +63,12 @@ void hold(const QString& path, int fd);
 // A new descriptor of the file held as `path` (the caller's to close), or
 // -1 where none is held.
 int heldFile(const QString& path);
+// Where the run holds `path` (named `label` in a box: "作業中のデータファイル
+// 「Dorvane.dat」") and its name no longer shows the file held (a member
+// renamed her own file, a pipe, a link or a folder over it, or took it
+// away): what is under the name, as a box says it ("…の名前には、今、
+// suzuki さんのファイルが置かれています…"); "" where the name shows the file
+// held, or none is held.
+QString heldNameText(const QString& path, const QString& label);
 
 }  // namespace db::layer

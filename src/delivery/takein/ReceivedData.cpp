@@ -44,19 +44,12 @@ TakeInOutcome takeInReceivedFile(const QString& appPath, const QString& received
     // The working file the run holds (placed by the client switch) is the
     // one taken in over and kept, whatever is under its name: something a
     // member put there instead is left as it is, and nothing is taken in.
-    const db::OpenLeftover working(db::layer::heldFile(live));
-    QString found;
-    if (working.fd >= 0 && !db::showsOpenFile(live, working.fd, &found)) {
+    if (const QString moved =
+            db::layer::heldNameText(live, QStringLiteral("作業中のデータファイル「Dorvane.dat」"));
+        !moved.isEmpty())
         return failed(
-            {db::kErrFileAccess,
-             (found.isEmpty()
-                  ? QStringLiteral("作業中のデータファイル「Dorvane.dat」は、ほかの名前に変えられたか、"
-                                   "削除されています。")
-                  : QStringLiteral("作業中のデータファイル「Dorvane.dat」の名前には、今、%1が"
-                                   "置かれています（そのままにしてあります）。")
-                        .arg(db::shownName(found))) +
-                 QStringLiteral("受信したデータは取り込んでいません。")});
-    }
+            {db::kErrFileAccess, moved + QStringLiteral("受信したデータは取り込んでいません。")});
+    const db::OpenLeftover working(db::layer::heldFile(live));
     const db::SeenFile onto = db::seenOpen(working.fd);
     db::FileError error;
     // The working file keeps its own access: the received file is staged
@@ -89,8 +82,8 @@ TakeInOutcome takeInReceivedFile(const QString& appPath, const QString& received
     if (!(working.fd >= 0
               ? db::copyOpenFileAtomically(working.fd, live, before, db::Access::Carried, &error)
               : db::copyFileAtomically(live, before, db::Access::Carried, &error)) ||
-        !db::renameOver(staged, live, db::Access::Kept, &error,
-                        working.fd >= 0 ? &onto : nullptr, working.fd >= 0 ? &placed : nullptr)) {
+        !db::renameOver(staged, live, db::Access::Kept, &error, working.fd >= 0 ? &onto : nullptr,
+                        working.fd >= 0 ? &placed : nullptr)) {
         db::removeFile(staged);
         return failed(error);
     }
