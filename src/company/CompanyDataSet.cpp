@@ -105,7 +105,8 @@ bool CreateCompanyDataSet(const QVariant& legalForm, int period) {
         company::step(5);
         db::FileError failure;
         if (!db::renameOver(tmp, working, db::Access::Placed, &failure,
-                            held.fd >= 0 ? &onto : nullptr, app::isOfficeMode() ? &placed : nullptr))
+                            held.fd >= 0 ? &onto : nullptr,
+                            app::isOfficeMode() ? &placed : nullptr))
             throw db::Error(0, failure.text);
         // An office's run holds the new file from here on, in place of the
         // one before: it is saved into the new client's file at the end.

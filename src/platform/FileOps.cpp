@@ -1307,9 +1307,10 @@ QString copyBeside(const QString& source, const QString& target, Access access,
                           O_RDONLY | O_NONBLOCK | O_CLOEXEC | (office ? O_NOFOLLOW : 0));
     if (fd < 0) {
         if (office && errno == ELOOP && error) {
-            *error = {kErrFileAccess,
-                      QStringLiteral("「%1」はファイルではなくシンボリックリンクのため、読み込めません。")
-                          .arg(QDir::toNativeSeparators(source))};
+            *error = {
+                kErrFileAccess,
+                QStringLiteral("「%1」はファイルではなくシンボリックリンクのため、読み込めません。")
+                    .arg(QDir::toNativeSeparators(source))};
         } else {
             setError(error, errno, source, Step::Read);
         }

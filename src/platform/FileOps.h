@@ -220,8 +220,7 @@ bool openTemporaryFile(QFile& out, const QString& target);
 // the caller's) of the very file now under the name: whatever a member
 // renames there afterwards, the caller keeps the file it put there.
 bool renameOver(const QString& temporary, const QString& target, Access access,
-                FileError* error = nullptr, const SeenFile* onto = nullptr,
-                int* placed = nullptr);
+                FileError* error = nullptr, const SeenFile* onto = nullptr, int* placed = nullptr);
 
 // A box's name for the user `uid`: "yamada さん", or "ユーザー番号 1002 の
 // 利用者" for an id the system has no name for.

@@ -785,11 +785,10 @@ HeldLeftover holdLeftover(int fd, const QString& path, const QString& target, co
                : targetAt(target);
     // One she may not read she may still keep aside: moving it needs no
     // read.
-    h.decides =
-        known && into && into->user(::geteuid()) &&
-        (!h.into.there ||
-         (opened ? ::faccessat(AT_FDCWD, procPath(intoFd).constData(), R_OK | W_OK, AT_EACCESS) == 0
-                 : mayUse(target, Use::ReadWrite)));
+    h.decides = known && into && into->user(::geteuid()) &&
+                (!h.into.there || (opened ? ::faccessat(AT_FDCWD, procPath(intoFd).constData(),
+                                                        R_OK | W_OK, AT_EACCESS) == 0
+                                          : mayUse(target, Use::ReadWrite)));
     // What she is asked about is copied before she is shown it: an answer
     // applies these bytes, whatever is written into the leftover meanwhile.
     if (h.decides && fd >= 0 && !why.isEmpty())

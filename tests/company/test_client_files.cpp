@@ -97,7 +97,8 @@ class TestClientFiles : public QObject {
 
         const company::LeftInput left = company::judgeLeftInput(app.path(), 1);
         QVERIFY(left.readable);
-        QVERIFY2(left.held.why.contains(QStringLiteral("置き換えられた")), qPrintable(left.held.why));
+        QVERIFY2(left.held.why.contains(QStringLiteral("置き換えられた")),
+                 qPrintable(left.held.why));
         QVERIFY(db::stillTheFile(first, left.held.into));
         QString error;
         QVERIFY(!company::saveLeftInput(app.path(), left.held, 1, nullptr, &error));

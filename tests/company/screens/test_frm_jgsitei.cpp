@@ -394,16 +394,20 @@ class TestFrmJgSitei : public QObject {
         QTest::addColumn<QString>("name");  // the name she puts it under
         QTest::addColumn<QString>("put");
         QTest::addColumn<bool>("switchNext");  // the next switch rather than the end
-        QTest::newRow("her own file as the working file") << "Dorvane.dat" << "own" << false;
-        QTest::newRow("a pipe as the working file") << "Dorvane.dat" << "pipe" << false;
-        QTest::newRow("a link to another client as the working file")
-            << "Dorvane.dat" << "link" << false;
-        QTest::newRow("a folder as the working file") << "Dorvane.dat" << "folder" << false;
-        QTest::newRow("her own file as the working file, then the next switch")
-            << "Dorvane.dat" << "own" << true;
-        QTest::newRow("her own file as its journal") << "Dorvane.dat-journal" << "own" << false;
-        QTest::newRow("a link to another client as its journal")
-            << "Dorvane.dat-journal" << "link" << false;
+        QTest::newRow("her own file as the working file") << "Dorvane.dat"
+                                                          << "own" << false;
+        QTest::newRow("a pipe as the working file") << "Dorvane.dat"
+                                                    << "pipe" << false;
+        QTest::newRow("a link to another client as the working file") << "Dorvane.dat"
+                                                                      << "link" << false;
+        QTest::newRow("a folder as the working file") << "Dorvane.dat"
+                                                      << "folder" << false;
+        QTest::newRow("her own file as the working file, then the next switch") << "Dorvane.dat"
+                                                                                << "own" << true;
+        QTest::newRow("her own file as its journal") << "Dorvane.dat-journal"
+                                                     << "own" << false;
+        QTest::newRow("a link to another client as its journal") << "Dorvane.dat-journal"
+                                                                 << "link" << false;
     }
     void theWorkingFilePlacedIsTheFileUsed() {
         QFETCH(QString, name);
@@ -453,7 +457,8 @@ class TestFrmJgSitei : public QObject {
                                               ? QStringLiteral("置かれたため")
                                               : QStringLiteral("「Dorvane.dat-journal」")),
                      qPrintable(e.message()));
-            QVERIFY2(!e.message().contains(QStringLiteral("読み取り専用")), qPrintable(e.message()));
+            QVERIFY2(!e.message().contains(QStringLiteral("読み取り専用")),
+                     qPrintable(e.message()));
         }
 
         const bool ended = switchNext ? company::SelectCompany(7, QStringLiteral("七建設"))
@@ -464,10 +469,12 @@ class TestFrmJgSitei : public QObject {
         QCOMPARE(representative(client), QStringLiteral("入力した代表者"));
         if (name == QLatin1String(db::kMainFile)) {
             QCOMPARE(rec.boxes().size(), size_t(1));
-            QVERIFY2(rec.boxes()[0].text.contains(QStringLiteral("「Dorvane.dat」の名前には、今、")),
-                     qPrintable(rec.boxes()[0].text));
-            QVERIFY2(rec.boxes()[0].text.contains(QStringLiteral("「data/000042.dat」に保存しました")),
-                     qPrintable(rec.boxes()[0].text));
+            QVERIFY2(
+                rec.boxes()[0].text.contains(QStringLiteral("「Dorvane.dat」の名前には、今、")),
+                qPrintable(rec.boxes()[0].text));
+            QVERIFY2(
+                rec.boxes()[0].text.contains(QStringLiteral("「data/000042.dat」に保存しました")),
+                qPrintable(rec.boxes()[0].text));
         } else {
             QCOMPARE(rec.boxes().size(), size_t(0));
         }
@@ -478,7 +485,8 @@ class TestFrmJgSitei : public QObject {
         if (put == QLatin1String("folder")) QVERIFY(left.isDir());
         if (put == QLatin1String("pipe")) {
             struct stat st;
-            QVERIFY(::lstat(QFile::encodeName(there).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+            QVERIFY(::lstat(QFile::encodeName(there).constData(), &st) == 0 &&
+                    S_ISFIFO(st.st_mode));
         }
         QCOMPARE(testfiles::bytesOf(company::clientFilePath(app.path(), 7)), other);
     }
