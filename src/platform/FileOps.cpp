@@ -1184,8 +1184,16 @@ bool copyFileAtomically(const QString& source, const QString& target, Access acc
 }
 
 bool copyWithAccessOf(const QString& source, const QString& target, const QString& model,
-                      FileError* error) {
-    const QString tmp = copyBeside(source, target, Access::Carried, model, error);
+                      FileError* error, int from) {
+    QString tmp;
+    if (from < 0) {
+        tmp = copyBeside(source, target, Access::Carried, model, error);
+    } else {
+        const Descriptor like(
+            ::open(encoded(model).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        tmp = copyOpenBeside(::fcntl(from, F_DUPFD_CLOEXEC, 0), source, target, Access::Carried,
+                             Model(like.fd), error);
+    }
     return !tmp.isEmpty() && renameOver(tmp, target, Access::Carried, error);
 }
 

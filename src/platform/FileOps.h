@@ -409,9 +409,11 @@ bool keepBytesAs(const QByteArray& bytes, const QString& target, int model, bool
 
 // copyFileAtomically with Access::Carried, the copy carrying the access of
 // `model` in place of its source's: the copy a send makes of the working
-// file is never open to more than the client's own file is now.
+// file is never open to more than the client's own file is now. With
+// `from`, the copy is of the file open as `from` (named `source`),
+// whatever is under its name.
 bool copyWithAccessOf(const QString& source, const QString& target, const QString& model,
-                      FileError* error);
+                      FileError* error, int from = -1);
 
 // The same for a file that holds passwords: it is its owner's alone (0600),
 // or read by its group too (0640, the group the folder gives it), from the
