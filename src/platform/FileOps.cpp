@@ -1309,12 +1309,14 @@ QString copyBeside(const QString& source, const QString& target, Access access,
     // journal is written back.
     if (!settleInterruptedWrite(source, error)) return QString();
     // In an office's folder a link under the name may be a member's, to a
-    // file she may not read herself: it is not followed there.
-    const bool office = placeOf(QFileInfo(source).absolutePath()).office;
-    const int fd = ::open(encoded(source).constData(),
-                          O_RDONLY | O_NONBLOCK | O_CLOEXEC | (office ? O_NOFOLLOW : 0));
+    // file she may not read herself: it is not followed there. Elsewhere a
+    // link is the user's own.
+    int fd = ::open(encoded(source).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+    const bool link = fd < 0 && errno == ELOOP;
+    const bool office = link && placeOf(QFileInfo(source).absolutePath()).office;
+    if (link && !office) fd = ::open(encoded(source).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        if (office && errno == ELOOP && error) {
+        if (office && error) {
             *error = {
                 kErrFileAccess,
                 QStringLiteral("「%1」はファイルではなくシンボリックリンクのため、読み込めません。")
