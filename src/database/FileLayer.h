@@ -53,12 +53,13 @@ QString refusal(const QString& path, int code);
 // office: the client switch, a start that takes over a run's input, a
 // take-in, a new data set), held for the rest of the run: every
 // connection opened by that name reaches that very file, whatever a member
-// puts under the name meanwhile (her own file, a pipe, a link, a folder),
-// and its commits go on. Their journal is made under the journal's name
-// only while the name shows the file; while it shows another (or none) it
-// is made where no name reaches it, since one beside another file would
-// be written back into that file. `fd` (a descriptor of the file) becomes
-// the layer's; -1 lets the name go, to be opened by itself again.
+// puts under the name meanwhile (her own file, a pipe, a link, a folder):
+// it is read, and saved from, as it is. It is written only while its name
+// shows it: a journal beside another file would be written back into that
+// file after a kill, so a write meanwhile is refused, naming what stands
+// there; only a journal its own connections made is taken for its journal.
+// `fd` (a descriptor of the file) becomes the layer's; -1 lets the name go,
+// to be opened by itself again.
 void hold(const QString& path, int fd);
 // A new descriptor of the file held as `path` (the caller's to close), or
 // -1 where none is held.
