@@ -1,5 +1,6 @@
 #include "app/Frm_Main.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@
 #include "company/Office.h"
 #include "company/WorkingJournal.h"
 #include "database/DataVersion.h"
+#include "database/FileLayer.h"
 #include "database/Openers.h"
 #include "database/RuleVersion.h"
 #include "delivery/Mail.h"
@@ -30,6 +32,7 @@
 #include "delivery/UpdateFlow.h"
 #include "platform/FileOps.h"
 #include "platform/Help.h"
+#include "platform/Leftovers.h"
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
 #include "platform/ProgramFiles.h"
@@ -148,16 +151,23 @@ bool g_closeWithoutClientSave = false;
 QString workingFileProblem(bool scratch) {
     const QString name = QLatin1String(db::kMainFile);
     const QFileInfo info(db::appFile(name));
-    if (!info.exists()) return QString();
+    // The file the start took over is the one it judged, whatever is under
+    // its name now (db::layer::hold).
+    const db::OpenLeftover held(db::layer::heldFile(info.filePath()));
+    struct stat st;
+    const bool isHeld = held.fd >= 0 && ::fstat(held.fd, &st) == 0;
+    const QString file = isHeld ? QStringLiteral("/proc/self/fd/%1").arg(held.fd) : info.filePath();
+    if (!isHeld && !info.exists()) return QString();
     // A pipe in its place (any member of an office may put one there) holds
     // no data, and the first open would wait on it for ever.
-    if (const QString kind = db::notPlainFile(info.filePath()); !kind.isEmpty()) {
+    if (const QString kind = isHeld ? QString() : db::notPlainFile(info.filePath());
+        !kind.isEmpty()) {
         return QStringLiteral(
                    "データファイル「%1」はファイルではなく%2のため、開けません。"
                    "データファイルはそのままにして終了します。")
             .arg(name, kind);
     }
-    if (info.size() == 0) {
+    if ((isHeld ? st.st_size : info.size()) == 0) {
         return QStringLiteral(
                    "データファイル「%1」が空です（0バイト）。\r\r"
                    "バックアップから復元するか、ユーザーサポートまでご連絡下さい。")
@@ -166,12 +176,14 @@ QString workingFileProblem(bool scratch) {
     // Left as a save cut short left it, on the word of one who kept its
     // content from before aside: never taken for whole.
     if (!scratch) {
-        if (const QString cut = db::cutShortText(info.filePath()); !cut.isEmpty())
+        if (const QString cut = isHeld ? db::cutShortText(info.filePath(), held.fd)
+                                       : db::cutShortText(info.filePath());
+            !cut.isEmpty())
             return cut + QStringLiteral("\r\r起動できません。");
     }
     // Found out now rather than at the first save, when the user's input
     // would be lost.
-    if (!scratch && !db::isWritable(info.filePath())) {
+    if (!scratch && !db::isWritable(file)) {
         return QStringLiteral(
                    "データファイル「%1」が読み取り専用のため、データを保存できません。"
                    "\r\rファイルの読み取り専用を解除してから起動して下さい。")
@@ -187,15 +199,17 @@ QString workingFileProblem(bool scratch) {
 // saves it at the end); for anyone else it is not touched: the start
 // stops, saying whose input it is and who may go on. Empty when this user
 // may go on.
-QString workingFileHeldByAnother(const KidouEntry& kidou) {
+QString workingFileHeldByAnother(const KidouEntry& kidou, int fd) {
     const QString working = db::appFile(QLatin1String(db::kMainFile));
+    // The file judged, where it was opened: whatever is under its name now.
+    const QString judged = fd >= 0 ? QStringLiteral("/proc/self/fd/%1").arg(fd) : working;
     struct stat st;
     // No file (a pipe in its place) holds no one's input: the start refuses
     // it as what it is (workingFileProblem).
-    if (::stat(QFile::encodeName(working).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::stat(QFile::encodeName(judged).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return QString();
     const QString client = company::clientFilePath(GLB.GLB_AppPath, kidou.code);
-    if (::geteuid() == 0 || (db::mayUse(working, db::Use::ReadWrite) && db::mayWriteOver(client)))
+    if (::geteuid() == 0 || (db::mayUse(judged, db::Use::ReadWrite) && db::mayWriteOver(client)))
         return QString();
     // Who may go on, as this very check decides it for them: its writer
     // and the client's owner, where each may.
@@ -395,6 +409,8 @@ bool Frm_Main::Form_Load() {
     g_closeWithoutClientSave = false;
     GLB.GLB_KiSelect = 1;
     GLB.GLB_AppPath = defaultAppPath();
+    // A run holds the working file only from where it places or judges it.
+    db::layer::hold(db::appFile(QLatin1String(db::kMainFile)), -1);
     const InstallSettings settings = readInstallSettings(GLB.GLB_AppPath);
     if (!settings.problem.isEmpty()) {
         refuseStart(settings.problem, QStringLiteral("設定エラー"));
@@ -432,7 +448,10 @@ bool Frm_Main::Form_Load() {
     // A whole-file swap killed halfway leaves its temporary file beside the
     // target; the target itself is whole (old or new).
     // What of a save cut short could not be put back by itself waits for
-    // the word of one who may write its file.
+    // the word of one who may write its file. The client files its
+    // journals are judged against are the ones the working file is judged
+    // against below.
+    const db::FirstLooks looks;
     company::askAboutHeldLeftovers(GLB.GLB_AppPath,
                                    company::removeLeftoverTemporaries(GLB.GLB_AppPath));
 
@@ -447,14 +466,25 @@ bool Frm_Main::Form_Load() {
     QString takenNote;
     if (office && !scratch) {
         const company::LeftInput left = company::judgeLeftInput(GLB.GLB_AppPath, kidou.code);
+        // Taken over, the working file is the very file judged for the rest
+        // of the run, whatever a member puts under its name.
+        const auto holdJudged = [&left] {
+            if (left.file)
+                db::layer::hold(db::appFile(QLatin1String(db::kMainFile)),
+                                ::fcntl(left.file->fd, F_DUPFD_CLOEXEC, 0));
+        };
         if (!left.readable || left.held.why.isEmpty()) {
-            if (const QString held = workingFileHeldByAnother(kidou); !held.isEmpty()) {
+            if (const QString held =
+                    workingFileHeldByAnother(kidou, left.file ? left.file->fd : -1);
+                !held.isEmpty()) {
                 refuseStart(held, QStringLiteral("起動エラー"));
                 return false;
             }
             // Saved only onto the client's file it was judged against.
-            if (left.readable)
+            if (left.readable) {
                 company::rememberClientFile(GLB.GLB_AppPath, left.code, left.held.into);
+                holdJudged();
+            }
         } else {
             switch (decideLeftInput(left, &takenNote)) {
                 case LeftInputFate::Stopped:
@@ -464,9 +494,21 @@ bool Frm_Main::Form_Load() {
                     break;
                 case LeftInputFate::TakenOver:
                     taken = left.code;
+                    holdJudged();
                     break;
             }
         }
+    }
+    // An office's start holds the working file it finds from here on too
+    // (scratch after a normal end, or as an answer left it): what a member
+    // puts under its name later is no file of this run's.
+    if (office) {
+        const QString working = db::appFile(QLatin1String(db::kMainFile));
+        const db::OpenLeftover held(db::layer::heldFile(working));
+        const db::OpenLeftover found(held.fd < 0 ? working : QString());
+        struct stat st;
+        if (held.fd < 0 && found.fd >= 0 && ::fstat(found.fd, &st) == 0 && S_ISREG(st.st_mode))
+            db::layer::hold(working, ::fcntl(found.fd, F_DUPFD_CLOEXEC, 0));
     }
     if (const QString problem = workingFileProblem(scratch); !problem.isEmpty()) {
         refuseStart(problem, QStringLiteral("起動エラー"));

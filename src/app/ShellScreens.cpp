@@ -19,6 +19,7 @@
 #include "app/Frm_Ver.h"
 #include "app/Startup.h"
 #include "checks/screens/CheckRegistry.h"
+#include "company/Failures.h"
 #include "company/screens/Frm_JGSitei.h"
 #include "company/screens/Frm_JgNew.h"
 #include "company/screens/Frm_Jgmas.h"
@@ -91,8 +92,14 @@ void showNoCompany() { Frm_Command::instance()->ShowNoCompany(); }
 QWidget* makeJGSitei() {
     auto* w = new Frm_JGSitei;
     QObject::connect(w, &Frm_JGSitei::companySelected, w, [] {
-        RefreshCompanyState();
-        GLB.GLB_RuleVersion = static_cast<uint8_t>(GetRuleVersion(GLB.GLB_Kessanki));
+        // The client is chosen and in the working file by now: a failure to
+        // read it for the panel is said, and the program goes on.
+        try {
+            RefreshCompanyState();
+            GLB.GLB_RuleVersion = static_cast<uint8_t>(GetRuleVersion(GLB.GLB_Kessanki));
+        } catch (const db::Error& e) {
+            company::showErrorBox(e, QStringLiteral("事業所指定エラー"));
+        }
     });
     QObject::connect(w, &Frm_JGSitei::companyDeselected, w, &showNoCompany);
     return w;

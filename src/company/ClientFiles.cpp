@@ -13,6 +13,7 @@
 #include "company/WorkingJournal.h"
 #include "database/DataMaintenance.h"
 #include "database/Database.h"
+#include "database/FileLayer.h"
 #include "database/Openers.h"
 #include "platform/FileOps.h"
 #include "platform/Leftovers.h"
@@ -184,10 +185,13 @@ bool saveIntoClient(int fd, const QString& path, const QString& appPath, int cod
     // working file's.
     db::FileError failure;
     const QString client = clientFilePath(appPath, code);
-    if (!db::copyOpenFileAtomically(fd, path, client, db::Access::Kept, &failure, onto))
+    int placed = -1;
+    if (!db::copyOpenFileAtomically(fd, path, client, db::Access::Kept, &failure, onto, &placed))
         return refuse(failure.text);
-    // The working file holds this client now, as its file is after the save.
-    g_chosen = {client, db::seenAt(client)};
+    // The working file holds this client now, as its file is after the
+    // save: the very file put under its name.
+    const db::OpenLeftover saved(placed);
+    g_chosen = {client, db::seenOpen(saved.fd)};
     return true;
 }
 }  // namespace
@@ -198,12 +202,14 @@ LeftInput judgeLeftInput(const QString& appPath, int named) {
     const QString working = workingPath(appPath);
     // A write in place of it cut short goes back first.
     db::settleInterruptedWrite(working);
-    const db::OpenLeftover opened(working);
+    const auto file = std::make_shared<const db::OpenLeftover>(working);
+    const db::OpenLeftover& opened = *file;
     // A pipe or a device in its place holds no input: nothing is judged,
     // and nothing opens it by its name to see (the start refuses it).
     struct stat st;
     if (opened.fd < 0 || ::fstat(opened.fd, &st) != 0 || !S_ISREG(st.st_mode)) return left;
     left.readable = true;
+    left.file = file;
     // A commit into it cut short goes back first, where its journal may;
     // one that waits is copied as it is judged, before any box: what is
     // judged, saved or kept of the working file is brought whole with it.
@@ -221,11 +227,31 @@ LeftInput judgeLeftInput(const QString& appPath, int named) {
             whole.path().isEmpty() ? Held{std::nullopt, whole.error().text} : heldIn(whole.path());
     }
     if (held.code && isClientCode(*held.code)) left.code = int(*held.code);
-    QString why = refusalOf(opened.fd, appPath, left.code);
+    // The client's file is looked at once, and is the one the start first
+    // looked at under its name: what is judged is what an answer acts on.
+    const QString client = clientFilePath(appPath, left.code);
+    const db::OpenLeftover into(client);
+    struct stat cs;
+    const bool plain = into.fd >= 0 && ::fstat(into.fd, &cs) == 0 && S_ISREG(cs.st_mode);
+    const db::SeenFile first = db::firstLookAt(client);
+    const db::SeenFile now = plain ? db::seenOpen(into.fd) : db::seenAt(client);
+    QString why;
+    if (first.there && !(now.there && now.device == first.device && now.number == first.number)) {
+        why = QStringLiteral("事業所のデータファイル「%1」が、起動してから確かめた後に%2ため")
+                  .arg(db::clientFileLabel(left.code),
+                       now.there ? QStringLiteral("%1のファイルに置き換えられた")
+                                       .arg(db::personName(now.owner))
+                                 : QStringLiteral("別のものに置き換えられたか、削除された"));
+    } else if (into.fd >= 0 && !plain) {
+        why = QStringLiteral("事業所のデータファイル「%1」がファイルではなく%2のため")
+                  .arg(db::clientFileLabel(left.code), db::kindOf(cs.st_mode));
+    }
+    if (why.isEmpty())
+        why = plain ? db::leftoverRefusal(opened.fd, working, into.fd, client)
+                    : refusalOf(opened.fd, appPath, left.code);
     // Nor is it saved by itself into a file that would show it to someone
     // it was not open to (a member's own file put under the client's name).
-    if (why.isEmpty())
-        why = db::readersRefusal(opened.fd, working, clientFilePath(appPath, left.code));
+    if (why.isEmpty()) why = db::readersRefusal(opened.fd, working, into.fd, client);
     if (why.isEmpty() && held.code && *held.code != named) {
         why = QStringLiteral(
                   "「%1」は事業所番号 %2 の事業所のデータですが、「%3」は事業所番号 %4 を"
@@ -235,7 +261,7 @@ LeftInput judgeLeftInput(const QString& appPath, int named) {
     }
     if (!left.journal.why.isEmpty())
         why = why.isEmpty() ? left.journal.why : why + QStringLiteral("、また") + left.journal.why;
-    left.held = db::holdLeftover(opened.fd, working, clientFilePath(appPath, left.code), why);
+    left.held = db::holdLeftover(opened.fd, working, client, why, plain ? into.fd : -1);
     return left;
 }
 
@@ -381,6 +407,10 @@ QString fileLabel(const QString& appPath, const QString& path,
     return QStringLiteral("ファイル「%1」").arg(db::shownName(info.fileName()));
 }
 
+QString workingNameText(const QString& appPath) {
+    return db::layer::heldNameText(workingPath(appPath), workingLabel());
+}
+
 void setReadOnlyClient(int code) { g_readOnlyClient = code; }
 int readOnlyClient() { return g_readOnlyClient; }
 
@@ -400,12 +430,14 @@ bool copyWorkingFileToClient(const QString& appPath, int code, QString* error) {
                           .arg(kLastClientCode));
     }
     const QString working = workingPath(appPath);
-    // A write in place of it cut short goes back first; then it is judged
-    // and copied as it was opened here, whatever is put under its name
-    // meanwhile.
+    // The file the run holds is the one it placed or judged, whatever is
+    // under its name now. Else a write in place of it cut short goes back
+    // first; then it is judged and copied as it was opened here, whatever
+    // is put under its name meanwhile.
+    const int held = db::layer::heldFile(working);
     db::FileError pending;
-    if (!db::settleInterruptedWrite(working, &pending)) return refuse(pending.text);
-    const db::OpenLeftover opened(working);
+    if (held < 0 && !db::settleInterruptedWrite(working, &pending)) return refuse(pending.text);
+    const db::OpenLeftover opened = held >= 0 ? db::OpenLeftover(held) : db::OpenLeftover(working);
     if (opened.fd < 0) {
         return refuse(QStringLiteral("作業中のデータファイル「%1」を読み込めないため、"
                                      "事業所のデータファイル「%2」は上書きしません。")

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <vector>
 
 #include "database/DataMaintenance.h"
@@ -65,8 +66,19 @@ bool ensureClientFolder(const QString& appPath, QString* error = nullptr);
 // and that it is no file someone who may not write the client's file could
 // have written (judgeLeftInput). A refusal copies nothing and says why
 // in `error`. A client chosen to be read only (setReadOnlyClient) is not
-// saved: true, nothing copied.
+// saved: true, nothing copied. What is saved is the working file the run
+// holds (db::layer::hold: placed by the client switch, a take-in or a new
+// data set, or judged at the start), whatever is under its name now; where
+// it holds none, the file under its name.
 bool copyWorkingFileToClient(const QString& appPath, int code, QString* error);
+
+// Where the run holds the working file and its name no longer shows it (a
+// member renamed her own file, a pipe, a link or a folder over it, or took
+// it away): what is under the name, as a box says it
+// (「作業中のデータファイル「Dorvane.dat」の名前には、suzuki さんのファイルが
+// 置かれています。…」); "" where the name shows the file held, or none is
+// held.
+QString workingNameText(const QString& appPath);
 
 // The working file of a run that ended otherwise ("kidou.ini" naming client
 // `named`), as a start finds it. Taken as that client's unsaved input by
@@ -87,11 +99,18 @@ struct LeftInput {
     int code = 0;           // the client it holds: its own number, else `named`
     db::HeldLeftover held;  // `held.why` empty: taken as that client's input
     bool readable = false;  // this user could open it (else nothing is judged)
+    // The working file as it was opened to be judged: where it is taken
+    // over, the very file the run then holds (db::layer::hold).
+    std::shared_ptr<const db::OpenLeftover> file;
     // The journal of a cut commit that waits beside it (`path` "": none,
     // the file is whole): what is saved or kept of it is a whole copy, and
     // the file and its journal as found are kept (keepAsFound).
     db::HeldLeftover journal;
 };
+// The client's file is the one the start first looked at under its name
+// (db::FirstLooks: as the journal of a save of it cut short was settled),
+// else the file opened here once: one a member put under its name since is
+// not what the input goes into by itself, nor what an answer saves it into.
 LeftInput judgeLeftInput(const QString& appPath, int named);
 
 // Saves the held working file `held` (of client `code`) into the client's

@@ -6,10 +6,13 @@
 #include "database/CodeLists.h"
 #include "database/DataVersion.h"
 #include "database/Database.h"
+#include "database/FileLayer.h"
 #include "database/Openers.h"
 #include "platform/FileOps.h"
+#include "platform/Leftovers.h"
 #include "platform/MessageBox.h"
 #include "state/GlobalState.h"
+#include "state/Settings.h"
 
 namespace company {
 namespace {
@@ -53,6 +56,23 @@ void CreateKsZaihyoFromTemplate(db::Connection& target, bool corporation, int da
 bool CreateCompanyDataSet(const QVariant& legalForm, int period) {
     const int dataVersion = codes::newDataVersion(regionalInstallation());
     const QString working = db::appFile(QLatin1String(db::kMainFile));
+    // The working file an office's run holds is replaced only where its
+    // name shows it, or nothing: what a member put there instead stays
+    // hers, and is said.
+    const db::OpenLeftover held(db::layer::heldFile(working));
+    QString found;
+    if (held.fd >= 0 && !db::showsOpenFile(working, held.fd, &found) && !found.isEmpty()) {
+        platform::beep();
+        platform::msgBox(
+            QStringLiteral("作業中のデータファイル「%1」の名前には、今、%2が置かれているため、"
+                           "会社データを作成できません（置かれているものは、そのままにしてあり"
+                           "ます）。\r\r別の名前に変えるか削除してから、もう一度操作して下さい。")
+                .arg(QLatin1String(db::kMainFile), db::shownName(found)),
+            platform::Buttons::Ok, platform::Icon::Exclamation, QStringLiteral("データ異常"));
+        return false;
+    }
+    const db::SeenFile onto = db::seenOpen(held.fd);
+    int placed = -1;
     const QString tmp = db::temporaryPathBeside(working);
     bool ok = false;
     try {
@@ -83,7 +103,14 @@ bool CreateCompanyDataSet(const QVariant& legalForm, int period) {
             t.commit();
         }
         company::step(5);
-        if (!db::renameOver(tmp, working, db::Access::Placed, &error)) throw db::Error(0, error);
+        db::FileError failure;
+        if (!db::renameOver(tmp, working, db::Access::Placed, &failure,
+                            held.fd >= 0 ? &onto : nullptr,
+                            app::isOfficeMode() ? &placed : nullptr))
+            throw db::Error(0, failure.text);
+        // An office's run holds the new file from here on, in place of the
+        // one before: it is saved into the new client's file at the end.
+        if (app::isOfficeMode()) db::layer::hold(working, placed);
         ok = true;
     } catch (const Damaged&) {
     } catch (const std::exception&) {

@@ -9,6 +9,7 @@
 #include "company/Failures.h"
 #include "database/CompanyFileCheck.h"
 #include "database/DataVersion.h"
+#include "database/FileLayer.h"
 #include "database/Openers.h"
 #include "platform/Busy.h"
 #include "platform/FileOps.h"
@@ -32,6 +33,40 @@ bool fail(const QString& text, const QString& title) {
 
 bool markNormalEnd(QString* error) {
     return writeKidou(GLB.GLB_AppPath, kNormalEndCode, QString::fromUtf8(kNormalEndText), error);
+}
+
+// What a box says after the client `code` was saved from the working file
+// the run holds while its name shows another file (`moved`, as
+// workingNameText says it).
+QString savedFromHeldText(const QString& moved, int code) {
+    return moved + QStringLiteral(
+                       "\r\r処理中の事業所のデータは、「ドルヴァン」が開いていた作業中の"
+                       "データファイルから、事業所のデータファイル「%1」に保存しました。")
+                       .arg(db::clientFileLabel(code));
+}
+
+// Removes the client's file `path` (called `label` in a box: "事業所の
+// データファイル「data/000001.dat」") where it is still the file `judged`:
+// "" where it is gone (or nothing was there), else what a box says of it,
+// `failed` added where it could not be removed. Another's file put under
+// its name since is never removed, and is said.
+QString removedText(const QString& path, const db::SeenFile& judged, const QString& label,
+                    const QString& failed = QString()) {
+    if (!judged.there) return QString();
+    switch (db::removeTheFile(path, judged)) {
+        case db::Removal::Gone:
+            return QString();
+        case db::Removal::Kept: {
+            const QString there = db::whatIsAt(path);
+            return QStringLiteral(
+                       "%1の名前には、確かめた後に%2が置かれたため、削除していません"
+                       "（置かれたものは、そのまま残してあります）。")
+                .arg(label, there.isEmpty() ? QStringLiteral("別のもの") : db::shownName(there));
+        }
+        case db::Removal::Failed:
+            break;
+    }
+    return QStringLiteral("%1を削除できませんでした。").arg(label) + failed;
 }
 
 }  // namespace
@@ -76,12 +111,21 @@ bool SaveAndDeselectClient() {
     if (GLB.GLB_KanriNo != 0) {
         platform::WaitCursor wait;
         QString error;
+        const QString moved = workingNameText(GLB.GLB_AppPath);
         // The mark follows the copy: until the client's file holds the data,
         // "kidou.ini" keeps naming the company whose data the working file
         // holds.
         if (!copyWorkingFileToClient(GLB.GLB_AppPath, GLB.GLB_KanriNo, &error) ||
             !markNormalEnd(&error)) {
-            return fail(error, QStringLiteral("処理中の事業所保存"));
+            return fail(moved.isEmpty() ? error : moved + QStringLiteral("\r\r") + error,
+                        QStringLiteral("処理中の事業所保存"));
+        }
+        // Saved all the same, from the file held: what is under its name is
+        // said, and left as it is.
+        if (!moved.isEmpty() && GLB.GLB_KanriNo != readOnlyClient()) {
+            platform::beep();
+            platform::msgBox(savedFromHeldText(moved, GLB.GLB_KanriNo), platform::Buttons::Ok,
+                             platform::Icon::Exclamation, QStringLiteral("処理中の事業所保存"));
         }
     }
     GLB.GLB_KanriNo = 0;
@@ -104,8 +148,13 @@ bool SelectCompany(int code, const QString& name) {
                          QStringLiteral("事業所指定エラー"));
         return false;
     }
+    // Opened once, without following a link or waiting: what is checked is
+    // the very file then taken into the working file, whatever a member
+    // puts under its name meanwhile.
+    const db::OpenLeftover from(chosen);
+    const int opening = errno;
     // The office keeps this client from this user: not a damaged file.
-    if (QFileInfo::exists(db::heldPath(chosen)) && !db::mayUse(chosen, db::Use::Read)) {
+    if (from.fd < 0 && (opening == EACCES || opening == EPERM)) {
         platform::beep();
         platform::msgBox(
             QStringLiteral("事業所「%1」のデータファイル「%2」を読み取る許可がないため、"
@@ -115,11 +164,6 @@ bool SelectCompany(int code, const QString& name) {
             platform::Buttons::Ok, platform::Icon::Exclamation, QStringLiteral("事業所指定エラー"));
         return false;
     }
-    // Opened once, without following a link or waiting: what is checked is
-    // the very file then taken into the working file, whatever a member
-    // puts under its name meanwhile.
-    const db::OpenLeftover from(chosen);
-    const int opening = errno;
     std::optional<qint64> held;
     const db::FileCheck check = from.fd >= 0 ? db::checkClientFile(chosen, code, &held, from.fd)
                                 : opening == ENOENT ? db::FileCheck::Missing
@@ -182,7 +226,7 @@ bool SelectCompany(int code, const QString& name) {
     }
     // A client the office lets this user only read: she may look at it and
     // print it, and nothing she does is saved into its file.
-    const bool readOnly = !db::mayWriteOver(chosen);
+    const bool readOnly = !db::mayWriteOverOpen(from.fd);
     if (readOnly) {
         platform::beep();
         const platform::Answer a = platform::msgBox(
@@ -190,7 +234,7 @@ bool SelectCompany(int code, const QString& name) {
                            "\r\r表示と印刷はできますが、入力した内容はこの事業所のデータファイルに"
                            "保存されません。書き込みの許可は、このファイルの所有者の%3か管理者に"
                            "依頼して下さい。\r\r読み取り専用で事業所指定しますか？")
-                .arg(name, label, db::ownerOf(chosen)),
+                .arg(name, label, db::ownerOfOpen(from.fd)),
             platform::Buttons::YesNo, platform::Icon::Exclamation, QStringLiteral("事業所指定確認"),
             1);
         if (a != platform::Answer::Yes) return false;
@@ -204,17 +248,41 @@ bool SelectCompany(int code, const QString& name) {
     // file holds what its file now holds: nothing is copied back in (the
     // file checked above is the one the save replaced).
     const bool saved = previous != 0 && previous == code && previous != readOnlyClient();
+    // The working file the run holds is saved from, and replaced, whatever
+    // is under its name; what is there instead is said.
+    const QString moved = workingNameText(GLB.GLB_AppPath);
+    const bool previousSaved = previous != 0 && previous != readOnlyClient();
     if (previous != 0) {
         if (!copyWorkingFileToClient(GLB.GLB_AppPath, previous, &error) || !markNormalEnd(&error)) {
-            return fail(error, QStringLiteral("事業所指定エラー"));
+            return fail(moved.isEmpty() ? error : moved + QStringLiteral("\r\r") + error,
+                        QStringLiteral("事業所指定エラー"));
         }
+    }
+    // It is replaced only where its name still shows it, or nothing: a
+    // file, a pipe, a link or a folder a member put there stays hers.
+    const db::OpenLeftover heldWorking(db::layer::heldFile(workingFile()));
+    QString found;
+    const bool shows =
+        heldWorking.fd < 0 || db::showsOpenFile(workingFile(), heldWorking.fd, &found);
+    const db::SeenFile onto = shows ? db::seenOpen(heldWorking.fd) : db::SeenFile{};
+    if (!saved && !shows && !found.isEmpty()) {
+        if (previous != 0 && previous != readOnlyClient())
+            writeKidou(GLB.GLB_AppPath, previous, GLB.GLB_JigyoMei);
+        return fail(
+            (previousSaved ? savedFromHeldText(moved, previous) : moved) +
+                QStringLiteral("\r\r「%1」の名前にあるものを別の名前に変えるか削除するまで、"
+                               "事業所指定できません。")
+                    .arg(QLatin1String(db::kMainFile)),
+            QStringLiteral("事業所指定エラー"));
     }
     // The working file takes the access of the client chosen into it; it is
     // saved back only onto the very file it was copied from.
     const db::SeenFile seen = db::seenOpen(from.fd);
     db::FileError copyError;
-    if (!saved && (!seen.there || !db::copyOpenFileAtomically(from.fd, chosen, workingFile(),
-                                                              db::Access::Taken, &copyError))) {
+    int placed = -1;
+    if (!saved && (!seen.there || !db::copyOpenFileAtomically(
+                                      from.fd, chosen, workingFile(), db::Access::Taken, &copyError,
+                                      heldWorking.fd >= 0 ? &onto : nullptr, &placed))) {
         error = seen.there ? copyError.text : db::notTheFileSeen(chosen).text;
         // The working file still holds the previous company, which is also
         // in its own file: "kidou.ini" names it again, so that it stays the
@@ -222,6 +290,14 @@ bool SelectCompany(int code, const QString& name) {
         if (previous != 0 && previous != readOnlyClient())
             writeKidou(GLB.GLB_AppPath, previous, GLB.GLB_JigyoMei);
         return fail(error, QStringLiteral("事業所指定エラー"));
+    }
+    // From here on the run holds the file it put there: every open of the
+    // working file reaches it, whatever is put under its name.
+    if (!saved) db::layer::hold(workingFile(), placed);
+    if (saved && previousSaved && !moved.isEmpty()) {
+        platform::beep();
+        platform::msgBox(savedFromHeldText(moved, previous), platform::Buttons::Ok,
+                         platform::Icon::Exclamation, QStringLiteral("事業所指定"));
     }
     // Nothing a user does to a client she may only read is ever saved:
     // "kidou.ini" keeps the mark, so that no start after a kill (hers or a
@@ -276,10 +352,14 @@ bool refuseClientDeletion(int code, const QString& name) {
     return true;
 }
 
-bool DeleteClient(int code, const QString& name) {
+bool DeleteClient(int code, const QString& name, const db::SeenFile* asked) {
     // Asked again: the file's access may have changed while the question
     // was up.
     if (refuseClientDeletion(code, name)) return false;
+    // The file judged is the one removed: another put under its name since
+    // stays as it is.
+    const QString file = clientFilePath(GLB.GLB_AppPath, code);
+    const db::SeenFile judged = asked ? *asked : db::seenAt(file);
     try {
         db::Connection c = db::OpenJgmasDatabase();
         c.run(QStringLiteral("DELETE FROM jgmas WHERE 事業所CD=?;"), {code});
@@ -287,12 +367,12 @@ bool DeleteClient(int code, const QString& name) {
         showFailure(e);
         return false;
     }
-    const QString file = clientFilePath(GLB.GLB_AppPath, code);
-    if (QFileInfo::exists(db::heldPath(file)) && !QFile::remove(db::heldPath(file))) {
+    if (const QString left = removedText(
+            file, judged,
+            QStringLiteral("事業所のデータファイル「%1」").arg(db::clientFileLabel(code)));
+        !left.isEmpty()) {
         platform::beep();
-        platform::msgBox(QStringLiteral("事業所のデータファイル「%1」を削除できませんでした。\r\r"
-                                        "事業所の一覧からは削除しました。")
-                             .arg(db::clientFileLabel(code)),
+        platform::msgBox(left + QStringLiteral("\r\r事業所の一覧からは削除しました。"),
                          platform::Buttons::Ok, platform::Icon::Exclamation,
                          QStringLiteral("事業所削除エラー"));
         return false;
@@ -334,6 +414,10 @@ bool StoreClient(int oldCode, int code, const QString& name, const QString& kana
     if (code != oldCode &&
         !db::removeFile(db::undoJournalPath(clientFilePath(GLB.GLB_AppPath, code)), &error))
         return fail(error, title);
+    // The old code's file as the edit found it is the one removed once
+    // everything is under the new code.
+    const QString old = clientFilePath(GLB.GLB_AppPath, oldCode);
+    const db::SeenFile oldFile = oldCode != 0 && oldCode != code ? db::seenAt(old) : db::SeenFile{};
     if (!copyWorkingFileToClient(GLB.GLB_AppPath, code, &error)) return fail(error, title);
     // A file made here for a new code goes again when neither the list nor
     // "kidou.ini" came to name it: left behind, it would be data of no
@@ -380,14 +464,15 @@ bool StoreClient(int oldCode, int code, const QString& name, const QString& kana
     GLB.GLB_KanriNo = code;
     GLB.GLB_JigyoMei = name;
     if (oldCode != 0 && oldCode != code) {
-        const QString old = clientFilePath(GLB.GLB_AppPath, oldCode);
-        if (QFileInfo::exists(db::heldPath(old)) && !QFile::remove(db::heldPath(old))) {
-            // Everything is under the new code; the old file is only a copy.
+        // Everything is under the new code; the old file is only a copy.
+        if (const QString left =
+                removedText(old, oldFile,
+                            QStringLiteral("以前の事業所番号のデータファイル「%1」")
+                                .arg(db::clientFileLabel(oldCode)),
+                            QStringLiteral("不要なファイルですので削除してください。"));
+            !left.isEmpty()) {
             platform::beep();
-            platform::msgBox(QStringLiteral("以前の事業所番号のデータファイル「%1」を削除できません"
-                                            "でした。不要なファイルですので削除してください。")
-                                 .arg(db::clientFileLabel(oldCode)),
-                             platform::Buttons::Ok, platform::Icon::Exclamation, title);
+            platform::msgBox(left, platform::Buttons::Ok, platform::Icon::Exclamation, title);
         }
     }
     return true;

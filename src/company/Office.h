@@ -98,8 +98,11 @@ bool refuseClientDeletion(int code, const QString& name);
 // write in place left beside it (db::undoJournalPath), which belongs to
 // no client once the file is gone. False with a message when the row or
 // the file cannot be removed (a file that cannot be deleted is reported);
-// a journal that stays is reported as a file no longer needed.
-bool DeleteClient(int code, const QString& name);
+// a journal that stays is reported as a file no longer needed. The file
+// removed is the one `asked` saw (the file a question was about; without
+// it, the file there now): another put under its name since stays, and is
+// said.
+bool DeleteClient(int code, const QString& name, const db::SeenFile* asked = nullptr);
 
 // After the working file has been written for client `code` and committed
 // (a registration: the new data set with its company record; an edit: the

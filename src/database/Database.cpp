@@ -1,11 +1,13 @@
 #include "database/Database.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QPasswordDigestor>
+#include <QScopeGuard>
 #include <atomic>
 #include <string_view>
 
@@ -165,14 +167,24 @@ Connection Connection::openUnkeyed(const QString& path, Mode mode) {
 
 Connection Connection::openWith(const QString& path, Mode mode, bool keyed, Judged judged) {
     fileStep();
+    // A file the run holds under its name (layer::hold) is the one it
+    // placed or judged, whole: nothing put beside the name since is its.
+    const int held = judged.file < 0 ? layer::heldFile(path) : -1;
+    const auto letGo = qScopeGuard([held] {
+        if (held >= 0) ::close(held);
+    });
     // A file whose write in place was cut short is whole only once it is
     // written back; one this user cannot put back is not read meanwhile.
     FileError pending;
-    if (!settleInterruptedWrite(path, &pending)) throw Error(pending.number, pending.text);
+    if (held < 0 && !settleInterruptedWrite(path, &pending))
+        throw Error(pending.number, pending.text);
     // A file the user marked read-only stays unwritten even for an
     // administrator, whom the system would let write: its first write fails
     // as read-only and says so.
-    const bool readOnly = mode == Mode::ReadOnly || (mode == Mode::ReadWrite && !isWritable(path));
+    const bool readOnly =
+        mode == Mode::ReadOnly ||
+        (mode == Mode::ReadWrite &&
+         !isWritable(held >= 0 ? QStringLiteral("/proc/self/fd/%1").arg(held) : path));
     int flags = SQLITE_OPEN_FULLMUTEX;
     switch (mode) {
         case Mode::ReadWrite:

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -73,6 +74,8 @@ struct File {
     int fd = -1;
     int lock = SQLITE_LOCK_NONE;
     bool main = false;
+    // Of a data file: the one the run holds under its name (hold).
+    bool held = false;
     // A journal made new: its folder is flushed at its first sync, so that
     // its name survives a power cut.
     bool syncFolder = false;
@@ -95,6 +98,28 @@ std::mutex& registryGuard() {
 std::multimap<std::string, File*>& registry() {
     static auto* files = new std::multimap<std::string, File*>;
     return *files;
+}
+
+// The files the run holds by name (hold), by their full names.
+std::mutex& heldGuard() {
+    static auto* m = new std::mutex;
+    return *m;
+}
+struct Held {
+    int fd = -1;
+    // The journal its connections made last: the only one beside its name
+    // that is its own.
+    bool journalKnown = false;
+    dev_t journalDevice = 0;
+    ino_t journalNumber = 0;
+};
+std::map<std::string, Held>& heldFiles() {
+    static auto* files = new std::map<std::string, Held>;
+    return *files;
+}
+
+std::string heldKey(const QString& path) {
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath()).toStdString();
 }
 
 // What one open of this thread was handed (Opening).
@@ -120,6 +145,19 @@ bool endsWith(const std::string& s, const char* suffix) {
 
 std::string dataFileOfJournal(const std::string& journal) {
     return journal.substr(0, journal.size() - (sizeof kJournalSuffix - 1));
+}
+
+// Whether `journal` (beside a data file the run holds, of status `st`) is
+// its own; true where the data file is not held. A file a member puts
+// under the journal's name is no journal of a held file: never written
+// back into it, nor waited for.
+bool journalOfHeld(const std::string& journal, const struct stat& st) {
+    const std::lock_guard<std::mutex> lock(heldGuard());
+    if (heldFiles().empty()) return true;
+    const auto it = heldFiles().find(heldKey(QString::fromStdString(dataFileOfJournal(journal))));
+    return it == heldFiles().end() ||
+           (it->second.journalKnown && it->second.journalDevice == st.st_dev &&
+            it->second.journalNumber == st.st_ino);
 }
 
 // The data file open as `name` that a journal of it belongs to: the one
@@ -209,6 +247,14 @@ int reopen(int fd, bool write, bool* readOnly) {
 }
 
 bool plainFile(int fd, struct stat* st) { return ::fstat(fd, st) == 0 && S_ISREG(st->st_mode); }
+
+// Whether the name of the data file `p` shows the very file open.
+bool nameShows(const File* p) {
+    struct stat open;
+    struct stat named;
+    return ::fstat(p->fd, &open) == 0 && ::lstat(onDisk(p->name.c_str()).c_str(), &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
 
 // --- the file's methods ------------------------------------------------------
 
@@ -363,16 +409,13 @@ int xFileControl(sqlite3_file* f, int op, void* arg) {
         case SQLITE_FCNTL_SIZE_HINT:
         case SQLITE_FCNTL_CHUNK_SIZE:
             return SQLITE_OK;
-        case SQLITE_FCNTL_HAS_MOVED: {
+        case SQLITE_FCNTL_HAS_MOVED:
             // Another file under its name (or none): the database then
-            // writes no journal there, where it would be another file's.
-            struct stat open;
-            struct stat named;
-            *static_cast<int*>(arg) = ::fstat(p->fd, &open) != 0 ||
-                                      ::lstat(onDisk(p->name.c_str()).c_str(), &named) != 0 ||
-                                      open.st_dev != named.st_dev || open.st_ino != named.st_ino;
+            // writes no journal there, where it would be another file's
+            // (and written back into it after a kill), and the write is
+            // refused. A file the run holds is still read, and saved from.
+            *static_cast<int*>(arg) = !nameShows(p);
             return SQLITE_OK;
-        }
         default:
             return SQLITE_NOTFOUND;
     }
@@ -415,20 +458,30 @@ int opened(File* p, int fd, int flags, bool readOnly, int* outFlags) {
     return SQLITE_OK;
 }
 
-// The data file: the descriptor this thread's open was handed, or the name
-// opened as openPlain says.
+// The data file: the descriptor this thread's open was handed, the one
+// the run holds under its name, or the name opened as openPlain says.
 int openDataFile(File* p, const char* name, int flags, int* outFlags) {
     const bool write = flags & SQLITE_OPEN_READWRITE;
     bool readOnly = !write;
     int fd = -1;
-    if (t_handoff && t_handoff->file >= 0 && !t_handoff->main) {
+    const bool handed = t_handoff && t_handoff->file >= 0 && !t_handoff->main;
+    // Opened again while the run still holds it (hold may let it go on
+    // another thread meanwhile).
+    std::unique_lock<std::mutex> holding(heldGuard());
+    const auto held = handed || heldFiles().empty()
+                          ? heldFiles().end()
+                          : heldFiles().find(heldKey(QString::fromUtf8(name)));
+    if (held == heldFiles().end()) holding.unlock();
+    if (handed || held != heldFiles().end()) {
+        const int from = handed ? t_handoff->file : held->second.fd;
         struct stat st;
-        if (!plainFile(t_handoff->file, &st)) {
+        if (!plainFile(from, &st)) {
             note(p->name, Found::NotAFile, kindOf(st.st_mode));
             return SQLITE_CANTOPEN;
         }
-        fd = reopen(t_handoff->file, write, &readOnly);
+        fd = reopen(from, write, &readOnly);
         if (fd < 0) return SQLITE_CANTOPEN;
+        p->held = !handed;
     } else {
         QString kind;
         const int create = flags & SQLITE_OPEN_CREATE ? O_CREAT : 0;
@@ -486,6 +539,15 @@ int makeJournal(File* p, File* data, int flags, int* outFlags) {
         data->journalKnown = true;
         data->journalDevice = st.st_dev;
         data->journalNumber = st.st_ino;
+    }
+    if (data && data->held) {
+        const std::lock_guard<std::mutex> lock(heldGuard());
+        const auto it = heldFiles().find(heldKey(QString::fromStdString(data->name)));
+        if (it != heldFiles().end()) {
+            it->second.journalKnown = true;
+            it->second.journalDevice = st.st_dev;
+            it->second.journalNumber = st.st_ino;
+        }
     }
     return opened(p, fd, flags, false, outFlags);
 }
@@ -587,17 +649,38 @@ int xDelete(sqlite3_vfs*, const char* name, int syncFolder) {
     const std::string named = onDisk(name);
     if (::lstat(named.c_str(), &there) != 0) return SQLITE_OK;
     bool ours = false;
+    const auto isIt = [&there](bool known, dev_t device, ino_t number) {
+        return known && device == there.st_dev && number == there.st_ino;
+    };
     {
         const std::lock_guard<std::mutex> lock(registryGuard());
         const auto [from, to] = registry().equal_range(dataFileOfJournal(journal));
         for (auto it = from; it != to; ++it) {
             const File* data = it->second;
-            ours = ours || (data->journalKnown && data->journalDevice == there.st_dev &&
-                            data->journalNumber == there.st_ino);
+            ours = ours || isIt(data->journalKnown, data->journalDevice, data->journalNumber);
         }
     }
     if (!ours) return SQLITE_OK;
     if (::unlink(named.c_str()) != 0 && errno != ENOENT) return SQLITE_IOERR_DELETE;
+    // Gone: a file made later under its name may be given its number, and
+    // is no journal of ours.
+    {
+        const std::lock_guard<std::mutex> lock(registryGuard());
+        const auto [from, to] = registry().equal_range(dataFileOfJournal(journal));
+        for (auto it = from; it != to; ++it) {
+            File* data = it->second;
+            if (isIt(data->journalKnown, data->journalDevice, data->journalNumber))
+                data->journalKnown = false;
+        }
+    }
+    {
+        const std::lock_guard<std::mutex> lock(heldGuard());
+        const auto it =
+            heldFiles().find(heldKey(QString::fromStdString(dataFileOfJournal(journal))));
+        if (it != heldFiles().end() &&
+            isIt(it->second.journalKnown, it->second.journalDevice, it->second.journalNumber))
+            it->second.journalKnown = false;
+    }
     if (syncFolder) syncToDisk(QFileInfo(QString::fromStdString(journal)).absolutePath());
     return SQLITE_OK;
 }
@@ -623,7 +706,8 @@ int xAccess(sqlite3_vfs*, const char* name, int flags, int* result) {
         return SQLITE_OK;
     }
     struct stat st;
-    *result = ::lstat(onDisk(name).c_str(), &st) == 0;
+    *result = ::lstat(onDisk(name).c_str(), &st) == 0 &&
+              (!endsWith(path, kJournalSuffix) || journalOfHeld(path, st));
     return SQLITE_OK;
 }
 
@@ -706,6 +790,13 @@ QString sentence(const std::string& file, int code, bool create) {
             .arg(data, journal);
     }
     if (code == SQLITE_READONLY_DBMOVED) {
+        // What is under its name instead, as it was found: left there.
+        if (const QString there = whatIsAt(QString::fromStdString(file)); !there.isEmpty()) {
+            return QStringLiteral(
+                       "データファイル「%1」は、開いている間にその名前に%2が置かれたため、"
+                       "書き込めません（置かれたものは、そのままにしてあります）。")
+                .arg(data, shownName(there));
+        }
         return QStringLiteral(
                    "データファイル「%1」は、開いている間にほかの名前に変えられたか、ほかの"
                    "ファイルに置き換えられたため、書き込めません。")
@@ -779,6 +870,39 @@ QString refusal(const QString& path, int code) {
     const QString text = sentence(fullName(path.toUtf8().constData()), code, false);
     t_note = {};
     return text;
+}
+
+void hold(const QString& path, int fd) {
+    const std::lock_guard<std::mutex> lock(heldGuard());
+    const std::string key = heldKey(path);
+    const auto it = heldFiles().find(key);
+    if (it != heldFiles().end()) {
+        ::close(it->second.fd);
+        heldFiles().erase(it);
+    }
+    if (fd >= 0) heldFiles().emplace(key, Held{fd});
+}
+
+int heldFile(const QString& path) {
+    const std::lock_guard<std::mutex> lock(heldGuard());
+    if (heldFiles().empty()) return -1;
+    const auto it = heldFiles().find(heldKey(path));
+    return it == heldFiles().end() ? -1 : ::fcntl(it->second.fd, F_DUPFD_CLOEXEC, 0);
+}
+
+QString heldNameText(const QString& path, const QString& label) {
+    const int held = heldFile(path);
+    if (held < 0) return QString();
+    QString found;
+    const bool shows = showsOpenFile(path, held, &found);
+    ::close(held);
+    if (shows) return QString();
+    return found.isEmpty()
+               ? QStringLiteral("%1は、ほかの名前に変えられたか、削除されています。").arg(label)
+               : QStringLiteral(
+                     "%1の名前には、今、%2が置かれています（「ドルヴァン」が置いたもの"
+                     "ではありません。そのままにしてあります）。")
+                     .arg(label, shownName(found));
 }
 
 }  // namespace db::layer

@@ -49,4 +49,27 @@ class Opening {
 // written back by itself.
 QString refusal(const QString& path, int code);
 
+// The file a run placed or judged as `path` (the working file of an
+// office: the client switch, a start that takes over a run's input, a
+// take-in, a new data set), held for the rest of the run: every
+// connection opened by that name reaches that very file, whatever a member
+// puts under the name meanwhile (her own file, a pipe, a link, a folder):
+// it is read, and saved from, as it is. It is written only while its name
+// shows it: a journal beside another file would be written back into that
+// file after a kill, so a write meanwhile is refused, naming what stands
+// there; only a journal its own connections made is taken for its journal.
+// `fd` (a descriptor of the file) becomes the layer's; -1 lets the name go,
+// to be opened by itself again.
+void hold(const QString& path, int fd);
+// A new descriptor of the file held as `path` (the caller's to close), or
+// -1 where none is held.
+int heldFile(const QString& path);
+// Where the run holds `path` (named `label` in a box: "作業中のデータファイル
+// 「Dorvane.dat」") and its name no longer shows the file held (a member
+// renamed her own file, a pipe, a link or a folder over it, or took it
+// away): what is under the name, as a box says it ("…の名前には、今、
+// suzuki さんのファイルが置かれています…"); "" where the name shows the file
+// held, or none is held.
+QString heldNameText(const QString& path, const QString& label);
+
 }  // namespace db::layer

@@ -25,6 +25,10 @@ namespace db::rights {
 // if any (heldPath), whatever a member put under the folder's name since.
 inline QByteArray encoded(const QString& path) { return QFile::encodeName(heldPath(path)); }
 
+// The name that reaches the very file open as `fd`, whatever is under any
+// other name of it, for a call that takes a name.
+inline QByteArray procPath(int fd) { return "/proc/self/fd/" + QByteArray::number(fd); }
+
 // An access list, freed with its holder.
 class List {
   public:
@@ -242,7 +246,8 @@ bool dropDatabaseJournal(const QString& target, FileError* error);
 // through the file's journal (see Leftovers.h); with `onto`, only where it
 // is still that very file. The journal is made in this user's own folder
 // and put under its name beside the target only once it is whole on disk.
+// With `placed`, a new descriptor of the file written (the caller's).
 bool writeInPlace(int made, const QString& temporary, const QString& target, FileError* error,
-                  const SeenFile* onto = nullptr);
+                  const SeenFile* onto = nullptr, int* placed = nullptr);
 
 }  // namespace db::rights

@@ -602,9 +602,21 @@ bool mayWriteOver(const QString& path) {
     return !writtenInPlace(path, &st) || mayUse(path, Use::ReadWrite);
 }
 
+bool mayWriteOverOpen(int fd) {
+    struct stat st;
+    const uid_t me = ::geteuid();
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || me == 0 || st.st_uid == me) return true;
+    return ::faccessat(AT_FDCWD, procPath(fd).constData(), R_OK | W_OK, AT_EACCESS) == 0;
+}
+
 QString ownerOf(const QString& path) {
     struct stat st;
     return ::stat(encoded(path).constData(), &st) == 0 ? personName(st.st_uid) : QString();
+}
+
+QString ownerOfOpen(int fd) {
+    struct stat st;
+    return ::fstat(fd, &st) == 0 ? personName(st.st_uid) : QString();
 }
 
 FileError notPermittedError(const QString& path) {
@@ -766,6 +778,21 @@ SeenFile seenAt(const QString& path) {
     return file.fd >= 0 ? seenOpen(file.fd) : seenAs(st);
 }
 
+bool showsOpenFile(const QString& path, int fd, QString* found) {
+    struct stat open;
+    struct stat there;
+    if (found) found->clear();
+    if (!lookAt(path, &there)) return false;
+    if (::fstat(fd, &open) == 0 && sameEntry(there, open)) return true;
+    if (found) *found = whatIs(there);
+    return false;
+}
+
+QString whatIsAt(const QString& path) {
+    struct stat there;
+    return lookAt(path, &there) ? whatIs(there) : QString();
+}
+
 bool stillTheFile(const SeenFile& seen, const SeenFile& now) {
     if (!seen.there || !now.there) return seen.there == now.there;
     return seen.device == now.device && seen.number == now.number && seen.owner == now.owner &&
@@ -803,7 +830,7 @@ QString shownName(const QString& name) {
 }
 
 bool renameOver(const QString& temporary, const QString& target, Access access, FileError* error,
-                const SeenFile* onto) {
+                const SeenFile* onto, int* placed) {
     fileStep();
     // Only onto the file a box or a choice described: looked at again as it
     // is locked below, and right before the rename.
@@ -867,7 +894,7 @@ bool renameOver(const QString& temporary, const QString& target, Access access, 
     // staged and checked (given the mode it runs with), keep their own.
     struct stat there;
     if (access == Access::Kept && writtenInPlace(target, &there))
-        return writeInPlace(made.fd, temporary, target, error, onto);
+        return writeInPlace(made.fd, temporary, target, error, onto, placed);
     // A file being written in place by another is not replaced under her:
     // her write would go on into a file no longer there, and she would be
     // told it was saved. The lock is held until the new file is in place.
@@ -959,6 +986,8 @@ bool renameOver(const QString& temporary, const QString& target, Access access, 
         return false;
     }
     notePlaced(target, ms);
+    // Opened again through the descriptor it was made as, not its name.
+    if (placed) *placed = ::open(procPath(made.fd).constData(), O_RDONLY | O_CLOEXEC);
     // The new contents are in place either way; a folder that cannot be
     // flushed (some network shares) only loses the durability guarantee.
     syncToDisk(to.absolutePath());
@@ -1155,8 +1184,16 @@ bool copyFileAtomically(const QString& source, const QString& target, Access acc
 }
 
 bool copyWithAccessOf(const QString& source, const QString& target, const QString& model,
-                      FileError* error) {
-    const QString tmp = copyBeside(source, target, Access::Carried, model, error);
+                      FileError* error, int from) {
+    QString tmp;
+    if (from < 0) {
+        tmp = copyBeside(source, target, Access::Carried, model, error);
+    } else {
+        const Descriptor like(
+            ::open(encoded(model).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        tmp = copyOpenBeside(::fcntl(from, F_DUPFD_CLOEXEC, 0), source, target, Access::Carried,
+                             Model(like.fd), error);
+    }
     return !tmp.isEmpty() && renameOver(tmp, target, Access::Carried, error);
 }
 
@@ -1166,7 +1203,7 @@ QString copyToTemporaryBeside(const QString& source, const QString& target, Acce
 }
 
 bool copyOpenFileAtomically(int fd, const QString& source, const QString& target, Access access,
-                            FileError* error, const SeenFile* onto) {
+                            FileError* error, const SeenFile* onto, int* placed) {
     if (onto && !stillTheFile(*onto, seenAt(target))) {
         if (error) *error = notTheFileSeen(target);
         return false;
@@ -1177,7 +1214,7 @@ bool copyOpenFileAtomically(int fd, const QString& source, const QString& target
         return false;
     }
     const QString tmp = copyOpenBeside(own, source, target, access, std::nullopt, error);
-    return !tmp.isEmpty() && renameOver(tmp, target, access, error, onto);
+    return !tmp.isEmpty() && renameOver(tmp, target, access, error, onto, placed);
 }
 
 namespace {
@@ -1271,9 +1308,22 @@ QString copyBeside(const QString& source, const QString& target, Access access,
     // A file whose write in place was cut short is whole only once its
     // journal is written back.
     if (!settleInterruptedWrite(source, error)) return QString();
-    const int fd = ::open(encoded(source).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // In an office's folder a link under the name may be a member's, to a
+    // file she may not read herself: it is not followed there. Elsewhere a
+    // link is the user's own.
+    int fd = ::open(encoded(source).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+    const bool link = fd < 0 && errno == ELOOP;
+    const bool office = link && placeOf(QFileInfo(source).absolutePath()).office;
+    if (link && !office) fd = ::open(encoded(source).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        setError(error, errno, source, Step::Read);
+        if (office && error) {
+            *error = {
+                kErrFileAccess,
+                QStringLiteral("「%1」はファイルではなくシンボリックリンクのため、読み込めません。")
+                    .arg(QDir::toNativeSeparators(source))};
+        } else {
+            setError(error, errno, source, Step::Read);
+        }
         return QString();
     }
     const Descriptor like(model.isEmpty() ? -1

@@ -49,6 +49,14 @@ SeenFile seenOpen(int fd);
 // Whether `now` is the very file `seen` was, with the same owner, group and
 // permissions; or nothing there now where nothing was.
 bool stillTheFile(const SeenFile& seen, const SeenFile& now);
+// Whether the name `path` shows the file open as `fd` (a link there is not
+// followed); where it does not, `found` says what is there instead, as a
+// box calls it ("suzuki さんのファイル", "suzuki さんのパイプ", "suzuki さん
+// のリンク", "suzuki さんのフォルダ"), "" where nothing is.
+bool showsOpenFile(const QString& path, int fd, QString* found = nullptr);
+// What is under `path` (a link not followed), as showsOpenFile calls it;
+// "" where nothing is.
+QString whatIsAt(const QString& path);
 // The same, and not written nor its status changed since (its access list
 // included: any change of it changes the status).
 bool untouchedFile(const SeenFile& seen, const SeenFile& now);
@@ -208,9 +216,11 @@ bool openTemporaryFile(QFile& out, const QString& target);
 // With `onto`, only onto that very file, as copyOpenFileAtomically.
 // A journal of the database beside the target (databaseJournalPath) is of
 // the file replaced: it goes just before the new file takes the name, never
-// to be rolled back into it.
+// to be rolled back into it. With `placed`, a new descriptor (for reading,
+// the caller's) of the very file now under the name: whatever a member
+// renames there afterwards, the caller keeps the file it put there.
 bool renameOver(const QString& temporary, const QString& target, Access access,
-                FileError* error = nullptr, const SeenFile* onto = nullptr);
+                FileError* error = nullptr, const SeenFile* onto = nullptr, int* placed = nullptr);
 
 // A box's name for the user `uid`: "yamada さん", or "ユーザー番号 1002 の
 // 利用者" for an id the system has no name for.
@@ -233,9 +243,13 @@ bool mayUseAs(unsigned uid, const QString& path, Use use);
 // administrator and the file's owner may; anyone else only a file the
 // system lets her read and write. Where nothing is there, anyone may.
 bool mayWriteOver(const QString& path);
+// The same for the plain file open as `fd`, whatever is under its name.
+bool mayWriteOverOpen(int fd);
 
 // The user who owns `path` ("" when it cannot be told), as personName.
 QString ownerOf(const QString& path);
+// The same for the file open as `fd`.
+QString ownerOfOpen(int fd);
 
 // The refusal of a change to `path` (a write over it, its removal) by a
 // user it does not let read and write: it names the file and its owner,
@@ -359,9 +373,11 @@ QString shownName(const QString& name);
 // under its name meanwhile. A journal of `source` is the caller's to
 // settle first. With `onto`, only onto that very file (or, where it saw
 // none, where none is): where another file or none is under the name when
-// it is written, nothing is written and `error` says so.
+// it is written, nothing is written and `error` says so. `placed` as
+// renameOver gives it.
 bool copyOpenFileAtomically(int fd, const QString& source, const QString& target, Access access,
-                            FileError* error = nullptr, const SeenFile* onto = nullptr);
+                            FileError* error = nullptr, const SeenFile* onto = nullptr,
+                            int* placed = nullptr);
 
 // A copy kept before an update, open as `fd` (named `source` in a box), put
 // back over `target`, a file of this user's or none, the same way: where a
@@ -393,9 +409,11 @@ bool keepBytesAs(const QByteArray& bytes, const QString& target, int model, bool
 
 // copyFileAtomically with Access::Carried, the copy carrying the access of
 // `model` in place of its source's: the copy a send makes of the working
-// file is never open to more than the client's own file is now.
+// file is never open to more than the client's own file is now. With
+// `from`, the copy is of the file open as `from` (named `source`),
+// whatever is under its name.
 bool copyWithAccessOf(const QString& source, const QString& target, const QString& model,
-                      FileError* error);
+                      FileError* error, int from = -1);
 
 // The same for a file that holds passwords: it is its owner's alone (0600),
 // or read by its group too (0640, the group the folder gives it), from the

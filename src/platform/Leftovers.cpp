@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -678,6 +679,33 @@ void settleAside(const QString& aside, const QString& path) {
 OpenLeftover::OpenLeftover(const QString& path)
     : fd(::open(encoded(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)) {}
 
+namespace {
+using Looks = std::map<QString, SeenFile>;
+thread_local Looks* t_looks = nullptr;
+
+QString lookKey(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+
+// Notes the file open as `fd` as first looked at under `path`, where a
+// start notes them and none was noted yet.
+void noteFirstLook(const QString& path, int fd) {
+    const SeenFile seen = seenOpen(fd);
+    if (t_looks && seen.there) t_looks->emplace(lookKey(path), seen);
+}
+}  // namespace
+
+FirstLooks::FirstLooks() : outer_(t_looks) { t_looks = new Looks; }
+
+FirstLooks::~FirstLooks() {
+    delete t_looks;
+    t_looks = static_cast<Looks*>(outer_);
+}
+
+SeenFile firstLookAt(const QString& path) {
+    if (!t_looks) return {};
+    const auto it = t_looks->find(lookKey(path));
+    return it == t_looks->end() ? SeenFile{} : it->second;
+}
+
 OpenLeftover::~OpenLeftover() {
     if (fd >= 0) ::close(fd);
 }
@@ -734,7 +762,8 @@ QString writersOfLeftover(int fd, const QString& path, const struct stat& st) {
 }
 }  // namespace
 
-HeldLeftover holdLeftover(int fd, const QString& path, const QString& target, const QString& why) {
+HeldLeftover holdLeftover(int fd, const QString& path, const QString& target, const QString& why,
+                          int intoFd) {
     HeldLeftover h;
     h.path = path;
     h.target = target;
@@ -744,13 +773,22 @@ HeldLeftover holdLeftover(int fd, const QString& path, const QString& target, co
         return fd >= 0 ? ::fstat(fd, &st) == 0 : ::lstat(encoded(path).constData(), &st) == 0;
     };
     const bool known = look();
-    h.into = seenAt(target);
+    struct stat ts;
+    const bool opened = intoFd >= 0 && ::fstat(intoFd, &ts) == 0;
+    h.into = opened ? seenOpen(intoFd) : seenAt(target);
+    // Held for the file its start first looked at under the name: an
+    // answer acts on nothing a member put there since.
+    if (const SeenFile first = firstLookAt(target); first.there) h.into = first;
     h.readable = fd >= 0;
-    const std::optional<Target> into = targetAt(target);
+    const std::optional<Target> into =
+        opened ? std::optional<Target>(Target(target, ts, listOf(intoFd, QString(), ts)))
+               : targetAt(target);
     // One she may not read she may still keep aside: moving it needs no
     // read.
     h.decides = known && into && into->user(::geteuid()) &&
-                (!h.into.there || mayUse(target, Use::ReadWrite));
+                (!h.into.there || (opened ? ::faccessat(AT_FDCWD, procPath(intoFd).constData(),
+                                                        R_OK | W_OK, AT_EACCESS) == 0
+                                          : mayUse(target, Use::ReadWrite)));
     // What she is asked about is copied before she is shown it: an answer
     // applies these bytes, whatever is written into the leftover meanwhile.
     if (h.decides && fd >= 0 && !why.isEmpty())
@@ -767,19 +805,22 @@ HeldLeftover holdLeftover(int fd, const QString& path, const QString& target, co
 }
 
 QString readersRefusal(int fd, const QString& leftover, const QString& target) {
+    const OpenLeftover there(target);
+    return readersRefusal(fd, leftover, there.fd, target);
+}
+
+QString readersRefusal(int fd, const QString& leftover, int targetFd, const QString& target) {
     // Only in an office's folder may another member have put her own file
     // under the target's name.
     if (!placeOf(QFileInfo(target).absolutePath()).office) return QString();
     struct stat ls;
     struct stat ts;
-    const Descriptor there(
-        ::open(encoded(target).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    const bool targetThere = there.fd >= 0 ? ::fstat(there.fd, &ts) == 0
+    const bool targetThere = targetFd >= 0 ? ::fstat(targetFd, &ts) == 0
                                            : ::lstat(encoded(target).constData(), &ts) == 0;
     if (!targetThere || !S_ISREG(ts.st_mode) || ::fstat(fd, &ls) != 0) return QString();
     const Target reader(leftover, ls, listOf(fd, QString(), ls), true);
     const QStringList who = notLetIn(
-        writersOf(ts, there.fd >= 0 ? listOf(there.fd, QString(), ts) : listOf(-1, target, ts),
+        writersOf(ts, targetFd >= 0 ? listOf(targetFd, QString(), ts) : listOf(-1, target, ts),
                   kRead),
         reader);
     if (who.isEmpty()) return QString();
@@ -1181,6 +1222,7 @@ bool noRoom(const FileError& error) { return error.number == kErrDiskFull; }
 }  // namespace
 
 QString cutShortText(const QString& path) { return cutShortOf(path, -1); }
+QString cutShortText(const QString& path, int fd) { return cutShortOf(path, fd); }
 
 JudgedCopy::JudgedCopy(int fd, const QString& path, const QString& target)
     : leftover_(fd >= 0 ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1) {
@@ -1657,7 +1699,7 @@ FileError rights::beingWritten(const QString& target) {
 }
 
 bool rights::writeInPlace(int made, const QString& temporary, const QString& target,
-                          FileError* error, const SeenFile* onto) {
+                          FileError* error, const SeenFile* onto, int* placed) {
     const auto failed = [&](int err, Step step) {
         dropTemporary(temporary);
         setError(error, err, target, step);
@@ -1781,6 +1823,7 @@ bool rights::writeInPlace(int made, const QString& temporary, const QString& tar
     endJournal();
     notePlaced(target, st);
     dropTemporary(temporary);
+    if (placed) *placed = ::fcntl(file.fd, F_DUPFD_CLOEXEC, 0);
     fileStep();
     return true;
 }
@@ -1805,6 +1848,7 @@ bool settleInterruptedWrite(const QString& path, FileError* error) {
     if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
         fd = ::open(encoded(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     const Descriptor file(fd);
+    if (file.fd >= 0) noteFirstLook(path, file.fd);
     if (file.fd >= 0 && !lockFile(file.fd)) {
         if (error) *error = beingWritten(path);
         return false;

@@ -37,6 +37,8 @@ class JudgedCopy;
 struct OpenLeftover {
     int fd = -1;
     explicit OpenLeftover(const QString& path);
+    // A descriptor opened otherwise, closed with its holder.
+    explicit OpenLeftover(int descriptor) : fd(descriptor) {}
     OpenLeftover(OpenLeftover&& o) noexcept : fd(std::exchange(o.fd, -1)) {}
     OpenLeftover(const OpenLeftover&) = delete;
     OpenLeftover& operator=(const OpenLeftover&) = delete;
@@ -107,8 +109,30 @@ struct HeldLeftover {
 
 // The leftover open as `fd` (named `path`; -1 where this user may not
 // read it) that goes into `target`, held for `why`; where `why` is said
-// and this user decides, with its copy (judged).
-HeldLeftover holdLeftover(int fd, const QString& path, const QString& target, const QString& why);
+// and this user decides, with its copy (judged). With `into`, `target` is
+// the file open as `into`, whatever is under its name.
+HeldLeftover holdLeftover(int fd, const QString& path, const QString& target, const QString& why,
+                          int into = -1);
+
+// The files a start looks at as it settles the journals of writes cut
+// short (each file a journal goes into, as it is opened to settle it) are
+// noted as first looked at while one lives on this thread, so that a later
+// step of the same start judges against the very file the journal was
+// judged against (firstLookAt), never one a member put under its name
+// between the two. A held journal is held for that file too.
+class FirstLooks {
+  public:
+    FirstLooks();
+    ~FirstLooks();
+    FirstLooks(const FirstLooks&) = delete;
+    FirstLooks& operator=(const FirstLooks&) = delete;
+
+  private:
+    void* outer_;
+};
+// The file first looked at as `path` while a FirstLooks lives on this
+// thread; `there` false where none was.
+SeenFile firstLookAt(const QString& path);
 
 // Who may decide what becomes of a leftover kept for `target` (the file it
 // goes into, or a folder left as it is): its owner and an administrator,
@@ -122,6 +146,8 @@ QString whoMayDecide(const QString& target);
 // "" where everyone who may read `target` may read the leftover, and
 // outside an office's folder (see FileOps.h), where no one else writes.
 QString readersRefusal(int fd, const QString& leftover, const QString& target);
+// The same against the file open as `target` (named `targetPath`).
+QString readersRefusal(int fd, const QString& leftover, int target, const QString& targetPath);
 // The same for an answer of this user's that writes the leftover's bytes
 // into `target`: "" too where the leftover is her own, whose readers are
 // hers to choose (she may open it to anyone).
@@ -310,6 +336,9 @@ QString keptName(const QString& target, const QString& what, qint64 at);
 // file, and a disk that numbers its files anew (which keeps no such mark
 // on its files).
 QString cutShortText(const QString& path);
+// The same for the file open as `fd` (named `path`), whatever is under its
+// name.
+QString cutShortText(const QString& path, int fd);
 
 // The journal of a write in place over `target` (".<name>.undo" beside
 // it): the file as it was, until the new bytes are on disk.

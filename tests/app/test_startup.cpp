@@ -4076,6 +4076,17 @@ class TestStartup : public QObject {
         QTest::newRow("a colleague's save cut, then the colleague out of the office's group")
             << "colleague's save cut, then out of the group" << false << uint(member::kOwner)
             << QStringList{"end"} << cutAndInput << saved << "2=同僚の入力";
+        // A member puts her own file claiming the client under its name
+        // the moment the owner's はい to the journal is carried out: the
+        // input is judged against the client the journal was judged
+        // against, goes into nothing of hers, and the box says why.
+        QTest::newRow("a colleague's save cut, then read only, a third's own file as she answers")
+            << "colleague's save cut, then 0640, then a third's own file in its place as she "
+               "answers"
+            << false << uint(member::kOwner) << QStringList{"end"}
+            << QStringList{"保存の中断を確認", "保存の中断を確認", "前回の異常終了を確認",
+                           "起動エラー"}
+            << QStringList{"置き換えられた", "そのままにして終了します"} << "";
         // Both kept aside on her word: the client as the cut save left it,
         // its content before that and the colleague's input each in a file
         // of the owner's beside it, no wider than the client.
@@ -4684,8 +4695,10 @@ class TestStartup : public QObject {
             QCOMPARE(app::readKidou(home).code, readOnly ? app::kNormalEndCode : 2);
         }
         const QString rewrites = QStringLiteral("rewritten as she answers");
+        const QString swaps = QStringLiteral("a third's own file in its place as she answers");
         for (const QString& step : then.split(QStringLiteral(", then "), Qt::SkipEmptyParts)) {
-            if (step != QLatin1String("her start") && step != rewrites) change(step);
+            if (step != QLatin1String("her start") && step != rewrites && step != swaps)
+                change(step);
         }
         if (then.endsWith(QLatin1String("then her start"))) {
             // She goes on with her input, may not save it, and ends keeping it.
@@ -4703,6 +4716,21 @@ class TestStartup : public QObject {
         // moment a name appears beside the client; the start held there
         // until she has.
         std::optional<member::NameWatcher> writer;
+        // Or her own file claiming the client put under the client's name.
+        const QByteArray herOwn = readBytes(client(1));
+        if (then.endsWith(swaps)) {
+            writer.emplace(
+                member::kThird, member::kOffice, home + QStringLiteral("/data"),
+                [&] {
+                    return QFile::rename(client(2), home + QStringLiteral("/data/keep2")) &&
+                           QFile::copy(client(1), client(2)) &&
+                           ::chmod(QFile::encodeName(client(2)).constData(), 0660) == 0;
+                },
+                true);
+            QVERIFY(writer->started());
+            lookup.insert(QStringLiteral("DORVANE_TEST_HOLD_IN"), home + QStringLiteral("/data"));
+            lookup.insert(QStringLiteral("DORVANE_TEST_HOLD_FD"), QString::number(writer->done()));
+        }
         if (then.endsWith(rewrites)) {
             const QString hers = memberHome + QStringLiteral("/hers.dat");
             QVERIFY(QFile::copy(client(2), hers));
@@ -4773,6 +4801,15 @@ class TestStartup : public QObject {
                              titles.contains(QStringLiteral("複数起動エラー"));
         QCOMPARE(start.started, !refused);
         if (refused) QCOMPARE(readBytes(working), workingBefore);
+        if (state.endsWith(swaps)) {
+            // Hers as she put it; the client, put back, and the input
+            // where they were.
+            QCOMPARE(readBytes(client(2)), herOwn);
+            QVERIFY(representativeOf(home + QStringLiteral("/data/keep2")) !=
+                    QStringLiteral("同僚の入力"));
+            QCOMPARE(representativeOf(working), QStringLiteral("同僚の入力"));
+            return;
+        }
         // Every client keeps its list row, its owner, group, permissions
         // and list.
         QCOMPARE(listedCodes(), (QList<int>{1, 2}));

@@ -11,8 +11,10 @@
 #include "CompanyFixture.h"
 #include "TestFiles.h"
 #include "company/ClientFiles.h"
+#include "company/Office.h"
 #include "database/Openers.h"
 #include "platform/FileOps.h"
+#include "platform/Leftovers.h"
 
 class TestClientFiles : public QObject {
     Q_OBJECT
@@ -62,6 +64,46 @@ class TestClientFiles : public QObject {
         QCOMPARE(left.code, 1);
         QVERIFY2(left.held.why.isEmpty(), qPrintable(left.held.why));
         QVERIFY(db::stillTheFile(judged, left.held.leftover));
+    }
+
+    // The client's file the working file is judged against is the one the
+    // start first looked at under its name, as it settled a journal of a
+    // save of it: her own file claiming the client, put under its name
+    // between the two, is not what the input goes into by itself, nor what
+    // an answer saves it into.
+    void theClientJudgedIsTheOneFirstLookedAt() {
+        TestAppFolder app;
+        app.createCompany();
+        fixture::addCompanyRecord(1, 1);
+        QVERIFY(company::ensureClientFolder(app.path()));
+        const QString working = app.file(QLatin1String(db::kMainFile));
+        const QString client = company::clientFilePath(app.path(), 1);
+        testfiles::setCompany(working, 1, QStringLiteral("青葉建設"));
+        QVERIFY(QFile::copy(working, client));
+        QVERIFY(company::writeKidou(app.path(), 1, QStringLiteral("青葉建設")));
+        const QString hers = app.file(QStringLiteral("hers.dat"));
+        QVERIFY(QFile::copy(working, hers));
+        // A journal of a write in place cut before the file was touched.
+        testfiles::writeBytes(db::undoJournalPath(client), QByteArray("cut"));
+
+        const db::FirstLooks looks;
+        QVERIFY(company::removeLeftoverTemporaries(app.path()).empty());
+        QVERIFY(!QFileInfo::exists(db::undoJournalPath(client)));
+        const db::SeenFile first = db::firstLookAt(client);
+        QVERIFY(first.there);
+        QVERIFY(QFile::rename(client, app.file(QStringLiteral("aside.dat"))));
+        QVERIFY(QFile::rename(hers, client));
+        const QByteArray herBytes = testfiles::bytesOf(client);
+
+        const company::LeftInput left = company::judgeLeftInput(app.path(), 1);
+        QVERIFY(left.readable);
+        QVERIFY2(left.held.why.contains(QStringLiteral("置き換えられた")),
+                 qPrintable(left.held.why));
+        QVERIFY(db::stillTheFile(first, left.held.into));
+        QString error;
+        QVERIFY(!company::saveLeftInput(app.path(), left.held, 1, nullptr, &error));
+        QVERIFY2(error.contains(QStringLiteral("置き換えられた")), qPrintable(error));
+        QCOMPARE(testfiles::bytesOf(client), herBytes);
     }
 };
 

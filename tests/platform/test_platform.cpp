@@ -1844,6 +1844,37 @@ class TestPlatform : public QObject {
         }
     }
 
+    // A copy from a name in an office's folder never follows a link there
+    // (a member's, to a file she may not read herself); elsewhere a link
+    // is the user's own and is followed.
+    void aCopyFollowsNoLinkInAnOfficeFolder_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("in an office's folder") << "2770" << false;
+        QTest::newRow("in a folder of the user's own") << "0700" << true;
+    }
+    void aCopyFollowsNoLinkInAnOfficeFolder() {
+        QFETCH(QString, folder);
+        QFETCH(bool, copied);
+        QTemporaryDir dir;
+        setAccess(dir.path(), folder);
+        const QString target = dir.filePath(QStringLiteral("copy.dat"));
+        writeTo(dir.filePath(QStringLiteral("private.dat")), "private");
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("private.dat")),
+                            dir.filePath(QStringLiteral("named.dat"))));
+        db::FileError error;
+        QCOMPARE(db::copyFileAtomically(dir.filePath(QStringLiteral("named.dat")), target,
+                                        db::Access::Carried, &error),
+                 copied);
+        if (copied) {
+            QCOMPARE(readFrom(target), QByteArray("private"));
+            return;
+        }
+        QVERIFY2(error.text.contains(QStringLiteral("シンボリックリンクのため、読み込めません")),
+                 qPrintable(error.text));
+        QVERIFY(!QFileInfo::exists(target));
+    }
+
     // What is held is a folder found under the name itself: a link (to a
     // folder or not), a file or a pipe in its place is refused at once,
     // saying what it is; nothing there is said so apart (the client folder

@@ -5,6 +5,7 @@
 
 #include "company/CompanyDataSet.h"
 #include "database/Database.h"
+#include "database/FileLayer.h"
 #include "database/Openers.h"
 #include "state/GlobalState.h"
 
@@ -31,6 +32,9 @@ TestAppFolder::~TestAppFolder() { app::resetState(); }
 void TestAppFolder::createCompany(int legalForm, int period, const QString& region) {
     GLB.GLB_TiikiCD = region;
     if (!CreateCompanyDataSet(legalForm, period)) qFatal("company data set could not be created");
+    // As a first start leaves it: a run holds the working file only once it
+    // places or judges it (a test puts files under its name as it likes).
+    db::layer::hold(db::appFile(QLatin1String(db::kMainFile)), -1);
     GLB.GLB_Kessanki = static_cast<int16_t>(period);
     GLB.GLB_HoKoKbn = legalForm;
 }

@@ -15,6 +15,7 @@
 #include "company/screens/WindowHelpers.h"
 #include "database/Openers.h"
 #include "platform/Controls.h"
+#include "platform/FileOps.h"
 #include "platform/KanaPad.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
@@ -228,6 +229,8 @@ void Frm_JGSitei::deleteCompany() {
     }
     // Nothing to ask about a client she may not delete.
     if (company::refuseClientDeletion(code, name)) return;
+    // The file she is asked about is the one removed on her yes.
+    const db::SeenFile asked = db::seenAt(company::clientFilePath(GLB.GLB_AppPath, code));
     platform::beep();
     const platform::Answer answer =
         platform::msgBox(QStringLiteral("「") + name +
@@ -236,7 +239,7 @@ void Frm_JGSitei::deleteCompany() {
                          platform::Buttons::YesNo, platform::Icon::Exclamation,
                          QStringLiteral("事業所データ削除確認"), 2);
     if (answer != platform::Answer::Yes) return;
-    const bool deleted = company::DeleteClient(code, name);
+    const bool deleted = company::DeleteClient(code, name, &asked);
     // Whatever was removed before a failure must not stay listed.
     LoadCompanyList();
     if (!deleted) return;

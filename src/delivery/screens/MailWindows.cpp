@@ -12,11 +12,13 @@
 #include <QTreeWidget>
 
 #include "company/Office.h"
+#include "database/FileLayer.h"
 #include "delivery/takein/ReceivedData.h"
 #include "platform/Busy.h"
 #include "platform/Controls.h"
 #include "platform/FileOps.h"
 #include "platform/Help.h"
+#include "platform/Leftovers.h"
 #include "platform/MessageBox.h"
 #include "platform/PageOpener.h"
 #include "platform/PasswordBox.h"
@@ -289,8 +291,11 @@ void MailSendWindow::Cmd_Sousin_Click() {
         const QString client = app::isOfficeMode()
                                    ? db::clientFilePath(appPath, GLB.GLB_KanriNo)
                                    : QDir(appPath).filePath(QStringLiteral("Dorvane.dat"));
-        if (!db::copyWithAccessOf(QDir(appPath).filePath(QStringLiteral("Dorvane.dat")), copy,
-                                  client, &error)) {
+        // What goes out is the working file the run holds, whatever a member
+        // put under its name (db::layer::hold).
+        const QString working = QDir(appPath).filePath(QStringLiteral("Dorvane.dat"));
+        const db::OpenLeftover held(db::layer::heldFile(working));
+        if (!db::copyWithAccessOf(working, copy, client, &error, held.fd)) {
             showError(error.text, error.number);
             return;
         }

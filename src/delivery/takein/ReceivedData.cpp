@@ -5,7 +5,9 @@
 
 #include "database/CompanyFileCheck.h"
 #include "database/DataVersion.h"
+#include "database/FileLayer.h"
 #include "platform/FileOps.h"
+#include "platform/Leftovers.h"
 
 namespace delivery {
 
@@ -39,6 +41,16 @@ TakeInOutcome takeInReceivedFile(const QString& appPath, const QString& received
                                  qint64 companyNo) {
     const QDir app(appPath);
     const QString live = app.filePath(QStringLiteral("Dorvane.dat"));
+    // The working file the run holds (placed by the client switch) is the
+    // one taken in over and kept, whatever is under its name: something a
+    // member put there instead is left as it is, and nothing is taken in.
+    if (const QString moved =
+            db::layer::heldNameText(live, QStringLiteral("作業中のデータファイル「Dorvane.dat」"));
+        !moved.isEmpty())
+        return failed(
+            {db::kErrFileAccess, moved + QStringLiteral("受信したデータは取り込んでいません。")});
+    const db::OpenLeftover working(db::layer::heldFile(live));
+    const db::SeenFile onto = db::seenOpen(working.fd);
     db::FileError error;
     // The working file keeps its own access: the received file is staged
     // private, and that is no access the company's data ever takes.
@@ -65,12 +77,18 @@ TakeInOutcome takeInReceivedFile(const QString& appPath, const QString& received
             QStringLiteral("受信したデータファイル"), *m,
             QStringLiteral("取り込めません。処理中のデータは変更していません。")));
     }
-    if (!db::copyFileAtomically(live, app.filePath(QString::fromUtf8(kBeforeReceiveName)),
-                                db::Access::Carried, &error) ||
-        !db::renameOver(staged, live, db::Access::Kept, &error)) {
+    const QString before = app.filePath(QString::fromUtf8(kBeforeReceiveName));
+    int placed = -1;
+    if (!(working.fd >= 0
+              ? db::copyOpenFileAtomically(working.fd, live, before, db::Access::Carried, &error)
+              : db::copyFileAtomically(live, before, db::Access::Carried, &error)) ||
+        !db::renameOver(staged, live, db::Access::Kept, &error, working.fd >= 0 ? &onto : nullptr,
+                        working.fd >= 0 ? &placed : nullptr)) {
         db::removeFile(staged);
         return failed(error);
     }
+    // Held from here on as the working file, in place of the one before.
+    if (working.fd >= 0) db::layer::hold(live, placed);
     return {};
 }
 

@@ -382,6 +382,115 @@ class TestFrmJgSitei : public QObject {
         QCOMPARE(workingClient().toInt(), 42);
     }
 
+    // From the switch on, the run holds the working file it placed: every
+    // open of it reaches that very file, whatever a member puts under its
+    // name (her own file claiming the client, a pipe, a link to a client of
+    // another, a folder) or under its journal's. Nothing of the user's goes
+    // into what she put there; a write the file's name no longer allows is
+    // refused naming what is there; the end, and the next switch, save
+    // from the file held into the client and say what is under the name;
+    // what she put there stays as it is.
+    void theWorkingFilePlacedIsTheFileUsed_data() {
+        QTest::addColumn<QString>("name");  // the name she puts it under
+        QTest::addColumn<QString>("put");
+        QTest::addColumn<bool>("switchNext");  // the next switch rather than the end
+        QTest::newRow("her own file as the working file") << "Dorvane.dat"
+                                                          << "own" << false;
+        QTest::newRow("a pipe as the working file") << "Dorvane.dat"
+                                                    << "pipe" << false;
+        QTest::newRow("a link to another client as the working file") << "Dorvane.dat"
+                                                                      << "link" << false;
+        QTest::newRow("a folder as the working file") << "Dorvane.dat"
+                                                      << "folder" << false;
+        QTest::newRow("her own file as the working file, then the next switch") << "Dorvane.dat"
+                                                                                << "own" << true;
+        QTest::newRow("her own file as its journal") << "Dorvane.dat-journal"
+                                                     << "own" << false;
+        QTest::newRow("a link to another client as its journal") << "Dorvane.dat-journal"
+                                                                 << "link" << false;
+    }
+    void theWorkingFilePlacedIsTheFileUsed() {
+        QFETCH(QString, name);
+        QFETCH(QString, put);
+        QFETCH(bool, switchNext);
+        TestAppFolder app;
+        GLB.GLB_Kanrisya = 11;
+        makeClients(app, {{7, QStringLiteral("七建設")}, {42, QStringLiteral("ＡＢＣ建設")}});
+        const QString working = app.file(QLatin1String(db::kMainFile));
+        const QString client = company::clientFilePath(app.path(), 42);
+        const QString there = app.file(name);
+        const QString hers = app.file(QStringLiteral("hers.dat"));
+        QVERIFY(QFile::copy(company::clientFilePath(app.path(), 7), hers));
+        testfiles::setCompany(hers, 42, QStringLiteral("ＡＢＣ建設"));
+        QVERIFY(company::SelectCompany(42, QStringLiteral("ＡＢＣ建設")));
+        const auto type = [](const QString& text) {
+            db::Connection c = db::OpenMainDatabase();
+            c.run(QStringLiteral("UPDATE jigyo_mas SET 代表者名=?;"), {text});
+        };
+        const auto representative = [](const QString& path) {
+            db::Connection c = db::Connection::open(path, db::Connection::Mode::ReadOnly);
+            return c.scalar(QStringLiteral("SELECT 代表者名 FROM jigyo_mas;")).toString();
+        };
+        type(QStringLiteral("入力した代表者"));
+        // Right after the switch she takes the name and puts hers there.
+        if (name == QLatin1String(db::kMainFile))
+            QVERIFY(QFile::rename(working, app.file(QStringLiteral("aside.dat"))));
+        if (put == QLatin1String("own")) QVERIFY(QFile::copy(hers, there));
+        if (put == QLatin1String("pipe"))
+            QCOMPARE(::mkfifo(QFile::encodeName(there).constData(), 0600), 0);
+        if (put == QLatin1String("link"))
+            QVERIFY(QFile::link(company::clientFilePath(app.path(), 7), there));
+        if (put == QLatin1String("folder")) QVERIFY(QDir().mkdir(there));
+        const QByteArray herBytes = testfiles::bytesOf(hers);
+        const QByteArray other = testfiles::bytesOf(company::clientFilePath(app.path(), 7));
+        const testfiles::PipeRelease release({there});
+        platform::MessageRecorder rec;
+
+        // Every open reaches the file placed; a write it no longer allows
+        // says what is there, and no wrong cause.
+        QCOMPARE(workingClient().toInt(), 42);
+        try {
+            type(QStringLiteral("後の入力"));
+            QFAIL("a write went on beside a name that is not the file's");
+        } catch (const db::Error& e) {
+            QVERIFY2(e.message().contains(name == QLatin1String(db::kMainFile)
+                                              ? QStringLiteral("置かれたため")
+                                              : QStringLiteral("「Dorvane.dat-journal」")),
+                     qPrintable(e.message()));
+            QVERIFY2(!e.message().contains(QStringLiteral("読み取り専用")),
+                     qPrintable(e.message()));
+        }
+
+        const bool ended = switchNext ? company::SelectCompany(7, QStringLiteral("七建設"))
+                                      : company::SaveAndDeselectClient();
+        // Saved from the file held; the next switch waits until the name is
+        // free again, and says so.
+        QCOMPARE(ended, !switchNext);
+        QCOMPARE(representative(client), QStringLiteral("入力した代表者"));
+        if (name == QLatin1String(db::kMainFile)) {
+            QCOMPARE(rec.boxes().size(), size_t(1));
+            QVERIFY2(
+                rec.boxes()[0].text.contains(QStringLiteral("「Dorvane.dat」の名前には、今、")),
+                qPrintable(rec.boxes()[0].text));
+            QVERIFY2(
+                rec.boxes()[0].text.contains(QStringLiteral("「data/000042.dat」に保存しました")),
+                qPrintable(rec.boxes()[0].text));
+        } else {
+            QCOMPARE(rec.boxes().size(), size_t(0));
+        }
+        // What she put there is as she put it.
+        QFileInfo left(there);
+        if (put == QLatin1String("own")) QCOMPARE(testfiles::bytesOf(there), herBytes);
+        if (put == QLatin1String("link")) QVERIFY(left.isSymLink());
+        if (put == QLatin1String("folder")) QVERIFY(left.isDir());
+        if (put == QLatin1String("pipe")) {
+            struct stat st;
+            QVERIFY(::lstat(QFile::encodeName(there).constData(), &st) == 0 &&
+                    S_ISFIFO(st.st_mode));
+        }
+        QCOMPARE(testfiles::bytesOf(company::clientFilePath(app.path(), 7)), other);
+    }
+
     void deletingTheCurrentCompanyIsRefused() {
         TestAppFolder app;
         GLB.GLB_Kanrisya = 11;
@@ -408,10 +517,14 @@ class TestFrmJgSitei : public QObject {
         // Left behind, it would be written into a client registered later
         // under the same code.
         QTest::newRow("yes, the journal of a write cut short goes with the file") << true << true;
+        // Another's file put under the client's name while the question is
+        // up is not the file asked about: it stays, and is said.
+        QTest::newRow("yes, another's file in its place as she answers") << true << false;
     }
     void deletion() {
         QFETCH(bool, yes);
         QFETCH(bool, journal);
+        const bool swapped = QString::fromLatin1(QTest::currentDataTag()).contains("another's");
         TestAppFolder app;
         GLB.GLB_Kanrisya = 11;
         makeClients(app, {{42, QStringLiteral("ＡＢＣ建設")}, {7, QStringLiteral("七建設")}});
@@ -425,6 +538,14 @@ class TestFrmJgSitei : public QObject {
         QCOMPARE(w->chosenRow(), 2);
         platform::MessageRecorder rec;
         rec.answer(yes ? Answer::Yes : Answer::No);
+        const QString file = company::clientFilePath(app.path(), 42);
+        if (swapped) {
+            rec.whileUp([&](const platform::MessageRecord& box) {
+                if (box.title != QStringLiteral("事業所データ削除確認")) return;
+                QVERIFY(QFile::rename(file, app.file(QStringLiteral("aside.dat"))));
+                QVERIFY(QFile::copy(company::clientFilePath(app.path(), 7), file));
+            });
+        }
         click(*w, QStringLiteral("Cmd_Del"));
         QCOMPARE(rec.boxes().size(), size_t(yes ? 2 : 1));
         const platform::MessageRecord& question = rec.boxes()[0];
@@ -434,6 +555,15 @@ class TestFrmJgSitei : public QObject {
         QCOMPARE(question.buttons, platform::Buttons::YesNo);
         QCOMPARE(question.defaultButton, 2);
         QVERIFY(question.beeped);
+        if (swapped) {
+            QCOMPARE(testfiles::bytesOf(file),
+                     testfiles::bytesOf(company::clientFilePath(app.path(), 7)));
+            QVERIFY2(rec.boxes()[1].text.contains(QStringLiteral("置かれたため、削除していません")),
+                     qPrintable(rec.boxes()[1].text));
+            QCOMPARE(rec.boxes()[1].title, QStringLiteral("事業所削除エラー"));
+            QCOMPARE(listRowCount(), 2);
+            return;
+        }
         QCOMPARE(QFile::exists(company::clientFilePath(app.path(), 42)), !yes);
         QCOMPARE(QFile::exists(undo), journal && !yes);
         QVERIFY(QFile::exists(company::clientFilePath(app.path(), 7)));

@@ -1,6 +1,7 @@
 // The mail windows against the local mail servers: what goes out byte for
 // byte, what a failure shows, the inbox listing over every protocol, the
 // take-in with its refusals, and the service's user page.
+#include <fcntl.h>
 #include <gmime/gmime.h>
 #include <sys/resource.h>
 
@@ -14,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
@@ -28,6 +30,7 @@
 #include "TestServers.h"
 #include "TestSettings.h"
 #include "database/Database.h"
+#include "database/FileLayer.h"
 #include "database/Openers.h"
 #include "delivery/Mail.h"
 #include "delivery/WorkerWait.h"
@@ -207,6 +210,7 @@ class TestMailWindows : public QObject {
     void sendsTheMailOfEachWindow_data();
     void sendsTheMailOfEachWindow();
     void answeringNoKeepsTheCopyAndSendsNothing();
+    void theCopyIsOfTheWorkingFileHeld();
     void aDataFileTooLargeToComeBackIsNotSent_data();
     void aDataFileTooLargeToComeBackIsNotSent();
     void aFailedSendIsReportedOnce_data();
@@ -391,6 +395,27 @@ void TestMailWindows::answeringNoKeepsTheCopyAndSendsNothing() {
     QCOMPARE(servers_.sentMails(kService).size(), before);
     QCOMPARE(titles(rec), QStringList{QStringLiteral("データ送信開始確認")});
     QVERIFY(w.isVisible());
+}
+
+// The copy that goes out is of the working file the run holds, whatever
+// another put under its name since.
+void TestMailWindows::theCopyIsOfTheWorkingFileHeld() {
+    TestAppFolder app;
+    useCompany(app, 1234);
+    writeMailSettings(servers_, QStringLiteral("starttls"));
+    const QString aside = app.file(QStringLiteral("aside.dat"));
+    db::layer::hold(dorvaneDat(),
+                    ::open(QFile::encodeName(dorvaneDat()).constData(), O_RDONLY | O_CLOEXEC));
+    const auto letGo = qScopeGuard([] { db::layer::hold(dorvaneDat(), -1); });
+    QVERIFY(QFile::rename(dorvaneDat(), aside));
+    writeBytes(dorvaneDat(), QByteArray("hers"));
+    platform::MessageRecorder rec;
+    rec.answer(Answer::No);
+    delivery::MailSendWindow w(*delivery::mailSendRow(QStringLiteral("Frm_DtSend")));
+    w.show();
+    button(w, "Cmd_Sousin")->click();
+    QCOMPARE(bytesOf(app.file(QStringLiteral("1234.dat"))), bytesOf(aside));
+    QCOMPARE(bytesOf(dorvaneDat()), QByteArray("hers"));
 }
 
 // The service sends the data file back as the attachment of a mail, which
