@@ -711,6 +711,8 @@ void TestOfficeHostile::initTestCase() {
     if (!member::possible()) QSKIP(member::whyNot());
     QVERIFY(member::known());
     app_ = std::make_unique<TestAppFolder>(false);
+    // The runs that failed, kept for a look (DORVANE_HOSTILE_KEEP).
+    root_.setAutoRemove(!qEnvironmentVariableIsSet("DORVANE_HOSTILE_KEEP"));
     QVERIFY(QFile::setPermissions(root_.path(), QFileDevice::Permissions(0x7711)));
     master_ = root_.filePath(QStringLiteral("master"));
     const QString office = master_ + QStringLiteral("/office");
