@@ -26,7 +26,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLineEdit>
 #include <QProcessEnvironment>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -37,7 +36,6 @@
 #include <deque>
 #include <map>
 #include <memory>
-#include <set>
 
 #include "HostileMember.h"
 #include "OtherMember.h"
@@ -287,42 +285,41 @@ Expectation expect(const Step& step) {
         e.names[clientName(code)] = {kClient[code]};
         e.kept << kClient[code];
     }
-    const QString name = QString::fromUtf8(step.name);
     const QString client2 = clientName(2);
+    // `input` saved into client 2; what it held before kept too, or not.
     const auto saved = [&](const QString& input, bool keptBefore) {
         e.names[client2] << input;
         e.kept << input;
         if (!keptBefore) e.kept.removeAll(kClient[2]);
         e.done[client2] = input;
     };
-    if (name == QLatin1String("the client switch")) saved(kOwnersInput, false);
-    if (name.startsWith(QLatin1String("a member's save"))) saved(kColleaguesInput, false);
-    if (QLatin1String(step.state) == QLatin1String("cut save")) {
-        // The client torn by the cut: as it was before, or put back.
-        e.kept.removeAll(kClient[2]);
-        e.kept << kBeforeTheCut << kColleaguesInput;
-        if (!step.no) saved(kColleaguesInput, true);
-    }
-    if (QLatin1String(step.state) == QLatin1String("input")) {
+    const QLatin1String state(step.state);
+    if (state != QLatin1String("normal end")) {
+        // A cut save tore the client: it is as it was, or put back.
+        if (state == QLatin1String("cut save")) e.kept.removeAll(kClient[2]);
+        if (state == QLatin1String("cut save")) e.kept << kBeforeTheCut;
         e.kept << kColleaguesInput;
+        // はい saves her input into the client, keeping what it held.
         if (!step.no) saved(kColleaguesInput, true);
     }
-    if (name == QLatin1String("a backup")) {
+    for (const QString& s : step.steps) {
+        if (s.startsWith(QLatin1String("change "))) saved(s.mid(7), false);
+        // The file received, the working file before it kept.
+        if (s == QLatin1String("take in")) saved(kReceived, true);
         for (int code = 1; code <= 3; ++code) {
-            const QString copy = QStringLiteral("backup/%1").arg(clientName(code).mid(5));
-            e.names[copy] = {kBackedUp[code], kClient[code]};
-            e.done[copy] = kClient[code];
+            const QString copy = QStringLiteral("backup/") + clientName(code).mid(5);
+            if (s == QLatin1String("backup")) {
+                e.names[copy] = {kBackedUp[code], kClient[code]};
+                e.done[copy] = kClient[code];
+            }
+            if (s == QLatin1String("restore")) {
+                e.names[clientName(code)] << kBackedUp[code];
+                e.kept.removeAll(kClient[code]);
+                e.kept << kBackedUp[code];
+                e.done[clientName(code)] = kBackedUp[code];
+            }
         }
     }
-    if (name == QLatin1String("a restore")) {
-        for (int code = 1; code <= 3; ++code) {
-            e.names[clientName(code)] << kBackedUp[code];
-            e.kept.removeAll(kClient[code]);
-            e.kept << kBackedUp[code];
-            e.done[clientName(code)] = kBackedUp[code];
-        }
-    }
-    if (name == QLatin1String("a take-in")) saved(kReceived, true);
     e.kept.removeDuplicates();
     return e;
 }
@@ -410,6 +407,7 @@ struct Outcome {
     bool started = false;
     QList<Box> boxes;
     QStringList events;  // without her: the names it made or opened before a step
+    QStringList places;  // each step's number and name
     QString errors;      // what it wrote on its error output
     QStringList typed;   // the inputs the program took
     QString escaped;     // the step an error escaped from, and the error
@@ -422,7 +420,17 @@ Outcome readOutcome(const QString& out, const QString& err) {
         if (parts.value(0) == "box")
             o.boxes.push_back({QString::fromUtf8(parts.value(1)), parts.value(2).toInt(),
                                QString::fromUtf8(parts.value(3))});
-        if (parts.value(0) == "event") o.events << QString::fromUtf8(parts.value(1));
+        // A name made and opened before the same step is one place for her
+        // to act at, the first of its keys.
+        if (parts.value(0) == "event") {
+            const QString key = QString::fromUtf8(parts.value(1));
+            const QString place =
+                QString::fromUtf8(parts.value(2)) + QLatin1Char(' ') + hostile::nameOf(key);
+            if (!o.places.contains(place)) {
+                o.places << place;
+                o.events << key;
+            }
+        }
         if (parts.value(0) == "typed") o.typed << QString::fromUtf8(parts.value(1));
         if (parts.value(0) == "escaped")
             o.escaped = QString::fromUtf8(parts.value(1) + ": " + parts.value(3));
@@ -438,8 +446,8 @@ bool refusedOrFailed(const Box& b) {
             !b.title.contains(QStringLiteral("確認")) && !b.title.contains(QStringLiteral("完了")));
 }
 
-// What is wrong after a run of `step` (`what` names her act for the
-// findings): a line each.
+// What is wrong after a run of `step` in `office` (`target`: the name she
+// acted on, "" without her): a line each.
 QStringList faultsOf(const Step& step, const QString& office, const Outcome& o,
                      const Before& before, const QString& target = {}) {
     QStringList faults;
@@ -469,10 +477,7 @@ QStringList faultsOf(const Step& step, const QString& office, const Outcome& o,
     // A name she put her thing in the place of, once the program had made
     // it or moved it in: what the program said of it, and did to it, was
     // so until she came (what the user had there she kept aside).
-    QString touched =
-        target.section(QLatin1Char('#'), 0, -2)
-            .section(QLatin1Char(' '), target.startsWith(QLatin1String("moved in")) ? 2 : 1);
-    if (touched.endsWith(QLatin1Char('/'))) touched.chop(1);
+    const QString touched = target.isEmpty() ? QString() : hostile::nameOf(target);
     // (Or the folder it was in: what the program made there went with it.)
     const auto hersSince = [&](const QString& name, const Found* f) {
         const QString shaped = hostile::shapeOf(name);

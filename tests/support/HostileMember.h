@@ -61,6 +61,15 @@ inline QString shapeOf(QString name) {
     return name.replace(random, QStringLiteral("*"));
 }
 
+// The name an event is about: "data/000002.dat" of "opened data/000002.dat#2",
+// "data" of "opened data/#1".
+inline QString nameOf(QString key) {
+    if (key.contains(QLatin1Char('#'))) key = key.section(QLatin1Char('#'), 0, -2);
+    key = key.section(QLatin1Char(' '), key.startsWith(QLatin1String("moved in ")) ? 2 : 1);
+    if (key.endsWith(QLatin1Char('/'))) key.chop(1);
+    return key;
+}
+
 // The events of the folders `folders` (paths under `base`, "" for `base`
 // itself) read from one inotify descriptor: "made data/.x", "moved in
 // Dorvane.dat", "opened data/" (a folder ends in "/").
@@ -138,7 +147,7 @@ inline constexpr char kPipesVariable[] = "DORVANE_TEST_HOSTILE_PIPES";    // "he
 // the one the member waits for has been seen, the program tells her (a
 // byte into `held`) and waits until she has acted (a byte from `done`; her
 // end gone ends the wait too). Without a target, it prints what it has
-// seen at each step ("event\t<key>#<n>") and after its last step
+// seen at each step ("event\t<key>#<n>\t<the step's number>") and after its last step
 // ("late\t<key>"): what a member can act on.
 class Hold {
   public:
@@ -158,12 +167,14 @@ class Hold {
     // A step: "" a file or lock step, "box <title>" a box about to be shown.
     void at(const QString& step = {}) {
         if (!events_ || acted_) return;
+        ++steps_;
         QStringList keys;
         for (const Events::Seen& e : events_->take(false))
             if (!keys.contains(e.key)) keys << e.key;
         for (const QString& key : keys) {
             const QString seen = key + QLatin1Char('#') + QString::number(++seen_[key]);
-            if (target_.isEmpty()) std::printf("event\t%s\n", seen.toUtf8().constData());
+            if (target_.isEmpty())
+                std::printf("event\t%s\t%d\n", seen.toUtf8().constData(), steps_);
             due_ = due_ || seen == target_;
         }
         std::fflush(stdout);
@@ -186,6 +197,7 @@ class Hold {
     int held_ = -1;
     int done_ = -1;
     std::map<QString, int> seen_;
+    int steps_ = 0;
     bool due_ = false;
     bool acted_ = false;
 };
