@@ -339,8 +339,9 @@ class Member {
             if (::write(ready, &c, 1) != 1) return 3;
             if (::read(held_[0], &c, 1) != 1) return 4;
             const off_t room = st.st_size - means.mappedAt;
+            const char* own = means.own.constData();
             for (off_t i = 0; i < room && i < means.own.size(); ++i)
-                map[means.mappedAt + i] = means.own[i];
+                map[means.mappedAt + i] = own[i];
             return ::write(done_[1], "d", 1) == 1 ? 0 : 5;
         }
         Events events(base_, folders_);
