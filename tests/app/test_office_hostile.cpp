@@ -487,9 +487,12 @@ QStringList faultsOf(const Step& step, const QString& office, const Outcome& o,
     // Her bytes in a client, a backup of one or the working file.
     QStringList guarded = {QStringLiteral("Dorvane.dat")};
     for (const auto& [name, allowed] : e.names) guarded << name;
+    // (The leftover she writes through her mapping is hers to write.)
+    const QString mapped =
+        target.startsWith(QLatin1String("box ")) ? QString::fromUtf8(step.mapped) : QString();
     for (const QString& name : guarded) {
         const Found* f = at.count(name) ? at[name] : nullptr;
-        if (usersFile(f) && (f->mark == kHers || f->bytes == before.hers))
+        if (name != mapped && usersFile(f) && (f->mark == kHers || f->bytes == before.hers))
             faults << QStringLiteral("her bytes in %1").arg(name);
     }
     // Each name as before, or as the step leaves it.
