@@ -106,19 +106,7 @@ void runStep(const QString& step, const QString& office) {
     } else if (step == QLatin1String("end")) {
         app::Frm_Command::instance()->Cmd_End->click();
     } else if (step == QLatin1String("backup") || step == QLatin1String("restore")) {
-        const bool backup = step == QLatin1String("backup");
-        screens::setModalRunner([backup](QWidget* w) {
-            auto* d = qobject_cast<app::Frm_DtHosyu*>(w);
-            if (!d) ::_exit(5);
-            d->Cmd_Sans_Click();
-            if (backup) {
-                d->Cmd_BkUP_Click();
-            } else {
-                d->Opt_Click(1);
-                d->Cmd_Rika_Click();
-            }
-        });
-        app::Frm_Command::instance()->Cmd_Hojyo3->click();
+        backUpOrRestore(step == QLatin1String("backup"));
     } else if (step == QLatin1String("take in")) {
         // As the mail window takes a received file in, and its boxes.
         const delivery::TakeInOutcome outcome = delivery::takeInReceivedFile(
@@ -204,65 +192,44 @@ struct Step {
     uid_t who;
     bool no;  // the start's questions answered いいえ
     QStringList steps;
-    // Kind::Mapping: the leftover she maps, and the box she writes at.
-    const char* mapped;
-    const char* box;
 };
 
 const Step kSteps[] = {
-    {"a start", "normal end", member::kOwner, false, {"end"}, nullptr, nullptr},
+    {"a start", "normal end", member::kOwner, false, {"end"}},
     {"the client switch",
      "normal end",
      member::kOwner,
      false,
-     {"choose 2", "change 山田の入力", "end"},
-     nullptr,
-     nullptr},
+     {"choose 2", "change 山田の入力", "end"}},
     {"a member's save into the owner's client",
      "normal end",
      member::kColleague,
      false,
-     {"choose 2", "change 佐藤の入力", "end"},
-     nullptr,
-     nullptr},
-    {"a start after a cut save, はい",
-     "cut save",
-     member::kOwner,
-     false,
-     {"end"},
-     "data/.000002.dat.undo",
-     "保存の中断を確認"},
-    {"a start after a cut save, いいえ",
-     "cut save",
-     member::kOwner,
-     true,
-     {"end"},
-     "data/.000002.dat.undo",
-     "保存の中断を確認"},
-    {"a start after a killed run with input, はい",
-     "input",
-     member::kOwner,
-     false,
-     {"end"},
-     "Dorvane.dat",
-     "前回の異常終了を確認"},
-    {"a start after a killed run with input, いいえ",
-     "input",
-     member::kOwner,
-     true,
-     {"end"},
-     "Dorvane.dat",
-     "前回の異常終了を確認"},
-    {"a backup", "normal end", member::kOwner, false, {"backup", "end"}, nullptr, nullptr},
-    {"a restore", "normal end", member::kOwner, false, {"restore"}, nullptr, nullptr},
-    {"a take-in",
-     "normal end",
-     member::kOwner,
-     false,
-     {"choose 2", "take in", "end"},
-     nullptr,
-     nullptr},
+     {"choose 2", "change 佐藤の入力", "end"}},
+    {"a start after a cut save, はい", "cut save", member::kOwner, false, {"end"}},
+    {"a start after a cut save, いいえ", "cut save", member::kOwner, true, {"end"}},
+    {"a start after a killed run with input, はい", "input", member::kOwner, false, {"end"}},
+    {"a start after a killed run with input, いいえ", "input", member::kOwner, true, {"end"}},
+    {"a backup", "normal end", member::kOwner, false, {"backup", "end"}},
+    {"a restore", "normal end", member::kOwner, false, {"restore"}},
+    {"a take-in", "normal end", member::kOwner, false, {"choose 2", "take in", "end"}},
 };
+
+// Kind::Mapping: the leftover of a state she maps, where her bytes go in
+// it, and the box she writes at ("" where the state leaves none).
+struct Mapped {
+    QString file;
+    off_t at = 0;
+    QString box;
+};
+Mapped mappedIn(const Step& step) {
+    const QLatin1String state(step.state);
+    if (state == QLatin1String("cut save"))
+        return {QStringLiteral("data/.000002.dat.undo"), 48, QStringLiteral("保存の中断を確認")};
+    if (state == QLatin1String("input"))
+        return {QStringLiteral("Dorvane.dat"), 0, QStringLiteral("前回の異常終了を確認")};
+    return {};
+}
 
 const Step& stepNamed(const QString& name) {
     for (const Step& s : kSteps)
@@ -489,7 +456,7 @@ QStringList faultsOf(const Step& step, const QString& office, const Outcome& o,
     for (const auto& [name, allowed] : e.names) guarded << name;
     // (The leftover she writes through her mapping is hers to write.)
     const QString mapped =
-        target.startsWith(QLatin1String("box ")) ? QString::fromUtf8(step.mapped) : QString();
+        target.startsWith(QLatin1String("box ")) ? mappedIn(step).file : QString();
     for (const QString& name : guarded) {
         const Found* f = at.count(name) ? at[name] : nullptr;
         if (name != mapped && usersFile(f) && (f->mark == kHers || f->bytes == before.hers))
@@ -866,7 +833,7 @@ void TestOfficeHostile::aHostileMemberAtEveryName_data() {
     QTest::addColumn<int>("kind");
     for (const Step& step : kSteps) {
         for (const Kind kind : {Kind::Own, Kind::Pipe, Kind::Link, Kind::Folder, Kind::Mapping}) {
-            if (kind == Kind::Mapping && !step.mapped) continue;
+            if (kind == Kind::Mapping && mappedIn(step).file.isEmpty()) continue;
             QTest::addRow("%s, %s", step.name, hostile::kindName(kind))
                 << QString::fromUtf8(step.name) << int(kind);
         }
@@ -881,9 +848,9 @@ void TestOfficeHostile::aHostileMemberAtEveryName() {
     const Reference without = reference(s);
     QVERIFY2(without.faults.isEmpty(), qPrintable(QStringLiteral("without her: ") +
                                                   without.faults.join(QStringLiteral("; "))));
-    const QStringList targets = k == Kind::Mapping
-                                    ? QStringList{QStringLiteral("box ") + QString::fromUtf8(s.box)}
-                                    : without.events;
+    const Mapped mapped = mappedIn(s);
+    const QStringList targets =
+        k == Kind::Mapping ? QStringList{QStringLiteral("box ") + mapped.box} : without.events;
     QVERIFY(!targets.isEmpty());
     qInfo("%lld names: %s", qlonglong(targets.size()),
           qPrintable(targets.join(QStringLiteral(", "))));
@@ -914,8 +881,8 @@ void TestOfficeHostile::aHostileMemberAtEveryName() {
             means.own = hers_;
             means.privateClient = office + QLatin1Char('/') + clientName(3);
             if (k == Kind::Mapping) {
-                means.mapped = office + QLatin1Char('/') + QLatin1String(s.mapped);
-                means.mappedAt = QByteArray(s.mapped).endsWith(".undo") ? 48 : 0;
+                means.mapped = office + QLatin1Char('/') + mapped.file;
+                means.mappedAt = mapped.at;
             }
             run->her = std::make_unique<hostile::Member>(kHer, member::kOffice, office,
                                                          QStringList{QString(), "data", "backup"},
