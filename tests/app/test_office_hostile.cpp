@@ -532,11 +532,23 @@ QStringList faultsOf(const Step& step, const QString& office, const Outcome& o,
                                                  : f->mark);
         }
     }
-    // A step not done is said.
-    bool done = !e.done.empty();
-    for (const auto& [name, mark] : e.done) {
-        const Found* f = at.count(name) ? at[name] : nullptr;
-        done = done && ((usersFile(f) && f->mark == mark) || hersSince(name, f));
+    // A step not done is said; one said to be done is.
+    const auto holdsNow = [&](const std::map<QString, QString>& marks) {
+        bool all = !marks.empty();
+        for (const auto& [name, mark] : marks) {
+            const Found* f = at.count(name) ? at[name] : nullptr;
+            all = all && ((usersFile(f) && f->mark == mark) || hersSince(name, f));
+        }
+        return all;
+    };
+    const bool done = holdsNow(e.done);
+    for (const Box& b : o.boxes) {
+        const bool backedUp = b.title == QLatin1String("データバックアップ完了");
+        const bool restored = b.title == QLatin1String("データリカバリ完了");
+        const bool takenIn = b.title == QLatin1String("データ取込完了");
+        if (((backedUp || restored) && !done) ||
+            (takenIn && !holdsNow({{QStringLiteral("Dorvane.dat"), kReceived}})))
+            faults << QStringLiteral("the box says 「%1」, and it is not so").arg(b.title);
     }
     // No box blames what was not the cause: the one who starts it may read
     // and write every file of the step, and the disk has room.
