@@ -2,7 +2,10 @@
 // with 10,000 companies, the check of a client file before it is switched
 // in, the switch itself between two companies of 10 periods each, and a
 // colleague's save of a large client of the office's owner (written in
-// place, with its journal; it takes root to act as the colleague).
+// place, with its journal; it takes root to act as the colleague), and the
+// owner's はい to that save cut short once the client was made the group's
+// to read only: the start's look at the journal before it asks, and the
+// answer from the key to the next box.
 #include <sys/stat.h>
 
 #include <QApplication>
@@ -23,6 +26,7 @@
 #include "database/CompanyFileCheck.h"
 #include "database/Openers.h"
 #include "platform/FileOps.h"
+#include "platform/Leftovers.h"
 #include "platform/MessageBox.h"
 #include "state/GlobalState.h"
 
@@ -114,6 +118,63 @@ int main(int argc, char** argv) {
         return ms;
     };
     const double save = colleagueSave();
+    // The colleague's save cut once its journal is whole and the first piece
+    // of the new bytes is in the client; the client then made the group's
+    // to read only. The owner's start looks at the journal before it asks,
+    // and her はい puts it back.
+    const auto ownersAnswer = [&](double* judged) -> double {
+        if (save < 0) return -1;
+        const QString undo = db::undoJournalPath(large);
+        std::vector<double> looks;
+        std::vector<double> answers;
+        for (int round = 0; round < 5; ++round) {
+            (void)::chmod(QFile::encodeName(large).constData(), 0660);
+            const int cut = member::runAs(member::kColleague, member::kOffice, [&] {
+                int whole = 0;
+                db::setFileStepHook([&] {
+                    struct stat js;
+                    if (::stat(QFile::encodeName(undo).constData(), &js) == 0 &&
+                        js.st_size == 48 + (20 << 20) + 8 && ++whole == 2)
+                        ::_exit(9);
+                });
+                db::copyFileAtomically(working, large, db::Access::Kept);
+                return 0;
+            });
+            if (cut != 9) return -1;
+            (void)::chmod(QFile::encodeName(large).constData(), 0640);
+            int times[2];
+            if (::pipe(times) != 0) return -1;
+            const int r = member::runAs(member::kOwner, member::kOffice, [&] {
+                QElapsedTimer t;
+                t.start();
+                std::vector<db::HeldLeftover> held = db::settleInterruptedWrites(office);
+                const double look = t.nsecsElapsed() / 1e6;
+                if (held.size() != 1) return 1;
+                t.start();
+                QString overwritten;
+                db::FileError error;
+                if (!db::putBackJournal(held.front(), &overwritten, &error)) {
+                    std::fprintf(stderr, "bench_office: %s\n", qPrintable(error.text));
+                    return 2;
+                }
+                const double answer = t.nsecsElapsed() / 1e6;
+                QFile::remove(overwritten);
+                const double both[2] = {look, answer};
+                return ::write(times[1], both, sizeof both) == ssize_t(sizeof both) ? 0 : 3;
+            });
+            double both[2] = {-1, -1};
+            const bool read = r == 0 && ::read(times[0], both, sizeof both) == ssize_t(sizeof both);
+            ::close(times[0]);
+            ::close(times[1]);
+            if (!read) return -1;
+            looks.push_back(both[0]);
+            answers.push_back(both[1]);
+        }
+        *judged = bench::median(looks);
+        return bench::median(answers);
+    };
+    double look = -1;
+    const double answer = ownersAnswer(&look);
     std::printf("client list window with 10,000 companies:   %8.2f ms\n", list);
     std::printf("kana filter over 10,000 companies:          %8.2f ms\n", filtered);
     std::printf("check of a 10-period client file:            %8.2f ms\n", check);
@@ -122,6 +183,12 @@ int main(int argc, char** argv) {
         std::printf("a colleague's save of a 20 MB client:       (needs root)\n");
     } else {
         std::printf("a colleague's save of a 20 MB client:        %8.2f ms\n", save);
+    }
+    if (answer < 0) {
+        std::printf("the owner's look at its cut save, and はい:  (needs root)\n");
+    } else {
+        std::printf("the owner's look at a 20 MB client's cut save: %6.2f ms\n", look);
+        std::printf("the owner's はい to it, key to the next box:   %6.2f ms\n", answer);
     }
     return 0;
 }

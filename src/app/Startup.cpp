@@ -10,17 +10,19 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLibraryInfo>
-#include <QLockFile>
 #include <QScopeGuard>
 #include <QSysInfo>
 #include <QTranslator>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include "app/Frm_Command.h"
 #include "app/Frm_Main.h"
@@ -105,6 +107,14 @@ namespace {
 
 constexpr char kLockFileName[] = "Dorvane.lock";
 
+// How long a start waits its turn behind one holder of the guard, and in
+// all, in milliseconds, and how often it looks again: no start holds the
+// guard longer than its few file steps take on a busy disk, so one that
+// holds it this long has stopped, or is no start.
+constexpr qint64 kTurnMs = 5000;
+constexpr qint64 kAllTurnsMs = 15000;
+constexpr int kLookAgainMs = 10;
+
 std::function<void(LockStep)>& lockStepHook() {
     static std::function<void(LockStep)> hook;
     return hook;
@@ -125,6 +135,34 @@ QString processProgramName(qint64 pid) {
 
 QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
 
+// The user a process of this computer runs as; none where it cannot be
+// told (it has ended, or this computer does not show it).
+std::optional<uid_t> processUser(qint64 pid) {
+    struct stat st;
+    if (pid <= 0 || ::stat(encoded(QStringLiteral("/proc/%1").arg(pid)).constData(), &st) != 0)
+        return std::nullopt;
+    return st.st_uid;
+}
+
+// Whether a process of this computer is stopped (by a signal, or a
+// debugger): it lets go of nothing it holds until someone lets it go on.
+bool processStopped(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !status.open(QIODevice::ReadOnly)) return false;
+    // "1234 (name) T …": the state follows the name, which may hold blanks
+    // and brackets of its own.
+    const QByteArray line = status.read(512);
+    const qsizetype end = line.lastIndexOf(')');
+    return end >= 0 && end + 2 < line.size() && (line[end + 2] == 'T' || line[end + 2] == 't');
+}
+
+// A user as a box names her, and who may end a process of hers: she or an
+// administrator.
+QString whoIs(uid_t uid) { return uid == 0 ? QStringLiteral("管理者") : db::personName(uid); }
+QString endersOf(uid_t uid) {
+    return uid == 0 ? whoIs(uid) : whoIs(uid) + QStringLiteral("か管理者");
+}
+
 QString lockFileName() { return QString::fromLatin1(kLockFileName); }
 
 // The refusal of a start that could not make the lock file `name`;
@@ -136,14 +174,40 @@ QString cannotMakeText(const QString& name, bool permission) {
                        : QString());
 }
 
-// A lock file open for reading, and for writing where this user may (a
-// network share lends its lock only to a file open for writing): without
-// waiting, should a pipe have taken its place since it was looked at. -1
-// where it cannot be opened.
-int openLockFile(const QString& path) {
-    const int fd = ::open(encoded(path).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+// Why the name `path` cannot be the lock file or its guard, as it is now:
+// it is, or leads to, something other than a plain file (a pipe, a
+// device, a folder, a link of any kind: none is followed), said with what
+// to do; "" for a plain file or nothing there. Looked at without opening
+// it.
+QString notPlainText(const QString& path) {
+    struct stat st;
+    if (::lstat(encoded(path).constData(), &st) != 0 || S_ISREG(st.st_mode)) return QString();
+    const QString shown = QDir::toNativeSeparators(path);
+    db::FileError error;
+    db::linkedFile(path, &error);
+    // A link that leads to a plain file: a member may make one to any file
+    // she likes, which a start would lock and judge.
+    const QString what =
+        !error.text.isEmpty()
+            ? error.text
+            : QStringLiteral(
+                  "「%1」はファイルではなく、ほかのファイルへのリンクのため、使えません。")
+                  .arg(shown);
+    return what + QStringLiteral("\r\r") + cannotMakeText(QFileInfo(path).fileName(), false) +
+           QStringLiteral("「%1」を削除してから起動して下さい。").arg(shown);
+}
+
+// A name in the folder, opened as a start opens every name there: without
+// waiting (a pipe put there holds no one), without following a link
+// (which leads wherever a member likes), for reading and writing where
+// this user may (a network share lends its lock only to a file open for
+// writing), else for reading. -1 where it cannot be opened (errno says
+// why; ELOOP: a link).
+int openInFolder(const QString& path) {
+    constexpr int kHow = O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC;
+    const int fd = ::open(encoded(path).constData(), O_RDWR | kHow);
     if (fd >= 0 || (errno != EACCES && errno != EROFS && errno != EISDIR)) return fd;
-    return ::open(encoded(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    return ::open(encoded(path).constData(), O_RDONLY | kHow);
 }
 
 // A file by its device and number; {} for none.
@@ -153,14 +217,24 @@ struct FileId {
     bool operator==(const FileId&) const = default;
 };
 
+// The file under the name itself, a link not followed.
 FileId idOf(const QString& path) {
     struct stat st;
-    return ::stat(encoded(path).constData(), &st) == 0 ? FileId{st.st_dev, st.st_ino} : FileId{};
+    return ::lstat(encoded(path).constData(), &st) == 0 ? FileId{st.st_dev, st.st_ino} : FileId{};
 }
 
 FileId idOf(int fd) {
     struct stat st;
     return fd >= 0 && ::fstat(fd, &st) == 0 ? FileId{st.st_dev, st.st_ino} : FileId{};
+}
+
+// The file `id` as removeTheFile asks for it.
+db::SeenFile seenAs(FileId id) {
+    db::SeenFile seen;
+    seen.there = id != FileId{};
+    seen.device = quint64(id.dev);
+    seen.number = quint64(id.ino);
+    return seen;
 }
 
 // The run a lock file names in its holder's lines.
@@ -226,9 +300,15 @@ int flockNow(int fd) {
     return r;
 }
 
-// How making this run's lock file went. `NoLocks`: the disk made the file
-// but keeps no locks on it; `Told`: a box has said why not.
+// How making this run's lock file, or the guard, went. `NoLocks`: the disk
+// made the file but keeps no locks on it; `Told`: a box has said why not.
 enum class Making { Held, There, NotPermitted, NoLocks, Failed, Told };
+
+Making makingFailure(int err) {
+    return err == EEXIST                   ? Making::There
+           : err == EACCES || err == EROFS ? Making::NotPermitted
+                                           : Making::Failed;
+}
 
 bool writeAll(int fd, const QByteArray& bytes) {
     qsizetype done = 0;
@@ -241,134 +321,64 @@ bool writeAll(int fd, const QByteArray& bytes) {
     return true;
 }
 
-// Whether the name `path` is the file open as `fd`.
-bool names(const QString& path, int fd) {
-    const FileId id = idOf(fd);
-    return id != FileId{} && idOf(path) == id;
-}
-
-// The guard of the folder's lock file (Qt's own guard of a lock file's
-// removal, which earlier editions take before they remove a dead run's
-// lock). A start holds it while it looks at a lock file it found, takes
-// another's lock to tell whether a run holds it, removes one, and makes
-// its own under the very name (a disk without second names): so no start
-// ever finds a lock file another start is taking over or making, nor
-// holds a dead run's lock for a moment while another judges it, and two
-// starts over a dead run's lock take their turns: the second finds the
-// first's lock file. It is held for a few file steps; a start that finds
-// it held waits its turn.
-class LockGuard {
-  public:
-    explicit LockGuard(const QString& lockPath)
-        : path_(lockPath + QStringLiteral(".rmlock")), file_(path_) {}
-    bool held() const { return file_.isLocked(); }
-    // Takes it (waiting while another start holds it); false after the box
-    // that says why it cannot be had.
-    bool take() {
-        if (held()) return true;
-        if (!file_.tryLock(0) && file_.error() == QLockFile::LockFailedError) {
-            lockStep(LockStep::Waits);
-            // Many starts at once take it in turn. No start holds it
-            // longer than its few steps take on a busy disk: one that
-            // holds it half a minute has stopped.
-            qint64 holder = 0;
-            for (int slices = 0; slices < 6 && !file_.tryLock(5000) &&
-                                 file_.error() == QLockFile::LockFailedError;) {
-                qint64 pid = 0;
-                QString host;
-                QString app;
-                file_.getLockInfo(&pid, &host, &app);
-                slices = pid == holder ? slices + 1 : 0;
-                holder = pid;
-            }
-        }
-        if (held()) {
-            // Every member of an office may find it left by a start that
-            // was killed holding it: it takes the folder's access, for any
-            // member to remove, whatever this user's umask made it.
-            db::takeFolderAccess(path_);
-            return true;
-        }
-        const QString name = QFileInfo(path_).fileName();
-        qint64 pid = 0;
-        QString host;
-        QString app;
-        QString text;
-        if (file_.error() != QLockFile::LockFailedError) {
-            text = cannotMakeText(name, true);
-        } else if (file_.getLockInfo(&pid, &host, &app) && processRuns(pid)) {
-            text = QStringLiteral(
-                       "別の「ドルヴァン」の起動（プロセス番号 %1）が、ロックファイル"
-                       "「%2」を確かめる途中で止まっているため、起動できません。"
-                       "\r\rそのプログラムが終わってから、もう一度起動して下さい。")
-                       .arg(pid)
-                       .arg(lockFileName());
-        } else {
-            // Left by a start that ended holding it, and not to be removed
-            // by this user.
-            text = QStringLiteral(
-                       "ロックファイル「%1」を削除できないため、起動できません。"
-                       "「%2」を削除してから起動して下さい。")
-                       .arg(name, QDir::toNativeSeparators(path_));
-        }
-        refuseStart(text, QStringLiteral("起動エラー"));
-        return false;
-    }
-    void release() { file_.unlock(); }
-
-  private:
-    QString path_;
-    QLockFile file_;
-};
-
-// Makes this run's lock file `path` and holds it: -1 where it cannot
-// (`how` says why). No start ever sees it without its lock and its
-// holder's line, which a start that finds a lock file without them takes
-// for a start in the making: it is made under a name of its own beside
-// `path`, locked, written, and only then linked to `path`, which fails
-// where a lock file is. Where the disk keeps no second names for a file
-// (FAT, exFAT), it is made under `path` itself under the guard, which
-// every start that looks at a lock file it found holds.
-int makeLockFile(const QString& path, Making* how, LockGuard& guard) {
+// Makes the file `path` (this run's lock file, or the guard of the folder's
+// lock file) and holds it: -1 where it cannot (`how` says why). No start
+// ever finds it without its lock and its holder's lines (as Qt's lock file
+// writes them, which earlier editions read): it is made under a name of
+// its own in this user's own folder, given the folder's access, locked,
+// written and flushed there, and only then linked to `path`, which fails
+// where a file is. Where the disk keeps no second names for a file (FAT,
+// exFAT) it is made under `path` itself, once `inPlace` allows it (the
+// lock file: under the guard, which every start that looks at a lock file
+// it found holds; false: a box has said why not).
+int makeHeld(const QString& path, bool lockFile, Making* how,
+             const std::function<bool()>& inPlace) {
     const qint64 pid = QCoreApplication::applicationPid();
-    // As Qt's lock file writes them.
     const QByteArray lines = QByteArray::number(pid) + '\n' + processProgramName(pid).toUtf8() +
                              '\n' + QSysInfo::machineHostName().toUtf8() + '\n' +
                              QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() + '\n';
-    bool unlocked = false;  // the disk made the file and kept no lock on it
-    const auto failed = [&](int err) {
-        *how = err == EEXIST                   ? Making::There
-               : unlocked                      ? Making::NoLocks
-               : err == EACCES || err == EROFS ? Making::NotPermitted
-                                               : Making::Failed;
-        return -1;
-    };
-    // Made under `name`, locked and written; -1 (errno says why) where not.
+    const QString folder = QFileInfo(path).absolutePath();
+    // Made under `name`, locked and written; -1 (`how` says why) where not.
     const auto make = [&](const QString& name) {
-        const int fd = ::open(encoded(name).constData(),
-                              O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd < 0) return -1;
-        lockStep(LockStep::Made);
-        // A run never goes on without the lock every other start relies on.
-        const bool locked = flockNow(fd) == 0;
-        unlocked = !locked && errno != EWOULDBLOCK;
-        if (!locked || !writeAll(fd, lines)) {
-            const int err = errno;
-            if (names(name, fd)) ::unlink(encoded(name).constData());
-            ::close(fd);
-            errno = err == EWOULDBLOCK ? EEXIST : err;
+        const int fd =
+            ::open(encoded(name).constData(),
+                   O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            *how = makingFailure(errno);
             return -1;
         }
-        ::fdatasync(fd);
+        if (lockFile) lockStep(LockStep::Made);
         // Every member of an office reads the lock to tell whether a run
-        // holds it: it takes the folder's access, whatever this user's
-        // umask made it.
-        db::takeFolderAccess(name);
-        return fd;
+        // holds it, and may find it left by a run that was killed: it takes
+        // the folder's access, whatever this user's umask made it.
+        db::takeFolderAccess(fd, folder);
+        // A run never goes on without the lock every other start relies on.
+        const bool locked = flockNow(fd) == 0;
+        int err = locked ? 0 : errno;
+        if (locked) {
+            if (writeAll(fd, lines)) {
+                ::fdatasync(fd);
+                return fd;
+            }
+            err = errno;
+        }
+        // The guard made in place and taken at once by another start: hers
+        // to hold, and to remove.
+        const bool taken = !locked && err == EWOULDBLOCK;
+        if (name != path)
+            ::unlink(encoded(name).constData());
+        else if (!taken || lockFile)
+            db::removeTheFile(name, db::seenOpen(fd));
+        ::close(fd);
+        *how = taken ? Making::There : !locked ? Making::NoLocks : makingFailure(err);
+        return -1;
     };
     const QString temporary = db::temporaryPathBeside(path);
     int fd = make(temporary);
-    if (fd < 0) return failed(errno);
+    if (fd < 0) {
+        db::tidyOwnFolderOf(temporary);
+        return -1;
+    }
     const int linked =
         ::link(encoded(temporary).constData(), encoded(path).constData()) == 0 ? 0 : errno;
     ::unlink(encoded(temporary).constData());
@@ -378,24 +388,226 @@ int makeLockFile(const QString& path, Making* how, LockGuard& guard) {
         return fd;
     }
     ::close(fd);
-    // A running copy sweeps away the temporary files of the folder at its
-    // start: it holds the lock file there.
-    if (linked == ENOENT) return failed(EEXIST);
-    if (linked != EPERM && linked != EOPNOTSUPP && linked != ENOSYS) return failed(linked);
-    if (!guard.take()) {
+    if (linked == ENOENT) {
+        *how = Making::There;
+        return -1;
+    }
+    if (linked != EPERM && linked != EOPNOTSUPP && linked != ENOSYS) {
+        *how = makingFailure(linked);
+        return -1;
+    }
+    if (!inPlace()) {
         *how = Making::Told;
         return -1;
     }
     fd = make(path);
-    if (fd < 0) return failed(errno);
+    if (fd < 0) return -1;
     // Removed by hand before it was locked: another start may have made
     // its own under the name since.
-    if (!names(path, fd)) {
+    if (idOf(path) != idOf(fd)) {
         ::close(fd);
-        return failed(EEXIST);
+        *how = Making::There;
+        return -1;
     }
     *how = Making::Held;
     return fd;
+}
+
+// The box of a start whose disk made the lock file but keeps no locks on
+// it: the program never runs without the lock (two runs on one working
+// file lose input).
+QString noLocksText(const QString& appPath) {
+    return QStringLiteral(
+               "フォルダ「%1」のあるディスクでは、ファイルのロックが使えないため、"
+               "起動できません。\r\r「ドルヴァン」は、同じフォルダで二つ同時に動いて入力が"
+               "失われることのないよう、ロックファイル「%2」をロックしてから起動します。"
+               "このディスクでは、ファイルは作成できても、ロックできません（ロックのサービスが"
+               "動いていないネットワーク共有など）。\r\rフォルダを、ロックが使える場所"
+               "（このコンピュータのディスク、ロックを使えるようにマウントしたネットワーク共有）"
+               "に置いてから起動して下さい。")
+        .arg(QDir::toNativeSeparators(appPath), lockFileName());
+}
+
+// The guard of the folder's lock file, "Dorvane.lock.rmlock" (the name of
+// Qt's own guard of a lock file's removal, which earlier editions take
+// before they remove a dead run's lock, and so stay apart from this one).
+// A start holds it while it looks at a lock file it found, takes
+// another's lock to tell whether a run holds it, removes one, and makes
+// its own under the very name (a disk without second names): so no start
+// ever finds a lock file another start is taking over or making, nor
+// holds a dead run's lock for a moment while another judges it, and two
+// starts over a dead run's lock take their turns: the second finds the
+// first's lock file.
+//
+// Whoever holds the system's lock on the file under the name holds the
+// guard; what the file says, and how old it is, count for nothing. One
+// that no one holds (left by a start that was killed, empty, naming
+// another computer, a member's) is taken as it is, at once. A start that
+// finds it held waits its turn, a few seconds at most: a holder that does
+// not let go by then, or is stopped, is named in a box. The guard is made
+// as the lock file is (it appears already held), opened as every name in
+// the folder is (without waiting, no link followed), and removed when let
+// go, only where the name is still the guard held.
+class LockGuard {
+  public:
+    explicit LockGuard(const QString& lockPath) : path_(lockPath + QStringLiteral(".rmlock")) {}
+    ~LockGuard() { release(); }
+    LockGuard(const LockGuard&) = delete;
+    LockGuard& operator=(const LockGuard&) = delete;
+    bool held() const { return fd_ >= 0; }
+    // Takes it (waiting its turn while another start holds it); false after
+    // the box that says why it cannot be had.
+    bool take() {
+        if (held()) return true;
+        const QString text = taken();
+        if (held()) return true;
+        refuseStart(text, QStringLiteral("起動エラー"));
+        return false;
+    }
+    void release() {
+        if (fd_ < 0) return;
+        db::removeTheFile(path_, seenAs(idOf(fd_)));
+        ::close(fd_);
+        fd_ = -1;
+    }
+
+  private:
+    // Takes it, or says why not.
+    QString taken() {
+        const QString name = QFileInfo(path_).fileName();
+        QElapsedTimer all;
+        all.start();
+        QElapsedTimer turn;
+        std::optional<qint64> waitedFor;  // the holder last waited for (0: unseen)
+        int unopened = 0;
+        for (;;) {
+            int fd = openInFolder(path_);
+            struct stat st;
+            if (fd < 0) {
+                const int err = errno;
+                if (err == ENOENT) {
+                    Making how = Making::Failed;
+                    fd_ = makeHeld(path_, false, &how, [] { return true; });
+                    if (held()) return QString();
+                    if (how == Making::NoLocks) return noLocksText(QFileInfo(path_).absolutePath());
+                    if (how != Making::There) {
+                        return cannotMakeText(name, how == Making::NotPermitted);
+                    }
+                } else if (err == EACCES && ::lstat(encoded(path_).constData(), &st) == 0 &&
+                           S_ISREG(st.st_mode)) {
+                    // Not this user's to open: held, she waits her turn; held
+                    // by no one a few looks on (one made in place is opened to
+                    // the office a moment after it is made), left by a start
+                    // that ended, which she may remove by hand.
+                    if (const std::optional<qint64> holder = lockHolder(st)) {
+                        if (const QString why = waitTurn(st, *holder, all, turn, waitedFor);
+                            !why.isEmpty())
+                            return why;
+                    } else if (++unopened > 20) {
+                        return QStringLiteral(
+                                   "ロックファイル「%1」は、終わった起動が残したものですが、"
+                                   "開く許可がないため使えません（所有者：%2）。\r\r"
+                                   "「%3」を削除してから起動して下さい。")
+                            .arg(name, whoIs(st.st_uid), QDir::toNativeSeparators(path_));
+                    }
+                    sleepALittle();
+                } else if (const QString what = notPlainText(path_); !what.isEmpty()) {
+                    return what;
+                } else if (err != EACCES) {
+                    return cannotMakeText(name, err == EROFS);
+                }
+            } else {
+                const auto closing = qScopeGuard([&fd] {
+                    if (fd >= 0) ::close(fd);
+                });
+                if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+                    if (const QString what = notPlainText(path_); !what.isEmpty()) return what;
+                } else if (flockNow(fd) == 0) {
+                    // Taken where the name is still the file locked: one
+                    // removed or replaced meanwhile is no guard of anyone's.
+                    if (idOf(path_) == idOf(fd)) {
+                        fd_ = std::exchange(fd, -1);
+                        return QString();
+                    }
+                } else if (errno != EWOULDBLOCK) {
+                    return noLocksText(QFileInfo(path_).absolutePath());
+                } else {
+                    if (const QString why =
+                            waitTurn(st, lockHolder(st).value_or(0), all, turn, waitedFor);
+                        !why.isEmpty())
+                        return why;
+                    ::close(std::exchange(fd, -1));
+                    sleepALittle();
+                }
+            }
+            // Made, removed and made again by other starts all the while.
+            if (all.elapsed() >= kAllTurnsMs) {
+                return QStringLiteral(
+                           "ロックファイル「%1」が、確かめる間に何度も作り直された"
+                           "ため、起動できません。もう一度起動して下さい。")
+                    .arg(name);
+            }
+        }
+    }
+
+    static void sleepALittle() {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kLookAgainMs));
+    }
+
+    // One look at the guard held by `holder` (0: a process this computer
+    // does not show) while this start waits its turn: "" to look again,
+    // else why the turn will not come.
+    QString waitTurn(const struct stat& st, qint64 holder, const QElapsedTimer& all,
+                     QElapsedTimer& turn, std::optional<qint64>& waitedFor) {
+        if (!waitedFor) lockStep(LockStep::Waits);
+        if (waitedFor != holder) {
+            waitedFor = holder;
+            turn.start();
+        }
+        const bool stopped = processStopped(holder);
+        if (!stopped && turn.elapsed() < kTurnMs && all.elapsed() < kAllTurnsMs) return QString();
+        return heldText(st, holder, stopped);
+    }
+
+    // The refusal of a start whose turn did not come: the guard (of status
+    // `st`) held by the process `holder` of this computer (0: one it does
+    // not show, as a start on another computer sharing the folder).
+    QString heldText(const struct stat& st, qint64 holder, bool stopped) const {
+        const QString name = QFileInfo(path_).fileName();
+        const QString start = QStringLiteral("ロックファイル「%1」を確かめるための「%2」を、")
+                                  .arg(lockFileName(), name);
+        if (const std::optional<uid_t> uid = processUser(holder)) {
+            const QString program = processProgramName(holder);
+            return start +
+                   QStringLiteral(
+                       "%1のプログラム%2（プロセス番号 %3）がロックしたまま%4ため、"
+                       "起動できません。\r\rそのプログラムが終わってから、もう一度"
+                       "起動して下さい。応答がないときは、%5がそのプログラムを"
+                       "終了して下さい。")
+                       .arg(whoIs(*uid),
+                            program.isEmpty()
+                                ? QString()
+                                : QStringLiteral("「") + program + QStringLiteral("」"),
+                            QString::number(holder),
+                            stopped ? QStringLiteral("停止している") : QStringLiteral("離さない"),
+                            endersOf(*uid));
+        }
+        return start + QStringLiteral(
+                           "このコンピュータからは見えないプロセス（別のコンピュータの"
+                           "「ドルヴァン」など）がロックしたまま離さないため、起動できません"
+                           "（ファイルの所有者：%1）。\r\rそのプログラムが終わってから、"
+                           "もう一度起動して下さい。")
+                           .arg(whoIs(st.st_uid));
+    }
+
+    QString path_;
+    int fd_ = -1;
+};
+
+// Makes this run's lock file `path` and holds it (makeHeld): where the disk
+// keeps no second names, under the guard.
+int makeLockFile(const QString& path, Making* how, LockGuard& guard) {
+    return makeHeld(path, true, how, [&guard] { return guard.take(); });
 }
 
 // Whose run holds the lock file open as `fd` and who may end it, for the
@@ -413,34 +625,16 @@ QString lockHolderText(int fd) {
         // the file says is not who holds it.
         if (madeHere(*holder) && !processRuns(holder->pid)) return QString();
         pid = holder->pid;
-        if (!madeHere(*holder)) where = QStringLiteral("コンピュータ「%1」の").arg(holder->host);
+        if (!madeHere(*holder))
+            where = QStringLiteral("コンピュータ「") + db::shownName(holder->host) +
+                    QStringLiteral("」の");
     }
     // The process's owner, or else the lock file's: she or an
     // administrator may end it.
-    const bool administrator = st.st_uid == 0;
-    const QString who = administrator ? QStringLiteral("管理者") : db::personName(st.st_uid);
-    const QString enders = administrator ? who : who + QStringLiteral("か管理者");
     return QStringLiteral(
                "\r\r起動しているのは、%1%2の「ドルヴァン」（プロセス番号 %3）です。"
                "応答がないときは、%4がそのプログラムを終了して下さい。")
-        .arg(where, who)
-        .arg(pid)
-        .arg(enders);
-}
-
-// The box of a start whose disk made the lock file but keeps no locks on
-// it: the program never runs without the lock (two runs on one working
-// file lose input).
-QString noLocksText(const QString& appPath) {
-    return QStringLiteral(
-               "フォルダ「%1」のあるディスクでは、ファイルのロックが使えないため、"
-               "起動できません。\r\r「ドルヴァン」は、同じフォルダで二つ同時に動いて入力が"
-               "失われることのないよう、ロックファイル「%2」をロックしてから起動します。"
-               "このディスクでは、ファイルは作成できても、ロックできません（ロックのサービスが"
-               "動いていないネットワーク共有など）。\r\rフォルダを、ロックが使える場所"
-               "（このコンピュータのディスク、ロックを使えるようにマウントしたネットワーク共有）"
-               "に置いてから起動して下さい。")
-        .arg(QDir::toNativeSeparators(appPath), lockFileName());
+        .arg(where, whoIs(st.st_uid), QString::number(pid), endersOf(st.st_uid));
 }
 
 // What a start makes of the lock file it found, judged under the guard.
@@ -481,19 +675,22 @@ struct Judgment {
 // file her box showed. The system's lock decides: what the file says any
 // member of the office may have written into it while a run holds it. A
 // file that goes or is replaced while it is judged is judged again as it
-// is then; a start never says that a file it did not find is empty.
+// is then; a start never says that a file it did not find is empty. The
+// file is opened once, as every name in the folder is, and judged, locked
+// and read on that descriptor; a link, a pipe or a folder put under the
+// name is named in a box.
 Judgment judge(const QString& path, LockGuard& guard, std::optional<FileId> answered) {
     using Kind = Judgment::Kind;
     const QString appPath = QFileInfo(path).absolutePath();
     const QString file = lockFileName();
     // A few rounds: each follows a change another start or run made.
     for (int round = 0; round < 16; ++round) {
-        const int fd = openLockFile(path);
+        const int fd = openInFolder(path);
         const auto closing = qScopeGuard([fd] {
             if (fd >= 0) ::close(fd);
         });
         struct stat st;
-        if (fd >= 0 ? ::fstat(fd, &st) != 0 : ::stat(encoded(path).constData(), &st) != 0) {
+        if (fd >= 0 ? ::fstat(fd, &st) != 0 : ::lstat(encoded(path).constData(), &st) != 0) {
             // None there (its run ended, or this start removed a dead
             // run's): this run's is made.
             Making how = Making::Failed;
@@ -511,6 +708,11 @@ Judgment judge(const QString& path, LockGuard& guard, std::optional<FileId> answ
                 default:
                     return Judgment::said(Kind::Refused, cannotMakeText(file, false));
             }
+        }
+        if (!S_ISREG(st.st_mode)) {
+            const QString what = notPlainText(path);
+            if (what.isEmpty()) continue;
+            return Judgment::said(Kind::Refused, what);
         }
         if (lockHolder(st)) return Judgment::said(Kind::Running, lockHolderText(fd));
         const FileId id{st.st_dev, st.st_ino};
@@ -561,14 +763,19 @@ Judgment judge(const QString& path, LockGuard& guard, std::optional<FileId> answ
             }
         }
         // Nobody runs on it: removed under its lock (where it can be read),
-        // and only while the name is still that file. Only the folder's
-        // write permission is needed: the file may be another member's.
-        if (idOf(path) != id) continue;
-        if (::unlink(encoded(path).constData()) != 0 && errno != ENOENT) {
-            return Judgment::said(
-                Kind::Refused,
-                QStringLiteral("ロックファイル「%1」を削除できないため、起動できません。")
-                    .arg(file));
+        // and only while the name is still that file; a file put in its
+        // place meanwhile is judged anew. Only the folder's write permission
+        // is needed: the file may be another member's.
+        switch (db::removeTheFile(path, seenAs(id))) {
+            case db::Removal::Kept:
+                continue;
+            case db::Removal::Failed:
+                return Judgment::said(
+                    Kind::Refused,
+                    QStringLiteral("ロックファイル「%1」を削除できないため、起動できません。")
+                        .arg(file));
+            default:
+                break;
         }
         lockStep(LockStep::Removed);
     }
@@ -576,20 +783,6 @@ Judgment judge(const QString& path, LockGuard& guard, std::optional<FileId> answ
                           QStringLiteral("ロックファイル「%1」が、確かめる間に何度も作り直された"
                                          "ため、起動できません。もう一度起動して下さい。")
                               .arg(file));
-}
-
-// Why the name `path` cannot be a lock file: it is, or leads to, something
-// other than a plain file (a pipe, a device, a folder); "" for a plain file
-// or nothing there. Looked at before anything opens it: a pipe would hold
-// the opener until someone wrote into it, a device such as /dev/zero would
-// be read without end.
-QString notAPlainFile(const QString& path) {
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode))
-        return QString();
-    db::FileError error;
-    db::linkedFile(path, &error);
-    return error.text;
 }
 
 }  // namespace
@@ -603,14 +796,10 @@ std::unique_ptr<InstanceLock> acquireInstanceLock(const QString& appPath) {
         return nullptr;
     }
     const QString path = appPath + QLatin1Char('/') + QLatin1String(kLockFileName);
-    // The lock file, and its guard.
+    // The lock file, and its guard: looked at before anything opens them.
     for (const QString& file : {path, path + QStringLiteral(".rmlock")}) {
-        if (const QString what = notAPlainFile(file); !what.isEmpty()) {
-            refuseStart(what + QStringLiteral("\r\r") +
-                            cannotMakeText(QFileInfo(file).fileName(), false) +
-                            QStringLiteral("「%1」を削除してから起動して下さい。")
-                                .arg(QDir::toNativeSeparators(file)),
-                        QStringLiteral("起動エラー"));
+        if (const QString what = notPlainText(file); !what.isEmpty()) {
+            refuseStart(what, QStringLiteral("起動エラー"));
             return nullptr;
         }
     }
@@ -670,9 +859,9 @@ InstanceLock::~InstanceLock() { unlock(); }
 void InstanceLock::unlock() {
     if (fd_ < 0) return;
     // Removed while still locked, and only where the name is still this
-    // file: no start finds it unlocked, and no other start's file goes
-    // with it.
-    if (names(path_, fd_)) ::unlink(encoded(path_).constData());
+    // file: no start finds it unlocked, and no other start's file, nor a
+    // member's put in its place, goes with it.
+    db::removeTheFile(path_, seenAs(idOf(fd_)));
     ::close(fd_);
     fd_ = -1;
 }

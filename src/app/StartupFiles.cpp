@@ -1,11 +1,13 @@
 #include "app/StartupFiles.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include "database/Openers.h"
 #include "platform/FileOps.h"
@@ -55,14 +57,35 @@ bool prepareAppFolder(const QString& appPath, const QString& templateDir, QStrin
 QString shareSettings(const QString& appPath) {
     const QString ini = settingsPath(appPath);
     const QByteArray path = QFile::encodeName(ini);
+    // Looked at and changed on the file itself, opened once without
+    // following a link and without waiting: any member of the office may
+    // put under the name a link to a file that is not the office's, which
+    // an administrator's start would otherwise open to the group.
+    int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const bool readable = fd >= 0;
+    if (!readable && errno == EACCES)
+        fd = ::open(path.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    const int err = errno;
+    const auto closing = qScopeGuard([fd] {
+        if (fd >= 0) ::close(fd);
+    });
     struct stat st;
-    if (::stat(path.constData(), &st) != 0) return QString();
-    const bool writeOnly = (st.st_mode & S_IWGRP) && !(st.st_mode & S_IRGRP);
-    if (writeOnly && (::geteuid() == 0 || ::geteuid() == st.st_uid) &&
-        ::chmod(path.constData(), (st.st_mode & 07777) | S_IRGRP) == 0) {
+    bool plain = fd >= 0 && ::fstat(fd, &st) == 0;
+    if (!plain) {
+        // A link is read where it leads, and nothing of that file changed
+        // here; nothing there is for the reading of the settings to say.
+        if (err != ELOOP || ::stat(path.constData(), &st) != 0 || db::mayUse(ini, db::Use::Read))
+            return QString();
+    } else if (!S_ISREG(st.st_mode)) {
+        // A pipe, a folder: the reading of the settings names it.
         return QString();
     }
-    if (db::mayUse(ini, db::Use::Read)) return QString();
+    const bool writeOnly = plain && (st.st_mode & S_IWGRP) && !(st.st_mode & S_IRGRP);
+    if (writeOnly && readable && (::geteuid() == 0 || ::geteuid() == st.st_uid) &&
+        ::fchmod(fd, (st.st_mode & 07777) | S_IRGRP) == 0) {
+        return QString();
+    }
+    if (readable) return QString();
     const QString owner = db::personName(st.st_uid);
     const QString why = writeOnly
                             ? QStringLiteral(

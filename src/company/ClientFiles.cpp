@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <memory>
 #include <optional>
 
 #include "company/WorkingJournal.h"
@@ -195,8 +196,12 @@ LeftInput judgeLeftInput(const QString& appPath, int named) {
     struct stat st;
     if (opened.fd < 0 || ::fstat(opened.fd, &st) != 0 || !S_ISREG(st.st_mode)) return left;
     left.readable = true;
-    // A commit into it cut short goes back first, where its journal may.
+    // A commit into it cut short goes back first, where its journal may;
+    // one that waits is copied as it is judged, before any box: what is
+    // judged, saved or kept of the working file is brought whole with it.
     left.journal = settleWorkingJournal(working);
+    if (!left.journal.path.isEmpty() && !left.journal.judged && left.journal.readable)
+        left.journal.judged = std::make_shared<const db::JudgedCopy>(left.journal);
     // The client it holds is the one its own record names: "kidou.ini",
     // which every member may write, only says which was being processed.
     Held held;
@@ -237,11 +242,15 @@ bool saveLeftInput(const QString& appPath, const db::HeldLeftover& held, int cod
     };
     if (!isClientCode(code) || held.target != clientFilePath(appPath, code))
         return refuse(QStringLiteral("事業所番号（%1）が正しくありません。").arg(code));
-    // What is saved is the input as it was judged, copied once into a folder
-    // of her own: a member who may write the working file may write it
-    // again while it is saved.
-    const db::JudgedCopy input(held);
-    if (input.path().isEmpty()) return refuse(input.error().text);
+    // What is saved is the input as it was judged, copied into a folder of
+    // her own before the box showed it: a member who may write the working
+    // file may write it again at any moment, through a shared mapping too,
+    // which moves none of its times. Only while it still holds those bytes.
+    if (!held.judged || held.judged->path().isEmpty())
+        return refuse(db::withoutJudgedCopy(held).text);
+    const db::JudgedCopy& input = *held.judged;
+    db::FileError changedSince;
+    if (!db::stillAsJudged(held, &changedSince)) return refuse(changedSince.text);
     // Into a file no one may read who could not read the input (a member's
     // own file put under the client's name).
     if (const QString why = db::readersRefusalOfAnswer(input.leftover(), held.path, held.target);

@@ -79,7 +79,10 @@ bool copyWorkingFileToClient(const QString& appPath, int code, QString* error);
 // A commit into it cut short (its database journal beside it) goes back
 // first where the journal may by itself (settleWorkingJournal); where it
 // waits still, what is judged is a whole copy of it (WholeCopy), and a
-// journal the rule refuses keeps it from being taken by itself too.
+// journal the rule refuses keeps it from being taken by itself too. What an
+// answer about it would apply is copied before any box shows it: the held
+// working file for one who decides (held.judged), and a journal that waits
+// (journal.judged), into folders of this user's own on the office's disk.
 struct LeftInput {
     int code = 0;           // the client it holds: its own number, else `named`
     db::HeldLeftover held;  // `held.why` empty: taken as that client's input
@@ -96,9 +99,11 @@ LeftInput judgeLeftInput(const QString& appPath, int named);
 // copyWorkingFileToClient checks it, but for the rule she has answered;
 // only the working file and the client's file the box described, each as
 // it was then, and only into a file no one may read who could not read the
-// working file. What is saved is its copy as it was judged
-// (db::JudgedCopy); the working file, where written into after that copy
-// was taken, is kept as it was found (`changed`, see db::leaveAsFound).
+// working file. What is saved is its copy taken as it was judged, before
+// the box showed it (held.judged), and only while the working file still
+// holds those bytes (db::stillAsJudged): one written into since is left as
+// it is, and `error` says so. Written into as it is saved, it is kept as it
+// was found (`changed`, see db::leaveAsFound).
 // What the client's file held until then is kept first as a new file
 // beside it, hers with the file's access (`overwritten`). Where its journal
 // `journal` waits beside the working file, a whole copy of it is saved.

@@ -89,7 +89,7 @@ bool CreateCompanyDataSet(const QVariant& legalForm, int period) {
     } catch (const std::exception&) {
     }
     if (!ok) {
-        QFile::remove(tmp);
+        db::removeFile(tmp);
         showDamaged();
         return false;
     }

@@ -104,13 +104,21 @@ void ask(const QString& appPath, const db::HeldLeftover& held, const Labels& lab
         QFileInfo(db::keptPrefix(held.target, QLatin1String(db::kKeptBeforeCutSave))).fileName() +
         QStringLiteral("…");
     platform::beep();
-    if (!held.readable) {
-        // Moving it aside needs no right to read it.
+    // What an answer puts back is the copy taken as it was judged: without
+    // one (a journal she may not read, or no room for it on the disk) it
+    // can only be moved aside, which needs neither.
+    if (!held.readable || !held.judged || held.judged->path().isEmpty()) {
+        const QString cannot =
+            held.readable && held.judged
+                ? QStringLiteral(
+                      "この控えは写しを作れないため、控えの内容に戻すことはできません。"
+                      "%1")
+                      .arg(held.judged->error().text)
+                : QStringLiteral("この控えは読み取れないため、控えの内容に戻すことはできません。");
         const platform::Answer answer = platform::msgBox(
             QStringLiteral("%1への保存が、途中で終わっています。\r\r"
                            "%2は、自動では元に戻していません。%3です。\r\r"
-                           "この控えは読み取れないため、控えの内容に戻すことはできません。"
-                           "控えを同じフォルダに移しますか？\r\r"
+                           "%6控えを同じフォルダに移しますか？\r\r"
                            "［はい］控えを「%4」の名前で移します。%5\r"
                            "［いいえ］そのままにします。控えが片付くまで、ファイルは使えません。")
                 .arg(file, journalText(held), held.why,
@@ -118,7 +126,7 @@ void ask(const QString& appPath, const db::HeldLeftover& held, const Labels& lab
                                                             QLatin1String(db::kKeptCutSaveJournal)))
                                        .fileName()) +
                          QStringLiteral("…"),
-                     leftAsIs(held)),
+                     leftAsIs(held), cannot),
             platform::Buttons::YesNo, platform::Icon::Exclamation, kTitle, 2);
         if (answer == platform::Answer::Yes) keepHeldAside(appPath, held, file).tell();
         return;

@@ -55,7 +55,7 @@ std::vector<db::HeldLeftover> removeLeftoverTemporaries(const QString& appPath) 
         QDir dir(folder);
         const QStringList names =
             dir.entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden | QDir::System);
-        for (const QString& name : names) dir.remove(name);
+        for (const QString& name : names) db::removeFile(dir.filePath(name));
     }
     return held;
 }

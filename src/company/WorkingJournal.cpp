@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <cerrno>
 
 #include "database/Database.h"
@@ -46,56 +46,72 @@ db::HeldLeftover settleWorkingJournal(const QString& working) {
     return db::holdLeftover(j.fd, journal, working, why);
 }
 
-WholeCopy::WholeCopy(int fd, const db::HeldLeftover& journal)
-    : dir_(std::make_unique<QTemporaryDir>()) {
-    // The journal as it was judged, copied once.
-    const db::JudgedCopy j(journal);
-    if (j.path().isEmpty()) {
-        error_ = j.leftover() < 0 && j.error().number == db::kErrPermissionDenied
+WholeCopy::WholeCopy(int fd, const db::HeldLeftover& journal) {
+    // The journal as it was judged, copied once, and as it still is.
+    const db::JudgedCopy* j = journal.judged.get();
+    if (!j || j->path().isEmpty()) {
+        error_ = !journal.readable
                      ? db::FileError{db::kErrPermissionDenied,
                                      QStringLiteral("「%1」を読み取る許可がないため、「%2」を元の"
                                                     "状態に戻せません。")
                                          .arg(QFileInfo(journal.path).fileName(),
                                               QFileInfo(journal.target).fileName())}
-                     : j.error();
+                     : db::withoutJudgedCopy(journal);
         return;
     }
-    if (!dir_->isValid()) {
-        error_ = {db::kErrFileAccess,
-                  QStringLiteral("一時フォルダを作成できないため、「%1」を元の状態に戻せません。")
-                      .arg(QFileInfo(journal.target).fileName())};
+    if (!db::stillAsJudged(journal, &error_)) return;
+    // Beside the working file, in a folder of this user's alone.
+    const QString copy =
+        db::ownCopyPath(journal.target, QFileInfo(journal.target).fileName(), &error_);
+    if (copy.isEmpty()) return;
+    // With the working file's own access, so that what is kept of it is
+    // judged as the working file is.
+    db::FileError failure;
+    if (!db::keepOpenFileAs(fd, 0, -1, journal.target, copy, fd, &failure)) {
+        error_ = db::ownCopyFailure(QFileInfo(journal.target).fileName(), journal.target, failure);
         return;
     }
-    const QString copy = dir_->filePath(QFileInfo(journal.target).fileName());
-    // With the working file's own access (in a folder no one else may
-    // enter), so that what is kept of it is judged as the working file is.
-    if (!db::keepOpenFileAs(fd, 0, -1, journal.target, copy, fd, &error_) ||
-        !db::keepOpenFileAs(j.fd(), 0, -1, journal.path, db::databaseJournalPath(copy),
-                            std::nullopt, &error_))
+    path_ = copy;
+    if (!db::keepOpenFileAs(j->fd(), 0, -1, journal.path, db::databaseJournalPath(copy),
+                            std::nullopt, &failure)) {
+        error_ = db::ownCopyFailure(QFileInfo(journal.path).fileName(), journal.target, failure);
+        path_.clear();
+        remove(copy);
         return;
+    }
     try {
         db::Connection::open(copy);
     } catch (const db::Error& e) {
         error_ = {e.code, e.message()};
-        return;
+        remove(copy);
+        path_.clear();
     }
-    path_ = copy;
 }
 
-WholeCopy::~WholeCopy() = default;
+void WholeCopy::remove(const QString& copy) {
+    for (const QString& made : {db::databaseJournalPath(copy), copy}) {
+        ::unlink(QFile::encodeName(made).constData());
+        db::tidyOwnFolderOf(made);
+    }
+}
+
+WholeCopy::~WholeCopy() {
+    if (!path_.isEmpty()) remove(path_);
+}
 
 bool keepInputAside(const db::HeldLeftover& held, const db::HeldLeftover& journal, QString* kept,
                     bool* moved, db::FileError* error, QString* changed) {
     const QString what = QLatin1String(db::kKeptUnsavedInput);
     if (journal.path.isEmpty()) return db::keepAside(held, what, kept, moved, error, changed);
     if (changed) changed->clear();
-    // The input as it was judged, copied once, brought whole.
-    const db::JudgedCopy input(held);
-    if (input.path().isEmpty()) {
-        if (error) *error = input.error();
+    // The input as it was judged, copied before the box showed it, brought
+    // whole.
+    if (!held.judged || held.judged->path().isEmpty()) {
+        if (error) *error = db::withoutJudgedCopy(held);
         return false;
     }
-    const WholeCopy whole(input.fd(), journal);
+    if (!db::stillAsJudged(held, error)) return false;
+    const WholeCopy whole(held.judged->fd(), journal);
     if (whole.path().isEmpty()) {
         if (error) *error = whole.error();
         return false;

@@ -1,11 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <memory>
 
 #include "platform/Leftovers.h"
-
-class QTemporaryDir;
 
 // The working file as the database leaves it when a run is cut short inside
 // a commit into it (a kill, a power cut): the journal of the commit
@@ -29,11 +26,12 @@ namespace company {
 db::HeldLeftover settleWorkingJournal(const QString& working);
 
 // The working file open as `fd` brought whole with its journal `journal`
-// (the very one judged, copied once: db::JudgedCopy) on a private copy:
-// both copied into a folder of this user's alone and rolled back there,
-// the working file and its journal untouched. What is judged, saved or
-// kept of a working file whose journal waits is this copy. Removed with its
-// holder.
+// (its copy taken as it was judged, journal.judged, and only while the
+// journal is still as it was judged) on a private copy: both copied into a
+// folder of this user's alone beside the working file and rolled back
+// there, the working file and its journal untouched. What is judged, saved
+// or kept of a working file whose journal waits is this copy. Removed with
+// its holder.
 class WholeCopy {
   public:
     WholeCopy(int fd, const db::HeldLeftover& journal);
@@ -45,7 +43,7 @@ class WholeCopy {
     const db::FileError& error() const { return error_; }
 
   private:
-    std::unique_ptr<QTemporaryDir> dir_;
+    static void remove(const QString& copy);
     QString path_;
     db::FileError error_;
 };
@@ -58,8 +56,9 @@ inline constexpr char kKeptCutCommitJournal[] = "cut-commit-journal";
 // Keeps the held working file `held` aside as its input (db::keepAside,
 // kKeptUnsavedInput; `moved` and `changed` as it says): where its journal
 // `journal` waits beside it, a whole copy of its copy as it was judged
-// (WholeCopy of a db::JudgedCopy), which opens, and the working file stays
-// for keepAsFound.
+// (WholeCopy of held.judged), only while both are still as they were
+// judged (db::stillAsJudged), which opens, and the working file stays for
+// keepAsFound.
 bool keepInputAside(const db::HeldLeftover& held, const db::HeldLeftover& journal, QString* kept,
                     bool* moved, db::FileError* error, QString* changed = nullptr);
 

@@ -150,7 +150,7 @@ bool backupData(const QString& appPath, bool officeMode, const QString& folder,
     // in the folder and sound.
     std::vector<std::pair<QString, QString>> staged;  // temporary, target
     auto discard = [&staged](size_t from) {
-        for (size_t i = from; i < staged.size(); ++i) QFile::remove(staged[i].first);
+        for (size_t i = from; i < staged.size(); ++i) removeFile(staged[i].first);
     };
     for (const Item& item : items) {
         if (!QFileInfo(item.source).isFile()) {
@@ -200,9 +200,9 @@ DataRestore::DataRestore(QString appPath, bool officeMode, QString folder)
 DataRestore::~DataRestore() { removeTemporaries(); }
 
 void DataRestore::removeTemporaries() {
-    for (const Staged& s : clientFiles_) QFile::remove(s.temporary);
+    for (const Staged& s : clientFiles_) removeFile(s.temporary);
     clientFiles_.clear();
-    if (!main_.temporary.isEmpty()) QFile::remove(main_.temporary);
+    if (!main_.temporary.isEmpty()) removeFile(main_.temporary);
     main_ = {};
 }
 
@@ -243,7 +243,7 @@ DataRestore::Stage DataRestore::stage(const QString& source, const QString& targ
         }
         return Stage::Staged;
     }
-    QFile::remove(temporary);
+    removeFile(temporary);
     return *check == FileCheck::Pre2008 ? Stage::Pre2008 : Stage::Refused;
 }
 
@@ -332,7 +332,7 @@ DataRestore::Status DataRestore::prepare() {
                     clientFiles_.push_back(staged);
                     restoredPre2008_.push_back(row);
                 } else {
-                    if (!staged.temporary.isEmpty()) QFile::remove(staged.temporary);
+                    if (!staged.temporary.isEmpty()) removeFile(staged.temporary);
                     skipped_.push_back(row);
                 }
                 break;
@@ -374,7 +374,7 @@ bool DataRestore::commit(MaintenanceError* error) {
         if (order[i].pre2008 && anyFileAt(order[i].target)) {
             // A file of the client came since prepare(): it is the current
             // one, and older data does not replace it.
-            QFile::remove(order[i].temporary);
+            removeFile(order[i].temporary);
             const int code = order[i].pre2008->code;
             std::erase_if(restoredPre2008_, [code](const ClientRow& r) { return r.code == code; });
             skipped_.push_back(*order[i].pre2008);
@@ -382,7 +382,7 @@ bool DataRestore::commit(MaintenanceError* error) {
         }
         FileError why;
         if (!renameOver(order[i].temporary, order[i].target, Access::Kept, &why)) {
-            for (size_t k = i + 1; k < order.size(); ++k) QFile::remove(order[k].temporary);
+            for (size_t k = i + 1; k < order.size(); ++k) removeFile(order[k].temporary);
             return fail(error, why.number, why.text);
         }
     }

@@ -199,6 +199,26 @@ void dropTemporary(const QString& path);
 // looked at just before.
 int renameNew(const QByteArray& from, const QByteArray& to);
 
+// Removes `path`, a name the program made (or a leftover it judged), only
+// where it is still the file `made` (its disk and number): the name is
+// taken into this user's own folder first, where no one else can reach it,
+// looked at there on a descriptor, and only then unlinked. Whatever else a
+// member put under the name (her own file renamed over it, a pipe, a
+// link, a folder) goes back under its name (where another took that
+// meanwhile, beside it), never destroyed. Where no own folder can be made,
+// and for a name already in one, it is looked at right before it goes.
+Removal removeMade(const QString& path, const struct stat& made);
+
+// Notes that the file of status `st` was put in place as `target` by this
+// run, so that a removal of `target` later in the run (removeFile) takes
+// away that file only, never one a member put under the name since.
+void notePlaced(const QString& target, const struct stat& st);
+
+// The refusal of a step on `path` because what is under its name now is
+// not the file the step judged or made, but `found` (another's file, a
+// pipe, a link, a folder), which was left as it is.
+FileError swappedError(const QString& path, const struct stat& found);
+
 // A write of `target` refused because another is going on.
 FileError beingWritten(const QString& target);
 
@@ -214,11 +234,13 @@ FileError beingWritten(const QString& target);
 // where one that must go cannot be removed: nothing is replaced then.
 bool dropDatabaseJournal(const QString& target, FileError* error);
 
-// Writes the new file `temporary` into the file `target` of another owner,
-// keeping its inode and with it its owner, group, permissions and list,
-// all or nothing through the file's journal (see Leftovers.h); with
-// `onto`, only where it is still that very file.
-bool writeInPlace(const QString& temporary, const QString& target, FileError* error,
+// Writes the new file open as `made` (named `temporary`, which goes once
+// it is written) into the file `target` of another owner, keeping its
+// inode and with it its owner, group, permissions and list, all or nothing
+// through the file's journal (see Leftovers.h); with `onto`, only where it
+// is still that very file. The journal is made in this user's own folder
+// and put under its name beside the target only once it is whole on disk.
+bool writeInPlace(int made, const QString& temporary, const QString& target, FileError* error,
                   const SeenFile* onto = nullptr);
 
 }  // namespace db::rights

@@ -17,6 +17,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -143,6 +145,146 @@ int rights::renameNew(const QByteArray& from, const QByteArray& to) {
                                                      : ::rename(from.constData(), to.constData());
     }
     return moved;
+}
+
+namespace {
+
+// Whether a disk offers no exchange of two names (a FAT stick, some
+// shares): a step then replaces as it always did.
+bool noExchange(int err) {
+    return err == EINVAL || err == ENOSYS || err == EOPNOTSUPP || err == ENOTSUP;
+}
+
+// Exchanges the files under `a` and `b`, both staying where they are.
+int exchange(const QByteArray& a, const QByteArray& b) {
+    return ::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE);
+}
+
+// Whether the file of status `st` is the one `made` was (the same disk and
+// number).
+bool sameEntry(const struct stat& st, const struct stat& made) {
+    return st.st_dev == made.st_dev && st.st_ino == made.st_ino;
+}
+
+// What is under `path` now (a link not followed), looked at on a
+// descriptor that opens nothing (a pipe is not waited on); false where
+// nothing is there.
+bool lookAt(const QString& path, struct stat* st) {
+    const int fd = ::open(encoded(path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool seen = ::fstat(fd, st) == 0;
+    ::close(fd);
+    return seen;
+}
+
+// A fresh name in this user's own folder beside `path`; "" where no own
+// folder can be made there, or `path` is in one already.
+QString ownNameFor(const QString& path) {
+    const QString folder = QFileInfo(path).absolutePath();
+    if (folderHolding(folder) != folder) return QString();
+    const QString name = temporaryPathBeside(path);
+    const QString in = QFileInfo(name).absolutePath();
+    return folderHolding(in) != in ? name : QString();
+}
+
+// Puts what was taken into an own folder as `aside` back under `path`,
+// never over what is there now (beside it then, under a name of its own).
+void putBack(const QString& aside, const QString& path) {
+    const QByteArray from = encoded(aside);
+    if (renameNew(from, encoded(path)) != 0) {
+        for (int tries = 0; tries < 16; ++tries) {
+            const QString beside = path + QLatin1Char('.') +
+                                   QUuid::createUuid().toString(QUuid::Id128).left(12) +
+                                   QStringLiteral(".returned");
+            if (renameNew(from, encoded(beside)) == 0 || errno != EEXIST) break;
+        }
+    }
+    syncToDisk(QFileInfo(path).absolutePath());
+    tidyOwnFolderOf(aside);
+}
+
+// The files this run put in place, by the name they took.
+std::mutex& placedGuard() {
+    static auto* m = new std::mutex;
+    return *m;
+}
+std::map<QString, std::pair<dev_t, ino_t>>& placedFiles() {
+    static auto* placed = new std::map<QString, std::pair<dev_t, ino_t>>;
+    return *placed;
+}
+QString placedKey(const QString& path) {
+    return QFileInfo(path).absolutePath() + QLatin1Char('/') + QFileInfo(path).fileName();
+}
+
+// What a box calls the thing of status `st`: "sato さんのファイル",
+// "パイプ".
+QString whatIs(const struct stat& st) {
+    if (S_ISREG(st.st_mode)) return QStringLiteral("%1のファイル").arg(personName(st.st_uid));
+    if (S_ISLNK(st.st_mode)) return QStringLiteral("%1のリンク").arg(personName(st.st_uid));
+    if (S_ISDIR(st.st_mode)) return QStringLiteral("%1のフォルダ").arg(personName(st.st_uid));
+    if (S_ISFIFO(st.st_mode)) return QStringLiteral("%1のパイプ").arg(personName(st.st_uid));
+    return QStringLiteral("%1の特殊なファイル").arg(personName(st.st_uid));
+}
+
+}  // namespace
+
+Removal rights::removeMade(const QString& path, const struct stat& made) {
+    const QByteArray name = encoded(path);
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString aside = ownNameFor(path);
+    if (aside.isEmpty()) {
+        struct stat st;
+        if (::lstat(name.constData(), &st) != 0) return errno == ENOENT ? Removal::Gone
+                                                                       : Removal::Failed;
+        if (!sameEntry(st, made)) return Removal::Kept;
+        if (::unlink(name.constData()) != 0) return errno == ENOENT ? Removal::Gone
+                                                                   : Removal::Failed;
+        syncToDisk(folder);
+        tidyOwnFolderOf(path);
+        return Removal::Gone;
+    }
+    // Out of everyone else's reach before it is looked at: what is found
+    // there is what goes.
+    if (::rename(name.constData(), encoded(aside).constData()) != 0) {
+        const int err = errno;
+        tidyOwnFolderOf(aside);
+        errno = err;
+        return err == ENOENT ? Removal::Gone : Removal::Failed;
+    }
+    struct stat st;
+    if (lookAt(aside, &st) && sameEntry(st, made)) {
+        if (::unlink(encoded(aside).constData()) == 0) {
+            syncToDisk(folder);
+            tidyOwnFolderOf(aside);
+            return Removal::Gone;
+        }
+        const int err = errno;
+        putBack(aside, path);
+        errno = err;
+        return Removal::Failed;
+    }
+    putBack(aside, path);
+    return Removal::Kept;
+}
+
+Removal removeTheFile(const QString& path, const SeenFile& seen) {
+    if (!seen.there) return Removal::Kept;
+    struct stat made {};
+    made.st_dev = dev_t(seen.device);
+    made.st_ino = ino_t(seen.number);
+    return removeMade(path, made);
+}
+
+void rights::notePlaced(const QString& target, const struct stat& st) {
+    const std::lock_guard<std::mutex> lock(placedGuard());
+    placedFiles()[placedKey(target)] = {st.st_dev, st.st_ino};
+}
+
+FileError rights::swappedError(const QString& path, const struct stat& found) {
+    return {kErrFileAccess,
+            QStringLiteral("ファイル「%1」が、確認した後に%2に置き換えられたため、何もしていません"
+                           "（置き換えたものは、そのまま残してあります）。")
+                .arg(shownName(QFileInfo(path).fileName()), whatIs(found))};
 }
 
 FileError rights::notPermitted(const QString& target, const struct stat& st) {
@@ -308,14 +450,20 @@ void narrowWithin(Wanted& w, int other) {
     w.list = List(acl);
 }
 
-// Gives the file `path` the access a file made new in `folder` takes.
+// Gives the plain file open as `fd` the access a file made new in `folder`
+// takes.
+bool giveFolderAccess(int fd, const QString& folder) {
+    struct stat st;
+    return fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+           giveAccess(fd, placedAccess(folder, placeOf(folder), st.st_gid), Access::Carried,
+                      nullptr);
+}
+
+// The same for the file `path`.
 bool giveFolderAccess(const QString& path, const QString& folder) {
     const Descriptor file(
         ::open(encoded(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat st;
-    return file.fd >= 0 && ::fstat(file.fd, &st) == 0 && S_ISREG(st.st_mode) &&
-           giveAccess(file.fd, placedAccess(folder, placeOf(folder), st.st_gid), Access::Carried,
-                      nullptr);
+    return giveFolderAccess(file.fd, folder);
 }
 
 // Opens `out` (a new temporary file for `target`) for writing, with the
@@ -404,20 +552,17 @@ bool openTemporary(QFile& out, const QString& target, Access access, int source 
     return false;
 }
 
-// Gives the new file `temporary`, as it is renamed over `target`, the
-// access of the file there now (Access::Kept): it may have changed since
-// the new one was made. False when the file would be open to more than the
-// one it replaces; nothing to do when no plain file is there.
-bool keepAccess(const QString& temporary, const QString& target) {
+// Gives the new file open as `made`, as it is renamed over `target`, the
+// access of the file there now (Access::Kept), open as `there` where it is
+// a plain file under the name (-1: the one a link leads to): it may have
+// changed since the new one was made. False when the file would be open to
+// more than the one it replaces; nothing to do when no plain file is there.
+bool keepAccess(int made, const QString& target, int there) {
     struct stat old;
-    if (!replacedFile(target, &old)) return true;
-    const int fd = ::open(encoded(temporary).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = giveAccess(fd, keptAccess(target, old), Access::Kept, &old);
-    const int err = errno;
-    ::close(fd);
-    errno = err;
-    return ok;
+    if (there >= 0 ? ::fstat(there, &old) != 0 : !replacedFile(target, &old)) return true;
+    Wanted wanted = keptAccess(target, old);
+    if (there >= 0) wanted.list = listOf(there, QString(), old);
+    return giveAccess(made, std::move(wanted), Access::Kept, &old);
 }
 
 }  // namespace
@@ -555,17 +700,39 @@ QString temporaryTargetName(const QString& fileName) {
 }
 
 bool removeFile(const QString& path, QString* error) {
-    if (!QFileInfo::exists(path)) return true;
+    struct stat st;
+    if (::lstat(encoded(path).constData(), &st) != 0) return true;
     fileStep();
-    if (!QFile::remove(path)) {
+    // What this run put under the name is what goes, never a file a member
+    // renamed over it since; a name it did not make goes as it is now.
+    struct stat made = st;
+    {
+        const std::lock_guard<std::mutex> lock(placedGuard());
+        const auto it = placedFiles().find(placedKey(path));
+        if (it != placedFiles().end()) {
+            made.st_dev = it->second.first;
+            made.st_ino = it->second.second;
+        }
+    }
+    const Removal removed = !sameEntry(st, made)   ? Removal::Kept
+                            : S_ISDIR(st.st_mode) ? Removal::Failed
+                                                  : removeMade(path, made);
+    if (removed != Removal::Gone) {
         if (error) {
-            *error = QStringLiteral("ファイル「%1」を削除できませんでした。")
-                         .arg(QFileInfo(path).fileName());
+            struct stat found;
+            *error = removed == Removal::Kept && lookAt(path, &found)
+                         ? QStringLiteral("ファイル「%1」は、%2に置き換えられていたため、削除せずに"
+                                          "そのまま残してあります。")
+                               .arg(shownName(QFileInfo(path).fileName()), whatIs(found))
+                         : QStringLiteral("ファイル「%1」を削除できませんでした。")
+                               .arg(QFileInfo(path).fileName());
         }
         return false;
     }
-    syncToDisk(QFileInfo(path).absolutePath());
-    tidyOwnFolderOf(path);
+    {
+        const std::lock_guard<std::mutex> lock(placedGuard());
+        placedFiles().erase(placedKey(path));
+    }
     fileStep();
     return true;
 }
@@ -646,18 +813,44 @@ bool renameOver(const QString& temporary, const QString& target, Access access, 
         if (error) *error = notTheFileSeen(target);
         return false;
     }
+    // The file made, held open from here on: its access is settled, its
+    // bytes are written in place and it is judged after the rename through
+    // this descriptor, never by its name again.
+    const QFileInfo from(temporary);
+    const QFileInfo to(target);
+    const bool inOwn = folderHolding(from.absolutePath()) != from.absolutePath();
+    Descriptor made(
+        ::open(encoded(temporary).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (made.fd < 0 && errno == EACCES)
+        made.fd = ::open(encoded(temporary).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    struct stat ms {};
+    if (made.fd < 0 || ::fstat(made.fd, &ms) != 0) {
+        const int err = errno;
+        if (err != ELOOP) {
+            setError(error, err, target, Step::Replace);
+            return false;
+        }
+        lookAt(temporary, &ms);
+    }
+    // A temporary file of ours in a folder others may write (where no own
+    // folder could be made) may have been replaced by a member: what is
+    // there is hers, and is left as it is.
+    if (!S_ISREG(ms.st_mode) ||
+        (!inOwn && !temporaryTargetName(from.fileName()).isEmpty() && ::geteuid() != 0 &&
+         (ms.st_uid != ::geteuid() || ms.st_nlink != 1))) {
+        if (error) *error = swappedError(temporary, ms);
+        return false;
+    }
     // A file brought from elsewhere (a staging folder, whose files are its
     // maker's alone) where nothing is to be kept is a new file of its
     // place: its own access never passes to the place. A temporary file
     // made beside the target got its access when it was made.
-    const QFileInfo from(temporary);
-    const QFileInfo to(target);
     struct stat kept;
     if (access == Access::Kept && !replacedFile(target, &kept) &&
         !((from.absolutePath() == to.absolutePath() ||
            inOwnFolderOf(temporary, to.absolutePath())) &&
           temporaryTargetName(from.fileName()) == to.fileName())) {
-        if (!giveFolderAccess(temporary, to.absolutePath())) {
+        if (!giveFolderAccess(made.fd, to.absolutePath())) {
             dropTemporary(temporary);
             if (error) {
                 *error = {kErrPermissionDenied,
@@ -675,27 +868,29 @@ bool renameOver(const QString& temporary, const QString& target, Access access, 
     // staged and checked (given the mode it runs with), keep their own.
     struct stat there;
     if (access == Access::Kept && writtenInPlace(target, &there))
-        return writeInPlace(temporary, target, error, onto);
+        return writeInPlace(made.fd, temporary, target, error, onto);
     // A file being written in place by another is not replaced under her:
     // her write would go on into a file no longer there, and she would be
     // told it was saved. The lock is held until the new file is in place.
+    // What is under the name as it is looked at here is what the new file
+    // replaces, and nothing else.
     struct stat replaced;
+    const bool present = ::lstat(encoded(target).constData(), &replaced) == 0;
     const Descriptor old(
-        ::lstat(encoded(target).constData(), &replaced) == 0 && S_ISREG(replaced.st_mode)
+        present && S_ISREG(replaced.st_mode)
             ? ::open(encoded(target).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
             : -1);
-    if (old.fd >= 0 && !lockFile(old.fd)) {
+    if (old.fd >= 0 && (::fstat(old.fd, &replaced) != 0 || !lockFile(old.fd))) {
         dropTemporary(temporary);
         if (error) *error = beingWritten(target);
         return false;
     }
-    if (onto && (onto->there ? !stillTheFile(*onto, seenOpen(old.fd))
-                             : ::lstat(encoded(target).constData(), &replaced) == 0)) {
+    if (onto && (onto->there ? !stillTheFile(*onto, seenOpen(old.fd)) : present)) {
         dropTemporary(temporary);
         if (error) *error = notTheFileSeen(target);
         return false;
     }
-    if (access == Access::Kept && !keepAccess(temporary, target)) {
+    if (access == Access::Kept && !keepAccess(made.fd, target, old.fd)) {
         dropTemporary(temporary);
         if (error) {
             *error = {kErrPermissionDenied,
@@ -709,18 +904,65 @@ bool renameOver(const QString& temporary, const QString& target, Access access, 
         dropTemporary(temporary);
         return false;
     }
-    // Where nothing was seen, nothing made meanwhile is replaced.
-    if ((onto && !onto->there
-             ? renameNew(encoded(temporary), encoded(target))
-             : std::rename(encoded(temporary).constData(), encoded(target).constData())) != 0) {
-        const int err = errno;
+    // The file is judged and locked: the last moment before it is replaced.
+    fileStep();
+    const QByteArray fromName = encoded(temporary);
+    const QByteArray toName = encoded(target);
+    const auto failed = [&](int err) {
         dropTemporary(temporary);
         setError(error, err, target, Step::Replace);
         return false;
+    };
+    if (!present) {
+        // Where nothing was, nothing made meanwhile is replaced.
+        if (renameNew(fromName, toName) != 0) {
+            const int err = errno;
+            struct stat found;
+            if (err != EEXIST || !lookAt(target, &found)) return failed(err);
+            dropTemporary(temporary);
+            if (error) *error = swappedError(target, found);
+            return false;
+        }
+    } else if (S_ISDIR(replaced.st_mode)) {
+        // No file replaces a folder: refused as the rename refuses it.
+        if (std::rename(fromName.constData(), toName.constData()) != 0) return failed(errno);
+    } else if (exchange(fromName, toName) == 0) {
+        // The file replaced is now where the new one was: it goes only where
+        // it is the one looked at above; anything a member put under the
+        // name meanwhile goes back there and stays hers.
+        struct stat out;
+        const bool seen = lookAt(temporary, &out);
+        if (!seen || !sameEntry(out, replaced)) {
+            struct stat back;
+            if (exchange(fromName, toName) == 0 && lookAt(temporary, &back) && sameEntry(back, ms))
+                dropTemporary(temporary);
+            else
+                putBack(temporary, target);
+            syncToDisk(to.absolutePath());
+            if (error) {
+                if (seen)
+                    *error = swappedError(target, out);
+                else
+                    *error = notTheFileSeen(target);
+            }
+            return false;
+        }
+        if (::unlink(fromName.constData()) != 0) return failed(errno);
+    } else if (!noExchange(errno) ||
+               std::rename(fromName.constData(), toName.constData()) != 0) {
+        // Refused because another thing was put under the name (a member's
+        // folder she alone may move): said so.
+        const int err = errno;
+        struct stat found;
+        if (!lookAt(target, &found) || sameEntry(found, replaced)) return failed(err);
+        dropTemporary(temporary);
+        if (error) *error = swappedError(target, found);
+        return false;
     }
+    notePlaced(target, ms);
     // The new contents are in place either way; a folder that cannot be
     // flushed (some network shares) only loses the durability guarantee.
-    syncToDisk(QFileInfo(target).absolutePath());
+    syncToDisk(to.absolutePath());
     tidyOwnFolderOf(temporary);
     fileStep();
     return true;
@@ -794,9 +1036,7 @@ QString linkedFile(const QString& path, FileError* error) {
     return canonical.isEmpty() ? current : canonical;
 }
 
-bool takeFolderAccess(const QString& path) {
-    return giveFolderAccess(path, QFileInfo(path).absolutePath());
-}
+bool takeFolderAccess(int fd, const QString& folder) { return giveFolderAccess(fd, folder); }
 
 bool makeFolder(const QString& path) {
     const QString absolute = QFileInfo(path).absoluteFilePath();
@@ -804,17 +1044,40 @@ bool makeFolder(const QString& path) {
     const QString parent = QFileInfo(absolute).absolutePath();
     if (parent == absolute || !makeFolder(parent)) return false;
     const Place place = placeOf(parent);
-    if (::mkdir(encoded(absolute).constData(), place.office ? 0770 : 0700) != 0)
-        return errno == EEXIST && QFileInfo(absolute).isDir();
-    // Whatever the umask took: an office's folder passes on its group and
-    // what it gives it, new files made in it taking the group.
-    struct stat made;
-    if (::stat(encoded(absolute).constData(), &made) == 0) {
-        const bool shared =
-            place.office && (made.st_gid == place.group ||
-                             ::chown(encoded(absolute).constData(), uid_t(-1), place.group) == 0);
-        (void)::chmod(encoded(absolute).constData(), shared ? 02770 : 0700);
+    // Made in a folder of this user's own beside it and settled there, on
+    // the folder made, before it takes its name: in an office's folder any
+    // member may rename what is under a name and put a folder of hers (or
+    // a link) in its place, and a change made by the name would be made to
+    // hers.
+    const QString staged = temporaryPathBeside(absolute);
+    const QByteArray stagedName = encoded(staged);
+    if (::mkdir(stagedName.constData(), 0700) != 0) {
+        const int err = errno;
+        tidyOwnFolderOf(staged);
+        return err == EEXIST && QFileInfo(absolute).isDir();
     }
+    bool made = false;
+    {
+        const Descriptor folder(
+            ::open(stagedName.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        struct stat st;
+        made = folder.fd >= 0 && ::fstat(folder.fd, &st) == 0 && S_ISDIR(st.st_mode);
+        // Where no own folder could be made, the one made beside is
+        // settled only where it is still this user's (a disk that keeps no
+        // owners shows its own for every folder: nothing to settle there).
+        if (made && (inOwnFolderOf(staged, parent) || st.st_uid == ::geteuid())) {
+            // Whatever the umask took: an office's folder passes on its group
+            // and what it gives it, new files made in it taking the group.
+            const bool shared = place.office && (st.st_gid == place.group ||
+                                                 ::fchown(folder.fd, uid_t(-1), place.group) == 0);
+            (void)::fchmod(folder.fd, shared ? 02770 : 0700);
+        }
+    }
+    // Where nothing has taken the name meanwhile.
+    const int placed = made ? renameNew(stagedName, encoded(absolute)) == 0 ? 0 : errno : ENOENT;
+    if (placed != 0) ::rmdir(stagedName.constData());
+    tidyOwnFolderOf(staged);
+    if (placed != 0) return placed == EEXIST && QFileInfo(absolute).isDir();
     syncToDisk(parent);
     return true;
 }
@@ -929,12 +1192,17 @@ bool placeKept(const QString& tmp, const QString& target, bool replace, FileErro
     }
     const QByteArray from = encoded(tmp);
     const QByteArray to = encoded(target);
-    if ((replace ? std::rename(from.constData(), to.constData()) : renameNew(from, to)) != 0) {
+    // Made in this user's own folder, where no one else reaches it: what
+    // is looked at here is what takes the name.
+    struct stat made;
+    if (::lstat(from.constData(), &made) != 0 ||
+        (replace ? std::rename(from.constData(), to.constData()) : renameNew(from, to)) != 0) {
         const int err = errno;
         dropTemporary(tmp);
         setError(error, err, target, Step::Replace);
         return false;
     }
+    notePlaced(target, made);
     syncToDisk(QFileInfo(target).absolutePath());
     tidyOwnFolderOf(tmp);
     fileStep();

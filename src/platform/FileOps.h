@@ -242,6 +242,20 @@ bool rollsBack(int fd);
 // power cut. True when the file is gone (also when it was not there).
 bool removeFile(const QString& path, QString* error = nullptr);
 
+// What became of a name removeTheFile was to remove.
+enum class Removal {
+    Gone,    // the very file is removed (or nothing was under the name)
+    Kept,    // another file was under the name: it is there still, untouched
+    Failed,  // it could not be removed (errno says why)
+};
+// Removes the name `path` where it is still the file `seen` (one this user
+// made, or one she judged): taken into her own folder beside it first
+// (ownFolderBeside) and looked at there, where no one else can change it,
+// and only then removed. Another's file put under the name meanwhile is
+// never removed: it goes back under its name, or, where another has taken
+// that meanwhile, beside it under a name of its own.
+Removal removeTheFile(const QString& path, const SeenFile& seen);
+
 // The file that a write to `path` is meant for: `path` itself, or, where
 // `path` is a symbolic link, the file its links lead to (absolute, with no
 // link left in its folders), which is written in its own folder while the
@@ -251,16 +265,19 @@ bool removeFile(const QString& path, QString* error = nullptr);
 // a socket): `error` says so.
 QString linkedFile(const QString& path, FileError* error = nullptr);
 
-// Gives `path`, a file this user made by other means (a lock file), the
-// access a file made new in its folder takes (see Access): a member's
-// umask never keeps the others of an office from reading it. False when
-// it cannot be given.
-bool takeFolderAccess(const QString& path);
+// Gives the plain file open as `fd`, which this user made by other means
+// (a lock file, made in her own folder before it takes its name in
+// `folder`), the access a file made new in `folder` takes (see Access): a
+// member's umask never keeps the others of an office from reading it.
+// False when it cannot be given.
+bool takeFolderAccess(int fd, const QString& folder);
 
 // Makes the folder `path` with the folders on its way, each new one with
 // the access of the folder it is made in (see Access): in an office's
 // folder its group's too, new files in it taking the group; elsewhere its
-// maker's alone. True when it is there.
+// maker's alone. Each is settled before it takes its name, so that no
+// change meant for it reaches a folder a member put under the name. True
+// when it is there.
 bool makeFolder(const QString& path);
 
 // Writable for the program's purposes: the system lets us write and the file

@@ -11,7 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
-#include <QTemporaryDir>
+#include <QUuid>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -420,6 +420,9 @@ JournalContents readJournal(int fd, const struct stat& st) {
 void discard(const QString& journal) {
     if (::unlink(encoded(journal).constData()) == 0) syncToDisk(QFileInfo(journal).absolutePath());
 }
+// The same, only where it is still what was looked at as `as`: anything a
+// member put under the name since stays as it is.
+void discard(const QString& journal, const struct stat& as) { removeMade(journal, as); }
 
 // Of `first` and `second`, those `may` lets act (an administrator aside),
 // then an administrator: "yamada さんか、suzuki さんか、管理者".
@@ -580,7 +583,7 @@ bool settleJournal(const QString& path, int fd, bool writable, FileError* error)
     if (::lstat(encoded(journal).constData(), &js) != 0) return true;
     // A link, a folder or a pipe holds no bytes of the file.
     if (!S_ISREG(js.st_mode)) {
-        discard(journal);
+        discard(journal, js);
         return true;
     }
     // Without the file open, its name as it stands: a link there is no file
@@ -628,7 +631,7 @@ bool settleJournal(const QString& path, int fd, bool writable, FileError* error)
         // Cut before the file was touched: it holds nothing the file lacks.
         // Without the file's lock it may be one being written this moment.
         if (fd < 0) return refused.isEmpty() ? stuck() : held(refused);
-        discard(journal);
+        discard(journal, opened);
         return true;
     }
     const std::optional<FileIdentity> now =
@@ -637,8 +640,9 @@ bool settleJournal(const QString& path, int fd, bool writable, FileError* error)
     if (const QString why = heldBecause(journal, path, c, opened, now, fs, refused); !why.isEmpty())
         return held(why);
     if (fd < 0 || !writable || !writeBack(j.fd, c, fd)) return stuck();
-    if (::unlink(encoded(journal).constData()) != 0) return stuck();
-    syncToDisk(QFileInfo(path).absolutePath());
+    // Written back, it goes, as it was read: a member's file renamed over
+    // it since stays hers, under its name.
+    if (removeMade(journal, opened) == Removal::Failed) return stuck();
     return true;
 }
 
@@ -660,14 +664,13 @@ void settleAside(const QString& aside, const QString& path) {
     if (j.fd < 0 || ::fstat(j.fd, &js) != 0 || !S_ISREG(js.st_mode)) return;
     const JournalContents c = readJournal(j.fd, js);
     if (!c.whole) {
-        discard(aside);
+        discard(aside, js);
         return;
     }
     const QString refused = refusal(j.fd, QFileInfo(aside).fileName(),
                                     Target(path, fs, listOf(file.fd, QString(), fs)));
     if (!heldBecause(aside, path, c, js, identityOf(file.fd, fs), fs, refused).isEmpty()) return;
-    if (writeBack(j.fd, c, file.fd) && ::unlink(encoded(aside).constData()) == 0)
-        syncToDisk(QFileInfo(path).absolutePath());
+    if (writeBack(j.fd, c, file.fd)) removeMade(aside, js);
 }
 
 }  // namespace
@@ -727,22 +730,29 @@ HeldLeftover holdLeftover(int fd, const QString& path, const QString& target, co
     h.target = target;
     h.why = why;
     struct stat st;
-    const bool known =
-        fd >= 0 ? ::fstat(fd, &st) == 0 : ::lstat(encoded(path).constData(), &st) == 0;
-    if (known) {
+    const auto look = [&] {
+        return fd >= 0 ? ::fstat(fd, &st) == 0 : ::lstat(encoded(path).constData(), &st) == 0;
+    };
+    const bool known = look();
+    h.into = seenAt(target);
+    h.readable = fd >= 0;
+    const std::optional<Target> into = targetAt(target);
+    // One she may not read she may still keep aside: moving it needs no
+    // read.
+    h.decides = known && into && into->user(::geteuid()) &&
+                (!h.into.there || mayUse(target, Use::ReadWrite));
+    // What she is asked about is copied before she is shown it: an answer
+    // applies these bytes, whatever is written into the leftover meanwhile.
+    if (h.decides && fd >= 0 && !why.isEmpty())
+        h.judged = std::make_shared<const JudgedCopy>(fd, path, target);
+    // As it is once copied: whatever changes after is seen.
+    if (known && look()) {
         h.writer = st.st_uid;
         h.written = qint64(st.st_mtim.tv_sec);
         h.writers = writersOfLeftover(fd, path, st);
     }
     h.leftover = fd >= 0 ? seenOpen(fd) : seenAt(path);
-    h.into = seenAt(target);
-    h.readable = fd >= 0;
-    const std::optional<Target> into = targetAt(target);
     h.deciders = into ? whoDecides(*into, uid_t(h.writer)) : QStringLiteral("管理者");
-    // One she may not read she may still keep aside: moving it needs no
-    // read.
-    h.decides = known && into && into->user(::geteuid()) &&
-                (!h.into.there || mayUse(target, Use::ReadWrite));
     return h;
 }
 
@@ -774,6 +784,18 @@ QString readersRefusalOfAnswer(int fd, const QString& leftover, const QString& t
     return readersRefusal(fd, leftover, target);
 }
 
+namespace {
+// The refusal of an answer about the leftover `path` that is no longer as
+// the box described it.
+FileError changedSinceJudged(const QString& path) {
+    return {kErrFileAccess,
+            QStringLiteral("「%1」が、確認した後に書き換えられたか、置き換えられたか、"
+                           "書き込める人が変わったため、何もしていません。"
+                           "もう一度「ドルヴァン」を起動して下さい。")
+                .arg(shownName(QFileInfo(path).fileName()))};
+}
+}  // namespace
+
 bool heldAsJudged(const HeldLeftover& held, int fd, FileError* error) {
     struct stat st;
     const SeenFile now = fd >= 0 ? seenOpen(fd) : seenAt(held.path);
@@ -781,14 +803,48 @@ bool heldAsJudged(const HeldLeftover& held, int fd, FileError* error) {
         untouchedFile(held.leftover, now) && (fd >= 0 || !held.readable) &&
         (fd >= 0 ? ::fstat(fd, &st) == 0 : ::lstat(encoded(held.path).constData(), &st) == 0) &&
         writersOfLeftover(fd, held.path, st) == held.writers;
-    if (!same && error) {
-        *error = {kErrFileAccess,
-                  QStringLiteral("「%1」が、確認した後に書き換えられたか、置き換えられたか、"
-                                 "書き込める人が変わったため、何もしていません。"
-                                 "もう一度「ドルヴァン」を起動して下さい。")
-                      .arg(shownName(QFileInfo(held.path).fileName()))};
-    }
+    if (!same && error) *error = changedSinceJudged(held.path);
     return same;
+}
+
+FileError ownCopyFailure(const QString& name, const QString& target, const FileError& failure) {
+    return {failure.number,
+            QStringLiteral("「%1」の写しを、フォルダ「%2」に作れません。%3")
+                .arg(shownName(name),
+                     shownName(QDir::toNativeSeparators(QFileInfo(target).absolutePath())),
+                     failure.text)};
+}
+
+bool stillAsJudged(const HeldLeftover& held, FileError* error) {
+    const OpenLeftover now(held.path);
+    if (!heldAsJudged(held, now.fd, error)) return false;
+    // A write through a shared mapping moves none of its times: its bytes
+    // are what tell.
+    if (held.judged && held.judged->fd() >= 0 && !held.judged->sameBytes(now.fd)) {
+        if (error) *error = changedSinceJudged(held.path);
+        return false;
+    }
+    return true;
+}
+
+QString ownCopyPath(const QString& target, const QString& name, FileError* error) {
+    const QString folder = QFileInfo(target).absolutePath();
+    const QString own = ownFolderBeside(folder);
+    if (own.isEmpty()) {
+        const int err = errno;
+        FileError failed;
+        setError(&failed, err, folder, Step::Write);
+        if (error) {
+            *error = {failed.number,
+                      writeFailureCause(err) +
+                          QStringLiteral("、「%1」の写しを置くフォルダを、フォルダ「%2」の中に"
+                                         "作れません。")
+                              .arg(shownName(name), shownName(QDir::toNativeSeparators(folder)))};
+        }
+        return QString();
+    }
+    return own + QLatin1Char('/') + name + QLatin1Char('.') +
+           QUuid::createUuid().toString(QUuid::Id128).left(12);
 }
 
 QString keptPrefix(const QString& target, const QString& what) {
@@ -859,13 +915,6 @@ std::vector<HeldLeftover> heldAmong(const QDir& dir, const QStringList& names) {
         held.push_back(std::move(h));
     }
     return held;
-}
-
-// Removes the held leftover `held` (as `seen`) where it is still under its
-// name.
-void removeHeld(const HeldLeftover& held, const SeenFile& seen) {
-    if (stillTheFile(seen, seenAt(held.path)) && ::unlink(encoded(held.path).constData()) == 0)
-        syncToDisk(QFileInfo(held.path).absolutePath());
 }
 
 // The target of `held` open as it was judged (for writing where
@@ -964,6 +1013,47 @@ bool marks(const CutMark& mark, const struct stat& fs) {
            mark.file[2].toLongLong() == modifiedAt(fs);
 }
 
+// What a box says of the file `path` that the mark `mark` beside it (read
+// as `cut`) calls cut short, where that mark is all there is and someone
+// who may not write the file could have written it (`refused`: why, as
+// the start of a sentence). It refuses the file, as every mark does, and
+// vouches for nothing it says: not who kept what or when, nor that the file
+// it names holds the content from before a save. That file is named with
+// its owner and everyone who may write it, as it tells itself.
+QString unbackedCutText(const QString& path, const QString& mark, const CutMark& cut,
+                        const QString& refused, const QString& deciders) {
+    const QString name = shownName(QFileInfo(path).fileName());
+    const QString markName = shownName(QFileInfo(mark).fileName());
+    const QString named = QString::fromUtf8(cut.kept);
+    QString kept;
+    struct stat ks;
+    // Only a name beside the file: a mark may name anything.
+    const bool beside = !named.isEmpty() && !named.contains(QLatin1Char('/')) &&
+                        named != QLatin1String(".") && named != QLatin1String("..");
+    const QString keptPath = QFileInfo(path).absolutePath() + QLatin1Char('/') + named;
+    const OpenLeftover k(beside ? keptPath : QString());
+    const bool there = beside && (k.fd >= 0 ? ::fstat(k.fd, &ks) == 0
+                                            : ::lstat(encoded(keptPath).constData(), &ks) == 0);
+    if (!named.isEmpty()) {
+        kept = there && S_ISREG(ks.st_mode)
+                   ? QStringLiteral(
+                         "この印が控えとしている「%1」は、%2のファイルで、書き込めるのは"
+                         "%3です（保存する前の内容とは限りません）。")
+                         .arg(shownName(named), personName(ks.st_uid),
+                              writersText(ks, k.fd >= 0 ? listOf(k.fd, QString(), ks)
+                                                        : listOf(-1, keptPath, ks)))
+                   : QStringLiteral("この印が控えとしている「%1」は、「%2」のそばにはありません。")
+                         .arg(shownName(named), name);
+    }
+    return QStringLiteral(
+               "ファイル「%1」は、保存が途中で終わったことを示す印「%2」がそばにあるため、使え"
+               "ません。\r\r%3、この印だけでは本当に保存が途中で終わったものかは確かめられず、"
+               "印に書かれていること（誰がいつ控えを残したか、どのファイルが控えか）も確かめられ"
+               "ません。%4\r\rファイルの内容に問題がないことを確かめた場合は、%5がこの印「%2」"
+               "を削除すると、ファイルを使えるようになります。")
+        .arg(name, markName, refused, kept, deciders);
+}
+
 // What the marks of `path` say (the file there open as `fd`, or -1: looked
 // at by its name), where one is of the file as it is. A mark only ever
 // refuses: one that anyone could have written counts all the same, the box
@@ -1011,6 +1101,17 @@ QString cutShortOf(const QString& path, int fd) {
     const QString keptName = shownName(QString::fromUtf8(cut.kept));
     const QString name = shownName(QFileInfo(path).fileName());
     const QString deciders = whoMayDecide(path);
+    // Known from the mark beside it alone, which someone who may not write
+    // the file could have written: it still refuses, but nothing it says is
+    // vouched for. The file it names as the kept content is said to be
+    // whose it is and who may write it, as the file itself tells, and no
+    // one is told to copy it over the file.
+    if (!onFile) {
+        const QString refused =
+            refusal(m.fd, QFileInfo(mark).fileName(),
+                    Target(path, fs, fd >= 0 ? listOf(fd, QString(), fs) : listOf(-1, path, fs)));
+        if (!refused.isEmpty()) return unbackedCutText(path, mark, cut, refused, deciders);
+    }
     const QString how =
         cut.by[2] == "1"
             ? QStringLiteral(
@@ -1021,34 +1122,17 @@ QString cutShortOf(const QString& path, int fd) {
                   "元に戻すには、「ドルヴァン」をすべて終了してから、「%1」を「%2」に"
                   "上書きでコピーして下さい。")
                   .arg(keptName, name);
-    QString text =
-        QStringLiteral(
-            "ファイル「%1」は、保存が途中で終わったままです（%2 に%3が、保存する前の内容に"
-            "戻さずに控えを残すことを選びました）。途中まで保存された内容は正しくないため、"
-            "このファイルは使えません。\r\r保存する前の内容の控えは「%4」に残してあります"
-            "（控えに書き込めたのは%5で、控えを作った人が書いたとは限りません）。%6"
-            "（%7が行えます）")
-            .arg(name,
-                 QDateTime::fromSecsSinceEpoch(cut.by[1].toLongLong())
-                     .toString(QStringLiteral("yyyy/MM/dd HH:mm")),
-                 personName(cut.by[0].toUInt()), keptName,
-                 shownName(QString::fromUtf8(cut.writers)), how, deciders);
-    // Known from the mark beside it alone: it still refuses, and says who
-    // could have written it.
-    if (!onFile) {
-        const QString refused =
-            refusal(m.fd, QFileInfo(mark).fileName(),
-                    Target(path, fs, fd >= 0 ? listOf(fd, QString(), fs) : listOf(-1, path, fs)));
-        if (!refused.isEmpty()) {
-            text += QStringLiteral(
-                        "\r\rただし、保存が途中で終わったことを示す印について、%1、この印だけ"
-                        "では本当に保存が途中で終わったものかは確かめられません。ファイルの内容に"
-                        "問題がないことを確かめた場合は、%2がこの印「%3」を削除すると、ファイルを"
-                        "使えるようになります。")
-                        .arg(refused, deciders, shownName(QFileInfo(mark).fileName()));
-        }
-    }
-    return text;
+    return QStringLiteral(
+               "ファイル「%1」は、保存が途中で終わったままです（%2 に%3が、保存する前の内容に"
+               "戻さずに控えを残すことを選びました）。途中まで保存された内容は正しくないため、"
+               "このファイルは使えません。\r\r保存する前の内容の控えは「%4」に残してあります"
+               "（控えに書き込めたのは%5で、控えを作った人が書いたとは限りません）。%6"
+               "（%7が行えます）")
+        .arg(name,
+             QDateTime::fromSecsSinceEpoch(cut.by[1].toLongLong())
+                 .toString(QStringLiteral("yyyy/MM/dd HH:mm")),
+             personName(cut.by[0].toUInt()), keptName, shownName(QString::fromUtf8(cut.writers)),
+             how, deciders);
 }
 
 // Whether a copy failed for want of room on the disk.
@@ -1058,77 +1142,228 @@ bool noRoom(const FileError& error) { return error.number == kErrDiskFull; }
 
 QString cutShortText(const QString& path) { return cutShortOf(path, -1); }
 
-JudgedCopy::JudgedCopy(const HeldLeftover& held)
-    : leftover_(held.path), opened_(errno), dir_(std::make_unique<QTemporaryDir>()) {
-    if (leftover_.fd < 0) {
+JudgedCopy::JudgedCopy(int fd, const QString& path, const QString& target)
+    : leftover_(fd >= 0 ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1) {
+    if (leftover_ < 0) {
+        setError(&error_, errno, path, Step::Read);
+        return;
+    }
+    take(path, target);
+}
+
+JudgedCopy::JudgedCopy(const HeldLeftover& held) {
+    const OpenLeftover opened(held.path);
+    const int err = errno;
+    if (opened.fd < 0) {
         // Gone or replaced since it was judged is said so; else why it
         // cannot be read.
         if (held.readable && !heldAsJudged(held, -1, &error_)) return;
-        if (opened_ == EACCES || opened_ == EPERM) {
+        if (err == EACCES || err == EPERM) {
             error_ = {kErrPermissionDenied,
                       QStringLiteral("「%1」を読み取る許可がないため、何もしていません。")
                           .arg(shownName(QFileInfo(held.path).fileName()))};
         } else {
-            setError(&error_, opened_, held.path, Step::Read);
+            setError(&error_, err, held.path, Step::Read);
         }
         return;
     }
-    if (!heldAsJudged(held, leftover_.fd, &error_)) return;
-    if (!dir_->isValid()) {
-        error_ = {kErrFileAccess,
-                  QStringLiteral("一時フォルダを作成できないため、「%1」を写せません。")
-                      .arg(shownName(QFileInfo(held.path).fileName()))};
+    leftover_ = ::fcntl(opened.fd, F_DUPFD_CLOEXEC, 0);
+    if (leftover_ < 0) {
+        setError(&error_, errno, held.path, Step::Read);
         return;
     }
-    // With the leftover's own access, in a folder no one else may enter:
-    // what is made of it (a file where none was) carries the access the
-    // leftover has.
-    const QString copy = dir_->filePath(QFileInfo(held.path).fileName());
-    if (!keepOpenFileAs(leftover_.fd, 0, -1, held.path, copy, leftover_.fd, &error_)) return;
+    if (!heldAsJudged(held, leftover_, &error_)) return;
+    take(held.path, held.target);
     // Not written while it was read, nor its access changed: the copy holds
     // the bytes that were judged.
-    if (!heldAsJudged(held, leftover_.fd, &error_)) return;
-    copy_ = ::open(encoded(copy).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (copy_ < 0) {
-        setError(&error_, errno, copy, Step::Read);
+    if (!path_.isEmpty() && !heldAsJudged(held, leftover_, &error_)) {
+        if (own_) {
+            ::unlink(encoded(path_).constData());
+            tidyOwnFolderOf(path_);
+        }
+        ::close(copy_);
+        copy_ = -1;
+        path_.clear();
+    }
+}
+
+void JudgedCopy::take(const QString& path, const QString& target) {
+    const QString name = QFileInfo(path).fileName();
+    // A copy this run made (a working file brought whole) is out of every
+    // other member's reach already: it is its own copy.
+    const QString in = QFileInfo(path).absolutePath();
+    if (folderHolding(in) != in) {
+        copy_ = ::fcntl(leftover_, F_DUPFD_CLOEXEC, 0);
+        if (copy_ < 0)
+            setError(&error_, errno, path, Step::Read);
+        else
+            path_ = path;
         return;
     }
+    const QString copy = ownCopyPath(target, name, &error_);
+    if (copy.isEmpty()) return;
+    const QString place = shownName(QDir::toNativeSeparators(QFileInfo(target).absolutePath()));
+    // Made empty with the leftover's own access (what is made of it where
+    // nothing was carries the access the leftover has), then its bytes,
+    // read once to their end.
+    FileError failure;
+    if (!keepOpenFileAs(leftover_, 0, 0, path, copy, leftover_, &failure)) {
+        error_ = ownCopyFailure(name, target, failure);
+        return;
+    }
+    const auto drop = [&] {
+        if (copy_ >= 0) ::close(copy_);
+        copy_ = -1;
+        ::unlink(encoded(copy).constData());
+        tidyOwnFolderOf(copy);
+    };
+    copy_ = ::open(encoded(copy).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (copy_ < 0) {
+        setError(&error_, errno, copy, Step::Write);
+        drop();
+        return;
+    }
+    // Never put in place, and gone with the run should it end: no flush.
+    std::vector<char> buffer(1 << 16);
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(leftover_, buffer.data(), buffer.size(), at);
+        if (n < 0) {
+            setError(&error_, errno, path, Step::Read);
+            drop();
+            return;
+        }
+        if (n == 0) break;
+        for (ssize_t written = 0; written < n;) {
+            const ssize_t k =
+                ::pwrite(copy_, buffer.data() + written, size_t(n - written), at + written);
+            if (k < 0) {
+                const int err = errno;
+                setError(&error_, err, copy, Step::Write);
+                error_.text = writeFailureCause(err) +
+                              QStringLiteral("、「%1」の写しを、フォルダ「%2」に作れません。")
+                                  .arg(shownName(name), place);
+                drop();
+                return;
+            }
+            written += k;
+        }
+        at += n;
+        fileStep();
+    }
+    own_ = true;
     path_ = copy;
 }
 
 JudgedCopy::~JudgedCopy() {
     if (copy_ >= 0) ::close(copy_);
+    if (leftover_ >= 0) ::close(leftover_);
+    if (own_) {
+        ::unlink(encoded(path_).constData());
+        tidyOwnFolderOf(path_);
+    }
+}
+
+bool JudgedCopy::sameBytes(int fd) const {
+    struct stat a;
+    struct stat b;
+    if (fd < 0 || copy_ < 0 || ::fstat(fd, &a) != 0 || ::fstat(copy_, &b) != 0) return false;
+    if (a.st_dev == b.st_dev && a.st_ino == b.st_ino) return true;
+    if (a.st_size != b.st_size) return false;
+    std::vector<char> one(1 << 20);
+    std::vector<char> two(one.size());
+    for (off_t at = 0; at < a.st_size;) {
+        const ssize_t n = ::pread(fd, one.data(), one.size(), at);
+        if (n <= 0 || ::pread(copy_, two.data(), size_t(n), at) != n ||
+            std::memcmp(one.data(), two.data(), size_t(n)) != 0)
+            return false;
+        at += n;
+    }
+    return true;
 }
 
 void leaveAsFound(const HeldLeftover& held, bool remove, QString* changed) {
     if (changed) changed->clear();
-    const OpenLeftover now(held.path);
-    const SeenFile seen = now.fd >= 0 ? seenOpen(now.fd) : seenAt(held.path);
-    // Another file under its name, or none, is no longer the leftover.
+    const QString folder = QFileInfo(held.path).absolutePath();
+    const OpenLeftover found(held.path);
+    const SeenFile seen = found.fd >= 0 ? seenOpen(found.fd) : seenAt(held.path);
+    // Another file under its name, or none, is no longer the leftover: it
+    // is left as it is.
     if (!seen.there || seen.device != held.leftover.device || seen.number != held.leftover.number)
         return;
-    if (heldAsJudged(held, now.fd, nullptr)) {
-        if (remove) removeHeld(held, held.leftover);
+    // Its status as it stands under its name (taking it changes that).
+    bool asJudged = heldAsJudged(held, found.fd, nullptr);
+    // What goes is first taken where no one else may write or rename it,
+    // and its bytes judged there: what is removed is the very file compared.
+    QString at = held.path;
+    if (remove) {
+        const QString taken = ownCopyPath(held.path, QFileInfo(held.path).fileName(), nullptr);
+        if (!taken.isEmpty() &&
+            ::rename(encoded(held.path).constData(), encoded(taken).constData()) == 0)
+            at = taken;
+    }
+    const auto putBack = [&] {
+        if (at == held.path) return;
+        if (renameNew(encoded(at), encoded(held.path)) != 0) {
+            // A file put under its name meanwhile keeps it: this one is
+            // kept beside it, as it was found.
+            const QString name = keptName(held.target, QLatin1String(kKeptChangedAfterCheck),
+                                          QDateTime::currentSecsSinceEpoch());
+            if (renameNew(encoded(at), encoded(name)) == 0 && changed) *changed = name;
+        }
+        tidyOwnFolderOf(at);
+    };
+    if (at != held.path && !stillTheFile(seen, seenAt(at))) {
+        // Another file was put under its name as it was taken: not ours.
+        putBack();
+        return;
+    }
+    // Written into since its copy was taken: its times may not tell (a
+    // write through a shared mapping), its bytes do.
+    if (asJudged && held.judged && held.judged->fd() >= 0)
+        asJudged = held.judged->sameBytes(found.fd);
+    if (asJudged) {
+        if (!remove) return;
+        if ((at != held.path || stillTheFile(held.leftover, seenAt(at))) &&
+            ::unlink(encoded(at).constData()) == 0) {
+            syncToDisk(folder);
+            tidyOwnFolderOf(at);
+        }
         return;
     }
     const QString name = keptName(held.target, QLatin1String(kKeptChangedAfterCheck),
                                   QDateTime::currentSecsSinceEpoch());
-    if (renameNew(encoded(held.path), encoded(name)) != 0) return;
+    if (renameNew(encoded(at), encoded(name)) != 0) {
+        putBack();
+        return;
+    }
+    tidyOwnFolderOf(at);
     syncToDisk(QFileInfo(name).absolutePath());
-    if (QFileInfo(name).absolutePath() != QFileInfo(held.path).absolutePath())
-        syncToDisk(QFileInfo(held.path).absolutePath());
+    if (QFileInfo(name).absolutePath() != folder) syncToDisk(folder);
     if (changed) *changed = name;
+}
+
+FileError withoutJudgedCopy(const HeldLeftover& held) {
+    if (held.judged) return held.judged->error();
+    if (!held.readable) {
+        return {kErrPermissionDenied,
+                QStringLiteral("「%1」を読み取る許可がないため、何もしていません。")
+                    .arg(shownName(QFileInfo(held.path).fileName()))};
+    }
+    return {kErrFileAccess,
+            QStringLiteral("「%1」を確認したときの写しがないため、何もしていません。")
+                .arg(shownName(QFileInfo(held.path).fileName()))};
 }
 
 bool putBackJournal(const HeldLeftover& held, QString* overwritten, FileError* error,
                     QString* changed) {
     if (overwritten) overwritten->clear();
     if (changed) changed->clear();
-    const JudgedCopy copy(held);
-    if (copy.path().isEmpty()) {
-        if (error) *error = copy.error();
+    if (!held.judged || held.judged->path().isEmpty()) {
+        if (error) *error = withoutJudgedCopy(held);
         return false;
     }
+    const JudgedCopy& copy = *held.judged;
+    if (!stillAsJudged(held, error)) return false;
     struct stat js;
     if (::fstat(copy.fd(), &js) != 0) {
         setError(error, errno, held.path, Step::Read);
@@ -1195,35 +1430,32 @@ bool keepAside(const HeldLeftover& held, const QString& what, QString* kept, boo
     int fd = -1;
     if (!openHeldTarget(held, false, &fd, error)) return false;
     const Descriptor file(fd);
-    // What is kept is the copy that was judged; only where none can be made
-    // (no room, a leftover she may not read) does the leftover itself go
-    // aside as it is, which needs neither.
-    const JudgedCopy copy(held);
-    if (copy.path().isEmpty() && !(copy.leftover() < 0 ? !held.readable : noRoom(copy.error()))) {
-        if (error) *error = copy.error();
+    // What is kept is the copy that was judged; only where none could be
+    // made (no room, a leftover she may not read) does the leftover itself
+    // go aside as it is, which needs neither.
+    const JudgedCopy* copy =
+        held.judged && !held.judged->path().isEmpty() ? held.judged.get() : nullptr;
+    if (!copy && held.readable && !(held.judged && noRoom(held.judged->error()))) {
+        if (error) *error = withoutJudgedCopy(held);
         return false;
     }
+    if (copy && !stillAsJudged(held, error)) return false;
     struct stat js;
-    const JournalContents c = !copy.path().isEmpty() && ::fstat(copy.fd(), &js) == 0
-                                  ? readJournal(copy.fd(), js)
-                                  : JournalContents{};
-    struct stat ls;
-    struct stat fs;
-    const bool cut = what == QLatin1String(kKeptBeforeCutSave) && file.fd >= 0 &&
-                     copy.leftover() >= 0 && ::fstat(copy.leftover(), &ls) == 0 &&
-                     ::fstat(file.fd, &fs) == 0 &&
-                     cutBy(copy.leftover(), held.path != undoJournalPath(held.target), c, ls, fs,
-                           identityOf(file.fd, fs));
+    const JournalContents c =
+        copy && ::fstat(copy->fd(), &js) == 0 ? readJournal(copy->fd(), js) : JournalContents{};
+    // A cut is judged from the journal itself as it was found, never from a
+    // copy of it (which may be none): the file it tore is marked all the
+    // same.
+    const bool cut = what == QLatin1String(kKeptBeforeCutSave) && file.fd >= 0 && held.cut;
     QString name = keptName(held.target, what, held.written);
     // Of a journal, the file as it was; of anything else, all of it. With
     // the target's access no wider than the leftover's; her own alone where
     // she may not read the target, or none is there.
     FileError failure;
-    const bool copied =
-        !copy.path().isEmpty() &&
-        keepOpenFileAs(copy.fd(), c.whole ? qint64(c.from) : 0, c.whole ? qint64(c.length) : -1,
-                       held.path, name, file.fd, &failure, copy.leftover());
-    const bool move = !copied && (copy.path().isEmpty() || noRoom(failure));
+    const bool copied = copy && keepOpenFileAs(copy->fd(), c.whole ? qint64(c.from) : 0,
+                                               c.whole ? qint64(c.length) : -1, held.path, name,
+                                               file.fd, &failure, copy->leftover());
+    const bool move = !copied && (!copy || noRoom(failure));
     if (!copied && !move) {
         if (error) *error = failure;
         return false;
@@ -1273,8 +1505,8 @@ FileError rights::beingWritten(const QString& target) {
                 .arg(shownName(QFileInfo(target).fileName()), who)};
 }
 
-bool rights::writeInPlace(const QString& temporary, const QString& target, FileError* error,
-                          const SeenFile* onto) {
+bool rights::writeInPlace(int made, const QString& temporary, const QString& target,
+                          FileError* error, const SeenFile* onto) {
     const auto failed = [&](int err, Step step) {
         dropTemporary(temporary);
         setError(error, err, target, step);
@@ -1292,6 +1524,13 @@ bool rights::writeInPlace(const QString& temporary, const QString& target, FileE
         }
         return failed(err, Step::Replace);
     }
+    // A pipe put in the file's place since it was looked at is no file to
+    // write: it is left as it is.
+    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        dropTemporary(temporary);
+        if (error) *error = swappedError(target, st);
+        return false;
+    }
     if (!lockFile(file.fd)) {
         dropTemporary(temporary);
         if (error) *error = beingWritten(target);
@@ -1306,34 +1545,38 @@ bool rights::writeInPlace(const QString& temporary, const QString& target, FileE
         dropTemporary(temporary);
         return false;
     }
-    Descriptor in(::open(encoded(temporary).constData(), O_RDONLY | O_CLOEXEC));
-    struct stat made;
-    if (in.fd < 0 || ::fstat(in.fd, &made) != 0 || ::fstat(file.fd, &st) != 0)
-        return failed(errno, Step::Replace);
+    // The bytes come from the very file made, open since it was made.
+    struct stat ms;
+    if (::fstat(made, &ms) != 0 || ::fstat(file.fd, &st) != 0) return failed(errno, Step::Replace);
+    // (Held only as a path where it could not be read: opened again for
+    // reading through that very descriptor.)
+    const int flags = ::fcntl(made, F_GETFL);
+    const Descriptor in(
+        flags >= 0 && (flags & O_PATH) == 0
+            ? ::fcntl(made, F_DUPFD_CLOEXEC, 0)
+            : ::open(QStringLiteral("/proc/self/fd/%1").arg(made).toLatin1().constData(),
+                     O_RDONLY | O_CLOEXEC));
+    if (in.fd < 0) return failed(errno, Step::Replace);
 
+    // The journal is made whole in this user's own folder, out of every
+    // other member's reach, and only then put under its name beside the
+    // file (never over a name there): a kill at any step leaves either no
+    // journal and the file untouched, or the whole journal under its name.
     const QString journal = undoJournalPath(target);
     const QString folder = QFileInfo(target).absolutePath();
+    const QString staged = temporaryPathBeside(journal);
+    const JournalContents contents{2, true, kJournalHead, st.st_size, identityOf(file.fd, st)};
+    Descriptor j(::open(encoded(staged).constData(),
+                        O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (j.fd < 0) return failed(errno, Step::Write);
     {
-        Descriptor j(::open(encoded(journal).constData(),
-                            O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (j.fd < 0) {
-            // A name that could not be removed (its folder lets no one
-            // remove it) is left alone, and so is the file.
-            if (errno == EEXIST) {
-                dropTemporary(temporary);
-                if (error) *error = beingWritten(target);
-                return false;
-            }
-            return failed(errno, Step::Write);
-        }
-        const FileIdentity id = identityOf(file.fd, st);
         char head[kJournalHead];
         std::memcpy(head, kJournalOpening, 8);
         putNumber(head + 8, quint64(st.st_size));
-        putNumber(head + 16, id.device);
-        putNumber(head + 24, id.number);
-        putNumber(head + 32, id.bornSeconds);
-        putNumber(head + 40, id.bornNanoseconds);
+        putNumber(head + 16, contents.taken.device);
+        putNumber(head + 24, contents.taken.number);
+        putNumber(head + 32, contents.taken.bornSeconds);
+        putNumber(head + 40, contents.taken.bornNanoseconds);
         const bool ok = giveAccess(j.fd, journalAccess(target, st), Access::Kept, &st) &&
                         ::pwrite(j.fd, head, sizeof head, 0) == ssize_t(sizeof head) &&
                         copyRange(file.fd, 0, j.fd, kJournalHead, st.st_size, true) &&
@@ -1343,33 +1586,49 @@ bool rights::writeInPlace(const QString& temporary, const QString& target, FileE
                         ::fsync(j.fd) == 0;
         if (!ok) {
             const int err = errno;
-            ::unlink(encoded(journal).constData());
+            dropTemporary(staged);
             return failed(err, Step::Write);
         }
+    }
+    struct stat js;
+    if (::fstat(j.fd, &js) != 0 || renameNew(encoded(staged), encoded(journal)) != 0) {
+        const int err = errno;
+        dropTemporary(staged);
+        // A name that could not be removed (its folder lets no one remove
+        // it) is left alone, and so is the file.
+        if (err == EEXIST) {
+            dropTemporary(temporary);
+            if (error) *error = beingWritten(target);
+            return false;
+        }
+        return failed(err, Step::Write);
     }
     syncToDisk(folder);
     fileStep();
 
-    const bool written = copyRange(in.fd, 0, file.fd, 0, made.st_size, true) &&
-                         ::ftruncate(file.fd, made.st_size) == 0 && ::fsync(file.fd) == 0;
+    // Ends the journal: it goes where it is still the one put there; where
+    // it is not (a member's file renamed over it, which stays hers), or
+    // cannot go, the journal is cut to nothing through its own descriptor,
+    // so that it is never written back wherever it lies.
+    const auto endJournal = [&] {
+        if (removeMade(journal, js) != Removal::Gone) {
+            (void)!::ftruncate(j.fd, 0);
+            ::fsync(j.fd);
+        }
+    };
+    const bool written = copyRange(in.fd, 0, file.fd, 0, ms.st_size, true) &&
+                         ::ftruncate(file.fd, ms.st_size) == 0 && ::fsync(file.fd) == 0;
     const int err = errno;
     if (!written) {
-        // What was written goes back at once; should that fail too, the
-        // journal stays for the next start.
-        settleJournal(target, file.fd, true, nullptr);
+        // What was written goes back at once from the journal as it was
+        // made; should that fail too, the journal stays for the next start.
+        if (writeBack(j.fd, contents, file.fd)) endJournal();
         return failed(err, Step::Replace);
     }
     fileStep();
     // The new bytes are on disk: the journal must never be written back.
-    if (::unlink(encoded(journal).constData()) != 0) {
-        const int j = ::open(encoded(journal).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (j >= 0) {
-            (void)!::ftruncate(j, 0);
-            ::fsync(j);
-            ::close(j);
-        }
-    }
-    syncToDisk(folder);
+    endJournal();
+    notePlaced(target, st);
     dropTemporary(temporary);
     fileStep();
     return true;

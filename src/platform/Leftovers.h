@@ -7,9 +7,9 @@
 
 #include "platform/FileOps.h"
 
-class QTemporaryDir;
-
 namespace db {
+
+class JudgedCopy;
 
 // What a run leaves behind for a later one to use, should it be cut short:
 // the journal of a write in place, an update's journal and the copies it
@@ -95,10 +95,16 @@ struct HeldLeftover {
     // changed, or, where no target was there, one made meanwhile).
     SeenFile leftover;
     SeenFile into;
+    // Its bytes as they were judged, copied before any box shows it
+    // (JudgedCopy): what an answer puts back, saves or keeps. None where
+    // this user does not decide or nothing is asked; one that could not be
+    // made says why.
+    std::shared_ptr<const JudgedCopy> judged;
 };
 
 // The leftover open as `fd` (named `path`; -1 where this user may not
-// read it) that goes into `target`, held for `why`.
+// read it) that goes into `target`, held for `why`; where `why` is said
+// and this user decides, with its copy (judged).
 HeldLeftover holdLeftover(int fd, const QString& path, const QString& target, const QString& why);
 
 // Who may decide what becomes of a leftover kept for `target` (the file it
@@ -126,75 +132,109 @@ QString readersRefusalOfAnswer(int fd, const QString& leftover, const QString& t
 bool heldAsJudged(const HeldLeftover& held, int fd, FileError* error);
 
 // An answer about a held leftover acts on a copy of it, never on the
-// leftover read again: whoever could have written it may write it again
-// while the answer is carried out (the moment a copy appears beside its
-// file, say). The copy is taken once, into a folder of this user's alone,
-// and shown to be the very bytes that were judged: the leftover is as it
-// was judged (heldAsJudged: the same file, not written, its access and its
-// writers as they were) right before it is read and right after. Whatever
-// reaches the leftover after that is left to leaveAsFound.
+// leftover read again: whoever could have written it may write it again at
+// any moment, and a write through a shared mapping of it changes its bytes
+// and none of its times. The copy is taken once, as the leftover is judged
+// and before any box shows it, into a folder of this user's alone on the
+// same disk as the leftover's target (ownFolderBeside: an answer needs no
+// other disk), with the leftover's own access. Whatever reaches the
+// leftover after that is left to leaveAsFound.
 class JudgedCopy {
   public:
+    // The copy of the leftover open as `fd` (named `path`) that goes into
+    // `target`. A file of this run's own folder (a copy already) is its
+    // own copy.
+    JudgedCopy(int fd, const QString& path, const QString& target);
+    // The copy of the held leftover `held`, opened again by its name: only
+    // as it was judged (heldAsJudged), before it is read and after.
     explicit JudgedCopy(const HeldLeftover& held);
     ~JudgedCopy();
     JudgedCopy(const JudgedCopy&) = delete;
     JudgedCopy& operator=(const JudgedCopy&) = delete;
     // The copy, this user's alone; "" where it could not be made (error()
-    // says why: a leftover she may not read, one changed since it was
-    // judged, no room).
+    // says why and where: a leftover she may not read, one changed as it
+    // was read, no room on the disk).
     const QString& path() const { return path_; }
     // The copy, open for reading.
     int fd() const { return copy_; }
     // The leftover as it was read, still open: who may read it is asked of
     // it. -1 where it could not be opened.
-    int leftover() const { return leftover_.fd; }
+    int leftover() const { return leftover_; }
     const FileError& error() const { return error_; }
+    // Whether the file open as `fd` holds the very bytes of the copy.
+    bool sameBytes(int fd) const;
 
   private:
-    OpenLeftover leftover_;
-    int opened_ = 0;  // errno right after the leftover was opened
-    std::unique_ptr<QTemporaryDir> dir_;
+    void take(const QString& path, const QString& target);
+    int leftover_ = -1;
     QString path_;
     int copy_ = -1;
+    bool own_ = false;  // the copy is this one's to remove
     FileError error_;
 };
 
+// A fresh name in this user's own folder beside `target`'s folder for a
+// copy of the file named `name` ("…/.dorvane-own-…/000002.dat.0123456789ab");
+// "" with `error` naming the cause and the folder where no such folder can
+// be made there.
+QString ownCopyPath(const QString& target, const QString& name, FileError* error);
+
+// A copy of the file named `name` that could not be made in the own folder
+// beside `target`'s (`failure`: why), as a box says it: what was copied
+// and where, then the cause.
+FileError ownCopyFailure(const QString& name, const QString& target, const FileError& failure);
+
+// Why an answer about `held` has no copy of it to act on (held.judged
+// none, or one that could not be made), as a box says it.
+FileError withoutJudgedCopy(const HeldLeftover& held);
+
+// Whether the held leftover `held` is, under its name, still as it was
+// judged as an answer begins: heldAsJudged, and holding the bytes of its
+// copy (judged) where it has one. False with `error` said otherwise: what
+// the box described is no longer there to act on.
+bool stillAsJudged(const HeldLeftover& held, FileError* error);
+
 // What becomes of the held leftover `held` once an answer has applied its
 // copy (JudgedCopy): where it is no longer as it was judged (written into
-// after its copy was taken), it is kept as it was found, moved to a new
-// name beside its target that nothing takes up by itself
-// (kKeptChangedAfterCheck), and `changed` says where; otherwise, with
-// `remove`, it goes (a journal put back or kept aside), and without, it
-// stays (a working file whose input was saved).
+// after its copy was taken: its bytes are not the copy's, or its status
+// changed), it is kept as it was found, moved to a new name beside its
+// target that nothing takes up by itself (kKeptChangedAfterCheck), and
+// `changed` says where; otherwise, with `remove`, it goes (a journal put
+// back or kept aside), and without, it stays (a working file whose input
+// was saved). What goes is first taken out of every other member's reach
+// and looked at there, so that what is removed is the very file judged.
 void leaveAsFound(const HeldLeftover& held, bool remove, QString* changed);
 
 // Writes the held journal `held` back onto its file (a new file with the
 // journal's access where none was there when it was judged) and removes it,
 // on the word of one who may write the file: what is written is its copy
-// (JudgedCopy), and only into a file no one may read who could not read the
-// journal (readersRefusal). What the file held until then is kept first as
-// a new file beside it, of this user's with the file's access
-// (`overwritten`; "" where no file was there). The journal, where written
+// taken as it was judged (held.judged), only while the journal is still as
+// it was judged (stillAsJudged), and only into a file no one may read who
+// could not read the journal (readersRefusal). What the file held until
+// then is kept first as a new file beside it, of this user's with the
+// file's access (`overwritten`; "" where no file was there). The journal, where written
 // into after its copy was taken, is kept as found (`changed`, see
 // leaveAsFound). False with `error` where it cannot (the journal or the
 // file is not the one described any more, the file is being written, no
-// room for the copy, a file others may read).
+// copy of the journal, a file others may read).
 bool putBackJournal(const HeldLeftover& held, QString* overwritten, FileError* error,
                     QString* changed = nullptr);
 
 // Keeps what `held` holds (of a journal, the file's bytes as they were
-// before its write), as its copy (JudgedCopy) shows it, as a new file
+// before its write), as its copy (held.judged) shows it, as a new file
 // beside its target, this user's with the target's access no wider than
 // the leftover's (who may read it is who may read both; her own alone
 // where she may not read the target or none is there), named after the target,
 // `what` and when it was written ("000002.dat.before-cut-save-20261215-140312"),
-// and removes `held`. Where no copy can be made (no room for it on the
-// disk, a leftover she may not read), the leftover itself is moved to that
-// name (of a journal, to "…cut-save-journal-…": the journal as it is),
-// keeping its own access; `moved` says so. Of a journal whose file is
-// there, the file is then cut short and is marked so (see cutShortText):
-// it is not used until it is put back or replaced. `kept` is the new
-// file's path; `changed` as putBackJournal says it.
+// and removes `held`, only while it is still as it was judged
+// (stillAsJudged). Where no copy could be made (no room for it on the disk,
+// a leftover she may not read), the leftover itself is moved to that name
+// (of a journal, to "…cut-save-journal-…": the journal as it is), keeping
+// its own access; `moved` says so. Of a journal that cut its file
+// (held.cut, judged from the journal as it was found, whatever became of
+// its copy), the file is then marked cut short (see cutShortText): it is
+// not used until it is put back or replaced. `kept` is the new file's
+// path; `changed` as putBackJournal says it.
 bool keepAside(const HeldLeftover& held, const QString& what, QString* kept, bool* moved,
                FileError* error, QString* changed = nullptr);
 
@@ -225,12 +265,15 @@ QString keptName(const QString& target, const QString& what, qint64 at);
 // so (it was put back, saved again or replaced since: its size or the time
 // of its last write are no longer those marked). A mark only ever refuses:
 // one that someone who may not write the file could have written still
-// counts, the box naming who could have. The cut is marked twice: beside
-// the file (".<name>.cut"), and on the file itself, where only those who
-// may write the file can change or remove it, so that it outlasts a
-// narrowing of the file's access, a folder's snapshot of links, the mark
-// removed by a member who may only read the file, and a disk that numbers
-// its files anew (which keeps no such mark on its files).
+// counts, but the box then vouches for nothing it says: it names who could
+// have written it, the file it calls the kept content with that file's own
+// owner and writers, and tells no one to copy that file over this one. The
+// cut is marked twice: beside the file (".<name>.cut"), and on the file
+// itself, where only those who may write the file can change or remove
+// it, so that it outlasts a narrowing of the file's access, a folder's
+// snapshot of links, the mark removed by a member who may only read the
+// file, and a disk that numbers its files anew (which keeps no such mark
+// on its files).
 QString cutShortText(const QString& path);
 
 // The journal of a write in place over `target` (".<name>.undo" beside

@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTextBoundaryFinder>
 #include <QWindow>
 #include <algorithm>
@@ -94,25 +96,35 @@ QStringView firstChars(QStringView text, qsizetype chars) {
     return text.left(at);
 }
 
-// A box's text as a box may shorten it, read once: its lines, and in each
-// the runs (see partsRuns) too long to be worth showing whole once a box
-// is too large for its screen. Each way of shortening keeps what a reader
-// needs most, in this order: a run is cut to its start, "…", how many
-// characters it has and, for a file's path, its last part (the file's
-// name); lines are left out from the middle, the first (what is wrong) and
-// the last two (what to do) kept; a line is cut in its middle, its start
-// and its end kept.
+// A box's text as a box may shorten it, read once: its lines, its steps
+// (the lines in a row that begin with 「・」, each something to do or to
+// answer, after the instruction that says how to read them) and in each
+// line the runs (see partsRuns) too long to be worth showing whole once a
+// box is too large for its screen. Each way of shortening keeps what a
+// reader needs most, and none changes what a sentence shown says: a run is
+// cut to its start, "…", how many characters it has and, for a file's
+// path, its last part (the file's name); steps are left out whole from the
+// end of the list, the first always kept, and of the lines after them only
+// the last paragraph (what to do next) is kept, each with a line saying how
+// many; in a text with no steps, lines are left out from the middle, the
+// first (what is wrong) and the last two (what to do) kept. A line is never
+// cut in its middle: where the least of the text is more than a box could
+// show at all, its longest lines keep the sentences they start with.
 class ShortText {
   public:
     // A run of more than this many characters is one a box may cut (a
     // setting's value is shown to eighty characters by the settings boxes).
     static constexpr qsizetype kLongRun = 80;
 
-    // How far the text is shortened.
+    // How far the text is shortened: a run longer than `run` is cut to it,
+    // a line longer than `line` to its first sentences; `first` steps are
+    // kept (in a text with none, lines before the last); `closing`: all the
+    // lines after the steps, not only their last paragraph.
     struct Cuts {
-        qsizetype run = std::numeric_limits<qsizetype>::max();    // a longer run is cut to this
-        qsizetype line = std::numeric_limits<qsizetype>::max();   // a longer line to its two ends
-        qsizetype first = std::numeric_limits<qsizetype>::max();  // lines kept before the last
+        qsizetype run = std::numeric_limits<qsizetype>::max();
+        qsizetype line = std::numeric_limits<qsizetype>::max();
+        qsizetype first = std::numeric_limits<qsizetype>::max();
+        bool closing = true;
     };
 
     explicit ShortText(const QString& text) : text_(text) {
@@ -122,6 +134,8 @@ class ShortText {
         Run run;
         qsizetype lows = 0;     // in the line
         qsizetype runLows = 0;  // in the run
+        qsizetype stepsFrom = -1;
+        qsizetype stepsTo = -1;
         // Once over every character: a line of a megabyte is read here and
         // nowhere else.
         for (qsizetype i = 0; i <= size; ++i) {
@@ -142,12 +156,28 @@ class ShortText {
             if (c == u'\n') {
                 line.to = i;
                 line.chars = i - line.from - lows;
+                // The steps are the first lines in a row that begin with 「・」.
+                if (i > line.from && units[line.from] == u'・') {
+                    if (stepsFrom < 0) stepsFrom = lineCount();
+                } else if (stepsFrom >= 0 && stepsTo < 0) {
+                    stepsTo = lineCount();
+                }
                 lines_.push_back(std::move(line));
                 line = Line{};
                 line.from = i + 1;
                 lows = 0;
             } else {
                 lows += low;
+            }
+        }
+        stepsFrom_ = stepsFrom;
+        stepsTo_ = stepsFrom >= 0 && stepsTo < 0 ? lineCount() : stepsTo;
+        auto blank = [&](qsizetype i) { return lines_[i].to == lines_[i].from; };
+        lastParagraph_ = stepsTo_;
+        for (qsizetype i = lineCount() - 2; i >= stepsTo_ && stepsTo_ >= 0; --i) {
+            if (blank(i) && !blank(i + 1)) {
+                lastParagraph_ = i;
+                break;
             }
         }
     }
@@ -159,27 +189,39 @@ class ShortText {
             for (const Run& r : l.runs) longest = std::max(longest, r.chars);
         return longest;
     }
+    // Fits a text whose lines around its steps are more than `lines` as
+    // one with no steps: its lines are left out from the middle, as those
+    // of any text of thousands of lines.
+    void stepsWithin(qsizetype lines) {
+        if (stepsTo_ >= 0 && lineCount() - (stepsTo_ - stepsFrom_) > lines)
+            stepsFrom_ = stepsTo_ = lastParagraph_ = -1;
+    }
+
+    // Whether lines after the steps, before their last paragraph, may be
+    // left out.
+    bool closingCut() const { return lastParagraph_ > stepsTo_; }
 
     // The lines shown under `cuts`.
     QStringList shown(const Cuts& cuts) const {
         QStringList out;
-        for (const qsizetype i : kept(cuts.first)) {
-            if (i < 0) {
-                out << QStringLiteral("…（ここまでの後の%1行を省きました）")
-                           .arg(lineCount() - std::min(cuts.first, lineCount()) - lastKept());
-            } else {
-                out << lineShown(lines_[i], cuts);
-            }
-        }
+        for (const qsizetype i : kept(cuts))
+            out << (i < 0 ? leftOut(cuts) : lineShown(lines_[i], cuts));
         return out;
     }
 
-    // The longest a line is shown whole under `cuts` (lines of more are cut
-    // to their ends) that keeps the text within `chars` units, or no bound
-    // where it is within them anyway.
+    // How many steps (in a text with none, lines before the last) are kept
+    // under `cuts`.
+    qsizetype firstKept(const Cuts& cuts) const {
+        return stepsTo_ < 0 ? std::min(cuts.first, lineCount())
+                            : std::clamp<qsizetype>(cuts.first, 1, stepsTo_ - stepsFrom_);
+    }
+
+    // The longest a line is shown whole under `cuts` (lines of more keep
+    // their first sentences) that keeps the text within `chars` units, or
+    // no bound where it is within them anyway.
     qsizetype lineBound(const Cuts& cuts, qsizetype chars) const {
         std::vector<qsizetype> sizes;
-        for (const qsizetype i : kept(cuts.first))
+        for (const qsizetype i : kept(cuts))
             sizes.push_back(i < 0 ? 0 : unitsShown(lines_[i], cuts.run));
         std::sort(sizes.begin(), sizes.end());
         qsizetype below = 0;  // the units of the shorter lines
@@ -192,19 +234,48 @@ class ShortText {
         return std::numeric_limits<qsizetype>::max();
     }
 
-    // The longest line under `cuts.run`, in units.
-    qsizetype longestLine(const Cuts& cuts) const {
-        qsizetype longest = 0;
-        for (const qsizetype i : kept(cuts.first))
-            if (i >= 0) longest = std::max(longest, unitsShown(lines_[i], cuts.run));
-        return longest;
+    // About how many steps (in a text with none, lines before the last)
+    // are kept once `share` of the height of the text shown under `cuts` is
+    // left out, in a label `width` pixels wide: the last steps kept, each
+    // as high as the rows its letters fill; lines before the last, each as
+    // high as the lines kept are on average.
+    qsizetype fewer(const Cuts& cuts, double share, const QFontMetricsF& fm, qreal width) const {
+        qsizetype k = firstKept(cuts);
+        if (stepsTo_ < 0) return k - qsizetype(std::ceil(share * double(k)));
+        qsizetype rows = 0;
+        for (const qsizetype i : kept(cuts)) rows += i < 0 ? 1 : rowsOf(lines_[i], cuts, fm, width);
+        for (double over = share * double(rows); k > 1 && over > 0; --k)
+            over -= double(rowsOf(lines_[stepsFrom_ + k - 1], cuts, fm, width));
+        return k;
+    }
+
+    // The most steps (in a text with none, lines before the last) `cuts`
+    // may keep with no more than `lines` lines of no more than `units`
+    // units in all; one at least.
+    qsizetype mostKept(const Cuts& cuts, qsizetype lines, qsizetype units) const {
+        const qsizetype n = lineCount();
+        const qsizetype from = stepsTo_ < 0 ? 0 : stepsFrom_;
+        const qsizetype to = stepsTo_ < 0 ? n - lastKept() : stepsTo_;
+        // The lines kept whatever is left out, and the line that says so.
+        qsizetype count = n - (to - from) + 1;
+        qsizetype total = 0;
+        for (qsizetype i = 0; i < from; ++i) total += unitsKept(lines_[i], cuts);
+        for (qsizetype i = to; i < n; ++i) total += unitsKept(lines_[i], cuts);
+        qsizetype k = 0;
+        for (; from + k < to; ++k) {
+            const qsizetype more = unitsKept(lines_[from + k], cuts);
+            if (k > 0 && (count + 1 > lines || total + more > units)) break;
+            ++count;
+            total += more;
+        }
+        return std::max<qsizetype>(1, k);
     }
 
     // The fewest rows the lines shown under `cuts` take in a label `width`
     // pixels wide: a row each, or as many as their letters fill.
     qsizetype fewestRows(const Cuts& cuts, const QFontMetricsF& fm, qreal width) const {
         qsizetype rows = 0;
-        for (const qsizetype i : kept(cuts.first)) {
+        for (const qsizetype i : kept(cuts)) {
             const bool whole = i >= 0 && unitsShown(lines_[i], cuts.run) <= cuts.line;
             const qreal filled =
                 whole ? fm.horizontalAdvance(lineShown(lines_[i], cuts)) / width : 0;
@@ -250,24 +321,47 @@ class ShortText {
         return units;
     }
 
-    // The line with its long runs cut; one longer than `cuts.line` keeps
-    // its start and its end, with how many characters it has between. A
-    // cut run is kept whole or left out there, never split from its mark.
+    // The rows the line shown under `cuts` fills in a label `width` pixels
+    // wide, a row at least.
+    qsizetype rowsOf(const Line& l, const Cuts& cuts, const QFontMetricsF& fm, qreal width) const {
+        return std::max<qsizetype>(
+            1, qsizetype(std::ceil(fm.horizontalAdvance(lineShown(l, cuts)) / width)));
+    }
+
+    // About the units of the line shown under `cuts`, not laid out.
+    qsizetype unitsKept(const Line& l, const Cuts& cuts) const {
+        const qsizetype units = unitsShown(l, cuts.run);
+        return units <= cuts.line ? units : cuts.line + 12;
+    }
+
+    // The line with its long runs cut. One longer than `cuts.line` keeps
+    // the sentences it starts with that end within that many units (where
+    // none does, up to its last blank or mark there), with how many
+    // characters it has: what is shown reads as written, never a sentence's
+    // start joined to another's end. A cut run is kept whole or left out
+    // there, never split from its mark.
     QString lineShown(const Line& l, const Cuts& cuts) const {
         const QStringView view(text_);
-        const qsizetype units = unitsShown(l, cuts.run);
-        const bool whole = units <= cuts.line;
-        const qsizetype bound = whole ? units : cuts.line / 2;
+        const bool whole = unitsShown(l, cuts.run) <= cuts.line;
         QString head;
+        qsizetype sentenceEnd = 0;  // in `head`, after the last sentence
+        qsizetype partEnd = 0;      // after the last mark or cut run
         bool full = false;
-        auto append = [&](QStringView part, bool split) {
+        auto append = [&](QStringView part, bool plain) {
             if (full) return;
-            if (head.size() + part.size() <= bound) {
-                head += part;
-                return;
+            qsizetype take = part.size();
+            if (!whole && head.size() + take > cuts.line) {
+                full = true;
+                if (!plain) return;
+                take = cuts.line - head.size();
             }
-            if (split) head += part.left(bound - head.size());
-            full = true;
+            if (!whole && !plain) partEnd = head.size() + take;
+            for (qsizetype i = 0; !whole && plain && i < take; ++i) {
+                const char16_t c = part.at(i).unicode();
+                if (c == u'。' || c == u'！' || c == u'？') sentenceEnd = head.size() + i + 1;
+                if (QChar::isSpace(c) || QChar::isPunct(c)) partEnd = head.size() + i + 1;
+            }
+            head += part.left(take);
         };
         qsizetype at = l.from;
         for (auto r = l.runs.begin(); r != l.runs.end() && !full; ++r) {
@@ -278,52 +372,65 @@ class ShortText {
         }
         append(view.mid(at, l.to - at), true);
         if (whole) return head;
-        // The end, gathered from the line's end back.
-        QString tail;
-        full = false;
-        auto prepend = [&](QStringView part, bool split) {
-            if (full) return;
-            if (tail.size() + part.size() <= bound) {
-                tail.prepend(part);
-                return;
-            }
-            if (split) tail.prepend(part.right(bound - tail.size()));
-            full = true;
-        };
-        at = l.to;
-        for (auto r = l.runs.rbegin(); r != l.runs.rend() && !full; ++r) {
-            if (r->chars <= cuts.run) continue;
-            prepend(view.mid(r->to, at - r->to), true);
-            prepend(runShown(*r, cuts.run), false);
-            at = r->from;
-        }
-        prepend(view.mid(l.from, at - l.from), true);
+        head.truncate(sentenceEnd ? sentenceEnd : partEnd ? partEnd : head.size());
         // Never half of a pair such as 𠮷.
         if (!head.isEmpty() && head.back().isHighSurrogate()) head.chop(1);
-        if (!tail.isEmpty() && tail.front().isLowSurrogate()) tail.remove(0, 1);
-        return head + app::cutMark(l.chars) + QChar(u'…') + tail;
+        return head + app::cutMark(l.chars);
     }
 
-    // How many of the last lines stay (what to do), and the lines kept in
-    // their order: the first `first`, -1 for the lines left out, the last.
+    // The line that says what is left out under `cuts`.
+    QString leftOut(const Cuts& cuts) const {
+        if (stepsTo_ < 0)
+            return QStringLiteral("…（ここまでの後の%1行を省きました）")
+                .arg(lineCount() - std::min(cuts.first, lineCount()) - lastKept());
+        const qsizetype steps = stepsTo_ - stepsFrom_ - firstKept(cuts);
+        const qsizetype lines = cuts.closing ? 0 : lastParagraph_ - stepsTo_;
+        if (!lines) return QStringLiteral("…（この後の%1件を省きました）").arg(steps);
+        if (!steps) return QStringLiteral("…（ここまでの後の%1行を省きました）").arg(lines);
+        return QStringLiteral("…（この後の%1件と、その後の%2行を省きました）")
+            .arg(steps)
+            .arg(lines);
+    }
+
+    // How many of the last lines of a text with no steps stay (what to
+    // do), and the lines kept under `cuts` in their order, -1 for the line
+    // that says what is left out: with steps, the lines before them, the
+    // first steps, and the lines after them or their last paragraph; with
+    // none, the first `cuts.first` lines and the last.
     qsizetype lastKept() const { return std::min<qsizetype>(2, lineCount() - 1); }
-    std::vector<qsizetype> kept(qsizetype first) const {
+    std::vector<qsizetype> kept(const Cuts& cuts) const {
         std::vector<qsizetype> lines;
         const qsizetype n = lineCount();
-        const qsizetype last = lastKept();
-        first = std::max<qsizetype>(1, first);
-        if (first + last >= n) {
-            for (qsizetype i = 0; i < n; ++i) lines.push_back(i);
+        auto add = [&](qsizetype from, qsizetype to) {
+            for (qsizetype i = from; i < to; ++i) lines.push_back(i);
+        };
+        if (stepsTo_ >= 0) {
+            const qsizetype steps = stepsFrom_ + firstKept(cuts);
+            const qsizetype after = cuts.closing ? stepsTo_ : lastParagraph_;
+            add(0, steps);
+            if (steps < stepsTo_ || after > stepsTo_) lines.push_back(-1);
+            add(after, n);
             return lines;
         }
-        for (qsizetype i = 0; i < first; ++i) lines.push_back(i);
+        const qsizetype last = lastKept();
+        const qsizetype first = std::max<qsizetype>(1, cuts.first);
+        if (first + last >= n) {
+            add(0, n);
+            return lines;
+        }
+        add(0, first);
         lines.push_back(-1);
-        for (qsizetype i = n - last; i < n; ++i) lines.push_back(i);
+        add(n - last, n);
         return lines;
     }
 
     const QString text_;
     std::vector<Line> lines_;
+    // The steps, [stepsFrom_, stepsTo_) (-1: none), and where the last
+    // paragraph after them begins (its blank line; stepsTo_: no paragraph
+    // before it).
+    qsizetype stepsFrom_ = -1, stepsTo_ = -1;
+    qsizetype lastParagraph_ = -1;
 };
 
 // `line` with a line break wherever a word (a run with no place to wrap)
@@ -389,11 +496,15 @@ QMargins windowFrame(const QWidget* box) {
 // (a run longer than all of it is cut at once). Qt sizes the box to it as
 // the box is shown; where the box with its frame is then larger than the
 // screen's free area, its long runs are cut; then the box is made wider,
-// up to two thirds of the screen; then lines are left out from the middle;
-// then each line is cut to its two ends: each step only where the one
-// before is not enough, each measured as the box lays its text out, at the
-// width its label gets. Every box's text is its callers' to keep short;
-// this is the last guard.
+// up to two thirds of the screen; then steps are left out from the end of
+// their list, down to the first (in a text with none, lines from the
+// middle); then the lines after the steps but their last paragraph; each
+// step only where the one before is not enough, each measured as the box
+// lays its text out, at the width its label gets. Where even the least of
+// the text, the instruction and its first step, is higher than the box may
+// be, the box is as high as the screen's free area and its text scrolls
+// above its buttons: no sentence of it is cut, and OK stays in reach.
+// Every box's text is its callers' to keep short; this is the last guard.
 class FittedBox final : public QMessageBox {
   public:
     FittedBox(QMessageBox::Icon icon, const QString& title, const QString& text,
@@ -415,17 +526,29 @@ class FittedBox final : public QMessageBox {
         // the margins and the buttons, and no more characters than a box as
         // wide as it may be shows in every row, in letters of the font's
         // average width (each is laid out several times over while the box
-        // is fitted). A run longer than that is cut at once.
+        // is fitted): steps or lines are left out to that, then the longest
+        // lines keep their first sentences. A run longer than that is cut at
+        // once.
         const int row = std::max(1, fm.lineSpacing());
         const qsizetype rows = std::max(3, room.height() / row);
         const qsizetype most = std::max<qsizetype>(
             1000, room.width() * 2 / 3 / std::max(1, fm.averageCharWidth()) * rows);
         if (text_.longestRun() > most) cuts_.run = ShortText::kLongRun;
-        cuts_.first = std::max<qsizetype>(1, rows - 8 - 2);
+        // A box's instruction and closing are a few paragraphs: a text with
+        // more lines around its steps than the screen has rows twice over is
+        // no such text.
+        text_.stepsWithin(2 * rows);
+        cuts_.first = text_.mostKept(cuts_, rows - 7, most);
         cuts_.line = text_.lineBound(cuts_, most);
         // Its words broken for a label as narrow as Qt makes a box's, until
         // the box's own label is known.
         setText(textAt(cuts_, std::clamp(room.width() / 2, 200, 500) - 100));
+        shownCuts_ = cuts_;
+    }
+
+    // The box's lines as it shows them, once it has been shown.
+    QString shownLines() const {
+        return label_ ? text_.shown(shownCuts_).join(QLatin1Char('\n')) : text();
     }
 
   protected:
@@ -499,9 +622,9 @@ class FittedBox final : public QMessageBox {
         const auto* icon = findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
         const int iconHeight = icon && !icon->isHidden() ? icon->sizeHint().height() : 0;
         int around = height() - std::max(iconHeight, label_->heightForWidth(label_->width()));
-        std::map<std::tuple<qsizetype, qsizetype, qsizetype, int>, int> measured;
+        std::map<std::tuple<qsizetype, qsizetype, qsizetype, bool, int>, int> measured;
         auto heightAt = [&](const ShortText::Cuts& c, int w) {
-            int& high = measured[{c.run, c.line, c.first, w}];
+            int& high = measured[{c.run, c.line, c.first, c.closing, w}];
             if (!high) {
                 const QString text = textAt(c, w - sides);
                 if (label_->text() != text) label_->setText(text);
@@ -510,39 +633,63 @@ class FittedBox final : public QMessageBox {
             return around + std::max(iconHeight, high);
         };
         ShortText::Cuts cuts = cuts_;
-        QSize size;
+        std::optional<QSize> size;
         // Twice at most: the box as laid out whole is higher than reckoned
         // where the icon or the buttons take more room for another text.
         for (int pass = 0; pass < 2; ++pass) {
             cuts = cuts_;
             size = chosen(cuts, room, narrow, wide, sides, around, heightAt);
-            label_->setText(textAt(cuts, size.width() - sides));
+            if (!size) break;
+            label_->setText(textAt(cuts, size->width() - sides));
             // Its words are broken to its label's width, letter by letter: a
             // word a pixel wider widens the box by that pixel.
-            size.setWidth(std::max(size.width(), layout()->totalMinimumSize().width()));
-            const int high = layout()->totalHeightForWidth(size.width());
-            if (high <= size.height() || high <= room.height()) {
-                size.setHeight(high);
+            size->setWidth(std::max(size->width(), layout()->totalMinimumSize().width()));
+            const int high = layout()->totalHeightForWidth(size->width());
+            if (high <= room.height()) {
+                size->setHeight(high);
                 break;
             }
-            around += high - size.height();
-            size.setHeight(high);
+            around += high - size->height();
+            size.reset();
         }
-        setFixedSize(size);
+        if (size)
+            setFixedSize(*size);
+        else
+            scrolls(cuts, QSize(wide, room.height()), sides);
+        shownCuts_ = cuts;
         // Qt would size the box again to its text, at its own width.
         QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
         return true;
     }
 
+    // The least of the text, the box `size` and its text scrolling above
+    // its buttons, its label beside the scroll bar.
+    void scrolls(ShortText::Cuts& cuts, const QSize& size, int sides) {
+        cuts.first = 1;
+        cuts.closing = false;
+        auto* area = new QScrollArea;
+        area->setFrameShape(QFrame::NoFrame);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        area->setWidgetResizable(true);
+        delete layout()->replaceWidget(label_, area);
+        area->setWidget(label_);
+        const int bar = area->verticalScrollBar()->sizeHint().width();
+        label_->setText(textAt(cuts, size.width() - sides - bar));
+        setFixedSize(size);
+    }
+
     // How far the text is cut (`cuts`, from the first text's) and how large
     // the box is: at Qt's width `narrow`, the text, then its long runs cut
     // (a name or a value is known by its start, its length and its end; a
-    // line left out is not known at all); then at a width up to `wide`;
-    // then with lines left out, then with lines cut. `heightAt` measures
-    // the box, `around` of it is not its text's.
+    // step or a line left out is not known at all); then at a width up to
+    // `wide`; then with steps or lines left out; then with the lines after
+    // the steps but their last paragraph left out, as many steps again as
+    // then fit. None where the least of the text is higher than the box
+    // may be. `heightAt` measures the box, `around` of it is not its text's.
     template <class Measure>
-    QSize chosen(ShortText::Cuts& cuts, const QSize& room, int narrow, int wide, int sides,
-                 int around, const Measure& heightAt) const {
+    std::optional<QSize> chosen(ShortText::Cuts& cuts, const QSize& room, int narrow, int wide,
+                                int sides, int around, const Measure& heightAt) const {
         auto atNarrow = [&](const ShortText::Cuts& c) -> std::optional<QSize> {
             const int h = heightAt(c, narrow);
             return h <= room.height() ? std::optional(QSize(narrow, h)) : std::nullopt;
@@ -554,10 +701,10 @@ class FittedBox final : public QMessageBox {
         // from its height at the narrowest width that does not fit and at
         // the widest, and tried, a few times over.
         auto sizeFor = [&](const ShortText::Cuts& c) -> std::optional<QSize> {
-            QSize over(narrow, heightAt(c, narrow));
-            if (over.height() <= room.height()) return over;
             const QSize widest(wide, heightAt(c, wide));
             if (widest.height() > room.height()) return std::nullopt;
+            QSize over(narrow, heightAt(c, narrow));
+            if (over.height() <= room.height()) return over;
             for (int tries = 0; tries < 4 && widest.width() - over.width() > 16; ++tries) {
                 const double x1 = 1.0 / (over.width() - sides);
                 const double x2 = 1.0 / (widest.width() - sides);
@@ -572,24 +719,29 @@ class FittedBox final : public QMessageBox {
             }
             return widest;
         };
-        // The largest value from `least` up to `most` (which does not fit)
-        // that `field` of the cuts may take with the box at its widest,
-        // `least` where none fits; tried first at `guess` and next to it.
-        auto largest = [&](qsizetype ShortText::Cuts::*field, qsizetype least, qsizetype most,
-                           qsizetype guess) {
+        auto fits = [&](qsizetype first) {
             ShortText::Cuts c = cuts;
-            auto fits = [&](qsizetype value) {
-                c.*field = value;
-                return heightAt(c, wide) <= room.height();
-            };
-            if (guess > least && guess < most) {
-                if (fits(guess)) {
-                    least = guess;
-                    if (guess + 1 < most && !fits(guess + 1)) most = guess + 1;
-                } else {
-                    most = guess;
-                    if (guess - 1 > least && fits(guess - 1)) least = guess - 1;
-                }
+            c.first = first;
+            return heightAt(c, wide) <= room.height();
+        };
+        // The most steps (or lines before the last) from `least` up to
+        // `most` (which do not fit) the box shows at its widest, `least`
+        // where none fits; tried first at `guess`, as many fewer than
+        // `most` as the text shown at `most` is too high (see
+        // ShortText::fewer), and next to it.
+        auto largest = [&](qsizetype least, qsizetype most) {
+            const int high = heightAt(cuts, wide);
+            const qsizetype guess = std::clamp<qsizetype>(
+                text_.fewer(cuts, double(high - room.height()) / std::max(1, high - around),
+                            QFontMetricsF(label_->font()), wide - sides),
+                least, most - 1);
+            if (fits(guess)) {
+                least = guess;
+                if (guess + 1 < most && !fits(guess + 1)) most = guess + 1;
+            } else {
+                if (guess == least) return least;
+                most = guess;
+                if (guess - 1 > least && fits(guess - 1)) least = guess - 1;
             }
             while (most - least > 1) {
                 const qsizetype mid = least + (most - least) / 2;
@@ -612,31 +764,43 @@ class FittedBox final : public QMessageBox {
             size = atNarrow(cuts);
         }
         if (!size) size = sizeFor(cuts);
-        if (!size) {
-            // As many lines fewer as its text is too high, each line taken
-            // as high as the lines shown are on average.
-            const qsizetype shown = std::min(cuts.first, text_.lineCount());
-            const int high = heightAt(cuts, wide);
-            const double over = double(high - room.height()) / std::max(1, high - around);
-            cuts.first = largest(&ShortText::Cuts::first, 1, shown,
-                                 shown - qsizetype(std::ceil(over * double(shown))));
+        const qsizetype shown = text_.firstKept(cuts);
+        if (!size && shown > 1) {
+            cuts.first = largest(1, shown);
             size = sizeFor(cuts);
         }
-        if (!size) {
-            const qsizetype longest = std::min(cuts.line, text_.longestLine(cuts));
-            cuts.line = largest(&ShortText::Cuts::line, ShortText::kLongRun, longest, longest / 2);
-            size = sizeFor(cuts);
+        if (!size && cuts.closing && text_.closingCut()) {
+            cuts.closing = false;
+            cuts.first = 1;
+            if (fits(1)) {
+                cuts.first = shown;
+                if (!fits(shown)) cuts.first = largest(1, shown);
+                size = sizeFor(cuts);
+            }
         }
-        // A screen too small for the least of the text: the box as wide as
-        // it may be.
-        return size ? *size : QSize(wide, heightAt(cuts, wide));
+        return size;
     }
 
     ShortText text_;
     QLabel* label_;
     ShortText::Cuts cuts_;
+    ShortText::Cuts shownCuts_;  // those of the text the box shows
     bool fitted_ = false;
 };
+
+// Gives `box` the buttons of `buttons`, `defaultButton` (1-based) the
+// default.
+std::vector<QPushButton*> addButtons(QMessageBox& box, Buttons buttons, int defaultButton) {
+    std::vector<QPushButton*> made;
+    for (const ButtonSpec& s : buttonSpecs(buttons))
+        made.push_back(box.addButton(QString::fromUtf8(s.text), s.role));
+    const int d = (defaultButton >= 1 && defaultButton <= static_cast<int>(made.size()))
+                      ? defaultButton - 1
+                      : 0;
+    box.setDefaultButton(made[d]);
+    if (buttons == Buttons::Ok) box.setEscapeButton(made[0]);
+    return made;
+}
 
 }  // namespace
 
@@ -692,14 +856,7 @@ Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& ti
     if (!screen) screen = QGuiApplication::primaryScreen();
     FittedBox box(qtIcon(icon), title, rec.text, screen, parent);
     const auto specs = buttonSpecs(buttons);
-    std::vector<QPushButton*> made;
-    for (const ButtonSpec& s : specs)
-        made.push_back(box.addButton(QString::fromUtf8(s.text), s.role));
-    const int d = (defaultButton >= 1 && defaultButton <= static_cast<int>(made.size()))
-                      ? defaultButton - 1
-                      : 0;
-    box.setDefaultButton(made[d]);
-    if (buttons == Buttons::Ok) box.setEscapeButton(made[0]);
+    const std::vector<QPushButton*> made = addButtons(box, buttons, defaultButton);
     box.exec();
     for (size_t i = 0; i < made.size(); ++i) {
         if (box.clickedButton() == made[i]) return specs[i].answer;
@@ -709,6 +866,17 @@ Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& ti
         if (s.answer == Answer::Cancel || s.answer == Answer::No) return s.answer;
     }
     return specs.front().answer;
+}
+
+QString shownText(const QString& text, Buttons buttons, Icon icon, const QString& title) {
+    FittedBox box(qtIcon(icon), title, lineBreaks(text), QGuiApplication::primaryScreen(), nullptr);
+    addButtons(box, buttons, 1);
+    // Sized and fitted as it is shown, but never on the screen.
+    box.setAttribute(Qt::WA_DontShowOnScreen);
+    box.show();
+    const QString shown = box.shownLines();
+    box.hide();
+    return shown;
 }
 
 MessageRecorder::MessageRecorder() {

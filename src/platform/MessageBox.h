@@ -26,6 +26,13 @@ struct MessageRecord {
 Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& title,
               int defaultButton = 1, QWidget* parent = nullptr);
 
+// The text a box of msgBox shows on the primary screen, fitted to it as
+// msgBox fits it, without a box being shown: its lines as the box keeps
+// them (a name or a value cut, lines left out, with what says so),
+// separated by "\n". A word the box breaks only to fit its width (a run
+// with no place to wrap) is one line here.
+QString shownText(const QString& text, Buttons buttons, Icon icon, const QString& title);
+
 // The bell that goes before most refusals.
 void beep();
 

@@ -66,8 +66,9 @@ QByteArray randomName() {
            QByteArray::number(bits & 0xffffffffffffULL, 16).rightJustified(12, '0');
 }
 
-// Removes every name in the folder open as `fd` (files only: nothing else
-// is ever made there).
+// Removes every name in the folder open as `fd` (files, and the empty
+// folders makeFolder settles there before they take their names: nothing
+// else is ever made there).
 void emptyOut(int fd) {
     const int listed = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (listed < 0) return;
@@ -79,7 +80,8 @@ void emptyOut(int fd) {
     while (const dirent* e = ::readdir(dir)) {
         const QByteArray name(e->d_name);
         if (name == "." || name == "..") continue;
-        ::unlinkat(fd, name.constData(), 0);
+        if (::unlinkat(fd, name.constData(), 0) != 0 && errno == EISDIR)
+            ::unlinkat(fd, name.constData(), AT_REMOVEDIR);
     }
     ::closedir(dir);
 }

@@ -268,12 +268,15 @@ delivery::Restored removeLeftovers(const QString& folder, const UpdateInfo& info
     const delivery::Restored restored =
         delivery::removeAbandonedStaging(folder, QLatin1String(kStagingPrefix));
     // A copy or download of a stamp killed halfway leaves its temporary file
-    // beside it; the stamp itself is whole (old or new).
+    // in this user's own folder (or, from an earlier edition, beside it);
+    // the stamp itself is whole (old or new).
+    db::removeOwnLeftovers(folder);
     QDir dir(folder);
     for (const QString& name :
          dir.entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden)) {
         const QString target = db::temporaryTargetName(name);
-        if (target == info.localStamp() || target == info.serverStamp()) dir.remove(name);
+        if (target == info.localStamp() || target == info.serverStamp())
+            db::removeFile(dir.filePath(name));
     }
     return restored;
 }

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -920,12 +921,14 @@ class SavingScreen : public platform::WorkScreen {
 // --- an office whose staff share the folder --------------------------------
 
 // What a start of the program as another member did: the title and text of
-// each box, and whether the panel came up.
+// each box, whether the panel came up, and whether it waited its turn for
+// the guard of the folder's lock (held by another).
 struct MemberStart {
     bool started = false;
     QStringList titles;
     QString lastText;
     QStringList texts;  // of every box
+    bool waited = false;
 };
 
 // Starts this test program as `uid` of the office's group on the office
@@ -985,6 +988,7 @@ MemberStart startAsMember(uid_t uid, const QString& folder, const QString& home,
             r.texts << r.lastText;
         }
         if (line == "started") r.started = true;
+        if (line == "waits its turn") r.waited = true;
     }
     return r;
 }
@@ -1029,13 +1033,28 @@ int memberChild(int argc, char** argv) {
             QString(r.text).replace(QLatin1Char('\n'), QLatin1Char(' ')).toUtf8().constData());
         std::fflush(stdout);
         if (r.buttons != platform::Buttons::YesNo) return platform::Answer::Ok;
+        // While the first question is up, a member's writer does her work
+        // (member::MappedWriter) before it is answered.
+        static bool asked = false;
+        if (const QByteArray ask = qgetenv("DORVANE_TEST_ASK_FD"); !ask.isEmpty() && !asked) {
+            asked = true;
+            char c = 'a';
+            (void)!::write(ask.toInt(), &c, 1);
+            (void)!::read(qEnvironmentVariableIntValue("DORVANE_TEST_DONE_FD"), &c, 1);
+        }
         return g_answerNo ? platform::Answer::No : platform::Answer::Yes;
+    });
+    app::setLockStepHook([](app::LockStep step) {
+        if (step != app::LockStep::Waits) return;
+        std::printf("waits its turn\n");
+        std::fflush(stdout);
     });
     // Held at its first step after a name appears in a folder, until a
     // member's writer there has done her work (member::NameWatcher).
+    // (Not the folder of its own it makes to copy what it asks about.)
     if (const QString held = qEnvironmentVariable("DORVANE_TEST_HOLD_IN"); !held.isEmpty())
-        db::setFileStepHook(
-            member::holdAtANewName(held, qEnvironmentVariableIntValue("DORVANE_TEST_HOLD_FD")));
+        db::setFileStepHook(member::holdAtANewName(
+            held, qEnvironmentVariableIntValue("DORVANE_TEST_HOLD_FD"), true));
     int first = 2;
     if (argc > first && qstrcmp(argv[first], "answer no") == 0) {
         g_answerNo = true;
@@ -3446,6 +3465,53 @@ class TestStartup : public QObject {
             << QStringList{"yamada さんの「ドルヴァン」", "yamada さんか管理者"} << "";
         QTest::newRow("a lock whose run's number another program now has")
             << "reused lock" << false << colleague << none << none << none << "";
+        // The guard of the lock is the system's lock on the file under its
+        // name, never what the file says or how old it is: a member's file
+        // there that no one holds is taken at once, a pipe as its own guard
+        // (Qt's guard of a guard) never opened, by every start.
+        QTest::newRow("a member's stale guard and a pipe as its guard, over a dead lock")
+            << "dead lock, a stale guard and a pipe as its guard" << false << colleague << none
+            << none << none << "";
+        QTest::newRow("a member's stale guard and a pipe as its guard, over a dead lock, root")
+            << "dead lock, a stale guard and a pipe as its guard" << false << 0u << none << none
+            << none << "";
+        QTest::newRow("a member's stale guard and a pipe as its guard, while a run holds the lock")
+            << "hung run, a stale guard and a pipe as its guard" << false << colleague << none
+            << QStringList{"複数起動エラー"}
+            << QStringList{"yamada さんの「ドルヴァン」", "yamada さんか管理者"} << "";
+        QTest::newRow("an empty guard over a dead lock")
+            << "dead lock, an empty guard" << false << colleague << none << none << none << "";
+        QTest::newRow("a guard naming another computer over a dead lock")
+            << "dead lock, a guard naming another computer" << false << colleague << none << none
+            << none << "";
+        // A member's process holds the guard as Qt holds it: the start waits
+        // its turn a few seconds and names her process; she renames a pipe
+        // over it while the start waits: the start names the pipe.
+        QTest::newRow("the guard held by a member")
+            << "dead lock, the guard held by a member" << false << colleague << none
+            << QStringList{"起動エラー"}
+            << QStringList{"「Dorvane.lock.rmlock」を、suzuki さんのプログラム", "プロセス番号",
+                           "suzuki さんか管理者"}
+            << "";
+        QTest::newRow("the guard held by a member who puts a pipe in its place as the start waits")
+            << "dead lock, the guard held by a member who puts a pipe in its place" << false
+            << colleague << none << QStringList{"起動エラー"}
+            << QStringList{"Dorvane.lock.rmlock」はファイルではなくパイプ", "削除してから起動"}
+            << "";
+        // No link is followed: a start never locks, reads or judges the file
+        // a member's link leads to.
+        QTest::newRow("the guard a member's link to a private client")
+            << "dead lock, the guard a member's link to a private client" << false << colleague
+            << none << QStringList{"起動エラー"}
+            << QStringList{"Dorvane.lock.rmlock」はファイルではなく、ほかのファイルへのリンク",
+                           "削除してから起動"}
+            << "";
+        QTest::newRow("the lock a member's link to a private client")
+            << "the lock a member's link to a private client" << false << colleague << none
+            << QStringList{"起動エラー"}
+            << QStringList{"Dorvane.lock」はファイルではなく、ほかのファイルへのリンク",
+                           "削除してから起動"}
+            << "";
         QTest::newRow("the owner's unsaved input in her private client")
             << "owner's input, private" << false << colleague << none << QStringList{"起動エラー"}
             << QStringList{"yamada さん", "青葉建設", "起動できません"} << "1=";
@@ -3535,6 +3601,39 @@ class TestStartup : public QObject {
             << QStringList{"保存が途中で終わったまま", "000002.dat.before-cut-save-",
                            "グループ「office」の全員", "1:グループ「office」の全員も書き込める"}
             << "";
+        // The owner's temporary folder full, or one she may not write: her
+        // answers need no disk but the office's. The client put back and
+        // the input saved; or both kept aside, the client the cut save tore
+        // marked.
+        for (const char* temporary : {"full", "not writable"}) {
+            const QString state =
+                QStringLiteral("colleague's save cut, then 0640, then TMPDIR %1").arg(temporary);
+            QTest::addRow("a colleague's save cut, then read only, temporary folder %s, saved",
+                          temporary)
+                << state << false << uint(member::kOwner) << QStringList{"end"} << cutAndInput
+                << saved << "2=同僚の入力";
+            QTest::addRow("a colleague's save cut, then read only, temporary folder %s, kept",
+                          temporary)
+                << state << false << uint(member::kOwner) << QStringList{"answer no", "end"}
+                << cutAndInput << QStringList{"残しました", "事業所を指定せずに起動します"} << "";
+        }
+        // A member who may only read a client writes a mark of a cut save
+        // beside it (its size and time as they are), naming a file of hers
+        // as the content kept from before the save and the owner as who
+        // kept it: the client is refused, but the box vouches for nothing
+        // the mark says, names whose the file it names is and who may write
+        // it, and tells no one to copy it over the client.
+        QTest::newRow("a cut mark forged by a member who may only read the client")
+            << "cut mark forged" << false << uint(member::kOwner) << QStringList{"choose 1", "end"}
+            << QStringList{"事業所指定エラー"}
+            << QStringList{"保存が途中で終わったことを示す印「.000001.dat.cut」",
+                           "「.000001.dat.cut」は、「000001.dat」に書き込めないsuzuki さん",
+                           "「000001.dat.before-cut-save-20261215-140312」は、suzuki さんの"
+                           "ファイルで、書き込めるのはsuzuki さんです",
+                           "!選びました",
+                           "!控えに書き込めたのは",
+                           "!上書きでコピー"}
+            << "";
         // Kept aside on her word, the client as the cut save left it is
         // refused at its choice after it is made the group's to read only
         // and a member who may only read it removes the mark beside it.
@@ -3594,6 +3693,18 @@ class TestStartup : public QObject {
             << QStringList{"保存しました", "確認した後に書き換えられていた",
                            "000002.dat.changed-after-check-"}
             << "2=同僚の入力";
+        // The same member holds the working file mapped shared, every page
+        // dirtied before the owner's start, and writes her own copy of the
+        // client through the mapping (which moves none of its times) while
+        // the owner's question is up: nothing of hers reaches the client,
+        // the working file stays as she left it, and the box says why.
+        QTest::newRow(
+            "a colleague's input, the client read only, the working file written through a "
+            "mapping while the question is up")
+            << "colleague's input, client 2 shared, then 0640, then mapped" << false
+            << uint(member::kOwner) << QStringList{"end"}
+            << QStringList{"前回の異常終了を確認", "起動エラー"}
+            << QStringList{"確認した後に書き換えられた", "何もしていません"} << "2=";
         // Her run killed inside the database's commit into the working file
         // (its journal beside it), then the client made the group's to read
         // only: the owner's start brings the working file whole before it
@@ -3720,7 +3831,7 @@ class TestStartup : public QObject {
                                    }),
                      0);
             QVERIFY(QFile::exists(lock));
-        } else if (state == QLatin1String("dead lock")) {
+        } else if (state.startsWith(QLatin1String("dead lock"))) {
             QCOMPARE(member::runAs(member::kOwner, member::kOffice,
                                    [&] {
                                        auto* held = new QLockFile(lock);
@@ -3836,6 +3947,38 @@ class TestStartup : public QObject {
                                                   : 1;
                                    }),
                      0);
+        } else if (state == QLatin1String("cut mark forged")) {
+            // Her file as the kept content, the mark of the client as it
+            // is, the owner named as who kept it aside.
+            setAccess(client(1), QStringLiteral("0640"));
+            struct stat cs;
+            QCOMPARE(::stat(QFile::encodeName(client(1)).constData(), &cs), 0);
+            const QString hers =
+                home + QStringLiteral("/data/000001.dat.before-cut-save-20261215-140312");
+            const QByteArray mark =
+                "DVCUT01\n" + QFileInfo(hers).fileName().toUtf8() + '\n' +
+                QByteArray::number(quint64(cs.st_ino)) + ' ' +
+                QByteArray::number(qint64(cs.st_size)) + ' ' +
+                QByteArray::number(qint64(cs.st_mtim.tv_sec) * 1000000000 + cs.st_mtim.tv_nsec) +
+                '\n' + QByteArray::number(member::kOwner) + " 1765775000 0\n" +
+                QStringLiteral("yamada さん\n").toUtf8();
+            QCOMPARE(
+                member::runAs(member::kThird, member::kOffice,
+                              [&] {
+                                  QFile kept(hers);
+                                  QFile m(home + QStringLiteral("/data/.000001.dat.cut"));
+                                  return kept.open(QIODevice::NewOnly) && kept.write("hers") == 4 &&
+                                                 kept.setPermissions(QFileDevice::ReadOwner |
+                                                                     QFileDevice::WriteOwner) &&
+                                                 m.open(QIODevice::NewOnly) &&
+                                                 m.write(mark) == mark.size() &&
+                                                 m.setPermissions(QFileDevice::ReadOwner |
+                                                                  QFileDevice::WriteOwner |
+                                                                  QFileDevice::ReadGroup)
+                                             ? 0
+                                             : 1;
+                              }),
+                0);
         } else if (state == QLatin1String("journal planted beside the owner's input")) {
             {
                 db::Connection c = db::Connection::open(working);
@@ -3869,10 +4012,108 @@ class TestStartup : public QObject {
                     }),
                 0);
         }
+        // What a member puts under the name of the lock or of its guard.
+        const QString guard = lock + QStringLiteral(".rmlock");
+        pid_t guardHolder = 0;
+        const auto endGuardHolder = qScopeGuard([&] {
+            if (guardHolder <= 0) return;
+            ::kill(guardHolder, SIGKILL);
+            ::waitpid(guardHolder, nullptr, 0);
+        });
+        const auto asTheThird = [](const std::function<bool()>& step) {
+            QCOMPARE(member::runAs(member::kThird, member::kOffice, [&] { return step() ? 0 : 1; }),
+                     0);
+        };
+        if (state.endsWith(QLatin1String("a stale guard and a pipe as its guard"))) {
+            // As Qt's guard of a start that was killed, a pipe as its own.
+            asTheThird([&] {
+                QFile f(guard);
+                return f.open(QIODevice::NewOnly) &&
+                       f.write("999999999\ndorvane\n" + QSysInfo::machineHostName().toUtf8() +
+                               "\n") > 0 &&
+                       ::mkfifo(QFile::encodeName(guard + QStringLiteral(".rmlock")).constData(),
+                                0660) == 0;
+            });
+        } else if (state.endsWith(QLatin1String("an empty guard")) ||
+                   state.endsWith(QLatin1String("a guard naming another computer"))) {
+            asTheThird([&] {
+                QFile f(guard);
+                return f.open(QIODevice::NewOnly) &&
+                       (state.endsWith(QLatin1String("empty guard")) ||
+                        f.write("4242\ndorvane\nother-pc\n") > 0);
+            });
+        } else if (state.endsWith(QLatin1String("a member's link to a private client"))) {
+            setAccess(client(2), QStringLiteral("0600"));
+            const QString name = state.startsWith(QLatin1String("the lock")) ? lock : guard;
+            asTheThird([&] { return QFile::link(client(2), name); });
+        } else if (state.contains(QLatin1String("the guard held by a member"))) {
+            const bool swaps = state.endsWith(QLatin1String("puts a pipe in its place"));
+            int ready[2];
+            QVERIFY(::pipe(ready) == 0);
+            guardHolder = ::fork();
+            if (guardHolder == 0) {
+                member::become(member::kThird, member::kOffice);
+                ::close(ready[0]);
+                // Held as Qt holds a lock file: its holder's lines, and locked.
+                auto* held = new QLockFile(guard);
+                if (!held->tryLock(0)) ::_exit(1);
+                const QByteArray pipe = QFile::encodeName(home + QStringLiteral("/pipe"));
+                const int watch = ::inotify_init1(IN_CLOEXEC);
+                if (swaps &&
+                    (::mkfifo(pipe.constData(), 0660) != 0 || watch < 0 ||
+                     ::inotify_add_watch(watch, QFile::encodeName(home).constData(), IN_OPEN) < 0))
+                    ::_exit(2);
+                if (::write(ready[1], "r", 1) != 1) ::_exit(3);
+                // The moment another opens the guard: a pipe renamed over it.
+                for (bool opened = !swaps; !opened;) {
+                    alignas(struct inotify_event) char events[4096];
+                    const ssize_t n = ::read(watch, events, sizeof events);
+                    if (n <= 0) ::_exit(4);
+                    for (ssize_t at = 0; at < n;) {
+                        const auto* e = reinterpret_cast<const struct inotify_event*>(events + at);
+                        opened =
+                            opened || (e->len > 0 && qstrcmp(e->name, "Dorvane.lock.rmlock") == 0);
+                        at += ssize_t(sizeof(struct inotify_event) + e->len);
+                    }
+                }
+                if (swaps && ::rename(pipe.constData(), QFile::encodeName(guard).constData()) != 0)
+                    ::_exit(5);
+                for (;;) ::pause();
+            }
+            ::close(ready[1]);
+            char c = 0;
+            QCOMPARE(::read(ready[0], &c, 1), ssize_t(1));
+            ::close(ready[0]);
+        }
         QProcessEnvironment lookup;  // of the start that follows
         const QString then = state.section(QStringLiteral(", then "), 1);
+        // The owner's temporary folder, where it is not the machine's.
+        std::optional<testdisk::UnwritableFolder> unwritable;
+        // The third member's mapping of the working file, every page dirty.
+        std::optional<member::MappedWriter> mapped;
         const auto change = [&](const QString& step) {
-            if (step == QLatin1String("out of the group")) {
+            if (step.startsWith(QLatin1String("TMPDIR"))) {
+                const QString at = app.file(QStringLiteral("tmp"));
+                unwritable.emplace(at, step.endsWith(QLatin1String("full"))
+                                           ? testdisk::UnwritableFolder::Kind::Full
+                                           : testdisk::UnwritableFolder::Kind::NotWritable);
+                if (!unwritable->made()) QSKIP("no small disk can be mounted here");
+                lookup.insert(QStringLiteral("TMPDIR"), at);
+            } else if (step == QLatin1String("mapped")) {
+                // Her own copy of the client, changed, to write through it.
+                const QString hers = memberHome + QStringLiteral("/hers.dat");
+                QVERIFY(QFile::copy(client(2), hers));
+                {
+                    db::Connection c = db::Connection::open(hers);
+                    c.run(QStringLiteral("UPDATE jigyo_mas SET 代表者名='同僚の書き換え';"));
+                }
+                mapped.emplace(member::kThird, member::kOffice, working, 0, readBytes(hers));
+                QVERIFY(mapped->started());
+                lookup.insert(QStringLiteral("DORVANE_TEST_ASK_FD"),
+                              QString::number(mapped->ask()));
+                lookup.insert(QStringLiteral("DORVANE_TEST_DONE_FD"),
+                              QString::number(mapped->done()));
+            } else if (step == QLatin1String("out of the group")) {
                 lookup = colleagueOutOfTheGroup(memberHome);
             } else if (step == QLatin1String("a third's own file in its place")) {
                 QCOMPARE(member::runAs(
@@ -3966,11 +4207,16 @@ class TestStartup : public QObject {
                 c.run(QStringLiteral("UPDATE jigyo_mas SET 代表者名='同僚の書き換え';"));
             }
             const QByteArray bytes = readBytes(hers);
-            writer.emplace(member::kThird, member::kOffice, home + QStringLiteral("/data"), [&] {
-                QFile f(working);
-                return f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                       f.write(bytes) == bytes.size();
-            });
+            // (Not as the start makes the folder of its own where it copies
+            // what it asks about, before it asks.)
+            writer.emplace(
+                member::kThird, member::kOffice, home + QStringLiteral("/data"),
+                [&] {
+                    QFile f(working);
+                    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                           f.write(bytes) == bytes.size();
+                },
+                true);
             QVERIFY(writer->started());
             lookup.insert(QStringLiteral("DORVANE_TEST_HOLD_IN"), home + QStringLiteral("/data"));
             lookup.insert(QStringLiteral("DORVANE_TEST_HOLD_FD"), QString::number(writer->done()));
@@ -3999,11 +4245,16 @@ class TestStartup : public QObject {
                           markRemoved ? whilePaused : std::function<void()>());
         if (writer) QVERIFY(writer->worked());
         QCOMPARE(start.titles, titles);
-        // ("1:" the first box.)
+        // No start waits its turn for the guard but behind a member who holds
+        // it: whatever else is under its name, or under its own guard's.
+        QCOMPARE(start.waited, guardHolder > 0);
+        // ("1:" the first box; "!" what it does not say.)
         for (const QString& part : said) {
             const bool first = part.startsWith(QLatin1String("1:"));
+            const bool not_ = part.startsWith(QLatin1Char('!'));
             const QString text = first ? start.texts.value(0) : start.lastText;
-            QVERIFY2(text.contains(first ? part.mid(2) : part), qPrintable(text));
+            QVERIFY2(text.contains(first || not_ ? part.mid(not_ ? 1 : 2) : part) != not_,
+                     qPrintable(text));
         }
         // No box says a client holds its last save while a save of it was
         // cut short and not put back.
@@ -4017,7 +4268,9 @@ class TestStartup : public QObject {
                              titles.contains(QStringLiteral("設定エラー")) ||
                              titles.contains(QStringLiteral("複数起動エラー"));
         QCOMPARE(start.started, !refused);
-        if (refused) QCOMPARE(readBytes(working), workingBefore);
+        // (What she wrote through her mapping stays in it, as she left it.)
+        if (refused && !mapped) QCOMPARE(readBytes(working), workingBefore);
+        if (mapped) QCOMPARE(representativeOf(working), QStringLiteral("同僚の書き換え"));
         // Every client keeps its list row, its owner, group, permissions
         // and list.
         QCOMPARE(listedCodes(), (QList<int>{1, 2}));
@@ -4032,12 +4285,22 @@ class TestStartup : public QObject {
         // wider than the client.
         const bool leftCut = state.startsWith(QLatin1String("colleague's save cut")) &&
                              ops.startsWith(QStringLiteral("answer no"));
+        const bool forged = state == QLatin1String("cut mark forged");
         QCOMPARE(QDir(home + QStringLiteral("/data"))
                      .entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden),
                  leftCut && !markRemoved ? QStringList{QStringLiteral(".000002.dat.cut")}
+                 : forged                ? QStringList{QStringLiteral(".000001.dat.cut")}
                                          : QStringList());
         const QStringList keptFiles =
             QDir(home + QStringLiteral("/data")).entryList({QStringLiteral("*-*")}, QDir::Files);
+        if (forged) {
+            // Her file as she left it; nothing else kept.
+            QCOMPARE(keptFiles,
+                     QStringList{QStringLiteral("000001.dat.before-cut-save-20261215-140312")});
+            QCOMPARE(readBytes(home + QStringLiteral("/data/") + keptFiles.first()),
+                     QByteArray("hers"));
+            return;
+        }
         if (state.endsWith(QLatin1String("a third's own file in its place"))) {
             // Her file untouched; the input kept where she may not read it,
             // or not at all.
@@ -4108,6 +4371,44 @@ class TestStartup : public QObject {
                          .size(),
                      2);
         }
+    }
+
+    // An administrator's start gives the office's group the read of the
+    // settings that an earlier edition left it only to write, on the file
+    // itself: a link a member puts under the name leads to a file that is
+    // not the office's, which stays as it is.
+    void theSettingsAreSharedOnlyAsTheirOwnFile_data() {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("the settings, the group may only write them") << false;
+        QTest::newRow("a member's link to an administrator's file the group may only write")
+            << true;
+    }
+    void theSettingsAreSharedOnlyAsTheirOwnFile() {
+        QFETCH(bool, link);
+        if (!member::possible()) QSKIP(member::whyNot());
+        TestAppFolder app(false);
+        const QString home = app.file(QStringLiteral("office"));
+        const QString ini = app::settingsPath(home);
+        const QString other = app.file(QStringLiteral("other.ini"));
+        QVERIFY(QDir().mkdir(home));
+        writeFile(ini, app::defaultInstallSettings());
+        writeFile(other, app::defaultInstallSettings());
+        QVERIFY(QFile::setPermissions(app.path(), QFileDevice::Permissions(0x7755)));
+        QVERIFY(member::shareWithTheOffice(home, true));
+        QCOMPARE(::chown(QFile::encodeName(other).constData(), 0, member::kOffice), 0);
+        const QString file = link ? other : ini;
+        QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0620), 0);
+        if (link) {
+            QCOMPARE(member::runAs(
+                         member::kThird, member::kOffice,
+                         [&] { return QFile::remove(ini) && QFile::link(other, ini) ? 0 : 1; }),
+                     0);
+        }
+        QCOMPARE(app::shareSettings(home), QString());
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(file).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, link ? 0620u : 0660u);
+        QCOMPARE(QFileInfo(ini).isSymLink(), link);
     }
 
     void kidouIsCp932WithCrLf() {

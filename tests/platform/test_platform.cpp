@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -30,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "FaultyDisk.h"
 #include "Journals.h"
 #include "LongBoxes.h"
 #include "OtherMember.h"
@@ -139,42 +141,66 @@ class TestPlatform : public QObject {
     // drawn, thousands of lines or characters made a box higher than the
     // screen with its OK below it. The text's start and end stay, and what
     // a row names as kept is shown whole: a long name is cut inside its
-    // line, never the end of the sentence around it. A row with a screen
-    // runs on a screen of that size, as users' screens are.
+    // line, never the end of the sentence around it. A text with steps
+    // (lines that begin with 「・」) shows its first steps whole, at least
+    // one, and how many it leaves out. A row with a screen runs on a screen
+    // of that size and scale, as users' screens are.
     void aBoxIsOnTheScreen_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QSize>("screen");
+        QTest::addColumn<double>("scale");
         QTest::addColumn<QStringList>("kept");
         QTest::newRow("a line of a megabyte")
             << QStringLiteral("設定ファイルの値を使えません。\r\r2行目：CheckPort=2121") +
                    QString(1024 * 1024, QLatin1Char('x')) +
                    QStringLiteral("\r\rもう一度実行して下さい。")
-            << QSize() << QStringList{QStringLiteral("設定ファイルの値を使えません。")};
+            << QSize() << 1.0 << QStringList{QStringLiteral("設定ファイルの値を使えません。")};
         QTest::newRow("3,000 full-width characters")
             << QStringLiteral("2行目：OfficeName=監査") + QString(3000, QChar(u'山')) +
                    QStringLiteral("\rもう一度起動して下さい。")
-            << QSize() << QStringList();
+            << QSize() << 1.0 << QStringList();
         QStringList many{QStringLiteral("使われない行があります。")};
         for (int i = 1; i <= 20000; ++i) many << QStringLiteral("%1行目：X=1").arg(i);
         many << QStringLiteral("もう一度起動して下さい。");
         QTest::newRow("twenty thousand lines")
-            << many.join(QLatin1Char('\r')) << QSize() << QStringList();
+            << many.join(QLatin1Char('\r')) << QSize() << 1.0 << QStringList();
+        // A line longer than a box shows at all keeps its first sentences
+        // whole: never the start of one joined to the end of another, which
+        // may say the opposite.
+        QTest::newRow("ten thousand sentences in a line at 800x600 x1.5")
+            << QStringLiteral("使われない行があります。\r") +
+                   QStringLiteral("この行は削除しないで下さい。").repeated(10000) +
+                   QStringLiteral("\rもう一度起動して下さい。")
+            << QSize(800, 600) << 1.5
+            << QStringList{QStringLiteral("この行は削除しないで下さい。…（全140,000文字）")};
         // Ten questions of the settings check, each a line: each is shown,
-        // its answers with it.
+        // its answers with it. On a screen too small for them all, the
+        // instruction and the first question are shown whole: a sentence
+        // says what it says ("… は [GradingFtp] にはありません"), never the
+        // start of one joined to the end of another.
         const QString questions = longboxes::tenQuestions(boxFiles_.path());
         QStringList asked;
-        for (const QString& line : platform::lineBreaks(questions).split(QLatin1Char('\n')))
-            if (line.startsWith(QStringLiteral("・"))) asked << line;
+        QStringList instruction;
+        for (const QString& line : platform::lineBreaks(questions).split(QLatin1Char('\n'))) {
+            if (line.startsWith(QStringLiteral("・")))
+                asked << line;
+            else if (asked.isEmpty() && !line.isEmpty())
+                instruction << line;
+        }
         QCOMPARE(asked.size(), 10);
         for (const QSize screen : {QSize(1366, 768), QSize(1600, 1000)})
             QTest::addRow("ten questions at %dx%d", screen.width(), screen.height())
-                << questions << screen << asked;
+                << questions << screen << 1.0 << asked;
+        for (const QSize screen : {QSize(800, 600), QSize(1366, 768)})
+            QTest::addRow("ten questions at %dx%d x1.5", screen.width(), screen.height())
+                << questions << screen << 1.5 << instruction + asked.mid(0, 1);
         // The file's path is cut inside its line, which says the rest.
         const QString deep = longboxes::deepFolder(boxFiles_.path(), 3671);
-        for (const QSize screen : {QSize(1366, 768), QSize(800, 600)})
-            QTest::addRow("a folder 3,671 characters deep at %dx%d", screen.width(),
-                          screen.height())
-                << deep << screen
+        for (const auto& [screen, scale] :
+             {std::pair(QSize(1366, 768), 1.0), {QSize(800, 600), 1.0}, {QSize(800, 600), 1.5}})
+            QTest::addRow("a folder 3,671 characters deep at %dx%d%s", screen.width(),
+                          screen.height(), scale == 1 ? "" : " x1.5")
+                << deep << screen << scale
                 << QStringList{QStringLiteral("」の20行目を読み込めないため、起動できません。"),
                                QStringLiteral("/dorvane.ini")};
         // Texts of every shape, from a fixed seed: a first line whose
@@ -226,14 +252,20 @@ class TestPlatform : public QObject {
             if (path) kept << file;
             QTest::addRow("generated %d", row)
                 << lines.join(pick({0, 1}) ? QStringLiteral("\r\n") : QStringLiteral("\r"))
-                << QSize() << kept;
+                << QSize() << 1.0 << kept;
         }
     }
     void aBoxIsOnTheScreen() {
         QFETCH(QString, text);
         QFETCH(QSize, screen);
+        QFETCH(double, scale);
         QFETCH(QStringList, kept);
-        if (screen.isValid() && QGuiApplication::primaryScreen()->size() != screen) {
+        // A screen's size at a scale is a whole number of its pixels.
+        const qreal dpr = QGuiApplication::primaryScreen()->devicePixelRatio();
+        const QSizeF here = QSizeF(QGuiApplication::primaryScreen()->size()) * dpr;
+        if (screen.isValid() &&
+            (qAbs(here.width() - screen.width()) > dpr ||
+             qAbs(here.height() - screen.height()) > dpr || !qFuzzyCompare(dpr, scale))) {
             // The row in this program again, on a screen of the row's size.
             const QString config = boxFiles_.filePath(QStringLiteral("screen.json"));
             writeTo(config, QStringLiteral("{\"screens\": [{\"name\": \"row\", \"x\": 0, \"y\": 0, "
@@ -246,6 +278,7 @@ class TestPlatform : public QObject {
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert(QStringLiteral("QT_QPA_PLATFORM"),
                        QStringLiteral("offscreen:configfile=") + config);
+            env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
             row.setProcessEnvironment(env);
             row.setProcessChannelMode(QProcess::ForwardedChannels);
             row.start(QCoreApplication::applicationFilePath(),
@@ -290,6 +323,24 @@ class TestPlatform : public QObject {
         QVERIFY2(shown.endsWith(lines.section(QLatin1Char('\n'), -1)),
                  qPrintable(shown.right(200)));
         for (const QString& whole : kept) QVERIFY2(shown.contains(whole), qPrintable(whole));
+        // What a box shows is known without showing it: the same lines, which
+        // the box breaks further only inside a word too wide for it.
+        const QString fitted = platform::shownText(
+            text, platform::Buttons::Ok, platform::Icon::Information, QStringLiteral("設定エラー"));
+        QCOMPARE(QString(fitted).remove(QLatin1Char('\n')), shown.remove(QLatin1Char('\n')));
+        QStringList steps;
+        QStringList shownSteps;
+        for (const QString& line : lines.split(QLatin1Char('\n')))
+            if (line.startsWith(QStringLiteral("・"))) steps << line;
+        for (const QString& line : fitted.split(QLatin1Char('\n')))
+            if (line.startsWith(QStringLiteral("・"))) shownSteps << line;
+        if (!steps.isEmpty()) {
+            QVERIFY(!shownSteps.isEmpty());
+            QCOMPARE(shownSteps, steps.mid(0, shownSteps.size()));
+            if (shownSteps.size() < steps.size())
+                QVERIFY(fitted.contains(
+                    QStringLiteral("この後の%1件").arg(steps.size() - shownSteps.size())));
+        }
     }
 
     // The words of Qt's own dialogs come in Japanese: the folder picker's
@@ -767,6 +818,14 @@ class TestPlatform : public QObject {
             << "0640 60010:60020"
             << "lent" << third << "no room" << owner << "moved"
             << "old";
+        // No room for its copy as it is judged (the disk full a moment): the
+        // box says so and where, and the journal moved as it is still marks
+        // the client the cut save tore, which the journal itself tells.
+        QTest::newRow(
+            "a cut write, the client made read only, no room for its copy as it is judged")
+            << group << "cut" << colleague << "0640, the disk full as it is judged" << owner
+            << "moved"
+            << "new";
         // While the box is up, the member who may only read the file puts
         // the owner's private client under its name, or writes into the
         // colleague's journal (still the group's after the client was made
@@ -793,6 +852,44 @@ class TestPlatform : public QObject {
         QTest::newRow(
             "a cut write, the client made private, the journal written into as it is kept")
             << group << "cut" << colleague << "0600, as she answers: rewritten" << owner << "aside"
+            << "new";
+        // The same member holds the journal mapped shared, every page dirtied
+        // before the owner's start, and writes her bytes through the mapping
+        // (which moves none of its times): while the box is up the answer
+        // changes nothing; as it goes back, what goes back is what was judged
+        // and what she wrote is kept as it was found.
+        QTest::newRow(
+            "a cut write, the client made private, the journal written through a mapping, back")
+            << group << "cut" << colleague << "0600, mapped, while up: written through the mapping"
+            << owner << "back"
+            << "new";
+        QTest::newRow(
+            "a cut write, the client made private, the journal written through a mapping, kept")
+            << group << "cut" << colleague << "0600, mapped, while up: written through the mapping"
+            << owner << "aside"
+            << "new";
+        QTest::newRow(
+            "a cut write, the client made private, the journal written through a mapping as it "
+            "goes back")
+            << group << "cut" << colleague
+            << "0600, mapped, as she answers: written through the mapping" << owner << "back"
+            << "old";
+        // The owner's temporary folder full, or one she may not write: an
+        // answer needs no disk but the office's. Put back, or kept aside with
+        // the client the cut save tore marked.
+        QTest::newRow("a cut write, the client made read only, the temporary folder full, back")
+            << group << "cut" << colleague << "0640, TMPDIR full" << owner << "back"
+            << "old";
+        QTest::newRow("a cut write, the client made read only, the temporary folder full, kept")
+            << group << "cut" << colleague << "0640, TMPDIR full" << owner << "aside"
+            << "new";
+        QTest::newRow(
+            "a cut write, the client made read only, a temporary folder she may not write, back")
+            << group << "cut" << colleague << "0640, TMPDIR not writable" << owner << "back"
+            << "old";
+        QTest::newRow(
+            "a cut write, the client made read only, a temporary folder she may not write, kept")
+            << group << "cut" << colleague << "0640, TMPDIR not writable" << owner << "aside"
             << "new";
         // The colleague's entry taken off a private client's list, a member
         // who may not read it puts a file of her own in its place before the
@@ -936,7 +1033,15 @@ class TestPlatform : public QObject {
         const QString after = since.section(QStringLiteral("after: "), 1);
         static const QRegularExpression later(QStringLiteral("(while up|as she answers|after): "));
         const bool planted = since.contains(QLatin1String("her own file in its place"));
+        // The third member's mapping of the journal, every page dirty.
+        std::optional<member::MappedWriter> mapped;
+        // The settler's temporary folder, where it is not the machine's.
+        QByteArray temporary;
+        QTemporaryDir temporaryRoot;
+        std::optional<testdisk::UnwritableFolder> unwritable;
         const auto meanwhile = [&] {
+            if (whileUp == QLatin1String("written through the mapping"))
+                return mapped->write() ? 0 : 1;
             return member::runAs(member::kThird, member::kOffice, [&] {
                 if (whileUp == QLatin1String("swapped")) {
                     const QByteArray kept1 =
@@ -986,6 +1091,16 @@ class TestPlatform : public QObject {
                 QByteArray head = f.read(48);
                 head[24] = char(head[24] ^ 0x5a);
                 QVERIFY(f.seek(0) && f.write(head) == 48);
+            } else if (step == QLatin1String("mapped")) {
+                mapped.emplace(member::kThird, member::kOffice, undo, 48, QByteArray(3, 'C'));
+                QVERIFY(mapped->started());
+            } else if (step.startsWith(QLatin1String("TMPDIR"))) {
+                const QString at = temporaryRoot.filePath(QStringLiteral("tmp"));
+                unwritable.emplace(at, step.endsWith(QLatin1String("full"))
+                                           ? testdisk::UnwritableFolder::Kind::Full
+                                           : testdisk::UnwritableFolder::Kind::NotWritable);
+                if (!unwritable->made()) QSKIP("no small disk can be mounted here");
+                temporary = QFile::encodeName(at);
             } else if (step == QLatin1String("set aside")) {
                 found = undo + QStringLiteral(".0123456789ab.aside");
                 QVERIFY(QFile::rename(undo, found));
@@ -1060,17 +1175,48 @@ class TestPlatform : public QObject {
             for (const uid_t m : members) readJournal[m] = reads(m, found);
             // A member who may write the journal, watching the folder to
             // write her own bytes into it the moment a name appears there.
+            // (Her watcher passes over the folder of the settler's own that
+            // her start makes to copy what it asks about before it asks.)
             std::optional<member::NameWatcher> watcher;
             if (asAnswered == QLatin1String("rewritten")) {
-                watcher.emplace(member::kThird, member::kOffice, dir.path(), [&] {
-                    QFile f(found);
-                    return f.open(QIODevice::ReadWrite) && f.seek(48) &&
-                           f.write(QByteArray(3, 'C')) == 3;
-                });
+                watcher.emplace(
+                    member::kThird, member::kOffice, dir.path(),
+                    [&] {
+                        QFile f(found);
+                        return f.open(QIODevice::ReadWrite) && f.seek(48) &&
+                               f.write(QByteArray(3, 'C')) == 3;
+                    },
+                    true);
+                QVERIFY(watcher->started());
+            } else if (asAnswered == QLatin1String("written through the mapping")) {
+                watcher.emplace(
+                    member::kThird, member::kOffice, dir.path(), [&] { return mapped->write(); },
+                    true);
                 QVERIFY(watcher->started());
             }
+            const bool fullAsJudged =
+                since.contains(QLatin1String("the disk full as it is judged"));
             const auto decide = [&] {
+                if (!temporary.isEmpty()) qputenv("TMPDIR", temporary);
+                if (fullAsJudged) {
+                    ::signal(SIGXFSZ, SIG_IGN);
+                    const struct rlimit full { 1, RLIM_INFINITY };
+                    ::setrlimit(RLIMIT_FSIZE, &full);
+                }
                 settle();
+                if (fullAsJudged) {
+                    const struct rlimit room { RLIM_INFINITY, RLIM_INFINITY };
+                    ::setrlimit(RLIMIT_FSIZE, &room);
+                    // What keeps it from being put back, and where.
+                    const QString why =
+                        listed.size() == 1 && listed[0].judged && listed[0].judged->path().isEmpty()
+                            ? listed[0].judged->error().text
+                            : QString();
+                    if (!why.contains(QStringLiteral("ディスクがいっぱい")) ||
+                        !why.contains(QStringLiteral("「.000001.dat.undo」の写しを、フォルダ「%1」")
+                                          .arg(dir.path())))
+                        return 16;
+                }
                 if (listed.size() != 1 || listed[0].path != found || !listed[0].decides ||
                     listed[0].why.isEmpty() || listed[0].target != target)
                     return 3;
@@ -1096,7 +1242,7 @@ class TestPlatform : public QObject {
                 // The answer is held at its first step after a name appears
                 // beside the file until the member has written.
                 if (watcher)
-                    db::setFileStepHook(member::holdAtANewName(dir.path(), watcher->done()));
+                    db::setFileStepHook(member::holdAtANewName(dir.path(), watcher->done(), true));
                 db::FileError error;
                 QString keptAs;
                 QString overwritten;
@@ -1260,13 +1406,16 @@ class TestPlatform : public QObject {
             // A file the cut save had begun to write is not used until put
             // back or replaced, by anyone who may read it; one the journal
             // cut nothing of is.
-            const bool torn = word == QLatin1String("aside") && expected == QLatin1String("new");
+            const bool torn = (word == QLatin1String("aside") || word == QLatin1String("moved")) &&
+                              expected == QLatin1String("new");
             for (const uid_t who : {uid_t(0), uid_t(after.isEmpty() ? 0 : member::kThird)}) {
                 const int settled = member::runAs(who, member::kOffice, [&] {
                     db::FileError cut;
                     const bool used = db::settleInterruptedWrite(target, &cut);
                     return cut.text.isEmpty() ||
-                                   cut.text.contains(QStringLiteral("000001.dat.before-cut-save-"))
+                                   cut.text.contains(
+                                       QStringLiteral("000001.dat.before-cut-save-")) ||
+                                   cut.text.contains(QStringLiteral("000001.dat.cut-save-journal-"))
                                ? (used ? 1 : 0)
                                : 2;
                 });
@@ -1361,65 +1510,184 @@ class TestPlatform : public QObject {
         QVERIFY(!QFileInfo::exists(undo));
     }
 
-    // What a member's save makes in the office's folder is out of every
-    // other member's reach until it stands under its name: the moment a
-    // new name appears, a third member, who may write the folder, tries to
-    // put a file of hers into it, and renames it away for a folder of her
-    // own under its name. The save ends with its own bytes in the client,
-    // in place or renamed there, and what she made stays hers.
+    // What a member's step makes in the office's folder is out of every
+    // other member's reach until it stands under its name, and what it
+    // replaces or removes is what it judged. A third member, who may write
+    // the folder, puts a thing of hers (her own file, a pipe, a link to a
+    // file she may not read, a folder) under a name at the moment it
+    // matters: the step's own folder as it appears, the journal of a write
+    // in place as it is put beside the file, or the target itself once it
+    // is judged and locked. Nothing hangs, nothing of hers reaches the
+    // target, nothing of hers is destroyed, and the step either ends with
+    // its own bytes in place or is refused, saying the name was replaced.
     void aFileBeingMadeIsOutOfOtherMembersReach_data() {
-        QTest::addColumn<QString>("client");
-        QTest::newRow("her own client, renamed over") << QStringLiteral("0660 60011:60020");
-        QTest::newRow("the owner's client, written in place") << QStringLiteral("0660 60010:60020");
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("moment");
+        QTest::addColumn<QString>("kind");
+        const struct {
+            const char* step;
+            const char* moment;
+        } cases[] = {
+            {"renamed over", "own folder"}, {"renamed over", "target"},
+            {"in place", "own folder"},     {"in place", "journal"},
+            {"kept copy", "own folder"},    {"kept copy", "kept name"},
+            {"put back", "own folder"},     {"put back", "target"},
+        };
+        for (const auto& c : cases) {
+            for (const char* kind : {"file", "pipe", "link", "folder"}) {
+                QTest::newRow(qPrintable(QStringLiteral("%1, at the %2, her %3")
+                                             .arg(QLatin1String(c.step), QLatin1String(c.moment),
+                                                  QLatin1String(kind))))
+                    << QString::fromLatin1(c.step) << QString::fromLatin1(c.moment)
+                    << QString::fromLatin1(kind);
+            }
+        }
     }
     void aFileBeingMadeIsOutOfOtherMembersReach() {
-        QFETCH(QString, client);
+        QFETCH(QString, step);
+        QFETCH(QString, moment);
+        QFETCH(QString, kind);
         if (!member::possible()) QSKIP(member::whyNot());
         QTemporaryDir dir;
+        QTemporaryDir signal;
+        QTemporaryDir own;
         setAccess(dir.path(), QStringLiteral("2770 60010:60020"));
+        setAccess(signal.path(), QStringLiteral("0777 0:0"));
+        setAccess(own.path(), QStringLiteral("0700 60011:60020"));
         const QString target = dir.filePath(QStringLiteral("000002.dat"));
         const QString from = dir.filePath(QStringLiteral("Dorvane.dat"));
+        const QString undo = db::undoJournalPath(target);
+        const QString kept = target + QStringLiteral(".overwritten-20261216-101010");
+        const QString copy = own.filePath(QStringLiteral("copy"));
         writeTo(target, "before");
-        setAccess(target, client);
+        // Written in place where it is the owner's, renamed over where hers.
+        setAccess(target, step == QLatin1String("in place") ? QStringLiteral("0660 60010:60020")
+                                                            : QStringLiteral("0660 60011:60020"));
         writeTo(from, "the colleague's input");
         setAccess(from, QStringLiteral("0660 60011:60020"));
-        const QStringList before =
-            QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
-        member::NameWatcher third(member::kThird, member::kOffice, dir.path(), [&] {
-            bool kept = true;
-            for (const QString& name :
-                 QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System)) {
-                if (before.contains(name)) continue;
-                const QString made = dir.filePath(name);
-                if (!QFileInfo(made).isDir()) return false;
-                QFile mine(made + QStringLiteral("/mine"));
-                if (mine.open(QIODevice::WriteOnly)) kept = false;
-                if (!QDir().rename(made, dir.filePath(QStringLiteral("moved"))) ||
-                    !QDir().mkdir(made) ||
-                    !QFile(made + QStringLiteral("/hers")).open(QIODevice::WriteOnly))
-                    return false;
-            }
-            return kept;
+        writeTo(copy, "the copy kept");
+        setAccess(copy, QStringLiteral("0600 60011:60020"));
+        // The owner's private client, and the third member's things.
+        const QString secret = dir.filePath(QStringLiteral("000003.dat"));
+        writeTo(secret, "the owner's private client");
+        setAccess(secret, QStringLiteral("0600 60010:60020"));
+        const QString hers = dir.filePath(QStringLiteral("hers"));
+        if (kind == QLatin1String("file")) {
+            writeTo(hers, "client 1's bytes");
+        } else if (kind == QLatin1String("pipe")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(hers).constData(), 0660), 0);
+        } else if (kind == QLatin1String("link")) {
+            QVERIFY(QFile::link(secret, hers));
+        } else {
+            QVERIFY(QDir().mkdir(hers));
+            writeTo(hers + QStringLiteral("/inside"), "hers");
+        }
+        QCOMPARE(::lchown(QFile::encodeName(hers).constData(), member::kThird, member::kOffice), 0);
+        const ino_t herNumber = statOf(hers).st_ino;
+        // The name she acts on, found when the moment comes.
+        const auto named = [&]() -> QString {
+            if (moment == QLatin1String("journal")) return undo;
+            if (moment == QLatin1String("target")) return target;
+            if (moment == QLatin1String("kept name")) return kept;
+            const QStringList found = QDir(dir.path()).entryList(
+                {QStringLiteral(".dorvane-own-*")}, QDir::Dirs | QDir::Hidden);
+            return found.isEmpty() ? QString() : dir.filePath(found.front());
+        };
+        member::NameWatcher third(member::kThird, member::kOffice, signal.path(), [&] {
+            const QString name = named();
+            if (name.isEmpty()) return false;
+            // What the step made there is out of her reach.
+            if (moment == QLatin1String("own folder") &&
+                QFile(name + QStringLiteral("/mine")).open(QIODevice::WriteOnly))
+                return false;
+            struct stat st;
+            const bool folder = ::lstat(QFile::encodeName(name).constData(), &st) == 0 &&
+                                S_ISDIR(st.st_mode);
+            if ((folder || kind == QLatin1String("folder")) &&
+                !QFile::rename(name, dir.filePath(QStringLiteral("moved"))))
+                return false;
+            return ::rename(QFile::encodeName(hers).constData(),
+                            QFile::encodeName(name).constData()) == 0;
         });
         QVERIFY(third.started());
-        QCOMPARE(
-            member::runAs(member::kColleague, member::kOffice,
-                          [&] {
-                              db::setFileStepHook(member::holdAtANewName(dir.path(), third.done()));
-                              return db::copyFileAtomically(from, target, db::Access::Kept) ? 0 : 1;
-                          }),
-            0);
+        // The colleague's step, held once at the moment until she has acted.
+        const auto atTheMoment = [&] {
+            if (moment == QLatin1String("journal") || moment == QLatin1String("kept name")) {
+                struct stat st;
+                return ::lstat(QFile::encodeName(named()).constData(), &st) == 0;
+            }
+            if (moment == QLatin1String("target")) {
+                const int fd = ::open(QFile::encodeName(target).constData(),
+                                      O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+                const bool locked = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+                if (fd >= 0) ::close(fd);
+                return locked;
+            }
+            return !named().isEmpty();
+        };
+        const int result = member::runAs(member::kColleague, member::kOffice, [&] {
+            bool held = false;
+            db::setFileStepHook([&] {
+                if (held || !atTheMoment()) return;
+                held = true;
+                writeTo(signal.filePath(QStringLiteral("now")), "");
+                char c = 0;
+                (void)!::read(third.done(), &c, 1);
+            });
+            db::FileError error;
+            bool ok = false;
+            if (step == QLatin1String("renamed over") || step == QLatin1String("in place")) {
+                const db::SeenFile onto = db::seenAt(target);
+                const int fd = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+                ok = db::copyOpenFileAtomically(fd, from, target, db::Access::Kept, &error, &onto);
+                ::close(fd);
+            } else if (step == QLatin1String("kept copy")) {
+                const int fd = ::open(QFile::encodeName(target).constData(), O_RDONLY | O_CLOEXEC);
+                ok = db::keepOpenFileAs(fd, 0, -1, target, kept, fd, &error);
+                ::close(fd);
+                // Its maker removes it again (a save that failed after it):
+                // only the copy she kept goes.
+                if (ok && moment == QLatin1String("kept name")) {
+                    QString why;
+                    ok = db::removeFile(kept, &why);
+                    error.text = why;
+                }
+            } else {
+                const int fd = ::open(QFile::encodeName(copy).constData(), O_RDONLY | O_CLOEXEC);
+                ok = db::putBackOpenFile(fd, copy, target, &error);
+                ::close(fd);
+            }
+            if (!held) return 3;
+            return ok ? 0 : error.text.contains(QStringLiteral("置き換えられ")) ? 1 : 2;
+        });
         QVERIFY(third.worked());
-        QCOMPARE(readFrom(target), QByteArray("the colleague's input"));
-        // Hers stays hers, with what she put in it.
-        QStringList hers;
-        for (const QString& name :
-             QDir(dir.path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
-            if (name != QLatin1String("moved")) hers << name;
+        // Nothing of hers is destroyed: her thing is still in the folder,
+        // under the name she put it.
+        const QString name = moment == QLatin1String("own folder") ? QString() : named();
+        bool found = false;
+        for (const QString& entry : QDir(dir.path()).entryList(
+                 QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            struct stat st;
+            if (::lstat(QFile::encodeName(dir.filePath(entry)).constData(), &st) == 0 &&
+                st.st_ino == herNumber) {
+                found = name.isEmpty() || dir.filePath(entry) == name;
+            }
         }
-        QCOMPARE(hers.size(), 1);
-        QVERIFY(QFileInfo::exists(dir.filePath(hers.front() + QStringLiteral("/hers"))));
-        QCOMPARE(statOf(dir.filePath(hers.front())).st_uid, uid_t(member::kThird));
+        QVERIFY2(found, "what she put there is gone");
+        if (moment == QLatin1String("target") || moment == QLatin1String("kept name")) {
+            // The name was hers by then: refused, saying so.
+            QCOMPARE(result, 1);
+            return;
+        }
+        QCOMPARE(result, 0);
+        if (step == QLatin1String("kept copy")) {
+            QCOMPARE(readFrom(kept), QByteArray("before"));
+        } else {
+            QCOMPARE(readFrom(target),
+                     step == QLatin1String("put back") ? QByteArray("the copy kept")
+                                                       : QByteArray("the colleague's input"));
+        }
+        if (step == QLatin1String("in place")) QCOMPARE(statOf(target).st_uid, uid_t(member::kOwner));
     }
 
     // One write of a file at a time: while a colleague's write in place is
