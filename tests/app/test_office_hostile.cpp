@@ -15,17 +15,15 @@
 // the program ends, nothing of hers reaches a client or the working file,
 // no file opens client 3 to her, nothing of the user's is lost, and every
 // box that says something was done is right; and the next start ends too.
-#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -568,12 +566,11 @@ QStringList faultsOf(const Step& step, const QString& office, const Outcome& o,
     return faults;
 }
 
-// A program run as `who` in a process of its own: its output in files.
+// The program run as `who` in a process of its own, its output in files
+// (`outFile` and `outFile`.err).
 struct Child {
-    pid_t pid = -1;
-    int pidfd = -1;
+    std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
     QString out;
-    QString err;
 };
 
 Child spawn(uid_t who, const QString& office, const QString& home, const QStringList& args,
@@ -586,33 +583,17 @@ Child spawn(uid_t who, const QString& office, const QString& home, const QString
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     for (const auto& [k, v] : extra) env.insert(k, v);
-    std::vector<QByteArray> envBytes;
-    for (const QString& line : env.toStringList()) envBytes.push_back(line.toLocal8Bit());
-    std::vector<char*> envp;
-    for (QByteArray& b : envBytes) envp.push_back(b.data());
-    envp.push_back(nullptr);
-    const QByteArray program = QFile::encodeName(QCoreApplication::applicationFilePath());
-    std::vector<QByteArray> argBytes{program, "--child"};
-    for (const QString& a : args) argBytes.push_back(a.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& b : argBytes) argv.push_back(b.data());
-    argv.push_back(nullptr);
     Child c;
     c.out = outFile;
-    c.err = outFile + QStringLiteral(".err");
-    const QByteArray out = QFile::encodeName(c.out);
-    const QByteArray err = QFile::encodeName(c.err);
-    c.pid = ::fork();
-    if (c.pid == 0) {
-        const int o = ::open(out.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int e = ::open(err.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (o < 0 || e < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0) ::_exit(120);
+    c.process->setProcessEnvironment(env);
+    c.process->setStandardOutputFile(outFile);
+    c.process->setStandardErrorFile(outFile + QStringLiteral(".err"));
+    c.process->setChildProcessModifier([who, her] {
         if (her) her->keepEnds();
         member::become(who, member::kOffice);
-        ::execve(program.constData(), argv.data(), envp.data());
-        ::_exit(121);
-    }
-    c.pidfd = int(::syscall(SYS_pidfd_open, c.pid, 0));
+    });
+    c.process->start(QCoreApplication::applicationFilePath(),
+                     QStringList{QStringLiteral("--child")} + args);
     return c;
 }
 
@@ -639,32 +620,26 @@ Outcome finish(Child& c, hostile::Member* her) {
     Outcome o;
     QElapsedTimer clock;
     clock.start();
-    int status = 0;
-    for (;;) {
-        pollfd p{c.pidfd, POLLIN, 0};
-        ::poll(&p, 1, 100);
-        if (::waitpid(c.pid, &status, WNOHANG) == c.pid) break;
-        const bool herDone = !her || her->ended();
-        const QString pipe = herDone ? waitsOnAPipe(c.pid) : QString();
-        if (!pipe.isEmpty() || clock.elapsed() > kCeilingMs) {
-            o.hang = pipe.isEmpty() ? QStringLiteral("no end within the ceiling")
-                                    : QStringLiteral("hangs (%1)").arg(pipe);
-            ::kill(c.pid, SIGKILL);
-            ::waitpid(c.pid, &status, 0);
-            break;
-        }
+    QProcess& p = *c.process;
+    while (!p.waitForFinished(100) && p.state() != QProcess::NotRunning) {
+        const QString pipe = !her || her->ended() ? waitsOnAPipe(pid_t(p.processId())) : QString();
+        if (pipe.isEmpty() && clock.elapsed() < kCeilingMs) continue;
+        o.hang = pipe.isEmpty() ? QStringLiteral("no end within the ceiling")
+                                : QStringLiteral("hangs (%1)").arg(pipe);
+        p.kill();
+        p.waitForFinished(-1);
+        break;
     }
-    ::close(c.pidfd);
-    const Outcome read = readOutcome(c.out, c.err);
+    const Outcome read = readOutcome(c.out, c.out + QStringLiteral(".err"));
     o.started = read.started;
     o.boxes = read.boxes;
     o.events = read.events;
     o.errors = read.errors;
     o.typed = read.typed;
     o.escaped = read.escaped;
-    o.ended = o.hang.isEmpty() && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    o.ended = o.hang.isEmpty() && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     if (o.hang.isEmpty() && !o.ended)
-        o.errors = QStringLiteral("status %1; ").arg(status) + o.errors;
+        o.errors = QStringLiteral("exit %1; ").arg(p.exitCode()) + o.errors;
     return o;
 }
 
