@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QString>
 #include <QStringList>

@@ -839,8 +839,10 @@ void TestOfficeHostile::aHostileMemberAtEveryName() {
     const QStringList targets =
         k == Kind::Mapping ? QStringList{QStringLiteral("box ") + mapped.box} : without.events;
     QVERIFY(!targets.isEmpty());
-    qInfo("%lld names: %s", qlonglong(targets.size()),
-          qPrintable(targets.join(QStringLiteral(", "))));
+    const bool verbose = qEnvironmentVariableIsSet("DORVANE_HOSTILE_VERBOSE");
+    if (verbose)
+        qInfo("%lld names: %s", qlonglong(targets.size()),
+              qPrintable(targets.join(QStringLiteral(", "))));
     const QStringList args = QStringList{QLatin1String(s.no ? "no" : "yes")} + s.steps;
     QStringList findings;
     // Each name in a run of its own, a few at a time.
@@ -900,7 +902,7 @@ void TestOfficeHostile::aHostileMemberAtEveryName() {
             }
             QStringList boxes;
             for (const Box& b : o.boxes) boxes << b.title + QStringLiteral(": ") + b.text.left(160);
-            if (qEnvironmentVariableIsSet("DORVANE_HOSTILE_VERBOSE"))
+            if (verbose)
                 qInfo("%s (%s): %s, %s; %s", qPrintable(run->target), qPrintable(run->folder),
                       acted ? "acted" : "did not act", o.started ? "started" : "no start",
                       qPrintable(boxes.join(" | ")));
