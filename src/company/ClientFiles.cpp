@@ -131,11 +131,13 @@ struct Held {
     QString problem;
 };
 
-Held heldIn(const QString& path) {
+// Of the file open as `fd` (named `path`), where one is given: what is
+// judged is the file then used, whatever is put under its name meanwhile.
+Held heldIn(const QString& path, int fd = -1) {
     const QString label = workingLabel();
     Held h;
     try {
-        db::Connection c = db::Connection::open(path, db::Connection::Mode::ReadOnly);
+        db::Connection c = db::Connection::open(path, db::Connection::Mode::ReadOnly, {.file = fd});
         const QString check = c.scalar(QStringLiteral("PRAGMA quick_check;")).toString();
         if (check != QLatin1String("ok")) {
             h.problem =
@@ -160,7 +162,7 @@ bool saveIntoClient(int fd, const QString& path, const QString& appPath, int cod
         if (error) *error = text;
         return false;
     };
-    const Held held = heldIn(path);
+    const Held held = heldIn(path, fd);
     if (!held.problem.isEmpty()) return refuse(held.problem);
     if (held.code != code) {
         return refuse(
@@ -199,14 +201,14 @@ LeftInput judgeLeftInput(const QString& appPath, int named) {
     // A commit into it cut short goes back first, where its journal may;
     // one that waits is copied as it is judged, before any box: what is
     // judged, saved or kept of the working file is brought whole with it.
-    left.journal = settleWorkingJournal(working);
+    left.journal = settleWorkingJournal(working, opened.fd);
     if (!left.journal.path.isEmpty() && !left.journal.judged && left.journal.readable)
         left.journal.judged = std::make_shared<const db::JudgedCopy>(left.journal);
     // The client it holds is the one its own record names: "kidou.ini",
     // which every member may write, only says which was being processed.
     Held held;
     if (left.journal.path.isEmpty()) {
-        held = heldIn(working);
+        held = heldIn(working, opened.fd);
     } else {
         const WholeCopy whole(opened.fd, left.journal);
         held =

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 #include "company/ClientFiles.h"
 #include "company/Failures.h"
@@ -114,8 +115,16 @@ bool SelectCompany(int code, const QString& name) {
             platform::Buttons::Ok, platform::Icon::Exclamation, QStringLiteral("事業所指定エラー"));
         return false;
     }
+    // Opened once, without following a link or waiting: what is checked is
+    // the very file then taken into the working file, whatever a member
+    // puts under its name meanwhile.
+    const db::OpenLeftover from(chosen);
+    const int opening = errno;
     std::optional<qint64> held;
-    switch (db::checkClientFile(chosen, code, &held)) {
+    const db::FileCheck check = from.fd >= 0 ? db::checkClientFile(chosen, code, &held, from.fd)
+                                : opening == ENOENT ? db::FileCheck::Missing
+                                                    : db::FileCheck::NotAFile;
+    switch (check) {
         case db::FileCheck::Ok:
         case db::FileCheck::Pre2008:
             break;
@@ -125,6 +134,16 @@ bool SelectCompany(int code, const QString& name) {
                                  .arg(db::clientFileLabel(code)),
                              platform::Buttons::Ok, platform::Icon::Exclamation,
                              QStringLiteral("データ異常"));
+            return false;
+        case db::FileCheck::NotAFile:
+            if (const QString why = db::notADataFile(chosen, from.fd, opening); !why.isEmpty()) {
+                platform::beep();
+                platform::msgBox(why + QStringLiteral("\r\r事業所指定できません。"),
+                                 platform::Buttons::Ok, platform::Icon::Exclamation,
+                                 QStringLiteral("データ異常"));
+                return false;
+            }
+            showDataFileError();
             return false;
         case db::FileCheck::OtherCompany:
             // Taken into the working file, it could be saved back neither
@@ -140,14 +159,14 @@ bool SelectCompany(int code, const QString& name) {
             showDataFileError();
             return false;
     }
-    if (currentDataVersion(chosen) < 3) {
+    if (currentDataVersion(chosen, from.fd) < 3) {
         platform::beep();
         platform::msgBox(QStringLiteral("データが2008年より古いため、事業所指定できません。"),
                          platform::Buttons::Ok, platform::Icon::Information,
                          QStringLiteral("データ異常エラー"));
         return false;
     }
-    if (const std::optional<RegionMismatch> m = currentRegionMismatch(chosen)) {
+    if (const std::optional<RegionMismatch> m = currentRegionMismatch(chosen, from.fd)) {
         platform::beep();
         // The way to it: started with the RegionCode of its region, the
         // program opens this client and refuses the others.
@@ -181,6 +200,10 @@ bool SelectCompany(int code, const QString& name) {
     platform::WaitCursor wait;
     QString error;
     const int previous = GLB.GLB_KanriNo;
+    // The client being processed chosen again is saved, and the working
+    // file holds what its file now holds: nothing is copied back in (the
+    // file checked above is the one the save replaced).
+    const bool saved = previous != 0 && previous == code && previous != readOnlyClient();
     if (previous != 0) {
         if (!copyWorkingFileToClient(GLB.GLB_AppPath, previous, &error) || !markNormalEnd(&error)) {
             return fail(error, QStringLiteral("事業所指定エラー"));
@@ -188,11 +211,10 @@ bool SelectCompany(int code, const QString& name) {
     }
     // The working file takes the access of the client chosen into it; it is
     // saved back only onto the very file it was copied from.
-    const db::OpenLeftover from(chosen);
     const db::SeenFile seen = db::seenOpen(from.fd);
     db::FileError copyError;
-    if (!seen.there || !db::copyOpenFileAtomically(from.fd, chosen, workingFile(),
-                                                   db::Access::Taken, &copyError)) {
+    if (!saved && (!seen.there || !db::copyOpenFileAtomically(from.fd, chosen, workingFile(),
+                                                              db::Access::Taken, &copyError))) {
         error = seen.there ? copyError.text : db::notTheFileSeen(chosen).text;
         // The working file still holds the previous company, which is also
         // in its own file: "kidou.ini" names it again, so that it stays the
@@ -217,7 +239,8 @@ bool SelectCompany(int code, const QString& name) {
     GLB.GLB_KanriNo = code;
     GLB.GLB_JigyoMei = name;
     setReadOnlyClient(readOnly ? code : 0);
-    rememberClientFile(GLB.GLB_AppPath, readOnly ? 0 : code, seen);
+    // A client saved just now is remembered as its save left it.
+    if (!saved || readOnly) rememberClientFile(GLB.GLB_AppPath, readOnly ? 0 : code, seen);
     return true;
 }
 

@@ -12,7 +12,7 @@
 
 namespace company {
 
-db::HeldLeftover settleWorkingJournal(const QString& working) {
+db::HeldLeftover settleWorkingJournal(const QString& working, int fd) {
     const QString journal = db::databaseJournalPath(working);
     const QByteArray name = QFile::encodeName(journal);
     struct stat js;
@@ -34,7 +34,8 @@ db::HeldLeftover settleWorkingJournal(const QString& working) {
     if (why.isEmpty() && db::isWritable(working)) {
         try {
             // The database writes it back as it opens the file for writing.
-            db::Connection::open(working);
+            db::Connection::open(working, db::Connection::Mode::ReadWrite,
+                                 {.file = fd, .journal = j.fd});
             return {};
         } catch (const db::Error& e) {
             return db::holdLeftover(j.fd, journal, working,

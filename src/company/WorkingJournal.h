@@ -23,7 +23,10 @@ namespace company {
 // file is whole), with why it was not rolled back by itself (`why`; "" where
 // the rule lets it and only this user may not). A journal the rule refuses
 // is neither applied to the working file nor removed on this judgement.
-db::HeldLeftover settleWorkingJournal(const QString& working);
+// What is rolled back is the very journal judged, into the working file
+// open as `fd` where one is given, whatever is put under either name
+// meanwhile.
+db::HeldLeftover settleWorkingJournal(const QString& working, int fd = -1);
 
 // The working file open as `fd` brought whole with its journal `journal`
 // (its copy taken as it was judged, journal.judged, and only while the

@@ -1,8 +1,9 @@
 #include "database/CompanyFileCheck.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
-#include <QFileInfo>
+#include <QFile>
 #include <QStringList>
 #include <utility>
 
@@ -66,11 +67,15 @@ bool hasGradingTables(Connection& c) {
 
 }  // namespace
 
-FileCheck checkCompanyFile(const QString& path, FileKind kind, std::optional<qint64>* held) {
+FileCheck checkCompanyFile(const QString& path, FileKind kind, std::optional<qint64>* held,
+                           int fd) {
     if (held) held->reset();
-    if (!QFileInfo(path).isFile()) return FileCheck::Missing;
+    // A link is not followed, a pipe never waited on.
+    struct stat st;
+    if (fd < 0 && ::lstat(QFile::encodeName(path).constData(), &st) != 0) return FileCheck::Missing;
+    if ((fd >= 0 && ::fstat(fd, &st) != 0) || !S_ISREG(st.st_mode)) return FileCheck::NotAFile;
     try {
-        Connection c = Connection::open(path, Connection::Mode::ReadOnly);
+        Connection c = Connection::open(path, Connection::Mode::ReadOnly, {.file = fd});
         try {
             // Only the first row matters: "ok" or the first fault found.
             Statement s = c.prepare(QStringLiteral("PRAGMA quick_check;"));
@@ -113,9 +118,9 @@ FileCheck checkCompanyFile(const QString& path, FileKind kind, std::optional<qin
     }
 }
 
-FileCheck checkClientFile(const QString& path, int code, std::optional<qint64>* held) {
+FileCheck checkClientFile(const QString& path, int code, std::optional<qint64>* held, int fd) {
     std::optional<qint64> found;
-    const FileCheck check = checkCompanyFile(path, FileKind::Company, &found);
+    const FileCheck check = checkCompanyFile(path, FileKind::Company, &found, fd);
     if (held) *held = found;
     // Whose data it is, before how old: another client's data is that
     // client's at any age, and is never kept or skipped under this one.

@@ -25,14 +25,17 @@ enum class FileCheck {
     Pre2008,         // a company file of the layout before 2008 (no sys_info row 11)
     OtherCompany,    // checkClientFile: a company file, but of another client
                      // than the one whose name it bears
+    NotAFile,        // a folder, a pipe, a device, a socket or a link under its name
 };
 
 // Opens the file read-only with the built-in key and answers in one word.
 // Never writes, never creates the file. `held`, when given, receives the
 // company the file holds (jigyo_mas.管理No) when the answer is Ok or
-// Pre2008, and no value otherwise or when the record has no number.
+// Pre2008, and no value otherwise or when the record has no number. Where
+// `fd` is given, of the file open as `fd` (`path` names it): the file
+// judged is the very file its caller then uses.
 FileCheck checkCompanyFile(const QString& path, FileKind kind,
-                           std::optional<qint64>* held = nullptr);
+                           std::optional<qint64>* held = nullptr, int fd = -1);
 
 // A client's file ("data/000042.dat", or its copy in a backup) must hold
 // that very client: its record's 管理No is `code`. OtherCompany otherwise,
@@ -41,6 +44,7 @@ FileCheck checkCompanyFile(const QString& path, FileKind kind,
 // older than 2008; the answers of checkCompanyFile for anything that is not
 // a sound company file. A client file of another company, once in the
 // working file, could never be saved back under either code.
-FileCheck checkClientFile(const QString& path, int code, std::optional<qint64>* held = nullptr);
+FileCheck checkClientFile(const QString& path, int code, std::optional<qint64>* held = nullptr,
+                          int fd = -1);
 
 }  // namespace db

@@ -91,9 +91,9 @@ uint8_t GetDataVersion(int period) {
     return GetDataVersion(c, period);
 }
 
-uint8_t currentDataVersion(const QString& path) {
+uint8_t currentDataVersion(const QString& path, int fd) {
     try {
-        db::Connection c = db::Connection::open(path, db::Connection::Mode::ReadOnly);
+        db::Connection c = db::Connection::open(path, db::Connection::Mode::ReadOnly, {.file = fd});
         const int period = c.scalar(QStringLiteral("SELECT 処理決算期 FROM jigyo_mas;")).toInt();
         return GetDataVersion(c, period);
     } catch (const db::Error&) {
@@ -170,9 +170,9 @@ std::optional<RegionMismatch> currentRegionMismatch(db::Connection& c) {
     return regionMismatch(c, period.toInt());
 }
 
-std::optional<RegionMismatch> currentRegionMismatch(const QString& path) {
+std::optional<RegionMismatch> currentRegionMismatch(const QString& path, int fd) {
     try {
-        db::Connection c = db::Connection::open(path, db::Connection::Mode::ReadOnly);
+        db::Connection c = db::Connection::open(path, db::Connection::Mode::ReadOnly, {.file = fd});
         return currentRegionMismatch(c);
     } catch (const db::Error&) {
         return std::nullopt;

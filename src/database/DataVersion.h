@@ -46,7 +46,9 @@ std::optional<RegionMismatch> regionMismatch(db::Connection& c, int period);
 // open one, or of the file at `path`, opened read-only (none when it
 // cannot be read: the file checks say why).
 std::optional<RegionMismatch> currentRegionMismatch(db::Connection& c);
-std::optional<RegionMismatch> currentRegionMismatch(const QString& path);
+// Of the file open as `fd` where one is given (the very file a check
+// judged; `path` names it), else of the one under `path`.
+std::optional<RegionMismatch> currentRegionMismatch(const QString& path, int fd = -1);
 
 // The one text of every box that refuses such data, naming the file
 // (`file`, as the user knows it: "データファイル「Dorvane.dat」"), the period,
@@ -75,8 +77,9 @@ uint8_t GetDataVersion(db::Connection& c, int period);
 uint8_t GetDataVersion(int period);
 // The data version of the current period (処理決算期) of the company file at
 // `path`, opened read-only; 0 when it cannot be read, which counts as data
-// older than 2008 (below codes::kOldestUsableDataVersion).
-uint8_t currentDataVersion(const QString& path);
+// older than 2008 (below codes::kOldestUsableDataVersion). Of the file
+// open as `fd` where one is given, as currentRegionMismatch.
+uint8_t currentDataVersion(const QString& path, int fd = -1);
 // The data version whose layout `period` is read by, one rule for every
 // reader of a period's statements (scores, sheets, totals, checks,
 // carry-over, improvement), once per period read: an earlier period may have

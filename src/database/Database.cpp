@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "database/BuiltInKey.h"
+#include "database/FileLayer.h"
 #include "platform/FileOps.h"
 #include "platform/Leftovers.h"
 
@@ -51,30 +52,22 @@ QString failureText(sqlite3* db, int rc) {
     return text;
 }
 
-[[noreturn]] void fail(sqlite3* db, int rc) { throw Error(rc & 0xff, failureText(db, rc)); }
-
-// Why the database may not open `path`, or "": a name that holds no file,
-// it or its journal's, which the database opens by itself where it is
-// there. A pipe would hold the open, and the run with it, until someone
-// wrote into it (any member of an office may put one under any name of its
-// folder), a device be read without end. (A folder in the file's place the
-// database refuses at once itself; in the journal's it would say the disk
-// failed.) `missing` says whether nothing is under `path`.
-QString notOpenable(const QString& path, bool* missing = nullptr) {
-    if (const QString kind = notPlainFile(path, missing);
-        !kind.isEmpty() && !QFileInfo(path).isDir()) {
-        return QStringLiteral("データファイル「%1」はファイルではなく%2のため、開けません。")
-            .arg(fileLabel(path), kind);
+// A statement that met a file the layer refused (a journal put beside the
+// file while it was open) says so; any other failure says its cause.
+[[noreturn]] void fail(sqlite3* db, int rc) {
+    const int primary = rc & 0xff;
+    if (db && (primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY)) {
+        const char* path = sqlite3_db_filename(db, "main");
+        if (const QString text =
+                layer::refusal(QString::fromUtf8(path ? path : ""), sqlite3_extended_errcode(db));
+            !text.isEmpty())
+            throw Error(primary, text);
     }
-    const QString journal = databaseJournalPath(path);
-    if (const QString kind = notPlainFile(journal); !kind.isEmpty()) {
-        return QStringLiteral(
-                   "データファイル「%1」のそばの「%2」がファイルではなく%3のため、「%1」を"
-                   "開けません。")
-            .arg(fileLabel(path), fileLabel(journal), kind);
-    }
-    return QString();
+    throw Error(primary, failureText(db, rc));
 }
+
+// Every connection goes through the layer, from the first.
+[[maybe_unused]] const bool g_layerInstalled = (layer::install(), true);
 
 const QByteArray& rawKey() {
     if (g_rawKeyHex.isEmpty()) setPassword(QString::fromLatin1(kDbPassword));
@@ -130,7 +123,9 @@ void setPassword(const QString& password) {
 
 void warmUpCipher(const QString& path) noexcept {
     try {
-        if (!notOpenable(path).isEmpty()) return;
+        // The layer refuses a name that holds no file at once, as it does
+        // for every open.
+        layer::install();
         sqlite3* handle = nullptr;
         if (sqlite3_open_v2(path.toUtf8().constData(), &handle,
                             SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX, nullptr) == SQLITE_OK) {
@@ -156,25 +151,24 @@ bool toFlag(const Value& v) { return toNumber(v) != 0; }
 
 // ---------------------------------------------------------------- Connection
 
-Connection Connection::open(const QString& path, Mode mode) { return openWith(path, mode, true); }
-
-Connection Connection::openUnkeyed(const QString& path, Mode mode) {
-    return openWith(path, mode, false);
+Connection Connection::open(const QString& path, Mode mode) {
+    return openWith(path, mode, true, {});
 }
 
-Connection Connection::openWith(const QString& path, Mode mode, bool keyed) {
+Connection Connection::open(const QString& path, Mode mode, Judged judged) {
+    return openWith(path, mode, true, judged);
+}
+
+Connection Connection::openUnkeyed(const QString& path, Mode mode) {
+    return openWith(path, mode, false, {});
+}
+
+Connection Connection::openWith(const QString& path, Mode mode, bool keyed, Judged judged) {
     fileStep();
     // A file whose write in place was cut short is whole only once it is
     // written back; one this user cannot put back is not read meanwhile.
     FileError pending;
     if (!settleInterruptedWrite(path, &pending)) throw Error(pending.number, pending.text);
-    bool missing = false;
-    const QString refused = notOpenable(path, &missing);
-    if (mode != Mode::Create && missing) {
-        throw Error(SQLITE_CANTOPEN,
-                    QStringLiteral("データファイル「%1」が見つかりません。").arg(fileLabel(path)));
-    }
-    if (!refused.isEmpty()) throw Error(SQLITE_CANTOPEN, refused);
     // A file the user marked read-only stays unwritten even for an
     // administrator, whom the system would let write: its first write fails
     // as read-only and says so.
@@ -191,10 +185,19 @@ Connection Connection::openWith(const QString& path, Mode mode, bool keyed) {
             flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
             break;
     }
+    // The layer opens the file and any journal beside it as it is first
+    // read, and says what it refused.
+    const layer::Opening opening(judged.file, judged.journal);
+    const auto refused = [&](sqlite3* handle, int rc) {
+        QString text = opening.refusal(path, handle ? sqlite3_extended_errcode(handle) : rc,
+                                       mode == Mode::Create);
+        if (text.isEmpty()) text = causeText(rc, fileLabel(path));
+        return Error(rc & 0xff, text);
+    };
     sqlite3* handle = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
     Connection c(handle, path);
-    if (rc != SQLITE_OK) throw Error(rc & 0xff, causeText(rc, fileLabel(path)));
+    if (rc != SQLITE_OK) throw refused(handle, rc);
     sqlite3_busy_timeout(handle, 2000);
     if (keyed) {
         const QByteArray& key = rawKey();
@@ -206,7 +209,7 @@ Connection Connection::openWith(const QString& path, Mode mode, bool keyed) {
     }
     // The first read proves the key: another key or a foreign file fails here.
     const int check = sqlite3_exec(handle, kFirstRead, nullptr, nullptr, nullptr);
-    if (check != SQLITE_OK) throw Error(check & 0xff, causeText(check, fileLabel(path)));
+    if (check != SQLITE_OK) throw refused(handle, check);
     // Whole files are copied while closed; a closed file must be complete.
     if (!readOnly) c.exec(QStringLiteral("PRAGMA journal_mode=DELETE;"));
     return c;

@@ -61,15 +61,39 @@ QByteArray builtInKey();
 // rest of this layer, so any thread may run it.
 void warmUpCipher(const QString& path) noexcept;
 
+// Why the name `path`, opened as `fd` for reading without following a link
+// or waiting (-1, with `error` the system's error number of that open),
+// holds no data file to open, in the words of the database's own refusal:
+// "データファイル「000002.dat」はファイルではなくパイプのため、開けません。",
+// "データファイル「000002.dat」が見つかりません。"; "" for a plain file, and
+// where the open failed for another reason (whoever opens it says why).
+QString notADataFile(const QString& path, int fd, int error);
+
 class Statement;
 
 class Connection {
   public:
     enum class Mode { ReadWrite, ReadOnly, Create };
 
+    // Files a caller opened and judged itself, which the connection then
+    // uses whatever is put under their names meanwhile (-1: none): the
+    // data file (a member may rename a pipe or another file over its name
+    // between the check and the open), and the journal of a commit its run
+    // left cut short, which is written back into it as it is first read.
+    struct Judged {
+        int file = -1;
+        int journal = -1;
+    };
+
     // Opens a keyed data file. Without Mode::Create a missing file is an
-    // error, never a new empty file.
+    // error, never a new empty file. A name that holds no plain file (a
+    // pipe, a device, a folder, a link), its own or its journal's, is
+    // refused at once, never waited on; a journal beside it is written back
+    // only where everyone who could have written it may write the file.
     static Connection open(const QString& path, Mode mode = Mode::ReadWrite);
+    // The same on the files `judged` (`path` names the file: its journal's
+    // name and the boxes' go by it).
+    static Connection open(const QString& path, Mode mode, Judged judged);
     // For the template generator and tests that load plain SQL.
     static Connection openUnkeyed(const QString& path, Mode mode = Mode::ReadWrite);
 
@@ -94,7 +118,7 @@ class Connection {
 
   private:
     Connection(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {}
-    static Connection openWith(const QString& path, Mode mode, bool keyed);
+    static Connection openWith(const QString& path, Mode mode, bool keyed, Judged judged);
     sqlite3* db_ = nullptr;
     QString path_;
 };

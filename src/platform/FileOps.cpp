@@ -97,6 +97,14 @@ void rights::setError(FileError* error, int err, const QString& path, Step step)
 
 QString writeFailureCause(int err) { return causeOf(err, Step::Write, nullptr); }
 
+QString kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return QStringLiteral("フォルダ");
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("装置");
+    if (S_ISFIFO(mode)) return QStringLiteral("パイプ");
+    if (S_ISSOCK(mode)) return QStringLiteral("ソケット");
+    return QStringLiteral("特殊なファイル");
+}
+
 namespace {
 
 // A step for a caller that takes the failure as text only.
@@ -106,15 +114,6 @@ auto withText(QString* error, F step) {
     auto result = step(&e);
     if (error && !e.text.isEmpty()) *error = e.text;
     return result;
-}
-
-// What a name that is not a file is, as a user would call it.
-QString kindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return QStringLiteral("フォルダ");
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("装置");
-    if (S_ISFIFO(mode)) return QStringLiteral("パイプ");
-    if (S_ISSOCK(mode)) return QStringLiteral("ソケット");
-    return QStringLiteral("特殊なファイル");
 }
 
 // The file that a replace of `target` puts a new one in place of: the file

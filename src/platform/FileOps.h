@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <QString>
 #include <functional>
 #include <optional>
@@ -216,6 +218,10 @@ QString temporaryTargetName(const QString& fileName);
 // durable only once the folder that holds the name is. False when it could
 // not be opened or flushed (a pipe put under its name is not waited on).
 bool syncToDisk(const QString& path);
+
+// What a name that is no plain file holds, by its mode, as a box calls it:
+// "フォルダ", "パイプ", "装置", "ソケット".
+QString kindOf(mode_t mode);
 
 // What is under `path` where it is no plain file, as a box calls it
 // ("フォルダ", "パイプ", "装置", "ソケット"), its links followed as the

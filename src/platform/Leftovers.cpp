@@ -692,6 +692,16 @@ QString leftoverRefusal(int fd, const QString& leftover, const QString& target) 
     return refusal(fd, QFileInfo(leftover).fileName(), *into);
 }
 
+QString leftoverRefusal(int fd, const QString& leftover, int target, const QString& targetPath) {
+    struct stat st;
+    if (::fstat(target, &st) != 0)
+        return QStringLiteral("「%1」の行き先「%2」を確認できないため")
+            .arg(shownName(QFileInfo(leftover).fileName()),
+                 shownName(QDir::toNativeSeparators(targetPath)));
+    return refusal(fd, QFileInfo(leftover).fileName(),
+                   Target(targetPath, st, listOf(target, QString(), st)));
+}
+
 QString leftoverRefusal(const QString& leftover, const QString& target) {
     const OpenLeftover fd(leftover);
     struct stat st;

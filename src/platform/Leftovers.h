@@ -50,6 +50,9 @@ QString leftoverRefusal(const QString& leftover, const QString& target);
 // The same for the leftover open as `fd` (and read from it, so that what
 // is judged is what is used), named `leftover` in the sentence.
 QString leftoverRefusal(int fd, const QString& leftover, const QString& target);
+// The same against the file open as `target` (named `targetPath`): what
+// it goes into is that very file, whatever is under its name.
+QString leftoverRefusal(int fd, const QString& leftover, int target, const QString& targetPath);
 // For a leftover that acts in the name of the user `user` (the note of a
 // run, whose processes a later start ends): only she, or an
 // administrator, may have written it.

@@ -96,6 +96,9 @@ void produce(const QString& cause) {
             QVERIFY(reading.next());
             c.exec(QStringLiteral("DROP TABLE t;"));
         } else if (cause == QLatin1String("cannot open")) {
+            // A file where a folder on its way should be.
+            insertRow(app.file(QStringLiteral("会社.dat/中.dat")));
+        } else if (cause == QLatin1String("a folder in its place")) {
             QVERIFY(QDir(app.path()).mkdir(QStringLiteral("フォルダ.dat")));
             insertRow(app.file(QStringLiteral("フォルダ.dat")));
         } else if (cause == QLatin1String("copy into a missing folder")) {
@@ -145,8 +148,10 @@ class TestFailures : public QObject {
         QTest::newRow("held by this program (SQLITE_LOCKED)")
             << "locked" << 6 << "他の処理が使用中";
         QTest::newRow("cannot open (SQLITE_CANTOPEN)")
-            << "cannot open" << 14
-            << "アクセスできないため、データファイル「フォルダ.dat」を開けません";
+            << "cannot open" << 14 << "アクセスできないため、データファイル「中.dat」を開けません";
+        QTest::newRow("a folder in its place (SQLITE_CANTOPEN)")
+            << "a folder in its place" << 14
+            << "データファイル「フォルダ.dat」はファイルではなくフォルダのため、開けません";
         QTest::newRow("disk fault (SQLITE_IOERR)")
             << "disk fault" << 10 << "ディスクの読み書きに失敗したため";
         QTest::newRow("file copy into a missing folder")

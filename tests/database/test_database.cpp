@@ -1,17 +1,66 @@
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
 #include <QTest>
-#include <chrono>
-#include <future>
+#include <functional>
+#include <optional>
+#include <utility>
 
+#include "FaultyDisk.h"
+#include "OtherMember.h"
 #include "TestAppFolder.h"
+#include "TestFiles.h"
 #include "database/Database.h"
 #include "platform/FileOps.h"
+#include "platform/Leftovers.h"
+
+namespace {
+
+// What `open` returns, or the message of what it threw; a pipe among
+// `names` it waits on is let go now and then (testfiles::PipeRelease).
+QString withoutWaiting(const std::function<QString()>& open, const QStringList& names) {
+    const testfiles::PipeRelease release(names);
+    try {
+        return open();
+    } catch (const db::Error& e) {
+        return e.message();
+    }
+}
+
+// A data file with one value, "t.a".
+void makeValued(const QString& path, const QString& value) {
+    db::Connection c = db::Connection::open(path, db::Connection::Mode::Create);
+    c.exec(QStringLiteral("CREATE TABLE t (a TEXT);"));
+    c.run(QStringLiteral("INSERT INTO t VALUES (?);"), {value});
+}
+
+QString valueIn(db::Connection& c) {
+    return c.scalar(QStringLiteral("SELECT a FROM t;")).toString();
+}
+QString valueIn(db::Connection&& c) { return valueIn(c); }
+
+// Makes the value of `path` `after`, and keeps at `kept` the journal of
+// that commit as a run cut short in it leaves it (every new page in the
+// file, the old ones in the journal): put back beside the file, it is one
+// the database would write back.
+void cutCommit(const QString& path, const QString& after, const QString& kept) {
+    const testdisk::CutCommit cut(
+        [&] { QVERIFY(QFile::copy(db::databaseJournalPath(path), kept)); });
+    db::Connection c = db::Connection::open(path);
+    c.run(QStringLiteral("UPDATE t SET a=?;"), {after});
+}
+
+void makePipe(const QString& path) {
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+}
+
+}  // namespace
 
 class TestDatabase : public QObject {
     Q_OBJECT
@@ -117,6 +166,13 @@ class TestDatabase : public QObject {
             << QStringList{"「a.dat-journal」", "パイプ", "「a.dat」を開けません"};
         QTest::newRow("its journal a folder")
             << "journal a folder" << QStringList{"「a.dat-journal」", "フォルダ"};
+        // A link is not followed: what it leads to may be a file its
+        // maker could not otherwise have put there.
+        QTest::newRow("the file a link to a file")
+            << "file a link to a file" << QStringList{"「a.dat」", "シンボリックリンク"};
+        QTest::newRow("its journal a link to a journal")
+            << "journal a link to a journal"
+            << QStringList{"「a.dat-journal」", "シンボリックリンク", "「a.dat」を開けません"};
     }
     void aNameThatHoldsNoFileIsRefusedAtOnce() {
         QFETCH(QString, shape);
@@ -125,40 +181,198 @@ class TestDatabase : public QObject {
         const QString path = app.file(QStringLiteral("a.dat"));
         const QString journal = db::databaseJournalPath(path);
         const QString pipe = app.file(QStringLiteral("pipe"));
-        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-        if (shape.startsWith(QLatin1String("journal"))) {
-            db::Connection::open(path, db::Connection::Mode::Create)
-                .exec(QStringLiteral("CREATE TABLE t (a);"));
-        }
+        const QString other = app.file(QStringLiteral("other.dat"));
+        makePipe(pipe);
+        makeValued(other, QStringLiteral("other"));
+        if (shape.startsWith(QLatin1String("journal"))) makeValued(path, QStringLiteral("a"));
+        const QByteArray otherBefore = testfiles::bytesOf(other);
         if (shape == QLatin1String("file a pipe")) QVERIFY(QFile::rename(pipe, path));
         if (shape == QLatin1String("file a link to a pipe")) QVERIFY(QFile::link(pipe, path));
+        if (shape == QLatin1String("file a link to a file")) QVERIFY(QFile::link(other, path));
         if (shape == QLatin1String("journal a pipe")) QVERIFY(QFile::rename(pipe, journal));
         if (shape == QLatin1String("journal a folder"))
             QVERIFY(QDir().mkpath(journal + QStringLiteral("/x")));
-        // A run that waits on the pipe is let go now and then by the test,
-        // which writes into its other end: it fails its row rather than
-        // holding the test. (One that never waits is not touched by it.)
-        std::future<QString> opened = std::async(std::launch::async, [&path] {
-            db::warmUpCipher(path);
-            try {
+        if (shape == QLatin1String("journal a link to a journal")) {
+            cutCommit(path, QStringLiteral("b"), app.file(QStringLiteral("kept-journal")));
+            QVERIFY(QFile::link(app.file(QStringLiteral("kept-journal")), journal));
+        }
+        const bool journalShape = shape.startsWith(QLatin1String("journal"));
+        const QByteArray before = journalShape ? testfiles::bytesOf(path) : QByteArray();
+        const QString text = withoutWaiting(
+            [&path] {
+                db::warmUpCipher(path);
                 db::Connection::open(path);
                 return QString();
-            } catch (const db::Error& e) {
-                return e.message();
-            }
-        });
-        while (opened.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
-            for (const QString& name : {path, journal, pipe}) {
-                const int fd =
-                    ::open(QFile::encodeName(name).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-                if (fd < 0) continue;
-                const QByteArray zeros(4096, '\0');
-                (void)!::write(fd, zeros.constData(), size_t(zeros.size()));
-                ::close(fd);
-            }
-        }
-        const QString text = opened.get();
+            },
+            {path, journal, pipe});
         for (const QString& part : named) QVERIFY2(text.contains(part), qPrintable(text));
+        // Nothing it leads to was opened for writing, nor written back.
+        QCOMPARE(testfiles::bytesOf(other), otherBefore);
+        if (journalShape) QCOMPARE(testfiles::bytesOf(path), before);
+    }
+
+    // A file its caller opened and judged is the file the connection reads,
+    // whatever a member puts under its name between the check and the open.
+    void theFileJudgedIsTheFileRead_data() {
+        QTest::addColumn<QString>("put");
+        QTest::newRow("a pipe") << "pipe";
+        QTest::newRow("another data file") << "other";
+        QTest::newRow("a link to another data file") << "link";
+        QTest::newRow("nothing") << "nothing";
+    }
+    void theFileJudgedIsTheFileRead() {
+        QFETCH(QString, put);
+        TestAppFolder app(false);
+        const QString path = app.file(QStringLiteral("a.dat"));
+        const QString other = app.file(QStringLiteral("other.dat"));
+        const QString pipe = app.file(QStringLiteral("pipe"));
+        makeValued(path, QStringLiteral("judged"));
+        makeValued(other, QStringLiteral("other"));
+        makePipe(pipe);
+        const db::OpenLeftover judged(path);
+        QVERIFY(judged.fd >= 0);
+        bool swapped = false;
+        db::setFileStepHook([&] {
+            if (std::exchange(swapped, true)) return;
+            QVERIFY(QFile::remove(path));
+            if (put == QLatin1String("pipe")) QVERIFY(QFile::rename(pipe, path));
+            if (put == QLatin1String("other")) QVERIFY(QFile::rename(other, path));
+            if (put == QLatin1String("link")) QVERIFY(QFile::link(other, path));
+        });
+        const auto noHook = qScopeGuard([] { db::setFileStepHook({}); });
+        const QString read = withoutWaiting(
+            [&] {
+                return valueIn(db::Connection::open(path, db::Connection::Mode::ReadOnly,
+                                                    {.file = judged.fd}));
+            },
+            {path, pipe});
+        QCOMPARE(read, QStringLiteral("judged"));
+    }
+
+    // The journal of a commit cut short is written back into its file only
+    // from a descriptor judged as the file is opened: the one its caller
+    // judged and handed over (whatever is put under the journal's name
+    // after), or where none was handed, the one the open finds there and
+    // judges by the rule of every leftover (its writers may all write the
+    // file). One written by someone who may not write the file, or put
+    // there while the file is open, is never written back, and the box
+    // says so.
+    void aCutCommitIsWrittenBackOnlyAsJudged_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("writtenBack");  // the file as before the cut commit
+        QTest::addColumn<bool>("said");         // a box names a journal not written back
+        QTest::newRow("found as the file is opened") << "found" << true << false;
+        QTest::newRow("judged, another journal put there after") << "judged, other" << true << true;
+        QTest::newRow("judged, its name removed after") << "judged, removed" << true << false;
+        QTest::newRow("found, written by one who may not write the file")
+            << "found, member's" << false << true;
+        QTest::newRow("put there while the file is open") << "while open" << false << true;
+    }
+    void aCutCommitIsWrittenBackOnlyAsJudged() {
+        QFETCH(QString, how);
+        QFETCH(bool, writtenBack);
+        QFETCH(bool, said);
+        if (how.endsWith(QLatin1String("member's")) && !member::possible()) QSKIP(member::whyNot());
+        TestAppFolder app(false);
+        const QString path = app.file(QStringLiteral("a.dat"));
+        const QString journal = db::databaseJournalPath(path);
+        const QString kept = app.file(QStringLiteral("kept"));
+        makeValued(path, QStringLiteral("before"));
+        cutCommit(path, QStringLiteral("after"), kept);
+        // Another file's journal, which would give it that file's pages.
+        const QString other = app.file(QStringLiteral("other.dat"));
+        const QString otherKept = app.file(QStringLiteral("other-kept"));
+        makeValued(other, QStringLiteral("other"));
+        cutCommit(other, QStringLiteral("other after"), otherKept);
+        if (how.endsWith(QLatin1String("member's"))) {
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+            QCOMPARE(
+                ::chown(QFile::encodeName(kept).constData(), member::kColleague, member::kOffice),
+                0);
+        }
+        std::optional<db::Connection> open;
+        if (how == QLatin1String("while open")) {
+            open.emplace(db::Connection::open(path));
+            QCOMPARE(valueIn(*open), QStringLiteral("after"));
+        }
+        QVERIFY(QFile::rename(kept, journal));
+        const QByteArray fileBefore = testfiles::bytesOf(path);
+        const QByteArray journalBefore = testfiles::bytesOf(journal);
+        const QByteArray otherJournal = testfiles::bytesOf(otherKept);
+
+        const db::OpenLeftover judged(journal);
+        if (how.startsWith(QLatin1String("judged"))) {
+            db::setFileStepHook([&, swapped = false]() mutable {
+                if (std::exchange(swapped, true)) return;
+                QVERIFY(QFile::remove(journal));
+                if (how.endsWith(QLatin1String("other")))
+                    QVERIFY(QFile::rename(otherKept, journal));
+            });
+        }
+        const auto noHook = qScopeGuard([] { db::setFileStepHook({}); });
+        QString text;
+        try {
+            if (open) {
+                text = valueIn(*open);
+            } else {
+                db::Connection::open(
+                    path, db::Connection::Mode::ReadWrite,
+                    {.journal = how.startsWith(QLatin1String("judged")) ? judged.fd : -1});
+            }
+        } catch (const db::Error& e) {
+            text = e.message();
+        }
+        if (said) {
+            for (const QString& part :
+                 {QStringLiteral("「a.dat-journal」"), QStringLiteral("書き戻")})
+                QVERIFY2(text.contains(part), qPrintable(text));
+        } else {
+            QVERIFY2(text.isEmpty(), qPrintable(text));
+        }
+        if (!writtenBack) {
+            QCOMPARE(testfiles::bytesOf(path), fileBefore);
+            QCOMPARE(testfiles::bytesOf(journal), journalBefore);
+            return;
+        }
+        // The journal written back goes; another put under its name stays
+        // as it was put there, and is not written back.
+        if (how.endsWith(QLatin1String("other"))) {
+            QCOMPARE(testfiles::bytesOf(journal), otherJournal);
+            QVERIFY(QFile::remove(journal));
+        }
+        QVERIFY(!QFileInfo::exists(journal));
+        QCOMPARE(valueIn(db::Connection::open(path)), QStringLiteral("before"));
+    }
+
+    // A commit's journal is always a file made new: a file put under its
+    // name is never written with the pages of a file its maker may not
+    // read. The write is refused, and the box names it.
+    void aJournalIsAlwaysMadeNew_data() {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("an empty file of hers") << false;
+        QTest::newRow("a link to a file of hers") << true;
+    }
+    void aJournalIsAlwaysMadeNew() {
+        QFETCH(bool, link);
+        TestAppFolder app(false);
+        const QString path = app.file(QStringLiteral("a.dat"));
+        const QString hers = app.file(QStringLiteral("hers"));
+        makeValued(path, QStringLiteral("before"));
+        testfiles::writeBytes(hers, QByteArray());
+        QVERIFY(link ? QFile::link(hers, db::databaseJournalPath(path))
+                     : QFile::copy(hers, db::databaseJournalPath(path)));
+        QString text;
+        try {
+            db::Connection c = db::Connection::open(path);
+            c.run(QStringLiteral("UPDATE t SET a='after';"));
+        } catch (const db::Error& e) {
+            text = e.message();
+        }
+        QVERIFY2(text.contains(QStringLiteral("「a.dat-journal」")), qPrintable(text));
+        QVERIFY(testfiles::bytesOf(hers).isEmpty());
+        if (!link) QVERIFY(testfiles::bytesOf(db::databaseJournalPath(path)).isEmpty());
+        QVERIFY(QFile::remove(db::databaseJournalPath(path)));
+        QCOMPARE(valueIn(db::Connection::open(path)), QStringLiteral("before"));
     }
 
     // The head start read on another thread at start-up: never throws,
@@ -188,6 +402,82 @@ class TestDatabase : public QObject {
         QCOMPARE(bytes(foreign), foreignBefore);
         QCOMPARE(bytes(keyed), keyedBefore);
         QCOMPARE(db::Connection::open(keyed).scalar(QStringLiteral("SELECT a FROM t;")).toInt(), 1);
+    }
+
+    // Connections keep apart by the database's own locks, as every program
+    // that shares a data file keeps them: two of this run, and this run and
+    // another process that reaches the file through the system's own layer.
+    // The one that asks while another holds the file is told it is in use;
+    // once it is let go, it reads.
+    void connectionsKeepApart_data() {
+        QTest::addColumn<QString>("holder");
+        QTest::newRow("two connections of this run") << "this run";
+        QTest::newRow("another process holds it") << "another process";
+        QTest::newRow("another process asks") << "this run, another process asks";
+    }
+    void connectionsKeepApart() {
+        QFETCH(QString, holder);
+        TestAppFolder app(false);
+        const QString path = app.file(QStringLiteral("a.dat"));
+        makeValued(path, QStringLiteral("a"));
+        const QByteArray name = QFile::encodeName(path);
+        const QByteArray key = "x'" + db::builtInKey().toHex() + "'";
+        int toChild[2];
+        int fromChild[2];
+        QCOMPARE(::pipe(toChild), 0);
+        QCOMPARE(::pipe(fromChild), 0);
+        const auto closePipes = qScopeGuard([&] {
+            for (const int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) ::close(fd);
+        });
+        // Another process, through the system's own layer: holds the file
+        // until told, or asks for it once without waiting (0: it was told
+        // the file is in use).
+        const auto other = [&](bool hold) {
+            const pid_t pid = ::fork();
+            if (pid != 0) return pid;
+            sqlite3* h = nullptr;
+            if (sqlite3_open_v2(name.constData(), &h, SQLITE_OPEN_READWRITE, "unix") != SQLITE_OK ||
+                sqlite3_key(h, key.constData(), int(key.size())) != SQLITE_OK)
+                ::_exit(2);
+            if (!hold) {
+                const int rc = sqlite3_exec(h, "SELECT a FROM t;", nullptr, nullptr, nullptr);
+                ::_exit(rc == SQLITE_BUSY ? 0 : 3);
+            }
+            char c = 0;
+            if (sqlite3_exec(h, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr) != SQLITE_OK ||
+                ::write(fromChild[1], "h", 1) != 1 || ::read(toChild[0], &c, 1) != 1)
+                ::_exit(4);
+            ::_exit(sqlite3_exec(h, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK ? 0 : 5);
+        };
+        const auto ended = [](pid_t pid) {
+            int status = -1;
+            return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) ? WEXITSTATUS(status)
+                                                                          : -1;
+        };
+        if (holder == QLatin1String("another process")) {
+            const pid_t pid = other(true);
+            char c = 0;
+            QCOMPARE(::read(fromChild[0], &c, 1), ssize_t(1));
+            QVERIFY_THROWS_EXCEPTION(db::Error, valueIn(db::Connection::open(path)));
+            QCOMPARE(::write(toChild[1], "g", 1), ssize_t(1));
+            QCOMPARE(ended(pid), 0);
+        } else {
+            db::Connection holding = db::Connection::open(path);
+            holding.exec(QStringLiteral("BEGIN EXCLUSIVE;"));
+            if (holder.endsWith(QLatin1String("asks"))) {
+                QCOMPARE(ended(other(false)), 0);
+            } else {
+                try {
+                    valueIn(db::Connection::open(path));
+                    QFAIL("read a file another holds for writing");
+                } catch (const db::Error& e) {
+                    QVERIFY2(e.message().contains(QStringLiteral("他の処理が使用中")),
+                             qPrintable(e.message()));
+                }
+            }
+            holding.exec(QStringLiteral("COMMIT;"));
+        }
+        QCOMPARE(valueIn(db::Connection::open(path)), QStringLiteral("a"));
     }
 
     void transactionRollsBackUnlessCommitted() {

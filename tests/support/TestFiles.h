@@ -2,6 +2,9 @@
 
 // Small helpers for tests that look at files and windows.
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
@@ -11,6 +14,10 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "database/Database.h"
 
@@ -109,6 +116,46 @@ class LargestSize {
     QString dir_;
     QTimer timer_;
     qint64 largest_ = 0;
+};
+
+// While one lives, a thread writes now and then into each of the pipes
+// `names` may be, so that a step that waits on one (opened by its name) is
+// let go: it fails its test rather than holding it. A step that never
+// waits is not touched by it.
+class PipeRelease {
+  public:
+    explicit PipeRelease(QStringList names)
+        : names_(std::move(names)), thread_([this] { run(); }) {}
+    ~PipeRelease() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    PipeRelease(const PipeRelease&) = delete;
+    PipeRelease& operator=(const PipeRelease&) = delete;
+
+  private:
+    void run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (!wake_.wait_for(lock, std::chrono::seconds(5), [this] { return done_; })) {
+            for (const QString& name : names_) {
+                const int fd =
+                    ::open(QFile::encodeName(name).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd < 0) continue;
+                const QByteArray zeros(4096, '\0');
+                (void)!::write(fd, zeros.constData(), size_t(zeros.size()));
+                ::close(fd);
+            }
+        }
+    }
+    const QStringList names_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool done_ = false;
+    std::thread thread_;
 };
 
 // The company number and name of a company file.

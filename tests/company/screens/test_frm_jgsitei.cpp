@@ -1,13 +1,17 @@
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
 #include <set>
+#include <utility>
 
 #include "CompanyFixture.h"
 #include "TestFiles.h"
@@ -317,6 +321,65 @@ class TestFrmJgSitei : public QObject {
         QCOMPARE(GLB.GLB_KanriNo, 7);
         QCOMPARE(testfiles::snapshot(app.path()), before);
         QVERIFY(screens::isLoaded(kName));
+    }
+
+    // The client's file is opened once, without following a link or
+    // waiting: a pipe in its place is named as one, and whatever a member
+    // puts under its name after its check (a pipe, another client's file,
+    // a link to it) is not what is taken: the working file holds the very
+    // file checked, and nothing waits.
+    void theClientCheckedIsTheClientTaken_data() {
+        QTest::addColumn<QString>("put");
+        QTest::addColumn<bool>("afterTheCheck");
+        QTest::newRow("a pipe in its place") << "pipe" << false;
+        QTest::newRow("a pipe renamed over it after its check") << "pipe" << true;
+        QTest::newRow("another client's file renamed over it after its check") << "other" << true;
+        QTest::newRow("a link to another client's file after its check") << "link" << true;
+    }
+    void theClientCheckedIsTheClientTaken() {
+        QFETCH(QString, put);
+        QFETCH(bool, afterTheCheck);
+        TestAppFolder app;
+        GLB.GLB_Kanrisya = 11;
+        makeClients(app, {{7, QStringLiteral("七建設")}, {42, QStringLiteral("ＡＢＣ建設")}});
+        const QString chosen = company::clientFilePath(app.path(), 42);
+        const QString other = app.file(QStringLiteral("other.dat"));
+        const QString pipe = app.file(QStringLiteral("pipe"));
+        QVERIFY(QFile::copy(company::clientFilePath(app.path(), 7), other));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const auto putThere = [&] {
+            QVERIFY(QFile::remove(chosen));
+            if (put == QLatin1String("pipe")) QVERIFY(QFile::rename(pipe, chosen));
+            if (put == QLatin1String("other")) QVERIFY(QFile::rename(other, chosen));
+            if (put == QLatin1String("link")) QVERIFY(QFile::link(other, chosen));
+        };
+        // The first step of the choice is the open of its check.
+        bool done = false;
+        if (afterTheCheck) {
+            db::setFileStepHook([&] {
+                if (!std::exchange(done, true)) putThere();
+            });
+        } else {
+            putThere();
+        }
+        const auto noHook = qScopeGuard([] { db::setFileStepHook({}); });
+        const testfiles::PipeRelease release({chosen, pipe});
+        platform::MessageRecorder rec;
+        const bool chose = company::SelectCompany(42, QStringLiteral("ＡＢＣ建設"));
+        if (!afterTheCheck) {
+            QVERIFY(!chose);
+            QCOMPARE(rec.boxes().size(), size_t(1));
+            QCOMPARE(rec.boxes()[0].text,
+                     QStringLiteral("データファイル「000042.dat」はファイルではなくパイプのため、"
+                                    "開けません。\n\n事業所指定できません。"));
+            QCOMPARE(GLB.GLB_KanriNo, 0);
+            return;
+        }
+        QVERIFY(done);
+        QVERIFY(chose);
+        QCOMPARE(rec.boxes().size(), size_t(0));
+        QCOMPARE(GLB.GLB_KanriNo, 42);
+        QCOMPARE(workingClient().toInt(), 42);
     }
 
     void deletingTheCurrentCompanyIsRefused() {
