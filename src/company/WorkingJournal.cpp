@@ -1,5 +1,6 @@
 #include "company/WorkingJournal.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,9 +81,16 @@ WholeCopy::WholeCopy(int fd, const db::HeldLeftover& journal) {
         remove(copy);
         return;
     }
+    // Brought whole by the journal as it was judged, handed to the
+    // database as the one to write back (made in her own folder, it takes
+    // the folder's access, which is no judgement of who wrote its bytes).
+    const int judgedJournal = ::open(QFile::encodeName(db::databaseJournalPath(copy)).constData(),
+                                     O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     try {
-        db::Connection::open(copy);
+        db::Connection::open(copy, db::Connection::Mode::ReadWrite, {-1, judgedJournal});
+        if (judgedJournal >= 0) ::close(judgedJournal);
     } catch (const db::Error& e) {
+        if (judgedJournal >= 0) ::close(judgedJournal);
         error_ = {e.code, e.message()};
         remove(copy);
         path_.clear();
