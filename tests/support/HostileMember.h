@@ -17,7 +17,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/inotify.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -251,8 +250,8 @@ inline bool putInPlace(const QString& path, Kind kind, const Means& means) {
 // The hostile member, as `uid` of `gid`: watches the folders `folders` of
 // `base` from her construction on and, at the first event named `target`,
 // waits for the program to be held there and acts; with Kind::Mapping she
-// maps `means.mapped` shared at once, dirties every page, and writes her
-// bytes through it when the program is held (at `target`, a box). Give the
+// is a member::MappedWriter of `means.mapped`, who writes her bytes at
+// `means.mappedAt` when the program is held (at `target`, a box). Give the
 // program heldEnd() and doneEnd() (kept open in the process it is started
 // as: see keepEnds) and the Hold's environment (environment()).
 class Member {
@@ -260,6 +259,12 @@ class Member {
     Member(uid_t uid, gid_t gid, const QString& base, const QStringList& folders,
            const QString& target, Kind kind, const Means& means)
         : base_(base), folders_(folders), target_(target) {
+        if (kind == Kind::Mapping) {
+            writer_ = std::make_unique<member::MappedWriter>(uid, gid, means.mapped, means.mappedAt,
+                                                             means.own);
+            started_ = writer_->started();
+            return;
+        }
         int ready[2];
         if (::pipe2(ready, O_CLOEXEC) != 0 || ::pipe2(held_, O_CLOEXEC) != 0 ||
             ::pipe2(done_, O_CLOEXEC) != 0)
@@ -293,8 +298,8 @@ class Member {
 
     bool started() const { return started_; }
     // The program's ends: it writes into the first, reads from the second.
-    int heldEnd() const { return held_[1]; }
-    int doneEnd() const { return done_[0]; }
+    int heldEnd() const { return writer_ ? writer_->ask() : held_[1]; }
+    int doneEnd() const { return writer_ ? writer_->done() : done_[0]; }
     // What the program's Hold is given in its environment.
     std::map<QString, QString> environment() const {
         return {
@@ -304,10 +309,11 @@ class Member {
     }
     // In the program's process before it runs: its two ends kept open.
     void keepEnds() const {
-        for (const int fd : {held_[1], done_[0]}) ::fcntl(fd, F_SETFD, 0);
+        for (const int fd : {heldEnd(), doneEnd()}) ::fcntl(fd, F_SETFD, 0);
     }
     // Whether she has ended (acted, or found she could not).
     bool ended() {
+        if (writer_) return writer_->ended();
         if (pid_ <= 0 || reaped_) return true;
         int status = 0;
         if (::waitpid(pid_, &status, WNOHANG) != pid_) return false;
@@ -317,6 +323,7 @@ class Member {
     }
     // Whether she acted; ends her where she is still waiting.
     bool acted() {
+        if (writer_) return writer_->ended();
         end();
         return acted_;
     }
@@ -324,26 +331,6 @@ class Member {
   private:
     int work(Kind kind, const Means& means, int ready) {
         char c = 'r';
-        if (kind == Kind::Mapping) {
-            const int fd = ::open(QFile::encodeName(means.mapped).constData(),
-                                  O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-            struct stat st;
-            if (fd < 0 || ::fstat(fd, &st) != 0 || st.st_size <= means.mappedAt) return 2;
-            auto* map = static_cast<volatile char*>(
-                ::mmap(nullptr, size_t(st.st_size), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0));
-            if (map == MAP_FAILED) return 2;
-            // Every page dirtied now, its bytes as they are: from here on a
-            // write through the mapping moves no time of the file.
-            const long page = ::sysconf(_SC_PAGESIZE);
-            for (off_t at = 0; at < st.st_size; at += page) map[at] = map[at];
-            if (::write(ready, &c, 1) != 1) return 3;
-            if (::read(held_[0], &c, 1) != 1) return 4;
-            const off_t room = st.st_size - means.mappedAt;
-            const char* own = means.own.constData();
-            for (off_t i = 0; i < room && i < means.own.size(); ++i)
-                map[means.mappedAt + i] = own[i];
-            return ::write(done_[1], "d", 1) == 1 ? 0 : 5;
-        }
         Events events(base_, folders_);
         if (!events.watching() || ::write(ready, &c, 1) != 1) return 2;
         // Held at the program's step after the name: there she acts, on the
@@ -376,6 +363,7 @@ class Member {
     bool started_ = false;
     bool reaped_ = false;
     bool acted_ = false;
+    std::unique_ptr<member::MappedWriter> writer_;  // Kind::Mapping
 };
 
 }  // namespace hostile
