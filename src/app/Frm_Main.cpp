@@ -200,7 +200,7 @@ QString workingFileHeldByAnother(const KidouEntry& kidou) {
     // Who may go on, as this very check decides it for them: its writer
     // and the client's owner, where each may.
     struct stat cs;
-    const bool clientThere = ::stat(QFile::encodeName(client).constData(), &cs) == 0;
+    const bool clientThere = ::stat(QFile::encodeName(db::heldPath(client)).constData(), &cs) == 0;
     QStringList who;
     for (const uid_t u : {st.st_uid, clientThere ? cs.st_uid : st.st_uid}) {
         const bool may =
@@ -422,6 +422,13 @@ bool Frm_Main::Form_Load() {
                                                   QLatin1String(delivery::kMailStagingPrefix)));
     delivery::announceRestored(restored);
     swapUpdater(QCoreApplication::applicationDirPath());
+    // Any member may rename the client folder and put one of hers under
+    // its name: the run works in the one it opens now, and in no other.
+    if (db::FileError why; office && !db::holdClientFolder(GLB.GLB_AppPath, &why)) {
+        refuseStart(why.text + QStringLiteral("\r\r起動できません。"),
+                    QStringLiteral("起動エラー"));
+        return false;
+    }
     // A whole-file swap killed halfway leaves its temporary file beside the
     // target; the target itself is whole (old or new).
     // What of a save cut short could not be put back by itself waits for

@@ -21,6 +21,11 @@ bool prepareAppFolder(const QString& appPath, const QString& templateDir, QStrin
         if (error) *error = QStringLiteral("アプリケーションフォルダを作成できません。");
         return false;
     }
+    // The run that made it works in it, whatever a member renames since.
+    if (db::FileError why; !db::holdClientFolder(appPath, &why)) {
+        if (error) *error = why.text;
+        return false;
+    }
     // The settings are where the user puts the passwords of the mail and
     // FTP accounts: no one but the owner and the group reads the file, from
     // the start.

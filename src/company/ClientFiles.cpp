@@ -86,11 +86,17 @@ KidouEntry readKidou(const QString& appPath) {
 }
 
 bool ensureClientFolder(const QString& appPath, QString* error) {
-    if (db::makeFolder(appPath + QLatin1Char('/') + QLatin1String(db::kClientFolder))) return true;
-    if (error) {
-        *error = QStringLiteral("フォルダ「%1」を作成できません。")
-                     .arg(QLatin1String(db::kClientFolder));
+    if (!db::makeFolder(appPath + QLatin1Char('/') + QLatin1String(db::kClientFolder))) {
+        if (error) {
+            *error = QStringLiteral("フォルダ「%1」を作成できません。")
+                         .arg(QLatin1String(db::kClientFolder));
+        }
+        return false;
     }
+    // Held from here on, where the run did not hold it yet (made just now).
+    db::FileError why;
+    if (db::holdClientFolder(appPath, &why)) return true;
+    if (error) *error = why.text;
     return false;
 }
 
@@ -304,12 +310,11 @@ void rememberClientFile(const QString& appPath, int code, const db::SeenFile& fi
 QString clientStateText(const QString& appPath, int code) {
     const QString client = clientFilePath(appPath, code);
     const QString label = db::clientFileLabel(code);
-    const QFileInfo info(client);
-    const QDir folder = info.dir();
-    const QStringList journals =
-        folder.entryList({QStringLiteral(".%1.undo").arg(info.fileName()),
-                          QStringLiteral(".%1.undo.*.aside").arg(info.fileName())},
-                         QDir::Files | QDir::Hidden | QDir::System);
+    const QFileInfo info(db::heldPath(client));
+    const QString name = QFileInfo(client).fileName();
+    const QStringList journals = info.dir().entryList(
+        {QStringLiteral(".%1.undo").arg(name), QStringLiteral(".%1.undo.*.aside").arg(name)},
+        QDir::Files | QDir::Hidden | QDir::System);
     if (!journals.isEmpty()) {
         return QStringLiteral(
                    "事業所のデータファイル「%1」は、保存が途中で終わったままで、保存する前の"

@@ -53,10 +53,10 @@ std::vector<db::HeldLeftover> removeLeftoverTemporaries(const QString& appPath) 
         for (db::HeldLeftover& h : db::settleInterruptedWrites(folder))
             held.push_back(std::move(h));
         db::removeOwnLeftovers(folder);
-        QDir dir(folder);
         const QStringList names =
-            dir.entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden | QDir::System);
-        for (const QString& name : names) db::removeFile(dir.filePath(name));
+            QDir(db::heldPath(folder))
+                .entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString& name : names) db::removeFile(folder + QLatin1Char('/') + name);
     }
     return held;
 }
@@ -105,7 +105,7 @@ bool SelectCompany(int code, const QString& name) {
         return false;
     }
     // The office keeps this client from this user: not a damaged file.
-    if (QFileInfo::exists(chosen) && !db::mayUse(chosen, db::Use::Read)) {
+    if (QFileInfo::exists(db::heldPath(chosen)) && !db::mayUse(chosen, db::Use::Read)) {
         platform::beep();
         platform::msgBox(
             QStringLiteral("事業所「%1」のデータファイル「%2」を読み取る許可がないため、"
@@ -245,7 +245,7 @@ bool SelectCompany(int code, const QString& name) {
 }
 
 bool refuseUnlistedClientFile(int code) {
-    if (!QFileInfo::exists(clientFilePath(GLB.GLB_AppPath, code))) return false;
+    if (!QFileInfo::exists(db::heldPath(clientFilePath(GLB.GLB_AppPath, code)))) return false;
     platform::beep();
     platform::msgBox(
         QStringLiteral("事業所番号 %1 のデータファイル「%2」が既にあります。\r\r"
@@ -288,7 +288,7 @@ bool DeleteClient(int code, const QString& name) {
         return false;
     }
     const QString file = clientFilePath(GLB.GLB_AppPath, code);
-    if (QFileInfo::exists(file) && !QFile::remove(file)) {
+    if (QFileInfo::exists(db::heldPath(file)) && !QFile::remove(db::heldPath(file))) {
         platform::beep();
         platform::msgBox(QStringLiteral("事業所のデータファイル「%1」を削除できませんでした。\r\r"
                                         "事業所の一覧からは削除しました。")
@@ -381,7 +381,7 @@ bool StoreClient(int oldCode, int code, const QString& name, const QString& kana
     GLB.GLB_JigyoMei = name;
     if (oldCode != 0 && oldCode != code) {
         const QString old = clientFilePath(GLB.GLB_AppPath, oldCode);
-        if (QFileInfo::exists(old) && !QFile::remove(old)) {
+        if (QFileInfo::exists(db::heldPath(old)) && !QFile::remove(db::heldPath(old))) {
             // Everything is under the new code; the old file is only a copy.
             platform::beep();
             platform::msgBox(QStringLiteral("以前の事業所番号のデータファイル「%1」を削除できません"

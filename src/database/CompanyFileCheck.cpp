@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "database/Database.h"
+#include "platform/FileOps.h"
 
 namespace db {
 
@@ -72,7 +73,8 @@ FileCheck checkCompanyFile(const QString& path, FileKind kind, std::optional<qin
     if (held) held->reset();
     // A link is not followed, a pipe never waited on.
     struct stat st;
-    if (fd < 0 && ::lstat(QFile::encodeName(path).constData(), &st) != 0) return FileCheck::Missing;
+    if (fd < 0 && ::lstat(QFile::encodeName(heldPath(path)).constData(), &st) != 0)
+        return FileCheck::Missing;
     if ((fd >= 0 && ::fstat(fd, &st) != 0) || !S_ISREG(st.st_mode)) return FileCheck::NotAFile;
     try {
         Connection c = Connection::open(path, Connection::Mode::ReadOnly, {.file = fd});

@@ -34,7 +34,7 @@ QString notOursText(const QString& label) {
 // A file, or a link, under `path`: a link whose file is not there (a
 // drive not mounted) still stands for a file the user keeps.
 bool anyFileAt(const QString& path) {
-    const QFileInfo info(path);
+    const QFileInfo info(heldPath(path));
     return info.exists() || info.isSymLink();
 }
 
@@ -52,13 +52,13 @@ bool isBackupFileName(const QString& name) {
 // names, temporary or not, are not ours to remove.
 bool removeBackupLeftovers(const QString& folder, MaintenanceError* error) {
     removeOwnLeftovers(folder);
-    QDir dir(folder);
     const QStringList names =
-        dir.entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden | QDir::System);
+        QDir(heldPath(folder))
+            .entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
         if (!isBackupFileName(temporaryTargetName(name))) continue;
         QString why;
-        if (!removeFile(dir.filePath(name), &why)) return fail(error, kErrFileAccess, why);
+        if (!removeFile(fileInFolder(folder, name), &why)) return fail(error, kErrFileAccess, why);
     }
     return true;
 }
@@ -96,10 +96,21 @@ std::vector<ClientRow> readClientList(const QString& path) {
 
 bool backupData(const QString& appPath, bool officeMode, const QString& folder,
                 MaintenanceError* error) {
-    if (!QFileInfo(folder).isDir()) {
-        return fail(error, kErrPathNotFound,
-                    QStringLiteral("バックアップ先フォルダ「%1」が見つかりません。")
-                        .arg(QDir::toNativeSeparators(folder)));
+    // Any member may rename a folder of the office's and put one of hers
+    // under its name: the backup goes into the folder as it was when the
+    // backup began, and nowhere else, and lets it go at its end (a
+    // removable disk).
+    const HeldFolder held(folder, QDir::toNativeSeparators(folder));
+    if (!held.held()) {
+        return fail(error, held.error().number,
+                    held.missing()
+                        ? QStringLiteral("バックアップ先フォルダ「%1」が見つかりません。")
+                              .arg(QDir::toNativeSeparators(folder))
+                        : held.error().text);
+    }
+    if (officeMode) {
+        FileError why;
+        if (!holdClientFolder(appPath, &why)) return fail(error, why.number, why.text);
     }
     if (!removeBackupLeftovers(folder, error)) return false;
 
@@ -127,7 +138,7 @@ bool backupData(const QString& appPath, bool officeMode, const QString& folder,
             // A backup holds every listed client or none. A client this
             // user may not read is another member's: the box names it and
             // whom to ask, before anything is copied.
-            if (QFileInfo(file).isFile() && !mayUse(file, Use::Read)) {
+            if (QFileInfo(heldPath(file)).isFile() && !mayUse(file, Use::Read)) {
                 return fail(error, kErrPermissionDenied,
                             QStringLiteral("事業所「%1」（事業所番号 %2）のデータファイル「%3」を"
                                            "読み取る許可がないため、バックアップできません。"
@@ -153,7 +164,7 @@ bool backupData(const QString& appPath, bool officeMode, const QString& folder,
         for (size_t i = from; i < staged.size(); ++i) removeFile(staged[i].first);
     };
     for (const Item& item : items) {
-        if (!QFileInfo(item.source).isFile()) {
+        if (!QFileInfo(heldPath(item.source)).isFile()) {
             discard(0);
             return fail(error, kErrFileNotFound,
                         QStringLiteral("ファイル「%1」が見つかりません。").arg(item.label));
@@ -209,7 +220,7 @@ void DataRestore::removeTemporaries() {
 DataRestore::Stage DataRestore::stage(const QString& source, const QString& target, FileKind kind,
                                       int clientCode, Staged* staged, FileCheck* check,
                                       std::optional<qint64>* held, RegionMismatch* region) {
-    *check = QFileInfo(source).isFile() ? FileCheck::Ok : FileCheck::Missing;
+    *check = QFileInfo(heldPath(source)).isFile() ? FileCheck::Ok : FileCheck::Missing;
     if (*check == FileCheck::Missing) return Stage::Refused;
     // Another member's client that this user may not write: it is not hers
     // to put back, and the rest of the backup still is.
@@ -257,9 +268,23 @@ DataRestore::Status DataRestore::prepare() {
     clients_.clear();
     error_ = {};
 
+    // The backup is read from the folder as it is now, and from nowhere
+    // else until the restore ends (any member may rename a folder of the
+    // office's and put one of hers under its name). One that is not there
+    // refuses each of its files, as ever.
+    held_ = HeldFolder(folder_, QDir::toNativeSeparators(folder_));
+    if (!held_.held() && !held_.missing()) {
+        error_ = {held_.error().number, held_.error().text};
+        return status_ = Status::Failed;
+    }
+    // The client folder the clients go back into, the same way.
+    if (FileError why; officeMode_ && !holdClientFolder(appPath_, &why)) {
+        error_ = {why.number, why.text};
+        return status_ = Status::Failed;
+    }
     // A backup that did not end may have replaced some files of the
     // folder and not the others.
-    if (QFileInfo::exists(fileInFolder(folder_, QLatin1String(kBackupPendingFile)))) {
+    if (QFileInfo::exists(heldPath(fileInFolder(folder_, QLatin1String(kBackupPendingFile))))) {
         return status_ = Status::Interrupted;
     }
 
@@ -311,6 +336,12 @@ DataRestore::Status DataRestore::prepare() {
         error_ = {
             kErrPathNotFound,
             QStringLiteral("フォルダ「%1」を作成できません。").arg(QLatin1String(kClientFolder))};
+        removeTemporaries();
+        return status_ = Status::Failed;
+    }
+    // Made just now, it is held from here on.
+    if (FileError why; !holdClientFolder(appPath_, &why)) {
+        error_ = {why.number, why.text};
         removeTemporaries();
         return status_ = Status::Failed;
     }

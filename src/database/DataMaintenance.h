@@ -173,6 +173,7 @@ class DataRestore {
     QString appPath_;
     bool officeMode_;
     QString folder_;
+    HeldFolder held_;  // folder_, from prepare() until the restore ends
     Status status_ = Status::Failed;
     std::vector<Staged> clientFiles_;
     Staged main_;  // "Jgmas.dat" in office mode, else "Dorvane.dat"

@@ -24,6 +24,13 @@ namespace db::layer {
 
 namespace {
 
+// The name as the system is to be given it: through the folder the run
+// holds where `name` is in one (a folder a member may rename: heldPath),
+// the name itself anywhere else.
+std::string onDisk(const char* name) {
+    return QFile::encodeName(heldPath(QFile::decodeName(name))).toStdString();
+}
+
 constexpr char kName[] = "dorvane";
 constexpr char kJournalSuffix[] = "-journal";
 
@@ -154,7 +161,7 @@ QString label(const std::string& path) {
 // no plain file, looked at without opening it.
 QString linkKind(const char* name) {
     struct stat st;
-    if (::stat(name, &st) == 0 && !S_ISREG(st.st_mode))
+    if (::stat(onDisk(name).c_str(), &st) == 0 && !S_ISREG(st.st_mode))
         return kindOf(st.st_mode) + QStringLiteral("へのリンク");
     return QStringLiteral("シンボリックリンク");
 }
@@ -165,7 +172,8 @@ QString linkKind(const char* name) {
 int openPlain(const char* name, int flags, mode_t mode, QString* kind) {
     int fd;
     do {
-        fd = ::open(name, flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, mode);
+        fd = ::open(onDisk(name).c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
+                    mode);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         if (errno == ELOOP) *kind = linkKind(name);
@@ -361,7 +369,7 @@ int xFileControl(sqlite3_file* f, int op, void* arg) {
             struct stat open;
             struct stat named;
             *static_cast<int*>(arg) = ::fstat(p->fd, &open) != 0 ||
-                                      ::lstat(p->name.c_str(), &named) != 0 ||
+                                      ::lstat(onDisk(p->name.c_str()).c_str(), &named) != 0 ||
                                       open.st_dev != named.st_dev || open.st_ino != named.st_ino;
             return SQLITE_OK;
         }
@@ -461,7 +469,7 @@ int makeJournal(File* p, File* data, int flags, int* outFlags) {
         if (errno == EEXIST || !kind.isEmpty()) {
             struct stat there;
             note(dataFileOfJournal(p->name), Found::JournalInTheWay,
-                 ::lstat(p->name.c_str(), &there) == 0 && !S_ISREG(there.st_mode)
+                 ::lstat(onDisk(p->name.c_str()).c_str(), &there) == 0 && !S_ISREG(there.st_mode)
                      ? (S_ISLNK(there.st_mode) ? linkKind(p->name.c_str()) : kindOf(there.st_mode))
                      : QString());
         }
@@ -576,7 +584,8 @@ int xDelete(sqlite3_vfs*, const char* name, int syncFolder) {
     const std::string journal = name;
     if (!endsWith(journal, kJournalSuffix)) return SQLITE_OK;
     struct stat there;
-    if (::lstat(name, &there) != 0) return SQLITE_OK;
+    const std::string named = onDisk(name);
+    if (::lstat(named.c_str(), &there) != 0) return SQLITE_OK;
     bool ours = false;
     {
         const std::lock_guard<std::mutex> lock(registryGuard());
@@ -588,7 +597,7 @@ int xDelete(sqlite3_vfs*, const char* name, int syncFolder) {
         }
     }
     if (!ours) return SQLITE_OK;
-    if (::unlink(name) != 0 && errno != ENOENT) return SQLITE_IOERR_DELETE;
+    if (::unlink(named.c_str()) != 0 && errno != ENOENT) return SQLITE_IOERR_DELETE;
     if (syncFolder) syncToDisk(QFileInfo(QString::fromStdString(journal)).absolutePath());
     return SQLITE_OK;
 }
@@ -596,7 +605,8 @@ int xDelete(sqlite3_vfs*, const char* name, int syncFolder) {
 int xAccess(sqlite3_vfs*, const char* name, int flags, int* result) {
     const std::string path = name;
     if (flags != SQLITE_ACCESS_EXISTS) {
-        *result = ::access(name, flags == SQLITE_ACCESS_READWRITE ? R_OK | W_OK : R_OK) == 0;
+        *result = ::access(onDisk(name).c_str(),
+                           flags == SQLITE_ACCESS_READWRITE ? R_OK | W_OK : R_OK) == 0;
         return SQLITE_OK;
     }
     // A shared-memory index is never used: one a member puts beside a data
@@ -613,7 +623,7 @@ int xAccess(sqlite3_vfs*, const char* name, int flags, int* result) {
         return SQLITE_OK;
     }
     struct stat st;
-    *result = ::lstat(name, &st) == 0;
+    *result = ::lstat(onDisk(name).c_str(), &st) == 0;
     return SQLITE_OK;
 }
 

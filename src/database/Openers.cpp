@@ -16,6 +16,23 @@ QString clientFilePath(const QString& appPath, int code) {
     return appPath + QLatin1Char('/') + clientFileLabel(code);
 }
 
+bool holdClientFolder(const QString& appPath, FileError* error) {
+    // The run's: let go only for another application folder's (a test's
+    // next folder) or where it was removed since.
+    static HeldFolder* held = new HeldFolder;
+    const QString folder = appPath + QLatin1Char('/') + QLatin1String(kClientFolder);
+    HeldFolder now(folder, QLatin1String(kClientFolder), HeldFolder::Length::Run);
+    if (!now.held()) {
+        if (now.missing()) return true;
+        if (error) *error = now.error();
+        return false;
+    }
+    // The folder held already is the one `now` shares; otherwise `now` is
+    // the first hold of this one.
+    *held = std::move(now);
+    return true;
+}
+
 QString appFile(const QString& name) { return GLB.GLB_AppPath + QLatin1Char('/') + name; }
 
 Connection OpenMainDatabase() { return Connection::open(appFile(QLatin1String(kMainFile))); }

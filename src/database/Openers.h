@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "database/Database.h"
+#include "platform/FileOps.h"
 
 namespace db {
 
@@ -30,6 +31,16 @@ QString clientFileLabel(int code);
 
 // The full path under `appPath` ("<appPath>/data/000042.dat").
 QString clientFilePath(const QString& appPath, int code);
+
+// Holds the client folder of `appPath` for the run (db::HeldFolder): every
+// member of an office may rename it and put a folder of hers under its
+// name, so from the moment a run first opens it (its start, or the step
+// that makes it) every file step in it reaches that very folder. True
+// where it is held, and where none is there yet (the step that makes it
+// holds it then); false where a link, a file or a pipe is under its name
+// (`error` says what, naming it "data"). Holding another application
+// folder's lets go of the one held before.
+bool holdClientFolder(const QString& appPath, FileError* error = nullptr);
 
 // Path of a file in the application folder (GLB_AppPath).
 QString appFile(const QString& name);

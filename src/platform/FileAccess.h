@@ -21,7 +21,9 @@
 
 namespace db::rights {
 
-inline QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
+// What the system is given for `path`: through the held folder it is in,
+// if any (heldPath), whatever a member put under the folder's name since.
+inline QByteArray encoded(const QString& path) { return QFile::encodeName(heldPath(path)); }
 
 // An access list, freed with its holder.
 class List {

@@ -614,7 +614,7 @@ FileError notPermittedError(const QString& path) {
 }
 
 bool syncToDisk(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(encoded(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
@@ -1039,7 +1039,7 @@ bool takeFolderAccess(int fd, const QString& folder) { return giveFolderAccess(f
 
 bool makeFolder(const QString& path) {
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    if (QFileInfo(absolute).isDir()) return true;
+    if (QFileInfo(heldPath(absolute)).isDir()) return true;
     const QString parent = QFileInfo(absolute).absolutePath();
     if (parent == absolute || !makeFolder(parent)) return false;
     const Place place = placeOf(parent);
@@ -1053,7 +1053,7 @@ bool makeFolder(const QString& path) {
     if (::mkdir(stagedName.constData(), 0700) != 0) {
         const int err = errno;
         tidyOwnFolderOf(staged);
-        return err == EEXIST && QFileInfo(absolute).isDir();
+        return err == EEXIST && QFileInfo(heldPath(absolute)).isDir();
     }
     bool made = false;
     {
@@ -1076,14 +1076,14 @@ bool makeFolder(const QString& path) {
     const int placed = made ? renameNew(stagedName, encoded(absolute)) == 0 ? 0 : errno : ENOENT;
     if (placed != 0) ::rmdir(stagedName.constData());
     tidyOwnFolderOf(staged);
-    if (placed != 0) return placed == EEXIST && QFileInfo(absolute).isDir();
+    if (placed != 0) return placed == EEXIST && QFileInfo(heldPath(absolute)).isDir();
     syncToDisk(parent);
     return true;
 }
 
 bool isWritable(const QString& path) {
-    return ::access(QFile::encodeName(path).constData(), W_OK) == 0 &&
-           (QFileInfo(path).permissions() & QFileDevice::WriteOwner);
+    return ::access(encoded(path).constData(), W_OK) == 0 &&
+           (QFileInfo(heldPath(path)).permissions() & QFileDevice::WriteOwner);
 }
 
 namespace {

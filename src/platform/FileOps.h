@@ -132,6 +132,58 @@ void tidyOwnFolderOf(const QString& path);
 // left behind (none a live run holds, nor another user's).
 void removeOwnLeftovers(const QString& folder);
 
+// A folder that others may rename while the program works in it (an
+// office's client folder, whose folder every member may write; a folder
+// chosen for a backup or a restore) is opened once and from then on
+// reached through that descriptor: every file step of this library on a
+// path in it, and every open or listing a caller makes through heldPath(),
+// reaches the very folder first opened, whatever a member renames or puts
+// under its name since. Holders of one folder share its descriptor; the
+// last to go lets it go, so that a step's folder on a removable disk is
+// not kept busy once the step ends.
+//
+// What is under the name when it is first held must be a folder itself:
+// a link (whoever made it, its target is another name), a file, a pipe or
+// nothing there is refused (error() says what was found, naming the folder
+// as `shown`, its path by default). A folder held for the run (the
+// client folder) that is removed since, with everything in it, is no
+// longer held: its path is used as it is until it is held again (a later
+// folder under the same path is a new one); one held for a step stays the
+// step's, and nothing more is found in it.
+class HeldFolder {
+  public:
+    enum class Length { Step, Run };
+    HeldFolder() = default;
+    explicit HeldFolder(const QString& folder, const QString& shown = {},
+                        Length length = Length::Step);
+    ~HeldFolder();
+    HeldFolder(HeldFolder&& other) noexcept;
+    HeldFolder& operator=(HeldFolder&& other) noexcept;
+    HeldFolder(const HeldFolder&) = delete;
+    HeldFolder& operator=(const HeldFolder&) = delete;
+
+    bool held() const { return id_ != 0; }
+    // Whether nothing was under the name (a folder not made yet).
+    bool missing() const { return missing_; }
+    const FileError& error() const { return error_; }
+    // The folder as it was asked for ("" where none is held).
+    const QString& folder() const { return key_; }
+
+  private:
+    void release();
+    QString key_;
+    quint64 id_ = 0;
+    Length length_ = Length::Step;
+    bool missing_ = false;
+    FileError error_;
+};
+
+// `path` as a file step reaches it: through the descriptor of the held
+// folder it is in ("/proc/self/fd/N/…"), else as it is. For what is given
+// to the system (an open, a listing, the database's file layer), never for
+// what a box shows: boxes name the folder as the user knows it.
+QString heldPath(const QString& path);
+
 // Opens `out`, named by temporaryPathBeside(target), as a new file for
 // writing with the access of the file there (Access::Kept); false when it
 // cannot be made (errno says why).

@@ -1674,8 +1674,9 @@ bool settleInterruptedWrite(const QString& path, FileError* error) {
 std::vector<HeldLeftover> settleInterruptedWrites(const QString& folder) {
     const QDir dir(folder);
     const QStringList names =
-        dir.entryList({QStringLiteral(".*.undo"), QStringLiteral(".*.undo.*.aside")},
-                      QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        QDir(heldPath(folder))
+            .entryList({QStringLiteral(".*.undo"), QStringLiteral(".*.undo.*.aside")},
+                       QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString& name : names) {
         if (name.endsWith(QLatin1String(".undo")))
             settleInterruptedWrite(dir.filePath(journalTarget(name)), nullptr);

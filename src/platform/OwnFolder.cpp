@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -247,8 +249,9 @@ void removeOwnLeftovers(const QString& folder) {
         ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (parent < 0) return;
     const QStringList names =
-        QDir(folder).entryList({QLatin1String(kOwnPrefix) + QLatin1Char('*')},
-                               QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+        QDir(heldPath(folder))
+            .entryList({QLatin1String(kOwnPrefix) + QLatin1Char('*')},
+                       QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     for (const QString& name : names) {
         const QByteArray n = encoded(name);
         Own own;
@@ -269,6 +272,209 @@ void removeOwnLeftovers(const QString& folder) {
         removeOwn(own, true);
     }
     ::close(parent);
+}
+
+// --- folders held by their descriptor -------------------------------------
+
+namespace {
+
+struct Held {
+    quint64 id = 0;
+    int fd = -1;      // opened as a path only: it reads and writes nothing itself
+    QString through;  // "/proc/self/fd/N"
+    int steps = 0;    // holders for a step
+    int runs = 0;     // holders for the run
+};
+
+std::mutex& heldGuard() {
+    static auto* m = new std::mutex;
+    return *m;
+}
+
+// The folders held, by their path.
+std::map<QString, Held>& heldFolders() {
+    static auto* folders = new std::map<QString, Held>;
+    return *folders;
+}
+
+// How many are held: a run that holds none looks up nothing.
+std::atomic<int> g_held{0};
+
+// `path` as the folders held are named: absolute, with no "." or ".."
+// and no doubled or closing "/" (as nearly every path the program makes
+// already is, which is taken as it is).
+QString keyOf(const QString& path) {
+    const bool clean = path.startsWith(QLatin1Char('/')) && !path.contains(QLatin1String("//")) &&
+                       !path.contains(QLatin1String("/./")) &&
+                       !path.contains(QLatin1String("/../")) &&
+                       !path.endsWith(QLatin1Char('/')) && !path.endsWith(QLatin1String("/.")) &&
+                       !path.endsWith(QLatin1String("/.."));
+    if (clean) return path;
+    return QDir::cleanPath(QDir::isAbsolutePath(path) ? path
+                                                      : QDir::current().absoluteFilePath(path));
+}
+
+bool removed(const Held& h) {
+    struct stat st;
+    return ::fstat(h.fd, &st) != 0 || st.st_nlink == 0;
+}
+
+void forget(std::map<QString, Held>::iterator it) {
+    ::close(it->second.fd);
+    heldFolders().erase(it);
+    g_held.fetch_sub(1, std::memory_order_release);
+}
+
+// `key` (a clean absolute path) through the innermost held folder it is in;
+// the guard is held. A folder held for the run that was removed since is
+// let go here: what is under its path now is another.
+QString throughHeld(const QString& key) {
+    auto& folders = heldFolders();
+    auto best = folders.end();
+    for (auto it = folders.begin(); it != folders.end(); ++it) {
+        const QString& folder = it->first;
+        const bool within =
+            key.startsWith(folder) &&
+            (key.size() == folder.size() || key.at(folder.size()) == QLatin1Char('/'));
+        if (within && (best == folders.end() || folder.size() > best->first.size())) best = it;
+    }
+    if (best == folders.end()) return key;
+    if (best->second.steps == 0 && removed(best->second)) {
+        forget(best);
+        return throughHeld(key);
+    }
+    // The folder itself as "…/N/.": a look at it that follows no link (an
+    // open with O_NOFOLLOW, lstat) finds the folder, not the descriptor's
+    // own entry.
+    QString through = best->second.through;
+    if (key.size() == best->first.size()) return through.append(QLatin1String("/."));
+    return through.append(QStringView(key).mid(best->first.size()));
+}
+
+// What a name that is no folder is, as a box calls it.
+QString kindOfEntry(mode_t mode) {
+    if (S_ISREG(mode)) return QStringLiteral("ファイル");
+    if (S_ISLNK(mode)) return QStringLiteral("リンク");
+    if (S_ISFIFO(mode)) return QStringLiteral("パイプ");
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("装置");
+    if (S_ISSOCK(mode)) return QStringLiteral("ソケット");
+    return QStringLiteral("特殊なファイル");
+}
+
+// Why `name` (reached as `path`) could not be held, the open having failed
+// with `err`.
+FileError notHeld(const QByteArray& path, const QString& name, int err, bool* missing) {
+    struct stat st;
+    if (err == ENOENT || ::lstat(path.constData(), &st) != 0) {
+        *missing = err == ENOENT;
+        if (*missing)
+            return {kErrPathNotFound, QStringLiteral("フォルダ「%1」が見つかりません。").arg(name)};
+        return {kErrFileAccess, writeFailureCause(err) +
+                                    QStringLiteral("、フォルダ「%1」を開けません。").arg(name)};
+    }
+    if (S_ISDIR(st.st_mode)) {
+        return {
+            err == EACCES || err == EPERM ? kErrPermissionDenied : kErrFileAccess,
+            writeFailureCause(err) + QStringLiteral("、フォルダ「%1」を開けません。").arg(name)};
+    }
+    QString kind = kindOfEntry(st.st_mode);
+    if (S_ISLNK(st.st_mode)) {
+        QByteArray to(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(path.constData(), to.data(), to.size());
+        if (n > 0 && n < to.size())
+            kind +=
+                QStringLiteral("（リンク先「%1」）").arg(shownName(QFile::decodeName(to.left(n))));
+    }
+    return {kErrFileAccess,
+            QStringLiteral("「%1」はフォルダではなく%2のため、開けません。").arg(name, kind)};
+}
+
+}  // namespace
+
+HeldFolder::HeldFolder(const QString& folder, const QString& shown, Length length)
+    : length_(length) {
+    const QString key = keyOf(folder);
+    const QString name = shownName(shown.isEmpty() ? QDir::toNativeSeparators(key) : shown);
+    QByteArray path;
+    int err = 0;
+    {
+        const std::lock_guard<std::mutex> lock(heldGuard());
+        auto& folders = heldFolders();
+        auto it = folders.find(key);
+        if (it != folders.end() && removed(it->second)) {
+            // Its holders let go of nothing when they end.
+            forget(it);
+            it = folders.end();
+        }
+        if (it != folders.end()) {
+            (length == Length::Step ? it->second.steps : it->second.runs) += 1;
+            key_ = key;
+            id_ = it->second.id;
+            return;
+        }
+        // A folder held that holds this one is where it is looked for.
+        path = QFile::encodeName(throughHeld(key));
+        // Never through a link, never waiting; opened as a path, it needs no
+        // right to read the folder and writes nothing.
+        const int fd = ::open(path.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0) {
+            static quint64 ids = 0;
+            Held h;
+            h.id = ++ids;
+            h.fd = fd;
+            h.through = QStringLiteral("/proc/self/fd/%1").arg(fd);
+            (length == Length::Step ? h.steps : h.runs) = 1;
+            folders.emplace(key, h);
+            g_held.fetch_add(1, std::memory_order_release);
+            key_ = key;
+            id_ = h.id;
+            return;
+        }
+        err = errno;
+    }
+    error_ = notHeld(path, name, err, &missing_);
+}
+
+HeldFolder::~HeldFolder() { release(); }
+
+HeldFolder::HeldFolder(HeldFolder&& other) noexcept
+    : key_(std::move(other.key_)),
+      id_(std::exchange(other.id_, 0)),
+      length_(other.length_),
+      missing_(other.missing_),
+      error_(std::move(other.error_)) {}
+
+HeldFolder& HeldFolder::operator=(HeldFolder&& other) noexcept {
+    if (this != &other) {
+        release();
+        key_ = std::move(other.key_);
+        id_ = std::exchange(other.id_, 0);
+        length_ = other.length_;
+        missing_ = other.missing_;
+        error_ = std::move(other.error_);
+    }
+    return *this;
+}
+
+void HeldFolder::release() {
+    if (id_ == 0) return;
+    const std::lock_guard<std::mutex> lock(heldGuard());
+    auto it = heldFolders().find(key_);
+    // One let go of (removed) or held anew since is not this holder's.
+    if (it != heldFolders().end() && it->second.id == id_) {
+        --(length_ == Length::Step ? it->second.steps : it->second.runs);
+        if (it->second.steps + it->second.runs <= 0) forget(it);
+    }
+    id_ = 0;
+    key_.clear();
+}
+
+QString heldPath(const QString& path) {
+    if (g_held.load(std::memory_order_acquire) == 0 || !descriptorPaths()) return path;
+    const QString key = keyOf(path);
+    const std::lock_guard<std::mutex> lock(heldGuard());
+    const QString through = throughHeld(key);
+    return through == key ? path : through;
 }
 
 }  // namespace db

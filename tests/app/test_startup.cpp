@@ -44,6 +44,7 @@
 #include "app/Startup.h"
 #include "app/StartupFiles.h"
 #include "company/ClientFiles.h"
+#include "company/Office.h"
 #include "company/WorkingJournal.h"
 #include "company/screens/Frm_Jgmas.h"
 #include "database/DataMaintenance.h"
@@ -1436,6 +1437,84 @@ class TestStartup : public QObject {
         // An individual: no change statement.
         QVERIFY(!panel->Cmd_KsZ3->isEnabled());
         QVERIFY(!QFile::exists(app.file(QStringLiteral("data/000042.dat"))));
+    }
+
+    // Any member may rename the client folder and put one of hers under its
+    // name: the run works in the one its start opened, to its end. She puts
+    // her folder in its place at the start's first file step after it
+    // opened it: the input a killed run left is taken up, and saved at the
+    // end into the client's file of the folder the start opened, nothing
+    // into hers. A link, a file or a pipe under its name stops the start,
+    // naming what it is.
+    void theClientFolderIsTheOneTheStartOpened_data() {
+        QTest::addColumn<QString>("there");
+        QTest::addColumn<QString>("refused");  // the start's box, "" where it goes on
+        QTest::newRow("her folder put in its place as the start opened it") << "hers"
+                                                                            << "";
+        QTest::newRow("a link in its place")
+            << "link"
+            << "「data」はフォルダではなくリンク（リンク先「%1」）のため、開けません。";
+        QTest::newRow("a pipe in its place")
+            << "pipe"
+            << "「data」はフォルダではなくパイプのため、開けません。";
+    }
+    void theClientFolderIsTheOneTheStartOpened() {
+        QFETCH(QString, there);
+        QFETCH(QString, refused);
+        if (!member::possible()) QSKIP(member::whyNot());
+        TestAppFolder app;
+        app.createCompany(2, 4);
+        addCompanyRecord(42, QStringLiteral("ＡＢＣ建設"), 2, 4);
+        writeSettings(app.path(), {{QStringLiteral("Install/Mode"), 11}});
+        QVERIFY(app::writeKidou(app.path(), 42, QStringLiteral("ＡＢＣ建設")));
+        const QString folder = app.file(QStringLiteral("data"));
+        const QString aside = app.file(QStringLiteral("data.aside"));
+        const QString elsewhere = app.file(QStringLiteral("elsewhere"));
+        QVERIFY(QDir().mkdir(elsewhere));
+        const QByteArray name = QFile::encodeName(folder);
+        if (there == QLatin1String("link"))
+            QCOMPARE(::symlink(QFile::encodeName(elsewhere).constData(), name.constData()), 0);
+        else if (there == QLatin1String("pipe"))
+            QCOMPARE(::mkfifo(name.constData(), 0660), 0);
+        else
+            QVERIFY(QDir().mkdir(folder));
+        QVERIFY(QFile::setPermissions(app.path(), QFileDevice::Permissions(0x7770)));
+        QVERIFY(member::shareWithTheOffice(app.path(), true));
+        bool acted = false;
+        bool put = false;
+        db::setFileStepHook([&] {
+            if (there != QLatin1String("hers") || std::exchange(acted, true)) return;
+            put =
+                member::runAs(member::kThird, member::kOffice, [&] {
+                    return ::rename(name.constData(), QFile::encodeName(aside).constData()) == 0 &&
+                                   ::mkdir(name.constData(), 02770) == 0
+                               ? 0
+                               : 1;
+                }) == 0;
+        });
+        const auto noHook = qScopeGuard([] { db::setFileStepHook({}); });
+        platform::MessageRecorder boxes;
+        app::Frm_Main main;
+        QCOMPARE(main.Form_Load(), refused.isEmpty());
+        if (!refused.isEmpty()) {
+            QCOMPARE(boxes.boxes().back().title, QStringLiteral("起動エラー"));
+            QCOMPARE(boxes.boxes().back().text,
+                     (refused.contains(QLatin1String("%1")) ? refused.arg(elsewhere) : refused) +
+                         QStringLiteral("\n\n起動できません。"));
+            QCOMPARE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                     QStringList());
+            return;
+        }
+        QVERIFY(put);
+        QCOMPARE(boxes.boxes().back().title, QStringLiteral("前回の異常終了を確認"));
+        QCOMPARE(GLB.GLB_KanriNo, 42);
+        QVERIFY(company::SaveAndDeselectClient());
+        QCOMPARE(representativeOf(aside + QStringLiteral("/000042.dat")),
+                 representativeOf(app.file(QStringLiteral("Dorvane.dat"))));
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                        QDir::NoDotAndDotDot),
+                 QStringList());
+        QCOMPARE(QFileInfo(folder).ownerId(), uint(member::kThird));
     }
 
     // "kidou.ini" (which every member of an office may write) names another

@@ -3,9 +3,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
+#include <utility>
 
 #include "CompanyFixture.h"
 #include "OtherMember.h"
@@ -327,6 +330,97 @@ class TestDataMaintenance : public QObject {
             QCOMPARE(bytesOf(app.file(QStringLiteral("data/") + QLatin1String(other))),
                      bytesOf(backup.filePath(QLatin1String(other))));
         }
+    }
+
+    // Any member of an office may rename a folder of the office's folder and
+    // put one of hers under its name. The backup folder and the client
+    // folder are held from the moment a backup or a restore first opens
+    // them: she puts her folder in the place of one of them at the step's
+    // first file step (for a restore from it, one with a backup of her
+    // making, client 1 her bytes), and the step is done in the folders it
+    // opened to its end, as it says: nothing of the office goes into hers,
+    // nothing of hers into a client.
+    void aFolderPutInPlaceOfTheStepsGetsNothing_data() {
+        QTest::addColumn<bool>("backup");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("a backup, her folder put in the backup folder's place") << true << "backup";
+        QTest::newRow("a restore, her folder put in the backup folder's place")
+            << false << "backup";
+        QTest::newRow("a restore, her folder put in the client folder's place") << false << "data";
+    }
+    void aFolderPutInPlaceOfTheStepsGetsNothing() {
+        QFETCH(bool, backup);
+        QFETCH(QString, folder);
+        if (!member::possible()) QSKIP(member::whyNot());
+        TestAppFolder app;
+        makeClients(app, kThree);
+        const QString saved = app.file(QStringLiteral("backup"));
+        QVERIFY(QDir().mkdir(saved));
+        QVERIFY(db::backupData(app.path(), true, saved, nullptr));
+        for (const db::ClientRow& row : kThree)
+            setCompany(app.file(QStringLiteral("data/") + db::clientFileName(row.code)), row.code,
+                       row.name + QStringLiteral("（新）"));
+        const QString hers = app.file(QStringLiteral("hers"));
+        QVERIFY(QDir().mkdir(hers));
+        if (!backup && folder == QLatin1String("backup")) {
+            for (const QString& name : QDir(saved).entryList(QDir::Files))
+                QVERIFY(
+                    QFile::copy(saved + QLatin1Char('/') + name, hers + QLatin1Char('/') + name));
+            setCompany(hers + QStringLiteral("/000001.dat"), 1, QStringLiteral("鈴木の偽造"));
+        }
+        QVERIFY(QFile::setPermissions(app.path(), QFileDevice::Permissions(0x7770)));
+        QVERIFY(member::shareWithTheOffice(app.path(), true));
+        QCOMPARE(QProcess::execute(QStringLiteral("chown"),
+                                   {QStringLiteral("-R"), QString::number(member::kThird), hers}),
+                 0);
+        const auto hersBefore = snapshot(hers);
+        const auto clientsBefore = snapshot(app.file(QStringLiteral("data")));
+        const QString place = app.file(folder);
+        const QString aside = place + QStringLiteral(".aside");
+        bool acted = false;
+        bool put = false;
+        db::setFileStepHook([&] {
+            if (std::exchange(acted, true)) return;
+            put = member::runAs(member::kThird, member::kOffice, [&] {
+                      return ::rename(QFile::encodeName(place).constData(),
+                                      QFile::encodeName(aside).constData()) == 0 &&
+                                     ::rename(QFile::encodeName(hers).constData(),
+                                              QFile::encodeName(place).constData()) == 0
+                                 ? 0
+                                 : 1;
+                  }) == 0;
+        });
+        const auto noHook = qScopeGuard([] { db::setFileStepHook({}); });
+        db::MaintenanceError error;
+        if (backup) {
+            QVERIFY2(db::backupData(app.path(), true, saved, &error),
+                     qPrintable(error.description));
+        } else {
+            db::DataRestore restore(app.path(), true, saved);
+            QCOMPARE(restore.prepare(), db::DataRestore::Status::Ready);
+            QVERIFY2(restore.commit(&error), qPrintable(error.description));
+        }
+        QVERIFY(put);
+        // The step ended, nothing of it holds the backup folder (a removable
+        // disk can be taken out).
+        const QString backupFolder = folder == QLatin1String("backup") ? aside : saved;
+        for (const QFileInfo& fd :
+             QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System)) {
+            QVERIFY2(!fd.symLinkTarget().startsWith(backupFolder), qPrintable(fd.symLinkTarget()));
+        }
+        QCOMPARE(snapshot(place).keys(), hersBefore.keys());
+        QVERIFY(snapshot(place) == hersBefore);
+        QCOMPARE(QFileInfo(place).ownerId(), uint(member::kThird));
+        // The step's work, in the folders it opened.
+        const QString clientFolder = folder == QLatin1String("data") ? aside : app.file("data");
+        for (const db::ClientRow& row : kThree) {
+            const QString name = db::clientFileName(row.code);
+            QVERIFY2(bytesOf(backupFolder + QLatin1Char('/') + name) ==
+                         (backup ? clientsBefore.value(name)
+                                 : bytesOf(clientFolder + QLatin1Char('/') + name)),
+                     qPrintable(name));
+        }
+        if (!backup) QVERIFY(snapshot(clientFolder) != clientsBefore);
     }
 
     // A colleague of the office's group restores a backup: every client she

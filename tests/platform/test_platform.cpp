@@ -1690,6 +1690,134 @@ class TestPlatform : public QObject {
         if (step == QLatin1String("in place")) QCOMPARE(statOf(target).st_uid, uid_t(member::kOwner));
     }
 
+    // A folder the program works in that any member may rename (the client
+    // folder, a backup folder) is, for as long as it is held, the one first
+    // opened: she renames it away and puts a folder of hers under its name,
+    // and what is then written, listed and removed there is in the first
+    // one, nothing in hers. The run's folder removed with everything in it
+    // is let go, and the one made anew under its path is used; a step's is
+    // not (nothing more is found in it). Once let go, nothing of the
+    // process holds the folder (a removable disk can be taken out).
+    void aHeldFolderIsTheOneFirstOpened_data() {
+        QTest::addColumn<bool>("run");
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<QString>("into");  // where a file written there goes
+        QTest::newRow("her folder put under its name, held for a step") << false << "hers"
+                                                                        << "the first";
+        QTest::newRow("her folder put under its name, held for the run") << true << "hers"
+                                                                         << "the first";
+        QTest::newRow("removed and made anew, held for the run") << true << "anew"
+                                                                 << "the new";
+        QTest::newRow("removed and made anew, held for a step") << false << "anew"
+                                                                << "none";
+    }
+    void aHeldFolderIsTheOneFirstOpened() {
+        QFETCH(bool, run);
+        QFETCH(QString, then);
+        QFETCH(QString, into);
+        if (!member::possible()) QSKIP(member::whyNot());
+        QTemporaryDir dir;
+        setAccess(dir.path(), QStringLiteral("2770 60010:60020"));
+        const QString folder = dir.filePath(QStringLiteral("data"));
+        const QString aside = dir.filePath(QStringLiteral("aside"));
+        QVERIFY(QDir().mkdir(folder));
+        setAccess(folder, QStringLiteral("2770 60010:60020"));
+        writeTo(folder + QStringLiteral("/000001.dat"), "client 1");
+        std::optional<db::HeldFolder> held(
+            std::in_place, folder, QString(),
+            run ? db::HeldFolder::Length::Run : db::HeldFolder::Length::Step);
+        QVERIFY(held->held());
+        if (then == QLatin1String("hers")) {
+            QCOMPARE(member::runAs(member::kThird, member::kOffice,
+                                   [&] {
+                                       return ::rename(QFile::encodeName(folder).constData(),
+                                                       QFile::encodeName(aside).constData()) == 0 &&
+                                                      ::mkdir(QFile::encodeName(folder).constData(),
+                                                              02770) == 0
+                                                  ? 0
+                                                  : 1;
+                                   }),
+                     0);
+        } else {
+            QVERIFY(QDir(folder).removeRecursively());
+            QVERIFY(QDir().mkdir(folder));
+        }
+        const QString first = then == QLatin1String("hers") ? aside : QString();
+        db::FileError error;
+        QCOMPARE(db::writeFileAtomically(folder + QStringLiteral("/000002.dat"), "written", &error),
+                 into != QLatin1String("none"));
+        const QStringList listed =
+            QDir(db::heldPath(folder)).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        if (into == QLatin1String("the first")) {
+            QCOMPARE(readFrom(aside + QStringLiteral("/000002.dat")), QByteArray("written"));
+            QCOMPARE(listed,
+                     (QStringList{QStringLiteral("000001.dat"), QStringLiteral("000002.dat")}));
+            QVERIFY(db::removeFile(folder + QStringLiteral("/000001.dat")));
+            QVERIFY(!QFileInfo::exists(aside + QStringLiteral("/000001.dat")));
+            // Hers holds nothing of it, and is hers still.
+            QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                            QDir::NoDotAndDotDot),
+                     QStringList());
+            QCOMPARE(statOf(folder).st_uid, uid_t(member::kThird));
+        } else if (into == QLatin1String("the new")) {
+            QCOMPARE(readFrom(folder + QStringLiteral("/000002.dat")), QByteArray("written"));
+            QCOMPARE(listed, QStringList{QStringLiteral("000002.dat")});
+        } else {
+            QCOMPARE(error.number, db::kErrPathNotFound);
+            QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                            QDir::NoDotAndDotDot),
+                     QStringList());
+        }
+        held.reset();
+        QCOMPARE(db::heldPath(folder), folder);
+        // No descriptor of the process is left in either folder.
+        for (const QFileInfo& fd :
+             QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System)) {
+            const QString to = fd.symLinkTarget();
+            QVERIFY2(!to.startsWith(dir.path()), qPrintable(to));
+        }
+    }
+
+    // What is held is a folder found under the name itself: a link (to a
+    // folder or not), a file or a pipe in its place is refused at once,
+    // saying what it is; nothing there is said so apart (the client folder
+    // is made later).
+    void onlyAFolderUnderTheNameIsHeld_data() {
+        QTest::addColumn<QString>("there");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a link to a folder")
+            << "link"
+            << "「data」はフォルダではなくリンク（リンク先「%1」）のため、開けません。";
+        QTest::newRow("a file") << "file"
+                                << "「data」はフォルダではなくファイルのため、開けません。";
+        QTest::newRow("a pipe") << "pipe"
+                                << "「data」はフォルダではなくパイプのため、開けません。";
+        QTest::newRow("nothing") << "nothing"
+                                 << "フォルダ「data」が見つかりません。";
+    }
+    void onlyAFolderUnderTheNameIsHeld() {
+        QFETCH(QString, there);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("data"));
+        const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+        QVERIFY(QDir().mkdir(elsewhere));
+        if (there == QLatin1String("link")) {
+            QVERIFY(QFile::link(elsewhere, folder));
+        } else if (there == QLatin1String("file")) {
+            writeTo(folder, "a file");
+        } else if (there == QLatin1String("pipe")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(folder).constData(), 0660), 0);
+        }
+        const db::HeldFolder held(folder, QStringLiteral("data"));
+        QVERIFY(!held.held());
+        QCOMPARE(held.missing(), there == QLatin1String("nothing"));
+        QCOMPARE(held.error().text,
+                 said.contains(QLatin1String("%1")) ? said.arg(elsewhere) : said);
+        QCOMPARE(db::heldPath(folder + QStringLiteral("/000001.dat")),
+                 folder + QStringLiteral("/000001.dat"));
+    }
+
     // One write of a file at a time: while a colleague's write in place is
     // going on, another member's save of the same file is refused, saying
     // so, and neither touches the other's journal; the first ends whole.
