@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QString>
 #include <QStringList>
@@ -14,9 +16,12 @@
 #include "TestAppFolder.h"
 #include "TestSettings.h"
 #include "WindowWait.h"
+#include "app/Frm_Command.h"
+#include "app/Frm_DtHosyu.h"
 #include "app/Frm_Main.h"
 #include "app/ShellScreens.h"
 #include "database/Openers.h"
+#include "platform/Controls.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
 #include "state/Settings.h"
@@ -126,4 +131,22 @@ inline void addCompanyRecord(int kanriNo, const QString& name, int legalForm, in
 inline void writeSettings(const QString& appPath, const std::map<QString, QVariant>& values) {
     testsettings::write(app::settingsPath(appPath),
                         testsettings::Values(values.begin(), values.end()));
+}
+
+// The data maintenance of the running program's panel, its folder the one
+// the folder picker's hook gives, then its backup, or its restore; the
+// process ends where a step finds no maintenance window.
+inline void backUpOrRestore(bool backup) {
+    platform::screens::setModalRunner([backup](QWidget* w) {
+        auto* d = qobject_cast<app::Frm_DtHosyu*>(w);
+        if (!d) ::_exit(5);
+        d->Cmd_Sans_Click();
+        if (backup) {
+            d->Cmd_BkUP_Click();
+        } else {
+            d->Opt_Click(1);
+            d->Cmd_Rika_Click();
+        }
+    });
+    app::Frm_Command::instance()->Cmd_Hojyo3->click();
 }

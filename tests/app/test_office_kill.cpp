@@ -101,19 +101,7 @@ void runOperation(const QString& op) {
         screens::setModalRunner([](QWidget*) {});
         panel->Cmd_Hojyo3->click();
     } else if (op == QLatin1String("backup") || op == QLatin1String("restore")) {
-        const bool backup = op == QLatin1String("backup");
-        screens::setModalRunner([backup](QWidget* w) {
-            auto* d = qobject_cast<app::Frm_DtHosyu*>(w);
-            if (!d) ::_exit(5);
-            d->Cmd_Sans_Click();
-            if (backup) {
-                d->Cmd_BkUP_Click();
-            } else {
-                d->Opt_Click(1);
-                d->Cmd_Rika_Click();
-            }
-        });
-        panel->Cmd_Hojyo3->click();
+        backUpOrRestore(op == QLatin1String("backup"));
     } else if (op == QLatin1String("end") || op == QLatin1String("startend")) {
         panel->Cmd_End->click();
     }

@@ -259,6 +259,13 @@ class MappedWriter {
     int ask() const { return ask_[1]; }
     // The end her byte is read from once she has written.
     int done() const { return done_[0]; }
+    // Whether she has ended: written, or never to (a file she could not map).
+    bool ended() {
+        if (pid_ <= 0) return true;
+        if (::waitpid(pid_, nullptr, WNOHANG) != pid_) return false;
+        pid_ = -1;
+        return true;
+    }
     // Has her write, and waits until it is done.
     bool write() const {
         char c = 'w';
