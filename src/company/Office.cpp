@@ -1,5 +1,7 @@
 #include "company/Office.h"
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -88,10 +90,19 @@ std::vector<db::HeldLeftover> removeLeftoverTemporaries(const QString& appPath) 
         for (db::HeldLeftover& h : db::settleInterruptedWrites(folder))
             held.push_back(std::move(h));
         db::removeOwnLeftovers(folder);
+        // An earlier edition made its temporary files here, under the name
+        // of the file they were for. Only this user's own go: any member
+        // may put a file of that name in a shared folder, and hers is
+        // hers to remove.
         const QStringList names =
             QDir(db::heldPath(folder))
                 .entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden | QDir::System);
-        for (const QString& name : names) db::removeFile(folder + QLatin1Char('/') + name);
+        for (const QString& name : names) {
+            if (db::temporaryTargetName(name).isEmpty()) continue;
+            const QString path = folder + QLatin1Char('/') + name;
+            const db::SeenFile seen = db::seenAt(path);
+            if (seen.there && seen.owner == ::geteuid()) db::removeTheFile(path, seen);
+        }
     }
     return held;
 }

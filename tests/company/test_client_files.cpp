@@ -1,6 +1,7 @@
 // The working file left by a run that ended otherwise, judged at the next
 // start: what is judged is the file then used.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -104,6 +105,24 @@ class TestClientFiles : public QObject {
         QVERIFY(!company::saveLeftInput(app.path(), left.held, 1, nullptr, &error));
         QVERIFY2(error.contains(QStringLiteral("置き換えられた")), qPrintable(error));
         QCOMPARE(testfiles::bytesOf(client), herBytes);
+    }
+
+    // A start clears the temporary files an earlier edition left beside
+    // the files they were for, its user's own only: a colleague's file of
+    // such a name in the office's folder is hers, whatever it is called.
+    void aStartRemovesOnlyItsUsersOwnTemporaries() {
+        TestAppFolder app;
+        app.createCompany();
+        QVERIFY(company::ensureClientFolder(app.path()));
+        const QString mine = app.file(QStringLiteral("data/.000001.dat.0123456789ab.tmp"));
+        const QString hers = app.file(QStringLiteral("data/.000002.dat.a1b2c3d4e5f6.tmp"));
+        const QString other = app.file(QStringLiteral(".見積書.tmp"));
+        for (const QString& path : {mine, hers, other}) testfiles::writeBytes(path, "x");
+        QCOMPARE(::chown(QFile::encodeName(hers).constData(), 60012, 60020), 0);
+        QVERIFY(company::removeLeftoverTemporaries(app.path()).empty());
+        QVERIFY(!QFile::exists(mine));
+        QVERIFY(QFile::exists(hers));
+        QVERIFY(QFile::exists(other));
     }
 };
 
