@@ -30,6 +30,7 @@ bool holdClientFolder(const QString& appPath, FileError* error) {
     // The folder held already is the one `now` shares; otherwise `now` is
     // the first hold of this one.
     *held = std::move(now);
+    keepOwnFoldersIn({appPath, folder});
     return true;
 }
 

@@ -136,6 +136,12 @@ QString folderHolding(const QString& folder);
 bool inOwnFolderOf(const QString& path, const QString& folder);
 // Lets the own folder that `path` was made in go where nothing is left in it.
 void tidyOwnFolderOf(const QString& path);
+// The folders whose own folders stay, empty, until the run ends or another
+// set is given (the application folder and its client folder, where every
+// save and switch makes its files): making and removing one at each step
+// cost a switch more than its checks. Own folders of folders the new set
+// leaves out go where they are empty.
+void keepOwnFoldersIn(const QStringList& folders);
 // Removes this user's own folders in `folder` that a run which was killed
 // left behind (none a live run holds, nor another user's).
 void removeOwnLeftovers(const QString& folder);

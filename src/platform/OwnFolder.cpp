@@ -226,17 +226,43 @@ bool inOwnFolderOf(const QString& path, const QString& folder) {
     return it != owned().end() && QFileInfo(path).absolutePath() == it->second.path;
 }
 
+namespace {
+
+// The folders whose own folders stay for the run (keepOwnFoldersIn).
+QStringList& keptFor() {
+    static auto* folders = new QStringList;
+    return *folders;
+}
+
+}  // namespace
+
 void tidyOwnFolderOf(const QString& path) {
     const QString in = QFileInfo(path).absolutePath();
     const std::lock_guard<std::mutex> lock(guard());
     for (auto it = owned().begin(); it != owned().end(); ++it) {
         if (it->second.path != in) continue;
-        if (isEmpty(it->second.fd)) {
+        if (!keptFor().contains(it->first) && isEmpty(it->second.fd)) {
             removeOwn(it->second, false);
             owned().erase(it);
         }
         return;
     }
+}
+
+void keepOwnFoldersIn(const QStringList& folders) {
+    QStringList keys;
+    for (const QString& folder : folders) keys << QFileInfo(folder).absoluteFilePath();
+    const std::lock_guard<std::mutex> lock(guard());
+    for (auto it = owned().begin(); it != owned().end();) {
+        if (keptFor().contains(it->first) && !keys.contains(it->first) &&
+            isEmpty(it->second.fd)) {
+            removeOwn(it->second, false);
+            it = owned().erase(it);
+        } else {
+            ++it;
+        }
+    }
+    keptFor() = keys;
 }
 
 void rights::dropTemporary(const QString& path) {
