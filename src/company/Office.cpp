@@ -214,14 +214,26 @@ bool SelectCompany(int code, const QString& name) {
             showDataFileError();
             return false;
     }
-    if (currentDataVersion(chosen, from.fd) < 3) {
+    // Its data version and its region, read through one connection to the
+    // file judged (each open of an encrypted file costs a key check).
+    uint8_t version = 0;
+    std::optional<RegionMismatch> mismatch;
+    try {
+        db::Connection c =
+            db::Connection::open(chosen, db::Connection::Mode::ReadOnly, {.file = from.fd});
+        version = currentDataVersion(c);
+        if (version >= 3) mismatch = currentRegionMismatch(c);
+    } catch (const db::Error&) {
+        // Unreadable: counted as data older than 2008, as a check would.
+    }
+    if (version < 3) {
         platform::beep();
         platform::msgBox(QStringLiteral("データが2008年より古いため、事業所指定できません。"),
                          platform::Buttons::Ok, platform::Icon::Information,
                          QStringLiteral("データ異常エラー"));
         return false;
     }
-    if (const std::optional<RegionMismatch> m = currentRegionMismatch(chosen, from.fd)) {
+    if (const std::optional<RegionMismatch>& m = mismatch) {
         platform::beep();
         // The way to it: started with the RegionCode of its region, the
         // program opens this client and refuses the others.

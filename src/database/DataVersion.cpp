@@ -91,11 +91,15 @@ uint8_t GetDataVersion(int period) {
     return GetDataVersion(c, period);
 }
 
+uint8_t currentDataVersion(db::Connection& c) {
+    const int period = c.scalar(QStringLiteral("SELECT 処理決算期 FROM jigyo_mas;")).toInt();
+    return GetDataVersion(c, period);
+}
+
 uint8_t currentDataVersion(const QString& path, int fd) {
     try {
         db::Connection c = db::Connection::open(path, db::Connection::Mode::ReadOnly, {.file = fd});
-        const int period = c.scalar(QStringLiteral("SELECT 処理決算期 FROM jigyo_mas;")).toInt();
-        return GetDataVersion(c, period);
+        return currentDataVersion(c);
     } catch (const db::Error&) {
         return 0;
     }

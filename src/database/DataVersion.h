@@ -80,6 +80,8 @@ uint8_t GetDataVersion(int period);
 // older than 2008 (below codes::kOldestUsableDataVersion). Of the file
 // open as `fd` where one is given, as currentRegionMismatch.
 uint8_t currentDataVersion(const QString& path, int fd = -1);
+// The same of an open company file (a db::Error where it cannot be read).
+uint8_t currentDataVersion(db::Connection& c);
 // The data version whose layout `period` is read by, one rule for every
 // reader of a period's statements (scores, sheets, totals, checks,
 // carry-over, improvement), once per period read: an earlier period may have
