@@ -236,7 +236,7 @@ LeftInput judgeLeftInput(const QString& appPath, int named) {
     const db::SeenFile first = db::firstLookAt(client);
     const db::SeenFile now = plain ? db::seenOpen(into.fd) : db::seenAt(client);
     QString why;
-    if (first.there && !(now.there && now.device == first.device && now.number == first.number)) {
+    if (first.there && !db::sameFile(first, now)) {
         why = QStringLiteral("事業所のデータファイル「%1」が、起動してから確かめた後に%2ため")
                   .arg(db::clientFileLabel(left.code),
                        now.there ? QStringLiteral("%1のファイルに置き換えられた")

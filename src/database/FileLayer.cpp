@@ -474,7 +474,7 @@ int openDataFile(File* p, const char* name, int flags, int* outFlags) {
     if (held == heldFiles().end()) holding.unlock();
     if (handed || held != heldFiles().end()) {
         const int from = handed ? t_handoff->file : held->second.fd;
-        struct stat st;
+        struct stat st {};
         if (!plainFile(from, &st)) {
             note(p->name, Found::NotAFile, kindOf(st.st_mode));
             return SQLITE_CANTOPEN;
@@ -529,18 +529,20 @@ int makeJournal(File* p, File* data, int flags, int* outFlags) {
         return SQLITE_CANTOPEN;
     }
     struct stat st;
-    if (::fstat(fd, &st) == 0) {
+    const bool stated = ::fstat(fd, &st) == 0;
+    if (stated) {
         if ((st.st_mode & 0777) != mode) ::fchmod(fd, mode);
         if (known && ::geteuid() == 0 && (st.st_uid != of.st_uid || st.st_gid != of.st_gid))
             (void)!::fchown(fd, of.st_uid, of.st_gid);
     }
     p->syncFolder = true;
-    if (data) {
+    // (A journal whose status cannot be had is known as no one's.)
+    if (data && stated) {
         data->journalKnown = true;
         data->journalDevice = st.st_dev;
         data->journalNumber = st.st_ino;
     }
-    if (data && data->held) {
+    if (data && data->held && stated) {
         const std::lock_guard<std::mutex> lock(heldGuard());
         const auto it = heldFiles().find(heldKey(QString::fromStdString(data->name)));
         if (it != heldFiles().end()) {

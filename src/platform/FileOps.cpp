@@ -211,9 +211,7 @@ std::map<QString, std::pair<dev_t, ino_t>>& placedFiles() {
     static auto* placed = new std::map<QString, std::pair<dev_t, ino_t>>;
     return *placed;
 }
-QString placedKey(const QString& path) {
-    return QFileInfo(path).absolutePath() + QLatin1Char('/') + QFileInfo(path).fileName();
-}
+QString placedKey(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
 
 // What a box calls the thing of status `st`: "sato さんのファイル",
 // "パイプ".
@@ -456,13 +454,6 @@ bool giveFolderAccess(int fd, const QString& folder) {
     return fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
            giveAccess(fd, placedAccess(folder, placeOf(folder), st.st_gid), Access::Carried,
                       nullptr);
-}
-
-// The same for the file `path`.
-bool giveFolderAccess(const QString& path, const QString& folder) {
-    const Descriptor file(
-        ::open(encoded(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    return giveFolderAccess(file.fd, folder);
 }
 
 // Opens `out` (a new temporary file for `target`) for writing, with the
@@ -717,9 +708,10 @@ bool removeFile(const QString& path, QString* error) {
     // What this run put under the name is what goes, never a file a member
     // renamed over it since; a name it did not make goes as it is now.
     struct stat made = st;
+    const QString key = placedKey(path);
     {
         const std::lock_guard<std::mutex> lock(placedGuard());
-        const auto it = placedFiles().find(placedKey(path));
+        const auto it = placedFiles().find(key);
         if (it != placedFiles().end()) {
             made.st_dev = it->second.first;
             made.st_ino = it->second.second;
@@ -742,7 +734,7 @@ bool removeFile(const QString& path, QString* error) {
     }
     {
         const std::lock_guard<std::mutex> lock(placedGuard());
-        placedFiles().erase(placedKey(path));
+        placedFiles().erase(key);
     }
     fileStep();
     return true;
@@ -793,10 +785,14 @@ QString whatIsAt(const QString& path) {
     return lookAt(path, &there) ? whatIs(there) : QString();
 }
 
+bool sameFile(const SeenFile& a, const SeenFile& b) {
+    return a.there && b.there && a.device == b.device && a.number == b.number;
+}
+
 bool stillTheFile(const SeenFile& seen, const SeenFile& now) {
     if (!seen.there || !now.there) return seen.there == now.there;
-    return seen.device == now.device && seen.number == now.number && seen.owner == now.owner &&
-           seen.group == now.group && seen.mode == now.mode;
+    return sameFile(seen, now) && seen.owner == now.owner && seen.group == now.group &&
+           seen.mode == now.mode;
 }
 
 bool untouchedFile(const SeenFile& seen, const SeenFile& now) {

@@ -46,6 +46,9 @@ struct SeenFile {
 SeenFile seenAt(const QString& path);
 // The file open as `fd`.
 SeenFile seenOpen(int fd);
+// Whether `a` and `b` are both there and the very same file (its disk and
+// number), whatever became of its owner, permissions or bytes.
+bool sameFile(const SeenFile& a, const SeenFile& b);
 // Whether `now` is the very file `seen` was, with the same owner, group and
 // permissions; or nothing there now where nothing was.
 bool stillTheFile(const SeenFile& seen, const SeenFile& now);

@@ -896,8 +896,7 @@ bool stillAsJudged(const HeldLeftover& held, FileError* error) {
 bool holdsAsJudged(const HeldLeftover& held) {
     const OpenLeftover now(held.path);
     const SeenFile seen = seenOpen(now.fd);
-    return held.judged && held.judged->fd() >= 0 && seen.there &&
-           seen.device == held.leftover.device && seen.number == held.leftover.number &&
+    return held.judged && held.judged->fd() >= 0 && sameFile(seen, held.leftover) &&
            held.judged->sameBytes(now.fd);
 }
 
@@ -1259,10 +1258,7 @@ JudgedCopy::JudgedCopy(const HeldLeftover& held) {
     // Not written while it was read, nor its access changed: the copy holds
     // the bytes that were judged.
     if (!path_.isEmpty() && !heldAsJudged(held, leftover_, &error_)) {
-        if (own_) {
-            ::unlink(encoded(path_).constData());
-            tidyOwnFolderOf(path_);
-        }
+        if (own_) dropTemporary(path_);
         ::close(copy_);
         copy_ = -1;
         path_.clear();
@@ -1296,8 +1292,7 @@ void JudgedCopy::take(const QString& path, const QString& target) {
     const auto drop = [&] {
         if (copy_ >= 0) ::close(copy_);
         copy_ = -1;
-        ::unlink(encoded(copy).constData());
-        tidyOwnFolderOf(copy);
+        dropTemporary(copy);
     };
     copy_ = ::open(encoded(copy).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (copy_ < 0) {
@@ -1339,10 +1334,7 @@ void JudgedCopy::take(const QString& path, const QString& target) {
 JudgedCopy::~JudgedCopy() {
     if (copy_ >= 0) ::close(copy_);
     if (leftover_ >= 0) ::close(leftover_);
-    if (own_) {
-        ::unlink(encoded(path_).constData());
-        tidyOwnFolderOf(path_);
-    }
+    if (own_) dropTemporary(path_);
 }
 
 bool JudgedCopy::sameBytes(int fd) const {
@@ -1370,8 +1362,7 @@ void leaveAsFound(const HeldLeftover& held, bool remove, QString* changed) {
     const SeenFile seen = found.fd >= 0 ? seenOpen(found.fd) : seenAt(held.path);
     // Another file under its name, or none, is no longer the leftover: it
     // is left as it is.
-    if (!seen.there || seen.device != held.leftover.device || seen.number != held.leftover.number)
-        return;
+    if (!sameFile(seen, held.leftover)) return;
     // Its status as it stands under its name (taking it changes that).
     bool asJudged = heldAsJudged(held, found.fd, nullptr);
     // What goes is first taken where no one else may write or rename it,
@@ -1719,7 +1710,8 @@ bool rights::writeInPlace(int made, const QString& temporary, const QString& tar
     }
     // A pipe put in the file's place since it was looked at is no file to
     // write: it is left as it is.
-    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(file.fd, &st) != 0) return failed(errno, Step::Replace);
+    if (!S_ISREG(st.st_mode)) {
         dropTemporary(temporary);
         if (error) *error = swappedError(target, st);
         return false;
@@ -1747,7 +1739,7 @@ bool rights::writeInPlace(int made, const QString& temporary, const QString& tar
     const Descriptor in(
         flags >= 0 && (flags & O_PATH) == 0
             ? ::fcntl(made, F_DUPFD_CLOEXEC, 0)
-            : ::open(QStringLiteral("/proc/self/fd/%1").arg(made).toLatin1().constData(),
+            : ::open(procPath(made).constData(),
                      O_RDONLY | O_CLOEXEC));
     if (in.fd < 0) return failed(errno, Step::Replace);
 

@@ -205,7 +205,7 @@ QString ownFolderBeside(const QString& folder) {
         errno = err;
         return QString();
     }
-    own.path = descriptorPaths() ? QStringLiteral("/proc/self/fd/%1").arg(own.fd)
+    own.path = descriptorPaths() ? QString::fromLatin1(procPath(own.fd))
                                  : key + QLatin1Char('/') + QString::fromLatin1(own.name);
     const QString path = own.path;
     owned().emplace(key, std::move(own));
@@ -266,7 +266,7 @@ void keepOwnFoldersIn(const QStringList& folders) {
 }
 
 void rights::dropTemporary(const QString& path) {
-    QFile::remove(path);
+    ::unlink(encoded(path).constData());
     tidyOwnFolderOf(path);
 }
 
@@ -381,10 +381,7 @@ QString throughHeld(const QString& key) {
 QString kindOfEntry(mode_t mode) {
     if (S_ISREG(mode)) return QStringLiteral("ファイル");
     if (S_ISLNK(mode)) return QStringLiteral("リンク");
-    if (S_ISFIFO(mode)) return QStringLiteral("パイプ");
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("装置");
-    if (S_ISSOCK(mode)) return QStringLiteral("ソケット");
-    return QStringLiteral("特殊なファイル");
+    return kindOf(mode);
 }
 
 // Why `name` (reached as `path`) could not be held, the open having failed
@@ -448,7 +445,7 @@ HeldFolder::HeldFolder(const QString& folder, const QString& shown, Length lengt
             Held h;
             h.id = ++ids;
             h.fd = fd;
-            h.through = QStringLiteral("/proc/self/fd/%1").arg(fd);
+            h.through = QString::fromLatin1(procPath(fd));
             (length == Length::Step ? h.steps : h.runs) = 1;
             folders.emplace(key, h);
             g_held.fetch_add(1, std::memory_order_release);
