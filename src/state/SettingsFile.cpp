@@ -70,6 +70,25 @@ bool sameName(const QString& a, const QString& b) {
     return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// The keys of accounts' lines (the name one signs on with, a password) of
+// any section of `layout`, each name once.
+QStringList accountKeyNames(const SettingsLayout& layout) {
+    QStringList names;
+    for (const SettingsSection& s : layout) {
+        for (const SettingKey& k : s.keys) {
+            if ((k.account || k.kind == SettingKind::Secret) &&
+                !names.contains(k.name, Qt::CaseInsensitive))
+                names << k.name;
+        }
+    }
+    return names;
+}
+
+bool isOneOf(const QStringList& names, const QString& key) {
+    return std::any_of(names.begin(), names.end(),
+                       [&](const QString& name) { return sameName(name, key); });
+}
+
 const SettingsSection* sectionOf(const SettingsLayout& layout, const QString& name) {
     const auto it = std::find_if(layout.begin(), layout.end(),
                                  [&](const SettingsSection& s) { return sameName(s.name, name); });
@@ -2054,12 +2073,9 @@ QString SettingsFile::copiedLines(const QString& file, const SettingsLayout& lay
     // the whole copies deleted, nothing else would tell it from a password
     // the two accounts share: it is asked about in the step that deletes
     // them, by its number once they are deleted.
+    const QStringList accountKeys = accountKeyNames(layout);
     auto accountLine = [&](size_t i) {
-        return lines_[i].setting() &&
-               std::any_of(layout.begin(), layout.end(), [&](const SettingsSection& s) {
-                   const SettingKey* k = s.key(lines_[i].key);
-                   return k && (k->account || k->kind == SettingKind::Secret);
-               });
+        return lines_[i].setting() && isOneOf(accountKeys, lines_[i].key);
     };
     // Each named as one range to delete, the first ten from the top, put
     // from the last line up: a range deleted moves only the lines below
@@ -2174,19 +2190,10 @@ QString SettingsFile::repeatedKeys(const QString& file, const SettingsLayout& la
     // An account's line: the name it signs on with, or a password, of any
     // section. (The names are gathered once: the lines beside a line may
     // be the whole file.)
-    QStringList accountKeys;
-    for (const SettingsSection& s : layout) {
-        for (const SettingKey& k : s.keys) {
-            if ((k.account || k.kind == SettingKind::Secret) &&
-                !accountKeys.contains(k.name, Qt::CaseInsensitive))
-                accountKeys << k.name;
-        }
-    }
+    const QStringList accountKeys = accountKeyNames(layout);
     auto account = [&](size_t i) {
         const Line& l = lines_[i];
-        return l.setting() &&
-               std::any_of(accountKeys.begin(), accountKeys.end(),
-                           [&](const QString& name) { return sameName(name, l.key); });
+        return l.setting() && isOneOf(accountKeys, l.key);
     };
     auto silent = [&](size_t i) { return lines_[i].silent(); };
     // The lines of the account beside line `i` that another section may

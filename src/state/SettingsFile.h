@@ -187,8 +187,9 @@ class SettingsFile {
     QString copiedLines(const QString& file, const SettingsLayout& layout,
                         SettingsCheck when = SettingsCheck::AtStart) const;
     // Every key of `layout` written more than once in its section, with
-    // how many lines hold it, and a step for each key (the keys of accounts
-    // first) naming its lines, at most ten lines a box, and how many more;
+    // how many lines hold it, and a step for each key naming its lines, in
+    // the order of the lines, at most ten lines a box (the keys of accounts
+    // are the first taken in where not all fit), and how many more;
     // "" when there is none. The later line would hold in silence, and it
     // may be one that belongs to another section whose heading went missing
     // (a mail password under [GradingFtp]): of a key's lines, one of its
