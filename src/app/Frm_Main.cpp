@@ -505,10 +505,10 @@ bool Frm_Main::Form_Load() {
     if (office) {
         const QString working = db::appFile(QLatin1String(db::kMainFile));
         const db::OpenLeftover held(db::layer::heldFile(working));
-        const db::OpenLeftover found(held.fd < 0 ? working : QString());
+        db::OpenLeftover found(held.fd < 0 ? working : QString());
         struct stat st;
         if (held.fd < 0 && found.fd >= 0 && ::fstat(found.fd, &st) == 0 && S_ISREG(st.st_mode))
-            db::layer::hold(working, ::fcntl(found.fd, F_DUPFD_CLOEXEC, 0));
+            db::layer::hold(working, std::exchange(found.fd, -1));
     }
     if (const QString problem = workingFileProblem(scratch); !problem.isEmpty()) {
         refuseStart(problem, QStringLiteral("起動エラー"));

@@ -267,14 +267,14 @@ bool SelectCompany(int code, const QString& name) {
     platform::WaitCursor wait;
     QString error;
     const int previous = GLB.GLB_KanriNo;
-    // The client being processed chosen again is saved, and the working
-    // file holds what its file now holds: nothing is copied back in (the
-    // file checked above is the one the save replaced).
-    const bool saved = previous != 0 && previous == code && previous != readOnlyClient();
     // The working file the run holds is saved from, and replaced, whatever
     // is under its name; what is there instead is said.
     const QString moved = workingNameText(GLB.GLB_AppPath);
     const bool previousSaved = previous != 0 && previous != readOnlyClient();
+    // The client being processed chosen again is saved, and the working
+    // file holds what its file now holds: nothing is copied back in (the
+    // file checked above is the one the save replaced).
+    const bool saved = previousSaved && previous == code;
     if (previous != 0) {
         if (!copyWorkingFileToClient(GLB.GLB_AppPath, previous, &error) || !markNormalEnd(&error)) {
             return fail(moved.isEmpty() ? error : moved + QStringLiteral("\r\r") + error,
@@ -289,8 +289,7 @@ bool SelectCompany(int code, const QString& name) {
         heldWorking.fd < 0 || db::showsOpenFile(workingFile(), heldWorking.fd, &found);
     const db::SeenFile onto = shows ? db::seenOpen(heldWorking.fd) : db::SeenFile{};
     if (!saved && !shows && !found.isEmpty()) {
-        if (previous != 0 && previous != readOnlyClient())
-            writeKidou(GLB.GLB_AppPath, previous, GLB.GLB_JigyoMei);
+        if (previousSaved) writeKidou(GLB.GLB_AppPath, previous, GLB.GLB_JigyoMei);
         return fail(
             (previousSaved ? savedFromHeldText(moved, previous) : moved) +
                 QStringLiteral("\r\r「%1」の名前にあるものを別の名前に変えるか削除するまで、"
